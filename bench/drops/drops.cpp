@@ -43,11 +43,11 @@ int main(int argc, char** argv) {
   auto opened = app::open_window(std::nullopt, *folder, *folder, std::nullopt);
   if (!opened) return 4;
   app::WindowRef w = *opened;
-  if (!bench::wait_for([&] { return app::pane_active_tab(*w, 0)->loaded && app::pane_active_tab(*w, 1)->loaded; },
+  if (!bench::wait_for([&] { return app::display_active_tab(*w, 0)->loaded && app::display_active_tab(*w, 1)->loaded; },
                        300000))
     return 5;
   bench::wait_for([] { return false; }, 500);  // settle
-  app::TabRef tab = app::pane_active_tab(*w, 0);
+  app::TabRef tab = app::display_active_tab(*w, 0);
   std::vector<std::string> paths;
   for (const app::ListedEntry& e : tab->entries) paths.push_back(e.path);
   if (paths.empty()) return 6;

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     windows.push_back(*opened);
   }
   app::WindowRef first = windows.front(), last = windows.back();
-  if (!bench::wait_for([&] { return app::pane_active_tab(*last, 0)->loaded; }, 120000)) return 5;
+  if (!bench::wait_for([&] { return app::display_active_tab(*last, 0)->loaded; }, 120000)) return 5;
   bench::wait_for([] { return false; }, 500);  // settle
   bool drawn = false;
   std::function<bool()> ready;

@@ -126,7 +126,7 @@ int open_dialog(int argc, char** argv) {
   auto w = app::open_window(std::nullopt, *folder, std::nullopt, std::nullopt);
   if (!w) return 1;
   app::WindowState& window = **w;
-  app::TabRef tab = app::pane_active_tab(window, 0);
+  app::TabRef tab = app::display_active_tab(window, 0);
   QElapsedTimer wait;
   wait.start();
   while (!tab->loaded && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

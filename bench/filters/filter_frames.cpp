@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   auto opened = app::open_window(std::nullopt, *folder, std::nullopt, std::nullopt);
   if (!opened) return 3;
   app::WindowRef w = *opened;
-  app::TabRef tab = app::pane_active_tab(*w, 0);
+  app::TabRef tab = app::display_active_tab(*w, 0);
   if (!bench::wait_for([&] { return tab->loaded && !tab->entries.empty(); }, 60000)) return 4;
   bench::wait_for([] { return false; }, 300);  // settle
 

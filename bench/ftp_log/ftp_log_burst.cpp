@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     auto opened = app::open_window(std::nullopt, *folder, std::nullopt, std::nullopt);
     if (!opened) return 4;
     windows.push_back(*opened);
-    if (!bench::wait_for([&] { return app::pane_active_tab(*windows.back(), 0)->loaded; }, 120000)) return 5;
+    if (!bench::wait_for([&] { return app::display_active_tab(*windows.back(), 0)->loaded; }, 120000)) return 5;
     app::run_command(*windows.back(), "ftp.log");
   }
   bench::wait_for([] { return false; }, 800);  // settle

@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   app::WindowState& window = **w;
-  app::TabRef tab = app::pane_active_tab(window, 0);
+  app::TabRef tab = app::display_active_tab(window, 0);
   QElapsedTimer wait;
   wait.start();
   while (!tab->loaded && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   auto opened = app::open_window(std::nullopt, *big, std::nullopt, std::nullopt);
   if (!opened) return 3;
   app::WindowRef w = *opened;
-  if (!bench::wait_for([&] { return app::pane_active_tab(*w, 0)->loaded; }, 120000)) return 4;
+  if (!bench::wait_for([&] { return app::display_active_tab(*w, 0)->loaded; }, 120000)) return 4;
   w->face->path_edit_begin(0);
   bench::wait_for([] { return false; }, 300);  // settle
   bool drawn = false;
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     w->face->set_popup_menu_open(false);
     bench::wait_for([] { return false; }, 50);
     // The box may have lost the keyboard to the list meanwhile (that ends the edit).
-    if (!app::pane_active_tab(*w, 0)->address_editing) w->face->path_edit_begin(0);
+    if (!app::display_active_tab(*w, 0)->address_editing) w->face->path_edit_begin(0);
     drawn = false;
     QElapsedTimer clock;
     clock.start();

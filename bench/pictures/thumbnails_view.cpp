@@ -32,14 +32,14 @@ int main(int argc, char** argv) {
   clock.start();
   tab->format.view = core::ViewMode::Thumbnails;
   tab->format.thumb_size = 256;
-  app::refresh_pane(*w, 0);
+  app::refresh_display(*w, 0);
   ui::TextListModel* images = tab->images_model;
   const size_t cells = size_t(images->rowCount());
   if (cells == 0) return 5;
   // The cells the view itself reports as visible, as it scrolls.
   auto visible = [&] {
-    const app::Pane& pane = w->displays[0];
-    return std::pair<size_t, size_t>(pane.first_visible_row, std::min<size_t>(pane.last_visible_row, cells - 1));
+    const app::Display& disp = w->displays[0];
+    return std::pair<size_t, size_t>(disp.first_visible_row, std::min<size_t>(disp.last_visible_row, cells - 1));
   };
   auto shown_done = [&] {
     const auto [from, to] = visible();
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     if (!entry) return 6;
     tab->status.scroll_to = uint32_t(*entry);
     ++tab->status.scroll_revision;
-    app::refresh_pane(*w, 0);
+    app::refresh_display(*w, 0);
     if (!bench::wait_for([&] { return visible().second >= next; }, 60000)) return 7;
   }
   const double seconds = double(clock.nsecsElapsed()) / 1e9;

@@ -61,15 +61,15 @@ void close_window(app::WindowRef& w) {
 // Scrolls the window's list a page on as the rows it shows get their icons,
 // until the last one has it; false when it doesn't come.
 bool show_every_icon(app::WindowRef& w, double& longest_ms) {
-  app::TabRef tab = app::pane_active_tab(*w, 0);
+  app::TabRef tab = app::display_active_tab(*w, 0);
   if (!wait_timing([&] { return tab->loaded && tab->images_model && tab->images_model->rowCount() > 0; }, 60000,
                    longest_ms))
     return false;
   ui::TextListModel* images = tab->images_model;
   const size_t cells = size_t(images->rowCount());
   auto visible = [&] {
-    const app::Pane& pane = w->displays[0];
-    return std::pair<size_t, size_t>(pane.first_visible_row, std::min<size_t>(pane.last_visible_row, cells - 1));
+    const app::Display& disp = w->displays[0];
+    return std::pair<size_t, size_t>(disp.first_visible_row, std::min<size_t>(disp.last_visible_row, cells - 1));
   };
   auto shown_done = [&] {
     const auto [from, to] = visible();
@@ -86,7 +86,7 @@ bool show_every_icon(app::WindowRef& w, double& longest_ms) {
     if (!entry) return false;
     tab->status.scroll_to = uint32_t(*entry);
     ++tab->status.scroll_revision;
-    app::refresh_pane(*w, 0);
+    app::refresh_display(*w, 0);
     if (!wait_timing([&] { return visible().second >= next; }, 60000, longest_ms)) return false;
   }
 }
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     if (!first) return 3;
     app::WindowRef w = *first;
     if (cold) {
-      if (!bench::wait_for([&] { return app::pane_active_tab(*w, 0)->loaded; }, 60000)) return 4;
+      if (!bench::wait_for([&] { return app::display_active_tab(*w, 0)->loaded; }, 60000)) return 4;
     } else if (!show_every_icon(w, untimed)) {
       return 4;
     }
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
   if (!opened) return 3;
   app::WindowRef w = *opened;
   if (!w->tree_shown) return 8;
-  if (!bench::wait_for([&] { return app::pane_active_tab(*w, 0)->loaded; }, 60000)) return 4;
+  if (!bench::wait_for([&] { return app::display_active_tab(*w, 0)->loaded; }, 60000)) return 4;
   bench::wait_for([] { return false; }, 2500);
   QElapsedTimer clock;
   clock.start();
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
   double longest_ms = 0;
   if (!show_every_icon(w, longest_ms)) return 5;
   const double seconds = double(clock.nsecsElapsed()) / 1e9;
-  app::TabRef tab = app::pane_active_tab(*w, 0);
+  app::TabRef tab = app::display_active_tab(*w, 0);
   size_t shown = 0;
   for (const QString& url : tab->images_model->rows()) shown += !url.isEmpty();
   std::printf("%.6f\n%zu\n%llu\n%llu\n%llu\n%.1f\n", seconds, shown,

@@ -50,7 +50,7 @@ inline int open_read_window(const char* host_folder, app::WindowRef& w, app::Tab
   auto opened = app::open_window(std::nullopt, *folder, std::nullopt, std::nullopt);
   if (!opened) return 3;
   w = *opened;
-  tab = app::pane_active_tab(*w, 0);
+  tab = app::display_active_tab(*w, 0);
   return wait_for([&] { return tab->loaded; }, 60000) ? 0 : 4;
 }
 

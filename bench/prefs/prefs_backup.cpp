@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   auto opened = app::open_window(std::nullopt, *folder, std::nullopt, std::nullopt);
   if (!opened) return 4;
   app::WindowRef w = *opened;
-  if (!bench::wait_for([&] { return app::pane_active_tab(*w, 0)->loaded; }, 120000)) return 5;
+  if (!bench::wait_for([&] { return app::display_active_tab(*w, 0)->loaded; }, 120000)) return 5;
   QQuickItem* host = w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("preferencesHost"));
   if (!host) return 6;
   if (!bench::wait_for([&] { return host->property("built").value<QQuickItem*>() != nullptr; }, 20000)) return 6;

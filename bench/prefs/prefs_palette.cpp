@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   app::WindowRef w = *opened;
   QElapsedTimer since_window;
   since_window.start();
-  if (!bench::wait_for([&] { return app::pane_active_tab(*w, 0)->loaded; }, 120000)) return 5;
+  if (!bench::wait_for([&] { return app::display_active_tab(*w, 0)->loaded; }, 120000)) return 5;
   if (mode != "prefs-first" && mode != "prefs") bench::wait_for([] { return false; }, 500);  // settle
   auto item = [&](const char* name) {
     return w->view->rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name)) != nullptr;

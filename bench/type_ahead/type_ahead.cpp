@@ -51,12 +51,12 @@ int main(int argc, char** argv) {
   app::WindowRef w = *opened;
   QElapsedTimer wait;
   wait.start();
-  while (!app::pane_active_tab(*w, 0)->loaded || !w->view->isExposed()) {
+  while (!app::display_active_tab(*w, 0)->loaded || !w->view->isExposed()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (wait.elapsed() > 120'000) return 1;
   }
   for (int i = 0; i < 50; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  std::fprintf(stderr, "%zu items shown\n", app::pane_active_tab(*w, 0)->entries.size());
+  std::fprintf(stderr, "%zu items shown\n", app::display_active_tab(*w, 0)->entries.size());
 
   QElapsedTimer render, clock;
   qint64 render_ns = 0, swapped_ns = -1;
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     if (c != '.') {
       const std::string text = w->state_slots.get<app::TypedText>().text + c;
       clock.start();
-      const auto match = app::type_ahead_match(*app::pane_active_tab(*w, 0), text);
+      const auto match = app::type_ahead_match(*app::display_active_tab(*w, 0), text);
       search_ms = double(clock.nsecsElapsed()) / 1e6;
       (void)match;
     }

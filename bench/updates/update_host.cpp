@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
   // folder read and the dialogs it makes ahead while idle made (their making,
   // a window's own start-up work, would otherwise fall into the download).
   auto settled = [&] {
-    if (!app::pane_active_tab(*w, 0)->loaded) return false;
+    if (!app::display_active_tab(*w, 0)->loaded) return false;
     for (QQuickItem* item : w->view->rootObject()->findChildren<QQuickItem*>())
       if (item->metaObject()->indexOfProperty("built") >= 0 && !item->property("built").value<QQuickItem*>())
         return false;

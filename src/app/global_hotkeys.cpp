@@ -30,7 +30,7 @@ void open_window_from_anywhere() {
     WindowState& first = *windows.front();
     save_session(first);
     if (!first.displays.empty())
-      if (TabRef tab = pane_active_tab(first, 0)) folder = tab->location.text();
+      if (TabRef tab = display_active_tab(first, 0)) folder = tab->location.text();
   }
   if (auto opened = open_window(std::nullopt, folder, std::nullopt, std::nullopt)) bring_to_front(**opened);
 }

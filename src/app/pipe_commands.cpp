@@ -42,7 +42,7 @@ Reply new_window(const std::string& argument) {
   if (!argument.empty()) {
     folder = normalize_location(take_out_password(argument));
   } else if (WindowRef target = target_window()) {
-    folder = pane_active_tab(*target, target->active_display)->location.text();
+    folder = display_active_tab(*target, target->active_display)->location.text();
   }
   auto opened = open_window(std::nullopt, folder, std::nullopt, std::nullopt);
   if (!opened)
@@ -84,9 +84,9 @@ Reply new_tab(WindowState& w, const std::string& argument) {
 Reply select_matching(WindowState& w, const std::string& argument) {
   const std::vector<std::string> patterns = core::split_on_semicolons(argument);
   if (patterns.empty()) return Reply{false, std::string(i18n::tr("select needs a pattern, such as *.jpg"))};
-  TabRef tab = pane_active_tab(w, w.active_display);
+  TabRef tab = display_active_tab(w, w.active_display);
   const size_t count = tab_select_wildcards(*tab, patterns);
-  refresh_pane(w, w.active_display);
+  refresh_display(w, w.active_display);
   command_states_changed(w);
   return Reply{true, i18n::fill_placeholders(
                          i18n::translate_plural("", "{n} item selected", "{n} items selected", int64_t(count)), {},
@@ -101,13 +101,13 @@ const std::vector<std::pair<std::string_view, WindowCommand>>& window_commands()
   static const std::vector<std::pair<std::string_view, WindowCommand>> kCommands{
       {"help", [](WindowState&, const std::string&) { return Reply{true, std::string(kHelp)}; }},
       {"path",
-       [](WindowState& w, const std::string&) { return Reply{true, pane_active_tab(w, w.active_display)->location.text()}; }},
+       [](WindowState& w, const std::string&) { return Reply{true, display_active_tab(w, w.active_display)->location.text()}; }},
       {"go", go},
       {"new-tab", new_tab},
       {"selected",
        [](WindowState& w, const std::string&) {
          std::string text;
-         for (const std::string& path : tab_selected_paths(*pane_active_tab(w, w.active_display))) {
+         for (const std::string& path : tab_selected_paths(*display_active_tab(w, w.active_display))) {
            if (!text.empty()) text += '\n';
            text += path;
          }

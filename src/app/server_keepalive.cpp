@@ -33,9 +33,9 @@ std::vector<remote::RemoteTarget> servers_on_screen() {
   std::vector<remote::RemoteTarget> servers;
   std::set<std::tuple<int, std::string, uint16_t, std::string>> seen;
   for (const WindowRef& w : all_windows()) {
-    for (const Pane& pane : w->displays) {
-      if (pane.active >= pane.tabs.size()) continue;
-      const core::Location& here = pane.tabs[pane.active]->location;
+    for (const Display& disp : w->displays) {
+      if (disp.active >= disp.tabs.size()) continue;
+      const core::Location& here = disp.tabs[disp.active]->location;
       if (here.kind() != core::LocationKind::Server) continue;
       const std::string& location = here.text();
       auto target = remote::parse_remote_target(location);

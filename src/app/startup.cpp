@@ -41,7 +41,7 @@
 #include "app/base/window_memory.h"
 #include "sys/desktop_host.h"
 #include "sys/process.h"
-#include "app/display/pane_format.h"
+#include "app/display/display_format.h"
 #include "app/display/pictures.h"
 #include "app/display/quick_filter.h"
 #include "app/window/commands.h"
@@ -330,7 +330,7 @@ int run_program(int argc, char** argv) {
     session = std::move(chosen);
     if (plan.hide_tree) session->tree_visible = false;
   } else if (session && !pref_bool("startup.restore") && !plan.restarted) {
-    session->panes.clear();
+    session->displays.clear();
     session->path.reset();
   }
 
@@ -344,7 +344,7 @@ int run_program(int argc, char** argv) {
   if (restored) add_start_notice(*restored);
   auto first = open_window(session, plan.folder, plan.second_folder, plan.snapshot);
   if (!first) return fail_start(first.error());
-  if (plan.view_mode) set_all_panes_view_mode(**first, *plan.view_mode);
+  if (plan.view_mode) set_all_displays_view_mode(**first, *plan.view_mode);
   if (plan.filter_text) apply_start_filter(**first, *plan.filter_text);
   if (plan.format_dialog) run_command(**first, "format.dialog");
   if (plan.demo) schedule_demo(*first, *plan.demo);

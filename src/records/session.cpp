@@ -7,7 +7,7 @@ ReadResult<Session> deserialize_session(std::string_view t) { return from_json<S
 ReadResult<std::optional<Session>> deserialize_optional_session(std::string_view t) {
   return from_json<std::optional<Session>>(t);
 }
-ReadResult<PaneSnap> deserialize_pane_snap(std::string_view t) { return from_json<PaneSnap>(t); }
+ReadResult<DisplaySnap> deserialize_display_snap(std::string_view t) { return from_json<DisplaySnap>(t); }
 void serialize_tab_snapshot(std::string& out, const TabSnapshot& t) { append_json(out, t); }
 ReadResult<TabSnapshot> deserialize_tab_snapshot(std::string_view t) { return from_json<TabSnapshot>(t); }
 ReadResult<std::vector<TabSnapshot>> deserialize_tab_list(std::string_view t) {

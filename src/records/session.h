@@ -19,16 +19,16 @@ struct TabSnapshot {
 };
 
 // One display (pane) of a window with its tabs.
-struct PaneSnap {
+struct DisplaySnap {
   std::vector<TabSnapshot> tabs;
   uint64_t current = 0;  // index of the current tab
 
-  bool operator==(const PaneSnap&) const = default;
+  bool operator==(const DisplaySnap&) const = default;
 };
 
 // One main window as it can be opened again.
 struct Session {
-  std::vector<PaneSnap> panes;  // first (left or top) first
+  std::vector<DisplaySnap> displays;  // first (left or top) first
   uint64_t active = 0;          // index of the focused display
   bool vertical = false;        // displays stacked instead of side by side
   std::optional<bool> tree_visible;  // absent: shown
@@ -69,15 +69,15 @@ struct Record<TabSnapshot> {
       field("format", &TabSnapshot::format, Missing::Default, true)};
 };
 template <>
-struct Record<PaneSnap> {
-  static constexpr auto fields = std::tuple{field("tabs", &PaneSnap::tabs, Missing::Required),
-                                            field("current", &PaneSnap::current, Missing::Required)};
+struct Record<DisplaySnap> {
+  static constexpr auto fields = std::tuple{field("tabs", &DisplaySnap::tabs, Missing::Required),
+                                            field("current", &DisplaySnap::current, Missing::Required)};
 };
 template <>
 struct Record<Session> {
   static constexpr Missing kObj = Missing::ObjectDefault;
   static constexpr auto fields = std::tuple{
-      field("panes", &Session::panes, kObj),       field("active", &Session::active, kObj),
+      field("panes", &Session::displays, kObj),       field("active", &Session::active, kObj),
       field("vertical", &Session::vertical, kObj), field("tree_visible", &Session::tree_visible, kObj),
       field("path", &Session::path, kObj),         field("width", &Session::width, kObj),
       field("height", &Session::height, kObj),     field("x", &Session::x, kObj),
@@ -102,7 +102,7 @@ void serialize_session(std::string& out, const Session& s);
 ReadResult<Session> deserialize_session(std::string_view text);
 // The setting window.default: null (no default window) or a Session.
 ReadResult<std::optional<Session>> deserialize_optional_session(std::string_view text);
-ReadResult<PaneSnap> deserialize_pane_snap(std::string_view text);
+ReadResult<DisplaySnap> deserialize_display_snap(std::string_view text);
 void serialize_tab_snapshot(std::string& out, const TabSnapshot& t);
 ReadResult<TabSnapshot> deserialize_tab_snapshot(std::string_view text);
 // A tab group's tabs.

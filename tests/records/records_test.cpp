@@ -41,7 +41,7 @@ const std::map<std::string, Reader>& readers() {
   static const std::map<std::string, Reader> m = {
       {"session", reader(deserialize_session)},
       {"window.default", reader(deserialize_optional_session)},
-      {"pane", reader(deserialize_pane_snap)},
+      {"pane", reader(deserialize_display_snap)},
       {"tab", reader(deserialize_tab_snapshot)},
       {"layouts", reader(deserialize_layout_list)},
       {"style", reader(deserialize_style)},
@@ -413,7 +413,7 @@ TEST(Records, WrittenRecordsReadBackEqual) {
   f.group_by = core::GroupBy::property(9);
   f.group_order = core::GroupOrder::FewestFirst;
   Session s;
-  s.panes = {{{{"C:\\a", true, f}, {"ftp://h/x", false, std::nullopt}}, 1}};
+  s.displays = {{{{"C:\\a", true, f}, {"ftp://h/x", false, std::nullopt}}, 1}};
   s.active = 1;
   s.vertical = true;
   s.tree_visible = false;

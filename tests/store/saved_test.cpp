@@ -169,7 +169,7 @@ TEST_F(SavedTest, FolderFormatListWithOnlyAFavoriteIsEmpty) {
 TEST_F(SavedTest, LastSession) {
   EXPECT_EQ(store_load_last_session(s).value(), std::nullopt);
   records::Session one;
-  one.panes.push_back({{{"C:\\One", false, std::nullopt}}, 0});
+  one.displays.push_back({{{"C:\\One", false, std::nullopt}}, 0});
   ASSERT_TRUE(store_save_last_session(s, one));
   test::g_test_now = 2000;
   records::Session two = one;
@@ -210,7 +210,7 @@ TEST_F(SavedTest, TextThatIsNotUtf8FailsTheWriteUnderItsName) {
   core::FolderFormat format;
   format.hide = bad;
   records::Session session;
-  session.panes.push_back({{{bad, false, std::nullopt}}, 0});
+  session.displays.push_back({{{bad, false, std::nullopt}}, 0});
   auto status = [](const auto& r) -> StoreStatus {
     if (!r) return std::unexpected(r.error());
     return {};

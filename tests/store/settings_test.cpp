@@ -124,7 +124,7 @@ TEST_F(SettingsTest, ArchiveKindAndSession) {
   ASSERT_TRUE(none);  // present, and none
   EXPECT_EQ(*none, std::nullopt);
   records::Session session;
-  session.panes.push_back({{{"C:\\Data", true, std::nullopt}}, 0});
+  session.displays.push_back({{{"C:\\Data", true, std::nullopt}}, 0});
   session.split = 0.5f;
   ASSERT_TRUE(store_set_setting_session(s, "window.default", session));
   EXPECT_EQ(store_get_setting_session(s, "window.default").value(), std::optional(std::optional(session)));

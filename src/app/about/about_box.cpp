@@ -48,8 +48,8 @@ void close_about_box(WindowState& w) {
     r->set_revision(r->revision() + 1);
     return;
   }
-  ++pane_active_tab(w, w.active_display)->status.focus_revision;
-  refresh_pane(w, w.active_display);
+  ++display_active_tab(w, w.active_display)->status.focus_revision;
+  refresh_display(w, w.active_display);
 }
 
 void about_link_clicked(WindowState&, const std::string& address) {

@@ -98,7 +98,7 @@ bool demo_on_copies(WindowState& window, const std::vector<size_t>& displays, co
   std::vector<std::pair<size_t, std::string>> copies;
   for (size_t d : displays) {
     if (d >= window.displays.size()) continue;
-    auto copy = copy_folder_for_demo(pane_active_tab(window, d)->location.text(), *parent, kDemoCopyItems, kDemoCopyBytes);
+    auto copy = copy_folder_for_demo(display_active_tab(window, d)->location.text(), *parent, kDemoCopyItems, kDemoCopyBytes);
     if (!copy) return false;
     copies.emplace_back(d, *copy);
   }

@@ -38,8 +38,8 @@ namespace {
 
 TabRef active_tab_of(WindowState& w, int display) {
   if (display < 0 || size_t(display) >= w.displays.size()) return nullptr;
-  const Pane& pane = w.displays[size_t(display)];
-  return pane.tabs[pane.active];
+  const Display& disp = w.displays[size_t(display)];
+  return disp.tabs[disp.active];
 }
 
 void on_activate(WindowState& w, int display) { activate_display(w, size_t(std::max(display, 0))); }
@@ -47,21 +47,21 @@ void on_activate(WindowState& w, int display) { activate_display(w, size_t(std::
 void store_geometry(WindowState& w, int display, int items_per_row, double top, double height, double left,
                     int rows_per_page, int first_visible, int last_visible) {
   if (display < 0 || size_t(display) >= w.displays.size()) return;
-  Pane& pane = w.displays[size_t(display)];
-  pane.items_per_row = uint32_t(std::max(items_per_row, 1));
-  pane.page_rows = uint32_t(std::max(rows_per_page, 1));
-  pane.first_visible_row = uint32_t(std::max(first_visible, 0));
-  pane.last_visible_row = uint32_t(std::max(last_visible, 0));
-  pane.anchor_x = float(left);
-  pane.anchor_y = float(top + height);
+  Display& disp = w.displays[size_t(display)];
+  disp.items_per_row = uint32_t(std::max(items_per_row, 1));
+  disp.page_rows = uint32_t(std::max(rows_per_page, 1));
+  disp.first_visible_row = uint32_t(std::max(first_visible, 0));
+  disp.last_visible_row = uint32_t(std::max(last_visible, 0));
+  disp.anchor_x = float(left);
+  disp.anchor_y = float(top + height);
   schedule_visible_pictures(w);
-  const TabRef tab = pane.tabs[pane.active];
+  const TabRef tab = disp.tabs[disp.active];
   const uint32_t before = std::max<uint32_t>(tab->items_per_row, 1);
-  tab->items_per_row = pane.items_per_row;
-  if (!tab->groups.empty() && tab->format.view >= core::ViewMode::SmallIcons && before != pane.items_per_row) {
+  tab->items_per_row = disp.items_per_row;
+  if (!tab->groups.empty() && tab->format.view >= core::ViewMode::SmallIcons && before != disp.items_per_row) {
     tab_rebuild_rows(*tab);
     QTimer::singleShot(0, w.face, [weak = w.weak_from_this(), display] {
-      if (WindowRef window = open_window_of(weak)) refresh_pane(*window, size_t(display));
+      if (WindowRef window = open_window_of(weak)) refresh_display(*window, size_t(display));
     });
   }
 }
@@ -85,9 +85,9 @@ void info_tip_opened(WindowState& w, int display, int row) {
 }
 
 void focus_list(WindowState& w) {
-  TabRef tab = pane_active_tab(w, w.active_display);
+  TabRef tab = display_active_tab(w, w.active_display);
   ++tab->status.focus_revision;
-  refresh_pane(w, w.active_display);
+  refresh_display(w, w.active_display);
 }
 
 // The crop toggle: thumbs.fill flips for every window.
@@ -102,8 +102,8 @@ void toggle_thumbnail_fill() {
 // The panel's button in a display.
 void run_listing_action(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
-  Pane& pane = w.displays[display];
-  TabRef tab = pane.tabs[pane.active];
+  Display& disp = w.displays[display];
+  TabRef tab = disp.tabs[disp.active];
   if (quick_filter_active(tab->quick_filter)) {
     clear_filter(w, display);
     return;
@@ -155,10 +155,10 @@ void wire_displays(WindowState& w) {
 
   // --demo thumbnails: the active display in the Thumbnails view.
   add_demo_scene("thumbnails", [](WindowState& window) {
-    TabRef tab = pane_active_tab(window, window.active_display);
+    TabRef tab = display_active_tab(window, window.active_display);
     tab->format.view = core::ViewMode::Thumbnails;
     tab_rebuild_rows(*tab);
-    refresh_pane(window, window.active_display);
+    refresh_display(window, window.active_display);
   });
   add_type_ahead_demo_scenes();
 }

@@ -18,7 +18,7 @@
 namespace orv::app {
 namespace {
 
-TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display); }
+TabRef active_tab(WindowState& w) { return display_active_tab(w, w.active_display); }
 
 void select_all(WindowState& w, bool invert) {
   TabRef tab = active_tab(w);
@@ -26,7 +26,7 @@ void select_all(WindowState& w, bool invert) {
     tab_invert_selection(*tab);
   else
     tab_select_all(*tab);
-  refresh_pane(w, w.active_display);
+  refresh_display(w, w.active_display);
 }
 
 // Reads the tab's folder again, keeping the selected names selected.
@@ -55,14 +55,14 @@ void toggle_second_pane(WindowState& w) {
       w.displays.push_back(std::move(*w.hidden_second_display));
       w.hidden_second_display.reset();
     } else {
-      Pane pane;
-      pane.tabs.push_back(create_tab(pane_active_tab(w, w.active_display)->location));
-      w.displays.push_back(std::move(pane));
+      Display disp;
+      disp.tabs.push_back(create_tab(display_active_tab(w, w.active_display)->location));
+      w.displays.push_back(std::move(disp));
     }
-    start_folder_read(w, pane_active_tab(w, 1), {}, true);
+    start_folder_read(w, display_active_tab(w, 1), {}, true);
   }
   w.face->set_dual(w.displays.size() > 1);
-  refresh_panes(w);
+  refresh_displays(w);
   update_title(w);
   tell(w, w.listeners.active_shown);
   save_session(w);
@@ -75,7 +75,7 @@ void wire_display_commands(WindowState& w) {
       [](WindowState& window, CommandState& s) { checked(s, window.displays.size() > 1); });
   add_command(w, "window.new", [](WindowState& window, const CommandCall&) { open_window_on_current_folder(window); });
   add_command(w, "refresh", [](WindowState& window, const CommandCall& c) {
-    start_folder_read(window, pane_active_tab(window, c.display), {}, false);
+    start_folder_read(window, display_active_tab(window, c.display), {}, false);
   });
   add_command(w, "up", [](WindowState& window, const CommandCall& c) { go_up(window, c.display); });
   // Back, Forward and Close tab are dimmed where they would do nothing.
@@ -88,7 +88,7 @@ void wire_display_commands(WindowState& w) {
         s.enabled = s.enabled && !active_tab(window)->history.forward.empty();
       });
   add_command(w, "tab.new", [](WindowState& window, const CommandCall& c) {
-    open_tab_at(window, c.display, pane_active_tab(window, c.display)->location.text(), true);
+    open_tab_at(window, c.display, display_active_tab(window, c.display)->location.text(), true);
   });
   add_command(
       w, "tab.close",
@@ -96,8 +96,8 @@ void wire_display_commands(WindowState& w) {
         close_tab(window, c.display, window.displays[c.display].active);
       },
       [](WindowState& window, CommandState& s) {
-        const Pane& pane = window.displays[std::min(window.active_display, window.displays.size() - 1)];
-        s.enabled = s.enabled && pane.tabs.size() > 1 && !pane.tabs[pane.active]->locked;
+        const Display& disp = window.displays[std::min(window.active_display, window.displays.size() - 1)];
+        s.enabled = s.enabled && disp.tabs.size() > 1 && !disp.tabs[disp.active]->locked;
       });
   add_command(w, "collections", [](WindowState& window, const CommandCall& c) {
     open_location(window, c.display, "coll://", HistoryMode::New);
@@ -105,7 +105,7 @@ void wire_display_commands(WindowState& w) {
   add_command(
       w, "filter",
       [](WindowState& window, const CommandCall& c) {
-        if (pane_active_tab(window, c.display)->quick_filter.shown)
+        if (display_active_tab(window, c.display)->quick_filter.shown)
           clear_filter(window, c.display);
         else
           show_filter_bar(window, c.display);
@@ -125,7 +125,7 @@ void wire_display_commands(WindowState& w) {
   w.face->set_dual(w.displays.size() > 1);
 
   w.listeners.opened.push_back([](WindowState& window) {
-    for (Pane& pane : window.displays) start_folder_read(window, pane.tabs[pane.active], {}, true);
+    for (Display& disp : window.displays) start_folder_read(window, disp.tabs[disp.active], {}, true);
   });
   w.listeners.closing.push_back([](WindowState& window) {
     stop_folder_watches(window);

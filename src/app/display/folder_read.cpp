@@ -182,7 +182,7 @@ void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::strin
           tab_put_packed_rows(*t, {});
           tab_update_row_count(*t);
           t->status.listing_state = ListingState::Loading;
-          if (auto d = display_showing(window, *t)) refresh_pane(window, *d);
+          if (auto d = display_showing(window, *t)) refresh_display(window, *d);
         });
   }
 
@@ -200,7 +200,7 @@ void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::strin
     apply_listing(w, std::move(failed));
     if (tab->progress_timer) tab->progress_timer->stop();
     tab->status.panel_hint = started.error() + ".";
-    if (auto d = display_showing(w, *tab)) refresh_pane(w, *d);
+    if (auto d = display_showing(w, *tab)) refresh_display(w, *d);
   }
 }
 
@@ -295,7 +295,7 @@ void apply_listing(WindowState& w, ListingResult r) {
     if (!fresh) tell(w, w.listeners.folders_changed, FoldersChanged{{tab->location.text()}, {}, {}});
   }
   if (tab->progress_timer) tab->progress_timer->stop();
-  if (auto d = display_showing(w, *tab)) refresh_pane(w, *d);
+  if (auto d = display_showing(w, *tab)) refresh_display(w, *d);
 }
 
 void folder_changed(WindowState& w, uint64_t tab_id) {
@@ -321,8 +321,8 @@ void stop_tab_watch(Tab& tab, bool now) {
 }
 
 void stop_folder_watches(WindowState& w, bool now) {
-  for (Pane& pane : w.displays)
-    for (const TabRef& tab : pane.tabs) stop_tab_watch(*tab, now);
+  for (Display& disp : w.displays)
+    for (const TabRef& tab : disp.tabs) stop_tab_watch(*tab, now);
   if (w.hidden_second_display)
     for (const TabRef& tab : w.hidden_second_display->tabs) stop_tab_watch(*tab, now);
 }
@@ -343,8 +343,8 @@ void list_touched_folders(const std::vector<std::string>& folders, const std::ve
   std::vector<std::string> keys;
   for (const std::string& f : folders) keys.push_back(core::path_key(f));
   for (const WindowRef& w : all_windows()) {
-    for (Pane& pane : w->displays) {
-      TabRef tab = pane.tabs[pane.active];
+    for (Display& disp : w->displays) {
+      TabRef tab = disp.tabs[disp.active];
       if (std::find(keys.begin(), keys.end(), core::path_key(tab->location.text())) == keys.end()) continue;
       start_folder_read(*w, tab, starter == w->window_key ? select : std::vector<std::string>{}, false);
     }

@@ -121,7 +121,7 @@ void run_next_tip(WindowState& w) {
 
 void measure_tip_folder(WindowState& w, size_t display, size_t entry) {
   if (display >= w.displays.size()) return;
-  const TabRef tab = pane_active_tab(w, display);
+  const TabRef tab = display_active_tab(w, display);
   if (!vfs::can(tab->location, vfs::Ability::Measure)) return;
   const std::vector<std::string> folders = folders_to_measure(*tab, entry);
   if (folders.empty()) return;
@@ -181,7 +181,7 @@ std::vector<std::string> folders_to_measure(const Tab& tab, std::optional<size_t
 
 void start_folder_sizes(WindowState& w, size_t display, std::optional<size_t> entry) {
   if (display >= w.displays.size()) return;
-  const TabRef tab = pane_active_tab(w, display);
+  const TabRef tab = display_active_tab(w, display);
   if (!vfs::can(tab->location, vfs::Ability::Measure) || tab->location.text().starts_with("\\\\")) return;
   SizesRequest r;
   r.folders = folders_to_measure(*tab, entry);
@@ -197,8 +197,8 @@ void start_folder_sizes(WindowState& w, size_t display, std::optional<size_t> en
 
 void stop_folder_sizes(WindowState& w) {
   drop_tip_folder_sizes(w);
-  for (Pane& pane : w.displays)
-    for (const TabRef& tab : pane.tabs) stop_tab_folder_sizes(*tab);
+  for (Display& disp : w.displays)
+    for (const TabRef& tab : disp.tabs) stop_tab_folder_sizes(*tab);
   if (w.hidden_second_display)
     for (const TabRef& tab : w.hidden_second_display->tabs) stop_tab_folder_sizes(*tab);
 }

@@ -20,19 +20,19 @@ WindowPictures& state_of(WindowState& w) {
 }
 
 // The cells a display wants pictures for: the visible ones and a line more on each side.
-std::pair<size_t, size_t> wanted_cells(const Pane& pane, size_t cells) {
+std::pair<size_t, size_t> wanted_cells(const Display& disp, size_t cells) {
   const size_t last = cells - 1;
-  const size_t margin = std::max<uint32_t>(pane.items_per_row, 1);
-  const size_t from = std::min<size_t>(pane.first_visible_row < margin ? 0 : pane.first_visible_row - margin, last);
-  const size_t to = std::min<size_t>(last, size_t(pane.last_visible_row) + margin);
+  const size_t margin = std::max<uint32_t>(disp.items_per_row, 1);
+  const size_t from = std::min<size_t>(disp.first_visible_row < margin ? 0 : disp.first_visible_row - margin, last);
+  const size_t to = std::min<size_t>(last, size_t(disp.last_visible_row) + margin);
   return {from, to};
 }
 
 // Shows the cached pictures of the wanted cells of one display; with `waiting`
 // the entries of the cells still without a picture are collected.
 void fill_display(WindowState& w, size_t display, std::vector<const ListedEntry*>* waiting) {
-  const Pane& pane = w.displays[display];
-  Tab& tab = *pane.tabs[pane.active];
+  const Display& disp = w.displays[display];
+  Tab& tab = *disp.tabs[disp.active];
   ui::TextListModel* images = tab.images_model;
   if (!images || tab.entries.empty()) return;
   const size_t cells = size_t(images->rowCount());
@@ -43,9 +43,9 @@ void fill_display(WindowState& w, size_t display, std::vector<const ListedEntry*
   if (pictures.urls.size() > kImageCacheLimit) {
     pictures.urls.clear();
     if (provider) provider->clear();
-    for (Pane& p : w.displays) tab_update_row_count(*p.tabs[p.active]);
+    for (Display& p : w.displays) tab_update_row_count(*p.tabs[p.active]);
   }
-  const auto [from, to] = wanted_cells(pane, cells);
+  const auto [from, to] = wanted_cells(disp, cells);
   for (const WaitingCell& c : cells_without_image(tab, images->rows(), from, to)) {
     const ImageCacheKey key = image_cache_key(*c.entry, tab.format);
     auto url = pictures.urls.find(key.key);
@@ -88,8 +88,8 @@ void schedule_visible_pictures(WindowState& w) {
 
 void request_visible_thumbnails(WindowState& w) {
   for (size_t d = 0; d < w.displays.size(); ++d) {
-    const Pane& pane = w.displays[d];
-    const Tab& tab = *pane.tabs[pane.active];
+    const Display& disp = w.displays[d];
+    const Tab& tab = *disp.tabs[disp.active];
     std::vector<const ListedEntry*> waiting;
     fill_display(w, d, &waiting);
     request_item_images(w.window_key, uint32_t(d), waiting, tab.format);
@@ -139,7 +139,7 @@ void run_fill_pass(WindowState& w) {
 }
 
 void wire_pictures(WindowState& w) {
-  w.listeners.pane_refreshed.push_back([](WindowState& window, size_t) { schedule_visible_pictures(window); });
+  w.listeners.display_refreshed.push_back([](WindowState& window, size_t) { schedule_visible_pictures(window); });
   static bool listening = false;
   if (!listening) {
     listening = true;
@@ -159,10 +159,10 @@ void wire_pictures(WindowState& w) {
   });
   // --demo large-icons: the active display in the Large icons view.
   add_demo_scene("large-icons", [](WindowState& window) {
-    TabRef tab = pane_active_tab(window, window.active_display);
+    TabRef tab = display_active_tab(window, window.active_display);
     tab->format.view = core::ViewMode::LargeIcons;
     tab_rebuild_rows(*tab);
-    refresh_pane(window, window.active_display);
+    refresh_display(window, window.active_display);
   });
   WindowPictures& pictures = state_of(w);
   pictures.fill_timer = std::make_unique<QTimer>();

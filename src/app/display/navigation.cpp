@@ -40,7 +40,7 @@ void forget_folder_view(Tab& tab) {
 }
 
 void after_tab_change(WindowState& w, size_t display) {
-  refresh_pane(w, display);
+  refresh_display(w, display);
   update_title(w);
   tell(w, w.listeners.active_shown);
   save_session(w);
@@ -54,8 +54,8 @@ void open_location(WindowState& w, size_t display, const std::string& location_i
   const std::string location = normalize_location(take_out_password(location_in));
   core::Location here = vfs::location_of(location);
   record_visit(w, here);
-  Pane& pane = w.displays[display];
-  TabRef tab = pane.tabs[pane.active];
+  Display& disp = w.displays[display];
+  TabRef tab = disp.tabs[disp.active];
   const std::string old = tab->location.text();
   const bool moved = core::path_key(old) != core::path_key(location);
   if (mode == HistoryMode::New && tab->locked && moved) {
@@ -86,13 +86,13 @@ void open_location(WindowState& w, size_t display, const std::string& location_i
     update_title(w);
     tell(w, w.listeners.active_shown);
   }
-  refresh_pane(w, display);
+  refresh_display(w, display);
   if (moved) tell(w, w.listeners.location_moved, display, old, location);
 }
 
 void step_history(WindowState& w, size_t display, bool forward, size_t steps) {
   if (display >= w.displays.size()) return;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   std::vector<std::string>& from = forward ? tab->history.forward : tab->history.back;
   steps = std::max<size_t>(steps, 1);
   std::vector<std::string> taken;
@@ -106,15 +106,15 @@ void step_history(WindowState& w, size_t display, bool forward, size_t steps) {
   // The location left goes to the other list first, then the entries passed
   // over, so that one step the other way reaches the nearest of them.
   open_location(w, display, target, forward ? HistoryMode::Forward : HistoryMode::Back);
-  TabRef now = pane_active_tab(w, display);
+  TabRef now = display_active_tab(w, display);
   std::vector<std::string>& other = forward ? now->history.back : now->history.forward;
   for (std::string& passed : taken) other.push_back(std::move(passed));
-  refresh_pane(w, display);
+  refresh_display(w, display);
 }
 
 void go_up(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
-  const core::Location& here = pane_active_tab(w, display)->location;
+  const core::Location& here = display_active_tab(w, display)->location;
   const std::optional<std::string> up = parent_location(here);
   if (!up) return;
   const std::string name = is_shell_location(*up) ? path_title(here, w.places) : core::path_leaf_name(here.text());
@@ -123,12 +123,12 @@ void go_up(WindowState& w, size_t display) {
 
 TabRef insert_tab(WindowState& w, size_t display, TabRef tab, bool activate) {
   if (display >= w.displays.size() || !tab) return tab;
-  Pane& pane = w.displays[display];
-  const size_t at = std::min(pane.active + 1, pane.tabs.size());
-  pane.tabs.insert(pane.tabs.begin() + ptrdiff_t(at), tab);
+  Display& disp = w.displays[display];
+  const size_t at = std::min(disp.active + 1, disp.tabs.size());
+  disp.tabs.insert(disp.tabs.begin() + ptrdiff_t(at), tab);
   if (activate) {
-    stop_tab_watch(*pane.tabs[pane.active]);
-    pane.active = at;
+    stop_tab_watch(*disp.tabs[disp.active]);
+    disp.active = at;
   }
   start_folder_read(w, tab, {}, true);
   if (activate) {
@@ -138,7 +138,7 @@ TabRef insert_tab(WindowState& w, size_t display, TabRef tab, bool activate) {
       tell(w, w.listeners.active_shown);
     }
   }
-  refresh_pane(w, display);
+  refresh_display(w, display);
   save_session(w);
   return tab;
 }
@@ -149,23 +149,23 @@ TabRef open_tab_at(WindowState& w, size_t display, const std::string& location, 
 
 void switch_tab(WindowState& w, size_t display, size_t index) {
   if (display >= w.displays.size()) return;
-  Pane& pane = w.displays[display];
-  if (index >= pane.tabs.size()) return;
-  if (index == pane.active) {
+  Display& disp = w.displays[display];
+  if (index >= disp.tabs.size()) return;
+  if (index == disp.active) {
     // The other display's shown tab: that display becomes the active one
     // (and its tab the one used last).
     if (display == w.active_display) return;
-    ++pane.tabs[index]->status.focus_revision;
+    ++disp.tabs[index]->status.focus_revision;
     activate_display(w, display);
     return;
   }
-  stop_tab_watch(*pane.tabs[pane.active]);
-  pane.active = index;
-  TabRef tab = pane.tabs[index];
+  stop_tab_watch(*disp.tabs[disp.active]);
+  disp.active = index;
+  TabRef tab = disp.tabs[index];
   start_folder_read(w, tab, {}, !tab->loaded);
   ++tab->status.focus_revision;
   w.active_display = display;
-  refresh_panes(w);
+  refresh_displays(w);
   update_title(w);
   tell(w, w.listeners.active_shown);
   save_session(w);
@@ -179,14 +179,14 @@ size_t active_after_close(size_t active, size_t closed, size_t count) {
 
 void close_tab(WindowState& w, size_t display, size_t index) {
   if (display >= w.displays.size()) return;
-  Pane& pane = w.displays[display];
-  if (pane.tabs.size() < 2 || index >= pane.tabs.size() || pane.tabs[index]->locked) return;
-  TabRef gone = pane.tabs[index];
-  pane.tabs.erase(pane.tabs.begin() + ptrdiff_t(index));
+  Display& disp = w.displays[display];
+  if (disp.tabs.size() < 2 || index >= disp.tabs.size() || disp.tabs[index]->locked) return;
+  TabRef gone = disp.tabs[index];
+  disp.tabs.erase(disp.tabs.begin() + ptrdiff_t(index));
   stop_tab_watch(*gone);
-  pane.active = active_after_close(pane.active, index, pane.tabs.size());
+  disp.active = active_after_close(disp.active, index, disp.tabs.size());
   w.closed_tabs.push_back(ClosedTab{display, tab_snapshot(*gone)});
-  TabRef now = pane.tabs[pane.active];
+  TabRef now = disp.tabs[disp.active];
   start_folder_read(w, now, {}, !now->loaded);
   ++now->status.focus_revision;
   after_tab_change(w, display);
@@ -198,12 +198,12 @@ void reopen_closed_tab(WindowState& w, size_t index) {
   w.closed_tabs.erase(w.closed_tabs.begin() + ptrdiff_t(index));
   const size_t display = std::min(closed.display, w.displays.size() - 1);
   insert_tab(w, display, tab_from_snapshot(normalize_location(closed.snapshot.path), closed.snapshot), true);
-  refresh_pane(w, display);
+  refresh_display(w, display);
 }
 
 void move_tab(WindowState& w, size_t from_display, size_t from_index, size_t to_display, size_t slot) {
   if (from_display >= w.displays.size() || to_display >= w.displays.size()) return;
-  Pane& from = w.displays[from_display];
+  Display& from = w.displays[from_display];
   if (from_index >= from.tabs.size()) return;
   if (from_display == to_display) {
     slot = std::min(slot, from.tabs.size());
@@ -219,7 +219,7 @@ void move_tab(WindowState& w, size_t from_display, size_t from_index, size_t to_
     return;
   }
   if (from.tabs.size() < 2) return;
-  Pane& to = w.displays[to_display];
+  Display& to = w.displays[to_display];
   TabRef tab = from.tabs[from_index];
   const bool was_active = from.active == from_index;
   from.tabs.erase(from.tabs.begin() + ptrdiff_t(from_index));
@@ -233,14 +233,14 @@ void move_tab(WindowState& w, size_t from_display, size_t from_index, size_t to_
   start_folder_read(w, tab, {}, !tab->loaded);
   ++tab->status.focus_revision;
   w.active_display = to_display;
-  refresh_panes(w);
+  refresh_displays(w);
   update_title(w);
   tell(w, w.listeners.active_shown);
   save_session(w);
 }
 
 void open_window_on_current_folder(WindowState& w) {
-  const std::string folder = pane_active_tab(w, w.active_display)->location.text();
+  const std::string folder = display_active_tab(w, w.active_display)->location.text();
   auto opened = open_window(std::nullopt, folder, std::nullopt, std::nullopt);
   if (!opened) show_notice(w, NoticeKind::Error, std::string(i18n::tr("Couldn't open a new window")), opened.error());
 }
@@ -248,7 +248,7 @@ void open_window_on_current_folder(WindowState& w) {
 void activate_display(WindowState& w, size_t display) {
   if (display >= w.displays.size() || display == w.active_display) return;
   w.active_display = display;
-  refresh_panes(w);
+  refresh_displays(w);
   update_title(w);
   tell(w, w.listeners.active_shown);
 }
@@ -270,17 +270,17 @@ std::vector<records::TabSnapshot> take_closing_tabs(std::vector<TabRef>& tabs, C
   return closed;
 }
 
-std::vector<TabRef> flatten_handles(const std::vector<Pane>& displays) {
+std::vector<TabRef> flatten_handles(const std::vector<Display>& displays) {
   std::vector<TabRef> all;
-  for (const Pane& pane : displays)
-    for (const TabRef& tab : pane.tabs) all.push_back(tab);
+  for (const Display& disp : displays)
+    for (const TabRef& tab : disp.tabs) all.push_back(tab);
   return all;
 }
 
-std::vector<std::string> active_tab_paths(const std::vector<Pane>& displays) {
+std::vector<std::string> active_tab_paths(const std::vector<Display>& displays) {
   std::vector<std::string> paths;
-  for (const Pane& pane : displays)
-    if (pane.active < pane.tabs.size()) paths.push_back(pane.tabs[pane.active]->location.text());
+  for (const Display& disp : displays)
+    if (disp.active < disp.tabs.size()) paths.push_back(disp.tabs[disp.active]->location.text());
   return paths;
 }
 

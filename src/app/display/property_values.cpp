@@ -104,7 +104,7 @@ void take_cells(WindowState& w, uint64_t tab_id, uint64_t generation, const Batc
   }
   if (last && sorts_by_property(tab)) {
     apply_tab_view(tab, true);
-    refresh_pane(w, place->display);
+    refresh_display(w, place->display);
   }
 }
 

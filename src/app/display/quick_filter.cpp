@@ -38,7 +38,7 @@ std::vector<std::string> kind_patterns(const std::string& text) { return core::q
 void filter_changed(WindowState& w, size_t display, Tab& tab) {
   apply_tab_view(tab, false);
   update_filter_state(tab);
-  refresh_pane(w, display);
+  refresh_display(w, display);
   schedule_visible_pictures(w);
 }
 
@@ -49,7 +49,7 @@ std::vector<std::string> recent_patterns() { return get_setting_strings("filter.
 void set_filter_text(WindowState& w, size_t display, const std::string& text) {
   if (w.displays.empty()) return;
   display = clamp_display(w, display);
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   tab->quick_filter.text = text;
   filter_changed(w, display, *tab);
 }
@@ -57,8 +57,8 @@ void set_filter_text(WindowState& w, size_t display, const std::string& text) {
 void show_filter_bar(WindowState& w, size_t display) {
   if (w.displays.empty()) return;
   display = clamp_display(w, display);
-  pane_active_tab(w, display)->quick_filter.shown = true;
-  refresh_pane(w, display);
+  display_active_tab(w, display)->quick_filter.shown = true;
+  refresh_display(w, display);
 }
 
 void apply_start_filter(WindowState& w, const std::string& text) {
@@ -69,7 +69,7 @@ void apply_start_filter(WindowState& w, const std::string& text) {
 void toggle_filter_pattern(WindowState& w, size_t display, const std::string& extension) {
   if (w.displays.empty()) return;
   display = clamp_display(w, display);
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   std::vector<std::string> patterns = kind_patterns(tab->quick_filter.text);
   const std::string pattern = "*." + extension;
   if (auto it = std::find(patterns.begin(), patterns.end(), pattern); it != patterns.end())
@@ -86,7 +86,7 @@ void clear_filter(WindowState& w, size_t display) {
   if (w.displays.empty()) return;
   display = clamp_display(w, display);
   remember_filter_pattern(w, display);
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   const bool hid_something = quick_filter_active(tab->quick_filter);
   tab->quick_filter = QuickFilter{};
   if (hid_something) {
@@ -94,14 +94,14 @@ void clear_filter(WindowState& w, size_t display) {
     update_filter_state(*tab);
   }
   ++tab->status.focus_revision;
-  refresh_pane(w, display);
+  refresh_display(w, display);
   schedule_visible_pictures(w);
 }
 
 void toggle_filter_kind(WindowState& w, size_t display, bool files) {
   if (w.displays.empty()) return;
   display = clamp_display(w, display);
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   bool& flag = files ? tab->quick_filter.hide_files : tab->quick_filter.hide_folders;
   flag = !flag;
   filter_changed(w, display, *tab);
@@ -110,10 +110,10 @@ void toggle_filter_kind(WindowState& w, size_t display, bool files) {
 void toggle_show_all(WindowState& w, size_t display) {
   if (w.displays.empty()) return;
   display = clamp_display(w, display);
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   tab->show_all = !tab->show_all;
   start_folder_read(w, tab, {}, false);
-  refresh_pane(w, display);
+  refresh_display(w, display);
   if (tab->show_all)
     show_notice(w, NoticeKind::Info, std::string(i18n::tr("Showing all items")),
                 std::string(i18n::tr("Hidden items and every filter are set aside here until you turn Show all off.")));
@@ -122,7 +122,7 @@ void toggle_show_all(WindowState& w, size_t display) {
 void remember_filter_pattern(WindowState& w, size_t display) {
   if (w.displays.empty()) return;
   display = clamp_display(w, display);
-  const std::string text(core::trim_white(pane_active_tab(w, display)->quick_filter.text));
+  const std::string text(core::trim_white(display_active_tab(w, display)->quick_filter.text));
   if (text.find_first_of("*?") == std::string::npos) return;
   std::vector<std::string> list = recent_patterns();
   if (!list.empty() && list.front() == text) return;
@@ -135,7 +135,7 @@ void remember_filter_pattern(WindowState& w, size_t display) {
 void open_types_menu(WindowState& w, size_t display, double x, double y) {
   if (w.displays.empty()) return;
   display = clamp_display(w, display);
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   std::map<std::string, size_t> counts;
   for (const auto* list : {&tab->entries, &tab->filtered_out, &tab->collapsed_entries})
     for (const ListedEntry& e : *list)
@@ -226,12 +226,12 @@ void flip_filter_option(int option) {
   (void)set_setting_filter_options("filter.options", o);
   for (const WindowRef& window : all_windows()) {
     for (size_t d = 0; d < window->displays.size(); ++d) {
-      TabRef tab = pane_active_tab(*window, d);
+      TabRef tab = display_active_tab(*window, d);
       if (!core::trim_white(tab->quick_filter.text).empty()) {
         apply_tab_view(*tab, false);
         update_filter_state(*tab);
       }
-      refresh_pane(*window, d);
+      refresh_display(*window, d);
     }
   }
 }
@@ -268,7 +268,7 @@ void wire_quick_filter(WindowState& w) {
       if (valid(window, display)) clear_filter(window, size_t(display));
     });
   on(w, face, &ui::MainWindow::quick_filter_toggled, [](WindowState& window) {
-    if (pane_active_tab(window, window.active_display)->quick_filter.shown)
+    if (display_active_tab(window, window.active_display)->quick_filter.shown)
       clear_filter(window, window.active_display);
     else
       show_filter_bar(window, window.active_display);

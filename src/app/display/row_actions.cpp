@@ -24,18 +24,18 @@ std::optional<size_t> group_at_row(const Tab& tab, size_t row) {
 
 void toggle_group_collapsed(WindowState& w, size_t display, size_t heading_row) {
   if (display >= w.displays.size()) return;
-  const TabRef tab = pane_active_tab(w, display);
+  const TabRef tab = display_active_tab(w, display);
   const auto g = group_at_row(*tab, heading_row);
   if (!g) return;
   const std::string& label = tab->groups[*g].label;
   if (!tab->collapsed_groups.erase(label)) tab->collapsed_groups.insert(label);
   apply_tab_view(*tab, false);
-  refresh_pane(w, display);
+  refresh_display(w, display);
 }
 
 bool set_folder_expanded(WindowState& w, size_t display, size_t entry, ExpandMode mode) {
   if (display >= w.displays.size()) return false;
-  const TabRef tab = pane_active_tab(w, display);
+  const TabRef tab = display_active_tab(w, display);
   if (entry >= tab->entries.size() || !tab->entries[entry].is_dir() || !tab_allows_folder_tree(*tab)) return false;
   const std::string key = tab->entries[entry].path;
   const bool open = tab->expanded.contains(key);

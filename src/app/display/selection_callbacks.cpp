@@ -9,7 +9,7 @@
 
 #include "app/window/display_rows.h"
 #include "app/display/navigation.h"
-#include "app/display/pane_format.h"
+#include "app/display/display_format.h"
 #include "app/tab/rows.h"
 #include "app/tab/selection.h"
 #include "app/window/commands.h"
@@ -25,7 +25,7 @@ bool valid_display(WindowState& w, int display) { return display >= 0 && size_t(
 // The selection changed: the display and the toolbars (their enabled states
 // follow it).
 void selection_shown(WindowState& w, size_t display) {
-  refresh_pane(w, display);
+  refresh_display(w, display);
   command_states_changed(w);
 }
 
@@ -35,7 +35,7 @@ void click_item(WindowState& w, size_t display, size_t row, bool ctrl, bool shif
   if (display >= w.displays.size()) return;
   commit_pending_edits(w);
   if (display != w.active_display) activate_display(w, display);
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   const auto entry = row_item_index(*tab, row);
   if (!entry) return;
   // A plain press on the item that already is the only one selected may
@@ -49,7 +49,7 @@ void click_item(WindowState& w, size_t display, size_t row, bool ctrl, bool shif
 
 void release_item(WindowState& w, size_t display, size_t row) {
   if (display >= w.displays.size()) return;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   const auto entry = row_item_index(*tab, row);
   if (!entry) return;
   tell(w, w.listeners.item_pointer, ItemPointer{ItemPointer::Kind::Release, display, *entry});
@@ -60,9 +60,9 @@ void release_item(WindowState& w, size_t display, size_t row) {
 
 void rubber_band_select(WindowState& w, size_t display, long r0, long r1, long c0, long c1) {
   if (display >= w.displays.size()) return;
-  const Pane& pane = w.displays[display];
-  TabRef tab = pane.tabs[pane.active];
-  tab_select_rectangle(*tab, std::max<uint32_t>(pane.items_per_row, 1), tab->format.view, r0, r1, c0, c1);
+  const Display& disp = w.displays[display];
+  TabRef tab = disp.tabs[disp.active];
+  tab_select_rectangle(*tab, std::max<uint32_t>(disp.items_per_row, 1), tab->format.view, r0, r1, c0, c1);
   selection_shown(w, display);
 }
 
@@ -90,18 +90,18 @@ void wire_selection(WindowState& w) {
   });
   on(w, face, &ui::MainWindow::view_mode_chosen, [](WindowState& window, int display, int mode, double) {
     if (valid_display(window, display) && mode >= 0 && mode <= 5)
-      set_pane_view_mode(window, size_t(display), core::ViewMode(mode));
+      set_display_view_mode(window, size_t(display), core::ViewMode(mode));
   });
   on(w, face, &ui::MainWindow::column_resized, [](WindowState& window, int display, int column, double width) {
     if (!valid_display(window, display) || column < 0) return;
     // The UI's position; a Location column shown at position 1 isn't in the format.
-    TabRef tab = pane_active_tab(window, size_t(display));
+    TabRef tab = display_active_tab(window, size_t(display));
     size_t position = size_t(column);
     if (tab_shows_location_column(*tab) && !tab->format.columns.empty()) {
       if (position == 1) return;
       if (position > 1) --position;
     }
-    set_pane_column_width(window, size_t(display), position, width);
+    set_display_column_width(window, size_t(display), position, width);
   });
 }
 

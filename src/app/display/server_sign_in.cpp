@@ -37,7 +37,7 @@ size_t clamped(const WindowState& w, size_t display) {
 void read_again(WindowState& w, size_t display, const std::string& folder) {
   remote::forget_remote_error(folder);
   if (w.displays.empty()) return;
-  start_folder_read(w, pane_active_tab(w, clamped(w, display)), {}, true);
+  start_folder_read(w, display_active_tab(w, clamped(w, display)), {}, true);
 }
 
 void ask_host_key(WindowState& w, size_t display, const std::string& folder, const remote::HostKeyInfo& key,
@@ -128,7 +128,7 @@ void ask_user_name(WindowState& w, size_t display, const remote::RemoteTarget& t
 
 bool prompt_server_login(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return false;
-  const std::string folder = pane_active_tab(w, display)->location.text();
+  const std::string folder = display_active_tab(w, display)->location.text();
   auto target = remote::parse_remote_target(folder);
   if (!target) return false;
   auto error = remote::lookup_remote_error(folder);
@@ -154,7 +154,7 @@ void ask_after_failed_listing(WindowState& w, uint64_t tab_id) {
     WindowRef win = weak.lock();
     if (!win || !window_by_key(win->window_key)) return;
     for (size_t d = 0; d < win->displays.size(); ++d) {
-      TabRef tab = pane_active_tab(*win, d);
+      TabRef tab = display_active_tab(*win, d);
       if (tab->id != tab_id) continue;
       if (tab->status.panel_action_code == PanelAction::LogIn)
         prompt_server_login(*win, d);

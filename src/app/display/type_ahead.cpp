@@ -102,7 +102,7 @@ void type_ahead_add(WindowState& w, size_t display, const QString& characters, i
   TypedText& t = typed_of(w);
   if (display != t.display) {
     t.text.clear();
-    if (t.display < w.displays.size()) refresh_pane(w, t.display);  // its bar goes
+    if (t.display < w.displays.size()) refresh_display(w, t.display);  // its bar goes
   } else if (!type_ahead_goes_on(w, display, now_ms)) {
     t.text.clear();
   }
@@ -117,11 +117,11 @@ void type_ahead_search(WindowState& w, size_t display) {
   if (t.text.empty() || t.path_like()) {
     t.no_match = false;
     stop_timer(w);
-    refresh_pane(w, t.display);
+    refresh_display(w, t.display);
     return;
   }
   if (display >= w.displays.size()) return;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   const auto found = type_ahead_match(*tab, t.text);
   t.no_match = !found;
   if (found) {
@@ -129,7 +129,7 @@ void type_ahead_search(WindowState& w, size_t display) {
     command_states_changed(w);
   }
   restart_timer(w);
-  refresh_pane(w, display);
+  refresh_display(w, display);
 }
 
 void type_ahead_backspace(WindowState& w, size_t display) {
@@ -153,7 +153,7 @@ void finish_typed_text(WindowState& w) {
   t.text.clear();
   t.no_match = false;
   stop_timer(w);
-  if (had) refresh_pane(w, t.display);
+  if (had) refresh_display(w, t.display);
 }
 
 bool types_a_character(const QString& key) {

@@ -224,7 +224,7 @@ TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_v
       return out;
     }
     if (core::path_crumbs(path).empty())
-      path = core::without_dot_steps(core::join_path(pane_active_tab(w, display)->location.text(), path));
+      path = core::without_dot_steps(core::join_path(display_active_tab(w, display)->location.text(), path));
   }
   // Into an archive ("…\sample.zip\docs"), or the archive as a folder
   // ("…\sample.zip\"): the folder inside it opens.

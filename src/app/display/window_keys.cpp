@@ -9,7 +9,7 @@
 #include "app/window/commands.h"
 #include "app/window/display_rows.h"
 #include "app/display/navigation.h"
-#include "app/display/pane_format.h"
+#include "app/display/display_format.h"
 #include "app/display/quick_filter.h"
 #include "app/display/row_actions.h"
 #include "app/display/type_ahead.h"
@@ -59,10 +59,10 @@ struct Steps {
 // The steps of the keys in the tab's view: Details by entries, List by
 // entries with columns of n, the icon views by lines of n.
 Steps list_steps(WindowState& w, size_t display) {
-  const Pane& pane = w.displays[display];
-  const TabRef tab = pane.tabs[pane.active];
-  const long n = std::max<long>(pane.items_per_row, 1);
-  const long r = std::max<long>(long(pane.page_rows) - 1, 1);
+  const Display& disp = w.displays[display];
+  const TabRef tab = disp.tabs[disp.active];
+  const long n = std::max<long>(disp.items_per_row, 1);
+  const long r = std::max<long>(long(disp.page_rows) - 1, 1);
   switch (tab->format.view) {
     case core::ViewMode::Details: return {1, 0, r};
     case core::ViewMode::List: return {1, n, r * n};
@@ -74,7 +74,7 @@ bool icon_view(const Tab& tab) { return tab.format.view >= core::ViewMode::Small
 
 // The entry `lines` lines away from the cursor (from entry 0 without one).
 size_t lines_away(WindowState& w, size_t display, long lines) {
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   const Steps s = list_steps(w, display);
   const size_t last = tab->entries.size() - 1;
   const size_t from = std::min(tab->selection.focus.value_or(0), last);
@@ -85,7 +85,7 @@ size_t lines_away(WindowState& w, size_t display, long lines) {
 
 // The list keys of a display; true when taken.
 bool list_key(WindowState& w, size_t d, const QString& key, bool ctrl, bool shift) {
-  TabRef tab = pane_active_tab(w, d);
+  TabRef tab = display_active_tab(w, d);
   const bool empty = tab->entries.empty();
   const Steps s = list_steps(w, d);
   const std::optional<size_t> cursor = tab->selection.focus;
@@ -123,7 +123,7 @@ bool list_key(WindowState& w, size_t d, const QString& key, bool ctrl, bool shif
     if (cursor && *cursor < tab->entries.size()) {
       tab_toggle_item(*tab, *cursor);
       if (key == kInsert) move_cursor(w, d, std::min(*cursor + 1, tab->entries.size() - 1), false, true);
-      refresh_pane(w, d);
+      refresh_display(w, d);
       command_states_changed(w);
     }
     return true;
@@ -146,8 +146,8 @@ bool list_key(WindowState& w, size_t d, const QString& key, bool ctrl, bool shif
     return true;
   }
   if (key == kF5 && shift) {
-    const Pane& pane = w.displays[d];
-    open_types_menu(w, d, pane.anchor_x, pane.anchor_y);
+    const Display& disp = w.displays[d];
+    open_types_menu(w, d, disp.anchor_x, disp.anchor_y);
     return true;
   }
   if (key == kEscape) {
@@ -156,7 +156,7 @@ bool list_key(WindowState& w, size_t d, const QString& key, bool ctrl, bool shif
       return true;
     }
     tab_select_none(*tab);
-    refresh_pane(w, d);
+    refresh_display(w, d);
     command_states_changed(w);
     return true;
   }
@@ -256,15 +256,15 @@ bool run_hotkey(WindowState& w, records::HotkeyScope scope, const QString& key, 
 
 void move_cursor(WindowState& w, size_t display, size_t entry, bool shift, bool ctrl) {
   if (display >= w.displays.size()) return;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   if (tab->entries.empty()) return;
   tab_move_focus(*tab, entry, shift, ctrl);
-  refresh_pane(w, display);
+  refresh_display(w, display);
   command_states_changed(w);
 }
 
 void open_selection(WindowState& w, size_t display) {
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   std::vector<const ListedEntry*> chosen;
   for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
     if (tab->selection.selected[i]) chosen.push_back(&tab->entries[i]);
@@ -300,8 +300,8 @@ void move_focus(WindowState& w, bool from_tree, bool backwards) {
     return;
   }
   if (*target != a && *target < n) activate_display(w, *target);
-  ++pane_active_tab(w, *target)->status.focus_revision;
-  refresh_panes(w);
+  ++display_active_tab(w, *target)->status.focus_revision;
+  refresh_displays(w);
   update_title(w);
 }
 
@@ -325,7 +325,7 @@ bool window_key_last(WindowState& w, int display, const QString& key, bool ctrl,
   if (in_list && ui::is_menu_key(key, ctrl, shift, alt)) {
     // The list opens the menu at its focused row and answers list_menu_key.
     ++w.displays[d].menu_serial;
-    refresh_pane(w, d);
+    refresh_display(w, d);
     return true;
   }
   if (alt) {
@@ -365,7 +365,7 @@ bool window_key_last(WindowState& w, int display, const QString& key, bool ctrl,
     return in_list && list_key(w, d, key, true, shift);
   if (shift)
     if (auto mode = view_key_index(key)) {
-      set_pane_view_mode(w, d, core::ViewMode(*mode));
+      set_display_view_mode(w, d, core::ViewMode(*mode));
       return true;
     }
   const QString letter = key_letter(key);
@@ -381,7 +381,7 @@ void wire_late_keys(WindowState& w) { add_display_key_handler(w, window_key_last
 
 bool expand_or_leave_folder(WindowState& w, size_t display, size_t entry, bool expand) {
   if (display >= w.displays.size()) return false;
-  const TabRef tab = pane_active_tab(w, display);
+  const TabRef tab = display_active_tab(w, display);
   if (!tab_allows_folder_tree(*tab)) return false;
   if (set_folder_expanded(w, display, entry, expand ? ExpandMode::Expand : ExpandMode::Collapse) || expand) return true;
   if (entry >= tab->entries.size() || tab->entries[entry].depth == 0) return true;

@@ -156,8 +156,8 @@ void show_choice_menu(WindowState& w, std::vector<ChoiceRow> rows, double x, dou
 // Lists again the tab in the windows where `wanted` says so.
 void read_tabs_again(const std::function<bool(const Tab&)>& wanted) {
   for (const WindowRef& window : all_windows())
-    for (const Pane& pane : window->displays)
-      for (const TabRef& tab : pane.tabs)
+    for (const Display& disp : window->displays)
+      for (const TabRef& tab : disp.tabs)
         if (wanted(*tab)) start_folder_read(*window, tab, {}, false);
 }
 
@@ -197,7 +197,7 @@ std::optional<std::string> drop_place_folder(WindowState& w, const DropSpot& pla
   switch (place.kind) {
     case 1: {  // an item row: a folder of the file system
       if (!display_ok(w, place.display) || place.index < 0) return std::nullopt;
-      const TabRef tab = pane_active_tab(w, size_t(place.display));
+      const TabRef tab = display_active_tab(w, size_t(place.display));
       const auto entry = row_item_index(*tab, size_t(place.index));
       if (!entry || *entry >= tab->entries.size()) return std::nullopt;
       const ListedEntry& e = tab->entries[*entry];
@@ -206,15 +206,15 @@ std::optional<std::string> drop_place_folder(WindowState& w, const DropSpot& pla
     }
     case 2: {  // a display's free space: its folder
       if (!display_ok(w, place.display)) return std::nullopt;
-      const TabRef tab = pane_active_tab(w, size_t(place.display));
+      const TabRef tab = display_active_tab(w, size_t(place.display));
       if (tab->status.panel_is_failure) return std::nullopt;
       return writable_tab(*tab);
     }
     case 3: {  // a tab
       if (!display_ok(w, place.display) || place.index < 0) return std::nullopt;
-      const Pane& pane = w.displays[size_t(place.display)];
-      if (size_t(place.index) >= pane.tabs.size()) return std::nullopt;
-      return writable_tab(*pane.tabs[size_t(place.index)]);
+      const Display& disp = w.displays[size_t(place.display)];
+      if (size_t(place.index) >= disp.tabs.size()) return std::nullopt;
+      return writable_tab(*disp.tabs[size_t(place.index)]);
     }
     case 4: {  // a tree row of the display's tree
       if (!display_ok(w, place.display) || place.index < 0) return std::nullopt;
@@ -222,7 +222,7 @@ std::optional<std::string> drop_place_folder(WindowState& w, const DropSpot& pla
     }
     case 5: {  // a crumb of the display's address
       if (!display_ok(w, place.display) || place.index < 0) return std::nullopt;
-      const TabRef tab = pane_active_tab(w, size_t(place.display));
+      const TabRef tab = display_active_tab(w, size_t(place.display));
       const std::vector<core::Crumb> crumbs = tab->trail ? location_crumbs(*tab->trail) : location_crumbs(tab->location);
       if (size_t(place.index) >= crumbs.size()) return std::nullopt;
       return writable(crumbs[size_t(place.index)].path);
@@ -336,10 +336,10 @@ void show_link_chooser(WindowState& w, size_t display, const std::vector<std::st
   if (paths.empty() || display >= w.displays.size()) return;
   std::vector<LinkPlace> places;
   if (w.displays.size() > 1) {
-    const core::Location& other = pane_active_tab(w, 1 - std::min<size_t>(display, 1))->location;
+    const core::Location& other = display_active_tab(w, 1 - std::min<size_t>(display, 1))->location;
     if (vfs::can(other, vfs::Ability::OnDisk)) places.push_back(LinkPlace{other.text(), path_title(other, w.places)});
   }
-  const core::Location& here = pane_active_tab(w, display)->location;
+  const core::Location& here = display_active_tab(w, display)->location;
   if (vfs::can(here, vfs::Ability::OnDisk)) places.push_back(LinkPlace{here.text(), std::nullopt});
   // Links are followed: a link to a folder counts as a folder here.
   std::vector<bool> folders;
@@ -397,7 +397,7 @@ void set_cloud_kept(WindowState& w, const std::vector<std::string>& paths, bool 
   else
     show_notice(w, NoticeKind::Success, translate("", "Space freed"),
                 translate("", "Your cloud storage keeps them online only."));
-  start_folder_read(w, pane_active_tab(w, w.active_display), {}, false);
+  start_folder_read(w, display_active_tab(w, w.active_display), {}, false);
 }
 
 void wire_drops(WindowState& w) {
@@ -427,20 +427,20 @@ void wire_drops(WindowState& w) {
   // --demo drop-menu: the menu of a right-button drop of the first two items
   // onto the other display; --demo label-menu: the labels of the first item.
   add_demo_scene("drop-menu", [](WindowState& window) {
-    TabRef tab = pane_active_tab(window, window.active_display);
+    TabRef tab = display_active_tab(window, window.active_display);
     std::vector<std::string> paths;
     for (size_t i = 0; i < tab->entries.size() && paths.size() < 2; ++i) paths.push_back(tab->entries[i].path);
     if (paths.empty()) return;
-    const std::string target = pane_active_tab(window, window.displays.size() - 1)->location.text();
-    const Pane& pane = window.displays[window.active_display];
-    show_choice_menu(window, drop_menu_rows(paths, real_folder_flags(paths), target, kDropMove), pane.anchor_x + 160,
+    const std::string target = display_active_tab(window, window.displays.size() - 1)->location.text();
+    const Display& disp = window.displays[window.active_display];
+    show_choice_menu(window, drop_menu_rows(paths, real_folder_flags(paths), target, kDropMove), disp.anchor_x + 160,
                      150);
   });
   add_demo_scene("label-menu", [](WindowState& window) {
-    TabRef tab = pane_active_tab(window, window.active_display);
+    TabRef tab = display_active_tab(window, window.active_display);
     if (tab->entries.empty()) return;
-    const Pane& pane = window.displays[window.active_display];
-    show_label_chooser(window, {tab->entries.front().path}, pane.anchor_x + 160, 150);
+    const Display& disp = window.displays[window.active_display];
+    show_label_chooser(window, {tab->entries.front().path}, disp.anchor_x + 160, 150);
   });
   add_command(w, "collection.add",
               [](WindowState& window, const CommandCall& c) { prompt_add_to_collection(window, c.paths); });

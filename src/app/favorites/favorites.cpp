@@ -99,8 +99,8 @@ void show_error(WindowState& w, const char* what, const store::StoreError& error
 
 void focus_list(WindowState& w) {
   if (w.displays.empty()) return;
-  ++pane_active_tab(w, w.active_display)->status.focus_revision;
-  refresh_pane(w, w.active_display);
+  ++display_active_tab(w, w.active_display)->status.focus_revision;
+  refresh_display(w, w.active_display);
 }
 
 std::string place_label(WindowState& w, const std::optional<std::string>& parent) {
@@ -116,7 +116,7 @@ void add_favorites_demo_scenes() {
   if (added) return;
   added = true;
   auto fill = [](WindowState& w) {
-    const std::string here = pane_active_tab(w, w.active_display)->location.text();
+    const std::string here = display_active_tab(w, w.active_display)->location.text();
     for (int i = 0; i < 12; ++i)
       (void)store::store_add_favorite(store::ui_store(), std::nullopt, "Favourite " + std::to_string(i + 1),
                                       i == 1 ? std::nullopt : std::optional<std::string>(here));
@@ -178,7 +178,7 @@ void reload_favorites_everywhere() {
 
 void favorite_current_folder(WindowState& w) {
   if (w.displays.empty()) return;
-  open_add_favorite(w, pane_active_tab(w, w.active_display)->location.text());
+  open_add_favorite(w, display_active_tab(w, w.active_display)->location.text());
 }
 
 void open_add_favorite(WindowState& w, const std::string& path) {
@@ -351,7 +351,7 @@ void find_here(WindowState& w, const std::string& text) {
   if (w.face) w.face->set_search_box_shown(false);
   const std::string name(core::trim_white(text));
   if (name.empty() || w.displays.empty()) return;
-  const core::Location& here = pane_active_tab(w, w.active_display)->location;
+  const core::Location& here = display_active_tab(w, w.active_display)->location;
   const std::string& folder = here.text();
   if (!vfs::can(here, vfs::Ability::Search) || !has_command(w, "find.name")) {
     show_notice(w, NoticeKind::Info, tr(ORV_N("This place can't be searched")),

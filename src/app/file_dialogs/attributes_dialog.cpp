@@ -55,7 +55,7 @@ void show_attribute_rows(WindowState& w) {
 
 bool attributes_selection_shown(WindowState& w) {
   if (w.displays.empty()) return false;
-  const TabRef tab = pane_active_tab(w, w.active_display);
+  const TabRef tab = display_active_tab(w, w.active_display);
   return vfs::can(tab->location, vfs::Ability::OnDisk) &&
          std::find(tab->selection.selected.begin(), tab->selection.selected.end(), true) != tab->selection.selected.end();
 }
@@ -65,7 +65,7 @@ bool attributes_selection_shown(WindowState& w) {
 void open_attributes_dialog(WindowState& w, size_t display) {
   if (w.displays.empty()) return;
   display = std::min(display, w.displays.size() - 1);
-  const TabRef tab = pane_active_tab(w, display);
+  const TabRef tab = display_active_tab(w, display);
   if (!vfs::can(tab->location, vfs::Ability::OnDisk)) return;
   const std::vector<std::string> paths = tab_selected_paths(*tab);
   const ItemsAttributes items = read_items_attributes(paths);
@@ -141,7 +141,7 @@ void apply_attributes_dialog(WindowState& w, bool apply) {
       (void)submit_window_job(w, jobs::spec::Attributes{change, draft.paths});
   }
   ui::request_list_focus(w.face);
-  if (!w.displays.empty()) refresh_pane(w, w.active_display);
+  if (!w.displays.empty()) refresh_display(w, w.active_display);
 }
 
 void wire_attributes_dialog(WindowState& w) {
@@ -161,14 +161,14 @@ void wire_attributes_dialog(WindowState& w) {
     scene_added = true;
     // --demo attributes: the dialog on the first three items of the folder.
     add_demo_scene("attributes", [](WindowState& window) {
-      TabRef tab = pane_active_tab(window, window.active_display);
+      TabRef tab = display_active_tab(window, window.active_display);
       tab->selection.selected.assign(tab->entries.size(), false);
       for (size_t i = 0; i < tab->entries.size() && i < 3; ++i) {
         tab->selection.selected[i] = true;
         tab->selection.focus = i;
       }
       tab_put_selection(*tab);
-      refresh_pane(window, window.active_display);
+      refresh_display(window, window.active_display);
       open_attributes_dialog(window, window.active_display);
     });
   }

@@ -97,7 +97,7 @@ void show_convert_folder_menu(WindowState& w, double x, double y) {
 void open_convert_dialog(WindowState& w, size_t display) {
   if (w.displays.empty()) return;
   display = std::min(display, w.displays.size() - 1);
-  const TabRef tab = pane_active_tab(w, display);
+  const TabRef tab = display_active_tab(w, display);
   std::vector<std::string> pictures, elsewhere;
   for (const std::string& p : tab_selected_paths(*tab)) {
     if (!is_picture_file(p)) continue;
@@ -116,7 +116,7 @@ void open_convert_dialog(WindowState& w, size_t display) {
   pending.folder = convert_local_folder(tab->location) ? tab->location.text()
                                                   : core::parent_path(pictures.front()).value_or(std::string());
   if (w.displays.size() > 1 && display <= 1) {
-    const core::Location& other = pane_active_tab(w, 1 - display)->location;
+    const core::Location& other = display_active_tab(w, 1 - display)->location;
     if (convert_local_folder(other)) pending.other_folder = other.text();
   }
   records::ConvertOptions options;
@@ -179,7 +179,7 @@ void run_picture_conversion(WindowState& w, bool confirmed) {
   }
   s->set_open(false);
   ui::request_list_focus(w.face);
-  if (!w.displays.empty()) refresh_pane(w, w.active_display);
+  if (!w.displays.empty()) refresh_display(w, w.active_display);
 }
 
 void wire_convert_dialog(WindowState& w) {
@@ -190,7 +190,7 @@ void wire_convert_dialog(WindowState& w) {
   on(w, s, &ui::ConvertState::folder_menu, show_convert_folder_menu);
   add_command(w, "convert", [](WindowState& window, const CommandCall& c) { open_convert_dialog(window, c.display); },
               [](WindowState& window, CommandState& st) {
-                const TabRef tab = pane_active_tab(window, window.active_display);
+                const TabRef tab = display_active_tab(window, window.active_display);
                 st.enabled = st.enabled && std::find(tab->selection.selected.begin(), tab->selection.selected.end(),
                                                      true) != tab->selection.selected.end();
               });
@@ -199,7 +199,7 @@ void wire_convert_dialog(WindowState& w) {
     scene_added = true;
     // --demo convert: the dialog on the folder's pictures.
     add_demo_scene("convert", [](WindowState& window) {
-      TabRef tab = pane_active_tab(window, window.active_display);
+      TabRef tab = display_active_tab(window, window.active_display);
       tab->selection.selected.assign(tab->entries.size(), false);
       for (size_t i = 0; i < tab->entries.size(); ++i)
         if (is_picture_file(tab->entries[i].path)) {
@@ -207,7 +207,7 @@ void wire_convert_dialog(WindowState& w) {
           tab->selection.focus = i;
         }
       tab_put_selection(*tab);
-      refresh_pane(window, window.active_display);
+      refresh_display(window, window.active_display);
       open_convert_dialog(window, window.active_display);
     });
   }

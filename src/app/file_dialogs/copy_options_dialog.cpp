@@ -66,9 +66,9 @@ void open_copy_options(WindowState& w, bool move) {
     return;
   }
   const size_t active = std::min<size_t>(w.active_display, 1);
-  const core::Location& there = pane_active_tab(w, 1 - active)->location;
+  const core::Location& there = display_active_tab(w, 1 - active)->location;
   const std::string destination = there.text();
-  const std::vector<std::string> sources = tab_selected_paths(*pane_active_tab(w, active));
+  const std::vector<std::string> sources = tab_selected_paths(*display_active_tab(w, active));
   if (sources.empty()) {
     show_notice(w, NoticeKind::Info, translate("", "Nothing to copy"), translate("", "Select what to copy first."));
     return;
@@ -154,14 +154,14 @@ void wire_copy_options_dialog(WindowState& w) {
     // --demo copy-options: the dialog on the first three items, to the other display.
     add_demo_scene("copy-options", [](WindowState& window) {
       if (window.displays.size() < 2) run_command(window, "dual");
-      TabRef tab = pane_active_tab(window, window.active_display);
+      TabRef tab = display_active_tab(window, window.active_display);
       tab->selection.selected.assign(tab->entries.size(), false);
       for (size_t i = 0; i < tab->entries.size() && i < 3; ++i) {
         tab->selection.selected[i] = true;
         tab->selection.focus = i;
       }
       tab_put_selection(*tab);
-      refresh_pane(window, window.active_display);
+      refresh_display(window, window.active_display);
       open_copy_options(window, false);
     });
   }

@@ -84,7 +84,7 @@ sys::Result<std::string> write_private_list_file(const std::string& folder, cons
 ExportTable listing_export_table(WindowState& w, size_t display, bool selected_only) {
   ExportTable out;
   if (display >= w.displays.size()) return out;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   const core::FolderFormat format = core::normalize_folder_format(tab->format);
   const bool with_location = tab_shows_location_column(*tab);
   const std::vector<ui::HeaderColumn> headers = header_columns(format, with_location);
@@ -143,7 +143,7 @@ bool write_list_file(WindowState& w, size_t display, core::ListFormat format, co
 
 void save_list(WindowState& w, size_t display, core::ListFormat format) {
   if (!w.native_window || display >= w.displays.size()) return;
-  const std::string folder_name = core::path_leaf_name(pane_active_tab(w, display)->location.text());
+  const std::string folder_name = core::path_leaf_name(display_active_tab(w, display)->location.text());
   const std::string ext = export_extension(format);
   const std::string name =
       (folder_name.empty() ? translate("", "Folder listing")

@@ -199,14 +199,14 @@ void select_with_rule(WindowState& w, const core::Rule& rule, std::function<void
     return;
   }
   const size_t display = std::min(w.active_display, w.displays.size() - 1);
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   auto apply = [display](WindowState& window, Tab& t, const std::vector<bool>& mask) {
     tab_change_selection(t, [&](Tab& tt) {
       auto& s = tt.selection.selected;
       for (size_t i = 0; i < s.size() && i < mask.size(); ++i) s[i] = mask[i];
     });
     tab_update_status(t);
-    refresh_pane(window, display);
+    refresh_display(window, display);
     command_states_changed(window);
   };
   if (!rule_reads_items(rule)) {
@@ -236,7 +236,7 @@ void select_with_rule(WindowState& w, const core::Rule& rule, std::function<void
       state.run.stop.reset();
       TabRef t = weak_tab.lock();
       // Only the same tab, still on the same listing, takes the result.
-      if (!mask || !t || t->generation != generation || t != pane_active_tab(*window, window->active_display))
+      if (!mask || !t || t->generation != generation || t != display_active_tab(*window, window->active_display))
         return;
       apply(*window, *t, *mask);
       done(*window, selection_text(*t));
@@ -669,8 +669,8 @@ void close_filter_editor(WindowState& w, bool accept) {
   const ui::ToolsState* tools = w.globals->tools_state();
   if (e.purpose == FilterPurpose::Select || !tools->panel_open()) {
     const size_t display = std::min(w.active_display, w.displays.size() - 1);
-    ++pane_active_tab(w, display)->status.focus_revision;
-    refresh_pane(w, display);
+    ++display_active_tab(w, display)->status.focus_revision;
+    refresh_display(w, display);
   }
 }
 

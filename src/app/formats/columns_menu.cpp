@@ -4,7 +4,7 @@
 
 #include "app/base/qt_text.h"
 #include "app/display/navigation.h"
-#include "app/display/pane_format.h"
+#include "app/display/display_format.h"
 #include "app/formats/format_dialog.h"
 #include "app/formats/grouping_menu.h"
 #include "app/tab/column_lists.h"
@@ -27,7 +27,7 @@ std::string shown_text(size_t count) {
 
 bool toggle_display_column(WindowState& w, size_t display, const core::Column& column) {
   if (display >= w.displays.size() || column == core::Column::Name) return false;
-  const core::FolderFormat& now = pane_active_tab(w, display)->format;
+  const core::FolderFormat& now = display_active_tab(w, display)->format;
   if (column.is_property() && !core::has_column(now, column) && !core::can_add_property_column(now)) {
     const std::string cap = std::to_string(core::kMaxPropertyColumns);
     show_notice(w, NoticeKind::Warning, i18n::fill_placeholders(i18n::tr("{0} extra columns already show"), {cap}),
@@ -41,15 +41,15 @@ bool toggle_display_column(WindowState& w, size_t display, const core::Column& c
   if (const FormatDialog* d = format_dialog_of(w); d && d->display == display)
     format_dialog_change(w, toggle);
   else
-    change_pane_format(w, display, toggle);
-  return !(pane_active_tab(w, display)->format == before);
+    change_display_format(w, display, toggle);
+  return !(display_active_tab(w, display)->format == before);
 }
 
 void open_columns_menu(WindowState& w, size_t display, double x, double y) {
   if (w.displays.empty()) return;
   if (display >= w.displays.size()) display = w.displays.size() - 1;
   activate_display(w, display);
-  const core::FolderFormat f = pane_active_tab(w, display)->format;
+  const core::FolderFormat f = display_active_tab(w, display)->format;
   MenuRows menu;
   for (const core::Column& c : basic_columns()) {
     ui::MenuRow row = menu_row_of(core::column_label(c), core::has_column(f, c));
@@ -67,7 +67,7 @@ void open_columns_menu(WindowState& w, size_t display, double x, double y) {
 void open_column_categories_menu(WindowState& w, size_t display, double x, double y) {
   if (display >= w.displays.size()) return;
   MenuRows menu;
-  for (const CategoryRow& c : column_category_rows(pane_active_tab(w, display)->format))
+  for (const CategoryRow& c : column_category_rows(display_active_tab(w, display)->format))
     menu.add(menu_row_of(std::string(i18n::tr(c.category)), false, shown_text(c.shown), true),
              [display, category = c.category, x, y](WindowState& window) {
                open_category_columns_menu(window, display, category, x, y);
@@ -77,7 +77,7 @@ void open_column_categories_menu(WindowState& w, size_t display, double x, doubl
 
 void open_category_columns_menu(WindowState& w, size_t display, std::string_view category, double x, double y) {
   if (display >= w.displays.size()) return;
-  const core::FolderFormat& f = pane_active_tab(w, display)->format;
+  const core::FolderFormat& f = display_active_tab(w, display)->format;
   MenuRows menu;
   const std::vector<core::Column> columns = sorted_by_label(category_columns(category));
   if (columns.empty() && category == kCustomCategory) {

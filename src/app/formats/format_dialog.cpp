@@ -7,7 +7,7 @@
 #include <QQmlEngine>
 
 #include "app/base/qt_text.h"
-#include "app/display/pane_format.h"
+#include "app/display/display_format.h"
 #include "app/formats/grouping_menu.h"
 #include "app/formats/keyed_rows.h"
 #include "app/tab/column_lists.h"
@@ -42,8 +42,8 @@ void hide_format_dialog(WindowState& w) {
   w.state_slots.drop<FormatDialog>();
   w.face->set_view_menu_open(false);
   if (display < w.displays.size()) {
-    ++pane_active_tab(w, display)->status.focus_revision;
-    refresh_pane(w, display);
+    ++display_active_tab(w, display)->status.focus_revision;
+    refresh_display(w, display);
   }
 }
 
@@ -150,7 +150,7 @@ const FormatDialog* format_dialog_of(WindowState& w) { return live_dialog(w); }
 
 void open_format_dialog(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   if (FormatDialog* open = live_dialog(w); !open || open->display != display) {
     if (open) close_format_dialog(w, false);
     FormatDialog d;
@@ -182,7 +182,7 @@ void open_format_dialog(WindowState& w, size_t display) {
 void refresh_format_dialog(WindowState& w) {
   FormatDialog* d = live_dialog(w);
   if (!d) return;
-  TabRef tab = pane_active_tab(w, d->display);
+  TabRef tab = display_active_tab(w, d->display);
   const core::FolderFormat& f = tab->format;
   ui::MainWindow& face = *w.face;
   face.set_format_title(q(i18n::fill_placeholders(i18n::tr("Folder format: {0}"), {path_title(tab->location, w.places)})));
@@ -206,12 +206,12 @@ void close_format_dialog(WindowState& w, bool keep) {
   FormatDialog* d = live_dialog(w);
   if (!d) return;
   const size_t display = d->display;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   if (keep) {
-    if (!(tab->format == d->opening_format)) remember_pane_format(w, display);
+    if (!(tab->format == d->opening_format)) remember_display_format(w, display);
   } else {
     const FormatDialog back = *d;
-    apply_pane_format(w, display, back.opening_format, false);
+    apply_display_format(w, display, back.opening_format, false);
     tab->format_set_in_tab = back.changed_mark;
     tab->format_changed = back.format_changed;
     tab->format_source = back.source;
@@ -225,9 +225,9 @@ void format_dialog_change(WindowState& w, const std::function<void(core::FolderF
   const FormatDialog* d = live_dialog(w);
   if (!d) return;
   const size_t display = d->display;
-  core::FolderFormat copy = pane_active_tab(w, display)->format;
+  core::FolderFormat copy = display_active_tab(w, display)->format;
   change(copy);
-  apply_pane_format(w, display, core::normalize_folder_format(std::move(copy)), true);
+  apply_display_format(w, display, core::normalize_folder_format(std::move(copy)), true);
   refresh_format_dialog(w);
 }
 
@@ -306,7 +306,7 @@ void format_dialog_toggle_extra_column(WindowState& w, int row) {
     refresh_format_dialog(w);
     return;
   }
-  const core::FolderFormat& now = pane_active_tab(w, d->display)->format;
+  const core::FolderFormat& now = display_active_tab(w, d->display)->format;
   if (column.is_property() && !core::has_column(now, column) && !core::can_add_property_column(now)) {
     w.face->set_view_message(q(i18n::fill_placeholders(i18n::tr("Up to {0} of these show at once: hide one first."),
                                                        {std::to_string(core::kMaxPropertyColumns)})));
@@ -327,7 +327,7 @@ void format_dialog_set_column_search(WindowState& w, const std::string& text) {
 void format_dialog_open_view_menu(WindowState& w, double x, double y) {
   const FormatDialog* d = live_dialog(w);
   if (!d) return;
-  const core::FolderFormat& f = pane_active_tab(w, d->display)->format;
+  const core::FolderFormat& f = display_active_tab(w, d->display)->format;
   MenuRows menu;
   for (int m = 0; m < 6; ++m) {
     const auto mode = core::ViewMode(m);
@@ -340,7 +340,7 @@ void format_dialog_open_view_menu(WindowState& w, double x, double y) {
 void format_dialog_open_sort_menu(WindowState& w, double x, double y) {
   const FormatDialog* d = live_dialog(w);
   if (!d) return;
-  const core::FolderFormat& f = pane_active_tab(w, d->display)->format;
+  const core::FolderFormat& f = display_active_tab(w, d->display)->format;
   MenuRows menu;
   for (const core::ColumnSpec& c : f.columns)
     menu.add(menu_row(core::column_label(c.column), f.sort.column == c.column),
@@ -353,7 +353,7 @@ void format_dialog_open_group_menu(WindowState& w, double x, double y) {
   if (!d) return;
   show_menu_rows(w, d->display,
             grouping_menu_rows(
-                pane_active_tab(w, d->display)->format,
+                display_active_tab(w, d->display)->format,
                 [](WindowState& window, std::optional<core::GroupBy> by) { format_dialog_set_grouping(window, by); },
                 [](WindowState& window, core::GroupOrder o) { format_dialog_set_group_order(window, o); }),
             x, y);
@@ -363,7 +363,7 @@ void format_dialog_open_group_order_menu(WindowState& w, double x, double y) {
   const FormatDialog* d = live_dialog(w);
   if (!d) return;
   MenuRows menu;
-  add_group_order_rows(menu, pane_active_tab(w, d->display)->format,
+  add_group_order_rows(menu, display_active_tab(w, d->display)->format,
                        [](WindowState& window, core::GroupOrder o) { format_dialog_set_group_order(window, o); });
   show_menu_rows(w, d->display, std::move(menu), x, y);
 }
@@ -385,7 +385,7 @@ void open_save_format_menu(WindowState& w, double x, double y) {
 void save_dialog_format_for_folder(WindowState& w, bool with_subfolders) {
   const FormatDialog* d = live_dialog(w);
   if (!d) return;
-  TabRef tab = pane_active_tab(w, d->display);
+  TabRef tab = display_active_tab(w, d->display);
   const store::StoreStatus saved = store_folder_format(store::ui_store(), tab->location.text(), with_subfolders, tab->format);
   if (saved) {
     tab->format_source = FormatSource::OwnSaved;
@@ -408,14 +408,14 @@ void save_dialog_format_as_default(WindowState& w) {
   const FormatDialog* d = live_dialog(w);
   if (!d) return;
   const size_t display = d->display;
-  save_default_format(w, display, pane_active_tab(w, display)->format);
+  save_default_format(w, display, display_active_tab(w, display)->format);
   hide_format_dialog(w);
 }
 
 void save_dialog_format_for_kind(WindowState& w, core::AutoFormatKind kind) {
   const FormatDialog* d = live_dialog(w);
   if (!d) return;
-  TabRef tab = pane_active_tab(w, d->display);
+  TabRef tab = display_active_tab(w, d->display);
   const store::StoreStatus saved = save_kind_format(store::ui_store(), kind, tab->format);
   if (saved) {
     if (folder_kind_of(tab->location) == kind) {
@@ -438,7 +438,7 @@ void reset_folder_format(WindowState& w) {
   const FormatDialog* d = live_dialog(w);
   if (!d) return;
   const size_t display = d->display;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   const store::StoreStatus forgotten =
       forget_source_format(store::ui_store(), tab->location.text(), tab->format_source, tab->format_origin, tab->format_kind);
   if (!forgotten) {
@@ -448,7 +448,7 @@ void reset_folder_format(WindowState& w) {
   const ChosenFormat chosen = choose_format(tab->location);
   std::string words = format_source_words(chosen.source, chosen.origin, chosen.kind, false);
   if (words.empty()) words = tr_text("the built-in format");
-  apply_pane_format(w, display, chosen.format, false);
+  apply_display_format(w, display, chosen.format, false);
   tab->format_source = chosen.source;
   tab->format_origin = chosen.origin;
   tab->format_kind = chosen.kind;
@@ -490,12 +490,12 @@ void ask_folder_pattern(WindowState& w) {
       "A path with * for any text and ? for one character, such as *\\Photos\\*. Start with re: for a regular "
       "expression.");
   prompt.ok_text = tr_text("Save");
-  prompt.text = folder_pattern_suggestion(pane_active_tab(w, d->display)->location.text());
+  prompt.text = folder_pattern_suggestion(display_active_tab(w, d->display)->location.text());
   open_window_prompt(w, prompt, [](WindowState& window, const std::string& typed, bool) -> PromptResult {
     if (auto problem = folder_pattern_problem(typed)) return problem;
     const FormatDialog* open = live_dialog(window);
     if (!open) return std::nullopt;
-    TabRef tab = pane_active_tab(window, open->display);
+    TabRef tab = display_active_tab(window, open->display);
     const std::string text(core::trim_white(typed));
     const store::StoreStatus saved = save_pattern_format(store::ui_store(), text, tab->format);
     if (!saved) return saved.error().text();
@@ -562,15 +562,15 @@ void wire_format_dialog(WindowState& w) {
       w, "hidden",
       [](WindowState& window, const CommandCall& c) {
         if (const FormatDialog* d = live_dialog(window)) {
-          const bool show = !pane_active_tab(window, d->display)->format.show_hidden;
+          const bool show = !display_active_tab(window, d->display)->format.show_hidden;
           format_dialog_set_show_hidden(window, show);
           return;
         }
-        change_pane_format(window, c.display, [](core::FolderFormat& f) { f.show_hidden = !f.show_hidden; });
+        change_display_format(window, c.display, [](core::FolderFormat& f) { f.show_hidden = !f.show_hidden; });
       },
       [](WindowState& window, CommandState& s) {
         s.checkable = true;
-        s.checked = pane_active_tab(window, window.active_display)->format.show_hidden;
+        s.checked = display_active_tab(window, window.active_display)->format.show_hidden;
       });
 }
 

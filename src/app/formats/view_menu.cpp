@@ -5,7 +5,7 @@
 #include "app/base/choice_menu_rows.h"
 #include "app/base/qt_text.h"
 #include "app/display/folder_sizes.h"
-#include "app/display/pane_format.h"
+#include "app/display/display_format.h"
 #include "app/formats/columns_menu.h"
 #include "app/formats/format_dialog.h"
 #include "app/formats/grouping_menu.h"
@@ -37,15 +37,15 @@ std::string flat_view_label(FlatView v) {
 void open_grouping_menu(WindowState& w, size_t display, double x, double y) {
   if (display >= w.displays.size()) return;
   MenuRows menu = grouping_menu_rows(
-      pane_active_tab(w, display)->format,
-      [display](WindowState& window, std::optional<core::GroupBy> by) { set_pane_grouping(window, display, by); },
-      [display](WindowState& window, core::GroupOrder o) { set_pane_group_order(window, display, o); });
+      display_active_tab(w, display)->format,
+      [display](WindowState& window, std::optional<core::GroupBy> by) { set_display_grouping(window, display, by); },
+      [display](WindowState& window, core::GroupOrder o) { set_display_group_order(window, display, o); });
   show_popup_menu(w, MenuKind::Actions, display, std::move(menu.rows), std::move(menu.actions), x, y, true, -1);
 }
 
 void open_flat_view_menu(WindowState& w, size_t display, double x, double y) {
   if (display >= w.displays.size()) return;
-  const FlatView now = pane_active_tab(w, display)->flat_view;
+  const FlatView now = display_active_tab(w, display)->flat_view;
   MenuRows menu;
   for (FlatView v : {FlatView::Off, FlatView::FoldersAndFiles, FlatView::FilesOnly, FlatView::GroupedByFolder})
     menu.add(menu_row_of(flat_view_label(v), v == now), [display, v](WindowState& window) { set_flat_view(window, display, v); });
@@ -55,13 +55,13 @@ void open_flat_view_menu(WindowState& w, size_t display, double x, double y) {
 void open_view_menu(WindowState& w, double x, double y) {
   const size_t d = w.active_display;
   if (d >= w.displays.size()) return;
-  const TabRef tab = pane_active_tab(w, d);
+  const TabRef tab = display_active_tab(w, d);
   const core::FolderFormat f = tab->format;
   MenuRows menu;
   std::vector<ui::MenuRow> modes = view_mode_rows(f.view);
   for (size_t m = 0; m < modes.size(); ++m) {
     const auto mode = core::ViewMode(m);
-    menu.add(std::move(modes[m]), [d, mode](WindowState& window) { set_pane_view_mode(window, d, mode); });
+    menu.add(std::move(modes[m]), [d, mode](WindowState& window) { set_display_view_mode(window, d, mode); });
   }
   menu.separator();
   const std::pair<const char*, core::FolderPlacement> placements[] = {
@@ -70,14 +70,14 @@ void open_view_menu(WindowState& w, double x, double y) {
       {"Folders mixed with files", core::FolderPlacement::Mixed}};
   for (const auto& [label, p] : placements)
     menu.add(menu_row_of(view_text(label), f.sort.folders == p),
-             [d, p](WindowState& window) { set_pane_folder_placement(window, d, p); });
+             [d, p](WindowState& window) { set_display_folder_placement(window, d, p); });
   menu.separator();
   menu.add(menu_row_of(view_text("Group by"), false,
                   f.group_by ? core::group_by_label(*f.group_by) : view_text("Not grouped"), true),
            [d, x, y](WindowState& window) { open_grouping_menu(window, d, x, y); });
   menu.separator();
   menu.add(menu_row_of(view_text("Show hidden items"), f.show_hidden), [d](WindowState& window) {
-    change_pane_format(window, d, [](core::FolderFormat& g) { g.show_hidden = !g.show_hidden; });
+    change_display_format(window, d, [](core::FolderFormat& g) { g.show_hidden = !g.show_hidden; });
   });
   menu.add(menu_row_of(view_text("Calculate folder sizes")),
            [d](WindowState& window) { run_command(window, "folder.sizes", CommandCall{.display = d}); });
@@ -87,7 +87,7 @@ void open_view_menu(WindowState& w, double x, double y) {
   menu.separator();
   menu.add(menu_row_of(view_text("Folder format…")), [d](WindowState& window) { open_format_dialog(window, d); });
   menu.add(menu_row_of(view_text("Save as default format")), [d](WindowState& window) {
-    if (d < window.displays.size()) save_default_format(window, d, pane_active_tab(window, d)->format);
+    if (d < window.displays.size()) save_default_format(window, d, display_active_tab(window, d)->format);
   });
   show_popup_menu(w, MenuKind::Actions, d, std::move(menu.rows), std::move(menu.actions), x, y, true, -1);
 }

@@ -22,8 +22,8 @@ void ask_delete_by_name(WindowState& w, std::vector<std::string> folders) {
     submit_window_job(window, jobs::spec::DeleteByName{folders, text});
     if (!window.displays.empty()) {
       // The file list takes the keyboard back.
-      ++pane_active_tab(window, window.active_display)->status.focus_revision;
-      refresh_pane(window, window.active_display);
+      ++display_active_tab(window, window.active_display)->status.focus_revision;
+      refresh_display(window, window.active_display);
     }
     return std::nullopt;
   });

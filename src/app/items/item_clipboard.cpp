@@ -30,7 +30,7 @@ using i18n::translate;
 
 // The selected paths of the display's active tab without shell namespace items.
 std::vector<std::string> selected_real_paths(WindowState& w, size_t display) {
-  const Tab& tab = *pane_active_tab(w, display);
+  const Tab& tab = *display_active_tab(w, display);
   std::vector<std::string> paths;
   for (size_t i = 0; i < tab.entries.size() && i < tab.selection.selected.size(); ++i)
     if (tab.selection.selected[i] && tab.entries[i].kind != core::LocationKind::Shell)
@@ -56,16 +56,16 @@ void refuse_hand_out(WindowState& w, const core::Location& here, bool drag) {
 }
 
 void forget_cut_marks(WindowState& w) {
-  auto clear = [](Pane& pane) {
-    for (const TabRef& tab : pane.tabs) {
+  auto clear = [](Display& disp) {
+    for (const TabRef& tab : disp.tabs) {
       if (tab->cut_keys.empty()) continue;
       tab->cut_keys.clear();
       tab_rebuild_rows(*tab);
     }
   };
-  for (Pane& pane : w.displays) clear(pane);
+  for (Display& disp : w.displays) clear(disp);
   if (w.hidden_second_display) clear(*w.hidden_second_display);
-  refresh_panes(w);
+  refresh_displays(w);
 }
 
 // Cut items stay dimmed only while the clipboard still holds them as cut.
@@ -76,8 +76,8 @@ void clipboard_changed() {
   std::sort(held.begin(), held.end());
   for (const WindowRef& w : all_windows()) {
     bool stale = false;
-    for (const Pane& pane : w->displays)
-      for (const TabRef& tab : pane.tabs)
+    for (const Display& disp : w->displays)
+      for (const TabRef& tab : disp.tabs)
         for (const std::string& key : tab->cut_keys)
           stale = stale || !std::binary_search(held.begin(), held.end(), key);
     if (stale) forget_cut_marks(*w);
@@ -102,7 +102,7 @@ bool put_paths_on_clipboard(WindowState& w, const std::vector<std::string>& path
 
 void copy_to_clipboard(WindowState& w, size_t display, bool cut) {
   if (display >= w.displays.size()) return;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   if (const core::Location& here = tab->location; !vfs::can(here, vfs::Ability::HandOut)) {
     refuse_hand_out(w, here, false);
     return;
@@ -119,12 +119,12 @@ void copy_to_clipboard(WindowState& w, size_t display, bool cut) {
   if (cut)
     for (const std::string& p : paths) tab->cut_keys.insert(core::path_key(p));
   tab_rebuild_rows(*tab);
-  refresh_pane(w, display);
+  refresh_display(w, display);
 }
 
 void paste_into_display(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   const std::string& location = tab->location.text();
   if (!is_writable_location(tab->location)) {
     show_notice(w, NoticeKind::Info, translate("", "You can't paste here"),
@@ -165,7 +165,7 @@ void release_list_pointer(WindowState& w) {
 void drag_selection_out(WindowState& w, size_t display) {
   tell(w, w.listeners.item_pointer, ItemPointer{ItemPointer::Kind::DragStart, 0, 0});
   if (display >= w.displays.size()) return;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   const std::vector<std::string> paths = selected_real_paths(w, display);
   if (paths.empty() || !w.native_window) return;
   // The release after the drag leaves the selection as it is.
@@ -185,8 +185,8 @@ void copy_to_other(WindowState& w, bool move) {
                 translate("", "Items are copied or moved to the folder of the other display."));
     return;
   }
-  TabRef tab = pane_active_tab(w, w.active_display);
-  TabRef other = pane_active_tab(w, w.active_display == 0 ? 1 : 0);
+  TabRef tab = display_active_tab(w, w.active_display);
+  TabRef other = display_active_tab(w, w.active_display == 0 ? 1 : 0);
   // Zips, collections and places like This PC take nothing.
   if (const core::Location& there = other->location; !vfs::can(there, vfs::Ability::Write)) {
     if (there.kind() == core::LocationKind::Archive)
@@ -213,7 +213,7 @@ void copy_to_other(WindowState& w, bool move) {
 namespace {
 
 void selection_needed(WindowState& w, CommandState& s) {
-  const TabRef tab = pane_active_tab(w, w.active_display);
+  const TabRef tab = display_active_tab(w, w.active_display);
   s.enabled = s.enabled && std::find(tab->selection.selected.begin(), tab->selection.selected.end(), true) !=
                                tab->selection.selected.end();
 }

@@ -88,7 +88,7 @@ void export_list_later(WindowState& window, size_t display, double x, double y) 
 // The other display's folder when it is one of this computer's.
 const core::Location* other_folder_on_disk(WindowState& w, size_t display) {
   if (w.displays.size() < 2 || display > 1) return nullptr;
-  const core::Location& there = pane_active_tab(w, 1 - display)->location;
+  const core::Location& there = display_active_tab(w, 1 - display)->location;
   return vfs::can(there, vfs::Ability::OnDisk) ? &there : nullptr;
 }
 
@@ -109,7 +109,7 @@ bool nearby(const std::string& path) { return vfs::place_at(path).can(vfs::Abili
 void run_verb(WindowState& w, size_t display, const shell::MenuEntry& entry,
               const std::vector<shell::MenuEntry>& entries, const std::vector<std::string>& paths) {
   if (entry.verb == "open") {
-    TabRef tab = pane_active_tab(w, display);
+    TabRef tab = display_active_tab(w, display);
     if (auto e = entry_to_open(*tab)) open_item(w, display, *e, false);
     return;
   }
@@ -142,7 +142,7 @@ void run_verb(WindowState& w, size_t display, const shell::MenuEntry& entry,
 
 // The program's rows of the item menu outside archives.
 void add_program_rows(WindowState& w, size_t display, const std::vector<std::string>& paths, BuiltMenu& m) {
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   const core::Location& here = tab->location;
   const core::Location* other = other_folder_on_disk(w, display);
 
@@ -273,7 +273,7 @@ void add_verb_rows(WindowState& w, size_t display, const std::vector<std::string
     if (!local && (e.verb == "properties")) continue;
     add_row(m, e.text, [display, e, entries, paths](WindowState& window) { run_verb(window, display, e, *entries, paths); });
     // Without associated applications the menu of files still offers the chooser.
-    if (e.verb == "open" && local && !listed && folder_paths_among(pane_active_tab(w, display)->entries, paths).empty())
+    if (e.verb == "open" && local && !listed && folder_paths_among(display_active_tab(w, display)->entries, paths).empty())
       open_with_row();
   }
 }
@@ -281,7 +281,7 @@ void add_verb_rows(WindowState& w, size_t display, const std::vector<std::string
 }  // namespace
 
 void show_selection_properties(WindowState& w, size_t display) {
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   if (!tab) return;
   auto paths = tab_selected_paths(*tab);
   if (paths.empty()) return;
@@ -291,16 +291,16 @@ void show_selection_properties(WindowState& w, size_t display) {
 BuiltMenu item_menu_rows(WindowState& w, size_t display) {
   BuiltMenu m;
   if (display >= w.displays.size()) return m;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   const std::vector<std::string> paths = tab_selected_paths(*tab);
   if (paths.empty()) return m;
   if (tab->location.kind() == core::LocationKind::Archive) {
     add_row(m, translate("", "Open"), [display](WindowState& window) {
-      TabRef t = pane_active_tab(window, display);
+      TabRef t = display_active_tab(window, display);
       if (auto e = entry_to_open(*t)) open_item(window, display, *e, false);
     });
     add_row(m, translate("", "Extract next to the zip"), [display](WindowState& window) {
-      const core::Location& here = pane_active_tab(window, display)->location;
+      const core::Location& here = display_active_tab(window, display)->location;
       if (here.kind() != core::LocationKind::Archive) return;
       const std::string archive(here.archive_file());
       const std::string leaf = core::path_leaf_name(archive);
@@ -341,7 +341,7 @@ BuiltMenu item_menu_rows(WindowState& w, size_t display) {
 BuiltMenu background_menu_rows(WindowState& w, size_t display, double x, double y) {
   BuiltMenu m;
   if (display >= w.displays.size()) return m;
-  const core::Location& here = pane_active_tab(w, display)->location;
+  const core::Location& here = display_active_tab(w, display)->location;
   const std::string& location = here.text();
   const bool writable = is_writable_location(here);
   // Find and Properties work on folders of this PC only.
@@ -351,7 +351,7 @@ BuiltMenu background_menu_rows(WindowState& w, size_t display, double x, double 
           !writable || !shell::clipboard_has_files());
   auto [refresh, refresh_key] = command_row("refresh");
   add_row(m, refresh, [display](WindowState& window) {
-    start_folder_read(window, pane_active_tab(window, display), {}, false);
+    start_folder_read(window, display_active_tab(window, display), {}, false);
   }, refresh_key.empty() ? "F5" : refresh_key);
   auto [all, all_key] = command_row("select.all");
   add_row(m, all, [](WindowState& window) { run_command(window, "select.all"); }, all_key);
@@ -375,14 +375,14 @@ BuiltMenu background_menu_rows(WindowState& w, size_t display, double x, double 
   }, "Ctrl+F", !plain);
   add_separator(m);
   add_row(m, translate("", "Open in new tab"), [display](WindowState& window) {
-    open_tab_at(window, display, pane_active_tab(window, display)->location.text(), true);
+    open_tab_at(window, display, display_active_tab(window, display)->location.text(), true);
   }, "Ctrl+T");
   add_row(m, translate("", "Open in new window"),
           [](WindowState& window) { open_window_on_current_folder(window); }, "Ctrl+N");
   add_separator(m);
   if (is_recycle_bin_location(location)) {
     add_row(m, translate("", "Empty the Recycle Bin"), [](WindowState& window) { empty_recycle_bin(window); }, {},
-            pane_active_tab(w, display)->entries.empty());
+            display_active_tab(w, display)->entries.empty());
     add_separator(m);
   }
   auto [properties, properties_key] = command_row("properties");
@@ -417,7 +417,7 @@ void list_background_click(WindowState& w, size_t display, bool right, bool ctrl
   commit_pending_edits(w);
   if (display < w.displays.size() && display != w.active_display) activate_display(w, display);
   const size_t d = std::min(display, w.displays.size() - 1);
-  TabRef tab = pane_active_tab(w, d);
+  TabRef tab = display_active_tab(w, d);
   if (!right) {
     if (!ctrl && std::find(tab->selection.selected.begin(), tab->selection.selected.end(), true) !=
                      tab->selection.selected.end()) {
@@ -426,7 +426,7 @@ void list_background_click(WindowState& w, size_t display, bool right, bool ctrl
     }
     tab->selection.band_base = tab->selection.selected;
   }
-  refresh_pane(w, d);
+  refresh_display(w, d);
   if (!right) return;
   BuiltMenu m = background_menu_rows(w, d, x, y);
   show_popup_menu(w, MenuKind::Actions, d, std::move(m.rows), std::move(m.actions), x, y, true, -1);
@@ -435,7 +435,7 @@ void list_background_click(WindowState& w, size_t display, bool right, bool ctrl
 namespace {
 
 bool active_selection(WindowState& w) {
-  const TabRef tab = pane_active_tab(w, w.active_display);
+  const TabRef tab = display_active_tab(w, w.active_display);
   return std::find(tab->selection.selected.begin(), tab->selection.selected.end(), true) !=
          tab->selection.selected.end();
 }
@@ -460,18 +460,18 @@ void wire_item_menus(WindowState& w) {
   // Not in this program yet: its state follows the selection all the same.
   add_command(w, "attributes", {}, [](WindowState& window, CommandState& s) {
     s.enabled = s.enabled && active_selection(window) &&
-                vfs::can(pane_active_tab(window, window.active_display)->location, vfs::Ability::OnDisk);
+                vfs::can(display_active_tab(window, window.active_display)->location, vfs::Ability::OnDisk);
   });
   on(w, w.face, &ui::MainWindow::open_item_menu, [](WindowState& window, int display, int row, double x, double y) {
     if (display < 0 || row < 0 || size_t(display) >= window.displays.size()) return;
-    if (!row_item_index(*pane_active_tab(window, size_t(display)), size_t(row))) return;
+    if (!row_item_index(*display_active_tab(window, size_t(display)), size_t(row))) return;
     open_item_menu(window, size_t(display), x, y);
   });
   // Shift+F10 or the Menu key in a list: the item menu of the selection, else
   // the list's own menu, where the list's focused row is.
   on(w, w.face, &ui::MainWindow::list_menu_key, [](WindowState& window, int display, double x, double y) {
     if (display < 0 || size_t(display) >= window.displays.size()) return;
-    const TabRef tab = pane_active_tab(window, size_t(display));
+    const TabRef tab = display_active_tab(window, size_t(display));
     if (std::find(tab->selection.selected.begin(), tab->selection.selected.end(), true) != tab->selection.selected.end())
       open_item_menu(window, size_t(display), x, y);
     else
@@ -486,7 +486,7 @@ void wire_item_menus(WindowState& w) {
   // --demo item-menu: the first file selected with its menu open; --demo
   // background-menu: the menu of the empty list area.
   add_demo_scene("item-menu", [](WindowState& window) {
-    TabRef tab = pane_active_tab(window, window.active_display);
+    TabRef tab = display_active_tab(window, window.active_display);
     tab->selection.selected.assign(tab->entries.size(), false);
     for (size_t i = 0; i < tab->entries.size(); ++i)
       if (!tab->entries[i].is_dir()) {
@@ -495,9 +495,9 @@ void wire_item_menus(WindowState& w) {
         break;
       }
     tab_put_selection(*tab);
-    refresh_pane(window, window.active_display);
-    const Pane& pane = window.displays[window.active_display];
-    open_item_menu(window, window.active_display, pane.anchor_x + 160, 150);
+    refresh_display(window, window.active_display);
+    const Display& disp = window.displays[window.active_display];
+    open_item_menu(window, window.active_display, disp.anchor_x + 160, 150);
   });
   add_demo_scene("background-menu", [](WindowState& window) {
     list_background_click(window, window.active_display, true, false, 360, 260);

@@ -248,7 +248,7 @@ void open_item(WindowState& w, size_t display, size_t index, bool new_tab) {
   // An opened item never turns into a rename by a late second click.
   tell(w, w.listeners.item_pointer, ItemPointer{ItemPointer::Kind::DragStart, 0, 0});
   if (display >= w.displays.size()) return;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   if (index >= tab->entries.size()) return;
   const ListedEntry entry = tab->entries[index];
   if (opens_as_folder(entry)) {
@@ -383,7 +383,7 @@ void wire_opening(WindowState& w) {
   });
   auto open = [](WindowState& window, int display, int row, int flags) {
     if (display < 0 || row < 0 || size_t(display) >= window.displays.size()) return;
-    TabRef tab = pane_active_tab(window, size_t(display));
+    TabRef tab = display_active_tab(window, size_t(display));
     auto entry = row_item_index(*tab, size_t(row));
     if (entry) open_item(window, size_t(display), *entry, flags == 1);
   };

@@ -30,8 +30,8 @@ std::string quoted_name(std::string_view path) {
 
 // The displays showing the bin read it again.
 void reread_bin_displays(WindowState& w) {
-  for (Pane& pane : w.displays) {
-    TabRef tab = pane.tabs[pane.active];
+  for (Display& disp : w.displays) {
+    TabRef tab = disp.tabs[disp.active];
     if (is_recycle_bin_location(tab->location.text())) start_folder_read(w, tab, {}, false);
   }
 }

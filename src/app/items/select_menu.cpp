@@ -27,8 +27,8 @@ using i18n::translate;
 // Rows 4 to 6: the display's names against the other display's.
 void select_by_other(WindowState& w, size_t display, int mode) {
   if (w.displays.size() < 2 || display > 1) return;
-  const NameDates other = tab_name_dates(*pane_active_tab(w, 1 - display));
-  tab_select_by_other_folder(*pane_active_tab(w, display), other, mode);
+  const NameDates other = tab_name_dates(*display_active_tab(w, 1 - display));
+  tab_select_by_other_folder(*display_active_tab(w, display), other, mode);
   finish_pattern_selection(w, display);
 }
 
@@ -36,9 +36,9 @@ void select_by_other(WindowState& w, size_t display, int mode) {
 
 void finish_pattern_selection(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   tab_update_status(*tab);
-  refresh_pane(w, display);
+  refresh_display(w, display);
   command_states_changed(w);
   const auto& s = tab->selection.selected;
   if (std::find(s.begin(), s.end(), true) == s.end())
@@ -57,7 +57,7 @@ std::optional<std::string> select_pattern_answer(WindowState& w, size_t display,
   const std::optional<core::NameFilter> exclude = core::plain_name_filter(unselect);
   if (!include && !exclude) return translate("", "Type a pattern, such as *.jpg.");
   if (display >= w.displays.size()) return std::nullopt;
-  tab_select_by_pattern(*pane_active_tab(w, display), include, exclude);
+  tab_select_by_pattern(*display_active_tab(w, display), include, exclude);
   finish_pattern_selection(w, display);
   return std::nullopt;
 }
@@ -76,7 +76,7 @@ void prompt_select_pattern(WindowState& w, size_t display) {
 
 void show_select_menu(WindowState& w, size_t display, double x, double y) {
   if (display >= w.displays.size()) return;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   const bool any_selected =
       std::find(tab->selection.selected.begin(), tab->selection.selected.end(), true) != tab->selection.selected.end();
   const bool two = w.displays.size() > 1;
@@ -107,17 +107,17 @@ void show_select_menu(WindowState& w, size_t display, double x, double y) {
   separator();
   add(translate("", "Same type as what's selected"), any_selected, [display](WindowState& window) {
     if (display >= window.displays.size()) return;
-    tab_select_same_type(*pane_active_tab(window, display));
+    tab_select_same_type(*display_active_tab(window, display));
     finish_pattern_selection(window, display);
   });
   add(translate("", "Empty folders"), true, [display](WindowState& window) {
     if (display >= window.displays.size()) return;
-    tab_select_empty_folders(*pane_active_tab(window, display));
+    tab_select_empty_folders(*display_active_tab(window, display));
     finish_pattern_selection(window, display);
   });
   add(translate("", "What was selected before"), !tab->selection.previous.empty(), [display](WindowState& window) {
     if (display >= window.displays.size()) return;
-    TabRef t = pane_active_tab(window, display);
+    TabRef t = display_active_tab(window, display);
     const std::set<std::string> names(t->selection.previous.begin(), t->selection.previous.end());
     tab_select_names(*t, names);
     finish_pattern_selection(window, display);

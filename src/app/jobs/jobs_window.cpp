@@ -106,8 +106,8 @@ bool question_open(WindowState& w) { return w.face->conflict_open() || w.face->c
 
 void focus_active_display(WindowState& w) {
   if (w.displays.empty()) return;
-  ++pane_active_tab(w, w.active_display)->status.focus_revision;
-  refresh_pane(w, w.active_display);
+  ++display_active_tab(w, w.active_display)->status.focus_revision;
+  refresh_display(w, w.active_display);
 }
 
 // ---- the confirmation dialog ----
@@ -459,7 +459,7 @@ void add_jobs_demo_scenes() {
   if (added) return;
   added = true;
   add_demo_scene("delete", [](WindowState& w) {
-    TabRef tab = pane_active_tab(w, w.active_display);
+    TabRef tab = display_active_tab(w, w.active_display);
     if (tab->entries.empty()) return;
     // Everything in the folder is chosen, so the question lists the names.
     // It shows even when the user said not to ask: a demo deletes nothing.
@@ -490,7 +490,7 @@ void add_jobs_demo_scenes() {
   });
   add_demo_scene("conflict", [](WindowState& w) {
     jobs::Conflict c;
-    const std::string folder = pane_active_tab(w, w.active_display)->location.text();
+    const std::string folder = display_active_tab(w, w.active_display)->location.text();
     c.source = core::join_path("C:\\Users\\me\\Pictures", "Holiday.jpg");
     c.destination = core::join_path(folder, "Holiday.jpg");
     c.suggested_name = "Holiday (2).jpg";
@@ -677,7 +677,7 @@ void delete_collections(WindowState& w, const std::vector<std::string>& paths) {
     if (auto done = delete_collection(c); !done) failure = done.error();
   }
   for (size_t d = 0; d < w.displays.size(); ++d)
-    if (TabRef tab = pane_active_tab(w, d); lists_collections(*tab)) start_folder_read(w, tab, {}, false);
+    if (TabRef tab = display_active_tab(w, d); lists_collections(*tab)) start_folder_read(w, tab, {}, false);
   if (!failure.empty()) {
     show_notice(w, NoticeKind::Error, translate("", "Couldn't delete the collection"), failure);
     return;
@@ -694,7 +694,7 @@ void delete_collections(WindowState& w, const std::vector<std::string>& paths) {
 void take_out_of_collection(WindowState& w, size_t display, bool permanent) {
   if (w.displays.empty()) return;
   display = std::min(display, w.displays.size() - 1);
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   if (lists_collections(*tab)) {
     ask_delete_collections(w, *tab);
     return;
@@ -724,7 +724,7 @@ void take_out_of_collection(WindowState& w, size_t display, bool permanent) {
 
 void check_can_delete_here(WindowState& w, size_t display, bool permanent) {
   if (w.displays.empty()) return;
-  TabRef tab = pane_active_tab(w, std::min(display, w.displays.size() - 1));
+  TabRef tab = display_active_tab(w, std::min(display, w.displays.size() - 1));
   // The rows there are collections, not files: the command, the menus and
   // the toolbar delete them as the Delete key does.
   if (lists_collections(*tab)) {
@@ -781,7 +781,7 @@ void confirm_delete(WindowState& w, std::vector<std::string> paths, size_t read_
 
 void wipe_selection(WindowState& w, size_t display) {
   if (w.displays.empty()) return;
-  TabRef tab = pane_active_tab(w, std::min(display, w.displays.size() - 1));
+  TabRef tab = display_active_tab(w, std::min(display, w.displays.size() - 1));
   std::vector<std::string> paths;
   for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
     if (tab->selection.selected[i]) paths.push_back(tab->entries[i].path);
@@ -852,7 +852,7 @@ void deselect_in_displays(WindowState& w, const std::vector<std::string>& paths)
   for (const std::string& p : paths) keys.push_back(core::path_key(p));
   std::sort(keys.begin(), keys.end());
   for (size_t d = 0; d < w.displays.size(); ++d) {
-    TabRef tab = pane_active_tab(w, d);
+    TabRef tab = display_active_tab(w, d);
     bool changed = false;
     for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i) {
       if (!tab->selection.selected[i]) continue;
@@ -862,7 +862,7 @@ void deselect_in_displays(WindowState& w, const std::vector<std::string>& paths)
     }
     if (changed) {
       tab_put_selection(*tab);
-      refresh_pane(w, d);
+      refresh_display(w, d);
     }
   }
 }

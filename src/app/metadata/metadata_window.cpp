@@ -90,7 +90,7 @@ void show_groups(Viewer& v, std::vector<MetaGroupLines> groups) {
 // The first selected entry of the display's active tab, else the focused one.
 std::optional<std::string> chosen_item(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return std::nullopt;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   std::vector<std::string> paths = tab_selected_paths(*tab);
   if (!paths.empty()) return paths.front();
   if (tab->selection.focus && *tab->selection.focus < tab->entries.size())
@@ -100,7 +100,7 @@ std::optional<std::string> chosen_item(WindowState& w, size_t display) {
 
 std::vector<std::string> selected_items(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return {};
-  return tab_selected_paths(*pane_active_tab(w, display));
+  return tab_selected_paths(*display_active_tab(w, display));
 }
 
 bool local_item(std::string_view path) { return vfs::place_at(std::string(path)).can(vfs::Ability::SystemPath); }
@@ -280,7 +280,7 @@ void wire_metadata(WindowState& w) {
     scene = true;
     // The viewer on the tab's first file.
     add_demo_scene("metadata", [](WindowState& window) {
-      TabRef tab = pane_active_tab(window, window.active_display);
+      TabRef tab = display_active_tab(window, window.active_display);
       for (size_t i = 0; i < tab->entries.size(); ++i)
         if (!tab->entries[i].is_dir()) {
           tab->selection.selected.assign(tab->entries.size(), false);

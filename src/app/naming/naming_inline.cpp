@@ -32,7 +32,7 @@ void end_inline(WindowState& w, size_t display, Tab& tab) {
   tab.rename = InlineRename{};
   naming_of(w).typed.erase(tab.id);
   tab_rebuild_rows(tab);
-  refresh_pane(w, display);
+  refresh_display(w, display);
 }
 
 void warn_not_renamed(WindowState& w, const std::string& old_name, const std::string& problem) {
@@ -43,13 +43,13 @@ void warn_not_renamed(WindowState& w, const std::string& old_name, const std::st
 
 void inline_text_changed(WindowState& w, int display, const QString& text) {
   if (display < 0 || size_t(display) >= w.displays.size()) return;
-  TabRef tab = pane_active_tab(w, size_t(display));
+  TabRef tab = display_active_tab(w, size_t(display));
   if (!tab->rename.entry) return;
   naming_of(w).typed[tab->id] = text.toStdString();
   const std::string message = typing_message(text.toStdString());
   if (message == tab->rename.error) return;
   tab->rename.error = message;
-  refresh_pane(w, size_t(display));
+  refresh_display(w, size_t(display));
 }
 
 void rename_after_click(WindowState& w) {
@@ -58,7 +58,7 @@ void rename_after_click(WindowState& w) {
   if (!click || click->display >= w.displays.size()) return;
   if (n.last_drag && std::chrono::steady_clock::now() - *n.last_drag < kDragGrace) return;
   if (naming_dialog_open(w)) return;
-  TabRef tab = pane_active_tab(w, click->display);
+  TabRef tab = display_active_tab(w, click->display);
   if (tab->selection.focus != click->entry || click->entry >= tab->entries.size()) return;
   if (tab->entries[click->entry].name() != click->name) return;
   if (std::count(tab->selection.selected.begin(), tab->selection.selected.end(), true) != 1) return;
@@ -87,7 +87,7 @@ void tree_editor(WindowState& w, bool open) {
 
 void start_inline_rename(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   if (!vfs::can(tab->location, vfs::Ability::Rename)) {
     show_notice(w, NoticeKind::Info, translate("", "Items here can't be renamed in place"),
                 translate("", "Open a folder on a drive first."));
@@ -117,12 +117,12 @@ void start_inline_rename(WindowState& w, size_t display) {
   tab->rename.error.clear();
   ++tab->rename.serial;
   naming_of(w).typed.erase(tab->id);
-  refresh_pane(w, display);
+  refresh_display(w, display);
 }
 
 void commit_inline_rename(WindowState& w, size_t display, int mode, const std::string& text) {
   if (display >= w.displays.size()) return;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   if (!tab->rename.entry) return;
   const size_t entry = *tab->rename.entry;
   const std::string old_name = tab->rename.name;
@@ -142,7 +142,7 @@ void commit_inline_rename(WindowState& w, size_t display, int mode, const std::s
     case InlineRenameEnd::Kind::KeepOpen:
       tab->rename.error = end.problem;
       ++tab->rename.serial;
-      refresh_pane(w, display);
+      refresh_display(w, display);
       return;
     case InlineRenameEnd::Kind::GaveUp:
       end_inline(w, display, *tab);
@@ -153,7 +153,7 @@ void commit_inline_rename(WindowState& w, size_t display, int mode, const std::s
 
 void commit_inline_renames(WindowState& w) {
   for (size_t d = 0; d < w.displays.size(); ++d) {
-    TabRef tab = pane_active_tab(w, d);
+    TabRef tab = display_active_tab(w, d);
     if (!tab->rename.entry) continue;
     auto typed = naming_of(w).typed.find(tab->id);
     const std::string text = typed != naming_of(w).typed.end() ? typed->second : tab->rename.name;
@@ -165,7 +165,7 @@ void note_rename_press(WindowState& w, size_t display, size_t entry) {
   NamingState& n = naming_of(w);
   n.pending_click.reset();
   if (display >= w.displays.size() || display != w.active_display) return;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   if (entry >= tab->entries.size() || tab->selection.focus != entry) return;
   if (std::count(tab->selection.selected.begin(), tab->selection.selected.end(), true) != 1 ||
       entry >= tab->selection.selected.size() || !tab->selection.selected[entry])

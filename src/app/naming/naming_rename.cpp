@@ -344,8 +344,8 @@ void close_dialog(WindowState& w) {
   n.rename.reset();
   rename_ui(w)->set_open(false);
   if (w.displays.empty()) return;
-  tab_rebuild_rows(*pane_active_tab(w, w.active_display));
-  refresh_pane(w, w.active_display);
+  tab_rebuild_rows(*display_active_tab(w, w.active_display));
+  refresh_display(w, w.active_display);
 }
 
 // ---- presets ----
@@ -616,7 +616,7 @@ std::vector<core::RenameSource> selected_items(const Tab& tab) {
 void open_rename_dialog(WindowState& w, size_t display) {
   if (w.displays.empty()) return;
   display = std::min(display, w.displays.size() - 1);
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   if (naming_place_of(tab->location) != NamingPlace::Folder) {
     show_notice(w, NoticeKind::Info, translate("", "Items here can't be renamed"),
                 translate("", "Open a folder on a drive first."));
@@ -723,7 +723,7 @@ void wire_rename_dialog(WindowState& w) {
 
 // The selection of the demo scenes: the first four files of the folder.
 static void select_demo_files(WindowState& w, size_t count) {
-  TabRef tab = pane_active_tab(w, w.active_display);
+  TabRef tab = display_active_tab(w, w.active_display);
   tab->selection.selected.assign(tab->entries.size(), false);
   size_t n = 0;
   for (size_t i = 0; i < tab->entries.size() && n < count; ++i) {

@@ -46,7 +46,7 @@ using i18n::translate;
 
 ui::NewFolderState* new_folder_ui(WindowState& w) { return w.globals->new_folder_state(); }
 
-const core::Location& tab_location(WindowState& w, size_t display) { return pane_active_tab(w, display)->location; }
+const core::Location& tab_location(WindowState& w, size_t display) { return display_active_tab(w, display)->location; }
 
 // "The other display": the second when two show, else the same one.
 size_t other_display(WindowState& w, size_t display) {
@@ -56,12 +56,12 @@ size_t other_display(WindowState& w, size_t display) {
 
 void open_in_new_tab(WindowState& w, size_t display, const std::string& folder) {
   if (display >= w.displays.size()) return;
-  Pane& pane = w.displays[display];
+  Display& disp = w.displays[display];
   TabRef tab = create_tab(folder);
-  pane.tabs.push_back(tab);
-  pane.active = pane.tabs.size() - 1;
+  disp.tabs.push_back(tab);
+  disp.active = disp.tabs.size() - 1;
   start_folder_read(w, tab, {}, true);
-  refresh_pane(w, display);
+  refresh_display(w, display);
 }
 
 void run_after_making(WindowState& w, const AfterMaking& a) {
@@ -76,8 +76,8 @@ void run_after_making(WindowState& w, const AfterMaking& a) {
 
 void refresh_active(WindowState& w) {
   if (w.displays.empty()) return;
-  tab_rebuild_rows(*pane_active_tab(w, w.active_display));
-  refresh_pane(w, w.active_display);
+  tab_rebuild_rows(*display_active_tab(w, w.active_display));
+  refresh_display(w, w.active_display);
 }
 
 // ---- the new-folder dialog ----
@@ -302,7 +302,7 @@ void show_new_menu(WindowState& w, double x, double y) {
 
 // Remembers the new item to rename in place once the folder is read again.
 void reload_selecting_new_item(WindowState& w, size_t display, const std::string& name) {
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   tab->pending_rename = name;
   start_folder_read(w, tab, {name}, false);
 }
@@ -344,7 +344,7 @@ void make_new_file(WindowState& w, size_t display, size_t kind) {
   const std::string name = core::path_leaf_name(*made);
   // A command works on the file it was given: the file is only selected.
   if (std::holds_alternative<shell::ShellNewCommand>(entry.kind))
-    start_folder_read(w, pane_active_tab(w, display), {name}, false);
+    start_folder_read(w, display_active_tab(w, display), {name}, false);
   else
     reload_selecting_new_item(w, display, name);
 }
@@ -386,7 +386,7 @@ void select_pending_new_item(WindowState& w, Tab& tab) {
   const std::string wanted = core::to_lower_ascii(*std::exchange(tab.pending_rename, std::nullopt));
   std::optional<size_t> display;
   for (size_t d = 0; d < w.displays.size(); ++d)
-    if (pane_active_tab(w, d).get() == &tab) display = d;
+    if (display_active_tab(w, d).get() == &tab) display = d;
   if (!display) return;
   for (size_t i = 0; i < tab.entries.size(); ++i) {
     if (core::to_lower_ascii(tab.entries[i].name()) != wanted) continue;
@@ -404,7 +404,7 @@ void select_pending_new_item(WindowState& w, Tab& tab) {
 
 void open_terminal_here(WindowState& w, bool powershell, bool as_admin) {
   if (w.displays.empty()) return;
-  TabRef tab = pane_active_tab(w, w.active_display);
+  TabRef tab = display_active_tab(w, w.active_display);
   std::string folder = tab->location.text();
   std::optional<size_t> only;
   for (size_t i = 0; i < tab->selection.selected.size() && i < tab->entries.size(); ++i) {
@@ -463,12 +463,12 @@ void wire_naming(WindowState& w) {
   add_command(
       w, "folder.new", [](WindowState& window, const CommandCall& c) { open_new_folder_dialog(window, c.display); },
       [](WindowState& window, CommandState& s) {
-        s.enabled = s.enabled && vfs::can(pane_active_tab(window, window.active_display)->location, vfs::Ability::OnDisk);
+        s.enabled = s.enabled && vfs::can(display_active_tab(window, window.active_display)->location, vfs::Ability::OnDisk);
       });
   add_command(
       w, "rename", [](WindowState& window, const CommandCall& c) { open_rename_dialog(window, c.display); },
       [](WindowState& window, CommandState& s) {
-        const TabRef tab = pane_active_tab(window, window.active_display);
+        const TabRef tab = display_active_tab(window, window.active_display);
         s.enabled = s.enabled && std::find(tab->selection.selected.begin(), tab->selection.selected.end(), true) !=
                                      tab->selection.selected.end();
       });

@@ -68,14 +68,14 @@ MenuAction for_tab(size_t display, size_t tab, uint64_t id, std::function<void(W
 // Takes a tab out of its display as a move does: the active index keeps its
 // tab, or the next one becomes active and is read again.
 TabRef take_tab_out(WindowState& w, size_t display, size_t index) {
-  Pane& pane = w.displays[display];
-  TabRef tab = pane.tabs[index];
-  const bool was_active = pane.active == index;
-  pane.tabs.erase(pane.tabs.begin() + ptrdiff_t(index));
+  Display& disp = w.displays[display];
+  TabRef tab = disp.tabs[index];
+  const bool was_active = disp.active == index;
+  disp.tabs.erase(disp.tabs.begin() + ptrdiff_t(index));
   stop_tab_watch(*tab);
-  pane.active = active_after_close(pane.active, index, pane.tabs.size());
+  disp.active = active_after_close(disp.active, index, disp.tabs.size());
   if (was_active) {
-    TabRef now = pane.tabs[pane.active];
+    TabRef now = disp.tabs[disp.active];
     start_folder_read(w, now, {}, !now->loaded);
     ++now->status.focus_revision;
   }
@@ -142,9 +142,9 @@ void ask_group_name(WindowState& w, size_t display) {
     else
       show_notice(window, NoticeKind::Error, std::string(i18n::tr("Couldn't save the tab group")),
                   saved.error().message);
-    TabRef active = pane_active_tab(window, window.active_display);
+    TabRef active = display_active_tab(window, window.active_display);
     ++active->status.focus_revision;
-    refresh_pane(window, window.active_display);
+    refresh_display(window, window.active_display);
     return std::nullopt;
   });
 }
@@ -229,9 +229,9 @@ std::optional<std::string> stored_alias_target(const std::string& name) {
 
 void close_folder_aliases(WindowState& w) {
   w.globals->main_state()->set_aliases_open(false);
-  TabRef tab = pane_active_tab(w, w.active_display);
+  TabRef tab = display_active_tab(w, w.active_display);
   ++tab->status.focus_revision;
-  refresh_pane(w, w.active_display);
+  refresh_display(w, w.active_display);
 }
 
 void follow_locked_move(WindowState& w, size_t display, const std::string& old_folder,
@@ -240,7 +240,7 @@ void follow_locked_move(WindowState& w, size_t display, const std::string& old_f
   if (!lock.on || lock.following || w.displays.size() != 2 || display > 1) return;
   if (core::path_key(old_folder) == core::path_key(new_folder)) return;
   const size_t other = 1 - display;
-  const core::Location& at = pane_active_tab(w, other)->location;
+  const core::Location& at = display_active_tab(w, other)->location;
   if (!vfs::can(at, vfs::Ability::OnDisk)) return;
   const std::string there = at.text();
   const auto next = follow_navigation(old_folder, new_folder, there);
@@ -253,17 +253,17 @@ void follow_locked_move(WindowState& w, size_t display, const std::string& old_f
 }  // namespace
 
 std::vector<core::Crumb> shown_crumbs(WindowState& w, size_t display) {
-  const TabRef tab = pane_active_tab(w, display);
+  const TabRef tab = display_active_tab(w, display);
   return tab->trail ? location_crumbs(*tab->trail) : location_crumbs(tab->location);
 }
 
 void show_tab_menu(WindowState& w, int display_in, int tab_in, double x, double y) {
   if (display_in < 0 || tab_in < 0 || !tab_exists(w, size_t(display_in), size_t(tab_in))) return;
   const size_t d = size_t(display_in), t = size_t(tab_in);
-  const Pane& pane = w.displays[d];
-  const size_t n = pane.tabs.size();
+  const Display& disp = w.displays[d];
+  const size_t n = disp.tabs.size();
   const bool two = w.displays.size() > 1;
-  const TabRef tab = pane.tabs[t];
+  const TabRef tab = disp.tabs[t];
   const uint64_t id = tab->id;
   const size_t other = d == 0 ? 1 : 0;
 
@@ -292,7 +292,7 @@ void show_tab_menu(WindowState& w, int display_in, int tab_in, double x, double 
   add(lock, false, for_tab(d, t, id, [d, t](WindowState& win) {
         TabRef it = win.displays[d].tabs[t];
         it->locked = !it->locked;
-        refresh_pane(win, d);
+        refresh_display(win, d);
         save_session(win);
       }));
   add(row(i18n::tr("Add to Favorites…")), false, for_tab(d, t, id, [d, t](WindowState& win) {
@@ -330,31 +330,31 @@ void duplicate_tab(WindowState& w, size_t display, size_t index, size_t target) 
   copy->history = history;
   if (target != w.active_display) {
     w.active_display = target;
-    refresh_panes(w);
+    refresh_displays(w);
     update_title(w);
     tell(w, w.listeners.active_shown);
   }
-  refresh_panes(w);
+  refresh_displays(w);
 }
 
 void close_other_tabs(WindowState& w, size_t display, size_t clicked, CloseMode mode) {
   if (!tab_exists(w, display, clicked)) return;
-  Pane& pane = w.displays[display];
-  const uint64_t clicked_id = pane.tabs[clicked]->id;
-  const uint64_t active_id = pane.tabs[pane.active]->id;
-  for (records::TabSnapshot& closed : take_closing_tabs(pane.tabs, mode, clicked))
+  Display& disp = w.displays[display];
+  const uint64_t clicked_id = disp.tabs[clicked]->id;
+  const uint64_t active_id = disp.tabs[disp.active]->id;
+  for (records::TabSnapshot& closed : take_closing_tabs(disp.tabs, mode, clicked))
     w.closed_tabs.push_back(ClosedTab{display, std::move(closed)});
   size_t active = 0;
   bool found = false;
-  for (size_t i = 0; i < pane.tabs.size(); ++i)
-    if (pane.tabs[i]->id == active_id) active = i, found = true;
+  for (size_t i = 0; i < disp.tabs.size(); ++i)
+    if (disp.tabs[i]->id == active_id) active = i, found = true;
   if (!found)
-    for (size_t i = 0; i < pane.tabs.size(); ++i)
-      if (pane.tabs[i]->id == clicked_id) active = i;
-  pane.active = active;
-  TabRef now = pane.tabs[pane.active];
+    for (size_t i = 0; i < disp.tabs.size(); ++i)
+      if (disp.tabs[i]->id == clicked_id) active = i;
+  disp.active = active;
+  TabRef now = disp.tabs[disp.active];
   start_folder_read(w, now, {}, !now->loaded);
-  refresh_pane(w, display);
+  refresh_display(w, display);
   update_title(w);
   save_session(w);
 }
@@ -368,16 +368,16 @@ void move_tab_to_new_window(WindowState& w, size_t display, size_t index) {
     return;
   }
   WindowState& fresh = **opened;
-  TabRef there = pane_active_tab(fresh, 0);
+  TabRef there = display_active_tab(fresh, 0);
   there->history = tab->history;
   there->locked = tab->locked;
-  refresh_panes(fresh);
+  refresh_displays(fresh);
   // The window may have changed while the new one opened: find the tab again.
-  Pane& pane = w.displays[display];
-  auto it = std::find(pane.tabs.begin(), pane.tabs.end(), tab);
-  if (it == pane.tabs.end() || pane.tabs.size() < 2) return;
-  take_tab_out(w, display, size_t(it - pane.tabs.begin()));
-  refresh_panes(w);
+  Display& disp = w.displays[display];
+  auto it = std::find(disp.tabs.begin(), disp.tabs.end(), tab);
+  if (it == disp.tabs.end() || disp.tabs.size() < 2) return;
+  take_tab_out(w, display, size_t(it - disp.tabs.begin()));
+  refresh_displays(w);
   update_title(w);
   save_session(w);
   bring_to_front(fresh);
@@ -406,7 +406,7 @@ void show_crumb_context_menu(WindowState& w, int display, int crumb, double x, d
 void show_recent_folders_menu(WindowState& w, int display, double x, double y) {
   if (display < 0 || size_t(display) >= w.displays.size()) return;
   const size_t d = size_t(display);
-  const std::string here = core::path_key(pane_active_tab(w, d)->location.text());
+  const std::string here = core::path_key(display_active_tab(w, d)->location.text());
   auto stored = store::store_recent_folders(store::ui_store(), kRecentFolderRows + 1);
   std::vector<std::string> folders;
   if (stored)
@@ -466,7 +466,7 @@ void show_places_menu(WindowState& w, double x, double y) {
 
 void prompt_go_to_path(WindowState& w, size_t display, std::optional<std::string> initial) {
   if (display >= w.displays.size()) return;
-  std::string text = initial ? *initial : pane_active_tab(w, display)->location.text();
+  std::string text = initial ? *initial : display_active_tab(w, display)->location.text();
   if (is_shell_location(text) || is_collection_location(text)) text.clear();
   WindowPrompt p;
   p.title = i18n::tr("Go to path");
@@ -492,7 +492,7 @@ void open_folder_aliases(WindowState& w, size_t display) {
   ui::MainState* m = w.globals->main_state();
   m->set_alias_name({});
   m->set_alias_error({});
-  m->set_alias_target(q(pane_active_tab(w, display)->location.text()));
+  m->set_alias_target(q(display_active_tab(w, display)->location.text()));
   show_folder_aliases(w);
   m->set_aliases_open(true);
 }

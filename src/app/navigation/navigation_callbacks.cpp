@@ -103,7 +103,7 @@ void show_levels_menu(WindowState& w, int display, double x, double y) {
   std::vector<ui::MenuRow> rows;
   std::vector<MenuAction> actions;
   // Of the folder itself, not of a trail that goes on below it.
-  const std::vector<core::Crumb> crumbs = location_crumbs(pane_active_tab(w, size_t(display))->location);
+  const std::vector<core::Crumb> crumbs = location_crumbs(display_active_tab(w, size_t(display))->location);
   for (const core::Crumb& level : crumb_menu_levels(crumbs, 1)) {
     rows.push_back(label_row(level.label));
     actions.push_back([d = size_t(display), path = level.path](WindowState& window) {
@@ -116,7 +116,7 @@ void show_levels_menu(WindowState& w, int display, double x, double y) {
 
 void show_history_menu(WindowState& w, int display, bool forward, double x, double y) {
   if (!display_ok(w, display)) return;
-  const TabRef tab = pane_active_tab(w, size_t(display));
+  const TabRef tab = display_active_tab(w, size_t(display));
   const std::vector<std::string>& list = forward ? tab->history.forward : tab->history.back;
   if (list.empty()) return;
   std::vector<ui::MenuRow> rows;
@@ -160,7 +160,7 @@ void wire_navigation(WindowState& w) {
     if (display_ok(window, display)) go_up(window, size_t(display));
   });
   on(w, face, &ui::MainWindow::refresh_clicked, [](WindowState& window, int display) {
-    if (display_ok(window, display)) start_folder_read(window, pane_active_tab(window, size_t(display)), {}, false);
+    if (display_ok(window, display)) start_folder_read(window, display_active_tab(window, size_t(display)), {}, false);
   });
   on(w, face, &ui::MainWindow::history_menu, show_history_menu);
 
@@ -173,7 +173,7 @@ void wire_navigation(WindowState& w) {
   });
   on(w, face, &ui::MainWindow::new_tab_requested, [](WindowState& window, int display) {
     if (!display_ok(window, display)) return;
-    open_tab_at(window, size_t(display), pane_active_tab(window, size_t(display))->location.text(), true);
+    open_tab_at(window, size_t(display), display_active_tab(window, size_t(display))->location.text(), true);
   });
   on(w, face, &ui::MainWindow::open_window_on_current_folder,
      [](WindowState& window) { open_window_on_current_folder(window); });

@@ -43,7 +43,7 @@ AddressState& address_of(WindowState& w) {
 
 TabRef editing_tab(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return nullptr;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   return tab->address_editing ? tab : nullptr;
 }
 
@@ -89,8 +89,8 @@ void take_completions(uint64_t key, size_t display, uint64_t serial, std::vector
     });
   }
   // Under the box; at the display's anchor when the box can't be found.
-  const Pane& pane = w->displays[display];
-  const QPointF at = path_box_corner(*w, display).value_or(QPointF(pane.anchor_x + 150, pane.anchor_y - 36));
+  const Display& disp = w->displays[display];
+  const QPointF at = path_box_corner(*w, display).value_or(QPointF(disp.anchor_x + 150, disp.anchor_y - 36));
   show_popup_menu(*w, MenuKind::Completion, display, std::move(rows), std::move(actions), at.x(), at.y(), false, -1);
   if (PopupMenuState* s = shown_popup(*w)) s->paths = std::move(paths);
 }
@@ -207,10 +207,10 @@ std::optional<CompletionAsk> completion_ask(const std::string& text) {
 
 void begin_path_edit(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   tab->address_editing = true;
   tab->address_text = tab->location.kind() == core::LocationKind::Shell ? std::string() : tab->location.text();
-  refresh_pane(w, display);
+  refresh_display(w, display);
 }
 
 void update_path_completions(WindowState& w, size_t display, const std::string& text) {
@@ -270,11 +270,11 @@ void end_path_edit(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
   if (PopupMenuState* s = shown_popup(w); s && s->kind == MenuKind::Completion) close_nav_popup(w, false);
   address_of(w).serial = g_completion_serial.fetch_add(1) + 1;  // late answers are dropped
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   tab->address_editing = false;
   tab->address_text.clear();
   ++tab->status.focus_revision;
-  refresh_pane(w, display);
+  refresh_display(w, display);
 }
 
 void wire_path_box(WindowState& w) {

@@ -62,17 +62,17 @@ void finish_tab_drag(WindowState& w, int display, int tab) {
   }
   // Over no tab row of this window: to the main window under the pointer,
   // nothing over this window, else a new window.
-  Pane& pane = w.displays[size_t(display)];
-  const std::string location = pane.tabs[size_t(tab)]->location.text();
+  Display& disp = w.displays[size_t(display)];
+  const std::string location = disp.tabs[size_t(tab)]->location.text();
   if (WindowRef other = window_under_pointer(w)) {
-    if (pane.tabs.size() < 2 || pane.tabs[size_t(tab)]->locked) return;
+    if (disp.tabs.size() < 2 || disp.tabs[size_t(tab)]->locked) return;
     open_tab_at(*other, other->active_display, location, true);
     close_tab(w, size_t(display), size_t(tab));
     bring_to_front(*other);
     return;
   }
   if (w.view && shell::window_under_cursor() == w.view.get()) return;
-  if (pane.tabs.size() < 2 || pane.tabs[size_t(tab)]->locked) return;
+  if (disp.tabs.size() < 2 || disp.tabs[size_t(tab)]->locked) return;
   if (auto opened = open_window(std::nullopt, location, std::nullopt, std::nullopt)) {
     close_tab(w, size_t(display), size_t(tab));
     bring_to_front(**opened);

@@ -80,14 +80,14 @@ std::vector<SwitcherEntry> switcher_order(const WindowState& w) {
 
 void activate_tab(WindowState& w, size_t display, size_t tab) {
   if (display >= w.displays.size() || tab >= w.displays[display].tabs.size()) return;
-  Pane& pane = w.displays[display];
-  if (pane.active != tab) {
+  Display& disp = w.displays[display];
+  if (disp.active != tab) {
     switch_tab(w, display, tab);
     return;
   }
   activate_display(w, display);
-  ++pane.tabs[pane.active]->status.focus_revision;
-  refresh_panes(w);
+  ++disp.tabs[disp.active]->status.focus_revision;
+  refresh_displays(w);
 }
 
 // Opens the switcher; with `held`, only while Ctrl stays held (else it
@@ -120,7 +120,7 @@ void open_switcher(WindowState& w, bool reverse, bool held) {
 // The picture of --demo tab-switcher: tabs in both displays, one locked.
 void demo_switcher(WindowState& w) {
   if (w.displays.size() < 2) run_command(w, "dual");
-  const core::Location& at = pane_active_tab(w, 0)->location;
+  const core::Location& at = display_active_tab(w, 0)->location;
   const std::string here = at.text();
   const std::string up = parent_location(at).value_or(here);
   open_tab_at(w, 0, up, true);
@@ -145,8 +145,8 @@ void close_tab_switcher(WindowState& w, bool accepted) {
       activate_tab(w, place->display, place->index);
       return;
     }
-  ++pane_active_tab(w, w.active_display)->status.focus_revision;
-  refresh_pane(w, w.active_display);
+  ++display_active_tab(w, w.active_display)->status.focus_revision;
+  refresh_display(w, w.active_display);
 }
 
 void set_ctrl_held_probe(std::function<bool()> probe) { ctrl_probe() = std::move(probe); }

@@ -251,7 +251,7 @@ void wire_palette(WindowState& w) {
   on(w, ui, &ui::PaletteState::run, run_palette_row);
   on(w, ui, &ui::PaletteState::closed, [](WindowState& window) {
     close_palette(window);
-    if (!window.displays.empty()) refresh_pane(window, window.active_display);
+    if (!window.displays.empty()) refresh_display(window, window.active_display);
     ui::request_list_focus(window.face);
   });
 }

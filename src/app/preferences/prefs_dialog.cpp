@@ -142,13 +142,13 @@ void apply_saved_preferences() {
     if (!w.face) continue;
     set_window_theme_mode(w, int(std::min<uint64_t>(pref_choice("theme.mode"), 2)));
     if (overlays_changed)
-      for (Pane& pane : w.displays)
-        for (const TabRef& tab : pane.tabs) tab_rebuild_rows(*tab);
+      for (Display& disp : w.displays)
+        for (const TabRef& tab : disp.tabs) tab_rebuild_rows(*tab);
     w.globals->thumbs_state()->set_fill(pref_bool("thumbs.fill"));
     w.globals->info_tip_state()->set_enabled(pref_bool("tips.items"));
     tell(w, w.listeners.preferences_applied);
     for (size_t display = 0; display < w.displays.size(); ++display)
-      start_folder_read(w, pane_active_tab(w, display), {}, false);
+      start_folder_read(w, display_active_tab(w, display), {}, false);
     if (overlays_changed) schedule_visible_pictures(w);
   }
 }
@@ -175,7 +175,7 @@ void close_dialog(WindowState& w) {
   prefs_of(w).draft.reset();
   stored_theme_everywhere();
   ui_of(w)->set_shown_flag(false);
-  if (!w.displays.empty()) refresh_pane(w, w.active_display);
+  if (!w.displays.empty()) refresh_display(w, w.active_display);
   command_states_changed(w);
   ui::request_list_focus(w.face);
 }

@@ -787,7 +787,7 @@ void add_ftp_site(WindowState& w, const std::optional<std::string>& folder_id) {
 
 void open_ftp_window(WindowState& w) {
   w.face->set_popup_menu_open(false);
-  const std::string folder = w.displays.empty() ? std::string() : pane_active_tab(w, w.active_display)->location.text();
+  const std::string folder = w.displays.empty() ? std::string() : display_active_tab(w, w.active_display)->location.text();
   sites_of(w).selected = SIZE_MAX;
   show_ftp_sites(w);
   select_ftp_site(w, 0);

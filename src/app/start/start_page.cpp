@@ -72,8 +72,8 @@ void apply_start_choice(WindowState& w, int choice) {
       if (w.displays.size() != wanted) run_command(w, "dual");
     }
   }
-  ++pane_active_tab(w, w.active_display)->status.focus_revision;
-  refresh_pane(w, w.active_display);
+  ++display_active_tab(w, w.active_display)->status.focus_revision;
+  refresh_display(w, w.active_display);
 }
 
 void wire_start_page(WindowState& w) {

@@ -7,7 +7,7 @@
 #include "app/base/qt_text.h"
 #include "app/base/settings.h"
 #include "app/display/display_commands.h"
-#include "app/display/pane_format.h"
+#include "app/display/display_format.h"
 #include "app/window/commands.h"
 #include "app/window/window_commands.h"
 #include "app/window/popup_menu.h"
@@ -95,7 +95,7 @@ void apply_window_style(WindowState& w, const records::Style& style) {
   if (w.tree_shown != style.tree) toggle_tree(w);
   if (preview_shown(w) != style.preview) run_command(w, "preview");
   if (style.view)
-    for (size_t d = 0; d < w.displays.size(); ++d) set_pane_view_mode(w, d, *style.view);
+    for (size_t d = 0; d < w.displays.size(); ++d) set_display_view_mode(w, d, *style.view);
   if (style.toolbars) {
     records::Config config = stored_customization();
     bool changed = false;
@@ -119,7 +119,7 @@ records::Style window_style(WindowState& w, const std::string& name) {
   s.vertical = w.vertical;
   s.tree = w.tree_shown;
   s.preview = preview_shown(w);
-  s.view = pane_active_tab(w, w.active_display)->format.view;
+  s.view = display_active_tab(w, w.active_display)->format.view;
   std::vector<std::string> bars;
   for (const records::Toolbar& bar : customize_config().toolbars)
     if (bar.shown) bars.push_back(bar.id);

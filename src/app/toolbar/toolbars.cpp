@@ -269,7 +269,7 @@ void refresh_toolbars_everywhere() {
 void refresh_toolbars(WindowState& w) {
   Toolbars& t = toolbars_of(w);
   if (w.displays.empty()) return;
-  TabRef tab = pane_active_tab(w, w.active_display);
+  TabRef tab = display_active_tab(w, w.active_display);
   bool any = false;
   for (bool s : tab->selection.selected) any = any || s;
   w.face->set_has_selection(any);

@@ -91,14 +91,14 @@ class WindowToolsHost : public ToolsHost {
   core::Location display_location(size_t display) const override {
     auto w = window_.lock();
     if (!w || w->displays.empty()) return {};
-    return pane_active_tab(*w, display)->location;
+    return display_active_tab(*w, display)->location;
   }
   // The selected items of the display's active tab (what a demo scene chose instead).
   std::vector<std::string> selection(size_t display) const override {
     if (!chosen.empty()) return chosen;
     auto w = window_.lock();
     if (!w || display >= w->displays.size()) return {};
-    return tab_selected_paths(*pane_active_tab(*w, display));
+    return tab_selected_paths(*display_active_tab(*w, display));
   }
   std::vector<std::string> chosen;
 
@@ -170,7 +170,7 @@ class WindowToolsHost : public ToolsHost {
     // Every window's display on the collection lists it again, keeping its selection.
     for (const WindowRef& w : all_windows())
       for (size_t d = 0; d < w->displays.size(); ++d) {
-        TabRef tab = pane_active_tab(*w, d);
+        TabRef tab = display_active_tab(*w, d);
         if (core::path_key(tab->location.text()) == core::path_key(collection)) start_folder_read(*w, tab, {}, false);
       }
   }
@@ -182,25 +182,25 @@ class WindowToolsHost : public ToolsHost {
     auto w = window_.lock();
     if (!w || w->displays.empty()) return;
     const size_t d = w->active_display;
-    Pane& pane = w->displays[d];
+    Display& disp = w->displays[d];
     const std::string path(collection);
-    for (size_t i = 0; i < pane.tabs.size(); ++i)
-      if (core::path_key(pane.tabs[i]->location.text()) == core::path_key(path)) {
-        pane.active = i;
-        start_folder_read(*w, pane.tabs[i], {}, true);
-        refresh_pane(*w, d);
+    for (size_t i = 0; i < disp.tabs.size(); ++i)
+      if (core::path_key(disp.tabs[i]->location.text()) == core::path_key(path)) {
+        disp.active = i;
+        start_folder_read(*w, disp.tabs[i], {}, true);
+        app::refresh_display(*w, d);
         return;
       }
-    if (pane_active_tab(*w, d)->location.kind() == core::LocationKind::Collection) {
+    if (display_active_tab(*w, d)->location.kind() == core::LocationKind::Collection) {
       app::open_location(*w, d, path, HistoryMode::New);
       return;
     }
     TabRef tab = create_tab(path);
-    const size_t at = std::min(pane.active + 1, pane.tabs.size());
-    pane.tabs.insert(pane.tabs.begin() + static_cast<std::ptrdiff_t>(at), tab);
-    pane.active = at;
+    const size_t at = std::min(disp.active + 1, disp.tabs.size());
+    disp.tabs.insert(disp.tabs.begin() + static_cast<std::ptrdiff_t>(at), tab);
+    disp.active = at;
     start_folder_read(*w, tab, {}, true);
-    refresh_pane(*w, d);
+    app::refresh_display(*w, d);
   }
 
   std::vector<std::string> collection_selection(std::string_view collection) const override {
@@ -226,7 +226,7 @@ class WindowToolsHost : public ToolsHost {
         if (!tab.selection.focus) tab.selection.focus = i;
       }
     tab_put_selection(tab);
-    refresh_pane(*w, found->first);
+    app::refresh_display(*w, found->first);
     return true;
   }
 
@@ -266,13 +266,13 @@ class WindowToolsHost : public ToolsHost {
   void refresh_display(size_t display) override {
     auto w = window_.lock();
     if (!w || display >= w->displays.size()) return;
-    TabRef tab = pane_active_tab(*w, display);
+    TabRef tab = display_active_tab(*w, display);
     if (tab->location.kind() == core::LocationKind::Archive) {
       start_folder_read(*w, tab, {}, false);
       return;
     }
     tab_rebuild_rows(*tab);
-    refresh_pane(*w, display);
+    app::refresh_display(*w, display);
   }
 
   std::function<void(std::function<void()>)> poster() const override {
@@ -302,7 +302,7 @@ class WindowToolsHost : public ToolsHost {
   static std::optional<std::pair<size_t, TabRef>> collection_tab(WindowState& w, std::string_view collection) {
     for (size_t k = 0; k < w.displays.size(); ++k) {
       const size_t d = (w.active_display + k) % w.displays.size();
-      TabRef tab = pane_active_tab(w, d);
+      TabRef tab = display_active_tab(w, d);
       if (core::path_key(tab->location.text()) == core::path_key(collection)) return std::make_pair(d, tab);
     }
     return std::nullopt;
@@ -328,7 +328,7 @@ std::shared_ptr<ToolsController> controller_of(WindowState& window) {
 
 // The demo's selection: what the display has selected, else everything it shows.
 std::vector<std::string> demo_items(WindowState& window) {
-  const std::string folder = pane_active_tab(window, window.active_display)->location.text();
+  const std::string folder = display_active_tab(window, window.active_display)->location.text();
   std::vector<std::string> out;
   auto listed = vfs::list_folder(folder);
   if (!listed) return out;

@@ -265,10 +265,10 @@ void apply_tree_per_display(WindowState& w) {
   if (c.per_display && w.displays.size() > 1) c.sides[1] = new_side(w);
   if (w.face) w.face->set_tree_per_display(c.per_display);
   refresh_trees(w);
-  sync_tree_to_pane(w);
+  sync_tree_to_display(w);
 }
 
-void sync_tree_to_pane(WindowState& w) {
+void sync_tree_to_display(WindowState& w) {
   if (w.displays.empty()) return;
   control(w);
   std::vector<size_t> order;
@@ -278,7 +278,7 @@ void sync_tree_to_pane(WindowState& w) {
     order = {w.active_display};
   }
   for (size_t display : order) {
-    tree_of_display(w, display).follow_path = pane_active_tab(w, display)->location.text();
+    tree_of_display(w, display).follow_path = display_active_tab(w, display)->location.text();
     follow_tree_path(w, display);
   }
 }
@@ -439,8 +439,8 @@ void refresh_trees(WindowState& w) {
   ++g_trees_refreshed;
   TreeControl& c = control(w);
   std::set<std::string> open_keys;
-  for (const Pane& pane : w.displays)
-    for (const TabRef& tab : pane.tabs) open_keys.insert(core::path_key(tab->location.text()));
+  for (const Display& disp : w.displays)
+    for (const TabRef& tab : disp.tabs) open_keys.insert(core::path_key(tab->location.text()));
   for (size_t s = 0; s < 2; ++s) {
     ui::RecordListModel<ui::TreeRow>* model = c.models[s];
     if (!model) continue;
@@ -522,7 +522,7 @@ void apply_drive_list(const std::vector<TreeItem>& drives) {
     refresh_trees(*w);
     // This PC lists the drives: a display showing it reads it again.
     for (size_t d = 0; d < w->displays.size(); ++d) {
-      TabRef tab = pane_active_tab(*w, d);
+      TabRef tab = display_active_tab(*w, d);
       if (tab->location.text() == kThisPcPath) start_folder_read(*w, tab, {}, false);
     }
   }
@@ -669,7 +669,7 @@ void wire_tree(WindowState& w) {
     auto d = display_of(w, display);
     if (!d) return;
     activate(w, *d);
-    sync_tree_to_pane(w);
+    sync_tree_to_display(w);
   });
   on(w, state, &ui::MainState::tree_options_menu, show_tree_options_menu);
   on(w, state, &ui::MainState::tree_toggle, [](WindowState& w) {
@@ -693,7 +693,7 @@ void wire_tree(WindowState& w) {
     fit();
     QObject::connect(w.view.get(), &QWindow::widthChanged, w.face, fit);
   }
-  w.listeners.active_shown.push_back(sync_tree_to_pane);
+  w.listeners.active_shown.push_back(sync_tree_to_display);
   w.listeners.folders_changed.push_back([](WindowState& window, const FoldersChanged& changed) {
     TreeControl* c = window.state_slots.find<TreeControl>();
     if (!c) return;

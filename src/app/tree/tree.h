@@ -75,7 +75,7 @@ void apply_tree_per_display(WindowState& window);
 // The tree of a display (the shared one unless trees are per display).
 TreeSide& tree_of_display(WindowState& window, size_t display);
 // Every display's tree moves towards that display's folder.
-void sync_tree_to_pane(WindowState& window);
+void sync_tree_to_display(WindowState& window);
 // One step of the tree of `display` towards its follow path.
 void follow_tree_path(WindowState& window, size_t display);
 void activate_tree_row(WindowState& window, size_t display, size_t row);

@@ -342,8 +342,8 @@ void close_update_dialog(WindowState& w) {
     r->set_revision(r->revision() + 1);
     return;
   }
-  ++pane_active_tab(w, w.active_display)->status.focus_revision;
-  refresh_pane(w, w.active_display);
+  ++display_active_tab(w, w.active_display)->status.focus_revision;
+  refresh_display(w, w.active_display);
 }
 
 bool weekly_check_due() {

@@ -53,7 +53,7 @@ std::optional<std::string> save(const std::vector<core::CustomField>& fields) {
   const auto stored = read_custom_fields();
   core::set_custom_fields(core::custom_field_slots(stored.value_or(std::vector<core::CustomField>{})));
   reload_details_in_every_window();
-  for (const WindowRef& w : all_windows()) refresh_panes(*w);
+  for (const WindowRef& w : all_windows()) refresh_displays(*w);
   return problem;
 }
 

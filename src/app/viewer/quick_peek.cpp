@@ -35,7 +35,7 @@ void toggle(WindowState& w) {
   if (!w.viewer) return;
   w.viewer->set_peek_side(card_side(w));
   w.viewer->toggle_quick_peek();
-  if (!w.displays.empty()) refresh_pane(w, w.active_display);
+  if (!w.displays.empty()) refresh_display(w, w.active_display);
 }
 
 void pan(ui::PreviewState* s, int dx, int dy) {
@@ -46,7 +46,7 @@ void pan(ui::PreviewState* s, int dx, int dy) {
 
 // The demonstration: the peek on the tab's first picture, else its first file.
 void peek_on_first_picture(WindowState& w) {
-  TabRef tab = pane_active_tab(w, w.active_display);
+  TabRef tab = display_active_tab(w, w.active_display);
   if (!tab || !w.viewer) return;
   const std::optional<size_t> pick = first_picture_else_file(*tab);
   if (pick) move_cursor(w, w.active_display, *pick, false, false);
@@ -90,7 +90,7 @@ bool quick_peek_key(WindowState& w, int display, const QString& key, bool ctrl, 
     return true;
   }
   if (key == kPageDown || key == kPageUp) {
-    TabRef tab = pane_active_tab(w, size_t(display));
+    TabRef tab = display_active_tab(w, size_t(display));
     std::vector<bool> folders;
     folders.reserve(tab->entries.size());
     for (const ListedEntry& e : tab->entries) folders.push_back(e.is_dir());

@@ -33,7 +33,7 @@ namespace {
 TabRef active_tab(const WindowWeak& weak) {
   WindowRef w = open_window_of(weak);
   if (!w) return nullptr;
-  return pane_active_tab(*w, w->active_display);
+  return display_active_tab(*w, w->active_display);
 }
 
 std::string fetch_server_file(const std::string& server_path, const std::string& local_path) {
@@ -92,7 +92,7 @@ std::unique_ptr<DetailsController> make_details(WindowState& w) {
 // The demonstration scenes: the pane on the tab's first picture (else its
 // first file), at the right, below, or on its Details page.
 void show_pane_on_first_picture(WindowState& w, bool bottom, int page) {
-  TabRef tab = pane_active_tab(w, w.active_display);
+  TabRef tab = display_active_tab(w, w.active_display);
   if (!tab || !w.viewer) return;
   const std::optional<size_t> pick = first_picture_else_file(*tab);
   if (pick) {
@@ -187,7 +187,7 @@ void attach_viewer(WindowState& w) {
     if (core::is_server_address(address)) go_to_typed_path(window, window.active_display, address);
   });
   // The preview follows the item in focus of the active display.
-  w.listeners.pane_refreshed.push_back([](WindowState& window, size_t display) {
+  w.listeners.display_refreshed.push_back([](WindowState& window, size_t display) {
     if (display == window.active_display && window.viewer) window.viewer->schedule_preview();
   });
 }

@@ -35,7 +35,7 @@ constexpr std::string_view kAvailable[] = {
     "updates",     "about",       "welcome",
     "ftp.log",     "tip",         "app.menu",    "admin",       "terminal.cmd.admin", "terminal.ps.admin"};
 
-TabRef active_tab(WindowState& w) { return pane_active_tab(w, w.active_display); }
+TabRef active_tab(WindowState& w) { return display_active_tab(w, w.active_display); }
 
 // Ids the window's features run for each other.
 const std::vector<std::string_view> kInternal = {
@@ -111,7 +111,7 @@ UserLaunch user_command_launch(WindowState& w, const records::Run& run) {
   const bool plain = vfs::can(tab->location, vfs::Ability::OnDisk);
   std::optional<std::string> other;
   if (w.displays.size() > 1) {
-    const core::Location& other_folder = pane_active_tab(w, w.active_display == 0 ? 1 : 0)->location;
+    const core::Location& other_folder = display_active_tab(w, w.active_display == 0 ? 1 : 0)->location;
     other = vfs::can(other_folder, vfs::Ability::OnDisk) ? host(other_folder.text()) : other_folder.text();
   }
   const std::string shown_folder = plain ? host(folder) : folder;

@@ -30,19 +30,19 @@ int stem_length(const std::string& name, bool is_folder) {
 
 // The display's models show the tab: its rows come in when it wasn't shown.
 void show_tab(WindowState& w, size_t display, const TabRef& tab) {
-  Pane& pane = w.displays[display];
+  Display& disp = w.displays[display];
   ui::DisplayRow* object = w.displays_model->at(int(display));
-  if (pane.shown_tab == tab->id && tab->rows_model) return;
+  if (disp.shown_tab == tab->id && tab->rows_model) return;
   for (size_t d = 0; d < w.displays.size(); ++d)
     for (const TabRef& t : w.displays[d].tabs)
-      if (t->id == pane.shown_tab && t != tab) {
+      if (t->id == disp.shown_tab && t != tab) {
         t->rows_model = nullptr;
         t->images_model = nullptr;
       }
-  pane.shown_tab = tab->id;
+  disp.shown_tab = tab->id;
   tab->rows_model = object->rows_model();
   tab->images_model = object->row_count_model();
-  tab->items_per_row = pane.items_per_row;
+  tab->items_per_row = disp.items_per_row;
   tab_rebuild_rows(*tab);
 }
 
@@ -127,8 +127,8 @@ std::string display_label(const WindowState& w, size_t display) {
 }
 
 DisplayRowData build_display_row(WindowState& w, size_t display) {
-  const Pane& pane = w.displays[display];
-  const Tab& tab = *pane.tabs[pane.active];
+  const Display& disp = w.displays[display];
+  const Tab& tab = *disp.tabs[disp.active];
   DisplayRowData d;
   d.display = int(display);
   d.active = display == w.active_display;
@@ -141,8 +141,8 @@ DisplayRowData build_display_row(WindowState& w, size_t display) {
   d.current_crumb = int(location_crumbs(tab.location).size()) - 1;
   d.address_editing = tab.address_editing;
   d.address_text = q(tab.address_text);
-  for (const TabRef& t : pane.tabs) d.tabs.push_back(ui::TabRow{q(path_title(t->location, w.places)), t->locked});
-  d.active_tab = int(pane.active);
+  for (const TabRef& t : disp.tabs) d.tabs.push_back(ui::TabRow{q(path_title(t->location, w.places)), t->locked});
+  d.active_tab = int(disp.active);
 
   const bool with_location = tab_shows_location_column(tab);
   d.columns = header_columns(tab.format, with_location);
@@ -157,7 +157,7 @@ DisplayRowData build_display_row(WindowState& w, size_t display) {
   d.scroll_serial = tab.status.scroll_revision;
   if (auto row = entry_row(tab, tab.status.scroll_to); row && tab.status.scroll_revision > 0) d.scroll_row = int(*row);
   d.top_serial = tab.status.top_serial;
-  d.menu_serial = pane.menu_serial;
+  d.menu_serial = disp.menu_serial;
   // The file list is named after its display and folder.
   const std::string title = path_title(tab.location, w.places), side = display_label(w, display);
   d.list_label = q(side.empty() ? title : side + ": " + title);
@@ -208,25 +208,25 @@ DisplayRowData build_display_row(WindowState& w, size_t display) {
 }
 
 void note_active_tab_mru(WindowState& w) {
-  const Pane& pane = w.displays[w.active_display];
-  const uint64_t id = pane.tabs[pane.active]->id;
+  const Display& disp = w.displays[w.active_display];
+  const uint64_t id = disp.tabs[disp.active]->id;
   std::erase(w.recent_tab_ids, id);
   w.recent_tab_ids.insert(w.recent_tab_ids.begin(), id);
 }
 
-void refresh_pane(WindowState& w, size_t display) {
+void refresh_display(WindowState& w, size_t display) {
   if (display >= w.displays.size() || !w.displays_model) return;
   if (w.displays_model->count() != int(w.displays.size())) {
-    refresh_panes(w);
+    refresh_displays(w);
     return;
   }
-  Pane& pane = w.displays[display];
-  const TabRef tab = pane.tabs[pane.active];
+  Display& disp = w.displays[display];
+  const TabRef tab = disp.tabs[disp.active];
   show_tab(w, display, tab);
   // Group headings of icon views take whole lines: their rows follow the line length.
-  const uint32_t per_row = std::max<uint32_t>(pane.items_per_row, 1);
+  const uint32_t per_row = std::max<uint32_t>(disp.items_per_row, 1);
   if (std::max<uint32_t>(tab->items_per_row, 1) != per_row) {
-    tab->items_per_row = pane.items_per_row;
+    tab->items_per_row = disp.items_per_row;
     if (!tab->groups.empty() && tab->format.view >= core::ViewMode::SmallIcons) tab_rebuild_rows(*tab);
   }
   if (display == w.active_display) {
@@ -234,14 +234,14 @@ void refresh_pane(WindowState& w, size_t display) {
     command_states_changed(w);
   }
   write(*w.displays_model->at(int(display)), build_display_row(w, display));
-  tell(w, w.listeners.pane_refreshed, display);
+  tell(w, w.listeners.display_refreshed, display);
 }
 
-void refresh_panes(WindowState& w) {
+void refresh_displays(WindowState& w) {
   if (!w.displays_model) return;
   note_active_tab_mru(w);
   if (w.displays_model->count() != int(w.displays.size())) w.displays_model->resize(int(w.displays.size()));
-  for (size_t d = 0; d < w.displays.size(); ++d) refresh_pane(w, d);
+  for (size_t d = 0; d < w.displays.size(); ++d) refresh_display(w, d);
 }
 
 std::optional<TabPlace> find_tab(const WindowState& w, uint64_t tab_id) {

@@ -1,8 +1,8 @@
 // What the UI shows of each display: one stable DisplayRow object per
 // display (tab bar, crumbs, file list models, listing panel, filter bar,
 // status strip, rename editor, scroll and focus requests), built from the
-// display's active tab and pushed by refresh_pane (one display) or
-// refresh_panes (all). The rows models are the tab's: when a display shows
+// display's active tab and pushed by refresh_display (one display) or
+// refresh_displays (all). The rows models are the tab's: when a display shows
 // another tab, that tab's rows move in.
 #pragma once
 #include <cstddef>
@@ -70,10 +70,10 @@ DisplayRowData build_display_row(WindowState& window, size_t display);
 // The name of a display ("Left display", "Top display" ...): empty with one display.
 std::string display_label(const WindowState& window, size_t display);
 // Pushes one display to the UI (nothing for a display past the last).
-void refresh_pane(WindowState& window, size_t display);
+void refresh_display(WindowState& window, size_t display);
 // Pushes every display; the model changes its count only when the number of
 // displays changed.
-void refresh_panes(WindowState& window);
+void refresh_displays(WindowState& window);
 
 // The active tab moves to the front of the window's recently used tabs.
 void note_active_tab_mru(WindowState& window);

@@ -88,13 +88,13 @@ void schedule_demo(const WindowWeak& window, const std::string& name) {
 void run_demo_step(const WindowWeak& weak, const std::string& name) {
   WindowRef window = weak.lock();
   if (!window) return;
-  if (!pane_active_tab(*window, window->active_display)->loaded) {
+  if (!display_active_tab(*window, window->active_display)->loaded) {
     schedule_demo(weak, name);
     return;
   }
   if (auto it = scenes().find(name); it != scenes().end()) it->second(*window);
   if (demo_run() && demo_run()->name == name) demo_run()->ran = true;
-  refresh_pane(*window, window->active_display);
+  refresh_display(*window, window->active_display);
 }
 
 void add_demo_wait(std::string_view name, DemoBusy busy) { waits().insert_or_assign(std::string(name), std::move(busy)); }

@@ -9,7 +9,7 @@
 namespace orv::app {
 
 std::string window_title(WindowState& w) {
-  const std::string folder = path_title(pane_active_tab(w, w.active_display)->location, w.places);
+  const std::string folder = path_title(display_active_tab(w, w.active_display)->location, w.places);
   // Elevated starts come with the administrator mode; until then {1} is empty.
   return i18n::fill_placeholders(i18n::tr("{0} – Orvanel{1}"), {folder, std::string()});
 }

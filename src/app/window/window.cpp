@@ -56,21 +56,21 @@ records::Session default_session() { return records::Session{}; }
 
 // The tabs of a display from its snapshots; one tab on the home folder when
 // none comes out of them.
-Pane pane_from(const records::PaneSnap& snap, const std::string& home) {
-  Pane pane;
+Display display_from(const records::DisplaySnap& snap, const std::string& home) {
+  Display disp;
   for (const records::TabSnapshot& t : snap.tabs) {
     const std::string location = normalize_location(t.path);
-    if (!location.empty()) pane.tabs.push_back(tab_from_snapshot(location, t));
+    if (!location.empty()) disp.tabs.push_back(tab_from_snapshot(location, t));
   }
-  if (pane.tabs.empty()) pane.tabs.push_back(create_tab(home));
-  pane.active = size_t(std::min<uint64_t>(snap.current, pane.tabs.size() - 1));
-  return pane;
+  if (disp.tabs.empty()) disp.tabs.push_back(create_tab(home));
+  disp.active = size_t(std::min<uint64_t>(snap.current, disp.tabs.size() - 1));
+  return disp;
 }
 
-Pane pane_on(const std::string& location) {
-  Pane pane;
-  pane.tabs.push_back(create_tab(location));
-  return pane;
+Display display_on(const std::string& location) {
+  Display disp;
+  disp.tabs.push_back(create_tab(location));
+  return disp;
 }
 
 // Releases a window's UI: at once after the event loop, else once control is
@@ -233,12 +233,12 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
 
   const std::string home = home_folder();
   if (folder) {
-    w->displays.push_back(pane_on(normalize_location(*folder)));
-    if (second_folder) w->displays.push_back(pane_on(normalize_location(*second_folder)));
-  } else if (!session.panes.empty()) {
-    for (size_t i = 0; i < session.panes.size() && i < 2; ++i) w->displays.push_back(pane_from(session.panes[i], home));
+    w->displays.push_back(display_on(normalize_location(*folder)));
+    if (second_folder) w->displays.push_back(display_on(normalize_location(*second_folder)));
+  } else if (!session.displays.empty()) {
+    for (size_t i = 0; i < session.displays.size() && i < 2; ++i) w->displays.push_back(display_from(session.displays[i], home));
   } else {
-    w->displays.push_back(pane_on(session.path ? normalize_location(*session.path) : home));
+    w->displays.push_back(display_on(session.path ? normalize_location(*session.path) : home));
   }
   w->active_display = size_t(std::min<uint64_t>(session.active, w->displays.size() - 1));
 
@@ -261,7 +261,7 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
   }
 
   if (window_features()) window_features()(*w);
-  refresh_panes(*w);
+  refresh_displays(*w);
   tell(*w, w->listeners.opened);
   update_title(*w);
 
@@ -302,8 +302,8 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
   if (all_windows().front() == w) jobs::set_job_owner_window(*job_engine(), view);
 
   // The active list takes the keyboard focus.
-  ++pane_active_tab(*w, w->active_display)->status.focus_revision;
-  refresh_pane(*w, w->active_display);
+  ++display_active_tab(*w, w->active_display)->status.focus_revision;
+  refresh_display(*w, w->active_display);
   show_start_notices(*w);
 
   if (snapshot) {
@@ -318,11 +318,11 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
 
 records::Session capture_session(WindowState& window) {
   records::Session s;
-  for (const Pane& pane : window.displays) {
-    records::PaneSnap snap;
-    for (const auto& tab : pane.tabs) snap.tabs.push_back(tab_snapshot(*tab));
-    snap.current = pane.active;
-    s.panes.push_back(std::move(snap));
+  for (const Display& disp : window.displays) {
+    records::DisplaySnap snap;
+    for (const auto& tab : disp.tabs) snap.tabs.push_back(tab_snapshot(*tab));
+    snap.current = disp.active;
+    s.displays.push_back(std::move(snap));
   }
   s.active = window.active_display;
   s.vertical = window.vertical;

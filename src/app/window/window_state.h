@@ -38,7 +38,7 @@ struct CommandRegistry;
 
 // One display (pane): its tabs, never empty, the active one, and what the UI
 // reports of its layout.
-struct Pane {
+struct Display {
   std::vector<TabRef> tabs;
   size_t active = 0;
   uint32_t items_per_row = 0;
@@ -100,7 +100,7 @@ using WindowListenerList = std::vector<std::function<void(WindowState&, Args...)
 struct WindowListeners {
   WindowListenerList<> opened;                    // wired and first shown: the displays start reading
   WindowListenerList<> closing;                   // the window leaves the window list
-  WindowListenerList<size_t> pane_refreshed;      // a display's state went to the UI
+  WindowListenerList<size_t> display_refreshed;      // a display's state went to the UI
   WindowListenerList<> active_shown;              // the active display shows another folder, tab or display
   WindowListenerList<size_t, const std::string&, const std::string&> location_moved;  // display, from, to
   WindowListenerList<Tab&, bool> listing_applied;  // a read of the tab applied (fresh: a new visit)
@@ -132,8 +132,8 @@ struct WindowState : std::enable_shared_from_this<WindowState> {
   ui::ObjectListModel<ui::DisplayRow>* displays_model = nullptr;  // owned by the face
   shell::WindowHandle native_window = nullptr;
 
-  std::vector<Pane> displays;  // one or two, left (or top) first
-  std::optional<Pane> hidden_second_display;
+  std::vector<Display> displays;  // one or two, left (or top) first
+  std::optional<Display> hidden_second_display;
   size_t active_display = 0;
   bool vertical = false;
   bool tree_shown = true;
@@ -172,9 +172,9 @@ using WindowRef = std::shared_ptr<WindowState>;
 using WindowWeak = std::weak_ptr<WindowState>;
 
 // The active tab of a display (an index past the last display means the last).
-inline TabRef pane_active_tab(WindowState& window, size_t display) {
-  Pane& pane = window.displays[std::min(display, window.displays.size() - 1)];
-  return pane.tabs[pane.active];
+inline TabRef display_active_tab(WindowState& window, size_t display) {
+  Display& disp = window.displays[std::min(display, window.displays.size() - 1)];
+  return disp.tabs[disp.active];
 }
 
 }  // namespace orv::app

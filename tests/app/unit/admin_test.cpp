@@ -197,7 +197,7 @@ TEST(Handoff, TakenOnceFromTheRuntimeFolder) {
 TEST(SessionHandoff, TheTabsGoToTheUsersCopyOnceAndFresh) {
   const int64_t now = 1'700'000'000'000;
   records::Session tabs;
-  tabs.panes = {records::PaneSnap{{{"C:\\work"}, {"C:\\work\\b", true}}, 1}, records::PaneSnap{{{"C:\\other"}}, 0}};
+  tabs.displays = {records::DisplaySnap{{{"C:\\work"}, {"C:\\work\\b", true}}, 1}, records::DisplaySnap{{{"C:\\other"}}, 0}};
   tabs.active = 1;
   struct Case {
     std::string text;

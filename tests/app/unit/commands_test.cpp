@@ -22,7 +22,7 @@
 #include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
 #include "app/toolbar/menu_bar.h"
-#include "app/display/pane_format.h"
+#include "app/display/display_format.h"
 #include "app/tab/rows.h"
 #include "app/toolbar/toolbars.h"
 #include "app/window/window.h"
@@ -192,7 +192,7 @@ class Commands : public WindowTest {
     forget_customize_config();
   }
   static std::vector<std::string> selected(WindowState& w) {
-    TabRef tab = pane_active_tab(w, w.active_display);
+    TabRef tab = display_active_tab(w, w.active_display);
     std::vector<std::string> names;
     for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
       if (tab->selection.selected[i]) names.push_back(tab->entries[i].name());
@@ -313,7 +313,7 @@ TEST_F(Commands, DualFlipThemeAndStates) {
   run_command(*w, "dual");
   ASSERT_EQ(w->displays.size(), 2u);
   EXPECT_TRUE(w->face->dual());
-  EXPECT_EQ(pane_active_tab(*w, 1)->location.text(), dir_.win());
+  EXPECT_EQ(display_active_tab(*w, 1)->location.text(), dir_.win());
   CommandState dual;
   command_state(*w, "dual", dual);
   EXPECT_TRUE(dual.checkable && dual.checked);
@@ -325,12 +325,12 @@ TEST_F(Commands, DualFlipThemeAndStates) {
   EXPECT_EQ(flip.icon, 26);
   EXPECT_EQ(flip.tooltip, "Stacked; put the displays side by side (Ctrl+F6)");
   // The second display keeps its tab while hidden.
-  const uint64_t second_tab = pane_active_tab(*w, 1)->id;
+  const uint64_t second_tab = display_active_tab(*w, 1)->id;
   run_command(*w, "dual");
   EXPECT_EQ(w->displays.size(), 1u);
   run_command(*w, "dual");
   ASSERT_EQ(w->displays.size(), 2u);
-  EXPECT_EQ(pane_active_tab(*w, 1)->id, second_tab);
+  EXPECT_EQ(display_active_tab(*w, 1)->id, second_tab);
 
   // Light or dark: every window follows and the mode is stored.
   WindowRef other = open(dir_.win());
@@ -377,7 +377,7 @@ TEST_F(Commands, CommandsOfLaterWorkAreDisabledAndDoNothing) {
     std::ostringstream out;
     out << w->face->popup_menu_open() << main->prompt_open() << w->face->notice_open() << all_windows().size()
         << w->displays.size() << w->tree_shown << w->vertical << w->face->dual()
-        << pane_active_tab(*w, 0)->location.text() << int(pane_active_tab(*w, 0)->format.view);
+        << display_active_tab(*w, 0)->location.text() << int(display_active_tab(*w, 0)->format.view);
     for (const std::string& n : selected(*w)) out << '|' << n;
     return out.str();
   };
@@ -424,10 +424,10 @@ TEST_F(Commands, TheMainToolbarShowsItsButtonsWithTheirStates) {
   EXPECT_FALSE(items[5].enabled);  // one display
   EXPECT_EQ(items[16].label.toStdString(), "Details");  // view shows the active tab's view mode
   EXPECT_TRUE(items[16].has_menu);
-  set_pane_view_mode(*w, 0, core::ViewMode::Thumbnails);
+  set_display_view_mode(*w, 0, core::ViewMode::Thumbnails);
   EXPECT_EQ(toolbar(*w)[16].label.toStdString(), "Thumbnails");
   EXPECT_EQ(w->face->view_mode_name().toStdString(), "Thumbnails");
-  set_pane_view_mode(*w, 0, core::ViewMode::Details);
+  set_display_view_mode(*w, 0, core::ViewMode::Details);
   EXPECT_EQ(items[21].kind, 3);  // room
   EXPECT_TRUE(items[22].enabled);  // palette
   // A press runs the command; the states follow.
@@ -513,7 +513,7 @@ TEST_F(Commands, KeysOfAFileList) {
   fs::create_directory(dir_.host_path("sub"));
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   ASSERT_EQ(tab->entries.size(), 5u);
   EXPECT_EQ(tab->entries[0].name(), "sub");
 
@@ -545,10 +545,10 @@ TEST_F(Commands, KeysOfAFileList) {
   key(*w, kUp, false, false);
   move_cursor(*w, 0, 0, false, false);
   EXPECT_TRUE(key(*w, kEnter));
-  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), dir_.win() + "\\sub");
+  EXPECT_EQ(display_active_tab(*w, 0)->location.text(), dir_.win() + "\\sub");
   EXPECT_TRUE(key(*w, kUp, false, false, true));
-  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), dir_.win());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(*w, 0)->loaded; }, 20000));
+  EXPECT_EQ(display_active_tab(*w, 0)->location.text(), dir_.win());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return display_active_tab(*w, 0)->loaded; }, 20000));
 
   // F8, F6, Ctrl+F6 and Ctrl+Shift+2 (whether the digit or its symbol comes).
   const bool tree = w->tree_shown;
@@ -559,9 +559,9 @@ TEST_F(Commands, KeysOfAFileList) {
   EXPECT_TRUE(key(*w, kF6, true));
   EXPECT_TRUE(w->vertical);
   EXPECT_TRUE(key(*w, "@", true, true));
-  EXPECT_EQ(pane_active_tab(*w, w->active_display)->format.view, core::ViewMode::List);
+  EXPECT_EQ(display_active_tab(*w, w->active_display)->format.view, core::ViewMode::List);
   EXPECT_TRUE(key(*w, "6", true, true));
-  EXPECT_EQ(pane_active_tab(*w, w->active_display)->format.view, core::ViewMode::Thumbnails);
+  EXPECT_EQ(display_active_tab(*w, w->active_display)->format.view, core::ViewMode::Thumbnails);
   {
     struct ViewKey {
       const char* key;
@@ -572,9 +572,9 @@ TEST_F(Commands, KeysOfAFileList) {
         {"3", core::ViewMode::SmallIcons}, {"$", core::ViewMode::LargeIcons}, {"%", core::ViewMode::Tiles},
     };
     for (const ViewKey& v : view_keys) {
-      const core::ViewMode before = pane_active_tab(*w, w->active_display)->format.view;
+      const core::ViewMode before = display_active_tab(*w, w->active_display)->format.view;
       key(*w, QString::fromUtf8(v.key), true, true);
-      EXPECT_EQ(pane_active_tab(*w, w->active_display)->format.view, v.view.value_or(before)) << "\"" << v.key << "\"";
+      EXPECT_EQ(display_active_tab(*w, w->active_display)->format.view, v.view.value_or(before)) << "\"" << v.key << "\"";
     }
   }
   // Tab moves to the other display; without the tree it comes back.
@@ -792,7 +792,7 @@ TEST_F(Commands, UserCommandGetsOneArgumentPerPath) {
   set_customize_config(c);
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   // Its quotes can't be in a Windows name: the list shows stand-ins, the program gets the name itself.
   for (size_t i = 0; i < tab->entries.size(); ++i)
     if (tab->entries[i].name().find("{folder}") != std::string::npos) move_cursor(*w, 0, i, false, false);

@@ -11,7 +11,7 @@
 #include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/display_rows.h"
-#include "app/display/pane_format.h"
+#include "app/display/display_format.h"
 #include "app/window/popup_menu.h"
 #include "app/display/quick_filter.h"
 #include "app/display/selection_callbacks.h"
@@ -208,7 +208,7 @@ TEST_F(DisplayView, TypesMenu) {
   // Choosing a kind filters by it; the text holds only kind patterns.
   set_filter_text(*w, 0, "word; *.K4");
   shown_popup(*w)->actions[0](*w);
-  EXPECT_EQ(pane_active_tab(*w, 0)->quick_filter.text, "*.k4; *.k14");
+  EXPECT_EQ(display_active_tab(*w, 0)->quick_filter.text, "*.k4; *.k14");
   open_types_menu(*w, 0, 0, 0);
   EXPECT_EQ(menu_labels(*w).back(), "Every kind");
 }
@@ -269,14 +269,14 @@ TEST_F(DisplayView, HeadingClicksSort) {
   }
   EXPECT_EQ(size_level, 1);
   EXPECT_EQ(name_level, 2);
-  EXPECT_TRUE(pane_active_tab(*w, 0)->format_set_in_tab);
+  EXPECT_TRUE(display_active_tab(*w, 0)->format_set_in_tab);
 }
 
 TEST_F(DisplayView, ZoomLadderAndThumbnails) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  auto view = [&] { return pane_active_tab(*w, 0)->format.view; };
-  auto thumbs = [&] { return pane_active_tab(*w, 0)->format.thumb_size; };
+  auto view = [&] { return display_active_tab(*w, 0)->format.view; };
+  auto thumbs = [&] { return display_active_tab(*w, 0)->format.thumb_size; };
   zoom_pane_view(*w, 0, -1);
   EXPECT_EQ(view(), core::ViewMode::Details);
   zoom_pane_view(*w, 0, 2);
@@ -307,7 +307,7 @@ TEST_F(DisplayView, TheLeastWorkAFormatChangeNeeds) {
   dir_.write("a", "");
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   const core::FolderFormat base = tab->format;
   struct Case {
     const char* what;
@@ -329,7 +329,7 @@ TEST_F(DisplayView, TheLeastWorkAFormatChangeNeeds) {
     tab->format_set_in_tab = false;
     core::FolderFormat next = base;
     c.change(next);
-    EXPECT_EQ(apply_pane_format(*w, 0, core::normalize_folder_format(next), true), c.work) << c.what;
+    EXPECT_EQ(apply_display_format(*w, 0, core::normalize_folder_format(next), true), c.work) << c.what;
     EXPECT_EQ(tab->format_set_in_tab, c.work != FormatWork::None) << c.what;
   }
 }

@@ -269,7 +269,7 @@ class Drops : public WindowTest {
   }
   // The row of the entry of that name in the display's active tab.
   static int row_of(WindowState& w, size_t display, const std::string& name) {
-    TabRef tab = pane_active_tab(w, display);
+    TabRef tab = display_active_tab(w, display);
     for (size_t i = 0; i < tab->entries.size(); ++i)
       if (tab->entries[i].name() == name)
         if (auto row = entry_row(*tab, i)) return int(*row);
@@ -304,7 +304,7 @@ class Drops : public WindowTest {
 TEST_F(Drops, AFileDroppedOntoAFolderRowOfTheOtherDisplayMovesOrCopies) {
   WindowRef w = open(src_.win(), dst_.win());
   ASSERT_TRUE(w);
-  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 1)->loaded; }));
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 1)->loaded; }));
   ASSERT_TRUE(drawn(*w, 1, "inbox"));
   const QPointF inbox = *place_point(*w, 1, 1, row_of(*w, 1, "inbox"));
   const QPointF plain = *place_point(*w, 1, 1, row_of(*w, 1, "plain.txt"));
@@ -488,10 +488,10 @@ TEST_F(Drops, AFolderInsideAZipAndACollectionTakeNothing) {
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   WindowRef w = open(src_.win(), dst_.win_path("box.zip"));
   ASSERT_TRUE(w);
-  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 1)->loaded && row_of(*w, 1, "inner") >= 0; }));
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 1)->loaded && row_of(*w, 1, "inner") >= 0; }));
   EXPECT_FALSE(drop_place_folder(*w, DropSpot{1, 1, row_of(*w, 1, "inner")}));
   EXPECT_FALSE(drop_place_folder(*w, DropSpot{2, 1, -1}));
-  pane_active_tab(*w, 1)->location = vfs::location_of("coll://");
+  display_active_tab(*w, 1)->location = vfs::location_of("coll://");
   EXPECT_FALSE(drop_place_folder(*w, DropSpot{2, 1, -1}));
   EXPECT_FALSE(drop_place_folder(*w, DropSpot{3, 1, 0}));
 }
@@ -500,7 +500,7 @@ TEST_F(Drops, ARightButtonDropShowsTheDropMenuAndItsLinksAreMade) {
   src_.mkdir("second");
   WindowRef w = open(src_.win(), dst_.win());
   ASSERT_TRUE(w);
-  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 1)->loaded; }));
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 1)->loaded; }));
   ASSERT_TRUE(drawn(*w, 1, "inbox"));
   const QPointF inbox = *place_point(*w, 1, 1, row_of(*w, 1, "inbox"));
   const std::vector<std::string> folders{src_.win_path("folder"), src_.win_path("second")};
@@ -711,7 +711,7 @@ TEST_F(Drops, LabelsAreChangedWithTheirUndoRecordAndShowInEveryWindow) {
   EXPECT_EQ(label_for_path(both[1])->name, "Important");
   // Both windows list the folder again and draw the label.
   auto row_colour = [&](WindowState& window, const std::string& name) {
-    TabRef tab = pane_active_tab(window, 0);
+    TabRef tab = display_active_tab(window, 0);
     for (size_t i = 0; i < tab->entries.size(); ++i)
       if (tab->entries[i].name() == name) {
         const auto row = entry_row(*tab, i);
@@ -755,8 +755,8 @@ TEST_F(Drops, MakeALinkOffersThePlacesThatFit) {
 
   // Both displays inside places that hold no links: a notice, no menu.
   w->face->set_popup_menu_open(false);
-  pane_active_tab(*w, 0)->location = vfs::location_of("coll://");
-  pane_active_tab(*w, 1)->location = vfs::location_of("coll://Work");
+  display_active_tab(*w, 0)->location = vfs::location_of("coll://");
+  display_active_tab(*w, 1)->location = vfs::location_of("coll://Work");
   show_link_chooser(*w, 0, mixed, 10, 10);
   EXPECT_EQ(w->face->notice_title().toStdString(), "No link fits");
   EXPECT_FALSE(w->face->popup_menu_open());

@@ -214,7 +214,7 @@ class FavoritesWindow : public WindowTest {
   std::string add(std::optional<std::string> parent, const std::string& name, std::optional<std::string> path) {
     return *store::store_add_favorite(store_, parent, name, path);
   }
-  std::string at(WindowState& w, size_t d = 0) { return pane_active_tab(w, d)->location.text(); }
+  std::string at(WindowState& w, size_t d = 0) { return display_active_tab(w, d)->location.text(); }
 
   store::Store store_;
   test::TempDir dir_;
@@ -466,7 +466,7 @@ TEST_F(FavoritesWindow, TheSearchBoxFindsTheNameInTheFolderShown) {
   std::set<std::string> found;
   ASSERT_TRUE(wait_for([&] {
     found.clear();
-    for (const ListedEntry& e : pane_active_tab(*w, 0)->entries) found.insert(e.path);
+    for (const ListedEntry& e : display_active_tab(*w, 0)->entries) found.insert(e.path);
     return found.size() == 2;
   }));
   EXPECT_EQ(found, (std::set<std::string>{dir_.win_path("report.txt"), dir_.win_path("sub\\old report.doc")}));

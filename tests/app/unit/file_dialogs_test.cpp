@@ -239,7 +239,7 @@ class FileDialogsWindow : public WindowTest {
   // Shows hidden items in the display and waits until it lists `count` of them.
   static void show_hidden(WindowState& w, size_t count) {
     run_command(w, "hidden");
-    ASSERT_TRUE(wait_for([&] { return pane_active_tab(w, 0)->entries.size() == count; }));
+    ASSERT_TRUE(wait_for([&] { return display_active_tab(w, 0)->entries.size() == count; }));
   }
   static bool file_log_has(const std::string& detail) {
     return count_rows("SELECT count(*) FROM file_log WHERE detail LIKE '%" + detail + "%'") > 0;
@@ -458,7 +458,7 @@ TEST_F(FileDialogsWindow, CopyWithOptionsCopiesMatchesLeavesWhatIsThereAndRememb
   }
   WindowRef w = open(dir_.win(), to.win());
   ASSERT_TRUE(w);
-  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 1)->loaded; }));
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 1)->loaded; }));
   select(*w, {"a.jpg", "b.png", "c.txt"});
   ui::CopyOptionsState* s = w->globals->copy_options_state();
   open_copy_options(*w, false);
@@ -525,7 +525,7 @@ TEST_F(FileDialogsWindow, ConvertOpensOnPicturesChecksAndConverts) {
   dir_.mkdir("folder");
   WindowRef w = open(dir_.win(), other.win());
   ASSERT_TRUE(w);
-  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 1)->loaded; }));
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 1)->loaded; }));
   ui::ConvertState* s = w->globals->convert_state();
   select(*w, {"notes.txt", "folder"});
   run_command(*w, "convert");
@@ -600,7 +600,7 @@ TEST_F(FileDialogsWindow, TheListsFoldersAreHostPaths) {
   ASSERT_TRUE(add_to_collection("coll://Spread", {dir_.win_path("one/a.txt"), dir_.win_path("two/b.txt")}));
   WindowRef w = open("coll://Spread");
   ASSERT_TRUE(w);
-  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->entries.size() == 2; }));
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->entries.size() == 2; }));
   const ExportTable t = listing_export_table(*w, 0);
   const auto at = std::find(t.table.header.begin(), t.table.header.end(), "Location");
   ASSERT_NE(at, t.table.header.end());
@@ -614,7 +614,7 @@ TEST_F(FileDialogsWindow, TheListGoesToTheClipboardAFileAndThePrinter) {
   for (int i = 1; i <= 12; ++i) dir_.write("f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt", "x");
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  ASSERT_EQ(pane_active_tab(*w, 0)->entries.size(), 12u);
+  ASSERT_EQ(display_active_tab(*w, 0)->entries.size(), 12u);
   // One selected: all twelve go.
   select(*w, {"f03.txt"});
   ExportTable t = listing_export_table(*w, 0);

@@ -99,7 +99,7 @@ class FilterEditorTest : public WindowTest {
   }
   static Names selected(WindowState& w) {
     Names out;
-    TabRef tab = pane_active_tab(w, 0);
+    TabRef tab = display_active_tab(w, 0);
     for (size_t i = 0; i < tab->entries.size(); ++i)
       if (tab->selection.selected[i]) out.push_back(tab->entries[i].name());
     std::sort(out.begin(), out.end());
@@ -162,7 +162,7 @@ TEST_F(FilterEditorTest, SelectMenuRowOpensTheEditorAndSelects) {
   fill_fixture();
   WindowRef w = open_here();
   ASSERT_TRUE(w);
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   ASSERT_TRUE(wait_for([&] { return tab->entries.size() == 10; })) << tab->entries.size();
 
   // The Select menu's second row, always enabled.
@@ -209,7 +209,7 @@ TEST_F(FilterEditorTest, RulesAgainstAFolder) {
   fill_fixture();
   WindowRef w = open_here();
   ASSERT_TRUE(w);
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   ASSERT_TRUE(wait_for([&] { return tab->entries.size() == 10; }));
   struct Case {
     const char* what;
@@ -416,7 +416,7 @@ TEST_F(FilterEditorTest, TextMatchingRunsOnAWorkerAndCancelLeavesTheSelection) {
   for (int i = 0; i < 300; ++i) dir_.write("t" + std::to_string(i) + ".txt", std::string(64 * 1024, 'a') + "needle");
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   ASSERT_TRUE(wait_for([&] { return tab->entries.size() == 300; }));
   select(*w, {"t1.txt"});
   run_command(*w, "select.filter");
@@ -585,7 +585,7 @@ TEST_F(FilterEditorTest, PropertyLinesReadThePicturesDateTaken) {
   // Selecting: the line is read on the worker.
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   ASSERT_TRUE(wait_for([&] { return tab->entries.size() == 2; }));
   run_command(*w, "select.filter");
   type_rule(*w, rule);

@@ -10,7 +10,7 @@
 
 #include "app/base/key_combos.h"
 #include "app/display/navigation.h"
-#include "app/display/pane_format.h"
+#include "app/display/display_format.h"
 #include "app/display/row_actions.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/display_rows.h"
@@ -52,7 +52,7 @@ struct Seen {
 };
 
 Seen seen(WindowState& w) {
-  TabRef tab = pane_active_tab(w, 0);
+  TabRef tab = display_active_tab(w, 0);
   return Seen{tab->location.text(),
               w.active_display,
               w.displays[0].tabs.size(),
@@ -68,7 +68,7 @@ Seen seen(WindowState& w) {
 // The shown entries' names, two spaces a level down.
 std::vector<std::string> shown_names(WindowState& w) {
   std::vector<std::string> out;
-  for (const ListedEntry& e : pane_active_tab(w, 0)->entries) out.push_back(std::string(2 * e.depth, ' ') + e.name());
+  for (const ListedEntry& e : display_active_tab(w, 0)->entries) out.push_back(std::string(2 * e.depth, ' ') + e.name());
   return out;
 }
 
@@ -99,15 +99,15 @@ TEST_F(FixedKeys, EveryKeyOfTheTableDoesWhatItSays) {
     };
   };
   auto focus_at = [](size_t entry) {
-    return [entry](WindowState& w, const Seen&) { EXPECT_EQ(pane_active_tab(w, 0)->selection.focus, entry); };
+    return [entry](WindowState& w, const Seen&) { EXPECT_EQ(display_active_tab(w, 0)->selection.focus, entry); };
   };
-  auto list_view = [](WindowState& w) { set_pane_view_mode(w, 0, core::ViewMode::List); };
+  auto list_view = [](WindowState& w) { set_display_view_mode(w, 0, core::ViewMode::List); };
   auto in_folder_a = [this](WindowState& w) {
     open_location(w, 0, p("top/a"), HistoryMode::New);
-    ASSERT_TRUE(wait_for([&] { return pane_active_tab(w, 0)->loaded; }));
+    ASSERT_TRUE(wait_for([&] { return display_active_tab(w, 0)->loaded; }));
   };
   auto details_on_a = [this](WindowState& w) {
-    set_pane_view_mode(w, 0, core::ViewMode::Details);
+    set_display_view_mode(w, 0, core::ViewMode::Details);
     select(w, {"a"});
   };
   auto nothing = [](WindowState& w, const Seen& before) { EXPECT_EQ(seen(w), before); };
@@ -147,15 +147,15 @@ TEST_F(FixedKeys, EveryKeyOfTheTableDoesWhatItSays) {
        }},
       {"Enter", "Open", Qt::Key_Return, none, "\r",
        [this](WindowState& w) { select(w, {"b"}); },
-       [this](WindowState& w, const Seen&) { EXPECT_EQ(pane_active_tab(w, 0)->location.text(), p("top/b")); }},
+       [this](WindowState& w, const Seen&) { EXPECT_EQ(display_active_tab(w, 0)->location.text(), p("top/b")); }},
       {"Backspace", "Back (or Up: Preferences > Navigation)", Qt::Key_Backspace, none, {}, in_folder_a,
-       [this](WindowState& w, const Seen&) { EXPECT_EQ(pane_active_tab(w, 0)->location.text(), p("top")); }},
+       [this](WindowState& w, const Seen&) { EXPECT_EQ(display_active_tab(w, 0)->location.text(), p("top")); }},
       // Pressed and let go at once: the tab used before, here the other display's.
       {"Ctrl+Tab", "Switch tabs", Qt::Key_Tab, ctrl, {}, {}, other_display},
       {"Ctrl+Shift+Tab", "Switch tabs", Qt::Key_Backtab, ctrl | shift, {}, {}, other_display},
       {"Ctrl+L", "Type a path", Qt::Key_L, ctrl, {}, {},
        [this](WindowState& w, const Seen&) {
-         EXPECT_TRUE(pane_active_tab(w, 0)->address_editing);
+         EXPECT_TRUE(display_active_tab(w, 0)->address_editing);
          EXPECT_EQ(w.displays_model->at(0)->address_text().toStdString(), p("top"));
        }},
       {"Ctrl+D", "Add to Favorites", Qt::Key_D, ctrl, {}, {},
@@ -171,18 +171,18 @@ TEST_F(FixedKeys, EveryKeyOfTheTableDoesWhatItSays) {
        },
        [this](WindowState& w, const Seen&) {
          EXPECT_EQ(w.displays[0].tabs.size(), 2u);
-         EXPECT_EQ(pane_active_tab(w, 0)->location.text(), p("top/a"));
+         EXPECT_EQ(display_active_tab(w, 0)->location.text(), p("top/a"));
          EXPECT_TRUE(w.closed_tabs.empty());
        }},
       {"Ctrl+Space", "Toggle the selection", Qt::Key_Space, ctrl, " ", {},
        [](WindowState& w, const Seen&) {
-         TabRef tab = pane_active_tab(w, 0);
+         TabRef tab = display_active_tab(w, 0);
          EXPECT_FALSE(tab->selection.selected[2]);
          EXPECT_EQ(tab->selection.focus, 2u);
        }},
       {"Insert", "Toggle the selection and move on", Qt::Key_Insert, none, {}, {},
        [](WindowState& w, const Seen&) {
-         TabRef tab = pane_active_tab(w, 0);
+         TabRef tab = display_active_tab(w, 0);
          EXPECT_FALSE(tab->selection.selected[2]);
          EXPECT_EQ(tab->selection.focus, 3u);
        }},
@@ -190,20 +190,20 @@ TEST_F(FixedKeys, EveryKeyOfTheTableDoesWhatItSays) {
        [](WindowState& w, const Seen&) { EXPECT_EQ(w.active_display, 1u); }},
       {"Esc", "Close or cancel", Qt::Key_Escape, none, {}, {},
        [](WindowState& w, const Seen&) {
-         for (bool s : pane_active_tab(w, 0)->selection.selected) EXPECT_FALSE(s);
+         for (bool s : display_active_tab(w, 0)->selection.selected) EXPECT_FALSE(s);
        }},
       {"Up", "Move the focus", Qt::Key_Up, none, {}, {}, focus_at(1)},
       {"Down", "Move the focus", Qt::Key_Down, none, {}, {}, focus_at(3)},
       {"Left", "Move the focus", Qt::Key_Left, none, {}, list_view,
-       [](WindowState& w, const Seen&) { EXPECT_LT(*pane_active_tab(w, 0)->selection.focus, 2u); }},
+       [](WindowState& w, const Seen&) { EXPECT_LT(*display_active_tab(w, 0)->selection.focus, 2u); }},
       {"Right", "Move the focus", Qt::Key_Right, none, {}, list_view,
-       [](WindowState& w, const Seen&) { EXPECT_GT(*pane_active_tab(w, 0)->selection.focus, 2u); }},
+       [](WindowState& w, const Seen&) { EXPECT_GT(*display_active_tab(w, 0)->selection.focus, 2u); }},
       {"Right", "Open the folder in place (Details view)", Qt::Key_Right, none, {}, details_on_a,
        [](WindowState& w, const Seen&) { EXPECT_TRUE(wait_for([&] { return shown_names(w) == a_opened; })); }},
       {"Right", "Nothing more on an open folder (Details view)", Qt::Key_Right, none, {}, details_on_open_a,
        [](WindowState& w, const Seen&) {
          EXPECT_EQ(shown_names(w), a_opened);
-         EXPECT_EQ(pane_active_tab(w, 0)->selection.focus, 0u);
+         EXPECT_EQ(display_active_tab(w, 0)->selection.focus, 0u);
        }},
       {"Left", "Close the open folder (Details view)", Qt::Key_Left, none, {}, details_on_open_a,
        [](WindowState& w, const Seen&) { EXPECT_TRUE(wait_for([&] { return shown_names(w) == top_names; })); }},
@@ -213,18 +213,18 @@ TEST_F(FixedKeys, EveryKeyOfTheTableDoesWhatItSays) {
          select(w, {"g.txt"});
        },
        [](WindowState& w, const Seen&) {
-         EXPECT_EQ(pane_active_tab(w, 0)->selection.focus, 0u);
+         EXPECT_EQ(display_active_tab(w, 0)->selection.focus, 0u);
          EXPECT_EQ(shown_names(w), a_opened);
        }},
       {"Left", "Nothing to close at the top (Details view)", Qt::Key_Left, none, {}, details_on_a, nothing},
       {"Left", "Nothing to close on a file (Details view)", Qt::Key_Left, none, {},
-       [](WindowState& w) { set_pane_view_mode(w, 0, core::ViewMode::Details); }, nothing},
+       [](WindowState& w) { set_display_view_mode(w, 0, core::ViewMode::Details); }, nothing},
       {"Home", "First item", Qt::Key_Home, none, {}, {}, focus_at(0)},
       {"End", "Last item", Qt::Key_End, none, {}, {}, focus_at(5)},
       {"PageUp", "A page up", Qt::Key_PageUp, none, {}, {},
-       [](WindowState& w, const Seen&) { EXPECT_LT(*pane_active_tab(w, 0)->selection.focus, 2u); }},
+       [](WindowState& w, const Seen&) { EXPECT_LT(*display_active_tab(w, 0)->selection.focus, 2u); }},
       {"PageDown", "A page down", Qt::Key_PageDown, none, {}, {},
-       [](WindowState& w, const Seen&) { EXPECT_GT(*pane_active_tab(w, 0)->selection.focus, 2u); }},
+       [](WindowState& w, const Seen&) { EXPECT_GT(*display_active_tab(w, 0)->selection.focus, 2u); }},
   };
   // The first row of each key is what the key does in general: whether the window took it.
   std::map<std::string, std::pair<std::string, bool>> first_of_key;
@@ -233,7 +233,7 @@ TEST_F(FixedKeys, EveryKeyOfTheTableDoesWhatItSays) {
                  (row.waiting_for ? std::string(", waiting for ") + row.waiting_for : ""));
     WindowRef w = WindowTest::open(p("top"), p("top"));
     ASSERT_TRUE(w);
-    ASSERT_EQ(pane_active_tab(*w, 0)->entries.size(), 6u);
+    ASSERT_EQ(display_active_tab(*w, 0)->entries.size(), 6u);
     select(*w, {"c.txt"});
     if (row.prepare) row.prepare(*w);
     const Seen before = seen(*w);

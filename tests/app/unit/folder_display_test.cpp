@@ -51,7 +51,7 @@ class FolderDisplay : public WindowTest {
 
   WindowRef open(const std::string& folder) { return WindowTest::open(folder, std::nullopt, false); }
   static bool listed(WindowState& w, size_t display = 0) {
-    return QTest::qWaitFor([&] { return pane_active_tab(w, display)->loaded; }, 20000);
+    return QTest::qWaitFor([&] { return display_active_tab(w, display)->loaded; }, 20000);
   }
   static ui::DisplayRow* row(WindowState& w, size_t display = 0) { return w.displays_model->at(int(display)); }
   static std::vector<std::string> names(WindowState& w, size_t display = 0) {
@@ -134,7 +134,7 @@ TEST_F(FolderDisplay, PanelsOfHiddenEmptyAndMissingFolders) {
   WindowRef gone = all_windows().back();
   gone->face->panel_action(0);
   ASSERT_TRUE(listed(*gone));
-  EXPECT_EQ(pane_active_tab(*gone, 0)->location.text(), dir_.win());
+  EXPECT_EQ(display_active_tab(*gone, 0)->location.text(), dir_.win());
   EXPECT_EQ(row(*gone)->listing_state(), 0);
 }
 
@@ -155,7 +155,7 @@ TEST_F(FolderDisplay, FolderSizesArriveInTheRows) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !size_of("sub").empty() && !size_of("none").empty(); }, 20000));
   EXPECT_EQ(size_of("sub"), core::format_size_kb(3500));
   EXPECT_EQ(size_of("none"), core::format_size_kb(0));
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   EXPECT_EQ(tab->folder_sizes.at(dir_.win_path("sub")), 3500u);
   // A read in place keeps what was measured and measures only what is new.
   dir_.write("later/c.bin", std::string(10, 'c'));
@@ -171,7 +171,7 @@ TEST_F(FolderDisplay, GroupHeadingsCollapseAndFoldersOpenInPlace) {
   dir_.write("sub/deeper/d.txt", "x");
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w && listed(*w));
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
 
   // A folder's expander opens it in place, and again closes it with what
   // was opened below it.
@@ -212,7 +212,7 @@ TEST_F(FolderDisplay, GroupHeadingsCollapseAndFoldersOpenInPlace) {
   // still count in the status.
   tab->format.group_by = core::GroupBy::Type;
   apply_tab_view(*tab, true);
-  refresh_pane(*w, 0);
+  refresh_display(*w, 0);
   ASSERT_EQ(tab->groups.size(), 3u);
   const int before = row(*w)->rows_model()->rowCount();
   EXPECT_EQ(before, 3 + 4);

@@ -111,7 +111,7 @@ TEST_F(TipSizes, TipsLeaveTheAutomaticMeasuringRunning) {
   set_pref_bool("sizes.auto", true);
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   for (size_t i : {size_t(150), size_t(3), size_t(150), size_t(199)}) measure_tip_folder(*w, 0, i);
   ASSERT_TRUE(wait_for([&] { return tab->folder_sizes.size() == 200; }, 60000)) << tab->folder_sizes.size();
   for (const ListedEntry& e : tab->entries) EXPECT_EQ(e.facts.size, expected[e.name()]) << e.name();
@@ -131,7 +131,7 @@ TEST_F(TipSizes, CalculateFolderSizesOnRequest) {
   set_pref_bool("sizes.auto", false);
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   EXPECT_TRUE(tab->folder_sizes.empty());
   run_command(*w, "folder.sizes");
   ASSERT_TRUE(wait_for([&] { return tab->folder_sizes.size() >= 3; }, 60000)) << tab->folder_sizes.size();
@@ -155,7 +155,7 @@ TEST_F(TipSizes, ARefreshMeasuresAgain) {
   set_pref_bool("sizes.auto", true);
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   auto size_of = [&](const std::string& name) -> std::optional<uint64_t> {
     for (const ListedEntry& e : tab->entries)
       if (e.name() == name && !e.size_text.empty()) return e.facts.size;
@@ -207,7 +207,7 @@ TEST_F(TipSizes, AMeasuredSizeReachesTheOpenTip) {
   set_pref_bool("sizes.auto", false);  // only the tip's measurings
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   ui::InfoTipState* tip = w->globals->info_tip_state();
   std::optional<size_t> photos, other;
   for (size_t i = 0; i < tab->entries.size(); ++i) {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/base/prefs.h"
-#include "app/display/pane_format.h"
+#include "app/display/display_format.h"
 #include "app/display/window_keys.h"
 #include "app/formats/columns_menu.h"
 #include "app/formats/format_dialog.h"
@@ -87,7 +87,7 @@ class FormatDialogTest : public WindowTest {
   static std::string notice(WindowState& w) {
     return w.face->notice_title().toStdString() + " | " + w.face->notice_message().toStdString();
   }
-  static Tab& tab(WindowState& w, size_t display = 0) { return *pane_active_tab(w, display); }
+  static Tab& tab(WindowState& w, size_t display = 0) { return *display_active_tab(w, display); }
 
   store::Store store_;
   test::TempDir dir_;
@@ -152,7 +152,7 @@ TEST_F(FormatDialogTest, CancelGivesBackTheOpeningFormatAndOkRemembersOnce) {
 TEST_F(FormatDialogTest, CancelKeepsTheMarkAndSourceOfTheOpening) {
   WindowRef w = open_here();
   // A change made in the tab before the dialog opened stays after Cancel.
-  set_pane_view_mode(*w, 0, core::ViewMode::List);
+  set_display_view_mode(*w, 0, core::ViewMode::List);
   ASSERT_TRUE(tab(*w).format_set_in_tab);
   open_format_dialog(*w, 0);
   format_dialog_set_sort_column(*w, core::Column::Size);
@@ -415,7 +415,7 @@ TEST_F(FormatDialogTest, PageKeysStepAtLeastOneRowInEveryView) {
       {core::ViewMode::LargeIcons, 4, 9}, {core::ViewMode::SmallIcons, 1, 3},
   };
   for (const Case& c : cases) {
-    set_pane_view_mode(*w, 0, c.view);
+    set_display_view_mode(*w, 0, c.view);
     ASSERT_EQ(tab(*w).format.view, c.view);
     const size_t last = tab(*w).entries.size() - 1;
     ASSERT_GT(last, 3 * c.step);
@@ -552,13 +552,13 @@ int every_row_of(WindowState& w, const std::string& label) {
 }
 std::vector<std::string> header_labels(WindowState& w, size_t display = 0) {
   std::vector<std::string> out;
-  for (const core::ColumnSpec& s : pane_active_tab(w, display)->format.columns) out.push_back(core::column_label(s.column));
+  for (const core::ColumnSpec& s : display_active_tab(w, display)->format.columns) out.push_back(core::column_label(s.column));
   return out;
 }
 
 TEST_F(FormatDialogTest, ShownColumnRowsHideAndMoveByRow) {
   WindowRef w = open_here();
-  change_pane_format(*w, 0, [](core::FolderFormat& f) { core::toggle_column(f, core::Column::Extension); });
+  change_display_format(*w, 0, [](core::FolderFormat& f) { core::toggle_column(f, core::Column::Extension); });
   open_format_dialog(*w, 0);
   EXPECT_EQ(shown_rows(*w), (std::vector<std::string>{"Name ---", "Date modified ->x", "Type <>x", "Size <>x",
                                                       "Extension <-x"}));
@@ -605,7 +605,7 @@ TEST_F(FormatDialogTest, ShownColumnRowsHideAndMoveByRow) {
 
 TEST_F(FormatDialogTest, HidingTheSortColumnSortsByNameAscending) {
   WindowRef w = open_here();
-  change_pane_format(*w, 0, [](core::FolderFormat& f) {
+  change_display_format(*w, 0, [](core::FolderFormat& f) {
     f.sort.column = core::Column::Size;
     f.sort.descending = true;
   });
@@ -733,7 +733,7 @@ TEST_F(FormatDialogTest, AColumnShownHiddenOrMovedChangesOnlyItsOwnHeading) {
   };
   for (const Step& st : steps) {
     told.said.clear();
-    change_pane_format(*w, 0, st.change);
+    change_display_format(*w, 0, st.change);
     EXPECT_EQ(told.said, st.told) << st.what;
     EXPECT_EQ(columns->rows(), header_columns(tab(*w).format, false)) << st.what;
   }
@@ -767,7 +767,7 @@ TEST_F(FormatDialogTest, TypingInFindAColumnRemovesAndInsertsRowsOnly) {
 
 TEST_F(FormatDialogTest, TheSeventeenthPropertyColumnIsRefused) {
   WindowRef w = open_here();
-  change_pane_format(*w, 0, [](core::FolderFormat& f) {
+  change_display_format(*w, 0, [](core::FolderFormat& f) {
     for (uint8_t i = 1; i <= 16; ++i) core::toggle_column(f, core::Column::property(i));
   });
   ASSERT_EQ(core::property_column_indexes(tab(*w).format).size(), 16u);
@@ -843,7 +843,7 @@ TEST_F(FormatDialogTest, ColumnsMenuAndItsCategories) {
   ASSERT_GE(taken, 0);
   emit w->face->popup_choose(taken);
   EXPECT_EQ(header_labels(*w).back(), "Date taken");
-  change_pane_format(*w, 0, [](core::FolderFormat& f) { core::toggle_column(f, core::Column::property(2)); });
+  change_display_format(*w, 0, [](core::FolderFormat& f) { core::toggle_column(f, core::Column::property(2)); });
   open_columns_menu(*w, 0, 10, 10);
   EXPECT_EQ(menu_texts(menu(*w))[8], "More columns [2 shown] >");
   emit w->face->popup_choose(8);
@@ -879,7 +879,7 @@ TEST_F(FormatDialogTest, ColumnsMenuCapAndAnotherDisplay) {
   dir_.mkdir("other");
   WindowRef w = open(dir_.win(), dir_.win_path("other"));
   ASSERT_EQ(w->displays.size(), 2u);
-  change_pane_format(*w, 1, [](core::FolderFormat& f) {
+  change_display_format(*w, 1, [](core::FolderFormat& f) {
     for (uint8_t i = 1; i <= 16; ++i) core::toggle_column(f, core::Column::property(i));
   });
   ASSERT_EQ(w->active_display, 0u);

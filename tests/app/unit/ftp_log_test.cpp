@@ -333,7 +333,7 @@ TEST_F(FtpLogBandTest, RealServersFillTheBand) {
   m->set_prompt_text(QString::fromStdString(account.password));
   m->prompt_done(true);
   ASSERT_TRUE(wait_for([&] {
-    TabRef tab = pane_active_tab(*w, 0);
+    TabRef tab = display_active_tab(*w, 0);
     return tab->loaded && !tab->listing_error && tab->entries.size() == 1;
   }));
   {
@@ -341,7 +341,7 @@ TEST_F(FtpLogBandTest, RealServersFillTheBand) {
     SignedInServer signed_in(sftp);
     open_location(*other, 0, signed_in.address(sftp.data()), HistoryMode::New);
     ASSERT_TRUE(wait_for([&] {
-      TabRef tab = pane_active_tab(*other, 0);
+      TabRef tab = display_active_tab(*other, 0);
       return tab->loaded && !tab->listing_error;
     }));
     ASSERT_TRUE(wait_for([&] { return band(*w)->count() == int(ftp_log().size()); }));

@@ -136,16 +136,16 @@ class ItemActions : public WindowTest {
     return *w;
   }
   static bool loaded(WindowState& w, size_t display) {
-    return QTest::qWaitFor([&] { return pane_active_tab(w, display)->loaded; }, 20000);
+    return QTest::qWaitFor([&] { return display_active_tab(w, display)->loaded; }, 20000);
   }
   static std::optional<size_t> entry_named(WindowState& w, size_t display, const std::string& name) {
-    TabRef tab = pane_active_tab(w, display);
+    TabRef tab = display_active_tab(w, display);
     for (size_t i = 0; i < tab->entries.size(); ++i)
       if (tab->entries[i].name() == name) return i;
     return std::nullopt;
   }
   static void select(WindowState& w, const std::vector<std::string>& names, size_t display = 0) {
-    TabRef tab = pane_active_tab(w, display);
+    TabRef tab = display_active_tab(w, display);
     tab->selection.selected.assign(tab->entries.size(), false);
     tab->selection.focus.reset();
     for (size_t i = 0; i < tab->entries.size(); ++i)
@@ -175,7 +175,7 @@ class ItemActions : public WindowTest {
   }
   static std::string notice(WindowState& w) { return w.face->notice_open() ? w.face->notice_title().toStdString() : ""; }
   static bool cut_shown(WindowState& w, size_t display, const std::string& name) {
-    TabRef tab = pane_active_tab(w, display);
+    TabRef tab = display_active_tab(w, display);
     auto e = entry_named(w, display, name);
     if (!e || !tab->rows_model) return false;
     auto row = entry_row(*tab, *e);
@@ -259,11 +259,11 @@ TEST_F(ItemActions, OpeningFoldersZipsAndFiles) {
   ASSERT_EQ(w->displays[0].tabs.size(), 2u);
   EXPECT_EQ(w->displays[0].active, 0u);
   EXPECT_EQ(w->displays[0].tabs[1]->location.text(), dir_.win_path("sub"));
-  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), dir_.win());
+  EXPECT_EQ(display_active_tab(*w, 0)->location.text(), dir_.win());
 
   // An index past the entries does nothing.
   open_item(*w, 0, 10'000, false);
-  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), dir_.win());
+  EXPECT_EQ(display_active_tab(*w, 0)->location.text(), dir_.win());
 
   // A file goes to its default program as one argument.
   open_item(*w, 0, *entry_named(*w, 0, "plain name's.txt"), false);
@@ -277,12 +277,12 @@ TEST_F(ItemActions, OpeningFoldersZipsAndFiles) {
   log = opened(2);
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[1], (std::vector<std::string>{dir_.host_path("photos.zip")}));
-  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), dir_.win());
+  EXPECT_EQ(display_active_tab(*w, 0)->location.text(), dir_.win());
 
   // zip.browse on (the default): browsed like a folder.
   set_pref_bool("zip.browse", true);
   open_item(*w, 0, *entry_named(*w, 0, "photos.zip"), false);
-  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), dir_.win_path("photos.zip"));
+  EXPECT_EQ(display_active_tab(*w, 0)->location.text(), dir_.win_path("photos.zip"));
   ASSERT_TRUE(loaded(*w, 0));
   ASSERT_TRUE(entry_named(*w, 0, "doc.txt"));
 
@@ -291,7 +291,7 @@ TEST_F(ItemActions, OpeningFoldersZipsAndFiles) {
   odd.facts.name = "restorable";
   odd.path = "::{645FF040-5081-101B-9F08-00AA002F954E}\\restorable";
   odd.on_disk = false;
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   tab->location = vfs::location_of(dir_.win());
   tab->entries.push_back(odd);
   open_item(*w, 0, tab->entries.size() - 1, false);
@@ -301,12 +301,12 @@ TEST_F(ItemActions, OpeningFoldersZipsAndFiles) {
   open_location(*w, 0, dir_.win(), HistoryMode::New);
   ASSERT_TRUE(loaded(*w, 0));
   const size_t before = w->displays[0].tabs.size();
-  auto row = entry_row(*pane_active_tab(*w, 0), *entry_named(*w, 0, "sub"));
+  auto row = entry_row(*display_active_tab(*w, 0), *entry_named(*w, 0, "sub"));
   ASSERT_TRUE(row);
   emit w->face->open_item_b(0, int(*row), 1);
   EXPECT_EQ(w->displays[0].tabs.size(), before + 1);
   emit w->face->open_item(0, int(*row), 0);
-  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), dir_.win_path("sub"));
+  EXPECT_EQ(display_active_tab(*w, 0)->location.text(), dir_.win_path("sub"));
 }
 
 TEST_F(ItemActions, ItemsOfAHostileZipOpenFromTheirOwnPrivateFolder) {
@@ -318,7 +318,7 @@ TEST_F(ItemActions, ItemsOfAHostileZipOpenFromTheirOwnPrivateFolder) {
   const auto before = files_under(dir_.host());
   WindowRef w = open(dir_.win_path("hostile.zip"));
   ASSERT_TRUE(w);
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   std::vector<std::string> names;
   for (const ListedEntry& e : tab->entries)
     if (!e.is_dir()) names.push_back(e.name());
@@ -461,7 +461,7 @@ TEST_F(ItemActions, ZipsAndServersRefuseTheClipboardAndZipsOpenReadOnly) {
   EXPECT_EQ(notice(*w), "You can't paste here");
 
   // Server folders: no clipboard; collections take no paste.
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   const std::string zip_location = tab->location.text();
   tab->location = vfs::location_of("sftp://127.0.0.1/home/");
   copy_to_clipboard(*w, 0, false);
@@ -538,7 +538,7 @@ TEST_F(ItemActions, ItemMenuRowsForFilesArchivesAndZipItems) {
             (std::vector<std::string>{"Open", "Extract next to the zip", "Extract to " + other_title}));
 
   // The UI's right click shows it; "Extract next to the zip" makes a.zip's folder "a".
-  auto row = entry_row(*pane_active_tab(*w, 0), *entry_named(*w, 0, "doc.txt"));
+  auto row = entry_row(*display_active_tab(*w, 0), *entry_named(*w, 0, "doc.txt"));
   emit w->face->open_item_menu(0, int(*row), 40, 60);
   ASSERT_TRUE(w->face->popup_menu_open());
   EXPECT_EQ(shown_labels(*w).at(1), "Extract next to the zip");
@@ -550,7 +550,7 @@ TEST_F(ItemActions, ItemMenuRowsForFilesArchivesAndZipItems) {
   open_location(*w, 0, dir_.win(), HistoryMode::New);
   ASSERT_TRUE(loaded(*w, 0));
   select(*w, {"a.txt"});
-  row = entry_row(*pane_active_tab(*w, 0), *entry_named(*w, 0, "a.txt"));
+  row = entry_row(*display_active_tab(*w, 0), *entry_named(*w, 0, "a.txt"));
   emit w->face->open_item_menu(0, int(*row), 40, 60);
   emit w->face->popup_choose(row_of(*w, "Cut"));
   EXPECT_TRUE(cut_shown(*w, 0, "a.txt"));
@@ -578,7 +578,7 @@ TEST_F(ItemActions, BackgroundMenuRowsByPlaceAndPaste) {
   EXPECT_EQ(labels(background_menu_rows(*w, 0)), plain);
   EXPECT_EQ(background_menu_rows(*w, 0).rows[0].shortcut.toStdString(), "Ctrl+V");
 
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   const std::string folder = tab->location.text();
   struct Place {
     std::string location;
@@ -634,7 +634,7 @@ TEST_F(ItemActions, SelectMenuAndTheSelectByPatternPrompt) {
   ASSERT_TRUE(w);
   auto selected = [&] {
     std::vector<std::string> out;
-    TabRef tab = pane_active_tab(*w, 0);
+    TabRef tab = display_active_tab(*w, 0);
     for (size_t i = 0; i < tab->entries.size(); ++i)
       if (tab->selection.selected[i]) out.push_back(tab->entries[i].name());
     std::sort(out.begin(), out.end());
@@ -760,7 +760,7 @@ TEST_F(ItemActions, HostileNamesOfAServerFolderStayInsideTheirFolders) {
   const std::string folder = signed_in.address("/d");
   WindowRef w = open(folder);
   ASSERT_TRUE(w);
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   ASSERT_FALSE(tab->listing_error);
 
   // Shown: the names an address can carry, each at its place in the folder. The first line of a

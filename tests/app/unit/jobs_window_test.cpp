@@ -55,7 +55,7 @@ class JobsWindow : public WindowTest {
   void SetUp() override { setenv("XDG_DATA_HOME", trash_.host().c_str(), 1); }
 
   static void select(WindowState& w, const std::vector<std::string>& names, size_t display = 0) {
-    TabRef tab = pane_active_tab(w, display);
+    TabRef tab = display_active_tab(w, display);
     tab->selection.selected.assign(tab->entries.size(), false);
     for (size_t i = 0; i < tab->entries.size(); ++i)
       if (std::find(names.begin(), names.end(), tab->entries[i].name()) != names.end()) tab->selection.selected[i] = true;
@@ -606,7 +606,7 @@ TEST_F(JobsWindow, DemoScenesShowTheQuestionAndTheCard) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   ASSERT_TRUE(set_setting_bool("confirm.recycle", true));
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   tab->selection.selected.assign(tab->entries.size(), true);
   tab_put_selection(*tab);
   take_out_of_collection(*w, 0, false);

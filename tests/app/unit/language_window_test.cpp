@@ -283,9 +283,9 @@ TEST_F(LanguageWindow, ARestartThatCantStartSaysSoAndTheWindowsStay) {
   // Every window's session was saved, the asking window's last: it is the one that comes back.
   auto last = store::store_load_last_session(store::ui_store());
   ASSERT_TRUE(last && *last);
-  ASSERT_FALSE((*last)->panes.empty());
-  ASSERT_FALSE((*last)->panes[0].tabs.empty());
-  EXPECT_EQ((*last)->panes[0].tabs[0].path, dir_.win_path("first"));
+  ASSERT_FALSE((*last)->displays.empty());
+  ASSERT_FALSE((*last)->displays[0].tabs.empty());
+  EXPECT_EQ((*last)->displays[0].tabs[0].path, dir_.win_path("first"));
 }
 
 }  // namespace

@@ -268,7 +268,7 @@ TEST_F(MetadataWindow, NothingChosenAndServerPlacesOpenNothing) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   select(*w, {});
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   tab->selection.focus.reset();
   run_command(*w, "metadata");
   EXPECT_FALSE(w->globals->metadata_state()->open());

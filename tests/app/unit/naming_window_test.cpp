@@ -38,7 +38,7 @@ class NamingWindow : public WindowTest {
  protected:
   // Whether the display lists an item of that name (the folder is read again after a change).
   static bool listed(WindowState& w, const std::string& name) {
-    TabRef tab = pane_active_tab(w, 0);
+    TabRef tab = display_active_tab(w, 0);
     return std::any_of(tab->entries.begin(), tab->entries.end(), [&](const ListedEntry& e) { return e.name() == name; });
   }
   // Until the rename dialog shows the preview of its fields (planned on a worker).
@@ -123,12 +123,12 @@ TEST_F(NamingWindow, NewFolderDialogChecksPreviewsAndMakes) {
   emit s->names_changed(s->names_text());
   emit s->accept(true);
   EXPECT_FALSE(s->open());
-  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->location.text() == dir_.win_path("2026\\Q1"); }));
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->location.text() == dir_.win_path("2026\\Q1"); }));
   for (const char* f : {"2026/Q1", "2026/Q2", "2026/Q3", "2026/Q4", "2026/Archive"}) EXPECT_TRUE(there(f)) << f;
   ASSERT_TRUE(set_setting_i64("new_folder.then", 0));
 
   // Places without folders of their own show a notice instead.
-  pane_active_tab(*w, 0)->location = vfs::location_of("coll://Work");
+  display_active_tab(*w, 0)->location = vfs::location_of("coll://Work");
   open_new_folder_dialog(*w, 0);
   EXPECT_FALSE(s->open());
   EXPECT_EQ(w->face->notice_title(), QStringLiteral("You can't make a folder here"));
@@ -364,7 +364,7 @@ TEST_F(NamingWindow, RenamingInPlace) {
   for (const char* f : {"report.TXT", "taken.txt", "second.txt"}) dir_.write(f, "x");
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   select(*w, {"report.TXT"});
   const QString f2(QChar(char16_t(0xF705)));
   ASSERT_TRUE(w->face->key_pressed(0, f2, false, false, false));
@@ -455,7 +455,7 @@ TEST_F(NamingWindow, ASlowSecondClickStartsRenaming) {
   dir_.write("two.txt", "x");
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   select(*w, {"one.txt"});
   const size_t entry = *tab->selection.focus;
   struct Case {
@@ -504,7 +504,7 @@ TEST_F(NamingWindow, ASlowSecondClickStartsRenaming) {
 TEST_F(NamingWindow, NewFolderFromTheMenuIsNamedFreelyAndRenamedInPlace) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   for (const char* expected : {"New folder", "New folder (2)"}) {
     make_new_folder(*w, 0);
     EXPECT_TRUE(there(expected)) << expected;

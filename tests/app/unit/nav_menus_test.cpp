@@ -57,7 +57,7 @@ class NavMenus : public WindowTest {
     for (const TabRef& t : w.displays[display].tabs) out.push_back(t->location.text());
     return out;
   }
-  static std::string at(WindowState& w, size_t display = 0) { return pane_active_tab(w, display)->location.text(); }
+  static std::string at(WindowState& w, size_t display = 0) { return display_active_tab(w, display)->location.text(); }
   std::string p(const std::string& rel) const { return dir_.win_path(rel); }
 
   store::Store store_;
@@ -299,12 +299,12 @@ TEST_F(NavMenus, DuplicateAndMoveToTheOtherDisplay) {
   WindowRef w = open(p("a"), p("x"));
   ASSERT_TRUE(w);
   open_location(*w, 0, p("b"), HistoryMode::New);  // a in the history
-  pane_active_tab(*w, 0)->locked = true;
+  display_active_tab(*w, 0)->locked = true;
   show_tab_menu(*w, 0, 0, 10, 10);
   emit w->face->popup_choose(2);  // duplicate in the other display
   EXPECT_EQ(locations(*w, 1), (std::vector<std::string>{p("x"), p("b")}));
   EXPECT_EQ(w->active_display, 1u);
-  TabRef copy = pane_active_tab(*w, 1);
+  TabRef copy = display_active_tab(*w, 1);
   EXPECT_EQ(copy->history.back, std::vector<std::string>{p("a")});
   EXPECT_FALSE(copy->locked);
   // Moved to the end of the other display.
@@ -444,7 +444,7 @@ TEST_F(NavMenus, PlacesMenuOpensTheChosenPlaceInTheActiveDisplay) {
   emit w->face->popup_choose(3);
   EXPECT_EQ(at(*w, 1), "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}");
   EXPECT_EQ(at(*w, 0), p("home/Documents"));
-  EXPECT_EQ(pane_active_tab(*w, 1)->history.back, (std::vector<std::string>{p("elsewhere")}));
+  EXPECT_EQ(display_active_tab(*w, 1)->history.back, (std::vector<std::string>{p("elsewhere")}));
   // The icons are asked for once and show when the menu opens again.
   ASSERT_TRUE(QTest::qWaitFor([&] {
     emit m->places_menu(10, 10);

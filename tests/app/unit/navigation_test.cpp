@@ -49,7 +49,7 @@ class Navigation : public WindowTest {
     use_store(store_);
   }
   WindowRef open(const std::string& folder) { return WindowTest::open(folder, std::nullopt, false); }
-  static std::string at(WindowState& w, size_t display = 0) { return pane_active_tab(w, display)->location.text(); }
+  static std::string at(WindowState& w, size_t display = 0) { return display_active_tab(w, display)->location.text(); }
   std::string p(const std::string& rel) const { return dir_.win_path(rel); }
 
   store::Store store_;
@@ -61,7 +61,7 @@ TEST_F(Navigation, HistoryStepsBackAndForward) {
   WindowRef w = open(p("a"));
   ASSERT_TRUE(w);
   for (const char* f : {"b", "d", "c"}) open_location(*w, 0, p(f), HistoryMode::New);
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   step_history(*w, 0, false, 1);
   EXPECT_EQ(at(*w), p("d"));
   EXPECT_EQ(tab->history.forward, std::vector<std::string>{p("c")});
@@ -104,7 +104,7 @@ TEST_F(Navigation, HistoryMenuShowsFifteenNearestFirstAndStepsToTheChosenRow) {
   emit w->face->popup_choose(2);
   EXPECT_FALSE(w->face->popup_menu_open());
   EXPECT_EQ(at(*w), p("f16"));
-  EXPECT_EQ(pane_active_tab(*w, 0)->history.forward, (std::vector<std::string>{p("f19"), p("f18"), p("f17")}));
+  EXPECT_EQ(display_active_tab(*w, 0)->history.forward, (std::vector<std::string>{p("f19"), p("f18"), p("f17")}));
   emit w->face->step_history_b(0, true, 1);
   EXPECT_EQ(at(*w), p("f17"));
 }
@@ -113,18 +113,18 @@ TEST_F(Navigation, UpSelectsTheFolderLeftAndTheMissingFolderPanelGoesUp) {
   dir_.mkdir("a/b");
   WindowRef w = open(p("a/b"));
   ASSERT_TRUE(w);
-  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->loaded; }));
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded; }));
   emit w->face->go_up(0);
   EXPECT_EQ(at(*w), p("a"));
-  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->loaded; }));
-  TabRef tab = pane_active_tab(*w, 0);
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded; }));
+  TabRef tab = display_active_tab(*w, 0);
   ASSERT_EQ(tab->entries.size(), 1u);
   EXPECT_TRUE(tab->selection.selected[0]);
 
   // A folder that doesn't exist: the panel's action opens its parent.
   open_location(*w, 0, p("a/gone"), HistoryMode::New);
-  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->loaded; }));
-  EXPECT_EQ(pane_active_tab(*w, 0)->status.panel_action_code, PanelAction::GoUp);
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded; }));
+  EXPECT_EQ(display_active_tab(*w, 0)->status.panel_action_code, PanelAction::GoUp);
   emit w->face->panel_action(0);
   EXPECT_EQ(at(*w), p("a"));
   // Out-of-range displays do nothing.
@@ -149,44 +149,44 @@ TEST_F(Navigation, TabsSwitchCloseAndComeBackWithTheirLock) {
   ASSERT_TRUE(w);
   open_tab_at(*w, 0, p("b"), true);
   open_tab_at(*w, 0, p("c"), true);
-  Pane& pane = w->displays[0];
-  ASSERT_EQ(pane.tabs.size(), 3u);
-  EXPECT_EQ(pane.active, 2u);
+  Display& disp = w->displays[0];
+  ASSERT_EQ(disp.tabs.size(), 3u);
+  EXPECT_EQ(disp.active, 2u);
   emit w->face->switch_tab(0, 0);
-  EXPECT_EQ(pane.active, 0u);
+  EXPECT_EQ(disp.active, 0u);
   emit w->face->switch_tab(0, 7);  // past the end
-  EXPECT_EQ(pane.active, 0u);
+  EXPECT_EQ(disp.active, 0u);
   // A locked tab stays, and opens another folder in a new tab after itself.
-  pane.tabs[0]->locked = true;
+  disp.tabs[0]->locked = true;
   emit w->face->close_tab(0, 0);
-  EXPECT_EQ(pane.tabs.size(), 3u);
+  EXPECT_EQ(disp.tabs.size(), 3u);
   open_location(*w, 0, p("c"), HistoryMode::New);
-  ASSERT_EQ(pane.tabs.size(), 4u);
-  EXPECT_EQ(pane.active, 1u);
-  EXPECT_EQ(pane.tabs[0]->location.text(), p("a"));
-  EXPECT_EQ(pane.tabs[1]->location.text(), p("c"));
+  ASSERT_EQ(disp.tabs.size(), 4u);
+  EXPECT_EQ(disp.active, 1u);
+  EXPECT_EQ(disp.tabs[0]->location.text(), p("a"));
+  EXPECT_EQ(disp.tabs[1]->location.text(), p("c"));
   // Closing the first of two keeps the other; the last one never closes.
   emit w->face->switch_tab(0, 0);
-  pane.tabs[0]->locked = false;
+  disp.tabs[0]->locked = false;
   emit w->face->close_tab(0, 0);
-  EXPECT_EQ(pane.tabs.size(), 3u);
-  EXPECT_EQ(pane.active, 0u);
+  EXPECT_EQ(disp.tabs.size(), 3u);
+  EXPECT_EQ(disp.active, 0u);
   ASSERT_EQ(w->closed_tabs.size(), 1u);
   emit w->face->close_tab(0, 0);
   emit w->face->close_tab(0, 0);
-  EXPECT_EQ(pane.tabs.size(), 1u);
+  EXPECT_EQ(disp.tabs.size(), 1u);
   emit w->face->close_tab(0, 0);
-  EXPECT_EQ(pane.tabs.size(), 1u);
+  EXPECT_EQ(disp.tabs.size(), 1u);
   // Reopening takes the most recent first.
   reopen_closed_tab(*w, w->closed_tabs.size() - 1);
-  EXPECT_EQ(pane.tabs.size(), 2u);
+  EXPECT_EQ(disp.tabs.size(), 2u);
   EXPECT_EQ(at(*w), p("b"));
   // "+" opens a tab on the active folder.
   emit w->face->new_tab_requested(0);
-  EXPECT_EQ(pane.tabs.size(), 3u);
+  EXPECT_EQ(disp.tabs.size(), 3u);
   EXPECT_EQ(at(*w), p("b"));
   emit w->face->new_tab_requested(3);
-  EXPECT_EQ(pane.tabs.size(), 3u);
+  EXPECT_EQ(disp.tabs.size(), 3u);
 }
 
 TEST_F(Navigation, AClosedLockedTabComesBackLockedInTheLastDisplay) {
@@ -204,7 +204,7 @@ TEST_F(Navigation, AClosedLockedTabComesBackLockedInTheLastDisplay) {
   reopen_closed_tab(w, 0);
   EXPECT_TRUE(w.closed_tabs.empty());
   ASSERT_EQ(w.displays[0].tabs.size(), 2u);
-  EXPECT_TRUE(pane_active_tab(w, 0)->locked);
+  EXPECT_TRUE(display_active_tab(w, 0)->locked);
   EXPECT_EQ(at(w), p("b"));
   reopen_closed_tab(w, 0);  // nothing left
   EXPECT_EQ(w.displays[0].tabs.size(), 2u);
@@ -286,7 +286,7 @@ TEST_F(Navigation, PathBoxCompletesAndOpensTheHighlightedFolder) {
   WindowRef w = open(p("top"));
   ASSERT_TRUE(w);
   emit w->face->path_edit_begin(0);
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   ASSERT_TRUE(tab->address_editing);
   EXPECT_EQ(w->displays_model->at(0)->address_text().toStdString(), p("top"));
   // Up and Down aren't taken while no completions show.
@@ -312,12 +312,12 @@ TEST_F(Navigation, PathBoxCompletesAndOpensTheHighlightedFolder) {
   emit w->face->path_edit_begin(0);
   emit w->face->path_text_changed(0, QString::fromStdString(p("top") + "\\"));
   ASSERT_TRUE(wait_for([&] { return w->face->popup_menu_open(); }, 5000))
-      << pane_active_tab(*w, 0)->address_editing << " " << at(*w) << " rename " << w->displays_model->at(0)->rename_row()
+      << display_active_tab(*w, 0)->address_editing << " " << at(*w) << " rename " << w->displays_model->at(0)->rename_row()
       << " tree " << w->face->tree_rename_row() << " " << w->face->tree2_rename_row();
   emit w->face->path_text_changed(0, QStringLiteral("%TEMP%"));
   EXPECT_FALSE(w->face->popup_menu_open());
   emit w->face->path_edit_end(0);
-  EXPECT_FALSE(pane_active_tab(*w, 0)->address_editing);
+  EXPECT_FALSE(display_active_tab(*w, 0)->address_editing);
   EXPECT_EQ(at(*w), p("top/a2"));
 }
 
@@ -451,8 +451,8 @@ TEST_F(Navigation, HostFormsAndDotStepsOpenTheSamePlace) {
   open_location(*w, 0, p("top/sub"), HistoryMode::New);
   go_to_typed_path(*w, 0, host + "/top/sub/../a b");
   EXPECT_EQ(at(*w), p("top/a b"));
-  EXPECT_EQ(pane_active_tab(*w, 0)->history.back.back(), p("top/sub"));
-  for (const std::string& back : pane_active_tab(*w, 0)->history.back)
+  EXPECT_EQ(display_active_tab(*w, 0)->history.back.back(), p("top/sub"));
+  for (const std::string& back : display_active_tab(*w, 0)->history.back)
     EXPECT_EQ(back.find("\\."), std::string::npos) << back;
   EXPECT_EQ(normalize_location("~/top/./sub/"), p("top/sub"));
   EXPECT_EQ(normalize_location("sftp://me@host/a/../b"), "sftp://me@host/b");
@@ -539,7 +539,7 @@ TEST_F(Navigation, AServerReadLeftBehindEndsWithItsConnection) {
   // The server holds the connection for 10 s unless the client closes it.
   EXPECT_TRUE(wait_for([&] { return endless.open_connections() == 0; }, 8000));
   EXPECT_EQ(endless.connections(), 1);
-  EXPECT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->loaded; }));
+  EXPECT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded; }));
   EXPECT_EQ(at(*w), p("a"));
 }
 
@@ -594,19 +594,19 @@ TEST_F(Navigation, TheLastSessionKeepsTheTabsOfBothDisplays) {
   WindowRef w = *opened;
   open_tab_at(*w, 0, p("b"), true);
   open_tab_at(*w, 1, p("d"), true);
-  pane_active_tab(*w, 1)->locked = true;
+  display_active_tab(*w, 1)->locked = true;
   open_location(*w, 0, "sftp://me:secret@127.0.0.1:1/", HistoryMode::New);
   w->view->close();  // closing saves the session
   auto last = store::store_load_last_session(store_);
   ASSERT_TRUE(last && *last);
   const records::Session& s = **last;
-  ASSERT_EQ(s.panes.size(), 2u);
-  ASSERT_EQ(s.panes[0].tabs.size(), 2u);
-  EXPECT_EQ(s.panes[0].tabs[1].path, "sftp://me@127.0.0.1:1/");
-  ASSERT_EQ(s.panes[1].tabs.size(), 2u);
-  EXPECT_EQ(s.panes[1].tabs[1].path, p("d"));
-  EXPECT_TRUE(s.panes[1].tabs[1].locked);
-  EXPECT_EQ(s.panes[1].current, 1u);
+  ASSERT_EQ(s.displays.size(), 2u);
+  ASSERT_EQ(s.displays[0].tabs.size(), 2u);
+  EXPECT_EQ(s.displays[0].tabs[1].path, "sftp://me@127.0.0.1:1/");
+  ASSERT_EQ(s.displays[1].tabs.size(), 2u);
+  EXPECT_EQ(s.displays[1].tabs[1].path, p("d"));
+  EXPECT_TRUE(s.displays[1].tabs[1].locked);
+  EXPECT_EQ(s.displays[1].current, 1u);
   // The next window from that session shows them.
   auto again = open_window(s, std::nullopt, std::nullopt, std::nullopt);
   ASSERT_TRUE(again);
@@ -626,11 +626,11 @@ TEST_F(Navigation, AStoredFormatOpensItsFolderInItsViewAndTheStripNamesIt) {
   reload_format_rules(store_);
   WindowRef w = open(p("other"));
   ASSERT_TRUE(w);
-  EXPECT_EQ(pane_active_tab(*w, 0)->format.view, core::ViewMode::Details);
+  EXPECT_EQ(display_active_tab(*w, 0)->format.view, core::ViewMode::Details);
   EXPECT_EQ(w->displays_model->at(0)->format_source().toStdString(), "");
   open_location(*w, 0, p("pics"), HistoryMode::New);
-  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->loaded; }));
-  EXPECT_EQ(pane_active_tab(*w, 0)->format.view, core::ViewMode::Tiles);
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded; }));
+  EXPECT_EQ(display_active_tab(*w, 0)->format.view, core::ViewMode::Tiles);
   EXPECT_EQ(w->displays_model->at(0)->view_mode(), int(core::ViewMode::Tiles));
   EXPECT_EQ(w->displays_model->at(0)->format_source().toStdString(), "Format saved for this folder");
   install_format_rules({});

@@ -207,7 +207,7 @@ TEST_F(NewMenuTemplates, TemplateRowsMakeCopiesUnderFreeNames) {
   emit w->face->popup_choose(index_of(*w, "Report"));
   EXPECT_EQ(test::read_file(dir_.host_path("work/Report (2).docx")), "report");
   EXPECT_EQ(test::read_file(dir_.host_path("work/Report.docx")), "mine");
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   ASSERT_TRUE(wait_for([&] { return tab->rename.entry && tab->rename.name == "Report (2).docx"; }));
   emit w->face->rename_commit(0, 0, 0, QString());
 
@@ -229,7 +229,7 @@ TEST_F(NewMenuTemplates, TemplateRowsAreDimmedOutsideAPlainFolder) {
   set_pref_bool("powertoys.newplus", true);
   WindowRef w = open(dir_.win_path("work"));
   ASSERT_TRUE(w);
-  pane_active_tab(*w, 0)->location = vfs::location_of("coll://");  // the list of collections
+  display_active_tab(*w, 0)->location = vfs::location_of("coll://");  // the list of collections
   show_new_menu(*w, 10, 10);
   const int report = index_of(*w, "Report");
   ASSERT_GE(report, 0);

@@ -236,7 +236,7 @@ class PrefsWindow : public WindowTest {
   }
   static std::vector<std::string> listed(WindowState& w) {
     std::vector<std::string> out;
-    for (const ListedEntry& e : pane_active_tab(w, 0)->entries) out.push_back(e.name());
+    for (const ListedEntry& e : display_active_tab(w, 0)->entries) out.push_back(e.name());
     return out;
   }
   static std::vector<std::string> palette_titles(WindowState& w) {
@@ -522,7 +522,7 @@ TEST_F(PrefsWindow, APaletteCommandRunsAtTheTopMiddleAndAClosedTabRunsNothing) {
   EXPECT_EQ(x, 560);
   EXPECT_EQ(y, 96);
 
-  const std::string first = pane_active_tab(*w, 0)->location.text();
+  const std::string first = display_active_tab(*w, 0)->location.text();
   open_tab_at(*w, 0, dir_.win_path("sub"), false);
   ASSERT_EQ(w->displays[0].tabs.size(), 2u);
   run_command(*w, "palette");
@@ -534,7 +534,7 @@ TEST_F(PrefsWindow, APaletteCommandRunsAtTheTopMiddleAndAClosedTabRunsNothing) {
   emit palette(*w)->run(tab);
   EXPECT_FALSE(palette(*w)->open());
   EXPECT_EQ(w->displays[0].active, 0u);
-  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), first);
+  EXPECT_EQ(display_active_tab(*w, 0)->location.text(), first);
 }
 
 }  // namespace

@@ -112,16 +112,16 @@ std::vector<Row> rows() {
       {"tips.items", false, in_window([](WindowState& w) { return yes(w.globals->info_tip_state()->enabled()); })},
       {"keys.backspace", 1, in_window([](WindowState& w) {
          // Into sub\\deep straight from the folder: Back is the folder, Up is sub.
-         const std::string start = pane_active_tab(w, 0)->location.text();
+         const std::string start = display_active_tab(w, 0)->location.text();
          open_location(w, 0, start + "\\sub\\deep", HistoryMode::New);
-         Windows::wait_for([&] { return pane_active_tab(w, 0)->location.text().ends_with("\\deep"); });
+         Windows::wait_for([&] { return display_active_tab(w, 0)->location.text().ends_with("\\deep"); });
          window_key_last(w, 0, QString(QChar(0x08)), false, false, false);
-         Windows::wait_for([&] { return !pane_active_tab(w, 0)->location.text().ends_with("\\deep"); });
-         const std::string now = pane_active_tab(w, 0)->location.text();
+         Windows::wait_for([&] { return !display_active_tab(w, 0)->location.text().ends_with("\\deep"); });
+         const std::string now = display_active_tab(w, 0)->location.text();
          return now.ends_with("\\sub") ? std::string("up") : now == start ? std::string("back") : now;
        })},
       {"sizes.auto", false, nullptr, "read as a folder opens and by its info tip (folder_read.cpp, display_callbacks.cpp)"},
-      {"formats.remember", true, nullptr, "read when a format changes (pane_format.cpp)"},
+      {"formats.remember", true, nullptr, "read when a format changes (display_format.cpp)"},
       {"thumbs.fill", true, in_window([](WindowState& w) { return yes(w.globals->thumbs_state()->fill()); })},
       {"icons.overlays", false,
        [](const test::TempDir&) {

@@ -266,7 +266,7 @@ TEST_F(PropertyCells, DigestsFillInAndTheSortFollows) {
   std::map<std::string, std::string> digests = files("f", "content ");
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   const uint8_t sha = own("orvek:sha256");
   tab->format.columns.push_back(core::ColumnSpec{core::Column::property(sha), 120});
   tab->format.sort.column = core::Column::property(sha);
@@ -292,7 +292,7 @@ TEST_F(PropertyCells, EntriesThatMovedMeanwhileGetTheirOwnCells) {
   std::map<std::string, std::string> digests = files("g", "other ");
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   const uint8_t sha = own("orvek:sha256");
   tab->format.columns.push_back(core::ColumnSpec{core::Column::property(sha), 120});
   start_property_values(*w, *tab);

@@ -117,7 +117,7 @@ class PeekWindow : public WindowTest {
     return w;
   }
   static std::string focused_name(WindowState& w) {
-    TabRef tab = pane_active_tab(w, 0);
+    TabRef tab = display_active_tab(w, 0);
     return tab->selection.focus ? tab->entries[*tab->selection.focus].name() : std::string();
   }
   test::TempDir dir_;

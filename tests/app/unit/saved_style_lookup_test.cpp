@@ -69,7 +69,7 @@ TEST_F(SavedStyleLookup, TheUsersStyleWinsOverABuiltInOfItsName) {
   EXPECT_TRUE(r.ok) << r.text;
   EXPECT_EQ(w->displays.size(), 1u);
   EXPECT_TRUE(w->tree_shown);
-  EXPECT_EQ(pane_active_tab(*w, 0)->format.view, core::ViewMode::Thumbnails);
+  EXPECT_EQ(display_active_tab(*w, 0)->format.view, core::ViewMode::Thumbnails);
 }
 
 }  // namespace

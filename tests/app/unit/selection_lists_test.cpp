@@ -72,7 +72,7 @@ TEST(SelectionLists, ClosingTabsAroundTheClickedOne) {
 }
 
 TEST(SelectionLists, TabsOfAWindowAndActivePaths) {
-  std::vector<Pane> displays(2);
+  std::vector<Display> displays(2);
   displays[0].tabs = tabs_at({"a", "b"});
   displays[0].active = 1;
   displays[1].tabs = tabs_at({"c"});

@@ -420,7 +420,7 @@ TEST_F(SitesWindow, ConnectOpensTheAddressAndKeepsRecentAddresses) {
   ui(*w)->set_password(QStringLiteral("never kept"));
   connect_ftp(*w);
   EXPECT_FALSE(ui(*w)->open());
-  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), "ftp://old3.test/");
+  EXPECT_EQ(display_active_tab(*w, 0)->location.text(), "ftp://old3.test/");
   auto now = *get_setting_strings("ftp.recent");
   ASSERT_EQ(now.size(), 10u);
   EXPECT_EQ(now.front(), "ftp://old3.test/");
@@ -452,7 +452,7 @@ TEST_F(SitesWindow, ConnectOpensTheAddressAndKeepsRecentAddresses) {
   show_ftp_sites(*w, s.id);
   connect_ftp(*w);
   EXPECT_FALSE(ui(*w)->open());
-  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), "ftp://box.test/");
+  EXPECT_EQ(display_active_tab(*w, 0)->location.text(), "ftp://box.test/");
   EXPECT_EQ(*get_setting_strings("ftp.recent"), now);
 }
 
@@ -486,7 +486,7 @@ TEST_F(ServerSignIn, TrustTheKeyThenThePasswordThenTheFolderLists) {
   EXPECT_EQ(m->prompt_title(), QStringLiteral("Trust 127.0.0.1?"));
   EXPECT_TRUE(m->prompt_confirm_only());
   EXPECT_TRUE(m->prompt_label().contains(QString::fromStdString(server.host_fingerprint("ed25519"))));
-  EXPECT_EQ(pane_active_tab(*w, 0)->status.panel_title, "A server this PC hasn't seen before");
+  EXPECT_EQ(display_active_tab(*w, 0)->status.panel_title, "A server this PC hasn't seen before");
   answer(*w, "");
   auto known = store::store_known_host_fingerprint(store::ui_store(), "127.0.0.1", server.port(), "ssh-ed25519");
   ASSERT_TRUE(known && *known);
@@ -507,7 +507,7 @@ TEST_F(ServerSignIn, TrustTheKeyThenThePasswordThenTheFolderLists) {
   answer(*w, account.password);
   ASSERT_TRUE(wait_for([&] { return !m->prompt_open(); }));
   ASSERT_TRUE(wait_for([&] {
-    TabRef tab = pane_active_tab(*w, 0);
+    TabRef tab = display_active_tab(*w, 0);
     return tab->loaded && !tab->listing_error &&
            std::any_of(tab->entries.begin(), tab->entries.end(), [](const ListedEntry& e) { return e.name() == "hello.txt"; });
   }));
@@ -533,7 +533,7 @@ TEST_F(ServerSignIn, ARememberedPasswordIsKeptInTheKeyringOnly) {
     ASSERT_TRUE(wait_for([&] { return m->prompt_open() && m->prompt_password(); }));
     answer(w, account.password, true);
     ASSERT_TRUE(wait_for([&] {
-      TabRef tab = pane_active_tab(w, 0);
+      TabRef tab = display_active_tab(w, 0);
       return !m->prompt_open() && tab->loaded && !tab->listing_error;
     }));
   };
@@ -646,7 +646,7 @@ TEST_F(ServerSignIn, ARefusedPasswordLeavesTheKeyringAsItWas) {
   ASSERT_TRUE(wait_for([&] { return !f->open(); }, 60'000)) << message(*w);
   EXPECT_EQ(in_keyring(), account.password);
   ASSERT_TRUE(wait_for([&] {
-    TabRef tab = pane_active_tab(*w, 0);
+    TabRef tab = display_active_tab(*w, 0);
     return tab->loaded && !tab->listing_error &&
            std::any_of(tab->entries.begin(), tab->entries.end(), [](const ListedEntry& e) { return e.name() == "hello.txt"; });
   }, 60'000));
@@ -664,8 +664,8 @@ TEST_F(ServerSignIn, AChangedKeyIsShownAndTrustedOnlyWhenConfirmed) {
   ui::MainState* m = w->globals->main_state();
   open_location(*w, 0, address, HistoryMode::New);
   ASSERT_TRUE(wait_for([&] { return m->prompt_open(); }));
-  EXPECT_EQ(pane_active_tab(*w, 0)->status.panel_title, "This server's key has changed");
-  EXPECT_EQ(pane_active_tab(*w, 0)->status.panel_action, "Check the key");
+  EXPECT_EQ(display_active_tab(*w, 0)->status.panel_title, "This server's key has changed");
+  EXPECT_EQ(display_active_tab(*w, 0)->status.panel_action, "Check the key");
   EXPECT_EQ(m->prompt_title(), QStringLiteral("127.0.0.1's key has changed"));
   EXPECT_EQ(m->prompt_ok_text(), QStringLiteral("Trust the new key"));
   EXPECT_TRUE(m->prompt_confirm_only());
@@ -701,13 +701,13 @@ TEST_F(ServerSignIn, AnAddressWithoutAUserAsksForTheUserFirst) {
   ui::MainState* m = w->globals->main_state();
   open_location(*w, 0, "sftp://127.0.0.1:" + std::to_string(server.port()) + "/", HistoryMode::New);
   ASSERT_TRUE(wait_for([&] { return m->prompt_open(); }));
-  EXPECT_EQ(pane_active_tab(*w, 0)->status.panel_title, "Log in to see this folder");
+  EXPECT_EQ(display_active_tab(*w, 0)->status.panel_title, "Log in to see this folder");
   EXPECT_FALSE(m->prompt_password());
   EXPECT_EQ(m->prompt_ok_text(), QStringLiteral("Next"));
   answer(*w, " ");
   EXPECT_EQ(m->prompt_error(), QStringLiteral("Type your user name."));
   answer(*w, server.account().user);
-  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(),
+  EXPECT_EQ(display_active_tab(*w, 0)->location.text(),
             "sftp://" + server.account().user + "@127.0.0.1:" + std::to_string(server.port()) + "/");
   ASSERT_TRUE(wait_for([&] { return m->prompt_open() && m->prompt_password(); }));
   m->prompt_done(false);
@@ -744,7 +744,7 @@ TEST_F(ServerSignIn, FtpServersAskThePasswordAndList) {
     answer(*w, account.password);
     ASSERT_TRUE(wait_for([&] { return !m->prompt_open(); }));
     ASSERT_TRUE(wait_for([&] {
-      TabRef tab = pane_active_tab(*w, 0);
+      TabRef tab = display_active_tab(*w, 0);
       return tab->loaded && !tab->listing_error && tab->entries.size() == 1 && tab->entries[0].name() == "notes.txt";
     }));
     QCoreApplication::processEvents();
@@ -794,13 +794,13 @@ TEST_F(SitesWindow, AProtectedArchiveAsksItsPassword) {
     close_ftp_window(*w);
     open_location(*w, 0, dir_.win_path(c.name), HistoryMode::New);
     auto listed = [&] {
-      TabRef t = pane_active_tab(*w, 0);
+      TabRef t = display_active_tab(*w, 0);
       return t->loaded && !t->listing_error && t->entries.size() == 1 && t->entries[0].name() == "inside.txt";
     };
     if (c.asks) {
       ASSERT_TRUE(wait_for([&] { return m->prompt_open() && m->prompt_password(); }))
-          << pane_active_tab(*w, 0)->status.panel_title;
-      TabRef tab = pane_active_tab(*w, 0);
+          << display_active_tab(*w, 0)->status.panel_title;
+      TabRef tab = display_active_tab(*w, 0);
       EXPECT_EQ(tab->status.panel_title, "This archive is protected with a password");
       EXPECT_EQ(tab->status.panel_action, "Enter the password");
       EXPECT_EQ(m->prompt_title(), QStringLiteral("This archive has a password"));

@@ -60,7 +60,7 @@ class TabSwitcher : public WindowTest {
       if (QQuickItem* found = visual(child, name)) return found;
     return nullptr;
   }
-  static std::string active(WindowState& w) { return leaf(pane_active_tab(w, w.active_display)->location.text()); }
+  static std::string active(WindowState& w) { return leaf(display_active_tab(w, w.active_display)->location.text()); }
 
   bool ctrl_ = true;
   test::TempDir dir_;

@@ -49,13 +49,13 @@ class ToolsWindow : public WindowTest {
   // The names the display's active tab lists, sorted.
   static std::set<std::string> shown(WindowState& w, size_t display) {
     std::set<std::string> out;
-    for (const ListedEntry& e : pane_active_tab(w, display)->entries) out.insert(e.path);
+    for (const ListedEntry& e : display_active_tab(w, display)->entries) out.insert(e.path);
     return out;
   }
 
   // Chooses the row of the item menu on `name` that reads `label`.
   static bool choose_item_menu_row(WindowState& w, const std::string& name, const std::string& label) {
-    TabRef tab = pane_active_tab(w, 0);
+    TabRef tab = display_active_tab(w, 0);
     tab_select_names(*tab, {name});
     std::optional<size_t> entry;
     for (size_t i = 0; i < tab->entries.size(); ++i)
@@ -109,7 +109,7 @@ TEST_F(ToolsWindow, ToolCommandsOpenTheBandAtTheirHeightsAndTheItemMenuReachesTh
 
   // The zip command on report.txt proposes report.zip.
   ui::ArchiveState* a = w->globals->archive_state();
-  tab_select_names(*pane_active_tab(*w, 0), {"report.txt"});
+  tab_select_names(*display_active_tab(*w, 0), {"report.txt"});
   run_command(*w, "zip");
   ASSERT_TRUE(a->open());
   EXPECT_EQ(a->archive_name(), QStringLiteral("report.zip"));
@@ -146,22 +146,22 @@ TEST_F(ToolsWindow, FindResultsOpenAsACollectionTabAfterTheActiveOne) {
   t->set_find_name(QStringLiteral("*.png"));
   emit t->find_start();
   ASSERT_TRUE(wait_for([&] { return !t->find_running(); }));
-  Pane& pane = w->displays[0];
-  ASSERT_EQ(pane.tabs.size(), 2u);
-  EXPECT_EQ(pane.active, 1u);
-  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), kFindResults);
+  Display& disp = w->displays[0];
+  ASSERT_EQ(disp.tabs.size(), 2u);
+  EXPECT_EQ(disp.active, 1u);
+  EXPECT_EQ(display_active_tab(*w, 0)->location.text(), kFindResults);
   const std::set<std::string> want = {dir_.win_path("a.png"), dir_.win_path("sub\\b.png")};
   ASSERT_TRUE(wait_for([&] { return shown(*w, 0) == want; })) << shown(*w, 0).size();
   EXPECT_EQ(t->find_status().toStdString().substr(0, 13), "Found 2 items");
 
   // Searching again reuses that tab; the folder tab stays where it was.
-  pane.active = 0;
+  disp.active = 0;
   t->set_find_name(QStringLiteral("*.txt"));
   emit t->find_start();
   ASSERT_TRUE(wait_for([&] { return !t->find_running(); }));
-  EXPECT_EQ(pane.tabs.size(), 2u);
-  EXPECT_EQ(pane.active, 1u);
-  EXPECT_EQ(pane.tabs[0]->location.text(), dir_.win());
+  EXPECT_EQ(disp.tabs.size(), 2u);
+  EXPECT_EQ(disp.active, 1u);
+  EXPECT_EQ(disp.tabs[0]->location.text(), dir_.win());
   ASSERT_TRUE(wait_for([&] { return shown(*w, 0) == std::set<std::string>{dir_.win_path("notes.txt")}; }));
 
   // Closing the band hands the keyboard back and keeps the results.
@@ -192,14 +192,14 @@ TEST_F(ToolsWindow, ACompareRowOpensItsFolderInBothDisplaysWithTheItemSelected) 
     if (c->sync().rows[c->sync().view[i]].path == "deep\\only-left.txt") row = i;
   ASSERT_LT(row, c->sync().view.size());
   emit t->sync_open_row(int(row));
-  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->loaded && pane_active_tab(*w, 1)->loaded; }));
-  TabRef left = pane_active_tab(*w, 0);
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded && display_active_tab(*w, 1)->loaded; }));
+  TabRef left = display_active_tab(*w, 0);
   EXPECT_EQ(left->location.text(), dir_.win_path("l\\deep"));
   ASSERT_TRUE(wait_for([&] { return tab_selected_paths(*left).size() == 1; }));
   EXPECT_EQ(tab_selected_paths(*left).front(), dir_.win_path("l\\deep\\only-left.txt"));
   // The other display opens the same folder of the right side, where the item is missing.
-  EXPECT_EQ(pane_active_tab(*w, 1)->location.text(), dir_.win_path("r\\deep"));
-  EXPECT_TRUE(tab_selected_paths(*pane_active_tab(*w, 1)).empty());
+  EXPECT_EQ(display_active_tab(*w, 1)->location.text(), dir_.win_path("r\\deep"));
+  EXPECT_TRUE(tab_selected_paths(*display_active_tab(*w, 1)).empty());
 }
 
 TEST_F(ToolsWindow, DuplicateCopiesAreSelectedInTheirTabAndRecycledAfterTheQuestion) {
@@ -217,7 +217,7 @@ TEST_F(ToolsWindow, DuplicateCopiesAreSelectedInTheirTabAndRecycledAfterTheQuest
   emit t->dupes_this_folder();
   EXPECT_EQ(t->dupes_folder().toStdString(), dir_.win());
   emit t->dupes_start();
-  ASSERT_TRUE(wait_for([&] { return !t->dupes_busy() && pane_active_tab(*w, 0)->location.text() == kDuplicates; }));
+  ASSERT_TRUE(wait_for([&] { return !t->dupes_busy() && display_active_tab(*w, 0)->location.text() == kDuplicates; }));
   const std::set<std::string> set = {dir_.win_path("a\\one.bin"), dir_.win_path("b\\one.bin"),
                                      dir_.win_path("c\\one.bin")};
   ASSERT_TRUE(wait_for([&] { return shown(*w, 0) == set; })) << shown(*w, 0).size();
@@ -225,7 +225,7 @@ TEST_F(ToolsWindow, DuplicateCopiesAreSelectedInTheirTabAndRecycledAfterTheQuest
   auto c = tools_controller(w->window_key);
   ASSERT_TRUE(c);
   c->select_duplicate_copies(core::KeepRule::Newest);
-  const auto chosen = tab_selected_paths(*pane_active_tab(*w, 0));
+  const auto chosen = tab_selected_paths(*display_active_tab(*w, 0));
   ASSERT_EQ(chosen.size(), 2u);
   // Nothing goes before the question is answered.
   emit t->dupes_delete();

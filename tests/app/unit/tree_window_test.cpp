@@ -225,7 +225,7 @@ TEST_F(TreeWindow, ClickOpensExpanderTogglesCollapseAllKeepsThisPc) {
   EXPECT_TRUE(tree_of_display(*w, 0).tree.nodes[here].expanded);
   // A click opens the row's folder in the display.
   w->face->tree_row_clicked(0, int(*row_of(*w, dir_.win_path("two"))));
-  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), dir_.win_path("two"));
+  EXPECT_EQ(display_active_tab(*w, 0)->location.text(), dir_.win_path("two"));
   EXPECT_EQ(selected_path(*w), dir_.win_path("two"));
   // Dragged out of the window: a folder row gives its folder; This PC, a
   // drive root and a row that isn't there give nothing.
@@ -274,8 +274,8 @@ TEST_F(TreeWindow, ATreeForEachDisplayFollowsItsOwnFolder) {
   // A click in the second tree works in the second display.
   w->face->tree_row_clicked(1, int(*row_of(*w, dir_.win_path("right"), 1)));
   EXPECT_EQ(w->active_display, 1u);
-  EXPECT_EQ(pane_active_tab(*w, 1)->location.text(), dir_.win_path("right"));
-  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), dir_.win_path("left/x"));
+  EXPECT_EQ(display_active_tab(*w, 1)->location.text(), dir_.win_path("right"));
+  EXPECT_EQ(display_active_tab(*w, 0)->location.text(), dir_.win_path("left/x"));
 }
 
 TEST_F(TreeWindow, StoredWidthIsKeptButShownAtMostHalfTheWindow) {
@@ -327,12 +327,12 @@ TEST_F(TreeWindow, TwoWindowsOnOneFolderBothGetTheirThumbnails) {
   WindowRef b = open(dir_.win());
   ASSERT_TRUE(a && b);
   for (const WindowRef& w : {a, b}) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(*w, 0)->loaded; }, 20000));
-    pane_active_tab(*w, 0)->format.view = core::ViewMode::Thumbnails;
-    refresh_pane(*w, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return display_active_tab(*w, 0)->loaded; }, 20000));
+    display_active_tab(*w, 0)->format.view = core::ViewMode::Thumbnails;
+    refresh_display(*w, 0);
   }
   auto filled = [](WindowState& w) {
-    ui::TextListModel* images = pane_active_tab(w, 0)->images_model;
+    ui::TextListModel* images = display_active_tab(w, 0)->images_model;
     if (!images || images->rowCount() != 6) return false;
     for (const QString& url : images->rows())
       if (url.isEmpty()) return false;

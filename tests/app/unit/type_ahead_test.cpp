@@ -31,11 +31,11 @@ class TypeAhead : public WindowTest {
     for (auto name : {"apple", "banana", "blue", "blueberry", "cherry", "Éclair"}) dir_.write(name, "x");
   }
   static std::string cursor_name(WindowState& w, size_t display = 0) {
-    TabRef tab = pane_active_tab(w, display);
+    TabRef tab = display_active_tab(w, display);
     return tab->selection.focus ? tab->entries[*tab->selection.focus].name() : "";
   }
   static std::vector<std::string> selected(WindowState& w, size_t display = 0) {
-    TabRef tab = pane_active_tab(w, display);
+    TabRef tab = display_active_tab(w, display);
     std::vector<std::string> out;
     for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
       if (tab->selection.selected[i]) out.push_back(tab->entries[i].name());
@@ -112,14 +112,14 @@ TEST_F(TypeAhead, TypedLettersStepThroughTheNamesThatBeginWithThem) {
 TEST_F(TypeAhead, TheKeysOfATypedTextAndTheOtherDisplay) {
   dir_.mkdir("other/bin");
   auto w = open(dir_.win(), dir_.win_path("other"));
-  ASSERT_TRUE(wait_for([&] { return pane_active_tab(*w, 1)->entries.size() == 1; }));
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 1)->entries.size() == 1; }));
   // Typed keys go into the text; Backspace takes the last one away and searches again.
   for (auto k : {"b", "l", "u", "e", "b"}) EXPECT_TRUE(key(*w, QString::fromUtf8(k)));
   EXPECT_EQ(cursor_name(*w), "blueberry");
   EXPECT_TRUE(key(*w, QString(QChar(0x08))));
   EXPECT_EQ(row(*w)->typed_text().toStdString(), "blue");
   EXPECT_EQ(cursor_name(*w), "blueberry");  // from the cursor, which still begins with it
-  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), dir_.win());  // Backspace didn't go back or up
+  EXPECT_EQ(display_active_tab(*w, 0)->location.text(), dir_.win());  // Backspace didn't go back or up
   // Escape empties the text before anything else: the selection stays.
   EXPECT_TRUE(key(*w, QString(QChar(0x1B))));
   EXPECT_EQ(row(*w)->typed_action().toStdString(), "");
@@ -138,13 +138,13 @@ TEST_F(TypeAhead, TheKeysOfATypedTextAndTheOtherDisplay) {
   // Return takes a name's text and opens the selection.
   EXPECT_TRUE(key(*w, QString(QChar(u'\n')), 1));
   EXPECT_EQ(row(*w, 1)->typed_action().toStdString(), "");
-  EXPECT_TRUE(wait_for([&] { return pane_active_tab(*w, 1)->location.text() == dir_.win_path("other\\bin"); }));
+  EXPECT_TRUE(wait_for([&] { return display_active_tab(*w, 1)->location.text() == dir_.win_path("other\\bin"); }));
 
   // Return on a typed path opens it; nothing was searched.
   for (QChar c : QString::fromStdString(dir_.host_path("other"))) EXPECT_TRUE(key(*w, QString(c), 0));
   EXPECT_EQ(row(*w, 0)->typed_action().toStdString(), "Go");
   EXPECT_TRUE(key(*w, QString(QChar(u'\n')), 0));
-  EXPECT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->location.text() == dir_.win_path("other"); }));
+  EXPECT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->location.text() == dir_.win_path("other"); }));
   EXPECT_EQ(row(*w, 0)->typed_action().toStdString(), "");
 
   // 1.2 s after the last key a name's text is gone.
@@ -216,7 +216,7 @@ TEST_F(TypeAhead, DeleteByNameChecksItsPatternsAndSendsTheMatchesToTheTrash) {
   prompt_go_to_path(*w, 0, dir_.win_path("d\\sub"));
   ASSERT_TRUE(m->prompt_open());
   m->prompt_done(true);
-  EXPECT_TRUE(wait_for([&] { return pane_active_tab(*w, 0)->location.text() == dir_.win_path("d\\sub"); }));
+  EXPECT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->location.text() == dir_.win_path("d\\sub"); }));
   QCoreApplication::processEvents();
   EXPECT_TRUE(fs::exists(dir_.host_path("d/c.tmp")));
 }

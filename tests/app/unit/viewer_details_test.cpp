@@ -124,7 +124,7 @@ TEST_F(DetailsPage, RowsFollowWhatIsChosen) {
 
   // Nothing chosen: no rows, no editing.
   select(*w, {});
-  pane_active_tab(*w, 0)->selection.focus.reset();
+  display_active_tab(*w, 0)->selection.focus.reset();
   emit s->host_refresh();
   EXPECT_EQ(s->details_title().toStdString(), "Nothing chosen");
   EXPECT_TRUE(labels(*w, 2).empty());

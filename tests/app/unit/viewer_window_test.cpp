@@ -52,7 +52,7 @@ class PreviewWindow : public WindowTest {
     return w.view->rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name));
   }
   static void focus(WindowState& w, const std::string& name) {
-    TabRef tab = pane_active_tab(w, 0);
+    TabRef tab = display_active_tab(w, 0);
     tab->selection.selected.assign(tab->entries.size(), false);
     for (size_t i = 0; i < tab->entries.size(); ++i)
       if (tab->entries[i].name() == name) {
@@ -176,7 +176,7 @@ TEST_F(PreviewWindow, ServerFilesPreviewUpToTheLimit) {
   const SignedInServer signed_in(server);
   WindowRef w = open(signed_in.address(server.data()));
   ASSERT_TRUE(w);
-  ASSERT_FALSE(pane_active_tab(*w, 0)->listing_error);
+  ASSERT_FALSE(display_active_tab(*w, 0)->listing_error);
   ui::PreviewState* s = w->globals->preview_state();
   click_key(w->view.get(), Qt::Key_P, Qt::AltModifier);
   ASSERT_TRUE(s->shown());
@@ -201,21 +201,21 @@ TEST_F(PreviewWindow, AServerAddressOpensInTheActiveDisplay) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   ui::PreviewState* s = w->globals->preview_state();
-  const std::string before = pane_active_tab(*w, 0)->location.text();
+  const std::string before = display_active_tab(*w, 0)->location.text();
   for (const char* text : {"notes.txt", "C:\\Windows", "  "}) {
     emit s->open_address(QString::fromUtf8(text));
     QCoreApplication::processEvents();
-    EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), before) << text;
+    EXPECT_EQ(display_active_tab(*w, 0)->location.text(), before) << text;
   }
   const std::string address = signed_in.address(server.data());
   emit s->open_address(QString::fromStdString("  " + address + " "));
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
-        TabRef tab = pane_active_tab(*w, 0);
+        TabRef tab = display_active_tab(*w, 0);
         return tab->loaded && tab->location.text() != before;
       },
       20000));
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   ASSERT_FALSE(tab->listing_error);
   ASSERT_EQ(tab->entries.size(), 1u);
   EXPECT_EQ(tab->entries[0].name(), "on the server.txt");

@@ -30,9 +30,9 @@ TEST_F(Windows, KeysListAndClosing) {
   EXPECT_EQ(window_by_key((*a)->window_key), *a);
   // Folders are made regular; without one the window opens on the home folder.
   ASSERT_EQ((*a)->displays.size(), 2u);
-  EXPECT_EQ(pane_active_tab(**a, 0)->location.text(), "C:\\tmp");
-  EXPECT_EQ(pane_active_tab(**a, 5)->location.text(), "C:\\usr");
-  EXPECT_EQ(pane_active_tab(**b, 0)->location.text(), home_folder());
+  EXPECT_EQ(display_active_tab(**a, 0)->location.text(), "C:\\tmp");
+  EXPECT_EQ(display_active_tab(**a, 5)->location.text(), "C:\\usr");
+  EXPECT_EQ(display_active_tab(**b, 0)->location.text(), home_folder());
   EXPECT_EQ((*a)->view->size(), QSize(kWindowWidth, kWindowHeight));
   EXPECT_EQ((*a)->view->minimumSize(), QSize(kMinWindowWidth, kMinWindowHeight));
   const uint64_t key = (*a)->window_key;
@@ -61,14 +61,14 @@ TEST_F(Windows, SessionValues) {
   s.width = 600;
   s.height = 400;
   s.active = 7;
-  s.panes = {records::PaneSnap{{{"C:\\a"}, {"C:\\b"}}, 9}, records::PaneSnap{{}, 0}, records::PaneSnap{{{"C:\\c"}}, 0}};
+  s.displays = {records::DisplaySnap{{{"C:\\a"}, {"C:\\b"}}, 9}, records::DisplaySnap{{}, 0}, records::DisplaySnap{{{"C:\\c"}}, 0}};
   auto w = open_window(s, std::nullopt, std::nullopt, std::nullopt);
   ASSERT_TRUE(w);
   EXPECT_EQ((*w)->split, 0.5f);
   EXPECT_EQ((*w)->view->size(), QSize(kMinWindowWidth, kMinWindowHeight));
   ASSERT_EQ((*w)->displays.size(), 2u);  // at most two
-  EXPECT_EQ(pane_active_tab(**w, 0)->location.text(), "C:\\b");  // the index limited to the last tab
-  EXPECT_EQ(pane_active_tab(**w, 1)->location.text(), home_folder());  // no tab came out of it
+  EXPECT_EQ(display_active_tab(**w, 0)->location.text(), "C:\\b");  // the index limited to the last tab
+  EXPECT_EQ(display_active_tab(**w, 1)->location.text(), home_folder());  // no tab came out of it
   EXPECT_EQ((*w)->active_display, 1u);
 }
 
@@ -84,7 +84,7 @@ TEST_F(Windows, PipeCommands) {
   EXPECT_EQ(handle_pipe_command({"PATH"}), (Reply{true, "C:\\usr share"}));
   // A new window without a folder opens on the target window's folder.
   EXPECT_EQ(handle_pipe_command({"new-window"}), (Reply{true, ""}));
-  EXPECT_EQ(pane_active_tab(*all_windows().back(), 0)->location.text(), "C:\\usr share");
+  EXPECT_EQ(display_active_tab(*all_windows().back(), 0)->location.text(), "C:\\usr share");
   EXPECT_EQ(handle_pipe_command({"?"}), (Reply{true, help}));
   EXPECT_EQ(handle_pipe_command({"Help", "me"}), (Reply{true, help}));
   EXPECT_EQ(handle_pipe_command({"??"}), (Reply{false, "??? Send help for the list of commands."}));

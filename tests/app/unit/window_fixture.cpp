@@ -46,7 +46,7 @@ WindowRef WindowTest::open(const std::string& folder, const std::optional<std::s
   EXPECT_TRUE(w) << (w ? "" : w.error());
   if (!w) return nullptr;
   if (listed) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pane_active_tab(**w, 0)->loaded; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return display_active_tab(**w, 0)->loaded; }, 20000));
   }
   return *w;
 }
@@ -54,7 +54,7 @@ WindowRef WindowTest::open(const std::string& folder, const std::optional<std::s
 bool WindowTest::wait_for(const std::function<bool()>& ok, int ms) { return QTest::qWaitFor(ok, ms); }
 
 void WindowTest::select(WindowState& w, const std::vector<std::string>& names, size_t display) {
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   tab->selection.selected.assign(tab->entries.size(), false);
   for (size_t i = 0; i < tab->entries.size(); ++i)
     if (std::find(names.begin(), names.end(), tab->entries[i].name()) != names.end()) {

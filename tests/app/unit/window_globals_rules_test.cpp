@@ -104,7 +104,7 @@ TEST_F(GlobalsRules, ArrowsOnAPeekedPictureAskForOnePanEach) {
       {first + 1, 1, 0}, {first + 2, 1, 0}, {first + 3, 0, -1}, {first + 4, -1, 0}, {first + 5, 0, 1}};
   EXPECT_EQ(asked, expected);
   // The arrows move nothing in the list while the peek shows.
-  EXPECT_EQ(pane_active_tab(*w, 0)->entries[*pane_active_tab(*w, 0)->selection.focus].name(), "photo.png");
+  EXPECT_EQ(display_active_tab(*w, 0)->entries[*display_active_tab(*w, 0)->selection.focus].name(), "photo.png");
 }
 
 // An SVG that can't be drawn fills the preview pane with the failure and its

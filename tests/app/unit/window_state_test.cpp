@@ -46,7 +46,7 @@ class WindowRecord : public WindowTest {
     return w ? *w : nullptr;
   }
   static bool listed(WindowState& w, size_t display = 0) {
-    return QTest::qWaitFor([&] { return pane_active_tab(w, display)->loaded; }, 20000);
+    return QTest::qWaitFor([&] { return display_active_tab(w, display)->loaded; }, 20000);
   }
   static std::vector<std::string> names(WindowState& w, size_t display = 0) {
     std::vector<std::string> out;
@@ -54,8 +54,8 @@ class WindowRecord : public WindowTest {
     for (int i = 0; i < rows->rowCount(); ++i) out.push_back(rows->row(i).name.toStdString());
     return out;
   }
-  records::PaneSnap pane_of(std::initializer_list<std::string> folders, uint64_t current = 0) {
-    records::PaneSnap snap;
+  records::DisplaySnap display_of(std::initializer_list<std::string> folders, uint64_t current = 0) {
+    records::DisplaySnap snap;
     for (const std::string& f : folders) snap.tabs.push_back(records::TabSnapshot{dir_.win_path(f), false, {}});
     snap.current = current;
     return snap;
@@ -110,7 +110,7 @@ TEST_F(WindowRecord, SizeAndPositionOnlyWhenWhole) {
 TEST_F(WindowRecord, DisplaysAndTabsFromTheSession) {
   for (const char* f : {"a", "b", "c", "d"}) dir_.mkdir(f);
   records::Session s;
-  s.panes = {pane_of({"a", "b"}, 7), pane_of({"c"}), pane_of({"d"})};
+  s.displays = {display_of({"a", "b"}, 7), display_of({"c"}), display_of({"d"})};
   s.active = 5;
   s.split = 0.25f;
   s.tree_visible = false;
@@ -121,29 +121,29 @@ TEST_F(WindowRecord, DisplaysAndTabsFromTheSession) {
   EXPECT_EQ(w->displays[0].tabs.size(), 2u);
   EXPECT_EQ(w->displays[0].active, 1u);
   EXPECT_EQ(w->active_display, 1u);
-  EXPECT_EQ(pane_active_tab(*w, 5)->location.text(), dir_.win_path("c"));
-  EXPECT_EQ(pane_active_tab(*w, 0)->location.text(), dir_.win_path("b"));
+  EXPECT_EQ(display_active_tab(*w, 5)->location.text(), dir_.win_path("c"));
+  EXPECT_EQ(display_active_tab(*w, 0)->location.text(), dir_.win_path("b"));
   EXPECT_FALSE(w->tree_shown);
 
   // A folder given sets the session's displays aside but keeps its look.
   WindowRef on_folder = open(s, dir_.win_path("d"));
   ASSERT_TRUE(on_folder);
   ASSERT_EQ(on_folder->displays.size(), 1u);
-  EXPECT_EQ(pane_active_tab(*on_folder, 0)->location.text(), dir_.win_path("d"));
+  EXPECT_EQ(display_active_tab(*on_folder, 0)->location.text(), dir_.win_path("d"));
   EXPECT_FLOAT_EQ(on_folder->split, 0.25f);
   EXPECT_FALSE(on_folder->tree_shown);
   EXPECT_EQ(on_folder->active_display, 0u);
 
   // A display whose tabs all fail gets one tab on the home folder.
   records::Session empty_tabs;
-  empty_tabs.panes = {records::PaneSnap{{records::TabSnapshot{"   ", false, {}}}, 0}};
+  empty_tabs.displays = {records::DisplaySnap{{records::TabSnapshot{"   ", false, {}}}, 0}};
   WindowRef home = open(empty_tabs);
   ASSERT_TRUE(home);
-  EXPECT_EQ(pane_active_tab(*home, 0)->location.text(), home_folder());
+  EXPECT_EQ(display_active_tab(*home, 0)->location.text(), home_folder());
   // Nothing at all: the home folder too.
   WindowRef bare = open(std::nullopt);
   ASSERT_TRUE(bare);
-  EXPECT_EQ(pane_active_tab(*bare, 0)->location.text(), home_folder());
+  EXPECT_EQ(display_active_tab(*bare, 0)->location.text(), home_folder());
 }
 
 TEST_F(WindowRecord, KeysAndTabIdsOnlyGrow) {
@@ -319,7 +319,7 @@ TEST_F(WindowRecord, OnlyTheNewestReadOfAnOpenTabIsApplied) {
   dir_.write("before/old.txt", "x");
   WindowRef w = open(std::nullopt, dir_.win_path("now"));
   ASSERT_TRUE(w && listed(*w));
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   // Two reads in quick succession: the first result, arriving last, is dropped.
   const uint64_t first = tab->generation + 1;
   tab->generation += 2;
@@ -344,7 +344,7 @@ TEST_F(WindowRecord, ReadInPlaceKeepsSelectionAndFocusAFreshOneSelectsTheNamesGi
   for (const char* f : {"a.txt", "b.txt", "c.txt"}) dir_.write(f, "x");
   WindowRef w = open(std::nullopt, dir_.win());
   ASSERT_TRUE(w && listed(*w));
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   tab->selection.selected = {false, true, false};
   tab->selection.focus = 2;
   dir_.write("0.txt", "x");  // goes first, so every index moves
@@ -374,7 +374,7 @@ TEST_F(WindowRecord, FolderWatchFollowsTheShownTabUntilItStops) {
   dir_.write("a.txt", "x");
   WindowRef w = open(std::nullopt, dir_.win());
   ASSERT_TRUE(w && listed(*w));
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   // A watch asked for and stopped before it is set up never arrives.
   stop_tab_watch(*tab);
   QTest::qWait(300);
@@ -399,7 +399,7 @@ TEST_F(WindowRecord, ATabsLocationIsMadeWhenItGoesThereNotAtEachRead) {
   dir_.write("b.zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'));  // an empty zip
   WindowRef w = open(std::nullopt, dir_.win());
   ASSERT_TRUE(w && listed(*w));
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   const std::string zip = dir_.win_path("b.zip");
   open_location(*w, 0, zip, HistoryMode::New);
   ASSERT_TRUE(listed(*w));
@@ -429,7 +429,7 @@ TEST_F(WindowRecord, AReadWithoutAThreadFailsWithTryAgain) {
   dir_.write("a.txt", "x");
   WindowRef w = open(std::nullopt, dir_.win());
   ASSERT_TRUE(w && listed(*w));
-  TabRef tab = pane_active_tab(*w, 0);
+  TabRef tab = display_active_tab(*w, 0);
   fail_worker_starts_for_testing("Resource temporarily unavailable");
   start_folder_read(*w, tab, {}, true);
   fail_worker_starts_for_testing(std::nullopt);

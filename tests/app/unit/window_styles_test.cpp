@@ -9,7 +9,7 @@
 #include "app/base/customization.h"
 #include "app/base/settings.h"
 #include "app/display/navigation.h"
-#include "app/display/pane_format.h"
+#include "app/display/display_format.h"
 #include "app/pipe_commands.h"
 #include "app/styles/layouts.h"
 #include "app/styles/window_styles.h"
@@ -51,7 +51,7 @@ class Styles : public WindowTest {
   static bool preview(WindowState& w) { return w.globals->preview_state()->shown(); }
   static std::vector<ViewMode> views(WindowState& w) {
     std::vector<ViewMode> out;
-    for (size_t d = 0; d < w.displays.size(); ++d) out.push_back(pane_active_tab(w, d)->format.view);
+    for (size_t d = 0; d < w.displays.size(); ++d) out.push_back(display_active_tab(w, d)->format.view);
     return out;
   }
   static std::vector<std::string> texts(const std::string& sql) {
@@ -112,7 +112,7 @@ TEST_F(Styles, EveryBuiltInStyleFromEveryWindowState) {
       if (w->vertical != from.vertical) toggle_vertical(*w);
       if (w->tree_shown != from.tree) toggle_tree(*w);
       if (preview(*w) != from.preview) run_command(*w, "preview");
-      for (size_t d = 0; d < w->displays.size(); ++d) set_pane_view_mode(*w, d, from.view);
+      for (size_t d = 0; d < w->displays.size(); ++d) set_display_view_mode(*w, d, from.view);
       ASSERT_EQ(preview(*w), from.preview);
       apply_window_style(*w, style);
       EXPECT_EQ(w->displays.size(), style.dual ? 2u : 1u);
@@ -189,7 +189,7 @@ TEST_F(Styles, SavingAStyleKeepsOneOfANameFirstWithTheShownToolbars) {
   EXPECT_EQ(style_names(), (std::vector<std::string>{"work", "Other"}));
   const records::Style saved = stored_styles()[0];
   EXPECT_FALSE(saved.dual);
-  EXPECT_EQ(saved.view, pane_active_tab(*w, 0)->format.view);
+  EXPECT_EQ(saved.view, display_active_tab(*w, 0)->format.view);
   EXPECT_EQ(saved.toolbars, std::optional(std::vector<std::string>{"main"}));
   EXPECT_EQ(w->face->notice_title().toStdString(), "Saved the style work");
 
@@ -287,7 +287,7 @@ TEST_F(Styles, LayoutsAreSavedRenamedMovedDeletedAndOpened) {
   EXPECT_FALSE(m->prompt_open());
   ASSERT_EQ(layout_names(), std::vector<std::string>{"Desk"});
   ASSERT_EQ(stored_layouts()[0].windows.size(), 1u);
-  EXPECT_EQ(stored_layouts()[0].windows[0].panes.size(), 2u);
+  EXPECT_EQ(stored_layouts()[0].windows[0].displays.size(), 2u);
 
   // With two windows the menu offers all of them; a save under the name in
   // other capitals replaces the windows and keeps the name.
@@ -356,8 +356,8 @@ TEST_F(Styles, TheDefaultWindowIsStoredAndForgotten) {
   choose(*w, "Open with this window from now on");
   const auto stored = get_setting_session("window.default");
   ASSERT_TRUE(stored);
-  ASSERT_EQ(stored->panes.size(), 1u);
-  EXPECT_EQ(stored->panes[0].tabs[0].path, p("a"));
+  ASSERT_EQ(stored->displays.size(), 1u);
+  EXPECT_EQ(stored->displays[0].tabs[0].path, p("a"));
   EXPECT_EQ(w->face->notice_title().toStdString(), "Orvanel opens with this window from now on");
   run_command(*w, "layouts", 10, 10);
   choose(*w, "Open as last closed again");

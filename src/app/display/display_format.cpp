@@ -1,4 +1,4 @@
-#include "app/display/pane_format.h"
+#include "app/display/display_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,9 +65,9 @@ uint32_t whole_pixels(double value) {
   return uint32_t(r);
 }
 
-FormatWork apply_pane_format(WindowState& w, size_t display, core::FolderFormat next, bool changed_by_user) {
+FormatWork apply_display_format(WindowState& w, size_t display, core::FolderFormat next, bool changed_by_user) {
   if (display >= w.displays.size()) return FormatWork::None;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   const core::FolderFormat old = tab->format;
   if (old == next) return FormatWork::None;
 
@@ -114,12 +114,12 @@ FormatWork apply_pane_format(WindowState& w, size_t display, core::FolderFormat 
     tab->status.scroll_to = uint32_t(*tab->selection.focus);
     ++tab->status.scroll_revision;
   }
-  refresh_pane(w, display);
+  refresh_display(w, display);
   schedule_visible_pictures(w);
   return work;
 }
 
-void remember_pane_format(WindowState& w, size_t display) {
+void remember_display_format(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
   bool on = false;
   if (auto stored = cached_pref_value("formats.remember"); stored && stored->is_boolean())
@@ -127,7 +127,7 @@ void remember_pane_format(WindowState& w, size_t display) {
   else
     on = pref_bool("formats.remember");
   if (!on) return;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   if (tab->format_source == FormatSource::OwnSaved || tab->format_source == FormatSource::Ancestor) return;
   if (!vfs::can(tab->location, vfs::Ability::Nested)) return;
   const store::Store store = store::ui_store();
@@ -139,48 +139,48 @@ void remember_pane_format(WindowState& w, size_t display) {
   tab->format_set_in_tab = false;
 }
 
-void change_pane_format(WindowState& w, size_t display, const std::function<void(core::FolderFormat&)>& change) {
+void change_display_format(WindowState& w, size_t display, const std::function<void(core::FolderFormat&)>& change) {
   if (display >= w.displays.size()) return;
-  core::FolderFormat copy = pane_active_tab(w, display)->format;
+  core::FolderFormat copy = display_active_tab(w, display)->format;
   change(copy);
-  apply_pane_format(w, display, core::normalize_folder_format(std::move(copy)), true);
-  remember_pane_format(w, display);
+  apply_display_format(w, display, core::normalize_folder_format(std::move(copy)), true);
+  remember_display_format(w, display);
 }
 
-void set_pane_view_mode(WindowState& w, size_t display, core::ViewMode mode) {
-  change_pane_format(w, display, [mode](core::FolderFormat& f) { f.view = mode; });
+void set_display_view_mode(WindowState& w, size_t display, core::ViewMode mode) {
+  change_display_format(w, display, [mode](core::FolderFormat& f) { f.view = mode; });
 }
 
-void set_all_panes_view_mode(WindowState& w, core::ViewMode mode) {
-  for (size_t d = 0; d < w.displays.size(); ++d) set_pane_view_mode(w, d, mode);
+void set_all_displays_view_mode(WindowState& w, core::ViewMode mode) {
+  for (size_t d = 0; d < w.displays.size(); ++d) set_display_view_mode(w, d, mode);
 }
 
 void zoom_pane_view(WindowState& w, size_t display, int steps) {
   if (display >= w.displays.size() || steps == 0) return;
-  const core::FolderFormat& f = pane_active_tab(w, display)->format;
+  const core::FolderFormat& f = display_active_tab(w, display)->format;
   if (f.view == core::ViewMode::Thumbnails && (steps > 0 || f.thumb_size > core::kMinThumbSize)) {
     const int64_t size = std::clamp<int64_t>(int64_t(f.thumb_size) + 32 * int64_t(steps), core::kMinThumbSize,
                                              core::kMaxThumbSize);
-    change_pane_format(w, display, [size](core::FolderFormat& g) { g.thumb_size = uint32_t(size); });
+    change_display_format(w, display, [size](core::FolderFormat& g) { g.thumb_size = uint32_t(size); });
     return;
   }
   const int level = std::clamp(ladder_level(f.view) + steps, 0, 5);
-  set_pane_view_mode(w, display, kLadder[level]);
+  set_display_view_mode(w, display, kLadder[level]);
 }
 
 void set_pane_thumb_size(WindowState& w, size_t display, double size) {
   const uint32_t whole = whole_pixels(size);
-  change_pane_format(w, display, [whole](core::FolderFormat& f) { f.thumb_size = whole; });
+  change_display_format(w, display, [whole](core::FolderFormat& f) { f.thumb_size = whole; });
 }
 
-void set_pane_column_width(WindowState& w, size_t display, size_t position, double width) {
+void set_display_column_width(WindowState& w, size_t display, size_t position, double width) {
   const uint32_t whole = whole_pixels(width);
-  change_pane_format(w, display, [=](core::FolderFormat& f) { core::set_column_width(f, position, whole); });
+  change_display_format(w, display, [=](core::FolderFormat& f) { core::set_column_width(f, position, whole); });
 }
 
 void sort_display_by_column(WindowState& w, size_t display, uint32_t column_key, bool add) {
   const core::Column column = core::column_from_order_key(column_key);
-  change_pane_format(w, display, [&](core::FolderFormat& f) {
+  change_display_format(w, display, [&](core::FolderFormat& f) {
     if (add)
       core::toggle_sort_key(f.sort, column);
     else
@@ -188,29 +188,29 @@ void sort_display_by_column(WindowState& w, size_t display, uint32_t column_key,
   });
 }
 
-void set_pane_grouping(WindowState& w, size_t display, std::optional<core::GroupBy> grouping) {
-  change_pane_format(w, display, [grouping](core::FolderFormat& f) {
+void set_display_grouping(WindowState& w, size_t display, std::optional<core::GroupBy> grouping) {
+  change_display_format(w, display, [grouping](core::FolderFormat& f) {
     f.group_by = grouping;
     if (grouping && f.view == core::ViewMode::List) f.view = core::ViewMode::Details;
   });
 }
 
-void set_pane_group_order(WindowState& w, size_t display, core::GroupOrder order) {
-  change_pane_format(w, display, [order](core::FolderFormat& f) { f.group_order = order; });
+void set_display_group_order(WindowState& w, size_t display, core::GroupOrder order) {
+  change_display_format(w, display, [order](core::FolderFormat& f) { f.group_order = order; });
 }
 
-void set_pane_folder_placement(WindowState& w, size_t display, core::FolderPlacement placement) {
-  change_pane_format(w, display, [placement](core::FolderFormat& f) { f.sort.folders = placement; });
+void set_display_folder_placement(WindowState& w, size_t display, core::FolderPlacement placement) {
+  change_display_format(w, display, [placement](core::FolderFormat& f) { f.sort.folders = placement; });
 }
 
 void set_flat_view(WindowState& w, size_t display, FlatView value) {
   if (display >= w.displays.size()) return;
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   if (tab->flat_view == value) return;
   tab->flat_view = value;
   tab->collapsed_groups.clear();
   start_folder_read(w, tab, {}, true);
-  refresh_pane(w, display);
+  refresh_display(w, display);
 }
 
 void save_default_format(WindowState& w, size_t display, const core::FolderFormat& format) {
@@ -221,14 +221,14 @@ void save_default_format(WindowState& w, size_t display, const core::FolderForma
                 saved.error().text());
     return;
   }
-  TabRef tab = pane_active_tab(w, display);
+  TabRef tab = display_active_tab(w, display);
   if (tab->format_source == FormatSource::BuiltIn || tab->format_source == FormatSource::Default) {
     tab->format_source = FormatSource::Default;
     tab->format_origin.clear();
     tab->format_kind.reset();
     tab->format_set_in_tab = false;
   }
-  refresh_pane(w, display);
+  refresh_display(w, display);
   show_notice(w, NoticeKind::Success, std::string(i18n::tr("Default format saved")),
               std::string(i18n::tr("Folders without a format of their own now open this way.")));
 }
