@@ -17,6 +17,7 @@
 #include "app/tab/tab.h"
 #include "app/tab/tab_view.h"
 #include "core/format.h"
+#include "vfs/places.h"
 #include "sys/systime.h"
 #include "ui/display_models.h"
 
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
   static const char* kExt[] = {".jpg", ".png", ".txt", ".pdf", ".doc"};
 
   app::Tab tab;
-  tab.location = "C:\\big";
+  tab.location = vfs::location_of("C:\\big");
   tab.format = core::default_folder_format();
   for (size_t i = 0; i < count; ++i) {
     app::ListedEntry e;
