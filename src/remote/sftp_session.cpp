@@ -17,6 +17,7 @@
 #include "remote/net.h"
 #include "sys/expected.h"
 #include "sys/paths.h"
+#include "sys/shared_library.h"
 #include "sys/clock.h"
 
 namespace orv::remote {
@@ -182,36 +183,87 @@ RemoteResult<T> as_remote(SftpResult<T> r) {
 
 // ---- SSH handles ---------------------------------------------------------
 
+// libssh's functions, loaded with the library at the first connection:
+// bound at the start, it cost about 0.4 MB resident and half a millisecond
+// before the window showed.
+struct Ssh {
+  std::string failure;  // why it couldn't be loaded
+  // The library's ABI has kept this name since 2011.
+  void* library = sys::load_shared_library("libssh.so.4", &failure);
+  template <class Function>
+  Function take(const char* name) {
+    Function function = nullptr;
+    sys::take_library_function(library, function, name, failure);
+    return function;
+  }
+#define ORV_SSH_FUNCTION(name) decltype(&::ssh_##name) name = take<decltype(&::ssh_##name)>("ssh_" #name)
+  ORV_SSH_FUNCTION(init);
+  ORV_SSH_FUNCTION(channel_free);
+  ORV_SSH_FUNCTION(channel_is_eof);
+  ORV_SSH_FUNCTION(channel_is_open);
+  ORV_SSH_FUNCTION(channel_new);
+  ORV_SSH_FUNCTION(channel_open_session);
+  ORV_SSH_FUNCTION(channel_read_timeout);
+  ORV_SSH_FUNCTION(channel_request_subsystem);
+  ORV_SSH_FUNCTION(channel_write);
+  ORV_SSH_FUNCTION(clean_pubkey_hash);
+  ORV_SSH_FUNCTION(connect);
+  ORV_SSH_FUNCTION(free);
+  ORV_SSH_FUNCTION(get_error);
+  ORV_SSH_FUNCTION(get_fd);
+  ORV_SSH_FUNCTION(get_poll_flags);
+  ORV_SSH_FUNCTION(get_publickey_hash);
+  ORV_SSH_FUNCTION(get_server_publickey);
+  ORV_SSH_FUNCTION(key_free);
+  ORV_SSH_FUNCTION(key_type);
+  ORV_SSH_FUNCTION(key_type_to_char);
+  ORV_SSH_FUNCTION(options_set);
+  ORV_SSH_FUNCTION(pki_import_privkey_file);
+  ORV_SSH_FUNCTION(set_blocking);
+  ORV_SSH_FUNCTION(userauth_agent);
+  ORV_SSH_FUNCTION(userauth_password);
+  ORV_SSH_FUNCTION(userauth_publickey);
+#undef ORV_SSH_FUNCTION
+  decltype(&::ssh_new) new_session = take<decltype(&::ssh_new)>("ssh_new");
+};
+
+// Loaded and set up once; `failure` says why when the library or one of its
+// functions is missing.
+const Ssh& libssh() {
+  static const Ssh ssh = [] {
+    Ssh l;
+    if (l.failure.empty()) l.init();
+    return l;
+  }();
+  return ssh;
+}
+
 struct SshFree {
-  void operator()(ssh_session s) const { ssh_free(s); }
+  void operator()(ssh_session s) const { libssh().free(s); }
 };
 using SshPtr = std::unique_ptr<std::remove_pointer_t<ssh_session>, SshFree>;
 struct KeyFree {
-  void operator()(ssh_key k) const { ssh_key_free(k); }
+  void operator()(ssh_key k) const { libssh().key_free(k); }
 };
 using KeyPtr = std::unique_ptr<std::remove_pointer_t<ssh_key>, KeyFree>;
 
-void init_libssh() {
-  static std::once_flag once;
-  std::call_once(once, [] { ssh_init(); });
-}
 
 std::string key_type_text(ssh_key key) {
-  switch (ssh_key_type(key)) {
+  switch (libssh().key_type(key)) {
     case SSH_KEYTYPE_ED25519: return "ssh-ed25519";
     case SSH_KEYTYPE_ECDSA_P256: return "ecdsa-sha2-nistp256";
     case SSH_KEYTYPE_ECDSA_P384: return "ecdsa-sha2-nistp384";
     case SSH_KEYTYPE_ECDSA_P521: return "ecdsa-sha2-nistp521";
     case SSH_KEYTYPE_RSA: return "ssh-rsa";
     default: {
-      const char* name = ssh_key_type_to_char(ssh_key_type(key));
+      const char* name = libssh().key_type_to_char(libssh().key_type(key));
       return name ? name : "unknown";
     }
   }
 }
 
 bool is_certificate(ssh_key key) {
-  switch (ssh_key_type(key)) {
+  switch (libssh().key_type(key)) {
     case SSH_KEYTYPE_DSS_CERT01: case SSH_KEYTYPE_RSA_CERT01: case SSH_KEYTYPE_ECDSA_P256_CERT01:
     case SSH_KEYTYPE_ECDSA_P384_CERT01: case SSH_KEYTYPE_ECDSA_P521_CERT01: case SSH_KEYTYPE_ED25519_CERT01:
     case SSH_KEYTYPE_SK_ECDSA_CERT01: case SSH_KEYTYPE_SK_ED25519_CERT01:
@@ -225,14 +277,14 @@ bool is_certificate(ssh_key key) {
 // brought; false for a certificate or a key that can't be read.
 bool server_key_texts(ssh_session s, std::string& type, std::string& fingerprint) {
   ssh_key raw = nullptr;
-  if (ssh_get_server_publickey(s, &raw) != SSH_OK || !raw) return false;
+  if (libssh().get_server_publickey(s, &raw) != SSH_OK || !raw) return false;
   KeyPtr key(raw);
   if (is_certificate(key.get())) return false;
   unsigned char* hash = nullptr;
   size_t hash_len = 0;
-  if (ssh_get_publickey_hash(key.get(), SSH_PUBLICKEY_HASH_SHA256, &hash, &hash_len) != 0) return false;
+  if (libssh().get_publickey_hash(key.get(), SSH_PUBLICKEY_HASH_SHA256, &hash, &hash_len) != 0) return false;
   fingerprint = sha256_fingerprint_text(hash, hash_len);
-  ssh_clean_pubkey_hash(&hash);
+  libssh().clean_pubkey_hash(&hash);
   type = key_type_text(key.get());
   return true;
 }
@@ -271,7 +323,7 @@ class SftpClient {
   // exchange brought a host key that isn't trusted.
   bool ended() {
     if (!dead_ && monotonic_ms() - last_traffic_ms_ >= time_limits().ssh_inactivity_ms) dead_ = true;
-    if (!dead_ && (!ssh_channel_is_open(ch_) || ssh_channel_is_eof(ch_))) dead_ = true;
+    if (!dead_ && (!libssh().channel_is_open(ch_) || libssh().channel_is_eof(ch_))) dead_ = true;
     if (!dead_ && !host_key_trusted()) {
       dead_ = true;
       dead_text_ = "the server's host key changed and isn't trusted";
@@ -290,7 +342,7 @@ class SftpClient {
     if (dead_) return sftp_fail(SftpFailure::Channel, "the connection has ended");
     size_t off = 0;
     while (off < packet.size()) {
-      int n = ssh_channel_write(ch_, packet.data() + off, static_cast<uint32_t>(packet.size() - off));
+      int n = libssh().channel_write(ch_, packet.data() + off, static_cast<uint32_t>(packet.size() - off));
       if (n <= 0) {
         dead_ = true;
         return sftp_fail(SftpFailure::Channel, channel_error_text());
@@ -414,7 +466,7 @@ class SftpClient {
   }
 
   std::string channel_error_text() {
-    const char* e = ssh_get_error(ssh_.get());
+    const char* e = libssh().get_error(ssh_.get());
     if (e && *e) return e;
     return "the channel was closed";
   }
@@ -442,8 +494,8 @@ class SftpClient {
       int got = SSH_ERROR;
       {
         // A cancel of the thread's remote operations ends the wait at once.
-        CancelWatch watch(ssh_get_fd(ssh_.get()));
-        if (!watch.cancelled()) got = ssh_channel_read_timeout(ch_, into, static_cast<uint32_t>(ask), 0, limit);
+        CancelWatch watch(libssh().get_fd(ssh_.get()));
+        if (!watch.cancelled()) got = libssh().channel_read_timeout(ch_, into, static_cast<uint32_t>(ask), 0, limit);
       }
       if (ask >= kChannelWindow) consumed_ = 0;
       if (got > 0) consumed_ += static_cast<size_t>(got);
@@ -457,7 +509,7 @@ class SftpClient {
         }
         continue;
       }
-      if (got == SSH_ERROR || ssh_channel_is_eof(ch_) || !ssh_channel_is_open(ch_)) {
+      if (got == SSH_ERROR || libssh().channel_is_eof(ch_) || !libssh().channel_is_open(ch_)) {
         dead_ = true;
         return sftp_fail(SftpFailure::Channel, channel_error_text());
       }
@@ -900,7 +952,7 @@ constexpr const char* kSignInKeyTypes =
     "ssh-ed25519,ecdsa-sha2-nistp256,ecdsa-sha2-nistp384,ecdsa-sha2-nistp521,rsa-sha2-512,rsa-sha2-256,ssh-rsa";
 
 std::string ssh_error_text(ssh_session s) {
-  const char* e = ssh_get_error(s);
+  const char* e = libssh().get_error(s);
   return e && *e ? e : "the SSH connection failed";
 }
 
@@ -927,7 +979,7 @@ RemoteResult<SshPtr> handshake(const RemoteTarget& target, SignInProvider& provi
     if (left() == 0) return unreachable("it didn't answer");
     return unreachable(fd.error().text);
   }
-  SshPtr s(ssh_new());
+  SshPtr s(libssh().new_session());
   if (!s) return other_error("The SSH client couldn't start");
   std::string user = target.user.empty() ? "anonymous" : target.user;
   int port = target.port;
@@ -935,40 +987,40 @@ RemoteResult<SshPtr> handshake(const RemoteTarget& target, SignInProvider& provi
   uint64_t rekey_bytes = 1ull << 30;
   uint32_t rekey_s = 3600;  // libssh takes seconds
   std::string host_keys = host_key_algorithms(provider.known_key_types(target.host, target.port));
-  bool ok = ssh_options_set(s.get(), SSH_OPTIONS_HOST, target.host.c_str()) == 0 &&
-            ssh_options_set(s.get(), SSH_OPTIONS_PORT, &port) == 0 &&
-            ssh_options_set(s.get(), SSH_OPTIONS_USER, user.c_str()) == 0 &&
-            ssh_options_set(s.get(), SSH_OPTIONS_PROCESS_CONFIG, &no) == 0 &&
-            ssh_options_set(s.get(), SSH_OPTIONS_KEY_EXCHANGE, kKeyExchange) == 0 &&
-            ssh_options_set(s.get(), SSH_OPTIONS_HOSTKEYS, host_keys.c_str()) == 0 &&
-            ssh_options_set(s.get(), SSH_OPTIONS_PUBLICKEY_ACCEPTED_TYPES, kSignInKeyTypes) == 0 &&
-            ssh_options_set(s.get(), SSH_OPTIONS_CIPHERS_C_S, kCiphers) == 0 &&
-            ssh_options_set(s.get(), SSH_OPTIONS_CIPHERS_S_C, kCiphers) == 0 &&
-            ssh_options_set(s.get(), SSH_OPTIONS_HMAC_C_S, kMacs) == 0 &&
-            ssh_options_set(s.get(), SSH_OPTIONS_HMAC_S_C, kMacs) == 0 &&
-            ssh_options_set(s.get(), SSH_OPTIONS_COMPRESSION_C_S, kCompression) == 0 &&
-            ssh_options_set(s.get(), SSH_OPTIONS_COMPRESSION_S_C, kCompression) == 0 &&
-            ssh_options_set(s.get(), SSH_OPTIONS_REKEY_DATA, &rekey_bytes) == 0 &&
-            ssh_options_set(s.get(), SSH_OPTIONS_REKEY_TIME, &rekey_s) == 0;
+  bool ok = libssh().options_set(s.get(), SSH_OPTIONS_HOST, target.host.c_str()) == 0 &&
+            libssh().options_set(s.get(), SSH_OPTIONS_PORT, &port) == 0 &&
+            libssh().options_set(s.get(), SSH_OPTIONS_USER, user.c_str()) == 0 &&
+            libssh().options_set(s.get(), SSH_OPTIONS_PROCESS_CONFIG, &no) == 0 &&
+            libssh().options_set(s.get(), SSH_OPTIONS_KEY_EXCHANGE, kKeyExchange) == 0 &&
+            libssh().options_set(s.get(), SSH_OPTIONS_HOSTKEYS, host_keys.c_str()) == 0 &&
+            libssh().options_set(s.get(), SSH_OPTIONS_PUBLICKEY_ACCEPTED_TYPES, kSignInKeyTypes) == 0 &&
+            libssh().options_set(s.get(), SSH_OPTIONS_CIPHERS_C_S, kCiphers) == 0 &&
+            libssh().options_set(s.get(), SSH_OPTIONS_CIPHERS_S_C, kCiphers) == 0 &&
+            libssh().options_set(s.get(), SSH_OPTIONS_HMAC_C_S, kMacs) == 0 &&
+            libssh().options_set(s.get(), SSH_OPTIONS_HMAC_S_C, kMacs) == 0 &&
+            libssh().options_set(s.get(), SSH_OPTIONS_COMPRESSION_C_S, kCompression) == 0 &&
+            libssh().options_set(s.get(), SSH_OPTIONS_COMPRESSION_S_C, kCompression) == 0 &&
+            libssh().options_set(s.get(), SSH_OPTIONS_REKEY_DATA, &rekey_bytes) == 0 &&
+            libssh().options_set(s.get(), SSH_OPTIONS_REKEY_TIME, &rekey_s) == 0;
   if (!ok) return other_error("The SSH client refused its settings: " + ssh_error_text(s.get()));
   socket_t raw_fd = fd->get();
   // libssh writes a packet in more than one piece: without no-delay each
   // request waits for the server's delayed acknowledgement.
   sys::socket_set_no_delay(raw_fd);
-  if (ssh_options_set(s.get(), SSH_OPTIONS_FD, &raw_fd) != 0) return other_error(ssh_error_text(s.get()));
+  if (libssh().options_set(s.get(), SSH_OPTIONS_FD, &raw_fd) != 0) return other_error(ssh_error_text(s.get()));
   fd->release();  // libssh closes it from here on
 
-  ssh_set_blocking(s.get(), 0);
+  libssh().set_blocking(s.get(), 0);
   for (;;) {
-    int rc = ssh_connect(s.get());
+    int rc = libssh().connect(s.get());
     if (rc == SSH_OK) break;
     if (rc == SSH_ERROR) return unreachable(ssh_error_text(s.get()));
     if (remote_cancelled()) return other_error(std::string(kCancelled));
     if (left() == 0) return unreachable("it didn't answer");
-    int flags = ssh_get_poll_flags(s.get());
+    int flags = libssh().get_poll_flags(s.get());
     sys::socket_poll(raw_fd, (flags & SSH_WRITE_PENDING) != 0, std::min(left(), 100));
   }
-  ssh_set_blocking(s.get(), 1);
+  libssh().set_blocking(s.get(), 1);
   if (!check_host_key(s.get(), target, provider, note)) {
     std::lock_guard lock(note.lock);
     if (note.key_type && note.verdict != HostKeyVerdict::Trusted) {
@@ -979,7 +1031,7 @@ RemoteResult<SshPtr> handshake(const RemoteTarget& target, SignInProvider& provi
     return unreachable("the server's host key couldn't be checked");
   }
   long inactivity_s = std::max(1, time_limits().ssh_inactivity_ms / 1000);
-  ssh_options_set(s.get(), SSH_OPTIONS_TIMEOUT, &inactivity_s);
+  libssh().options_set(s.get(), SSH_OPTIONS_TIMEOUT, &inactivity_s);
   return s;
 }
 
@@ -1007,7 +1059,7 @@ RemoteStatus sign_in(ssh_session s, const SignIn& sign_in) {
     ssh_key raw = nullptr;
     PassphraseAsked asked;
     const char* passphrase = sign_in.key_passphrase ? sign_in.key_passphrase->c_str() : nullptr;
-    int rc = ssh_pki_import_privkey_file(host_path->c_str(), passphrase, passphrase ? nullptr : note_passphrase_request,
+    int rc = libssh().pki_import_privkey_file(host_path->c_str(), passphrase, passphrase ? nullptr : note_passphrase_request,
                                          &asked, &raw);
     if (rc != SSH_OK || !raw) {
       if (!passphrase && asked.asked) return remote_fail(err::LoginNeeded{});
@@ -1016,10 +1068,10 @@ RemoteStatus sign_in(ssh_session s, const SignIn& sign_in) {
     }
     KeyPtr key(raw);
     // libssh signs an RSA key with the strongest hash in the server's "server-sig-algs".
-    return auth_result(s, ssh_userauth_publickey(s, nullptr, key.get()));
+    return auth_result(s, libssh().userauth_publickey(s, nullptr, key.get()));
   }
-  if (sign_in.agent) return auth_result(s, ssh_userauth_agent(s, nullptr));
-  if (sign_in.password) return auth_result(s, ssh_userauth_password(s, nullptr, sign_in.password->c_str()));
+  if (sign_in.agent) return auth_result(s, libssh().userauth_agent(s, nullptr));
+  if (sign_in.password) return auth_result(s, libssh().userauth_password(s, nullptr, sign_in.password->c_str()));
   return remote_fail(err::LoginNeeded{});
 }
 
@@ -1068,33 +1120,34 @@ SftpResult<void> start_sftp(SftpClient& c) {
 }  // namespace
 
 RemoteResult<SessionPtr> connect_sftp(const RemoteTarget& target, const SignIn& signin) {
-  init_libssh();
+  if (const std::string& failure = libssh().failure; !failure.empty())
+    return other_error("The SSH library couldn't be loaded: " + failure);
   std::shared_ptr<SignInProvider> provider = current_sign_in_provider();
   HostKeyNote note;
   auto ssh = handshake(target, *provider, note);
   if (!ssh) return std::unexpected(ssh.error());
   if (auto signed_in = sign_in(ssh->get(), signin); !signed_in) return std::unexpected(signed_in.error());
-  ssh_channel ch = ssh_channel_new(ssh->get());
+  ssh_channel ch = libssh().channel_new(ssh->get());
   if (!ch) return unreachable(ssh_error_text(ssh->get()));
-  if (ssh_channel_open_session(ch) != SSH_OK) {
+  if (libssh().channel_open_session(ch) != SSH_OK) {
     std::string text = ssh_error_text(ssh->get());
-    ssh_channel_free(ch);
+    libssh().channel_free(ch);
     return unreachable(text);
   }
   // The answer to the subsystem request is waited for as long as an SFTP
   // request would be: a silent server is given up like one.
   long request_s = std::max(1, time_limits().sftp_request_ms / 1000);
   long inactivity_s = std::max(1, time_limits().ssh_inactivity_ms / 1000);
-  ssh_options_set(ssh->get(), SSH_OPTIONS_TIMEOUT, &request_s);
-  int subsystem = ssh_channel_request_subsystem(ch, "sftp");
-  ssh_options_set(ssh->get(), SSH_OPTIONS_TIMEOUT, &inactivity_s);
+  libssh().options_set(ssh->get(), SSH_OPTIONS_TIMEOUT, &request_s);
+  int subsystem = libssh().channel_request_subsystem(ch, "sftp");
+  libssh().options_set(ssh->get(), SSH_OPTIONS_TIMEOUT, &inactivity_s);
   if (subsystem == SSH_AGAIN) {
-    ssh_channel_free(ch);
+    libssh().channel_free(ch);
     return unreachable("it stopped answering");
   }
   if (subsystem != SSH_OK) {
     std::string text = ssh_error_text(ssh->get());
-    ssh_channel_free(ch);
+    libssh().channel_free(ch);
     return other_error("The server has no SFTP (" + text + ")");
   }
   HostKeyGuard guard{provider, target.host, target.port, {}};

@@ -70,10 +70,7 @@ const Curl& curl_library() {
     Curl c;
     // The library's ABI has kept this name since 2006.
     void* library = sys::load_shared_library("libcurl.so.4", &c.failure);
-    auto take = [&](auto& function, const char* name) {
-      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(sys::shared_library_symbol(library, name));
-      if (!function && c.failure.empty()) c.failure = name;
-    };
+    auto take = [&](auto& function, const char* name) { sys::take_library_function(library, function, name, c.failure); };
     take(c.global_init, "curl_global_init");
     take(c.easy_init, "curl_easy_init");
     take(c.easy_setopt, "curl_easy_setopt");

@@ -14,4 +14,12 @@ void* load_shared_library(const char* file_name, std::string* error);
 // A function of a loaded library by name; none when it has none.
 void* shared_library_symbol(void* library, const char* name);
 
+// Sets `function` to the library's function `name`; a missing one leaves it
+// null and, when it is the first, is named in `failure`.
+template <class Function>
+void take_library_function(void* library, Function& function, const char* name, std::string& failure) {
+  function = reinterpret_cast<Function>(shared_library_symbol(library, name));
+  if (!function && failure.empty()) failure = name;
+}
+
 }  // namespace orv::sys
