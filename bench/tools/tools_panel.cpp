@@ -27,6 +27,7 @@
 #include "app/tools/tools.h"
 #include "store/store.h"
 #include "sys/paths.h"
+#include "vfs/places.h"
 #include "ui/shared_globals.h"
 #include "ui/window_engine.h"
 
@@ -42,7 +43,7 @@ class BenchHost : public app::ToolsHost {
   uint64_t window_key() const override { return 1; }
   size_t display_count() const override { return folders.size(); }
   size_t active_display() const override { return 0; }
-  std::string display_folder(size_t d) const override { return folders.at(d); }
+  core::Location display_location(size_t d) const override { return vfs::location_of(folders.at(d)); }
   std::vector<std::string> selection(size_t) const override { return {}; }
   void show_menu(std::vector<app::ToolMenuRow>, double, double) override {}
   void show_prompt(const app::ToolPrompt&, app::PromptAnswer) override {}
