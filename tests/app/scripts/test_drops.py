@@ -54,21 +54,36 @@ class DropsOnTheWindow(AccessTest):
         return self.places[name]
 
     def settled(self):
-        """Waits for the window's layout to be as it was at the start (a notice shown after a
-        job pushes the displays down until it hides), then forgets the rows' places."""
+        """Waits for every job to have ended and the window's layout to be as it was at the
+        start and to stay so for a moment (a notice shown after a job pushes the displays down
+        until it hides; it comes a little after the job's end), then forgets the rows' places."""
         if not hasattr(self, "anchor"):
             self.anchor = self.centre("inbox")
         node = self.named("inbox")
+        until(lambda: sqlite(self.db, "select count(*) from jobs where state in "
+                                      "('queued', 'counting', 'running', 'waiting_user')") == "0", 60, "every job ended")
+        held_since = [None]
 
-        def back():
+        def back_and_still():
             e = self.extents(node)
-            return (e.x + e.width // 2, e.y + e.height // 2) == self.anchor
-        until(back, 60, "the window's layout back as it was")
+            if (e.x + e.width // 2, e.y + e.height // 2) != self.anchor:
+                held_since[0] = None
+                return False
+            held_since[0] = held_since[0] or time.time()
+            return time.time() - held_since[0] >= 1.5
+        until(back_and_still, 60, "the window's layout back as it was")
         self.places = {"inbox": self.anchor}
 
-    def drag(self, start, end, button=1, modifier=None, answered=None):
+    def at_now(self, name):
+        """Where the row is on screen now, asked anew."""
+        e = self.extents(self.named(name))
+        return e.x + e.width // 2, e.y + e.height // 2
+
+    def drag(self, start, end, button=1, modifier=None, answered=None, onto=None):
         """Presses at `start`, moves by hand's steps to `end` and lets go there
-        (after `answered`, when given, has waited for the target's answer)."""
+        (after `answered`, when given, has waited for the target's answer). With `onto`,
+        the name of the target row, the last moves go to where that row is then, as a hand
+        follows a row that moved under it."""
         x0, y0 = start
         x1, y1 = end
         self.x.xdotool("mousemove", "--sync", str(x0), str(y0))
@@ -82,6 +97,8 @@ class DropsOnTheWindow(AccessTest):
             time.sleep(0.04)
         if answered:
             answered()
+        if onto:
+            x1, y1 = self.at_now(onto)
         # A few small moves over the target, so that it answers before the drop.
         for dx in (1, -1, 0):
             self.x.xdotool("mousemove", "--sync", str(x1 + dx), str(y1))
@@ -107,7 +124,8 @@ class DropsOnTheWindow(AccessTest):
         try:
             until(check, timeout, what)
         except AssertionError as e:
-            held = {f: sorted(os.listdir(f)) for f in (self.src, os.path.join(self.dst, "inbox"))}
+            held = {f: sorted(os.listdir(f)) for f in (self.src, self.dst, os.path.join(self.dst, "inbox"),
+                                                      os.path.join(self.dst, "links"))}
             jobs = sqlite(self.db, "select kind, state from jobs order by rowid")
             raise AssertionError(f"{e}; the folders hold {held}; selected {self.send('selected').stdout.split()}; "
                                  f"the jobs: {jobs!r}") from None
@@ -140,14 +158,14 @@ class DropsOnTheWindow(AccessTest):
         self.drag(self.centre("three.txt"), self.centre("plain.txt"))
         self.drag(self.centre("three.txt"), self.centre("inbox"), modifier="alt")
         # One volume: a move.
-        self.drag(self.centre("one.txt"), self.centre("inbox"))
+        self.drag(self.centre("one.txt"), self.centre("inbox"), onto="inbox")
         self.lands(lambda: self.moved("one.txt", inbox), "one.txt moved into inbox")
         self.assertTrue(os.path.exists(os.path.join(self.src, "three.txt")))
         self.assertFalse(os.path.exists(os.path.join(inbox, "three.txt")))
         self.assertFalse(os.path.exists(os.path.join(self.dst, "three.txt")))
         # With Ctrl held: a copy.
         self.settled()
-        self.drag(self.centre("two.txt"), self.centre("inbox"), modifier="ctrl")
+        self.drag(self.centre("two.txt"), self.centre("inbox"), modifier="ctrl", onto="inbox")
         self.lands(lambda: self.copied("two.txt", inbox), "two.txt copied into inbox")
 
     def test_the_first_drag_from_the_inactive_display_moves(self):
