@@ -41,16 +41,24 @@ void append_text_line(std::string& out, const std::vector<std::string>& cells, c
   out += kLineEnd;
 }
 
-}  // namespace
-
-std::string csv_field(std::string_view text) {
-  if (text.find_first_of(",\"\n\r") == std::string_view::npos) return std::string(text);
-  std::string out = "\"";
+void append_csv_field(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\n\r") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out += '"';
   for (char c : text) {
     if (c == '"') out += '"';
     out += c;
   }
   out += '"';
+}
+
+}  // namespace
+
+std::string csv_field(std::string_view text) {
+  std::string out;
+  append_csv_field(out, text);
   return out;
 }
 
@@ -62,7 +70,7 @@ std::string render_list_table(const ListTable& table, ListFormat format) {
       auto line = [&](const std::vector<std::string>& cells) {
         for (size_t i = 0; i < cells.size(); ++i) {
           if (i) out += ',';
-          out += csv_field(cells[i]);
+          append_csv_field(out, cells[i]);
         }
         out += kLineEnd;
       };

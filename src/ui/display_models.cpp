@@ -114,8 +114,32 @@ void ListRowModel::set_packed_rows(std::vector<Packed> rows) {
 ListRow ListRowModel::row(int index) const {
   ListRow row;
   if (index < 0 || index >= rowCount()) return row;
+  // A new ListRow holds empty texts, zeros and false: only the fields the
+  // packed row has are written, its texts taken in one pass.
+  static const auto [text_fields, other_fields] = [] {
+    std::vector<int> texts(32, -1), others;
+    const std::vector<Slot>& places = slots_of_list_row();
+    for (size_t i = 0; i < places.size(); ++i) {
+      if (places[i].kind == Slot::Text) texts[static_cast<size_t>(places[i].at)] = static_cast<int>(i);
+      else others.push_back(static_cast<int>(i));
+    }
+    return std::pair(texts, others);
+  }();
+  const Packed& packed = m_rows[static_cast<size_t>(index)];
   const QMetaObject& meta = ListRow::staticMetaObject;
-  for (int i = 0; i < meta.propertyCount(); ++i) meta.property(i).writeOnGadget(&row, field(m_rows[static_cast<size_t>(index)], i));
+  qsizetype start = 0;
+  for (quint32 present = packed.present; present != 0; present &= present - 1) {
+    const int text = std::countr_zero(present);
+    const qsizetype end = packed.texts.indexOf(QChar(0), start);
+    meta.property(text_fields[static_cast<size_t>(text)]).writeOnGadget(&row, packed.texts.mid(start, end - start));
+    start = end + 1;
+  }
+  const std::vector<Slot>& places = slots_of_list_row();
+  for (const int i : other_fields) {
+    const Slot slot = places[static_cast<size_t>(i)];
+    const bool set = slot.kind == Slot::Flag ? bool(packed.flags & (1u << slot.at)) : packed.numbers[slot.at] != 0;
+    if (set) meta.property(i).writeOnGadget(&row, field(packed, i));
+  }
   return row;
 }
 

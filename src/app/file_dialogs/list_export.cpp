@@ -94,22 +94,36 @@ ExportTable listing_export_table(WindowState& w, size_t display, bool selected_o
   for (const ui::HeaderColumn& h : headers) out.table.header.push_back(export_text(h.label));
 
   // Each row with its item's folder: this machine's folders in the host's form,
-  // as the programs the list goes to read them.
-  std::vector<ui::ListRow> items;
+  // as the programs the list goes to read them. Each row becomes its line as
+  // it is read; which lines stay is known once every row's selection is.
+  const std::vector<uint8_t> properties = core::property_column_indexes(format);
+  std::vector<std::vector<std::string>> lines;
+  std::vector<bool> selected;
   if (ui::ListRowModel* model = tab->rows_model)
-    items = collect_model_rows([model] { return model->rowCount(); },
-                               [model, &tab](int i) {
-                                 ui::ListRow row = model->row(i);
-                                 if (auto entry = row_item_index(*tab, size_t(i)); entry && *entry < tab->entries.size()) {
-                                   const std::string& folder = tab->entries[*entry].folder;
-                                   if (auto host = sys::to_host(folder); host && vfs::place_at(folder).can(vfs::Ability::OnDisk))
-                                     row.location = QString::fromStdString(*host);
-                                 }
-                                 return std::optional<ui::ListRow>(std::move(row));
-                               });
-  const auto selected = std::count_if(items.begin(), items.end(), [](const ui::ListRow& row) { return row.selected; });
-  const bool only_selected = selected_only || selected >= 2;
-  out.table.rows = collect_listing_lines(items, only_selected, kinds, core::property_column_indexes(format));
+    visit_model_rows(
+        [model] { return model->rowCount(); },
+        [model, &tab](int i) {
+          ui::ListRow row = model->row(i);
+          if (auto entry = row_item_index(*tab, size_t(i)); entry && *entry < tab->entries.size()) {
+            const std::string& folder = tab->entries[*entry].folder;
+            if (auto host = sys::to_host(folder); host && vfs::place_at(folder).can(vfs::Ability::OnDisk))
+              row.location = QString::fromStdString(*host);
+          }
+          return std::optional<ui::ListRow>(std::move(row));
+        },
+        [&](ui::ListRow&& row) {
+          lines.push_back(listing_line(row, kinds, properties));
+          selected.push_back(row.selected);
+        });
+  const auto chosen = std::count(selected.begin(), selected.end(), true);
+  const bool only_selected = selected_only || chosen >= 2;
+  if (only_selected) {
+    size_t kept = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (selected[i]) lines[kept++] = std::move(lines[i]);
+    lines.resize(kept);
+  }
+  out.table.rows = std::move(lines);
   out.description = (only_selected ? "the selected " : "all ") + export_items_text(out.table.rows.size());
   return out;
 }

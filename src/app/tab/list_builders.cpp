@@ -37,15 +37,21 @@ std::string cell_text(const ui::ListRow& r, const core::Column& c, const std::ve
 
 }  // namespace
 
-std::vector<ui::ListRow> collect_model_rows(const std::function<int()>& count,
-                                            const std::function<std::optional<ui::ListRow>(int)>& row) {
-  std::vector<ui::ListRow> out;
+void visit_model_rows(const std::function<int()>& count, const std::function<std::optional<ui::ListRow>(int)>& row,
+                      const std::function<void(ui::ListRow&&)>& visit) {
   for (int i = 0; i < count(); ++i) {
     std::optional<ui::ListRow> r = row(i);
     if (!r) break;
-    if (!r->is_heading && !r->filler) out.push_back(std::move(*r));
+    if (!r->is_heading && !r->filler) visit(std::move(*r));
   }
-  return out;
+}
+
+std::vector<std::string> listing_line(const ui::ListRow& row, const std::vector<core::Column>& columns,
+                                      const std::vector<uint8_t>& properties) {
+  std::vector<std::string> cells;
+  cells.reserve(columns.size());
+  for (const core::Column& c : columns) cells.push_back(cell_text(row, c, properties));
+  return cells;
 }
 
 std::vector<std::vector<std::string>> collect_listing_lines(const std::vector<ui::ListRow>& rows, bool selected_only,
@@ -54,10 +60,7 @@ std::vector<std::vector<std::string>> collect_listing_lines(const std::vector<ui
   std::vector<std::vector<std::string>> lines;
   for (const ui::ListRow& r : rows) {
     if (selected_only && !r.selected) continue;
-    std::vector<std::string> cells;
-    cells.reserve(columns.size());
-    for (const core::Column& c : columns) cells.push_back(cell_text(r, c, properties));
-    lines.push_back(std::move(cells));
+    lines.push_back(listing_line(r, columns, properties));
   }
   return lines;
 }

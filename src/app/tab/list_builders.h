@@ -21,13 +21,17 @@ namespace orv::app {
 // The item rows of a rows model from the top: the count is asked again
 // before every row, a row the model can't give ends the list; headings and
 // fillers are left out.
-std::vector<ui::ListRow> collect_model_rows(const std::function<int()>& count,
-                                            const std::function<std::optional<ui::ListRow>(int)>& row);
+void visit_model_rows(const std::function<int()>& count, const std::function<std::optional<ui::ListRow>(int)>& row,
+                      const std::function<void(ui::ListRow&&)>& visit);
 
-// One line of cell texts per row (only the selected ones when asked), one
-// cell per column in the given order; a property column takes the row's cell
-// of that number's first place among `properties`, empty when it is not
-// there or past the sixteenth.
+// A row's cell texts, one per column in the given order; a property column
+// takes the row's cell of that number's first place among `properties`,
+// empty when it is not there or past the sixteenth.
+std::vector<std::string> listing_line(const ui::ListRow& row, const std::vector<core::Column>& columns,
+                                      const std::vector<uint8_t>& properties);
+
+// One line of cell texts per row (only the selected ones when asked), as
+// `listing_line` makes them.
 std::vector<std::vector<std::string>> collect_listing_lines(const std::vector<ui::ListRow>& rows, bool selected_only,
                                                             const std::vector<core::Column>& columns,
                                                             const std::vector<uint8_t>& properties);

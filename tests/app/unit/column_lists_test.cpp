@@ -224,14 +224,15 @@ TEST(ListBuilders, ModelRowsKeepOnlyItems) {
   };
   for (const Case& c : cases) {
     int count = int(c.rows.size());
-    const auto rows = collect_model_rows([&] { return count; },
-                                         [&](int i) -> std::optional<ui::ListRow> {
-                                           if (c.stop_at >= 0 && i >= c.stop_at) return std::nullopt;
-                                           if (i == c.shrink_after) count = i + 1;
-                                           return c.rows[size_t(i)];
-                                         });
     std::vector<std::string> names;
-    for (const ui::ListRow& r : rows) names.push_back(r.name.toStdString());
+    visit_model_rows(
+        [&] { return count; },
+        [&](int i) -> std::optional<ui::ListRow> {
+          if (c.stop_at >= 0 && i >= c.stop_at) return std::nullopt;
+          if (i == c.shrink_after) count = i + 1;
+          return c.rows[size_t(i)];
+        },
+        [&](ui::ListRow&& r) { names.push_back(r.name.toStdString()); });
     EXPECT_EQ(names, c.names) << c.what;
   }
 }
