@@ -71,6 +71,7 @@
 #include "sys/registry.h"
 #include "sys/utf16.h"
 #include "sys/whole_items.h"
+#include "ui/window_engine.h"
 
 namespace orv::app {
 namespace {
@@ -269,6 +270,9 @@ int run_program(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("orvanel"));
   keep_window_pictures_in_heap();
   if (software) prepare_for_software_drawing();
+  // The first window's markup loads on the engines' own thread while the
+  // store opens and the settings are read.
+  const ui::WindowPreload first_window_markup(QStringLiteral("window/MainWindow.qml"));
 
   // The store and its start-up maintenance.
   store::Store store;

@@ -1,4 +1,5 @@
 #include "ui/window_engine.h"
+#include <QQmlComponent>
 #include <mutex>
 #include "ui/accessible_item.h"
 #include "ui/display_models.h"
@@ -14,7 +15,10 @@ void register_types() {
   std::call_once(once, [] { qml_register_types_Orvanel_Ui(); });
 }
 
-std::unique_ptr<QQmlEngine> new_window_engine() {
+namespace {
+
+// An engine without its globals.
+std::unique_ptr<QQmlEngine> bare_engine() {
   register_types();
   install_accessible_items();
   auto engine = std::make_unique<QQmlEngine>();
@@ -23,6 +27,26 @@ std::unique_ptr<QQmlEngine> new_window_engine() {
   // The engine owns the providers.
   engine->addImageProvider(QStringLiteral("shadow"), new ShadowImages);
   engine->addImageProvider(QStringLiteral("items"), new ItemPictures);
+  return engine;
+}
+
+// The engine of a WindowPreload, until a window takes it.
+std::unique_ptr<QQmlEngine> g_preloaded;
+
+}  // namespace
+
+WindowPreload::WindowPreload(const QString& path_under_qml) {
+  if (g_preloaded) return;
+  g_preloaded = bare_engine();
+  // Kept with the engine: the loaded types stay in its cache until the window is made from them.
+  new QQmlComponent(g_preloaded.get(), component_url(path_under_qml), QQmlComponent::Asynchronous,
+                    g_preloaded.get());
+}
+
+WindowPreload::~WindowPreload() { g_preloaded.reset(); }
+
+std::unique_ptr<QQmlEngine> new_window_engine() {
+  std::unique_ptr<QQmlEngine> engine = g_preloaded ? std::move(g_preloaded) : bare_engine();
   SharedGlobals::of(engine.get());
   return engine;
 }

@@ -30,8 +30,9 @@ void FolderWatch::stop() {
   thread_.join();
 }
 
-sys::Expected<FolderWatch, sys::Error> watch_folder(std::string_view folder, std::function<void()> on_change) {
-  auto handle = sys::open_directory_for_changes(long_path(folder));
+sys::Expected<FolderWatch, sys::Error> watch_folder(std::string_view folder, std::function<void()> on_change,
+                                                    sys::ChangeKinds kinds) {
+  auto handle = sys::open_directory_for_changes(long_path(folder), kinds);
   if (!handle) return std::unexpected(handle.error());
   auto stop = sys::create_event();
   if (!stop) return std::unexpected(stop.error());

@@ -24,13 +24,15 @@ class FolderWatch {
   bool running() const { return thread_.joinable(); }
 
  private:
-  friend sys::Expected<FolderWatch, sys::Error> watch_folder(std::string_view, std::function<void()>);
+  friend sys::Expected<FolderWatch, sys::Error> watch_folder(std::string_view, std::function<void()>,
+                                                             sys::ChangeKinds);
   std::shared_ptr<sys::Event> stop_event_;  // shared with the thread, which only waits on it
   std::thread thread_;
 };
 
 // Starts watching a folder; `on_change` runs on the watcher thread, once per
-// batch of changes, and says only that something changed.
-sys::Expected<FolderWatch, sys::Error> watch_folder(std::string_view folder, std::function<void()> on_change);
+// batch of changes (of those `kinds`), and says only that something changed.
+sys::Expected<FolderWatch, sys::Error> watch_folder(std::string_view folder, std::function<void()> on_change,
+                                                    sys::ChangeKinds kinds = sys::ChangeKinds::All);
 
 }  // namespace orv::vfs

@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -364,6 +366,47 @@ TEST(Watch, StopWinsOverWaitingChanges) {
   stop->set();
   EXPECT_TRUE(stop->is_set());
   EXPECT_EQ(wait_for_changes(*h, *stop), WaitResult::Stopped);
+}
+
+// Watched for folder names, files written, renamed and removed wake nothing;
+// folders and links (a link to a file as well: its target may change) do,
+// each change once.
+TEST(Watch, FolderNamesPassOverFiles) {
+  test::TempDir dir;
+  dir.write("old link target", "");
+  ASSERT_EQ(::symlink("old link target", dir.host_path("link there").c_str()), 0);
+  auto h = open_directory_for_changes(dir.win(), ChangeKinds::FolderNames);
+  ASSERT_TRUE(h);
+  // The next wait's result once `change` has been made.
+  auto after = [&](const std::function<void()>& change) {
+    auto stop = create_event();
+    change();
+    std::jthread stopper([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      stop->set();
+    });
+    return wait_for_changes(*h, *stop);
+  };
+  EXPECT_EQ(after([&] {
+              dir.write("f", "x");
+              dir.write("f", "xy");
+              ASSERT_EQ(::rename(dir.host_path("f").c_str(), dir.host_path("g").c_str()), 0);
+              ASSERT_EQ(::unlink(dir.host_path("g").c_str()), 0);
+            }),
+            WaitResult::Stopped);
+  const std::pair<const char*, std::function<void()>> folder_changes[] = {
+      {"a folder made", [&] { dir.mkdir("sub"); }},
+      {"a folder renamed",
+       [&] { ASSERT_EQ(::rename(dir.host_path("sub").c_str(), dir.host_path("moved").c_str()), 0); }},
+      {"a folder removed", [&] { ASSERT_EQ(::rmdir(dir.host_path("moved").c_str()), 0); }},
+      {"a link made", [&] { ASSERT_EQ(::symlink("/", dir.host_path("root link").c_str()), 0); }},
+      {"a link removed", [&] { ASSERT_EQ(::unlink(dir.host_path("root link").c_str()), 0); }},
+      {"a link there before removed", [&] { ASSERT_EQ(::unlink(dir.host_path("link there").c_str()), 0); }},
+  };
+  for (const auto& [what, change] : folder_changes) {
+    EXPECT_EQ(after(change), WaitResult::Changes) << what;
+    EXPECT_EQ(after([] {}), WaitResult::Stopped) << what << " told once";
+  }
 }
 
 }  // namespace

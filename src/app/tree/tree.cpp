@@ -3,6 +3,7 @@
 
 #include <QQuickView>
 #include <algorithm>
+#include <mutex>
 #include <set>
 
 #include "app/display/pictures.h"
@@ -41,6 +42,16 @@ namespace orv::app {
 namespace {
 
 constexpr double kMinTreeWidth = 140;
+
+// How often each folder was listed (by path key).
+std::mutex g_listings_lock;
+std::map<std::string, uint64_t> g_listings;
+
+void count_listing(std::string_view path) {
+  std::string key = core::path_key(path);
+  std::lock_guard lock(g_listings_lock);
+  ++g_listings[std::move(key)];
+}
 
 
 TreeControl& control(WindowState& w) {
@@ -163,6 +174,7 @@ void start_relisting(const WindowWeak& weak) {
   auto body = [key, paths] {
     std::vector<std::pair<std::string, std::vector<std::string>>> batch;
     for (const std::string& path : paths) {
+      count_listing(path);
       auto listed = vfs::list_folder(path);
       if (!listed) continue;
       std::vector<std::string> names;
@@ -206,11 +218,16 @@ void start_tree_watch(WindowState& w, const std::string& key, const std::string&
   c.watches[key] = TreeWatch{path, serial, nullptr};
   const uint64_t window = w.window_key;
   if (!start_worker([window, key, path, serial] {
-        auto watching = vfs::watch_folder(path, [window, key, path, serial] {
-          (void)post_to_window(window, [key, path, serial](WindowState& w) {
-            if (watched_now(w, key, serial)) queue_tree_relisting(w, {path});
-          });
-        });
+        // The tree shows subfolders only: files coming and going (a busy
+        // temporary folder) list nothing again.
+        auto watching = vfs::watch_folder(
+            path,
+            [window, key, path, serial] {
+              (void)post_to_window(window, [key, path, serial](WindowState& w) {
+                if (watched_now(w, key, serial)) queue_tree_relisting(w, {path});
+              });
+            },
+            sys::ChangeKinds::FolderNames);
         if (!watching) return;  // the row goes without a watch, silently
         (void)post_to_window(window, [key, serial, box = tree_watch_box(std::move(*watching))](WindowState& w) {
           if (watched_now(w, key, serial)) control(w).watches[key].watch = box;
@@ -246,7 +263,15 @@ double clamp_tree_width(double width, double window_width) {
   return std::max(std::min(width, std::max(window_width * 0.5, kMinTreeWidth)), kMinTreeWidth);
 }
 
+uint64_t tree_listings_of(std::string_view path) {
+  const std::string key = core::path_key(path);
+  std::lock_guard lock(g_listings_lock);
+  auto it = g_listings.find(key);
+  return it == g_listings.end() ? 0 : it->second;
+}
+
 std::vector<std::string> list_folder_names(const std::string& folder) {
+  count_listing(folder);
   std::vector<std::string> names;
   auto listed = vfs::list_folder(folder);
   if (!listed) return names;
@@ -702,7 +727,14 @@ void wire_tree(WindowState& w) {
         if (side) rename_tree_path(side->tree, changed.renamed_from, changed.renamed_to);
       refresh_trees(window);
     }
-    if (!changed.paths.empty()) queue_tree_relisting(window, changed.paths);
+    // A folder the tree watches tells its own subfolder changes: a display
+    // reading it again (its files changing) lists nothing in the tree.
+    std::vector<std::string> unwatched;
+    for (const std::string& path : changed.paths) {
+      auto watched = c->watches.find(core::path_key(path));
+      if (watched == c->watches.end() || !watched->second.watch) unwatched.push_back(path);
+    }
+    if (!unwatched.empty()) queue_tree_relisting(window, unwatched);
   });
   w.listeners.tree_row_edited.push_back([](WindowState& window, size_t side, size_t row) {
     if (window.state_slots.find<TreeControl>()) reveal_tree_row(window, side, row, false);

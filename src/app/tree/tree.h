@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/tree/folder_tree.h"
@@ -89,8 +90,9 @@ void collapse_all_tree_rows(WindowState& window, size_t display);
 // group paths and paths no tree shows are left out.
 void queue_tree_relisting(WindowState& window, const std::vector<std::string>& paths);
 // Watches the folders of the expanded, listed rows of the window's trees (on
-// workers) and stops the watches of the others; a change in a watched folder
-// lists it again as queue_tree_relisting does.
+// workers) and stops the watches of the others; a folder made, removed or
+// renamed in a watched folder lists it again as queue_tree_relisting does
+// (files coming and going don't).
 void update_tree_watches(WindowState& window);
 // A worker's listing of a row's subfolders, on the UI thread.
 void take_tree_listing(uint64_t window_key, const std::string& path, std::vector<std::string> names);
@@ -119,6 +121,8 @@ void refresh_ftp_trees();
 // The tree's options: its sections and one tree per display, stored as
 // settings and applied to every window.
 void show_tree_options_menu(WindowState& window, double x, double y);
+// How often the trees listed a folder in this run, all windows together (tests count them).
+uint64_t tree_listings_of(std::string_view path);
 // The subfolder names of a folder (none when it can't be read).
 std::vector<std::string> list_folder_names(const std::string& folder);
 // The tree width kept between 140 px and half the window (never below 140).

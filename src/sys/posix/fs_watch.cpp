@@ -1,5 +1,7 @@
 #include "sys/fs_watch.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
@@ -10,6 +12,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "sys/faults.h"
 #include "sys/paths.h"
@@ -23,6 +27,41 @@ constexpr size_t kChangeBuffer = 64 * 1024;
 // Names made, removed and renamed; attributes; sizes and write times.
 constexpr uint32_t kWatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
                                 IN_MODIFY | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_ONLYDIR;
+// Names made, removed and renamed; attributes (a folder's hidden bit).
+constexpr uint32_t kFolderNamesMask =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_ONLYDIR;
+
+// The host names of the links in a folder, the kind taken from the listing where it tells it.
+std::set<std::string> links_in(const std::string& host) {
+  std::set<std::string> links;
+  DIR* dir = ::opendir(host.c_str());
+  if (!dir) return links;
+  while (const dirent* d = ::readdir(dir)) {
+    struct stat st {};
+    if (d->d_type == DT_LNK ||
+        (d->d_type == DT_UNKNOWN && ::fstatat(::dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISLNK(st.st_mode)))
+      links.insert(d->d_name);
+  }
+  ::closedir(dir);
+  return links;
+}
+
+// Whether a change record is of a folder name (or a link's), keeping the
+// handle's links up to date.
+bool folder_name_change(const std::string& host, std::set<std::string>& links, const inotify_event& ev) {
+  if (ev.mask & (IN_ISDIR | IN_Q_OVERFLOW | IN_IGNORED | IN_DELETE_SELF | IN_UNMOUNT)) return true;
+  if (ev.len == 0) return false;
+  const std::string name(ev.name);
+  if (ev.mask & (IN_CREATE | IN_MOVED_TO)) {
+    struct stat st {};
+    if (::lstat((host + "/" + name).c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+    links.insert(name);
+    return true;
+  }
+  if (ev.mask & (IN_DELETE | IN_MOVED_FROM)) return links.erase(name) > 0;
+  return false;
+}
 
 }  // namespace
 
@@ -74,6 +113,9 @@ ChangeHandle& ChangeHandle::operator=(ChangeHandle&& o) noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = o.fd_;
     gone_ = o.gone_;
+    kinds_ = o.kinds_;
+    host_ = std::move(o.host_);
+    links_ = std::move(o.links_);
     o.fd_ = -1;
   }
   return *this;
@@ -83,7 +125,7 @@ ChangeHandle::~ChangeHandle() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-Result<ChangeHandle> open_directory_for_changes(std::string_view windows_path) {
+Result<ChangeHandle> open_directory_for_changes(std::string_view windows_path, ChangeKinds kinds) {
   if (auto f = injected_fault("watch", detail::fault_path(windows_path))) return std::unexpected(*f);
   auto host = to_host(windows_path);
   if (!host) return std::unexpected(host.error());
@@ -101,8 +143,13 @@ Result<ChangeHandle> open_directory_for_changes(std::string_view windows_path) {
   ChangeHandle h;
   h.fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (h.fd_ < 0) return std::unexpected(last_error(std::string(windows_path)));
-  if (::inotify_add_watch(h.fd_, host->c_str(), kWatchMask) < 0)
+  if (::inotify_add_watch(h.fd_, host->c_str(), kinds == ChangeKinds::All ? kWatchMask : kFolderNamesMask) < 0)
     return std::unexpected(last_error(std::string(windows_path)));
+  h.kinds_ = kinds;
+  if (kinds == ChangeKinds::FolderNames) {
+    h.host_ = *host;
+    h.links_ = links_in(*host);
+  }
   return h;
 }
 
@@ -125,12 +172,14 @@ WaitResult wait_for_changes(ChangeHandle& handle, const Event& stop) {
       if (errno == EAGAIN || errno == EINTR) continue;
       return WaitResult::Failed;
     }
+    bool told = handle.kinds_ == ChangeKinds::All;
     for (ssize_t off = 0; off < n;) {
       auto* ev = reinterpret_cast<inotify_event*>(buf.get() + off);
       if (ev->mask & (IN_IGNORED | IN_DELETE_SELF | IN_UNMOUNT)) handle.gone_ = true;
+      if (handle.kinds_ == ChangeKinds::FolderNames && folder_name_change(handle.host_, handle.links_, *ev)) told = true;
       off += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
     }
-    return WaitResult::Changes;
+    if (told) return WaitResult::Changes;
   }
 }
 

@@ -6,6 +6,10 @@
 #include <QCoreApplication>
 #include <QQuickItem>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "app/base/collections.h"
@@ -313,6 +317,43 @@ TEST_F(TreeWindow, NewSubfolderAndNewDriveAppear) {
   sys::set_drives_for_testing({{'C', "/", "", "ext4"}});
   ASSERT_TRUE(QTest::qWaitFor([&] { return !row_of(*w, "T:\\").has_value(); }, 5000));
   drop_timers();
+}
+
+// A folder where another program keeps making and removing files (a busy
+// temporary folder): its expanded row and its parent's are listed no more
+// while only files change, and a folder made there still shows.
+TEST_F(TreeWindow, FilesComingAndGoingListNothingAgain) {
+  dir_.mkdir("busy/inner");
+  const std::string busy = dir_.win_path("busy");
+  WindowRef w = open(busy);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return selected_path(*w) == busy; }, 20000));
+  w->face->tree_expander_clicked(0, int(*row_of(*w, busy)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return row_of(*w, dir_.win_path("busy/inner")).has_value(); }, 20000));
+  // The watches of the expanded rows are set up on workers: some time for them.
+  QTest::qWait(500);
+  const std::string parent = dir_.win();
+  const uint64_t busy_before = tree_listings_of(busy), parent_before = tree_listings_of(parent);
+  std::atomic<bool> done{false};
+  std::jthread churn([&] {
+    for (int i = 0; !done; ++i) {
+      for (const char* folder : {"", "busy"}) {
+        const std::string file = dir_.host_path(std::string(folder) + "/f" + std::to_string(i % 5));
+        if (FILE* f = std::fopen(file.c_str(), "w")) std::fclose(f);
+        std::remove(file.c_str());
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  QTest::qWait(1500);
+  done = true;
+  churn.join();
+  QTest::qWait(500);
+  EXPECT_EQ(tree_listings_of(busy), busy_before) << "files made and removed listed the folder again";
+  EXPECT_EQ(tree_listings_of(parent), parent_before) << "files made and removed listed the parent again";
+  dir_.mkdir("busy/made later");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return row_of(*w, dir_.win_path("busy/made later")).has_value(); }, 20000));
+  EXPECT_LE(tree_listings_of(busy), busy_before + 2);
 }
 
 TEST_F(TreeWindow, TwoWindowsOnOneFolderBothGetTheirThumbnails) {
