@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "core/format.h"
 #include "core/path.h"
@@ -418,11 +417,15 @@ std::optional<Value> coerce(const Desc& desc, const core::MetaValue& mv) {
 
 std::string message_of(uint32_t code) { return sys::system_message(code); }
 
+// The system's "module not found" with the reason beside it.
+std::string missing_module(const LoadedModule& loaded) {
+  return message_of(sys::ERROR_MOD_NOT_FOUND) + " " + loaded.failure;
+}
+
+// Writes through the module that read the item (so it is there).
 sys::Expected<void, std::string> write_with(Handler handler, const std::string& host, const std::vector<Edit>& edits) {
-  const auto& loaded = property_module();
-  if (!loaded.module) return std::unexpected(message_of(sys::ERROR_MOD_NOT_FOUND) + " " + loaded.failure);
-  const uint32_t code = handler == Handler::Picture ? loaded.module->write_picture(host, edits)
-                                                    : loaded.module->write_audio(host, edits);
+  const auto* module = property_module().module;
+  const uint32_t code = handler == Handler::Picture ? module->write_picture(host, edits) : module->write_audio(host, edits);
   if (code) return std::unexpected(message_of(code));
   return {};
 }
@@ -462,7 +465,11 @@ std::vector<std::optional<PropertyKey>> property_keys(const std::vector<std::str
 sys::Expected<void, std::string> write_shell_properties(std::string_view path, const std::vector<PropertyEdit>& edits) {
   auto store = open_store(path);
   if (!store) return std::unexpected(store.error().message());
-  if (store->handler == Handler::None) return std::unexpected(message_of(sys::ERROR_NOT_SUPPORTED));
+  if (store->handler == Handler::None) {
+    // Without the module no file has a handler: its absence is the failure.
+    if (const auto& loaded = property_module(); !loaded.module) return std::unexpected(missing_module(loaded));
+    return std::unexpected(message_of(sys::ERROR_NOT_SUPPORTED));
+  }
   std::vector<Edit> values;
   for (const auto& e : edits) {
     const Desc* d = find_desc(e.name);
