@@ -11,6 +11,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include "sys/shared_library.h"
+
 #define ORV_LIBCRYPTO_FUNCTIONS(X)                                                                          \
   X(ERR_clear_error) X(ERR_error_string_n) X(ERR_get_error) X(X509_VERIFY_PARAM_set1_ip_asc)             \
   X(X509_verify_cert_error_string) X(EVP_DigestInit_ex) X(EVP_DigestUpdate) X(EVP_DigestFinal_ex)         \
@@ -27,14 +29,12 @@
 
 namespace orv::sys {
 
-#define ORV_LIBRARY_MEMBER(name) decltype(&::name) name = nullptr;
 struct LibCrypto {
   ORV_LIBCRYPTO_FUNCTIONS(ORV_LIBRARY_MEMBER)
 };
 struct LibSsl {
   ORV_LIBSSL_FUNCTIONS(ORV_LIBRARY_MEMBER)
 };
-#undef ORV_LIBRARY_MEMBER
 
 // The library's functions, loaded at the first call; a library that can't be
 // loaded is fatal, with the loader's reason.

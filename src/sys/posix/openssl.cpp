@@ -10,28 +10,26 @@ namespace {
 
 template <class Table>
 Table load(const char* file, void (*take_all)(void*, Table&, std::string&)) {
-  Table t;
+  Table table;
   std::string failure;
   void* library = load_shared_library(file, &failure);
-  take_all(library, t, failure);
+  take_all(library, table, failure);
   if (!failure.empty()) fatal(std::string(file) + " can't be loaded: " + failure);
-  return t;
+  return table;
 }
-
-#define ORV_TAKE(name) take_library_function(library, t.name, #name, failure);
 
 }  // namespace
 
 const LibCrypto& libcrypto() {
-  static const LibCrypto table = load<LibCrypto>("libcrypto.so.3", [](void* library, LibCrypto& t, std::string& failure) {
-    ORV_LIBCRYPTO_FUNCTIONS(ORV_TAKE)
+  static const LibCrypto table = load<LibCrypto>("libcrypto.so.3", [](void* library, LibCrypto& table, std::string& failure) {
+    ORV_LIBCRYPTO_FUNCTIONS(ORV_LIBRARY_TAKE)
   });
   return table;
 }
 
 const LibSsl& libssl() {
-  static const LibSsl table = load<LibSsl>("libssl.so.3", [](void* library, LibSsl& t, std::string& failure) {
-    ORV_LIBSSL_FUNCTIONS(ORV_TAKE)
+  static const LibSsl table = load<LibSsl>("libssl.so.3", [](void* library, LibSsl& table, std::string& failure) {
+    ORV_LIBSSL_FUNCTIONS(ORV_LIBRARY_TAKE)
   });
   return table;
 }

@@ -10,32 +10,23 @@ namespace {
 
 // libsecret, loaded at the first use of the keyring rather than at every
 // start; its functions are null when it can't be loaded.
+#define ORV_LIBSECRET_FUNCTIONS(X)                                                                 \
+  X(secret_service_search_sync) X(secret_item_get_attributes) X(secret_item_get_secret)            \
+  X(secret_item_delete_sync) X(secret_value_get) X(secret_value_unref) X(secret_password_storev_sync) \
+  X(secret_password_clearv_sync)
+
 struct Secret {
-  decltype(&::secret_service_search_sync) service_search_sync = nullptr;
-  decltype(&::secret_item_get_attributes) item_get_attributes = nullptr;
-  decltype(&::secret_item_get_secret) item_get_secret = nullptr;
-  decltype(&::secret_item_delete_sync) item_delete_sync = nullptr;
-  decltype(&::secret_value_get) value_get = nullptr;
-  decltype(&::secret_value_unref) value_unref = nullptr;
-  decltype(&::secret_password_storev_sync) password_storev_sync = nullptr;
-  decltype(&::secret_password_clearv_sync) password_clearv_sync = nullptr;
+  ORV_LIBSECRET_FUNCTIONS(ORV_LIBRARY_MEMBER)
   std::string failure;  // why it couldn't be loaded
 };
 
 const Secret& secret_library() {
   static const Secret secret = [] {
-    Secret s;
-    void* library = load_shared_library("libsecret-1.so.0", &s.failure);
-    auto take = [&](auto& function, const char* name) { take_library_function(library, function, name, s.failure); };
-    take(s.service_search_sync, "secret_service_search_sync");
-    take(s.item_get_attributes, "secret_item_get_attributes");
-    take(s.item_get_secret, "secret_item_get_secret");
-    take(s.item_delete_sync, "secret_item_delete_sync");
-    take(s.value_get, "secret_value_get");
-    take(s.value_unref, "secret_value_unref");
-    take(s.password_storev_sync, "secret_password_storev_sync");
-    take(s.password_clearv_sync, "secret_password_clearv_sync");
-    return s;
+    Secret table;
+    std::string& failure = table.failure;
+    void* library = load_shared_library("libsecret-1.so.0", &failure);
+    ORV_LIBSECRET_FUNCTIONS(ORV_LIBRARY_TAKE)
+    return table;
   }();
   return secret;
 }
@@ -81,7 +72,7 @@ Error error_of(GError* e) {
 // The items of the target name, with their secrets loaded.
 GList* find_items(std::string_view target, GError** err) {
   GHashTable* attrs = attributes(target);
-  GList* items = secret_library().service_search_sync(
+  GList* items = secret_library().secret_service_search_sync(
       nullptr, schema(), attrs, static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS), nullptr,
       err);
   g_hash_table_unref(attrs);
@@ -89,7 +80,7 @@ GList* find_items(std::string_view target, GError** err) {
 }
 
 std::string attribute_of(SecretItem* item, const char* name) {
-  GHashTable* attrs = secret_library().item_get_attributes(item);
+  GHashTable* attrs = secret_library().secret_item_get_attributes(item);
   std::string v;
   if (attrs) {
     if (auto* s = static_cast<const char*>(g_hash_table_lookup(attrs, name))) v = s;
@@ -112,15 +103,15 @@ std::optional<StoredSecret> read_secret(std::string_view target) {
   std::optional<StoredSecret> found;
   for (GList* l = items; l && !found; l = l->next) {
     auto* item = static_cast<SecretItem*>(l->data);
-    SecretValue* value = lib.item_get_secret(item);
+    SecretValue* value = lib.secret_item_get_secret(item);
     if (!value) continue;
     gsize len = 0;
-    const gchar* data = lib.value_get(value, &len);
+    const gchar* data = lib.secret_value_get(value, &len);
     // A secret that another program stored as bytes that aren't UTF-8 still
     // reads, its bad bytes replaced.
     found = StoredSecret{attribute_of(item, "user"),
                             replace_invalid_utf8(std::string_view(data ? data : "", data ? len : 0))};
-    lib.value_unref(value);
+    lib.secret_value_unref(value);
   }
   g_list_free_full(items, g_object_unref);
   return found;
@@ -133,8 +124,8 @@ Status write_secret(std::string_view target, std::string_view user_name, std::st
   GHashTable* attrs = attributes(target, user_name);
   std::string label(target);
   std::string password(secret);
-  gboolean ok = lib.password_storev_sync(schema(), attrs, SECRET_COLLECTION_DEFAULT, label.c_str(), password.c_str(),
-                                         nullptr, &err);
+  gboolean ok = lib.secret_password_storev_sync(schema(), attrs, SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                                password.c_str(), nullptr, &err);
   g_hash_table_unref(attrs);
   if (!ok) {
     Error e = error_of(err);
@@ -146,7 +137,7 @@ Status write_secret(std::string_view target, std::string_view user_name, std::st
   if (err) g_clear_error(&err);
   for (GList* l = items; l; l = l->next) {
     auto* item = static_cast<SecretItem*>(l->data);
-    if (attribute_of(item, "user") != user_name) lib.item_delete_sync(item, nullptr, nullptr);
+    if (attribute_of(item, "user") != user_name) lib.secret_item_delete_sync(item, nullptr, nullptr);
   }
   g_list_free_full(items, g_object_unref);
   return {};
@@ -157,7 +148,7 @@ Status delete_secret(std::string_view target) {
   if (!lib.failure.empty()) return std::unexpected(missing_library());
   GHashTable* attrs = attributes(target);
   GError* err = nullptr;
-  lib.password_clearv_sync(schema(), attrs, nullptr, &err);
+  lib.secret_password_clearv_sync(schema(), attrs, nullptr, &err);
   g_hash_table_unref(attrs);
   if (err) {
     Error e = error_of(err);
