@@ -31,6 +31,12 @@ if(ORV_SANITIZE)
   add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
+# Optimised builds give every function a section of its own, so that the
+# program's link can lay the functions its start runs side by side
+# (src/app/start.order): the start then reads a few blocks of code from the
+# program's file instead of touching most of them.
+add_compile_options($<$<NOT:$<CONFIG:Debug>>:-ffunction-sections>)
+
 find_package(PkgConfig REQUIRED)
 
 # orv_library(<name> [FILE_BY_FILE] [LAUNCHER <files>...] [CUT <folder>/<name start>...]

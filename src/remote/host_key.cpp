@@ -1,9 +1,9 @@
 #include "remote/host_key.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <array>
+
+#include "sys/openssl.h"
 
 namespace orv::remote {
 namespace {

@@ -2,10 +2,7 @@
 #include "remote/cancel.h"
 #include "remote/error.h"
 #include "sys/clock.h"
-
-#include <openssl/err.h>
-#include <openssl/ssl.h>
-#include <openssl/x509v3.h>
+#include "sys/openssl.h"
 
 #include <cerrno>
 #include <cstring>

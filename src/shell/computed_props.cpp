@@ -1,6 +1,5 @@
 #include "shell/computed_props.h"
 
-#include <openssl/evp.h>
 #include <zlib.h>
 
 #include <charconv>
@@ -12,6 +11,7 @@
 #include "sys/file_storage.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
+#include "sys/openssl.h"
 #include "sys/split.h"
 #include "sys/utf16.h"
 

@@ -1,20 +1,9 @@
 #include "shell/propstore.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <exiv2/exiv2.hpp>
-#pragma GCC diagnostic pop
-#include <taglib/aifffile.h>
-#include <taglib/fileref.h>
-#include <taglib/flacfile.h>
-#include <taglib/tpropertymap.h>
-#include <taglib/wavfile.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "core/format.h"
 #include "core/path.h"
@@ -23,17 +12,27 @@
 #include "i18n/translate.h"
 #include "shell/local_time.h"
 #include "shell/pictures.h"
+#include "shell/property_module.h"
 #include "shell/typenames.h"
 #include "sys/error.h"
 #include "sys/expected.h"
 #include "sys/files.h"
 #include "sys/host_files.h"
 #include "sys/paths.h"
+#include "sys/process.h"
+#include "sys/shared_library.h"
 #include "sys/systime.h"
 #include "sys/split.h"
 
 namespace orv::shell {
 namespace {
+
+using props::Edit;
+using props::Props;
+using props::Value;
+using props::find_value;
+using props::join_texts;
+using props::put;
 
 constexpr int64_t kEpochDiffMs = 11644473600000LL;
 
@@ -129,28 +128,6 @@ const Desc* find_desc(std::string_view name) {
   for (const auto& d : kProperties)
     if (d.name == name) return &d;
   return nullptr;
-}
-
-// A property value as the file holds it.
-struct Value {
-  enum Kind { Empty, Text, Texts, UInt, Double, Date } kind = Empty;
-  std::string text;
-  std::vector<std::string> texts;
-  uint64_t u = 0;
-  double d = 0;
-  int64_t ms = 0;
-
-  static Value of_text(std::string s) { return {Text, std::move(s)}; }
-  static Value of_texts(std::vector<std::string> v) { return {Texts, {}, std::move(v)}; }
-  static Value of_uint(uint64_t v) { return {UInt, {}, {}, v}; }
-  static Value of_double(double v) { return {Double, {}, {}, 0, v}; }
-  static Value of_date(int64_t v) { return {Date, {}, {}, 0, 0, v}; }
-};
-
-std::string join_texts(const std::vector<std::string>& v) {
-  std::string out;
-  for (const auto& t : v) out += (out.empty() ? "" : "; ") + t;
-  return out;
 }
 
 std::string plain_number(double x) {
@@ -292,74 +269,55 @@ std::string ms_to_exif_stamp(int64_t ms) {
   return buf;
 }
 
-// Windows' rating scale (1..99) from stars and back.
-uint64_t rating_of_stars(long stars) {
-  static constexpr uint64_t kPercent[] = {0, 1, 25, 50, 75, 99};
-  return stars <= 0 ? 0 : kPercent[std::min<long>(stars, 5)];
-}
-long stars_of_rating(uint64_t r) { return r == 0 ? 0 : r < 13 ? 1 : r < 38 ? 2 : r < 63 ? 3 : r < 88 ? 4 : 5; }
-
 // ---- the handlers: what reads (and writes) each kind of file ----
 
 enum class Handler { None, Picture, Audio };
 
-using Props = std::vector<std::pair<std::string, Value>>;
+std::pair<double, double> jfif_resolution(const std::string& host);
 
-void put(Props& p, std::string_view name, Value v) {
-  if (v.kind == Value::Empty) return;
-  if (v.kind == Value::Text && v.text.empty()) return;
-  if (v.kind == Value::Texts && v.texts.empty()) return;
-  p.emplace_back(std::string(name), std::move(v));
+// The picture and audio module, loaded at the first use: from beside the
+// program, else from the folder the build made it in (a test's program lies
+// elsewhere). Its table, or none with the reason in `failure`.
+struct LoadedModule {
+  const props::Module* module = nullptr;
+  std::string failure;
+};
+
+const LoadedModule& property_module() {
+  static const LoadedModule loaded = [] {
+    static const props::Host host{core::trim_white, split_list, plain_number, exif_stamp_to_ms, ms_to_exif_stamp,
+                                  jfif_resolution};
+    LoadedModule m;
+    if (auto program = sys::own_program_file()) {
+      std::string file = program->substr(0, program->rfind('/') + 1) + props::kModuleFile;
+#ifdef ORV_PROPERTY_MODULE_DIR
+      if (!sys::host_item_exists(file)) file = std::string(ORV_PROPERTY_MODULE_DIR "/") + props::kModuleFile;
+#endif
+      void* library = sys::load_shared_library(file.c_str(), &m.failure);
+      auto entry = reinterpret_cast<props::Entry>(sys::shared_library_symbol(library, props::kModuleEntry));
+      if (library && !entry) m.failure = file + ": no " + props::kModuleEntry;
+      if (entry) {
+        m.module = entry(props::kVersion, &host);
+        if (!m.module) m.failure = file + ": of another build";
+      }
+    } else {
+      m.failure = "the program's own folder is unknown";
+    }
+    if (!m.module) std::fprintf(stderr, "picture and audio properties can't be read: %s\n", m.failure.c_str());
+    return m;
+  }();
+  return loaded;
 }
 
-std::mutex& exiv2_lock() {
-  static std::mutex m;
-  return m;
+bool read_picture(const std::string& host, uint64_t size, Props& p) {
+  if (size > kMaxPictureFileBytes) return false;
+  const auto* module = property_module().module;
+  return module && module->read_picture(host, p);
 }
 
-void ensure_exiv2() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    Exiv2::XmpParser::initialize();
-    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-  });
-}
-
-std::optional<std::string> exif_text(const Exiv2::ExifData& exif, const char* key) {
-  auto it = exif.findKey(Exiv2::ExifKey(key));
-  if (it == exif.end()) return std::nullopt;
-  std::string s(core::trim_white(it->toString()));
-  if (s.empty()) return std::nullopt;
-  return s;
-}
-
-std::optional<double> exif_number(const Exiv2::ExifData& exif, const char* key) {
-  auto it = exif.findKey(Exiv2::ExifKey(key));
-  if (it == exif.end() || it->count() == 0) return std::nullopt;
-  double v = it->toFloat(0);
-  if (!std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-std::vector<std::string> xmp_list(const Exiv2::XmpData& xmp, const char* key) {
-  std::vector<std::string> out;
-  auto it = xmp.findKey(Exiv2::XmpKey(key));
-  if (it == xmp.end()) return out;
-  for (long i = 0; i < it->count(); ++i) {
-    std::string s(core::trim_white(it->toString(i)));
-    if (!s.empty()) out.push_back(s);
-  }
-  return out;
-}
-
-std::optional<std::string> xmp_lang_alt(const Exiv2::XmpData& xmp, const char* key) {
-  auto it = xmp.findKey(Exiv2::XmpKey(key));
-  if (it == xmp.end()) return std::nullopt;
-  if (auto* alt = dynamic_cast<const Exiv2::LangAltValue*>(&it->value())) {
-    std::string s = alt->toString("x-default");
-    if (!s.empty()) return s;
-  }
-  return std::nullopt;
+bool read_audio(const std::string& host, Props& p) {
+  const auto* module = property_module().module;
+  return module && module->read_audio(host, p);
 }
 
 // The dots per inch a JFIF header gives (units 1: per inch, 2: per cm);
@@ -381,170 +339,6 @@ std::pair<double, double> jfif_resolution(const std::string& host) {
   if (head[13] == 1) return {x, y};
   if (head[13] == 2) return {x * 2.54, y * 2.54};
   return {0, 0};
-}
-
-// The picture's resolution in dots per inch: EXIF's X and Y resolution in
-// its unit (2: inches, the default; 3: centimetres; 1, a bare aspect ratio,
-// gives none), else the JFIF header's.
-std::pair<double, double> picture_resolution(const Exiv2::ExifData& exif, const std::string& host) {
-  auto x = exif_number(exif, "Exif.Image.XResolution"), y = exif_number(exif, "Exif.Image.YResolution");
-  const double unit = exif_number(exif, "Exif.Image.ResolutionUnit").value_or(2);
-  if (x && y && *x > 0 && *y > 0 && (unit == 2 || unit == 3)) {
-    const double per_inch = unit == 3 ? 2.54 : 1.0;
-    return {*x * per_inch, *y * per_inch};
-  }
-  return jfif_resolution(host);
-}
-
-// A GPS position as the three numbers degrees; minutes; seconds, with its
-// hemisphere letter beside.
-void put_gps(const Exiv2::ExifData& exif, const char* key, const char* ref_key, std::string_view name,
-             std::string_view ref_name, Props& p) {
-  auto it = exif.findKey(Exiv2::ExifKey(key));
-  if (it == exif.end() || it->count() == 0) return;
-  std::vector<std::string> parts;
-  for (long i = 0; i < long(it->count()) && i < 3; ++i) {
-    const double v = it->toFloat(i);
-    if (!std::isfinite(v)) return;
-    parts.push_back(plain_number(std::round(v * 1e6) / 1e6));
-  }
-  put(p, name, Value::of_texts(std::move(parts)));
-  if (auto ref = exif_text(exif, ref_key)) put(p, ref_name, Value::of_text(*ref));
-}
-
-bool read_picture(const std::string& host, uint64_t size, Props& p) {
-  if (size > kMaxPictureFileBytes) return false;
-  std::lock_guard lock(exiv2_lock());
-  ensure_exiv2();
-  try {
-    auto image = Exiv2::ImageFactory::open(host);
-    if (!image.get()) return false;
-    image->readMetadata();
-    const auto& exif = image->exifData();
-    const auto& xmp = image->xmpData();
-    const auto& iptc = image->iptcData();
-    if (auto t = xmp_lang_alt(xmp, "Xmp.dc.title")) put(p, "System.Title", Value::of_text(*t));
-    else if (auto d = exif_text(exif, "Exif.Image.ImageDescription")) put(p, "System.Title", Value::of_text(*d));
-    auto authors = xmp_list(xmp, "Xmp.dc.creator");
-    if (authors.empty())
-      if (auto a = exif_text(exif, "Exif.Image.Artist")) authors = split_list(*a);
-    put(p, "System.Author", Value::of_texts(authors));
-    auto tags = xmp_list(xmp, "Xmp.dc.subject");
-    if (tags.empty())
-      for (const auto& d : iptc)
-        if (d.key() == "Iptc.Application2.Keywords" && !d.toString().empty()) tags.push_back(d.toString());
-    put(p, "System.Keywords", Value::of_texts(tags));
-    if (auto it = exif.findKey(Exiv2::ExifKey("Exif.Photo.UserComment")); it != exif.end()) {
-      std::string c;
-      if (auto* cv = dynamic_cast<const Exiv2::CommentValue*>(&it->value())) c = cv->comment();
-      put(p, "System.Comment", Value::of_text(std::string(core::trim_white(c))));
-    }
-    std::optional<uint64_t> rating;
-    if (auto r = xmp.findKey(Exiv2::XmpKey("Xmp.MicrosoftPhoto.Rating")); r != xmp.end()) rating = uint64_t(r->toLong());
-    else if (auto e = exif_number(exif, "Exif.Image.RatingPercent")) rating = uint64_t(*e);
-    else if (auto s = xmp.findKey(Exiv2::XmpKey("Xmp.xmp.Rating")); s != xmp.end()) rating = rating_of_stars(s->toLong());
-    else if (auto s2 = exif_number(exif, "Exif.Image.Rating")) rating = rating_of_stars(long(*s2));
-    if (rating) put(p, "System.Rating", Value::of_uint(std::min<uint64_t>(*rating, 99)));
-    if (auto c = exif_text(exif, "Exif.Image.Copyright")) put(p, "System.Copyright", Value::of_text(*c));
-    if (auto d = exif_text(exif, "Exif.Photo.DateTimeOriginal"))
-      if (auto ms = exif_stamp_to_ms(*d)) put(p, "System.Photo.DateTaken", Value::of_date(*ms));
-    if (auto m = exif_text(exif, "Exif.Image.Make")) put(p, "System.Photo.CameraManufacturer", Value::of_text(*m));
-    if (auto m = exif_text(exif, "Exif.Image.Model")) put(p, "System.Photo.CameraModel", Value::of_text(*m));
-    if (auto o = exif_number(exif, "Exif.Image.Orientation")) put(p, "System.Photo.Orientation", Value::of_uint(uint64_t(*o)));
-    if (auto e = exif_number(exif, "Exif.Photo.ExposureTime")) put(p, "System.Photo.ExposureTime", Value::of_double(*e));
-    if (auto f = exif_number(exif, "Exif.Photo.FNumber")) put(p, "System.Photo.FNumber", Value::of_double(*f));
-    if (auto i = exif_number(exif, "Exif.Photo.ISOSpeedRatings")) put(p, "System.Photo.ISOSpeed", Value::of_uint(uint64_t(*i)));
-    if (auto f = exif_number(exif, "Exif.Photo.FocalLength")) put(p, "System.Photo.FocalLength", Value::of_double(*f));
-    if (auto f = exif_number(exif, "Exif.Photo.FocalLengthIn35mmFilm"); f && *f > 0)
-      put(p, "System.Photo.FocalLengthInFilm", Value::of_double(*f));
-    if (auto m = exif_text(exif, "Exif.Photo.LensMake")) put(p, "System.Photo.LensManufacturer", Value::of_text(*m));
-    if (auto m = exif_text(exif, "Exif.Photo.LensModel")) put(p, "System.Photo.LensModel", Value::of_text(*m));
-    if (auto a = exif_text(exif, "Exif.Image.Software")) put(p, "System.ApplicationName", Value::of_text(*a));
-    if (image->pixelWidth() > 0) put(p, "System.Image.HorizontalSize", Value::of_uint(uint64_t(image->pixelWidth())));
-    if (image->pixelHeight() > 0) put(p, "System.Image.VerticalSize", Value::of_uint(uint64_t(image->pixelHeight())));
-    auto [x_dpi, y_dpi] = picture_resolution(exif, host);
-    if (x_dpi > 0 && y_dpi > 0) {
-      put(p, "System.Image.HorizontalResolution", Value::of_double(x_dpi));
-      put(p, "System.Image.VerticalResolution", Value::of_double(y_dpi));
-    }
-    put_gps(exif, "Exif.GPSInfo.GPSLatitude", "Exif.GPSInfo.GPSLatitudeRef", "System.GPS.Latitude",
-            "System.GPS.LatitudeRef", p);
-    put_gps(exif, "Exif.GPSInfo.GPSLongitude", "Exif.GPSInfo.GPSLongitudeRef", "System.GPS.Longitude",
-            "System.GPS.LongitudeRef", p);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-std::vector<std::string> tag_list(const TagLib::PropertyMap& map, const char* key) {
-  std::vector<std::string> out;
-  auto it = map.find(key);
-  if (it == map.end()) return out;
-  for (const auto& s : it->second) {
-    std::string t(core::trim_white(s.to8Bit(true)));
-    if (!t.empty()) out.push_back(t);
-  }
-  return out;
-}
-
-std::optional<uint64_t> leading_number(const std::vector<std::string>& v) {
-  if (v.empty()) return std::nullopt;
-  uint64_t n = 0;
-  size_t i = 0;
-  for (; i < v[0].size() && v[0][i] >= '0' && v[0][i] <= '9' && n < 1'000'000'000; ++i) n = n * 10 + uint64_t(v[0][i] - '0');
-  if (i == 0) return std::nullopt;
-  return n;
-}
-
-const Value* find_value(const Props& p, std::string_view name) {
-  for (const auto& [n, v] : p)
-    if (n == name) return &v;
-  return nullptr;
-}
-
-// The bits of one sample, for the kinds of file that tell it.
-int sample_bits(const TagLib::AudioProperties& a) {
-  if (auto* w = dynamic_cast<const TagLib::RIFF::WAV::Properties*>(&a)) return w->bitsPerSample();
-  if (auto* f = dynamic_cast<const TagLib::FLAC::Properties*>(&a)) return f->bitsPerSample();
-  if (auto* i = dynamic_cast<const TagLib::RIFF::AIFF::Properties*>(&a)) return i->bitsPerSample();
-  return 0;
-}
-
-bool read_audio(const std::string& host, Props& p) {
-  TagLib::FileRef f(host.c_str());
-  if (f.isNull() || !f.file() || !f.file()->isValid()) return false;
-  TagLib::PropertyMap map = f.file()->properties();
-  if (auto t = tag_list(map, "TITLE"); !t.empty()) put(p, "System.Title", Value::of_text(t[0]));
-  put(p, "System.Music.Artist", Value::of_texts(tag_list(map, "ARTIST")));
-  if (auto t = tag_list(map, "ALBUM"); !t.empty()) put(p, "System.Music.AlbumTitle", Value::of_text(t[0]));
-  if (auto t = tag_list(map, "ALBUMARTIST"); !t.empty()) put(p, "System.Music.AlbumArtist", Value::of_text(t[0]));
-  put(p, "System.Music.Genre", Value::of_texts(tag_list(map, "GENRE")));
-  put(p, "System.Music.Composer", Value::of_texts(tag_list(map, "COMPOSER")));
-  if (auto t = tag_list(map, "COMMENT"); !t.empty()) put(p, "System.Comment", Value::of_text(t[0]));
-  if (auto n = leading_number(tag_list(map, "TRACKNUMBER"))) put(p, "System.Music.TrackNumber", Value::of_uint(*n));
-  if (auto n = leading_number(tag_list(map, "DATE"))) put(p, "System.Media.Year", Value::of_uint(*n));
-  // Tags of one text each (the first where a file holds several), and the conductors.
-  const std::pair<const char*, const char*> texts[] = {
-      {"DISCNUMBER", "System.Music.PartOfSet"},  {"SUBTITLE", "System.Media.SubTitle"},
-      {"BPM", "System.Music.BeatsPerMinute"},     {"ENCODEDBY", "System.Media.EncodedBy"},
-      {"ENCODING", "System.Media.EncodingSettings"}, {"LYRICS", "System.Music.Lyrics"},
-      {"MOOD", "System.Music.Mood"},              {"INITIALKEY", "System.Music.InitialKey"},
-      {"RELEASEDATE", "System.Media.DateReleased"}, {"COPYRIGHT", "System.Copyright"},
-      {"LABEL", "System.Media.Publisher"},        {"PUBLISHER", "System.Media.Publisher"},
-  };
-  for (auto [tag, name] : texts)
-    if (auto t = tag_list(map, tag); !t.empty() && !find_value(p, name)) put(p, name, Value::of_text(t[0]));
-  put(p, "System.Music.Conductor", Value::of_texts(tag_list(map, "CONDUCTOR")));
-  if (auto* a = f.audioProperties()) {
-    if (a->lengthInMilliseconds() > 0)
-      put(p, "System.Media.Duration", Value::of_uint(uint64_t(a->lengthInMilliseconds()) * 10000));
-    if (a->bitrate() > 0) put(p, "System.Audio.EncodingBitrate", Value::of_uint(uint64_t(a->bitrate()) * 1000));
-    if (a->sampleRate() > 0) put(p, "System.Audio.SampleRate", Value::of_uint(uint64_t(a->sampleRate())));
-    if (a->channels() > 0) put(p, "System.Audio.ChannelCount", Value::of_uint(uint64_t(a->channels())));
-    if (const int bits = sample_bits(*a); bits > 0) put(p, "System.Audio.SampleSize", Value::of_uint(uint64_t(bits)));
-  }
-  return true;
 }
 
 bool is_audio_name(std::string_view name) {
@@ -623,113 +417,16 @@ std::optional<Value> coerce(const Desc& desc, const core::MetaValue& mv) {
 
 std::string message_of(uint32_t code) { return sys::system_message(code); }
 
-sys::Expected<void, std::string> write_picture(const std::string& host, const std::vector<std::pair<const Desc*, Value>>& edits) {
-  std::lock_guard lock(exiv2_lock());
-  ensure_exiv2();
-  try {
-    auto image = Exiv2::ImageFactory::open(host);
-    image->readMetadata();
-    auto& exif = image->exifData();
-    auto& xmp = image->xmpData();
-    auto& iptc = image->iptcData();
-    auto erase_exif = [&](const char* k) {
-      if (auto it = exif.findKey(Exiv2::ExifKey(k)); it != exif.end()) exif.erase(it);
-    };
-    auto erase_xmp = [&](const char* k) {
-      if (auto it = xmp.findKey(Exiv2::XmpKey(k)); it != xmp.end()) xmp.erase(it);
-    };
-    auto set_xmp_list = [&](const char* k, Exiv2::TypeId type, const std::vector<std::string>& items) {
-      erase_xmp(k);
-      if (items.empty()) return;
-      Exiv2::XmpArrayValue v(type);
-      for (const auto& i : items) v.read(i);
-      xmp.add(Exiv2::XmpKey(k), &v);
-    };
-    for (const auto& [desc, v] : edits) {
-      bool clear = v.kind == Value::Empty;
-      std::string_view n = desc->name;
-      if (n == "System.Title") {
-        erase_xmp("Xmp.dc.title");
-        erase_exif("Exif.Image.ImageDescription");
-        if (!clear) {
-          xmp["Xmp.dc.title"] = "lang=\"x-default\" " + v.text;
-          exif["Exif.Image.ImageDescription"] = v.text;
-        }
-      } else if (n == "System.Author") {
-        set_xmp_list("Xmp.dc.creator", Exiv2::xmpSeq, clear ? std::vector<std::string>{} : v.texts);
-        erase_exif("Exif.Image.Artist");
-        if (!clear) exif["Exif.Image.Artist"] = join_texts(v.texts);
-      } else if (n == "System.Keywords") {
-        set_xmp_list("Xmp.dc.subject", Exiv2::xmpBag, clear ? std::vector<std::string>{} : v.texts);
-        for (auto it = iptc.begin(); it != iptc.end();)
-          it = it->key() == "Iptc.Application2.Keywords" ? iptc.erase(it) : std::next(it);
-        if (!clear)
-          for (const auto& t : v.texts) {
-            Exiv2::StringValue sv(t);
-            iptc.add(Exiv2::IptcKey("Iptc.Application2.Keywords"), &sv);
-          }
-      } else if (n == "System.Comment") {
-        erase_exif("Exif.Photo.UserComment");
-        if (!clear) exif["Exif.Photo.UserComment"] = "charset=Unicode " + v.text;
-      } else if (n == "System.Rating") {
-        for (const char* k : {"Xmp.xmp.Rating", "Xmp.MicrosoftPhoto.Rating"}) erase_xmp(k);
-        for (const char* k : {"Exif.Image.Rating", "Exif.Image.RatingPercent"}) erase_exif(k);
-        if (!clear) {
-          xmp["Xmp.MicrosoftPhoto.Rating"] = std::to_string(v.u);
-          xmp["Xmp.xmp.Rating"] = std::to_string(stars_of_rating(v.u));
-          exif["Exif.Image.RatingPercent"] = uint16_t(v.u);
-          exif["Exif.Image.Rating"] = uint16_t(stars_of_rating(v.u));
-        }
-      } else if (n == "System.Copyright" || n == "System.Photo.CameraManufacturer" || n == "System.Photo.CameraModel") {
-        const char* key = n == "System.Copyright" ? "Exif.Image.Copyright"
-                          : n == "System.Photo.CameraModel" ? "Exif.Image.Model" : "Exif.Image.Make";
-        erase_exif(key);
-        if (!clear) exif[key] = v.text;
-      } else if (n == "System.Photo.DateTaken") {
-        erase_exif("Exif.Photo.DateTimeOriginal");
-        if (!clear) exif["Exif.Photo.DateTimeOriginal"] = ms_to_exif_stamp(v.ms);
-      } else {
-        return std::unexpected(message_of(sys::ERROR_ACCESS_DENIED));
-      }
-    }
-    image->writeMetadata();
-    return {};
-  } catch (...) {
-    return std::unexpected(message_of(sys::ERROR_WRITE_FAULT));
-  }
+// The system's "module not found" with the reason beside it.
+std::string missing_module(const LoadedModule& loaded) {
+  return message_of(sys::ERROR_MOD_NOT_FOUND) + " " + loaded.failure;
 }
 
-sys::Expected<void, std::string> write_audio(const std::string& host, const std::vector<std::pair<const Desc*, Value>>& edits) {
-  TagLib::FileRef f(host.c_str());
-  if (f.isNull() || !f.file()) return std::unexpected(message_of(sys::ERROR_NOT_SUPPORTED));
-  TagLib::PropertyMap map = f.file()->properties();
-  auto set = [&](const char* key, const std::vector<std::string>& values) {
-    map.erase(key);
-    TagLib::StringList list;
-    for (const auto& s : values) list.append(TagLib::String(s, TagLib::String::UTF8));
-    if (!list.isEmpty()) map.insert(key, list);
-  };
-  for (const auto& [desc, v] : edits) {
-    std::vector<std::string> values;
-    if (v.kind == Value::Text) values = {v.text};
-    else if (v.kind == Value::Texts) values = v.texts;
-    else if (v.kind == Value::UInt) values = {std::to_string(v.u)};
-    std::string_view n = desc->name;
-    const char* key = n == "System.Title"             ? "TITLE"
-                      : n == "System.Music.Artist"      ? "ARTIST"
-                      : n == "System.Music.AlbumTitle"  ? "ALBUM"
-                      : n == "System.Music.AlbumArtist" ? "ALBUMARTIST"
-                      : n == "System.Music.Genre"       ? "GENRE"
-                      : n == "System.Music.Composer"    ? "COMPOSER"
-                      : n == "System.Comment"           ? "COMMENT"
-                      : n == "System.Music.TrackNumber" ? "TRACKNUMBER"
-                      : n == "System.Media.Year"        ? "DATE"
-                                                        : nullptr;
-    if (!key) return std::unexpected(message_of(sys::ERROR_ACCESS_DENIED));
-    set(key, values);
-  }
-  f.file()->setProperties(map);
-  if (!f.save()) return std::unexpected(message_of(sys::ERROR_WRITE_FAULT));
+// Writes through the module that read the item (so it is there).
+sys::Expected<void, std::string> write_with(Handler handler, const std::string& host, const std::vector<Edit>& edits) {
+  const auto* module = property_module().module;
+  const uint32_t code = handler == Handler::Picture ? module->write_picture(host, edits) : module->write_audio(host, edits);
+  if (code) return std::unexpected(message_of(code));
   return {};
 }
 
@@ -768,17 +465,21 @@ std::vector<std::optional<PropertyKey>> property_keys(const std::vector<std::str
 sys::Expected<void, std::string> write_shell_properties(std::string_view path, const std::vector<PropertyEdit>& edits) {
   auto store = open_store(path);
   if (!store) return std::unexpected(store.error().message());
-  if (store->handler == Handler::None) return std::unexpected(message_of(sys::ERROR_NOT_SUPPORTED));
-  std::vector<std::pair<const Desc*, Value>> values;
+  if (store->handler == Handler::None) {
+    // Without the module no file has a handler: its absence is the failure.
+    if (const auto& loaded = property_module(); !loaded.module) return std::unexpected(missing_module(loaded));
+    return std::unexpected(message_of(sys::ERROR_NOT_SUPPORTED));
+  }
+  std::vector<Edit> values;
   for (const auto& e : edits) {
     const Desc* d = find_desc(e.name);
     if (!d)
       return std::unexpected(i18n::fill_placeholders(i18n::translate("", "There's no property called {0}"), {e.name}));
     auto v = coerce(*d, e.value);
     if (!v) return std::unexpected(message_of(sys::ERROR_INVALID_PARAMETER));
-    values.emplace_back(d, std::move(*v));
+    values.push_back({d->name, std::move(*v)});
   }
-  return store->handler == Handler::Picture ? write_picture(store->host, values) : write_audio(store->host, values);
+  return write_with(store->handler, store->host, values);
 }
 
 std::vector<core::MetaValue> read_shell_properties(std::string_view path, const std::vector<PropertyField>& fields) {

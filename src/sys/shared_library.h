@@ -23,3 +23,10 @@ void take_library_function(void* library, Function& function, const char* name, 
 }
 
 }  // namespace orv::sys
+
+// A table of a library's functions from a list of their names, LIST(X)
+// giving X(name) for each: ORV_LIBRARY_MEMBER declares a member of the
+// function's own type, ORV_LIBRARY_TAKE sets it from `library` (a missing
+// one named in `failure`) into `table`.
+#define ORV_LIBRARY_MEMBER(name) decltype(&::name) name = nullptr;
+#define ORV_LIBRARY_TAKE(name) ::orv::sys::take_library_function(library, table.name, #name, failure);

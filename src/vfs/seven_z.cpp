@@ -1,8 +1,6 @@
 #include "vfs/seven_z.h"
 
 #include <lzma.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <algorithm>
 #include <array>
@@ -21,6 +19,7 @@
 #include <thread>
 
 #include "sys/expected.h"
+#include "sys/openssl.h"
 #include "sys/process.h"
 #include "sys/utf16.h"
 #include "vfs/listing.h"

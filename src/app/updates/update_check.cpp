@@ -11,6 +11,7 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "sys/environment.h"
+#include "sys/shared_library.h"
 
 namespace orv::app {
 namespace {
@@ -72,11 +73,35 @@ uint64_t fourth_number(std::string_view text) {
   return version_number(pieces[3]);
 }
 
+// libsodium, loaded at the first check of a signature rather than at every
+// start; none when it can't be loaded or set up.
+struct Sodium {
+  decltype(&::sodium_base642bin) base642bin = nullptr;
+  decltype(&::crypto_generichash) generichash = nullptr;
+  decltype(&::crypto_sign_verify_detached) sign_verify_detached = nullptr;
+};
+
+const Sodium* sodium() {
+  static const std::optional<Sodium> loaded = []() -> std::optional<Sodium> {
+    std::string failure;
+    void* library = sys::load_shared_library("libsodium.so.23", &failure);
+    Sodium s;
+    decltype(&::sodium_init) init = nullptr;
+    sys::take_library_function(library, init, "sodium_init", failure);
+    sys::take_library_function(library, s.base642bin, "sodium_base642bin", failure);
+    sys::take_library_function(library, s.generichash, "crypto_generichash", failure);
+    sys::take_library_function(library, s.sign_verify_detached, "crypto_sign_verify_detached", failure);
+    if (!failure.empty() || init() < 0) return std::nullopt;
+    return s;
+  }();
+  return loaded ? &*loaded : nullptr;
+}
+
 std::optional<std::string> base64_bytes(std::string_view text) {
   std::string out(text.size(), '\0');
   size_t len = 0;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr,
-                        &len, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0)
+  if (sodium()->base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr,
+                           &len, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0)
     return std::nullopt;
   out.resize(len);
   return out;
@@ -85,11 +110,6 @@ std::optional<std::string> base64_bytes(std::string_view text) {
 std::string_view without_cr(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
-}
-
-bool sodium_ready() {
-  static const bool ready = sodium_init() >= 0;
-  return ready;
 }
 
 std::string tr_text(const char* text) { return std::string(i18n::tr(text)); }
@@ -157,7 +177,8 @@ bool looks_like_web_page(std::string_view body) {
 
 sys::Expected<void, SignatureFault> verify_minisign(std::string_view data, std::string_view signature,
                                                     std::string_view public_key) {
-  if (!sodium_ready()) return std::unexpected(SignatureFault::NotOurs);
+  const Sodium* lib = sodium();
+  if (!lib) return std::unexpected(SignatureFault::NotOurs);
   // untrusted comment, signature, trusted comment, global signature.
   const auto lines = split_at(signature, "\n");
   if (lines.size() < 4) return std::unexpected(SignatureFault::NotSigned);
@@ -184,16 +205,16 @@ sys::Expected<void, SignatureFault> verify_minisign(std::string_view data, std::
   const auto* sig_bytes = reinterpret_cast<const unsigned char*>(sig->data() + 10);
 
   unsigned char hash[crypto_generichash_BYTES_MAX];
-  crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(data.data()), data.size(), nullptr, 0);
-  if (crypto_sign_verify_detached(sig_bytes, hash, sizeof hash, pk) != 0)
+  lib->generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(data.data()), data.size(), nullptr, 0);
+  if (lib->sign_verify_detached(sig_bytes, hash, sizeof hash, pk) != 0)
     return std::unexpected(SignatureFault::NotOurs);
 
   const std::string_view trusted = trusted_line.substr(kTrusted.size());
   std::string signed_comment(reinterpret_cast<const char*>(sig_bytes), crypto_sign_BYTES);
   signed_comment.append(trusted);
-  if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(global->data()),
-                                  reinterpret_cast<const unsigned char*>(signed_comment.data()),
-                                  signed_comment.size(), pk) != 0)
+  if (lib->sign_verify_detached(reinterpret_cast<const unsigned char*>(global->data()),
+                               reinterpret_cast<const unsigned char*>(signed_comment.data()), signed_comment.size(),
+                               pk) != 0)
     return std::unexpected(SignatureFault::NotOurs);
   return {};
 }

@@ -2,10 +2,37 @@
 
 #include <libsecret/secret.h>
 
+#include "sys/shared_library.h"
 #include "sys/utf8.h"
 
 namespace orv::sys {
 namespace {
+
+// libsecret, loaded at the first use of the keyring rather than at every
+// start; its functions are null when it can't be loaded.
+#define ORV_LIBSECRET_FUNCTIONS(X)                                                                 \
+  X(secret_service_search_sync) X(secret_item_get_attributes) X(secret_item_get_secret)            \
+  X(secret_item_delete_sync) X(secret_value_get) X(secret_value_unref) X(secret_password_storev_sync) \
+  X(secret_password_clearv_sync)
+
+struct Secret {
+  ORV_LIBSECRET_FUNCTIONS(ORV_LIBRARY_MEMBER)
+  std::string failure;  // why it couldn't be loaded
+};
+
+const Secret& secret_library() {
+  static const Secret secret = [] {
+    Secret table;
+    std::string& failure = table.failure;
+    void* library = load_shared_library("libsecret-1.so.0", &failure);
+    ORV_LIBSECRET_FUNCTIONS(ORV_LIBRARY_TAKE)
+    return table;
+  }();
+  return secret;
+}
+
+// No library, no keyring: the service's own "not supported".
+Error missing_library() { return Error{ERROR_NOT_SUPPORTED, secret_library().failure}; }
 
 const SecretSchema* schema() {
   static const SecretSchema s = {"org.orvanel.Password",
@@ -45,7 +72,7 @@ Error error_of(GError* e) {
 // The items of the target name, with their secrets loaded.
 GList* find_items(std::string_view target, GError** err) {
   GHashTable* attrs = attributes(target);
-  GList* items = secret_service_search_sync(
+  GList* items = secret_library().secret_service_search_sync(
       nullptr, schema(), attrs, static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_LOAD_SECRETS), nullptr,
       err);
   g_hash_table_unref(attrs);
@@ -53,7 +80,7 @@ GList* find_items(std::string_view target, GError** err) {
 }
 
 std::string attribute_of(SecretItem* item, const char* name) {
-  GHashTable* attrs = secret_item_get_attributes(item);
+  GHashTable* attrs = secret_library().secret_item_get_attributes(item);
   std::string v;
   if (attrs) {
     if (auto* s = static_cast<const char*>(g_hash_table_lookup(attrs, name))) v = s;
@@ -65,6 +92,8 @@ std::string attribute_of(SecretItem* item, const char* name) {
 }  // namespace
 
 std::optional<StoredSecret> read_secret(std::string_view target) {
+  const Secret& lib = secret_library();
+  if (!lib.failure.empty()) return std::nullopt;
   GError* err = nullptr;
   GList* items = find_items(target, &err);
   if (err) {
@@ -74,27 +103,29 @@ std::optional<StoredSecret> read_secret(std::string_view target) {
   std::optional<StoredSecret> found;
   for (GList* l = items; l && !found; l = l->next) {
     auto* item = static_cast<SecretItem*>(l->data);
-    SecretValue* value = secret_item_get_secret(item);
+    SecretValue* value = lib.secret_item_get_secret(item);
     if (!value) continue;
     gsize len = 0;
-    const gchar* data = secret_value_get(value, &len);
+    const gchar* data = lib.secret_value_get(value, &len);
     // A secret that another program stored as bytes that aren't UTF-8 still
     // reads, its bad bytes replaced.
     found = StoredSecret{attribute_of(item, "user"),
                             replace_invalid_utf8(std::string_view(data ? data : "", data ? len : 0))};
-    secret_value_unref(value);
+    lib.secret_value_unref(value);
   }
   g_list_free_full(items, g_object_unref);
   return found;
 }
 
 Status write_secret(std::string_view target, std::string_view user_name, std::string_view secret) {
+  const Secret& lib = secret_library();
+  if (!lib.failure.empty()) return std::unexpected(missing_library());
   GError* err = nullptr;
   GHashTable* attrs = attributes(target, user_name);
   std::string label(target);
   std::string password(secret);
-  gboolean ok = secret_password_storev_sync(schema(), attrs, SECRET_COLLECTION_DEFAULT, label.c_str(), password.c_str(),
-                                            nullptr, &err);
+  gboolean ok = lib.secret_password_storev_sync(schema(), attrs, SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                                password.c_str(), nullptr, &err);
   g_hash_table_unref(attrs);
   if (!ok) {
     Error e = error_of(err);
@@ -106,16 +137,18 @@ Status write_secret(std::string_view target, std::string_view user_name, std::st
   if (err) g_clear_error(&err);
   for (GList* l = items; l; l = l->next) {
     auto* item = static_cast<SecretItem*>(l->data);
-    if (attribute_of(item, "user") != user_name) secret_item_delete_sync(item, nullptr, nullptr);
+    if (attribute_of(item, "user") != user_name) lib.secret_item_delete_sync(item, nullptr, nullptr);
   }
   g_list_free_full(items, g_object_unref);
   return {};
 }
 
 Status delete_secret(std::string_view target) {
+  const Secret& lib = secret_library();
+  if (!lib.failure.empty()) return std::unexpected(missing_library());
   GHashTable* attrs = attributes(target);
   GError* err = nullptr;
-  secret_password_clearv_sync(schema(), attrs, nullptr, &err);
+  lib.secret_password_clearv_sync(schema(), attrs, nullptr, &err);
   g_hash_table_unref(attrs);
   if (err) {
     Error e = error_of(err);
