@@ -168,6 +168,16 @@ StepResult retry_while_busy(const std::function<sys::Status()>& move) {
 
 }  // namespace
 
+std::string_view text_to_last_separator(std::string_view path) {
+  const size_t sep = path.rfind('\\');
+  return sep == std::string_view::npos ? std::string_view() : path.substr(0, sep + 1);
+}
+
+bool plain_name_after(std::string_view path, std::string_view prefix) {
+  return !prefix.empty() && path.size() > prefix.size() && path.starts_with(prefix) &&
+         path.find('\\', prefix.size()) == std::string_view::npos;
+}
+
 StepResult move_with_retry(std::string_view from, std::string_view to) {
   return retry_while_busy([&] { return sys::move_file(from, to, /*replace_existing=*/false); });
 }
@@ -196,6 +206,11 @@ std::string gone_text() { return translate("", "It's no longer there"); }
 class SameFolderMoves {
  public:
   StepResult move(const std::string& from, const std::string& to, bool untouched) {
+    // Most renames stay in the folder of the one before: its text and a name.
+    if (folder_ && plain_name_after(from, prefix_) && plain_name_after(to, prefix_))
+      return move_within(from, to, std::string_view(from).substr(prefix_.size()),
+                         std::string_view(to).substr(prefix_.size()), untouched);
+    prefix_.clear();
     auto from_parent = core::parent_path(from), to_parent = core::parent_path(to);
     // The same text is the same folder; only texts that differ are compared by key.
     if (!from_parent || !to_parent ||
@@ -209,14 +224,20 @@ class SameFolderMoves {
       }
     }
     if (!folder_) return by_path(from, to, untouched);
-    const std::string from_name = core::path_leaf_name(from), to_name = core::path_leaf_name(to);
+    if (const std::string_view prefix = text_to_last_separator(from); prefix == text_to_last_separator(to))
+      prefix_.assign(prefix);
+    return move_within(from, to, core::path_leaf_name(from), core::path_leaf_name(to), untouched);
+  }
+
+ private:
+  StepResult move_within(const std::string& from, const std::string& to, std::string_view from_name,
+                         std::string_view to_name, bool untouched) {
     const sys::ItemIn item{*folder_, from_name, from};
     return gone_if_missing(
         retry_while_busy([&] { return sys::move_file_between(item, *folder_, to_name, /*replace_existing=*/false); }),
         from, untouched);
   }
 
- private:
   static StepResult by_path(const std::string& from, const std::string& to, bool untouched) {
     return gone_if_missing(move_with_retry(from, to), from, untouched);
   }
@@ -229,6 +250,7 @@ class SameFolderMoves {
 
   std::optional<std::string> key_;
   std::string held_;  // the text of the folder last asked for, whose key is key_
+  std::string prefix_;  // the text before the names of the last rename within folder_, when both had the same
   sys::Result<sys::OpenFolder> folder_ = std::unexpected(sys::Error{});
 };
 
@@ -237,15 +259,17 @@ class SameFolderMoves {
 RenameResult rename_items(const std::vector<PathPair>& pairs, const std::function<void(const PathPair&)>& on_done) {
   RenameResult result;
   struct Step {
-    std::string source, current, target;
+    size_t pair;
+    std::string temp;  // where the item waits, when it was moved aside first
   };
   for (size_t start = 0; start < pairs.size();) {
     // Each depth starts afresh: the one before may have renamed the folders
     // held or found ready.
     SameFolderMoves within;
-    // The folder last found (or made) to take targets, by its key, and its text.
+    // The folder last found (or made) to take targets, by its key, and its text;
+    // the text before the name of the last target found there.
     std::optional<std::string> ready_key;
-    std::string ready_text;
+    std::string ready_text, ready_prefix;
     size_t depth = depth_of(pairs[start].first);
     size_t end = start;
     while (end < pairs.size() && depth_of(pairs[end].first) == depth) ++end;
@@ -258,7 +282,7 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
       from_keys.push_back(core::path_key(pairs[i].first));
       to_keys.push_back(core::path_key(pairs[i].second));
     }
-    const std::unordered_set<std::string> sources(from_keys.begin(), from_keys.end());
+    const std::unordered_set<std::string_view> sources(from_keys.begin(), from_keys.end());
     bool clash = false;
     for (size_t k = 0; k < to_keys.size() && !clash; ++k)
       clash = to_keys[k] != from_keys[k] && sources.contains(to_keys[k]);
@@ -269,7 +293,7 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
       bool case_only = from != to && from_keys[i - start] == to_keys[i - start];
       // A plain rename finds out itself that its item is gone.
       if (!clash && !case_only) {
-        steps.push_back({from, from, to});
+        steps.push_back({i, {}});
         continue;
       }
       if (!item_exists(from)) {
@@ -284,27 +308,34 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
       if (auto s = move_with_retry(from, temp); !s)
         result.failed.emplace_back(from, s.error());
       else
-        steps.push_back({from, temp, to});
+        steps.push_back({i, std::move(temp)});
     }
 
     for (auto& st : steps) {
+      const auto& [source, target] = pairs[st.pair];
+      const bool aside = !st.temp.empty();
       StepResult moved;
-      auto parent = core::parent_path(st.target);
-      if (parent && (!ready_key || (*parent != ready_text && core::path_key(*parent) != *ready_key))) {
-        moved = make_missing_folders(*parent, result.created_folders);
-        if (moved) {
-          ready_key = core::path_key(*parent);
-          ready_text = *parent;
+      // A target after the same text as the last one found has that one's folder.
+      if (!ready_key || !plain_name_after(target, ready_prefix)) {
+        ready_prefix.clear();
+        auto parent = core::parent_path(target);
+        if (parent && (!ready_key || (*parent != ready_text && core::path_key(*parent) != *ready_key))) {
+          moved = make_missing_folders(*parent, result.created_folders);
+          if (moved) {
+            ready_key = core::path_key(*parent);
+            ready_text = *parent;
+          }
         }
+        if (moved && parent && ready_key) ready_prefix.assign(text_to_last_separator(target));
       }
-      if (moved) moved = within.move(st.current, st.target, st.current == st.source);
+      if (moved) moved = within.move(aside ? st.temp : source, target, !aside);
       if (moved) {
-        result.done.emplace_back(st.source, st.target);
+        result.done.emplace_back(source, target);
         if (on_done) on_done(result.done.back());
         continue;
       }
-      if (st.current != st.source) (void)move_with_retry(st.current, st.source);
-      result.failed.emplace_back(st.source, moved.error());
+      if (aside) (void)move_with_retry(st.temp, source);
+      result.failed.emplace_back(source, moved.error());
     }
     start = end;
   }

@@ -78,6 +78,13 @@ struct RenameResult {
   std::vector<std::pair<std::string, std::string>> failed;  // path, reason
 };
 
+// The text of a local path up to and with its last separator; empty without one.
+std::string_view text_to_last_separator(std::string_view path);
+// Whether `path` is `prefix` (text_to_last_separator of another path) followed
+// by a name: both paths then have the same parent_path, and when they have
+// one, that name is the path's leaf.
+bool plain_name_after(std::string_view path, std::string_view prefix);
+
 // Renames the pairs in order, group by group of equal depth; a group whose
 // targets are its own sources (a swap, a change of letter case) goes through
 // temporary names. A failing pair doesn't stop the others. `on_done`, when

@@ -75,8 +75,11 @@ JobOutcome server_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
                  std::move(select)};
 }
 
-// Rows of the file log handed to the store's writer at a time while the renames go on.
+// Rows of the file log handed to the store's writer at a time while the renames
+// go on: kLogBatch, or kLogBatchLeast while the writer has nothing to do (what is
+// left to write after the last rename stays short).
 constexpr size_t kLogBatch = 1024;
+constexpr size_t kLogBatchLeast = 256;
 
 JobOutcome local_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
   // The row, the file log and the undo record are written beside the renames,
@@ -95,7 +98,7 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
   rows.reserve(std::min(pairs.size(), kLogBatch));
   RenameResult r = rename_items(pairs, [&](const PathPair& done) {
     rows.push_back({ctx.id, "rename", done.first, done.second, "ok", std::nullopt});
-    if (rows.size() == kLogBatch) hand_rows();
+    if (rows.size() >= kLogBatch || (rows.size() >= kLogBatchLeast && ctx.writer && ctx.writer->idle())) hand_rows();
   });
   for (const auto& [path, reason] : r.failed) rows.push_back({ctx.id, "rename", path, std::nullopt, "failed", reason});
   if (!rows.empty()) hand_rows();

@@ -5,6 +5,7 @@
 #include <future>
 
 #include "core/path.h"
+#include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "jobs/remote_items.h"
 #include "store/jobs.h"
@@ -212,11 +213,15 @@ ProgressTicker::~ProgressTicker() {
 
 std::vector<std::string> touched_folders(const std::vector<std::string>& items) {
   std::vector<std::pair<std::string, std::string>> keyed;  // key, folder
+  std::string_view prefix;  // the text before the name of the last item whose folder is keyed.back()
   for (const auto& item : items) {
+    // Items of one folder mostly come together: the folder as the one before's has its key.
+    if (plain_name_after(item, prefix)) continue;
+    prefix = {};
     auto p = core::parent_path(item);
-    // Items of one folder mostly come together: a folder as the one before has its key.
-    if (!p || (!keyed.empty() && keyed.back().second == *p)) continue;
-    keyed.emplace_back(core::path_key(*p), std::move(*p));
+    if (!p) continue;
+    if (keyed.empty() || keyed.back().second != *p) keyed.emplace_back(core::path_key(*p), std::move(*p));
+    prefix = text_to_last_separator(item);
   }
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> out;

@@ -1,5 +1,6 @@
 #include "store/jobs.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -417,6 +418,62 @@ StoreStatus store_mark_undo_changed(const Store& store, const std::optional<std:
   return tx->commit();
 }
 
+namespace {
+
+// The one CHECK of file_log, on the result.
+bool is_file_log_result(std::string_view result) { return result == "ok" || result == "skipped" || result == "failed"; }
+
+// SQLite checks file_log's result against its list of three with a lookup
+// table that it builds anew for every row, as costly as the row's own write:
+// while it lives, the rows' results (checked before) are not checked again.
+class FileLogChecksDone {
+ public:
+  explicit FileLogChecksDone(Connection& c) : c_(c) { off_ = c_.exec("PRAGMA ignore_check_constraints = ON").has_value(); }
+  ~FileLogChecksDone() {
+    if (off_) (void)c_.exec("PRAGMA ignore_check_constraints = OFF");
+  }
+  FileLogChecksDone(const FileLogChecksDone&) = delete;
+  FileLogChecksDone& operator=(const FileLogChecksDone&) = delete;
+
+ private:
+  Connection& c_;
+  bool off_ = false;
+};
+
+StoreStatus bind_unowned(Statement& st, int index, const std::optional<std::string>& v) {
+  return v ? st.bind_unowned(index, *v) : st.bind(index, std::nullopt);
+}
+
+// The rows with one statement; a row binds again only what differs from the
+// row before (mostly its paths), and its texts without a copy.
+StoreStatus insert_file_log_rows(Connection& c, const std::vector<FileLogEntry>& rows, int64_t now) {
+  std::optional<FileLogChecksDone> checked;
+  if (std::all_of(rows.begin(), rows.end(), [](const FileLogEntry& r) { return is_file_log_result(r.result); }))
+    checked.emplace(c);
+  auto st = c.prepare(
+      "INSERT INTO file_log (job_id, action, path, dest, result, detail, created_at) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+  if (!st) return std::unexpected(st.error());
+  const FileLogEntry* before = nullptr;
+  for (const auto& r : rows) {
+    st->rewind();
+    StoreStatus b;
+    if (!before || r.job_id != before->job_id) b = bind_unowned(*st, 1, r.job_id);
+    if (b && (!before || r.action != before->action)) b = st->bind_unowned(2, r.action);
+    if (b) b = st->bind_unowned(3, r.path);
+    if (b) b = bind_unowned(*st, 4, r.dest);
+    if (b && (!before || r.result != before->result)) b = st->bind_unowned(5, r.result);
+    if (b && (!before || r.detail != before->detail)) b = bind_unowned(*st, 6, r.detail);
+    if (b && !before) b = st->bind(7, now);
+    if (!b) return b;
+    if (auto s = st->run(); !s) return s;
+    before = &r;
+  }
+  return {};
+}
+
+}  // namespace
+
 StoreStatus store_add_file_log(const Store& store, const std::optional<std::string>& job_id, std::string_view action,
                                std::string_view path, const std::optional<std::string>& dest, std::string_view result,
                                const std::optional<std::string>& detail) {
@@ -440,16 +497,7 @@ StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLo
   auto lock = lock_store(store);
   auto tx = Transaction::begin(lock.conn());
   if (!tx) return std::unexpected(tx.error());
-  auto st = lock->prepare(
-      "INSERT INTO file_log (job_id, action, path, dest, result, detail, created_at) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-  if (!st) return std::unexpected(st.error());
-  for (const auto& r : rows) {
-    st->reset();
-    if (auto b = st->bind_all(r.job_id, r.action, r.path, r.dest, r.result, r.detail, now); !b) return b;
-    if (auto s = st->run(); !s) return s;
-  }
-  *st = Statement();
+  if (auto s = insert_file_log_rows(lock.conn(), rows, now); !s) return s;
   for (size_t k = 0; k < parts.size(); ++k)
     if (auto s = insert_part(lock.conn(), parts[k].entry_id, parts[k].member, (*texts)[k]); !s) return s;
   return tx->commit();

@@ -136,14 +136,17 @@ StoreStatus Statement::bind(int index, int64_t v) { return bound(index, sqlite3_
 StoreStatus Statement::bind(int index, double v) { return bound(index, sqlite3_bind_double(st_, index, v)); }
 StoreStatus Statement::bind(int index, std::nullopt_t) { return bound(index, sqlite3_bind_null(st_, index)); }
 
-StoreStatus Statement::bind(int index, std::string_view v) {
+StoreStatus Statement::bind_text(int index, std::string_view v, void (*keep)(void*)) {
   if (!is_clean_text(v))
     return store_fail(StoreError::Kind::invalid_text, "parameter ?" + std::to_string(index) +
                                                           " is not valid UTF-8 or holds a NUL character");
   // An empty view may have no data pointer, which SQLite would bind as NULL.
   const char* p = v.data() ? v.data() : "";
-  return bound(index, sqlite3_bind_text64(st_, index, p, v.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+  return bound(index, sqlite3_bind_text64(st_, index, p, v.size(), keep, SQLITE_UTF8));
 }
+
+StoreStatus Statement::bind(int index, std::string_view v) { return bind_text(index, v, SQLITE_TRANSIENT); }
+StoreStatus Statement::bind_unowned(int index, std::string_view v) { return bind_text(index, v, SQLITE_STATIC); }
 
 StoreStatus Statement::bind(int index, std::span<const uint8_t> v) {
   static const uint8_t empty = 0;
@@ -165,6 +168,8 @@ void Statement::reset() {
   sqlite3_clear_bindings(st_);
   bound_.assign(bound_.size(), false);
 }
+
+void Statement::rewind() { sqlite3_reset(st_); }
 
 StoreStatus Statement::run() {
   auto r = step();

@@ -97,6 +97,9 @@ class Statement {
   StoreStatus bind(int index, const std::optional<T>& v) {
     return v ? bind(index, *v) : bind(index, std::nullopt);
   }
+  // Text bound without a copy: it must stay as it is until the statement is
+  // bound again there, reset or gone.
+  StoreStatus bind_unowned(int index, std::string_view v);
   template <class... Args>
   StoreStatus bind_all(const Args&... args);
 
@@ -107,6 +110,8 @@ class Statement {
   Row row() { return Row(st_); }
   // Makes the statement ready to bind and run again.
   void reset();
+  // Makes it ready to run again with the values bound (some may be bound anew).
+  void rewind();
 
   // Every row mapped by `fn(Row&)`, or the first failure.
   template <class Fn>
@@ -119,6 +124,7 @@ class Statement {
   friend class Connection;
   Statement(sqlite3* db, sqlite3_stmt* st, int params) : db_(db), st_(st), bound_(params, false) {}
   StoreStatus bound(int index, int rc);
+  StoreStatus bind_text(int index, std::string_view v, void (*keep)(void*));
   sqlite3* db_ = nullptr;
   sqlite3_stmt* st_ = nullptr;
   std::vector<bool> bound_;

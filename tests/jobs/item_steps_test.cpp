@@ -3,8 +3,10 @@
 // attribute changes that must leave a file as it was when they fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "core/path.h"
 #include "helpers.h"
 #include "jobs/item_steps.h"
 #include "support/temp_dir.h"
@@ -63,6 +65,67 @@ TEST(RenameItems, SwapsCaseChangesTakenNamesAndNewFolders) {
   fs::remove(d.host_path("sub/new/stays"));
   EXPECT_EQ(remove_created_folders(r.created_folders), 0u);
   EXPECT_FALSE(fs::exists(d.host_path("sub")));
+}
+
+TEST(RenameItems, RunsInOneFolderBetweenOthersAndIntoNewOnes) {
+  // Renames within a folder come in runs, between ones in another folder, one
+  // into another folder and ones into a folder still to be made.
+  orv::test::TempDir d;
+  for (const char* f : {"a/1", "a/2", "a/3", "a/4", "a/5", "a/6", "b/1", "b/2"}) d.write(f, f);
+  auto w = [&](const char* rel) { return d.win_path(rel); };
+  const std::vector<PathPair> pairs = {
+      {w("a\\1"), w("a\\x1")}, {w("a\\2"), w("a\\x2")},     {w("b\\1"), w("b\\y1")},
+      {w("a\\3"), w("a\\x3")}, {w("a\\4"), w("b\\z4")},     {w("a\\5"), w("a\\new\\5")},
+      {w("a\\6"), w("a\\new\\6")}, {w("b\\gone"), w("b\\y2")}, {w("b\\2"), w("b\\y2")},
+  };
+  RenameResult r = rename_items(pairs);
+  std::vector<PathPair> done = pairs;
+  done.erase(done.begin() + 7);
+  EXPECT_EQ(r.done, done);
+  EXPECT_EQ(r.created_folders, (std::vector<std::string>{w("a\\new")}));
+  ASSERT_EQ(r.failed.size(), 1u);
+  EXPECT_EQ(r.failed[0].first, w("b\\gone"));
+  for (const auto& [from, to] : done) {
+    const std::string rel = from.substr(w("").size());
+    std::string host_rel = to.substr(w("").size());
+    std::replace(host_rel.begin(), host_rel.end(), '\\', '/');
+    std::string want = rel;
+    std::replace(want.begin(), want.end(), '\\', '/');
+    EXPECT_EQ(orv::test::read_file(d.host_path(host_rel)), want) << to;
+    EXPECT_FALSE(fs::exists(d.host_path(want))) << from;
+  }
+}
+
+TEST(PlainNameAfter, APlainNameAfterTheSameTextHasTheSameParent) {
+  // Each path against the prefix of the first of its row.
+  struct Case {
+    const char* first;
+    const char* other;
+    bool plain;
+  } cases[] = {
+      {"C:\\a\\b.txt", "C:\\a\\c.txt", true},
+      {"C:\\a.txt", "C:\\b", true},
+      {"C:\\a\\\\b", "C:\\a\\\\c", true},  // a doubled separator, as parent_path reads it
+      {"C:a\\b", "C:a\\c", true},
+      {"\\\\srv\\share\\a", "\\\\srv\\share\\b", true},
+      {"\\\\srv\\share", "\\\\srv\\other", true},  // a share's name: no parent either way
+      {"C:\\d\\\xc3\xa9t\xc3\xa9\\x", "C:\\d\\\xc3\xa9t\xc3\xa9\\\xe2\x82\xac", true},
+      {"C:\\a\\b.txt", "C:\\a\\", false},        // no name after it
+      {"C:\\a\\b.txt", "C:\\a\\x\\c.txt", false},  // a step below
+      {"C:\\a\\b.txt", "C:\\ab\\c.txt", false},
+      {"C:\\a\\b.txt", "c:\\a\\c.txt", false},   // other text, whatever its key
+      {"docs", "docs2", false},                    // no separator: no prefix
+  };
+  for (const auto& c : cases) {
+    const std::string_view prefix = text_to_last_separator(c.first);
+    EXPECT_EQ(plain_name_after(c.other, prefix), c.plain) << c.first << " " << c.other;
+    if (!c.plain) continue;
+    EXPECT_TRUE(plain_name_after(c.first, prefix)) << c.first;
+    EXPECT_EQ(core::parent_path(c.other), core::parent_path(c.first)) << c.first << " " << c.other;
+    if (core::parent_path(c.first)) {
+      EXPECT_EQ(core::path_leaf_name(c.other), std::string_view(c.other).substr(prefix.size())) << c.other;
+    }
+  }
 }
 
 TEST(SetItemAttributes, ChangesOrLeavesTheItemAsItWas) {

@@ -373,5 +373,25 @@ TEST_F(JobsTest, ManyLinesAtOnceAreAllOrNothing) {
   EXPECT_EQ(scalar(s, "SELECT count(*) FROM file_log"), "3");
 }
 
+TEST_F(JobsTest, ABatchOfLinesLeavesEveryCheckOnForWhatFollows) {
+  ASSERT_TRUE(store_insert_job(s, "j", "rename", "q", json::object()));
+  std::vector<FileLogEntry> rows;
+  for (const char* result : {"ok", "skipped", "failed", "ok"})
+    rows.push_back({"j", "rename", std::string("C:\\") + result, "C:\\new", result, std::nullopt});
+  rows.back().detail = "why";
+  ASSERT_TRUE(store_add_file_log_rows(s, rows));
+  EXPECT_EQ(scalar(s, "SELECT group_concat(result || ':' || coalesce(detail, '-') || ':' || dest, ' ') FROM file_log"),
+            "ok:-:C:\\new skipped:-:C:\\new failed:-:C:\\new ok:why:C:\\new");
+  // The table's own checks, and every other table's, hold for the writes after it.
+  EXPECT_FALSE(store_add_file_log(s, std::string("j"), "rename", "C:\\x", std::nullopt, "maybe", std::nullopt));
+  EXPECT_FALSE(store_push_undo(s, std::string("j"), "nothing", json::array()));
+  EXPECT_FALSE(store_update_job(s, "j", "sleeping", 0, 0, std::nullopt));
+  EXPECT_EQ(scalar(s, "SELECT count(*) FROM file_log"), "4");
+  // A line for a job that has no row is refused, with the lines beside it.
+  rows.push_back({"none", "rename", "C:\\y", std::nullopt, "ok", std::nullopt});
+  EXPECT_FALSE(store_add_file_log_rows(s, rows));
+  EXPECT_EQ(scalar(s, "SELECT count(*) FROM file_log"), "4");
+}
+
 }  // namespace
 }  // namespace orv::store

@@ -662,7 +662,9 @@ void run_batch_rename(WindowState& w, int action) {
     auto id = submit_window_job(w, std::move(job));
     if (id && n.rename) n.rename->pending = PendingRename{*id, std::move(*pairs)};
     if (action == 1) {
-      show_preview(w);
+      // The preview stays the one the job applies (planned anew once it ends):
+      // planned again now, it would read the folder while the job renames in it.
+      put_view(w, std::nullopt);
       return;
     }
   }

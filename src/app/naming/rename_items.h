@@ -62,6 +62,7 @@ class RenameRemapper {
   void add(const std::pair<std::string, std::string>& pair);
   std::string remap(std::string_view path) const;
   core::RenameSource remap(const core::RenameSource& item) const;
+  const RenamePairs& pairs() const { return pairs_; }
 
  private:
   // The latest pair before `end` whose old key is `key` or a folder of it.

@@ -289,34 +289,53 @@ void paste_rename_names(RenameSession& s, std::string_view clipboard) {
                                {names_text(lines.size()), jobs::items_text(targets.size())});
 }
 
-RenamePairs done_rename_pairs(const RenamePairs& pairs, const std::function<bool(std::string_view)>& exists) {
-  RenamePairs done;
-  RenameRemapper remapper;  // over `done`
+namespace {
+
+// A remapper over the pairs that done_rename_pairs gives, in its order.
+RenameRemapper done_renames(const RenamePairs& pairs, const std::function<bool(std::string_view)>& exists) {
+  RenameRemapper done;
   for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
-    const std::string old_path = remapper.remap(it->first);
-    const std::string new_path = remapper.remap(it->second);
+    const std::string old_path = done.remap(it->first);
+    const std::string new_path = done.remap(it->second);
     if (!exists(new_path)) continue;
     // The old name gone says it at once; one still there counts when it is the new one's spelling.
-    if (!exists(old_path) || core::path_key(new_path) == core::path_key(old_path)) {
-      done.push_back(*it);
-      remapper.add(*it);
-    }
+    if (!exists(old_path) || core::path_key(new_path) == core::path_key(old_path)) done.add(*it);
   }
   return done;
+}
+
+}  // namespace
+
+RenamePairs done_rename_pairs(const RenamePairs& pairs, const std::function<bool(std::string_view)>& exists) {
+  return done_renames(pairs, exists).pairs();
 }
 
 void finish_pending_rename(RenameSession& s, const std::function<bool(std::string_view)>& exists,
                            std::optional<int64_t> undo_entry) {
   if (!s.pending) return;
-  const RenamePairs done = done_rename_pairs(s.pending->pairs, exists);
+  const RenameRemapper remapper = done_renames(s.pending->pairs, exists);
   s.pending.reset();
-  s.applied = AppliedRename{s.items, s.rows, undo_entry};
-  const RenameRemapper remapper(done);
-  for (core::RenameSource& item : s.items) item = remapper.remap(item);
-  for (core::RenameSource& row : s.rows) row = remapper.remap(row);
+  std::vector<core::RenameSource> items = std::move(s.items), rows = std::move(s.rows);
+  s.items.clear();
+  s.items.reserve(items.size());
+  for (const core::RenameSource& item : items) s.items.push_back(remapper.remap(item));
+  s.rows.clear();
+  s.rows.reserve(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    // A row of the same place as the item beside it goes where that item went.
+    if (i < items.size() && rows[i].name == items[i].name && rows[i].folder == items[i].folder) {
+      core::RenameSource row = rows[i];
+      row.folder = s.items[i].folder;
+      row.name = s.items[i].name;
+      s.rows.push_back(std::move(row));
+    } else {
+      s.rows.push_back(remapper.remap(rows[i]));
+    }
+  }
+  s.applied = AppliedRename{std::move(items), std::move(rows), undo_entry};
   s.typed.clear();
   s.edited_row.reset();
-  s.note = fill_placeholders(translate("", "Renamed {0}"), {jobs::items_text(done.size())});
+  s.note = fill_placeholders(translate("", "Renamed {0}"), {jobs::items_text(remapper.pairs().size())});
 }
 
 void finish_rename_undo(RenameSession& s, const std::function<bool(std::string_view)>& exists) {
