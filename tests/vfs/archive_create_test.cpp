@@ -182,6 +182,32 @@ TEST(Create, SevenZOfMoreBlocksThanThreadsReadsBack) {
   EXPECT_TRUE(sh(dir.host(), "cmp src/many.bin ours/src/many.bin"));
 }
 
+// A block of the fast level reaches back into the end of the block before,
+// but never past a stored piece there (it resets the dictionary): two pieces
+// of text that come again, with a fresh random piece between them, so that
+// the blocks' starts fall after each of the three and the text met again
+// lies beyond the random piece.
+TEST(Create, SevenZBlocksReachBackOnlyAsFarAsTheDictionaryHolds) {
+  test::TempDir dir;
+  ASSERT_TRUE(python(dir.host(),
+                     "import os, random\n"
+                     "os.makedirs('src')\n"
+                     "r = random.Random(5)\n"
+                     "words = [''.join(r.choice('abcdefghij ') for _ in range(r.randint(1, 9))) for _ in range(300)]\n"
+                     "t = ' '.join(r.choice(words) for _ in range(60000)).encode()\n"
+                     "a, b = t[:1 << 16], t[1 << 16:2 << 16]\n"
+                     "with open('src/turns.bin', 'wb') as f:\n"
+                     "    for _ in range(100):\n"
+                     "        f.write(a + os.urandom(1 << 16) + b)\n"));
+  auto n = create_archive({dir.win_path("src")}, dir.win_path("t.7z"), ArchiveKind::SevenZ, 1, nullptr, {});
+  ASSERT_TRUE(n) << n.error();
+  EXPECT_TRUE(sh(dir.host(), "7zz t t.7z >/dev/null"));
+  EXPECT_TRUE(sh(dir.host(), "bsdtar -xf t.7z -C . -s ',^src,x,' && cmp src/turns.bin x/turns.bin"));
+  auto r = extract_archive_items(dir.win_path("t.7z"), {}, dir.win_path("ours"), {});
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(sh(dir.host(), "cmp src/turns.bin ours/src/turns.bin"));
+}
+
 // An archive to make and a shell test of it.
 struct KindCase {
   std::string name;
