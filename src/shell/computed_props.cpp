@@ -19,9 +19,11 @@ namespace orv::shell {
 namespace {
 
 // Checksums read the file in blocks that stay in the processor's cache
-// between the copy out of the page cache and the hash (larger blocks made
-// the copy cost three times as much).
-constexpr size_t kReadSize = 64 * 1024;
+// between the copy out of the page cache and the hash (much larger blocks made
+// the copy cost three times as much). 128 KiB rather than 64: BLAKE3 then
+// hashes twice as many chunks in each tree of side by side compressions, whose
+// narrow top levels cost the same whatever its width (2.5% less time).
+constexpr size_t kReadSize = 128 * 1024;
 constexpr size_t kZoneStreamLimit = 1 << 20;
 constexpr uint64_t kDefaultCluster = 4096;
 
