@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <memory>
+#include <new>
 
 #include "core/unicode.h"
 #include "i18n/translate.h"
@@ -24,6 +25,10 @@ namespace {
 // hashes twice as many chunks in each tree of side by side compressions, whose
 // narrow top levels cost the same whatever its width (2.5% less time).
 constexpr size_t kReadSize = 128 * 1024;
+constexpr std::align_val_t kReadAlign{64};
+struct FreeReadBuffer {
+  void operator()(uint8_t* p) const { ::operator delete[](p, kReadAlign); }
+};
 constexpr size_t kZoneStreamLimit = 1 << 20;
 constexpr uint64_t kDefaultCluster = 4096;
 
@@ -164,7 +169,10 @@ std::optional<std::string> hash_file(std::string_view path, HashKind kind, const
   auto file = sys::open_file(path);
   if (!file) return std::nullopt;
   // Left uncleared: each read fills what is hashed (many small files are common).
-  auto buf = std::make_unique_for_overwrite<uint8_t[]>(kReadSize);
+  // Aligned to a cache line: the kernel's copy out of the page cache runs at
+  // a third of its speed into a buffer 16 bytes off (where the allocator puts
+  // a block this large).
+  std::unique_ptr<uint8_t[], FreeReadBuffer> buf(new (kReadAlign) uint8_t[kReadSize]);
   auto hasher = make_file_hasher(kind);
   if (!hasher) return std::nullopt;
   for (;;) {
