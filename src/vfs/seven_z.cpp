@@ -1024,21 +1024,21 @@ Method method_for(int level) {
     // bytes. (A 1 MiB dictionary walked 8 deep packs text that repeats itself
     // far back much smaller, but took a fifth longer on other text: its
     // tables no longer stay in the caches; on source text it packs no
-    // smaller.) The chains are walked 20 deep, a match of 12 bytes taken at
-    // once: 16 deep packed source text 1.5% and text of words 3.5% smaller
-    // than preset 1's 8 deep for 32 bytes, for 2-5% more time, and 20 deep
-    // packs source text 0.7% smaller again for 4% more. Deeper walks, or
+    // smaller.) The chains are walked 16 deep, a match of 12 bytes taken at
+    // once: that packs source text 1.5% and text of words 3.5% smaller than
+    // preset 1's 8 deep for 32 bytes, for 2-5% more time. Deeper walks, or
     // longer matches waited for, pack smaller still at the same cost: about
-    // 1% less for 8% more time, most of it in liblzma's range coder and
-    // hashing, which no setting makes cheaper. Four bits of the byte before
-    // choose a literal's model (three by default): 0.15% smaller on text,
-    // for no time. Blocks of 4 MiB: each starts its models afresh.
+    // 1% less for 8% more time (20 deep: 0.7% smaller, 5% longer), most of it
+    // in liblzma's range coder and hashing, which no setting makes cheaper.
+    // Four bits of the byte before choose a literal's model (three by
+    // default): 0.15% smaller on text, for no time. Blocks of 4 MiB: each
+    // starts its models afresh and hashes the end of the block before again.
     lzma_lzma_preset(&m.opt, 1);
     m.opt.dict_size = 256u << 10;
     m.opt.mode = LZMA_MODE_FAST;
     m.opt.mf = LZMA_MF_HC4;
     m.opt.nice_len = 12;
-    m.opt.depth = 20;
+    m.opt.depth = 16;
     m.opt.lc = 4;
     m.block = 4u << 20;
     m.small_block = 512u << 10;
