@@ -1003,12 +1003,14 @@ class Sink {
 // independent blocks of `block` bytes of input, on `threads` threads, with at
 // most `in_flight` blocks handed out and not yet written. With a
 // `small_block`, the first and the last of the input are cut finer, in blocks
-// down to that size.
+// down to that size. With `reach_back`, a block's matches may reach that far
+// into the block before (at most a dictionary).
 struct Method {
   bool copy = true;
   lzma_options_lzma opt{};
   size_t block = 0;
   size_t small_block = 0;
+  size_t reach_back = 0;
   unsigned threads = 1;
   unsigned in_flight = 2;
 };
@@ -1032,7 +1034,9 @@ Method method_for(int level) {
     // in liblzma's range coder and hashing, which no setting makes cheaper.
     // Four bits of the byte before choose a literal's model (three by
     // default): 0.15% smaller on text, for no time. Blocks of 4 MiB: each
-    // starts its models afresh and hashes the end of the block before again.
+    // starts its models afresh and hashes the end of the block before again,
+    // a whole dictionary of it. (At the other levels that would hash an eighth
+    // to half of each block twice, in the costlier binary trees, for little.)
     lzma_lzma_preset(&m.opt, 1);
     m.opt.dict_size = 256u << 10;
     m.opt.mode = LZMA_MODE_FAST;
@@ -1042,6 +1046,7 @@ Method method_for(int level) {
     m.opt.lc = 4;
     m.block = 4u << 20;
     m.small_block = 512u << 10;
+    m.reach_back = m.opt.dict_size;
   } else if (level == 2) {
     lzma_lzma_preset(&m.opt, 6);  // 8 MiB dictionary
     m.block = 32u << 20;
@@ -1247,8 +1252,8 @@ class BlockPacker {
  public:
   // `total`: the bytes that will be put, when known (else 0).
   BlockPacker(Sink& sink, const Method& m, uint64_t total)
-      : sink_(sink), opt_(m.opt), block_(m.block), small_block_(m.small_block), total_(total), threads_(m.threads),
-        in_flight_(m.in_flight) {}
+      : sink_(sink), opt_(m.opt), block_(m.block), small_block_(m.small_block), reach_back_(m.reach_back),
+        total_(total), threads_(m.threads), in_flight_(m.in_flight) {}
   ~BlockPacker() {
     {
       std::lock_guard lock(mu_);
@@ -1297,13 +1302,14 @@ class BlockPacker {
     if (left == 0 || left >= uint64_t{threads_} * block_) return block_;
     return static_cast<size_t>(std::clamp<uint64_t>((left + threads_ - 1) / threads_, small_block_, block_));
   }
-  // Copies into b the end of the block submitted last (still being encoded
-  // or written), from the start of one of its pieces.
+  // Copies into b as much of the end of the block submitted last (still
+  // being encoded or written) as a block may reach back into, from the start
+  // of one of its pieces.
   void keep_end_of_last(Block& b) const {
     b.before.clear();
-    if (order_.empty()) return;
+    if (order_.empty() || reach_back_ == 0) return;
     const auto& last = order_.back()->in;
-    size_t from = last.size() > opt_.dict_size ? (last.size() - opt_.dict_size) / kPiece * kPiece : 0;
+    size_t from = last.size() > reach_back_ ? (last.size() - reach_back_) / kPiece * kPiece : 0;
     b.before.assign(last.begin() + static_cast<std::ptrdiff_t>(from), last.end());
   }
   std::unique_ptr<Block> take_spare() {
@@ -1373,7 +1379,7 @@ class BlockPacker {
 
   Sink& sink_;
   lzma_options_lzma opt_;
-  size_t block_, small_block_;
+  size_t block_, small_block_, reach_back_;
   uint64_t total_, cut_ = 0;  // the bytes to come in all, and those put so far
   size_t want_ = 0;           // the size of the block being filled
   unsigned threads_, in_flight_;
