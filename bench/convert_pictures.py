@@ -4,9 +4,9 @@ into 1200 x 900 by one picture conversion job (the job runner's process,
 store opening included), against ImageMagick's `convert in.jpg -resize
 1200x900 out.png`, one process per picture as a shell loop runs it. Each run
 writes into an emptied folder. ImageMagick resizes on every core; the job
-converts one picture after another. Checked first: both write one PNG per
-picture, each of the same size in pixels. ORV_BENCH_PICTURES sets the count
-(a run of 100 lasts a minute or two)."""
+converts one picture after another. Checked, on what the last turn wrote:
+both write one PNG per picture, each of the same size in pixels.
+ORV_BENCH_PICTURES sets the count (a run of 100 lasts a minute or two)."""
 import os
 import shutil
 import subprocess
@@ -63,11 +63,12 @@ with Bench("convert_pictures") as b:
     peer = Cmd("convert -resize", series([[CONVERT, src / n, "-resize", f"{WIDTH}x{HEIGHT}",
                                            peer_out / (n[:-4] + ".png")] for n in names]),
                prepare=fresh_folder(peer_out))
-    ours.run()
-    peer.run()
+    # No run off the clock: the checks look at what the last turn wrote (each
+    # run of a side empties its folder first), which spares two runs of a
+    # minute or more each.
+    t = take_turns([ours, peer], warm=False)
     want = {n[:-4] + ".png": FITTED for n in names}
     b.check_equal(sizes(peer_out), want, f"convert writes a PNG of {FITTED.replace(' ', ' x ')} per picture")
     b.check_equal(sizes(ours_out), want, "the job writes the same PNGs in pixels")
-    t = take_turns([ours, peer], warm=False)
     b.figure(f"{COUNT} JPEGs of 3000 x 2000 to PNG in {WIDTH} x {HEIGHT}", t["conversion job"], t["convert -resize"],
              cpu=True, note="convert resizes on every core, the job on one")

@@ -136,18 +136,28 @@ struct Eight {
     v[6] = _mm256_permute2x128_si256(abcd26, efgh26, 0x31);
     v[7] = _mm256_permute2x128_si256(abcd37, efgh37, 0x31);
   }
-  // Words 0-7 of each input into m[0..7], words 8-15 into m[8..15].
-  // (a half at a time, in registers: eight rows and eight for the shuffles).
+  // Word j of each input into m[j]: a quarter of a block at a time, inputs
+  // i and i + 4 in the halves of one register (loaded so, with no lane
+  // crossing shuffle), then interleaved.
   static void load_message(const uint8_t* in, size_t stride, size_t offset, V* m) {
-    for (size_t half = 0; half < 2; ++half) {
-      V r[8];
-      for (size_t i = 0; i < 8; ++i) {
-        const uint8_t* block = in + i * stride + offset;
-        if (half == 0) _mm_prefetch(reinterpret_cast<const char*>(block + 256), _MM_HINT_T0);
-        r[i] = loadu(block + 32 * half);
+    for (size_t q = 0; q < 4; ++q) {
+      V r[4];
+      for (size_t i = 0; i < 4; ++i) {
+        const uint8_t* lo = in + i * stride + offset + 16 * q;
+        const uint8_t* hi = lo + 4 * stride;
+        if (q == 0) {
+          _mm_prefetch(reinterpret_cast<const char*>(lo + 256), _MM_HINT_T0);
+          _mm_prefetch(reinterpret_cast<const char*>(hi + 256), _MM_HINT_T0);
+        }
+        r[i] = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lo))),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi)), 1);
       }
-      transpose(r);
-      for (int i = 0; i < 8; ++i) m[8 * half + i] = r[i];
+      V ab0 = _mm256_unpacklo_epi32(r[0], r[1]), ab2 = _mm256_unpackhi_epi32(r[0], r[1]);
+      V cd0 = _mm256_unpacklo_epi32(r[2], r[3]), cd2 = _mm256_unpackhi_epi32(r[2], r[3]);
+      m[4 * q] = _mm256_unpacklo_epi64(ab0, cd0);
+      m[4 * q + 1] = _mm256_unpackhi_epi64(ab0, cd0);
+      m[4 * q + 2] = _mm256_unpacklo_epi64(ab2, cd2);
+      m[4 * q + 3] = _mm256_unpackhi_epi64(ab2, cd2);
     }
   }
   static void store_cvs(const V* h, uint8_t* out) {

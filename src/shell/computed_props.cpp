@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <memory>
+#include <new>
 
 #include "core/unicode.h"
 #include "i18n/translate.h"
@@ -19,9 +20,18 @@ namespace orv::shell {
 namespace {
 
 // Checksums read the file in blocks that stay in the processor's cache
-// between the copy out of the page cache and the hash (larger blocks made
-// the copy cost three times as much).
-constexpr size_t kReadSize = 64 * 1024;
+// between the copy out of the page cache and the hash (much larger blocks made
+// the copy cost three times as much). 256 KiB rather than 64: BLAKE3 then
+// hashes four times as many chunks in each tree of side by side compressions,
+// whose narrow top levels cost the same whatever its width, and there are
+// fewer reads (3% less time in all). Aligned to a page: the kernel's copy
+// runs at a third of its speed into a buffer 16 bytes off a page, where the
+// allocator puts a block this large.
+constexpr size_t kReadSize = 256 * 1024;
+constexpr std::align_val_t kReadAlign{4096};
+struct FreeReadBuffer {
+  void operator()(uint8_t* p) const { ::operator delete[](p, kReadAlign); }
+};
 constexpr size_t kZoneStreamLimit = 1 << 20;
 constexpr uint64_t kDefaultCluster = 4096;
 
@@ -162,7 +172,7 @@ std::optional<std::string> hash_file(std::string_view path, HashKind kind, const
   auto file = sys::open_file(path);
   if (!file) return std::nullopt;
   // Left uncleared: each read fills what is hashed (many small files are common).
-  auto buf = std::make_unique_for_overwrite<uint8_t[]>(kReadSize);
+  std::unique_ptr<uint8_t[], FreeReadBuffer> buf(new (kReadAlign) uint8_t[kReadSize]);
   auto hasher = make_file_hasher(kind);
   if (!hasher) return std::nullopt;
   for (;;) {

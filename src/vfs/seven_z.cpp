@@ -1002,12 +1002,14 @@ class Sink {
 // independent blocks of `block` bytes of input, on `threads` threads, with at
 // most `in_flight` blocks handed out and not yet written. With a
 // `small_block`, the first and the last of the input are cut finer, in blocks
-// down to that size.
+// down to that size. With `reach_back`, a block's matches may reach that far
+// into the block before (at most a dictionary).
 struct Method {
   bool copy = true;
   lzma_options_lzma opt{};
   size_t block = 0;
   size_t small_block = 0;
+  size_t reach_back = 0;
   unsigned threads = 1;
   unsigned in_flight = 2;
 };
@@ -1022,20 +1024,28 @@ Method method_for(int level) {
     // The fast level: a 256 KiB dictionary, the fast mode, hash chains of 4
     // bytes. (A 1 MiB dictionary walked 8 deep packs text that repeats itself
     // far back much smaller, but took a fifth longer on other text: its
-    // tables no longer stay in the caches.) The chains are walked 16 deep,
-    // a match of 12 bytes taken at once: that packs source text 1.5% and
-    // text of words 3.5% smaller than preset 1's 8 deep for 32 bytes, for
-    // 2-5% more time. Deeper walks pack smaller still, but 1% more time buys
-    // only about 0.13% less: most of the time goes into liblzma's range
-    // coder and hashing, which no setting makes cheaper.
+    // tables no longer stay in the caches; on source text it packs no
+    // smaller.) The chains are walked 16 deep, a match of 12 bytes taken at
+    // once: that packs source text 1.5% and text of words 3.5% smaller than
+    // preset 1's 8 deep for 32 bytes, for 2-5% more time. Deeper walks, or
+    // longer matches waited for, pack smaller still at the same cost: about
+    // 1% less for 8% more time (20 deep: 0.7% smaller, 5% longer), most of it
+    // in liblzma's range coder and hashing, which no setting makes cheaper.
+    // Four bits of the byte before choose a literal's model (three by
+    // default): 0.15% smaller on text, for no time. Blocks of 4 MiB: each
+    // starts its models afresh and hashes the end of the block before again,
+    // a whole dictionary of it. (At the other levels that would hash an eighth
+    // to half of each block twice, in the costlier binary trees, for little.)
     lzma_lzma_preset(&m.opt, 1);
     m.opt.dict_size = 256u << 10;
     m.opt.mode = LZMA_MODE_FAST;
     m.opt.mf = LZMA_MF_HC4;
     m.opt.nice_len = 12;
     m.opt.depth = 16;
-    m.block = 2u << 20;
+    m.opt.lc = 4;
+    m.block = 4u << 20;
     m.small_block = 512u << 10;
+    m.reach_back = m.opt.dict_size;
   } else if (level == 2) {
     lzma_lzma_preset(&m.opt, 6);  // 8 MiB dictionary
     m.block = 32u << 20;
@@ -1063,9 +1073,10 @@ std::vector<uint8_t> lzma2_props(const lzma_options_lzma& opt) {
   return {p};
 }
 
-// One block of input and its LZMA2 stream.
+// One block of input and its LZMA2 stream. `before` holds the end of the
+// block before it, from one of its pieces on (empty for the first block).
 struct Block {
-  std::vector<uint8_t> in, out;
+  std::vector<uint8_t> in, out, before;
   bool last = false;
   bool done = false;
   bool ok = false;
@@ -1074,20 +1085,18 @@ struct Block {
 // LZMA2's largest chunk of stored bytes.
 constexpr size_t kPiece = 64 * 1024;
 
-// Whether a piece of a block won't compress: its bytes spread nearly evenly
-// and hardly any 4 of them met within the dictionary before. `seen` holds
-// where in the block each hash of 4 bytes was last met, over such pieces.
-bool incompressible(const std::vector<uint8_t>& in, size_t from, size_t n, size_t dict, std::vector<uint32_t>& seen) {
+// The entropy of n bytes, in bits a byte.
+double entropy_bits(const uint8_t* in, size_t n) {
   // Four tables, so that runs of one byte don't wait on one counter.
   std::array<std::array<uint32_t, 256>, 4> part{};
-  size_t at = from;
-  for (; at + 4 <= from + n; at += 4) {
+  size_t at = 0;
+  for (; at + 4 <= n; at += 4) {
     ++part[0][in[at]];
     ++part[1][in[at + 1]];
     ++part[2][in[at + 2]];
     ++part[3][in[at + 3]];
   }
-  for (; at < from + n; ++at) ++part[0][in[at]];
+  for (; at < n; ++at) ++part[0][in[at]];
   std::array<uint32_t, 256> counts{};
   for (size_t c = 0; c < 256; ++c) counts[c] = part[0][c] + part[1][c] + part[2][c] + part[3][c];
   double bits = 0;
@@ -1096,7 +1105,17 @@ bool incompressible(const std::vector<uint8_t>& in, size_t from, size_t n, size_
       double p = static_cast<double>(c) / static_cast<double>(n);
       bits -= p * std::log2(p);
     }
-  if (bits < 7.9) return false;
+  return bits;
+}
+
+// Pieces of less entropy always compress: only those of more are checked for matches.
+constexpr double kDenseBits = 7.9;
+
+// Whether a piece of a block won't compress: its bytes spread nearly evenly
+// and hardly any 4 of them met within the dictionary before. `seen` holds
+// where in the block each hash of 4 bytes was last met, over such pieces.
+bool incompressible(const std::vector<uint8_t>& in, size_t from, size_t n, size_t dict, std::vector<uint32_t>& seen) {
+  if (entropy_bits(in.data() + from, n) < kDenseBits) return false;
   size_t matched = 0;
   for (size_t i = from; i + 4 <= from + n; ++i) {
     uint32_t v;
@@ -1120,11 +1139,18 @@ struct Encoder {
 };
 
 // Appends the LZMA2 stream of n bytes from a fresh start of the encoder,
-// without its end marker (a zero byte): it starts with a dictionary reset, so
-// it follows anything. False when the encoder fails or `stop` is set.
-bool encode_run(Encoder& e, const uint8_t* data, size_t n, const lzma_options_lzma& opt, const std::atomic<bool>& stop,
-                std::vector<uint8_t>& out) {
+// without its end marker (a zero byte). Without a preset it starts with a
+// dictionary reset, so it follows anything; with one (the `preset` bytes
+// just before `data`, which must be the last the decoder has in its
+// dictionary) its matches reach back into them. False when the encoder fails
+// or `stop` is set.
+bool encode_run(Encoder& e, const uint8_t* data, size_t n, std::span<const uint8_t> preset,
+                const lzma_options_lzma& opt, const std::atomic<bool>& stop, std::vector<uint8_t>& out) {
   lzma_options_lzma o = opt;
+  if (!preset.empty()) {
+    o.preset_dict = preset.data();
+    o.preset_dict_size = static_cast<uint32_t>(preset.size());
+  }
   lzma_filter f[2] = {{LZMA_FILTER_LZMA2, &o}, {LZMA_VLI_UNKNOWN, nullptr}};
   lzma_stream& s = e.s;
   if (lzma_raw_encoder(&s, f) != LZMA_OK) return false;
@@ -1168,9 +1194,24 @@ bool encode_run(Encoder& e, const uint8_t* data, size_t n, const lzma_options_lz
   return ok;
 }
 
-// Encodes a block on its own, so that it needs nothing that went before:
-// pieces that won't compress go in as stored chunks (each resets the
-// dictionary), the runs between them through fresh starts of the encoder.
+// The end of the block before that is sure to be in the decoder's dictionary
+// when this block starts (at most a dictionary): its last pieces of low
+// entropy, which were never stored (a stored piece resets the dictionary).
+std::span<const uint8_t> preset_of(const std::vector<uint8_t>& before, size_t dict) {
+  size_t from = before.size();
+  while (from > 0) {
+    size_t piece = (from - 1) / kPiece * kPiece;
+    if (entropy_bits(before.data() + piece, from - piece) >= kDenseBits) break;
+    from = piece;
+  }
+  size_t n = std::min(dict, before.size() - from);
+  return {before.data() + before.size() - n, n};
+}
+
+// Encodes a block on its own, with nothing of the blocks around it but the
+// end of the one before: pieces that won't compress go in as stored chunks
+// (each resets the dictionary), the runs between them through fresh starts of
+// the encoder, the first with that end of the block before as its preset.
 // The blocks' streams join into one; the last block's ends with the end marker.
 void encode(Encoder& e, Block& b, const lzma_options_lzma& opt, const std::atomic<bool>& stop) {
   size_t dict = std::min<size_t>(opt.dict_size, b.in.size());
@@ -1195,7 +1236,8 @@ void encode(Encoder& e, Block& b, const lzma_options_lzma& opt, const std::atomi
     size_t j = i;
     while (j < stored.size() && !stored[j]) ++j;
     size_t end = std::min(j * kPiece, b.in.size());
-    if (!encode_run(e, b.in.data() + pos, end - pos, opt, stop, b.out)) return;
+    auto preset = pos == 0 ? preset_of(b.before, opt.dict_size) : std::span<const uint8_t>();
+    if (!encode_run(e, b.in.data() + pos, end - pos, preset, opt, stop, b.out)) return;
     i = j;
   }
   if (b.last) b.out.push_back(0x00);
@@ -1209,8 +1251,8 @@ class BlockPacker {
  public:
   // `total`: the bytes that will be put, when known (else 0).
   BlockPacker(Sink& sink, const Method& m, uint64_t total)
-      : sink_(sink), opt_(m.opt), block_(m.block), small_block_(m.small_block), total_(total), threads_(m.threads),
-        in_flight_(m.in_flight) {}
+      : sink_(sink), opt_(m.opt), block_(m.block), small_block_(m.small_block), reach_back_(m.reach_back),
+        total_(total), threads_(m.threads), in_flight_(m.in_flight) {}
   ~BlockPacker() {
     {
       std::lock_guard lock(mu_);
@@ -1225,6 +1267,7 @@ class BlockPacker {
         cur_ = take_spare();
         want_ = next_size();
         cur_->in.reserve(want_);
+        keep_end_of_last(*cur_);
       }
       size_t k = std::min(n, want_ - cur_->in.size());
       cur_->in.insert(cur_->in.end(), data, data + k);
@@ -1257,6 +1300,16 @@ class BlockPacker {
     uint64_t left = total_ > cut_ ? total_ - cut_ : 0;
     if (left == 0 || left >= uint64_t{threads_} * block_) return block_;
     return static_cast<size_t>(std::clamp<uint64_t>((left + threads_ - 1) / threads_, small_block_, block_));
+  }
+  // Copies into b as much of the end of the block submitted last (still
+  // being encoded or written) as a block may reach back into, from the start
+  // of one of its pieces.
+  void keep_end_of_last(Block& b) const {
+    b.before.clear();
+    if (order_.empty() || reach_back_ == 0) return;
+    const auto& last = order_.back()->in;
+    size_t from = last.size() > reach_back_ ? (last.size() - reach_back_) / kPiece * kPiece : 0;
+    b.before.assign(last.begin() + static_cast<std::ptrdiff_t>(from), last.end());
   }
   std::unique_ptr<Block> take_spare() {
     if (spare_.empty()) return std::make_unique<Block>();
@@ -1325,7 +1378,7 @@ class BlockPacker {
 
   Sink& sink_;
   lzma_options_lzma opt_;
-  size_t block_, small_block_;
+  size_t block_, small_block_, reach_back_;
   uint64_t total_, cut_ = 0;  // the bytes to come in all, and those put so far
   size_t want_ = 0;           // the size of the block being filled
   unsigned threads_, in_flight_;

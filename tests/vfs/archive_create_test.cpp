@@ -157,6 +157,18 @@ TEST(Create, SevenZOfManyPiecesReadsBackEverywhere) {
   EXPECT_FALSE(fs::exists(dir.host_path("stop.7z")));
 }
 
+// A fast 7z of dir's src, holding the one file: 7zz tests it, bsdtar and our
+// reader give the file back.
+void fast_7z_reads_back(test::TempDir& dir, const std::string& file) {
+  auto n = create_archive({dir.win_path("src")}, dir.win_path("m.7z"), ArchiveKind::SevenZ, 1, nullptr, {});
+  ASSERT_TRUE(n) << n.error();
+  EXPECT_TRUE(sh(dir.host(), "7zz t m.7z >/dev/null"));
+  EXPECT_TRUE(sh(dir.host(), "bsdtar -xf m.7z -C . -s ',^src,x,' && cmp src/" + file + " x/" + file));
+  auto r = extract_archive_items(dir.win_path("m.7z"), {}, dir.win_path("ours"), {});
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(sh(dir.host(), "cmp src/" + file + " ours/src/" + file));
+}
+
 // More blocks of the fast level than there are threads, so that each thread
 // encodes several in turn with the encoder it keeps: text and random bytes
 // by turns, so that its runs start anew within blocks as well; the first and
@@ -173,13 +185,27 @@ TEST(Create, SevenZOfMoreBlocksThanThreadsReadsBack) {
                      "with open('src/many.bin', 'wb') as f:\n"
                      "    for i in range(" + std::to_string(2 * blocks) + "):\n"
                      "        f.write(t[i * 997:] + t[:i * 997] if i % 3 else os.urandom(1 << 20))\n"));
-  auto n = create_archive({dir.win_path("src")}, dir.win_path("m.7z"), ArchiveKind::SevenZ, 1, nullptr, {});
-  ASSERT_TRUE(n) << n.error();
-  EXPECT_TRUE(sh(dir.host(), "7zz t m.7z >/dev/null"));
-  EXPECT_TRUE(sh(dir.host(), "bsdtar -xf m.7z -C . -s ',^src,x,' && cmp src/many.bin x/many.bin"));
-  auto r = extract_archive_items(dir.win_path("m.7z"), {}, dir.win_path("ours"), {});
-  ASSERT_TRUE(r);
-  EXPECT_TRUE(sh(dir.host(), "cmp src/many.bin ours/src/many.bin"));
+  fast_7z_reads_back(dir, "many.bin");
+}
+
+// A block of the fast level reaches back into the end of the block before,
+// but never past a stored piece there (it resets the dictionary): two pieces
+// of text that come again, with a fresh random piece between them, so that
+// the blocks' starts fall after each of the three and the text met again
+// lies beyond the random piece.
+TEST(Create, SevenZBlocksReachBackOnlyAsFarAsTheDictionaryHolds) {
+  test::TempDir dir;
+  ASSERT_TRUE(python(dir.host(),
+                     "import os, random\n"
+                     "os.makedirs('src')\n"
+                     "r = random.Random(5)\n"
+                     "words = [''.join(r.choice('abcdefghij ') for _ in range(r.randint(1, 9))) for _ in range(300)]\n"
+                     "t = ' '.join(r.choice(words) for _ in range(60000)).encode()\n"
+                     "a, b = t[:1 << 16], t[1 << 16:2 << 16]\n"
+                     "with open('src/turns.bin', 'wb') as f:\n"
+                     "    for _ in range(100):\n"
+                     "        f.write(a + os.urandom(1 << 16) + b)\n"));
+  fast_7z_reads_back(dir, "turns.bin");
 }
 
 // An archive to make and a shell test of it.
