@@ -119,8 +119,11 @@ ExportTable listing_export_table(WindowState& w, size_t display, bool selected_o
   const bool only_selected = selected_only || chosen >= 2;
   if (only_selected) {
     size_t kept = 0;
-    for (size_t i = 0; i < lines.size(); ++i)
-      if (selected[i]) lines[kept++] = std::move(lines[i]);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (!selected[i]) continue;
+      if (kept != i) lines[kept] = std::move(lines[i]);
+      ++kept;
+    }
     lines.resize(kept);
   }
   out.table.rows = std::move(lines);
