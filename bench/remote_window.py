@@ -30,6 +30,8 @@ from xscreen import start_xvfb  # noqa: E402
 FILES = int(os.environ.get("ORV_BENCH_FILES", 10_000))
 TURNS = max(5, int(os.environ.get("ORV_BENCH_TURNS", "7")))
 USER = "orvtest"
+# Ours against the peer: SFTP within 1.5 times `sftp`, FTP within 1.2 times curl.
+TARGETS = {"SFTP folder": 1.5, "FTP folder": 1.2}
 
 if os.geteuid() != 0:
     sys.exit("remote_window: needs root for the test servers")
@@ -224,7 +226,7 @@ use_localtime=NO
             # Where our time went: the worker's read (connect, sign-in, listing, rows made) and the apply.
             read = statistics.median(p[0] for p in parts)
             apply = statistics.median(p[1] for p in parts)
-            b.figure(f"{label}, {FILES:,} files until its rows are applied", ours, peer, target=1.5,
+            b.figure(f"{label}, {FILES:,} files until its rows are applied", ours, peer, target=TARGETS[label],
                      note="each turn a new program (connect and sign-in included) and a whole peer process; "
                           f"ours: read {read * 1000:.0f} ms + apply {apply * 1000:.0f} ms")
     finally:

@@ -141,8 +141,7 @@ std::string format_size(uint64_t bytes) {
 }
 
 std::string format_size_kb(uint64_t bytes) {
-  uint64_t kb = bytes / kKB + (bytes % kKB != 0 ? 1 : 0);
-  return fmt::format("{} {}", group_digits(kb), i18n::tr("KB"));
+  return fmt::format("{} {}", group_digits(size_in_kb(bytes)), i18n::tr("KB"));
 }
 
 std::string format_date_iso(const LocalDateTime& t) {

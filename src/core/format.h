@@ -41,6 +41,8 @@ std::string format_size(uint64_t bytes);
 
 // Whole kilobytes rounded up, digit-grouped: "1,206 KB".
 std::string format_size_kb(uint64_t bytes);
+// The whole KB that format_size_kb shows for `bytes` (a part of one counts as one).
+inline constexpr uint64_t size_in_kb(uint64_t bytes) { return bytes / kKB + (bytes % kKB != 0 ? 1 : 0); }
 
 // "2026-11-01 14:30".
 std::string format_date_iso(const LocalDateTime& t);

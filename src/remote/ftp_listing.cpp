@@ -31,13 +31,13 @@ std::optional<int> month_number(std::string_view name) {
   static constexpr std::array<std::string_view, 12> kMonths{"jan", "feb", "mar", "apr", "may", "jun",
                                                             "jul", "aug", "sep", "oct", "nov", "dec"};
   if (name.size() < 3) return std::nullopt;
-  std::string lower = core::to_lower_ascii(name);
   for (size_t i = 0; i < kMonths.size(); ++i) {
     // A full month name is read like its abbreviation.
     static constexpr std::array<std::string_view, 12> kFull{"january", "february", "march",     "april",
                                                             "may",     "june",     "july",      "august",
                                                             "september", "october", "november", "december"};
-    if (lower == kMonths[i] || lower == kFull[i]) return static_cast<int>(i + 1);
+    if (core::equals_ignore_ascii_case(name, kMonths[i]) || core::equals_ignore_ascii_case(name, kFull[i]))
+      return static_cast<int>(i + 1);
   }
   return std::nullopt;
 }

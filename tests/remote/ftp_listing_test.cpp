@@ -23,6 +23,10 @@ TEST(FtpListing, ReadsUnixLines) {
       {"-rw-r--r--    1 u        g            1 Dec 31 23:00 old", "old", 1, utc_ms(2023, 12, 31, 23, 0, 0), false, false},
       {"-rw-r--r--    1 u        g            1 Jul 01 10:00 soon", "soon", 1, utc_ms(2024, 7, 1, 10, 0, 0), false, false},
       {"-rwsr-xr-T    1 u        g            5 Feb 29  1960 before1970", "before1970", 5, 0, false, false},
+      // month names in any letter case, abbreviated or in full
+      {"-rw-r--r--    1 u        g            2 JUN 10 21:10 upper", "upper", 2, utc_ms(2024, 6, 10, 21, 10, 0), false, false},
+      {"-rw-r--r--    1 u        g            2 june 10 21:10 full", "full", 2, utc_ms(2024, 6, 10, 21, 10, 0), false, false},
+      {"-rw-r--r--    1 u        g            2 SepTember 9  2021 mixed", "mixed", 2, utc_ms(2021, 9, 9, 0, 0, 0), false, false},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -35,6 +39,7 @@ TEST(FtpListing, ReadsUnixLines) {
     EXPECT_EQ(e->is_link, c.link);
   }
   for (const char* bad : {"total 12", "-rw-r--r-- 1 u g x Jun 10 21:10 n", "-rw-r--r-- 1 u g 3 Foo 10 21:10 n",
+                          "-rw-r--r-- 1 u g 3 Junе 10 21:10 n", "-rw-r--r-- 1 u g 3 Ju 10 21:10 n",
                           "crw-r--r-- 1 u g 3 Jun 10 21:10 dev", "-rw-r--r-- 1 u g 3 Feb 30 2020 n"})
     EXPECT_FALSE(parse_unix_line(bad, kNow)) << bad;
 }

@@ -49,9 +49,9 @@ core::LocalDateTime core_time(const shell::LocalDateTime& t) {
 }
 
 // Makes the texts of a listed item. Items of a folder often share a time
-// (server listings give minutes) and a type: the last of each is kept, the
-// last modified and the last created time apart, so that the one doesn't
-// push the other out item after item.
+// (server listings give minutes), a type and a size in KB: the last of each
+// is kept, the last modified and the last created time apart, so that the
+// one doesn't push the other out item after item.
 struct Texts {
   core::LocalDateTime today, yesterday;
   bool created;
@@ -62,6 +62,8 @@ struct Texts {
   mutable LastDate last_modified, last_created;
   mutable std::optional<std::pair<std::string, bool>> last_kind;  // extension, folder
   mutable std::string last_type;
+  mutable std::optional<uint64_t> last_kb;
+  mutable std::string last_size;
 
   std::string date(int64_t ms, LastDate& last) const {
     if (ms == 0) return {};
@@ -79,9 +81,17 @@ struct Texts {
     }
     return last_type;
   }
+  std::string size(uint64_t bytes) const {
+    const uint64_t kb = core::size_in_kb(bytes);
+    if (last_kb != kb) {
+      last_size = core::format_size_kb(bytes);
+      last_kb = kb;
+    }
+    return last_size;
+  }
   void fill(ListedEntry& e) const {
     e.type_text = type(e.facts);
-    if (!e.is_dir()) e.size_text = core::format_size_kb(e.facts.size);
+    if (!e.is_dir()) e.size_text = size(e.facts.size);
     e.modified_text = date(e.facts.modified, last_modified);
     if (created) e.created_text = date(e.facts.created, last_created);
   }
@@ -114,7 +124,7 @@ ListedEntry listed(vfs::PlaceItem&& item, const Texts& texts) {
   // The place names its items' type; a size is shown when it has one.
   e.type_text = !item.type_text.empty() ? std::move(item.type_text)
                                         : shell::file_type_name(core::entry_extension(e.facts), e.is_dir());
-  if (!e.is_dir() && e.facts.size != 0) e.size_text = core::format_size_kb(e.facts.size);
+  if (!e.is_dir() && e.facts.size != 0) e.size_text = texts.size(e.facts.size);
   e.modified_text = texts.date(e.facts.modified, texts.last_modified);
   return e;
 }

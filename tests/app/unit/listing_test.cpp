@@ -125,6 +125,22 @@ TEST(ReadLocation, ModifiedAndCreatedTextsEachOfTheirOwnTime) {
   EXPECT_NE(both.entries[0].modified_text, both.entries[1].modified_text);
 }
 
+TEST(ReadLocation, NeighboursOfOneSizeInKbShareItsTextAndTheNextGetsItsOwn) {
+  // In name order: sizes within one KB, then across the KB steps, back and forth.
+  test::TempDir dir;
+  const std::pair<const char*, size_t> items[] = {{"a", 1},    {"b", 1023}, {"c", 1024}, {"d", 1025}, {"e", 2048},
+                                                  {"f", 0},    {"g", 2049}, {"h", 3072}, {"i", 5},    {"j", 0}};
+  for (const auto& [name, size] : items) dir.write(name, std::string(size, 'x'));
+  const LocationRead read = read_location(request(dir.win()));
+  ASSERT_TRUE(listed(read));
+  ASSERT_EQ(read.entries.size(), std::size(items));
+  for (size_t i = 0; i < std::size(items); ++i) {
+    SCOPED_TRACE(items[i].first);
+    EXPECT_EQ(read.entries[i].name(), items[i].first);
+    EXPECT_EQ(read.entries[i].size_text, core::format_size_kb(items[i].second));
+  }
+}
+
 TEST(ReadLocation, FortyOneHiddenItemsKeepFortyNamesInOrder) {
   test::TempDir dir;
   for (int i = 0; i < 41; ++i) dir.write("." + std::string(i % 2 ? "B" : "a") + std::to_string(100 + i), "");
