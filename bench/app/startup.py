@@ -183,6 +183,12 @@ with benchlib.Bench("startup") as bench:
         bench.figure("exec to the first frame against a bare qml window", timing[("orvanel", "first")],
                      timing[("qml bare window", "first")], target=2.5, latency=True)
         if before:
+            bench.figure("exec to the window mapped against the build before", timing[("orvanel", "map")],
+                         timing[("orvanel before", "map")], latency=True)
+            bench.figure("exec to the first frame against the build before", timing[("orvanel", "first")],
+                         timing[("orvanel before", "first")], latency=True)
+            bench.figure("the build before: exec to the window mapped against " + PEER,
+                         timing[("orvanel before", "map")], timing[(peer, "map")], latency=True)
             bench.figure("exec to a still window against the build before", timing[("orvanel", "still")],
                          timing[("orvanel before", "still")], latency=True)
             bench.figure("CPU of a start against the build before", timing[("orvanel", "cpu")],
