@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <future>
 
 namespace orv::ui {
 
@@ -33,15 +34,33 @@ class MinimumSizeHolder : public QObject {
   QPointer<QWindow> m_window;
 };
 
-}  // namespace
-
 // Read as the PNG it is: a reader that may guess (as an icon made from the
 // file name does) asks every picture format's plugin whether it reads PNG,
 // loading each plugin with its libraries.
-QIcon program_icon() {
+QImage read_program_icon() {
   QImageReader reader(QStringLiteral(":/orvanel/icons/orvanel.png"), "png");
   reader.setAutoDetectImageFormat(false);
-  return QIcon(QPixmap::fromImage(reader.read()));
+  return reader.read();
+}
+
+// The picture read ahead for the first window (set and taken on the UI
+// thread); the first reader also lists the picture formats' plugins, which
+// then costs the UI thread nothing.
+std::future<QImage> g_read_ahead;
+
+}  // namespace
+
+void read_program_icon_ahead() {
+  if (!g_read_ahead.valid()) g_read_ahead = std::async(std::launch::async, read_program_icon);
+}
+
+void drop_program_icon_ahead() {
+  if (g_read_ahead.valid()) g_read_ahead.get();
+}
+
+QIcon program_icon() {
+  if (g_read_ahead.valid()) return QIcon(QPixmap::fromImage(g_read_ahead.get()));
+  return QIcon(QPixmap::fromImage(read_program_icon()));
 }
 
 void hold_minimum_size(QWindow* window) {

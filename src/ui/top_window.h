@@ -11,6 +11,12 @@ namespace orv::ui {
 // The program's icon, a 256 x 256 picture carried in the program.
 QIcon program_icon();
 
+// Starts reading the program's icon on a thread of its own (once the
+// toolkit is up), for the next program_icon() to take; dropped (its thread
+// done) before the toolkit ends.
+void read_program_icon_ahead();
+void drop_program_icon_ahead();
+
 // A resize below the window's minimum is answered by a resize back up to it.
 void hold_minimum_size(QWindow* window);
 

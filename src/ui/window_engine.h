@@ -14,7 +14,8 @@ void register_types();
 std::unique_ptr<QQmlEngine> new_window_engine();
 
 // While it lives, a window's component loads ahead in an engine of its own,
-// on the engines' loading thread, while the start does its other work; the
+// on the engines' loading thread, and the program's icon reads on a thread of
+// its own, while the start does its other work; the
 // next new_window_engine() takes that engine (the component ready or nearly
 // so). An engine no window took goes with it.
 class WindowPreload {

@@ -13,9 +13,34 @@
 #include "ui/shadow.h"
 #include "ui/svg_path.h"
 #include "ui/text_offsets.h"
+#include "ui/top_window.h"
 
 namespace orv::ui {
 namespace {
+
+QImage icon_picture(const QIcon& icon) {
+  return icon.pixmap(QSize(256, 256)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(ProgramIcon, ReadAheadGivesTheSamePictureTakenOnce) {
+  const QIcon read_now = program_icon();
+  ASSERT_EQ(read_now.availableSizes(), QList<QSize>{QSize(256, 256)});
+  const QImage expected = icon_picture(read_now);
+  ASSERT_FALSE(expected.isNull());
+
+  // A second call while a reading is under way starts no other.
+  read_program_icon_ahead();
+  read_program_icon_ahead();
+  EXPECT_EQ(icon_picture(program_icon()), expected);
+  // Taken: the next icon is read where it is asked for, the same picture.
+  EXPECT_EQ(icon_picture(program_icon()), expected);
+
+  // Dropped untaken: its thread ends, and the next icon is read again.
+  read_program_icon_ahead();
+  drop_program_icon_ahead();
+  drop_program_icon_ahead();
+  EXPECT_EQ(icon_picture(program_icon()), expected);
+}
 
 TEST(Keys, SpecialKeysBecomePrivateUseCodes) {
   struct Case {
