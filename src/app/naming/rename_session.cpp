@@ -350,17 +350,27 @@ bool guess_holds(const RenameFinishGuess& guess, size_t pairs, const std::functi
   return true;
 }
 
-// The item where the remapper takes it: where the guess says, when it is still at the guessed place.
+// The item at another place: its other fields copied, the place's texts taken.
+core::RenameSource item_at(const core::RenameSource& item, std::string folder, std::string name) {
+  core::RenameSource out;
+  out.companion_of = item.companion_of;
+  out.folder = std::move(folder);
+  out.name = std::move(name);
+  out.modified = item.modified;
+  out.created = item.created;
+  out.details = item.details;
+  out.is_folder = item.is_folder;
+  return out;
+}
+
+// The item where the remapper takes it: where the guess says (its texts taken),
+// when it is still at the guessed place.
 core::RenameSource moved_item(const RenameRemapper& remapper, const core::RenameSource& item,
-                              const std::vector<RenameFinishGuess::Moved>* guessed, size_t i) {
+                              std::vector<RenameFinishGuess::Moved>* guessed, size_t i) {
   if (guessed && i < guessed->size()) {
-    const RenameFinishGuess::Moved& m = (*guessed)[i];
-    if (m.name == item.name && m.folder == item.folder) {
-      core::RenameSource out = item;
-      out.folder = m.new_folder;
-      out.name = m.new_name;
-      return out;
-    }
+    RenameFinishGuess::Moved& m = (*guessed)[i];
+    if (m.name == item.name && m.folder == item.folder)
+      return item_at(item, std::move(m.new_folder), std::move(m.new_name));
   }
   return remapper.remap(item);
 }
@@ -374,8 +384,8 @@ void finish_pending_rename(RenameSession& s, const std::function<bool(std::strin
   if (guess && !guess_holds(*guess, s.pending->pairs.size(), exists)) guess.reset();
   const RenameRemapper remapper = guess ? std::move(guess->done) : done_renames(s.pending->pairs, exists);
   s.pending.reset();
-  const std::vector<RenameFinishGuess::Moved>* guessed_items = guess ? &guess->items : nullptr;
-  const std::vector<RenameFinishGuess::Moved>* guessed_rows = guess ? &guess->rows : nullptr;
+  std::vector<RenameFinishGuess::Moved>* guessed_items = guess ? &guess->items : nullptr;
+  std::vector<RenameFinishGuess::Moved>* guessed_rows = guess ? &guess->rows : nullptr;
   std::vector<core::RenameSource> items = std::move(s.items), rows = std::move(s.rows);
   s.items.clear();
   s.items.reserve(items.size());
@@ -385,10 +395,7 @@ void finish_pending_rename(RenameSession& s, const std::function<bool(std::strin
   for (size_t i = 0; i < rows.size(); ++i) {
     // A row of the same place as the item beside it goes where that item went.
     if (i < items.size() && rows[i].name == items[i].name && rows[i].folder == items[i].folder) {
-      core::RenameSource row = rows[i];
-      row.folder = s.items[i].folder;
-      row.name = s.items[i].name;
-      s.rows.push_back(std::move(row));
+      s.rows.push_back(item_at(rows[i], s.items[i].folder, s.items[i].name));
     } else {
       s.rows.push_back(moved_item(remapper, rows[i], guessed_rows, i));
     }
