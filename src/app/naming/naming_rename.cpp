@@ -660,7 +660,13 @@ void run_batch_rename(WindowState& w, int action) {
     jobs::spec::Rename job;
     for (const auto& [from, to] : *pairs) job.pairs.push_back({from, to});
     auto id = submit_window_job(w, std::move(job));
-    if (id && n.rename) n.rename->pending = PendingRename{*id, std::move(*pairs)};
+    if (id && n.rename) {
+      n.rename->pending = PendingRename{*id, std::move(*pairs), std::nullopt};
+      // Its end worked out while the job renames, so that it shows sooner once the job ends.
+      post_to_window(w.window_key, [](WindowState& window) {
+        if (NamingState& later = naming_of(window); later.rename) guess_pending_rename_finish(*later.rename);
+      });
+    }
     if (action == 1) {
       // The preview stays the one the job applies (planned anew once it ends):
       // planned again now, it would read the folder while the job renames in it.

@@ -180,6 +180,12 @@ void RenameRemapper::add(const std::pair<std::string, std::string>& pair) {
   pairs_.push_back(pair);
 }
 
+void RenameRemapper::reserve(size_t pairs) {
+  pairs_.reserve(pairs);
+  old_keys_.reserve(pairs);
+  by_key_.reserve(pairs);
+}
+
 std::optional<size_t> RenameRemapper::latest_before(const std::string& key, size_t end) const {
   std::optional<size_t> best;
   auto consider = [&](std::string_view old_key, bool whole) {

@@ -60,6 +60,7 @@ class RenameRemapper {
   explicit RenameRemapper(const RenamePairs& pairs);
   // A pair after all the others.
   void add(const std::pair<std::string, std::string>& pair);
+  void reserve(size_t pairs);
   std::string remap(std::string_view path) const;
   core::RenameSource remap(const core::RenameSource& item) const;
   const RenamePairs& pairs() const { return pairs_; }

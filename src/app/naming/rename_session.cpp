@@ -294,6 +294,7 @@ namespace {
 // A remapper over the pairs that done_rename_pairs gives, in its order.
 RenameRemapper done_renames(const RenamePairs& pairs, const std::function<bool(std::string_view)>& exists) {
   RenameRemapper done;
+  done.reserve(pairs.size());
   for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
     const std::string old_path = done.remap(it->first);
     const std::string new_path = done.remap(it->second);
@@ -310,26 +311,93 @@ RenamePairs done_rename_pairs(const RenamePairs& pairs, const std::function<bool
   return done_renames(pairs, exists).pairs();
 }
 
+void guess_pending_rename_finish(RenameSession& s) {
+  if (!s.pending || s.pending->guess) return;
+  const RenamePairs& pairs = s.pending->pairs;
+  RenameFinishGuess guess;
+  guess.done.reserve(pairs.size());
+  guess.checked.reserve(pairs.size());
+  guess.same_key.reserve(pairs.size());
+  // done_renames with every new path there and every old one gone.
+  for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
+    std::string old_path = guess.done.remap(it->first);
+    std::string new_path = guess.done.remap(it->second);
+    guess.same_key.push_back(core::path_key(new_path) == core::path_key(old_path));
+    guess.checked.emplace_back(std::move(old_path), std::move(new_path));
+    guess.done.add(*it);
+  }
+  auto moved = [&](const std::vector<core::RenameSource>& list, std::vector<RenameFinishGuess::Moved>& out) {
+    out.reserve(list.size());
+    for (const core::RenameSource& item : list) {
+      core::RenameSource to = guess.done.remap(item);
+      out.push_back({item.folder, item.name, std::move(to.folder), std::move(to.name)});
+    }
+  };
+  moved(s.items, guess.items);
+  moved(s.rows, guess.rows);
+  s.pending->guess = std::move(guess);
+}
+
+namespace {
+
+// Whether the disk shows every pair of the guess done, as done_renames checks them.
+bool guess_holds(const RenameFinishGuess& guess, size_t pairs, const std::function<bool(std::string_view)>& exists) {
+  if (guess.checked.size() != pairs) return false;
+  for (size_t i = 0; i < guess.checked.size(); ++i) {
+    const auto& [old_path, new_path] = guess.checked[i];
+    if (!exists(new_path) || (exists(old_path) && !guess.same_key[i])) return false;
+  }
+  return true;
+}
+
+// The item at another place: its other fields copied, the place's texts taken.
+core::RenameSource item_at(const core::RenameSource& item, std::string folder, std::string name) {
+  core::RenameSource out;
+  out.companion_of = item.companion_of;
+  out.folder = std::move(folder);
+  out.name = std::move(name);
+  out.modified = item.modified;
+  out.created = item.created;
+  out.details = item.details;
+  out.is_folder = item.is_folder;
+  return out;
+}
+
+// The item where the remapper takes it: where the guess says (its texts taken),
+// when it is still at the guessed place.
+core::RenameSource moved_item(const RenameRemapper& remapper, const core::RenameSource& item,
+                              std::vector<RenameFinishGuess::Moved>* guessed, size_t i) {
+  if (guessed && i < guessed->size()) {
+    RenameFinishGuess::Moved& m = (*guessed)[i];
+    if (m.name == item.name && m.folder == item.folder)
+      return item_at(item, std::move(m.new_folder), std::move(m.new_name));
+  }
+  return remapper.remap(item);
+}
+
+}  // namespace
+
 void finish_pending_rename(RenameSession& s, const std::function<bool(std::string_view)>& exists,
                            std::optional<int64_t> undo_entry) {
   if (!s.pending) return;
-  const RenameRemapper remapper = done_renames(s.pending->pairs, exists);
+  std::optional<RenameFinishGuess> guess = std::move(s.pending->guess);
+  if (guess && !guess_holds(*guess, s.pending->pairs.size(), exists)) guess.reset();
+  const RenameRemapper remapper = guess ? std::move(guess->done) : done_renames(s.pending->pairs, exists);
   s.pending.reset();
+  std::vector<RenameFinishGuess::Moved>* guessed_items = guess ? &guess->items : nullptr;
+  std::vector<RenameFinishGuess::Moved>* guessed_rows = guess ? &guess->rows : nullptr;
   std::vector<core::RenameSource> items = std::move(s.items), rows = std::move(s.rows);
   s.items.clear();
   s.items.reserve(items.size());
-  for (const core::RenameSource& item : items) s.items.push_back(remapper.remap(item));
+  for (size_t i = 0; i < items.size(); ++i) s.items.push_back(moved_item(remapper, items[i], guessed_items, i));
   s.rows.clear();
   s.rows.reserve(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     // A row of the same place as the item beside it goes where that item went.
     if (i < items.size() && rows[i].name == items[i].name && rows[i].folder == items[i].folder) {
-      core::RenameSource row = rows[i];
-      row.folder = s.items[i].folder;
-      row.name = s.items[i].name;
-      s.rows.push_back(std::move(row));
+      s.rows.push_back(item_at(rows[i], s.items[i].folder, s.items[i].name));
     } else {
-      s.rows.push_back(remapper.remap(rows[i]));
+      s.rows.push_back(moved_item(remapper, rows[i], guessed_rows, i));
     }
   }
   s.applied = AppliedRename{std::move(items), std::move(rows), undo_entry};

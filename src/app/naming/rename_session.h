@@ -23,9 +23,25 @@ namespace orv::app {
 // What the metadata codes of a pattern read for a file ("artist", "taken"...).
 using RenameDetailsReader = std::function<std::map<std::string, std::string>(std::string_view path)>;
 
+// The end of a pending rename worked out while its job runs, as if every pair
+// were done: the end then only checks the disk against it.
+struct RenameFinishGuess {
+  RenameRemapper done;  // what done_rename_pairs gives when every pair is done
+  // From the last pair to the first: the old and the new path checked on the
+  // disk, and whether their keys are the same.
+  std::vector<std::pair<std::string, std::string>> checked;
+  std::vector<bool> same_key;
+  // Where each item and row went (by index), for those still at the place it says.
+  struct Moved {
+    std::string folder, name, new_folder, new_name;
+  };
+  std::vector<Moved> items, rows;
+};
+
 struct PendingRename {
   std::string job;  // the job id
   RenamePairs pairs;
+  std::optional<RenameFinishGuess> guess;  // once worked out
 };
 
 // Items and rows as they were before the last finished rename, and that
@@ -159,6 +175,9 @@ void paste_rename_names(RenameSession& s, std::string_view clipboard);
 // "Renamed {0}". `undo_entry` is the rename's own undo entry, if any.
 void finish_pending_rename(RenameSession& s, const std::function<bool(std::string_view)>& exists,
                            std::optional<int64_t> undo_entry);
+// Works out the pending rename's end ahead (see RenameFinishGuess); nothing
+// when there is none or it is worked out already.
+void guess_pending_rename_finish(RenameSession& s);
 // The undo job ended: the old items and rows come back when all are there again.
 void finish_rename_undo(RenameSession& s, const std::function<bool(std::string_view)>& exists);
 

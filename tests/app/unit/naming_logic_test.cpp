@@ -510,7 +510,7 @@ TEST_F(RenamePreview, AfterTheRenameItemsFollowAndUndoBringsThemBack) {
   ASSERT_TRUE(pairs);
   // Deepest first: the files before their folder.
   EXPECT_EQ(pairs->back().first, dir_.win_path("trip-2026"));
-  s.pending = PendingRename{"job-1", *pairs};
+  s.pending = PendingRename{"job-1", *pairs, std::nullopt};
   EXPECT_FALSE(show_rename_preview(s, exists).can_rename);
   // The job renames the files and the folder, but day-2 fails.
   ASSERT_EQ(::rename(dir_.host_path("trip-2026/day-1.txt").c_str(), dir_.host_path("trip-2026/day_1.txt").c_str()), 0);
@@ -534,6 +534,59 @@ TEST_F(RenamePreview, AfterTheRenameItemsFollowAndUndoBringsThemBack) {
   v = show_rename_preview(s, exists);
   EXPECT_FALSE(v.can_undo);
   EXPECT_EQ(v.summary, "Undone. 3 to rename");
+}
+
+// The end worked out while the job runs gives what the end alone gives: when
+// every pair is done, when one is not, and for a row moved since.
+TEST_F(RenamePreview, TheEndWorkedOutAheadGivesTheSame) {
+  auto spec = replace("-", "_");
+  spec.recursive = true;
+  auto places = [](const std::vector<core::RenameSource>& list) {
+    std::vector<std::string> out;
+    for (const auto& i : list) out.push_back(i.folder + "|" + i.name);
+    return out;
+  };
+  struct Case {
+    const char* what;
+    bool day_2_renamed;  // else it fails
+    bool row_moved;      // a row's place changes after the end is worked out
+  } cases[] = {{"all done", true, false}, {"one not", false, false}, {"row moved", true, true}};
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string top = "trip-" + std::to_string(++round);
+    const std::string top_new = "trip_" + std::to_string(round);
+    dir_.write(top + "/day-1.txt");
+    dir_.write(top + "/day-2.txt");
+    auto ahead = open({item(dir_, top, true)}, spec);
+    ASSERT_TRUE(show_rename_preview(ahead, exists).can_rename);
+    auto pairs = rename_pairs_to_apply(ahead);
+    ASSERT_TRUE(pairs);
+    auto alone = ahead;
+    ahead.pending = PendingRename{"job-1", *pairs, std::nullopt};
+    alone.pending = PendingRename{"job-1", *pairs, std::nullopt};
+    guess_pending_rename_finish(ahead);
+    ASSERT_TRUE(ahead.pending->guess);
+    if (c.row_moved) {
+      for (auto* s : {&ahead, &alone}) s->rows[2].name = "day-3.txt";
+    }
+    ASSERT_EQ(::rename(dir_.host_path(top + "/day-1.txt").c_str(), dir_.host_path(top + "/day_1.txt").c_str()), 0);
+    if (c.day_2_renamed) {
+      ASSERT_EQ(::rename(dir_.host_path(top + "/day-2.txt").c_str(), dir_.host_path(top + "/day_2.txt").c_str()), 0);
+    }
+    ASSERT_EQ(::rename(dir_.host_path(top).c_str(), dir_.host_path(top_new).c_str()), 0);
+    finish_pending_rename(ahead, exists, 7);
+    finish_pending_rename(alone, exists, 7);
+    EXPECT_FALSE(ahead.pending);
+    EXPECT_EQ(*ahead.note, *alone.note);
+    EXPECT_EQ(*ahead.note, c.day_2_renamed ? "Renamed 3 items" : "Renamed 2 items");
+    EXPECT_EQ(places(ahead.items), places(alone.items));
+    EXPECT_EQ(places(ahead.rows), places(alone.rows));
+    EXPECT_EQ(ahead.rows[1].folder, dir_.win_path(top_new));
+    EXPECT_EQ(ahead.rows[1].name, "day_1.txt");
+    EXPECT_EQ(ahead.rows[2].name, c.row_moved ? "day-3.txt" : c.day_2_renamed ? "day_2.txt" : "day-2.txt");
+    EXPECT_EQ(places(ahead.applied->rows), places(alone.applied->rows));
+  }
 }
 
 // Below the dialog's folder the old name shows the sub-folders before it; in
