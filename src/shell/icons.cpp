@@ -7,10 +7,11 @@
 #include <QtGui/QImageReader>
 #include <QtGui/QPainter>
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <string_view>
 #include <vector>
 
 #include "core/path.h"
@@ -80,17 +81,52 @@ class ThemeFolders {
   // Whether the folder has an entry of that name (of any kind).
   bool has(const QString& folder, const QString& name) {
     auto it = names_.find(folder);
-    if (it == names_.end()) {
-      std::vector<std::string> listed = sys::host_folder_names(folder.toStdString());
-      it = names_.insert(folder, std::unordered_set<std::string>(std::make_move_iterator(listed.begin()),
-                                                                 std::make_move_iterator(listed.end())));
-    }
+    if (it == names_.end()) it = names_.emplace(folder, NameList(sys::host_folder_names(folder.toStdString())));
     return it->contains(name.toStdString());
   }
 
  private:
+  // A folder's names, sorted, in one block: a theme's folders hold thousands
+  // of them, kept for the run.
+  class NameList {
+   public:
+    NameList() = default;
+    explicit NameList(std::vector<std::string> names) {
+      std::sort(names.begin(), names.end());
+      size_t total = 0;
+      for (const std::string& n : names) total += n.size();
+      text_.reserve(total);
+      ends_.reserve(names.size());
+      for (const std::string& n : names) {
+        text_ += n;
+        ends_.push_back(uint32_t(text_.size()));
+      }
+    }
+    bool contains(std::string_view name) const {
+      size_t lo = 0, hi = ends_.size();
+      while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        const int order = at(mid).compare(name);
+        if (order == 0) return true;
+        if (order < 0)
+          lo = mid + 1;
+        else
+          hi = mid;
+      }
+      return false;
+    }
+
+   private:
+    std::string_view at(size_t i) const {
+      const size_t begin = i == 0 ? 0 : ends_[i - 1];
+      return std::string_view(text_).substr(begin, ends_[i] - begin);
+    }
+    std::string text_;
+    std::vector<uint32_t> ends_;
+  };
+
   QHash<QString, std::optional<QStringList>> subfolders_;
-  QHash<QString, std::unordered_set<std::string>> names_;
+  QHash<QString, NameList> names_;
 };
 
 // The file of a themed icon in a size folder ("48x48", "scalable"), any context.

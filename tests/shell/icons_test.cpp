@@ -166,5 +166,32 @@ TEST(Icons, ThemeAnswersFollowTheFoldersSearched) {
   }
 }
 
+// A theme folder's names are matched whole: names around the one asked (longer,
+// shorter, sorted next to it) don't stand in for it nor hide it.
+TEST(Icons, ThemeFolderNamesMatchWhole) {
+  test::TempDir dir;
+  dir.mkdir("plain");
+  auto save = [&](const std::string& places, const char* name, QRgb colour) {
+    QImage pic(16, 16, QImage::Format_RGB32);
+    pic.fill(colour);
+    ASSERT_TRUE(pic.save(QString::fromStdString(places + "/" + name), "png"));
+  };
+  for (const char* theme : {"Adwaita", "hicolor"}) {
+    const std::string places = dir.host_path(std::string("data/icons/") + theme + "/16x16/places");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(places)));
+    for (const char* decoy : {"folder-open.png", "folder.pn", "folder.png~", "a.png", "folde.png", "zz.png"})
+      save(places, decoy, qRgb(255, 0, 0));
+    save(places, "folder.png", qRgb(0, 255, 0));
+  }
+  test::ScopedEnv data("XDG_DATA_HOME", dir.host_path("data"));
+  if (!QIcon::themeName().isEmpty() && QIcon::themeName() != "Adwaita" && QIcon::themeName() != "hicolor")
+    GTEST_SKIP() << "the desktop's own theme " << QIcon::themeName().toStdString() << " comes first";
+  auto icon = path_icon(dir.win_path("plain"), 16);
+  ASSERT_TRUE(icon);
+  ASSERT_EQ(icon->pixels.size(), 16u * 16 * 4);
+  EXPECT_EQ(icon->pixels[0], 0);
+  EXPECT_EQ(icon->pixels[1], 255);
+}
+
 }  // namespace
 }  // namespace orv::shell
