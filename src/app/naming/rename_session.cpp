@@ -351,16 +351,10 @@ bool guess_holds(const RenameFinishGuess& guess, size_t pairs, const std::functi
 }
 
 // The item at another place: its other fields copied, the place's texts taken.
-core::RenameSource item_at(const core::RenameSource& item, std::string folder, std::string name) {
-  core::RenameSource out;
-  out.companion_of = item.companion_of;
-  out.folder = std::move(folder);
-  out.name = std::move(name);
-  out.modified = item.modified;
-  out.created = item.created;
-  out.details = item.details;
-  out.is_folder = item.is_folder;
-  return out;
+core::RenameSource item_at(core::RenameSource item, std::string folder, std::string name) {
+  item.folder = std::move(folder);
+  item.name = std::move(name);
+  return item;
 }
 
 // The item where the remapper takes it: where the guess says (its texts taken),
