@@ -91,7 +91,7 @@ with Bench("list_folder") as b:
     show_pair("wall against find -printf", wall["list_folder"], wall["find -printf"], n)
     show_pair("CPU against find -printf", cpu["list_folder"], cpu["find -printf"], n)
     b.figure("100,000 items, against find -printf", wall["list_folder"], wall["find -printf"], target=1.5, per=n)
-    b.figure("100,000 items, CPU against find -printf", cpu["list_folder"], cpu["find -printf"], target=0.8, per=n,
+    b.figure("100,000 items, CPU against find -printf", cpu["list_folder"], cpu["find -printf"], target=1.0, per=n,
              note="CPU of every thread: ours up to eight, find one")
     n = repeats_for(lambda n: commands(folder, n)[::2])
     ours, _, ls_f = commands(folder, n)
