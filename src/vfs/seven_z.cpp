@@ -1023,19 +1023,22 @@ Method method_for(int level) {
   if (level == 1) {
     // The fast level: a 256 KiB dictionary, the fast mode, hash chains of 4
     // bytes. (A 1 MiB dictionary walked 8 deep packs text that repeats itself
-    // far back much smaller, but took a fifth longer on other text: its
-    // tables no longer stay in the caches; on source text it packs no
-    // smaller.) The chains are walked 16 deep, a match of 12 bytes taken at
-    // once: that packs source text 1.5% and text of words 3.5% smaller than
-    // preset 1's 8 deep for 32 bytes, for 2-5% more time. Deeper walks, or
-    // longer matches waited for, pack smaller still at the same cost: about
-    // 1% less for 8% more time (20 deep: 0.7% smaller, 5% longer), most of it
-    // in liblzma's range coder and hashing, which no setting makes cheaper.
-    // Four bits of the byte before choose a literal's model (three by
-    // default): 0.15% smaller on text, for no time. Blocks of 4 MiB: each
-    // starts its models afresh and hashes the end of the block before again,
-    // a whole dictionary of it. (At the other levels that would hash an eighth
-    // to half of each block twice, in the costlier binary trees, for little.)
+    // far back much smaller, but took a fifth longer on other text: its tables
+    // no longer stay in the caches; on source text it packs no smaller, nor does
+    // 2 MiB, for a quarter more time. 128 KiB walked 24 deep packs source text
+    // as small as 256 KiB in 5% less time, but real headers 2% larger.) The
+    // chains are walked 16 deep, a match of 12 bytes taken at once: that packs
+    // source text 1.5% and text of words 3.5% smaller than preset 1's 8 deep for
+    // 32 bytes, for 2-5% more time. Deeper walks, or longer matches waited for,
+    // pack smaller still at the same cost: about 1% less for 8% more time (20
+    // deep: 0.7% smaller, 5% longer), most of it in liblzma's range coder and
+    // hashing, which no setting makes cheaper. Four bits of the byte before
+    // choose a literal's model (three by default): 0.15% smaller on text, for no
+    // time (no bits of the position for any model, byte-aligned as text is, gain
+    // 0.01%). Blocks of 4 MiB: each starts its models afresh and hashes the end
+    // of the block before again, a whole dictionary of it. (At the other levels
+    // that would hash an eighth to half of each block twice, in the costlier
+    // binary trees, for little.)
     lzma_lzma_preset(&m.opt, 1);
     m.opt.dict_size = 256u << 10;
     m.opt.mode = LZMA_MODE_FAST;
