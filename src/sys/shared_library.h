@@ -22,6 +22,16 @@ void take_library_function(void* library, Function& function, const char* name, 
   if (!function && failure.empty()) failure = name;
 }
 
+// A table of the library's functions, set by `take_all`; the table's
+// `failure` says why when the library or one of them is missing.
+template <class Table>
+Table load_library_table(const char* file_name, void (*take_all)(void* library, Table& table, std::string& failure)) {
+  Table table;
+  void* library = load_shared_library(file_name, &table.failure);
+  take_all(library, table, table.failure);
+  return table;
+}
+
 // A call of a function of a table, with the function's own parameter types.
 template <auto Load, auto Member, class F>
 struct LateFunction;

@@ -5,14 +5,11 @@
 namespace orv::sys {
 
 const LibArchive& libarchive() {
-  static const LibArchive table = [] {
-    LibArchive table;
-    std::string& failure = table.failure;
-    void* library = load_shared_library("libarchive.so.13", &failure);
-    ORV_LIBARCHIVE_FUNCTIONS(ORV_LIBRARY_TAKE)
-    take_library_function(library, table.archive_set_error, "archive_set_error", failure);
-    return table;
-  }();
+  static const LibArchive table =
+      load_library_table<LibArchive>("libarchive.so.13", [](void* library, LibArchive& table, std::string& failure) {
+        ORV_LIBARCHIVE_FUNCTIONS(ORV_LIBRARY_TAKE)
+        take_library_function(library, table.archive_set_error, "archive_set_error", failure);
+      });
   return table;
 }
 
