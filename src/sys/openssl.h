@@ -41,18 +41,6 @@ struct LibSsl {
 const LibCrypto& libcrypto();
 const LibSsl& libssl();
 
-// A call of a function of a table, with the function's own parameter types.
-template <auto Load, auto Member, class F>
-struct LateFunction;
-template <auto Load, auto Member, class R, class... A>
-struct LateFunction<Load, Member, R (*)(A...)> {
-  using Pointer = R (*)(A...);
-  static R call(A... a) { return (Load().*Member)(a...); }
-  R operator()(A... a) const { return call(a...); }
-  // Where the function itself is wanted (a deleter, a callback).
-  constexpr operator Pointer() const { return &call; }
-};
-
 }  // namespace orv::sys
 
 namespace orv {

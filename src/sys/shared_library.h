@@ -22,6 +22,37 @@ void take_library_function(void* library, Function& function, const char* name, 
   if (!function && failure.empty()) failure = name;
 }
 
+// A table of the library's functions, set by `take_all`; the table's
+// `failure` says why when the library or one of them is missing.
+template <class Table>
+Table load_library_table(const char* file_name, void (*take_all)(void* library, Table& table, std::string& failure)) {
+  Table table;
+  void* library = load_shared_library(file_name, &table.failure);
+  take_all(library, table, table.failure);
+  return table;
+}
+
+// A call of a function of a table, with the function's own parameter types.
+template <auto Load, auto Member, class F>
+struct LateFunction;
+template <auto Load, auto Member, class R, class... A>
+struct LateFunction<Load, Member, R (*)(A...)> {
+  using Pointer = R (*)(A...);
+  static R call(A... a) { return (Load().*Member)(a...); }
+  R operator()(A... a) const { return call(a...); }
+  // Where the function itself is wanted (a deleter, a callback).
+  constexpr operator Pointer() const { return &call; }
+};
+// A function with a variable list of arguments (a format and its values):
+// called only, the values passed on as given.
+template <auto Load, auto Member, class R, class... A>
+struct LateFunction<Load, Member, R (*)(A..., ...)> {
+  template <class... V>
+  R operator()(A... a, V... v) const {
+    return (Load().*Member)(a..., v...);
+  }
+};
+
 }  // namespace orv::sys
 
 // A table of a library's functions from a list of their names, LIST(X)

@@ -1,8 +1,5 @@
 #include "vfs/archive_create.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <algorithm>
 #include <ctime>
 #include <memory>
@@ -13,6 +10,7 @@
 #include "sys/fs_file.h"
 #include "sys/fs_list.h"
 #include "sys/host_names.h"
+#include "sys/libarchive.h"
 #include "vfs/archive_reader.h"
 #include "vfs/listing.h"
 #include "vfs/seven_z.h"
@@ -234,6 +232,10 @@ sys::Expected<ArchiveMade, std::string> create_archive(const std::vector<std::st
   }
   if (password && (kind == ArchiveKind::Tar || kind == ArchiveKind::TarGz || kind == ArchiveKind::TarBz2))
     return std::unexpected(std::string(archive_kind_label(kind)) + " archives can't have a password");
+
+  // 7z archives are written by our own writer; the others by the library.
+  if (kind != ArchiveKind::SevenZ)
+    if (auto missing = sys::libarchive_missing()) return std::unexpected(std::move(*missing));
 
   WalkedSources walked = walk_sources(sources);
   if (walked.items.empty() && !walked.skipped.empty()) return std::unexpected(walked.skipped.front().message);

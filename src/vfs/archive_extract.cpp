@@ -18,6 +18,7 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "sys/expected.h"
+#include "sys/libarchive.h"
 #include "sys/file_copy.h"
 #include "sys/fs_file.h"
 #include "vfs/archive_kind.h"
@@ -812,6 +813,7 @@ sys::Expected<ExtractResult, ArchiveError> extract_archive_items(std::string_vie
                                                                  const OnFile& on_file) {
   auto kind = archive_kind(archive);
   if (!kind) return std::unexpected("isn't an archive");
+  if (auto missing = sys::libarchive_missing()) return std::unexpected(std::move(*missing));
   auto list = list_archive(archive);
   if (!list) return std::unexpected(list.error());
   Plan p;

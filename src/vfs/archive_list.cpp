@@ -14,6 +14,7 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "sys/expected.h"
+#include "sys/libarchive.h"
 #include "sys/files.h"
 #include "sys/host_names.h"
 #include "vfs/archive_kind.h"
@@ -162,6 +163,7 @@ class Unpacker {
 
   // Opens the unpacking reader; false when the file isn't one it can unpack.
   bool open(std::string_view path, ArchiveKind kind) {
+    if (sys::libarchive_missing()) return false;
     auto file = detail::open_archive_file(path);
     if (!file) return false;
     raw_.reset(archive_read_new());
@@ -432,6 +434,9 @@ std::string rar_error_text(int code, unrar::Step step) {
 sys::Expected<std::vector<ArchiveEntry>, ArchiveError> list_archive(std::string_view path) {
   auto kind = archive_kind(path);
   if (!kind) return std::unexpected("isn't an archive");
+  // A gzip or bzip2 file lists its one file without reading it.
+  if (*kind != ArchiveKind::Gz && *kind != ArchiveKind::Bz2)
+    if (auto missing = sys::libarchive_missing()) return std::unexpected(std::move(*missing));
   EntryMap map;
   sys::Expected<void, std::string> r;
   switch (*kind) {

@@ -49,6 +49,7 @@ sys::Expected<sys::File, std::string> open_archive_file(std::string_view path) {
 
 sys::Expected<Reader, std::string> open_reader(std::string_view path, ArchiveKind kind,
                                                 const std::string* password) {
+  if (auto missing = sys::libarchive_missing()) return std::unexpected(std::move(*missing));
   auto file = open_archive_file(path);
   if (!file) return std::unexpected(file.error());
   Reader r{Utf8Names(), std::unique_ptr<archive, ArchiveFree>(archive_read_new()), std::move(*file)};

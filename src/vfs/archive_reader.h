@@ -1,7 +1,5 @@
 // Reading archives through libarchive, opened over files of the platform layer.
 #pragma once
-#include <archive.h>
-#include <archive_entry.h>
 #include <locale.h>
 
 #include <memory>
@@ -11,6 +9,7 @@
 
 #include "sys/expected.h"
 #include "sys/fs_file.h"
+#include "sys/libarchive.h"
 #include "vfs/archive_kind.h"
 
 namespace orv::vfs::detail {
@@ -50,7 +49,8 @@ struct Reader {
 sys::Expected<sys::File, std::string> open_archive_file(std::string_view path);
 
 // A reader of the given kind over the archive file, with a password when one
-// is given. Failures: the I/O error's text, or the reader's own text.
+// is given. Failures: the I/O error's text, the reader's own text, or that
+// the archive library can't be loaded.
 sys::Expected<Reader, std::string> open_reader(std::string_view path, ArchiveKind kind,
                                                 const std::string* password);
 

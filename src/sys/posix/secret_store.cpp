@@ -21,13 +21,10 @@ struct Secret {
 };
 
 const Secret& secret_library() {
-  static const Secret secret = [] {
-    Secret table;
-    std::string& failure = table.failure;
-    void* library = load_shared_library("libsecret-1.so.0", &failure);
-    ORV_LIBSECRET_FUNCTIONS(ORV_LIBRARY_TAKE)
-    return table;
-  }();
+  static const Secret secret =
+      load_library_table<Secret>("libsecret-1.so.0", [](void* library, Secret& table, std::string& failure) {
+        ORV_LIBSECRET_FUNCTIONS(ORV_LIBRARY_TAKE)
+      });
   return secret;
 }
 
