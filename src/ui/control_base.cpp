@@ -2,7 +2,6 @@
 
 #include <QFocusEvent>
 #include <QGuiApplication>
-#include <QHoverEvent>
 #include <QStyleHints>
 
 namespace orv::ui {
@@ -15,6 +14,7 @@ bool from_keyboard(Qt::FocusReason reason) {
 
 }  // namespace
 
+// Taking hover events keeps them from the items behind.
 ControlBase::ControlBase(QQuickItem* parent) : QQuickItem(parent) {
   setAcceptHoverEvents(QGuiApplication::styleHints()->useHoverEffects());
 }
@@ -54,9 +54,5 @@ void ControlBase::itemChange(ItemChange change, const ItemChangeData& value) {
   QQuickItem::itemChange(change, value);
   if (change == ItemActiveFocusHasChanged && !value.boolValue) set_focus_reason(m_focus_reason);
 }
-
-void ControlBase::hoverEnterEvent(QHoverEvent* event) { event->accept(); }
-void ControlBase::hoverMoveEvent(QHoverEvent* event) { event->accept(); }
-void ControlBase::hoverLeaveEvent(QHoverEvent* event) { event->accept(); }
 
 }  // namespace orv::ui

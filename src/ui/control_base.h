@@ -41,9 +41,6 @@ class ControlBase : public QQuickItem {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void itemChange(ItemChange change, const ItemChangeData& value) override;
-  void hoverEnterEvent(QHoverEvent* event) override;
-  void hoverMoveEvent(QHoverEvent* event) override;
-  void hoverLeaveEvent(QHoverEvent* event) override;
 
  private:
   void set_focus_reason(Qt::FocusReason reason);
