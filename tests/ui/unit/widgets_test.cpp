@@ -7,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
+#include <string>
 #include "ui/shared_globals.h"
 #include "ui/window_engine.h"
 #include "patience.h"
@@ -89,6 +90,41 @@ TEST_F(WidgetPage, FocusRingAfterTabOnlyAroundTheBoxOfEachControl) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(control->hasActiveFocus());
     EXPECT_EQ(ring_of(control), nullptr);
+  }
+}
+
+// The ring shows for focus that came from the keyboard, whatever the control;
+// the control keeps how its focus came (the window reads it back when a menu
+// opened from the control closes).
+TEST_F(WidgetPage, FocusRingFollowsHowTheFocusCame) {
+  struct Case {
+    Qt::FocusReason reason;
+    bool ring;
+  };
+  const Case cases[] = {{Qt::TabFocusReason, true},     {Qt::BacktabFocusReason, true},
+                        {Qt::ShortcutFocusReason, true}, {Qt::MouseFocusReason, false},
+                        {Qt::ActiveWindowFocusReason, false}, {Qt::PopupFocusReason, false},
+                        {Qt::OtherFocusReason, false}};
+  for (const char* name : {"okButton", "plainBox", "kind"}) {
+    QQuickItem* control = item(name);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + " reason " + std::to_string(int(c.reason)));
+      QMetaObject::invokeMethod(item("field"), "focus_and_select_all");
+      ASSERT_FALSE(control->hasActiveFocus());
+      EXPECT_FALSE(control->property("focus_visible").toBool());
+      control->forceActiveFocus(c.reason);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      ASSERT_TRUE(control->hasActiveFocus());
+      EXPECT_EQ(control->property("focusReason").toInt(), int(c.reason));
+      EXPECT_EQ(control->property("focus_visible").toBool(), c.ring);
+      EXPECT_EQ(ring_of(control) != nullptr, c.ring);
+    }
+    // Losing the focus takes the ring away, however it goes.
+    control->forceActiveFocus(Qt::TabFocusReason);
+    control->setVisible(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(control->property("focus_visible").toBool());
+    control->setVisible(true);
   }
 }
 

@@ -1,11 +1,10 @@
 import QtQuick
 import Orvanel.Ui
-import QtQuick.Templates as T
 
 // The push button of every area: text, glyph, picture, drop-down and toggle
 // buttons in four styles, with a focus ring after keyboard focus only, the
 // window's tooltip after the pointer rests 600 ms, and keyboard activation.
-T.Control {
+ControlBase {
     id: root
     property string text: ""
     property string tooltip: ""
@@ -70,11 +69,10 @@ T.Control {
     implicitWidth: Math.max(content.implicitWidth,
                             text !== "" ? 64 : (compact ? 24 : 32) + (drop_down ? 12 : 0))
     implicitHeight: Math.max(content.implicitHeight, compact ? 24 : 32)
-    focusPolicy: Qt.TabFocus
+    activeFocusOnTab: true
     hoverEnabled: true
 
-    // Controls set their own accessible role when accessibility starts, so
-    // the accessible element is this item over the whole control; it reports
+    // The accessible element is this item over the whole control; it reports
     // the control's enabled flag and keyboard focus.
     Accessible.ignored: true
     AccessibleItem {
@@ -85,98 +83,6 @@ T.Control {
         Accessible.checkable: root.checkable
         Accessible.checked: root.checked
         Accessible.onPressAction: root.activate()
-    }
-
-    background: Rectangle {
-        radius: Theme.radius
-        border.width: root.style === ButtonStyle.Standard ? 1 : 0
-        border.color: Theme.border
-        color: root.fill()
-        Behavior on color {
-            ColorAnimation {
-                duration: Theme.motion_fast
-                easing.type: Easing.BezierSpline
-                easing.bezierCurve: [0, 0, 0, 1, 1, 1]
-            }
-        }
-    }
-
-    contentItem: Item {
-        Row {
-            id: content
-            // Narrower than its content (a shrunk bar button): the start stays in view.
-            x: Math.max(0, (root.width - implicitWidth) / 2)
-            height: root.height
-            leftPadding: root.side_padding
-            rightPadding: root.side_padding
-            spacing: Theme.size_8_c
-
-            Loader {
-                active: root.busy
-                visible: active
-                height: root.height
-                sourceComponent: Text {
-                    text: "\u25CC"
-                    height: root.height
-                    verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: Theme.scaled_14
-                    font.family: Theme.text_font
-                    color: root.foreground
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-            }
-            Loader {
-                active: root.show_icon && !root.busy
-                visible: active
-                y: (root.height - 16) / 2
-                sourceComponent: Icon {
-                    width: 16
-                    height: 16
-                    kind: root.icon
-                    color: root.foreground
-                }
-            }
-            Loader {
-                active: !root.show_icon && !root.busy && Pictures.width(root.image) > 0
-                visible: active
-                y: (root.height - 16) / 2
-                sourceComponent: PictureItem {
-                    width: 16
-                    height: 16
-                    image: root.image
-                }
-            }
-            Loader {
-                active: root.text !== ""
-                visible: active
-                height: root.height
-                sourceComponent: Text {
-                    text: root.text
-                    textFormat: Text.PlainText
-                    height: root.height
-                    verticalAlignment: Text.AlignVCenter
-                    wrapMode: Text.NoWrap
-                    font.pixelSize: root.compact ? Theme.scaled_12 : Theme.scaled_14
-                    font.family: Theme.text_font
-                    font.weight: root.style === ButtonStyle.Accent ? 600 : 400
-                    color: root.foreground
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-            }
-            Loader {
-                active: root.drop_down
-                visible: active
-                y: (root.height - 10) / 2
-                sourceComponent: Icon {
-                    width: 10
-                    height: 10
-                    kind: 6
-                    color: root.foreground
-                }
-            }
-        }
     }
 
     Loader {
@@ -265,4 +171,103 @@ T.Control {
         }
     }
     Component.onDestruction: hide_tooltip()
+
+    // The background, below everything else.
+    Rectangle {
+        z: -1
+        width: root.width
+        height: root.height
+        radius: Theme.radius
+        border.width: root.style === ButtonStyle.Standard ? 1 : 0
+        border.color: Theme.border
+        color: root.fill()
+        Behavior on color {
+            ColorAnimation {
+                duration: Theme.motion_fast
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: [0, 0, 0, 1, 1, 1]
+            }
+        }
+    }
+
+    // The content, above the rest (the focus ring among it).
+    Item {
+        width: root.width
+        height: root.height
+        Row {
+            id: content
+            // Narrower than its content (a shrunk bar button): the start stays in view.
+            x: Math.max(0, (root.width - implicitWidth) / 2)
+            height: root.height
+            leftPadding: root.side_padding
+            rightPadding: root.side_padding
+            spacing: Theme.size_8_c
+
+            Loader {
+                active: root.busy
+                visible: active
+                height: root.height
+                sourceComponent: Text {
+                    text: "\u25CC"
+                    height: root.height
+                    verticalAlignment: Text.AlignVCenter
+                    font.pixelSize: Theme.scaled_14
+                    font.family: Theme.text_font
+                    color: root.foreground
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+            Loader {
+                active: root.show_icon && !root.busy
+                visible: active
+                y: (root.height - 16) / 2
+                sourceComponent: Icon {
+                    width: 16
+                    height: 16
+                    kind: root.icon
+                    color: root.foreground
+                }
+            }
+            Loader {
+                active: !root.show_icon && !root.busy && Pictures.width(root.image) > 0
+                visible: active
+                y: (root.height - 16) / 2
+                sourceComponent: PictureItem {
+                    width: 16
+                    height: 16
+                    image: root.image
+                }
+            }
+            Loader {
+                active: root.text !== ""
+                visible: active
+                height: root.height
+                sourceComponent: Text {
+                    text: root.text
+                    textFormat: Text.PlainText
+                    height: root.height
+                    verticalAlignment: Text.AlignVCenter
+                    wrapMode: Text.NoWrap
+                    font.pixelSize: root.compact ? Theme.scaled_12 : Theme.scaled_14
+                    font.family: Theme.text_font
+                    font.weight: root.style === ButtonStyle.Accent ? 600 : 400
+                    color: root.foreground
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+            Loader {
+                active: root.drop_down
+                visible: active
+                y: (root.height - 10) / 2
+                sourceComponent: Icon {
+                    width: 10
+                    height: 10
+                    kind: 6
+                    color: root.foreground
+                }
+            }
+        }
+    }
 }

@@ -1,11 +1,10 @@
 import QtQuick
 import Orvanel.Ui
-import QtQuick.Templates as T
 
 // The three-state check box: a click, Space (not Return) or the accessibility
 // action cycles Unchecked -> Checked -> (Mixed when tristate) -> Unchecked,
 // stores the new state and then raises toggled(state).
-T.Control {
+ControlBase {
     id: root
     property string text: ""
     property int state: CheckState.Unchecked
@@ -39,11 +38,10 @@ T.Control {
 
     implicitWidth: 20 + (labelLoader.item ? 8 + labelLoader.item.implicitWidth : 0)
     implicitHeight: Math.max(20, labelLoader.item ? labelLoader.item.implicitHeight : 0)
-    focusPolicy: Qt.TabFocus
+    activeFocusOnTab: true
     hoverEnabled: true
 
-    // Controls set their own accessible role when accessibility starts, so
-    // the accessible element is this item over the whole control; it reports
+    // The accessible element is this item over the whole control; it reports
     // the control's enabled flag and keyboard focus.
     Accessible.ignored: true
     AccessibleItem {

@@ -1,11 +1,10 @@
 import QtQuick
 import Orvanel.Ui
-import QtQuick.Templates as T
 
 // The drop-down field of dialogs and panels: shows `value` with a chevron and
 // raises clicked() on a click, F4, Space or Return; the parent opens its
 // menu of choices and writes the new value back.
-T.Control {
+ControlBase {
     id: root
     property string label: ""
     property string value: ""
@@ -15,11 +14,10 @@ T.Control {
 
     implicitWidth: 12 + valueText.implicitWidth + 8 + 16 + 8
     implicitHeight: Math.max(valueText.implicitHeight, 16)
-    focusPolicy: Qt.TabFocus
+    activeFocusOnTab: true
     hoverEnabled: true
 
-    // Controls set their own accessible role when accessibility starts, so
-    // the accessible element is this item over the whole control; it reports
+    // The accessible element is this item over the whole control; it reports
     // the control's enabled flag and keyboard focus.
     Accessible.ignored: true
 

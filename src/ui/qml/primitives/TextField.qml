@@ -1,12 +1,11 @@
 import QtQuick
 import Orvanel.Ui
-import QtQuick.Templates as T
 
 // The single-line text entry: a 32-px box with an optional glyph and prefix
 // chip, a placeholder, a focus underline and an error line under the box.
 // Escape is always consumed; Alt+letter goes to the window's menu keys first;
 // Up, Down and F4 are offered to the parent.
-T.Control {
+ControlBase {
     id: root
     property alias text: input.text
     property string placeholder: ""
@@ -36,7 +35,6 @@ T.Control {
     readonly property real chip_width: prefixLoader.item ? prefixLoader.item.width : 0
     readonly property real input_x: 8 + (show_icon ? 16 + 8 : 0) + (prefix !== "" ? chip_width + 8 : 0)
 
-    focusPolicy: Qt.NoFocus
     // The inner input is the accessible element.
     Accessible.ignored: true
     implicitWidth: Math.max(input_x + 8, errorLoader.item ? errorLoader.item.implicitWidth : 0)

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Orvanel.Ui
 
 // The horizontal slider: a thin track filled in the accent colour up to the
@@ -147,10 +146,10 @@ Item {
                 root.from_pointer(mouse.x)
         }
     }
-    T.Control {
+    ControlBase {
         id: keys
         anchors.fill: parent
-        focusPolicy: Qt.TabFocus
+        activeFocusOnTab: true
         Accessible.ignored: true
         Keys.onPressed: event => {
             switch (event.key) {
