@@ -62,19 +62,22 @@ Item {
         height: 16
         color: Theme.text_secondary
     }
-    Rectangle {
-        visible: root.row.label_colour !== 0
+    // The label mark, made only on a labelled item's row.
+    Loader {
+        active: root.row.label_colour !== 0
         x: root.icon_x + 10
         y: Theme.row_height / 2 + 1
-        width: 9
-        height: 9
-        radius: 4.5
-        color: FileList.packed_colour(root.row.label_colour)
-        border.width: 1.5
-        border.color: Theme.surface
-        Accessible.role: Accessible.StaticText
-        Accessible.name: qsTranslate("FileList", "Label: %1").arg(root.row.label)
-        Accessible.ignored: !visible
+        sourceComponent: Rectangle {
+            width: 9
+            height: 9
+            radius: 4.5
+            color: FileList.packed_colour(root.row.label_colour)
+            border.width: 1.5
+            border.color: Theme.surface
+            Accessible.role: Accessible.StaticText
+            Accessible.name: qsTranslate("FileList", "Label: %1").arg(root.row.label)
+            Accessible.ignored: !visible
+        }
     }
     Text {
         id: name_text
