@@ -97,31 +97,37 @@ Item {
         Accessible.role: Accessible.StaticText
         Accessible.name: root.row.name
     }
+    // The cloud badge and the in-place editor, made only on a row that shows either.
     Loader {
-        active: root.badge
-        x: name_text.x + name_text.width + 8
-        y: (Theme.row_height - 16) / 2
-        sourceComponent: CloudGlyph {
-            readonly property int cloud: root.row.cloud
-            width: 16
-            height: 16
-            color: cloud === 3 ? Theme.accent : Theme.text_secondary
-            fill: cloud === 1 ? "transparent" : color
-            Accessible.role: Accessible.Graphic
-            Accessible.name: cloud === 1 ? qsTranslate("FileList", "Online only")
-                : cloud === 2 ? qsTranslate("FileList", "On this device")
-                : qsTranslate("FileList", "Always on this device")
-        }
-    }
-    Loader {
-        active: root.editing
-        x: root.name_x
-        y: (Theme.row_height - 24) / 2
-        width: Math.max(96, root.width - root.name_x - 8)
-        sourceComponent: InlineRenameEditor {
-            request: root.rename_state
-            onRename_edited: text => root.rename_edited(text)
-            onRename_finished: (code, text) => root.rename_finished(code, text)
+        active: root.badge || root.editing
+        sourceComponent: Item {
+            Loader {
+                active: root.badge
+                x: name_text.x + name_text.width + 8
+                y: (Theme.row_height - 16) / 2
+                sourceComponent: CloudGlyph {
+                    readonly property int cloud: root.row.cloud
+                    width: 16
+                    height: 16
+                    color: cloud === 3 ? Theme.accent : Theme.text_secondary
+                    fill: cloud === 1 ? "transparent" : color
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: cloud === 1 ? qsTranslate("FileList", "Online only")
+                        : cloud === 2 ? qsTranslate("FileList", "On this device")
+                        : qsTranslate("FileList", "Always on this device")
+                }
+            }
+            Loader {
+                active: root.editing
+                x: root.name_x
+                y: (Theme.row_height - 24) / 2
+                width: Math.max(96, root.width - root.name_x - 8)
+                sourceComponent: InlineRenameEditor {
+                    request: root.rename_state
+                    onRename_edited: text => root.rename_edited(text)
+                    onRename_finished: (code, text) => root.rename_finished(code, text)
+                }
+            }
         }
     }
 }
