@@ -44,6 +44,16 @@ int role_named(const QAbstractItemModel* model, const char* name) {
   return -1;
 }
 
+// Calls `again` after any change of the model's rows but their data changed in place.
+template <typename Again>
+void follow_rows(QAbstractItemModel* model, QObject* receiver, Again again) {
+  QObject::connect(model, &QAbstractItemModel::modelReset, receiver, again);
+  QObject::connect(model, &QAbstractItemModel::layoutChanged, receiver, again);
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, receiver, again);
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, receiver, again);
+  QObject::connect(model, &QAbstractItemModel::rowsMoved, receiver, again);
+}
+
 }  // namespace
 
 DetailsCells::DetailsCells(QQuickItem* parent) : QQuickItem(parent) {}
@@ -55,11 +65,7 @@ void DetailsCells::set_columns(QAbstractItemModel* columns) {
   if (columns) {
     const auto again = [this] { lay_out(); };
     connect(columns, &QAbstractItemModel::dataChanged, this, again);
-    connect(columns, &QAbstractItemModel::modelReset, this, again);
-    connect(columns, &QAbstractItemModel::rowsInserted, this, again);
-    connect(columns, &QAbstractItemModel::rowsRemoved, this, again);
-    connect(columns, &QAbstractItemModel::rowsMoved, this, again);
-    connect(columns, &QAbstractItemModel::layoutChanged, this, again);
+    follow_rows(columns, this, again);
   }
   emit columnsChanged();
   lay_out();
@@ -73,13 +79,8 @@ void DetailsCells::set_rows(QAbstractItemModel* rows) {
   if (rows) {
     const QHash<int, QByteArray> roles = rows->roleNames();
     for (auto it = roles.begin(); it != roles.end(); ++it) m_row_roles.insert(it.value(), it.key());
-    const auto again = [this] { fill(); };
     connect(rows, &QAbstractItemModel::dataChanged, this, &DetailsCells::fill_between);
-    connect(rows, &QAbstractItemModel::modelReset, this, again);
-    connect(rows, &QAbstractItemModel::layoutChanged, this, again);
-    connect(rows, &QAbstractItemModel::rowsInserted, this, again);
-    connect(rows, &QAbstractItemModel::rowsRemoved, this, again);
-    connect(rows, &QAbstractItemModel::rowsMoved, this, again);
+    follow_rows(rows, this, [this] { fill(); });
   }
   emit rowsChanged();
   lay_out();
@@ -92,29 +93,18 @@ void DetailsCells::set_row_index(int row) {
   fill();
 }
 
-void DetailsCells::set_font_size(double size) {
-  if (size == m_font_size) return;
-  m_font_size = size;
+template <typename T>
+void DetailsCells::set_look(T& field, const T& value) {
+  if (field == value) return;
+  field = value;
   emit lookChanged();
   for (const Cell& cell : m_cells)
     if (cell.text) look_of(cell.text);
 }
 
-void DetailsCells::set_font_family(const QString& family) {
-  if (family == m_font_family) return;
-  m_font_family = family;
-  emit lookChanged();
-  for (const Cell& cell : m_cells)
-    if (cell.text) look_of(cell.text);
-}
-
-void DetailsCells::set_color(const QColor& color) {
-  if (color == m_color) return;
-  m_color = color;
-  emit lookChanged();
-  for (const Cell& cell : m_cells)
-    if (cell.text) look_of(cell.text);
-}
+void DetailsCells::set_font_size(double size) { set_look(m_font_size, size); }
+void DetailsCells::set_font_family(const QString& family) { set_look(m_font_family, family); }
+void DetailsCells::set_color(const QColor& color) { set_look(m_color, color); }
 
 void DetailsCells::componentComplete() {
   QQuickItem::componentComplete();

@@ -82,6 +82,9 @@ class DetailsCells : public QQuickItem {
   QQuickItem* make_cell(double x, double width, const Column& column, const QString& text);
   void place_cell(QQuickItem* item, double x, double width, const Column& column) const;
   void look_of(QQuickItem* item) const;
+  // Sets one of the looks and gives it to every cell.
+  template <typename T>
+  void set_look(T& field, const T& value);
   QString text_of(int role) const;
   static void set_text(QQuickItem* item, const QString& text);
 
