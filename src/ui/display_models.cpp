@@ -289,22 +289,6 @@ QVariantMap FileList::empty_row() const {
   return row;
 }
 
-QString FileList::cell_role(int order_key, int property_slot) const {
-  if (order_key > 99) {
-    if (property_slot >= 0 && property_slot <= 15) return QStringLiteral("p%1").arg(property_slot);
-    return {};
-  }
-  switch (order_key) {
-    case 7: return QStringLiteral("location");
-    case 1: return QStringLiteral("modified");
-    case 2: return QStringLiteral("created");
-    case 3: return QStringLiteral("type");
-    case 4: return QStringLiteral("size");
-    case 5: return QStringLiteral("extension");
-    default: return QStringLiteral("attributes");
-  }
-}
-
 void init_object(DisplayRow& display) { display.rows_model()->set_images(display.row_count_model()); }
 
 }  // namespace orv::ui

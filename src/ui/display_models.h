@@ -129,7 +129,7 @@ class ItemPictures : public QQuickImageProvider {
 // The provider of an engine (made by new_window_engine).
 ItemPictures* item_pictures(QQmlEngine* engine);
 
-// What the file views ask of C++: FileList.cell_role(key, slot).
+// What the file views ask of C++: FileList.packed_colour(colour).
 class FileList : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -139,10 +139,6 @@ class FileList : public QObject {
  public:
   using QObject::QObject;
   QVariantMap empty_row() const;
-  // The row role a Details column shows: a property column (key 100 and up)
-  // its slot's p0..p14, slot 15 p15 and any other slot nothing; 7 location,
-  // 1 modified, 2 created, 3 type, 4 size, 5 extension, others attributes.
-  Q_INVOKABLE QString cell_role(int order_key, int property_slot) const;
   // A label colour packed 0xAABBGGRR (red in the low byte) as a colour.
   Q_INVOKABLE QColor packed_colour(uint packed) const {
     return QColor(packed & 0xff, (packed >> 8) & 0xff, (packed >> 16) & 0xff, (packed >> 24) & 0xff);

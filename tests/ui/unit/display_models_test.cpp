@@ -4,6 +4,7 @@
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include "ui/details_cells.h"
 #include "ui/display_models.h"
 #include "ui/objects_gen.h"
 #include "ui/window_engine.h"
@@ -194,7 +195,7 @@ TEST(FileList, ColumnKeysPickTheirRowRoles) {
   FileList list;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key * 100 + c.slot);
-    EXPECT_EQ(list.cell_role(c.key, c.slot), QString::fromLatin1(c.role));
+    EXPECT_EQ(details_cell_role(c.key, c.slot), QString::fromLatin1(c.role));
   }
   EXPECT_EQ(list.packed_colour(0x800000FFu), QColor(255, 0, 0, 128));
 }

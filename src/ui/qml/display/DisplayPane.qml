@@ -567,6 +567,8 @@ Rectangle {
                                 editing: root.rename_row >= 0 && root.rename_row === line.index
                                 show_expanders: root.can_expand_folders
                                 columns: root.columns
+                                rows_model: root.rows
+                                row_index: line.index
                                 rename_state: root.rename_editor
                                 onOpen: root.item_opened(line.index, false)
                                 onOpen_other: root.item_opened(line.index, true)

@@ -62,19 +62,22 @@ Item {
         height: 16
         color: Theme.text_secondary
     }
-    Rectangle {
-        visible: root.row.label_colour !== 0
+    // The label mark, made only on a labelled item's row.
+    Loader {
+        active: root.row.label_colour !== 0
         x: root.icon_x + 10
         y: Theme.row_height / 2 + 1
-        width: 9
-        height: 9
-        radius: 4.5
-        color: FileList.packed_colour(root.row.label_colour)
-        border.width: 1.5
-        border.color: Theme.surface
-        Accessible.role: Accessible.StaticText
-        Accessible.name: qsTranslate("FileList", "Label: %1").arg(root.row.label)
-        Accessible.ignored: !visible
+        sourceComponent: Rectangle {
+            width: 9
+            height: 9
+            radius: 4.5
+            color: FileList.packed_colour(root.row.label_colour)
+            border.width: 1.5
+            border.color: Theme.surface
+            Accessible.role: Accessible.StaticText
+            Accessible.name: qsTranslate("FileList", "Label: %1").arg(root.row.label)
+            Accessible.ignored: !visible
+        }
     }
     Text {
         id: name_text
@@ -94,31 +97,37 @@ Item {
         Accessible.role: Accessible.StaticText
         Accessible.name: root.row.name
     }
+    // The cloud badge and the in-place editor, made only on a row that shows either.
     Loader {
-        active: root.badge
-        x: name_text.x + name_text.width + 8
-        y: (Theme.row_height - 16) / 2
-        sourceComponent: CloudGlyph {
-            readonly property int cloud: root.row.cloud
-            width: 16
-            height: 16
-            color: cloud === 3 ? Theme.accent : Theme.text_secondary
-            fill: cloud === 1 ? "transparent" : color
-            Accessible.role: Accessible.Graphic
-            Accessible.name: cloud === 1 ? qsTranslate("FileList", "Online only")
-                : cloud === 2 ? qsTranslate("FileList", "On this device")
-                : qsTranslate("FileList", "Always on this device")
-        }
-    }
-    Loader {
-        active: root.editing
-        x: root.name_x
-        y: (Theme.row_height - 24) / 2
-        width: Math.max(96, root.width - root.name_x - 8)
-        sourceComponent: InlineRenameEditor {
-            request: root.rename_state
-            onRename_edited: text => root.rename_edited(text)
-            onRename_finished: (code, text) => root.rename_finished(code, text)
+        active: root.badge || root.editing
+        sourceComponent: Item {
+            Loader {
+                active: root.badge
+                x: name_text.x + name_text.width + 8
+                y: (Theme.row_height - 16) / 2
+                sourceComponent: CloudGlyph {
+                    readonly property int cloud: root.row.cloud
+                    width: 16
+                    height: 16
+                    color: cloud === 3 ? Theme.accent : Theme.text_secondary
+                    fill: cloud === 1 ? "transparent" : color
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: cloud === 1 ? qsTranslate("FileList", "Online only")
+                        : cloud === 2 ? qsTranslate("FileList", "On this device")
+                        : qsTranslate("FileList", "Always on this device")
+                }
+            }
+            Loader {
+                active: root.editing
+                x: root.name_x
+                y: (Theme.row_height - 24) / 2
+                width: Math.max(96, root.width - root.name_x - 8)
+                sourceComponent: InlineRenameEditor {
+                    request: root.rename_state
+                    onRename_edited: text => root.rename_edited(text)
+                    onRename_finished: (code, text) => root.rename_finished(code, text)
+                }
+            }
         }
     }
 }

@@ -13,7 +13,10 @@ Item {
     property bool focused: false
     property bool editing: false
     property bool show_expanders: false
-    property var columns
+    property var columns: null
+    // The rows model and this row's index in it: where the column cells read their texts.
+    property var rows_model: null
+    property int row_index: -1
     property var rename_state
     property real row_width: 0
     readonly property real frame_width: row_width - 8
@@ -21,8 +24,8 @@ Item {
     // Where the pointer was last seen, shared by the items of the list (see ItemPointerArea).
     property var pointer_memory: ({ x: NaN, y: NaN })
     // Where the Name cell starts in the row (for the expander's zone) and its width.
-    property real name_cell_x: 4
-    property real name_cell_width: 0
+    readonly property real name_cell_x: 4 + cells.name_x
+    readonly property real name_cell_width: cells.name_width
 
     signal open()
     signal open_other()
@@ -90,47 +93,17 @@ Item {
             onRename_edited: text => root.rename_edited(text)
             onRename_finished: (code, text) => root.rename_finished(code, text)
         }
-        Row {
+        // A text cell a column; the Name column's place is left to the Name cell above.
+        DetailsCells {
+            id: cells
+            height: Theme.row_height
             opacity: root.row.cut ? 0.5 : 1.0
-            Repeater {
-                model: root.columns
-                // A cell a column: its text, or for the Name column the empty
-                // place the Name cell above lies in.
-                delegate: Text {
-                    id: cell
-                    required property var model
-                    readonly property int order_key: model.order_key
-                    readonly property bool right_aligned: model.right_aligned
-                    readonly property string role: FileList.cell_role(order_key, model.property_slot)
-                    function place_name_cell() {
-                        if (order_key !== 0)
-                            return
-                        root.name_cell_x = 4 + x
-                        root.name_cell_width = width
-                    }
-                    onXChanged: place_name_cell()
-                    onWidthChanged: place_name_cell()
-                    onOrder_keyChanged: place_name_cell()
-                    width: order_key === 0 ? model.width - 4 : model.width
-                    height: Theme.row_height
-                    leftPadding: 8
-                    rightPadding: 8
-                    // A row that went away reads no value.
-                    text: order_key !== 0 && role !== "" ? (root.row[role] ?? "") : ""
-                    textFormat: Text.PlainText
-                    horizontalAlignment: right_aligned ? Text.AlignRight : Text.AlignLeft
-                    verticalAlignment: Text.AlignVCenter
-                    // A location keeps its start and its end, where folders differ (7: Location).
-                    elide: order_key === 7 ? Text.ElideMiddle : Text.ElideRight
-                    wrapMode: Text.NoWrap
-                    font.pixelSize: Theme.scaled_14
-                    font.family: Theme.text_font
-                    color: Theme.text_secondary
-                    Accessible.ignored: order_key === 0
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-            }
+            columns: root.columns
+            rows: root.rows_model
+            row_index: root.row_index
+            font_size: Theme.scaled_14
+            font_family: Theme.text_font
+            color: Theme.text_secondary
         }
         Loader {
             active: root.focused
