@@ -146,6 +146,31 @@ TEST(Watch, ABurstOfChangesIsToldInBatches) {
   EXPECT_TRUE(c.wait_past(calls));
 }
 
+// Held while a burst of renames goes on, a watch calls back for none of
+// them, nor once let go; what changes after that calls back again. Stopped
+// while held, it ends at once.
+TEST(Watch, AHeldWatchCallsBackOnlyForLaterChanges) {
+  test::TempDir dir;
+  constexpr int kFiles = 2000;
+  for (int i = 0; i < kFiles; ++i) dir.write("f" + std::to_string(i), "");
+  Counter c;
+  auto w = watch_folder(dir.win(), [&] { c.hit(); });
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(w->hold(true));
+  for (int i = 0; i < kFiles; ++i)
+    std::filesystem::rename(dir.host_path("f" + std::to_string(i)), dir.host_path("g" + std::to_string(i)));
+  EXPECT_FALSE(c.wait_past(0, 300ms));
+  ASSERT_TRUE(w->hold(false));
+  EXPECT_FALSE(c.wait_past(0, 300ms));
+  dir.write("after.txt", "");
+  EXPECT_TRUE(c.wait_past(0));
+  ASSERT_TRUE(w->hold(true));
+  const auto t0 = std::chrono::steady_clock::now();
+  w->stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+  EXPECT_FALSE(w->running());
+}
+
 TEST(Watch, FolderRemovedOrRenamedWhileWatched) {
   test::TempDir dir;
   dir.mkdir("w");

@@ -279,6 +279,7 @@ void deliver_job_event(jobs::JobEvent event) {
     }
   }
   if (const auto* finished = std::get_if<jobs::event::Finished>(&event)) {
+    if (w) release_job_watches(*w, id, finished->refresh);
     list_touched_folders(finished->refresh, finished->select, w ? std::optional<uint64_t>(w->window_key) : std::nullopt);
     if (w) handle_job_event(*w, event);
     forget_job_window(id);

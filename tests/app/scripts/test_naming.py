@@ -196,6 +196,59 @@ class BatchRenameByKeys(AccessTest):
         self.home.stop(proc)
 
 
+    def test_changes_by_others_during_a_long_rename_show_after_it(self):
+        """While the dialog's rename job goes on (each rename slowed), another
+        program adds a file and a folder to the folder: once the job ends the
+        file list and the folder tree show both, and what changes later still
+        shows without a refresh."""
+        root = self.home.path("home", "trips")
+        folder = os.path.join(root, "album")
+        files(folder, [f"p{i:02}.jpg" for i in range(30)])
+        os.makedirs(os.path.join(folder, "inner"))
+        self.env["ORVANEL_FAULT_DELAY"] = "rename 150 C:" + folder.replace("/", "\\")
+        # Shown from a folder below first, so that the tree's row of the album is open (and watched).
+        proc = self.home.start_ready(os.path.join(folder, "inner"), env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        until(lambda: self.send("path").stdout.strip().endswith("\\inner"), 30, "the folder below shown")
+        self.assertEqual(self.send("go", self.send("path").stdout.strip()[: -len("\\inner")]).returncode, 0)
+        self.node(self.pyatspi.ROLE_LIST_ITEM, "p00.jpg", timeout=30.0)
+        self.assertEqual(self.send("select", "*.jpg").returncode, 0)
+        until(lambda: len(self.send("selected").stdout.splitlines()) == 30, 30, "the 30 files selected")
+        self.x.xdotool("key", "shift+F2")
+        self.node(self.pyatspi.ROLE_DIALOG, "Rename 30 items")
+        self.focused_text(what="the old-name field")
+        self.x.xdotool("type", "--delay", "40", "*")
+        self.x.xdotool("key", "Tab")
+        self.x.xdotool("type", "--delay", "40", "Photo [#]")
+        self.click(self.named("Leave extensions alone"))
+        self.label("30 to rename")
+        self.click(self.footer_button("Apply"))
+        renamed = lambda: sum(n.startswith("Photo ") for n in os.listdir(folder))  # noqa: E731
+        until(lambda: renamed() >= 3, 30, "the job renaming")
+        files(folder, ["made outside.txt"])
+        os.makedirs(os.path.join(folder, "folder outside"))
+        # The folder's watches rest while the job renames: the changes show once it has ended.
+        time.sleep(1)
+        self.assertLess(renamed(), 30, "the job ended before the other program's changes were looked for")
+        for name in ("made outside.txt", "folder outside"):
+            self.assertIsNone(uitest.find_accessible(self.app, lambda n: n.name == name), f"{name} shown during the job")
+        self.label("Renamed 30 items")
+        self.node(self.pyatspi.ROLE_LIST_ITEM, "made outside.txt", timeout=30.0)
+        self.node(self.pyatspi.ROLE_LIST_ITEM, "Photo 1.jpg", timeout=30.0)
+        tree = self.matching(lambda n: n.getRole() == self.pyatspi.ROLE_TREE and n.name == "Folders", "folder tree")
+        tree_items = (self.pyatspi.ROLE_TREE_ITEM, self.pyatspi.ROLE_TABLE_CELL)
+        tree_row = lambda name: uitest.wait_accessible(  # noqa: E731
+            tree, lambda n: n.getRole() in tree_items and n.name == name, 30.0)
+        self.assertIsNotNone(tree_row("folder outside"), "the folder made during the job in the tree")
+        # The watches are back: later changes show by themselves.
+        files(folder, ["made later.txt"])
+        os.makedirs(os.path.join(folder, "folder later"))
+        self.node(self.pyatspi.ROLE_LIST_ITEM, "made later.txt", timeout=30.0)
+        self.assertIsNotNone(tree_row("folder later"), "a folder made after the job in the tree")
+        self.home.stop(proc)
+
+
 class RenameByClicks(AccessTest):
     """A slow second click on the selected item starts its in-place editor;
     F2 on the folder tree's current row renames that folder on the disk and
