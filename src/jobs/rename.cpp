@@ -22,27 +22,16 @@ namespace {
 using i18n::fill_placeholders;
 using i18n::translate;
 
-// The old and the new path of every pair.
-std::vector<std::string> both_paths(const std::vector<PathPair>& pairs) {
-  std::vector<std::string> items;
-  for (const auto& [from, to] : pairs) {
-    items.push_back(from);
-    items.push_back(to);
-  }
-  return items;
-}
-
 // The first step of `path` below `folder`: what the file list selects.
-std::optional<std::string> first_step_below(const std::string& path, const std::optional<std::string>& folder) {
-  if (!folder) return std::nullopt;
+std::optional<std::string> first_step_below(const std::string& path, std::string_view folder) {
   // A path that starts with the folder's own text and a separator is below it;
   // only other spellings are compared by key.
-  const bool spelled_below = path.size() > folder->size() + 1 && path.starts_with(*folder) &&
-                             path[folder->size()] == '\\' && folder->back() != '\\';
+  const bool spelled_below = path.size() > folder.size() + 1 && path.starts_with(folder) &&
+                             path[folder.size()] == '\\' && !folder.empty() && folder.back() != '\\';
   if (!spelled_below &&
-      (!core::is_same_or_inside(path, *folder) || core::path_key(path) == core::path_key(*folder)))
+      (!core::is_same_or_inside(path, folder) || core::path_key(path) == core::path_key(folder)))
     return std::nullopt;
-  std::string rest = path.substr(std::min(path.size(), folder->size()));
+  std::string rest = path.substr(std::min(path.size(), folder.size()));
   while (!rest.empty() && rest.front() == '\\') rest.erase(0, 1);
   auto cut = rest.find('\\');
   if (cut != std::string::npos) rest.resize(cut);
@@ -53,7 +42,7 @@ std::optional<std::string> first_step_below(const std::string& path, const std::
 JobOutcome server_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
   ctx.insert_row(JobKind::Rename, records::to_json(SpecRemoteRename{pairs.size(), true}));
   ctx.set_state(JobState::Running);
-  std::vector<std::string> folders = touched_folders(both_paths(pairs));
+  std::vector<std::string> folders = touched_folders(pairs);
   std::vector<std::string> select;
   for (const auto& [from, to] : pairs) {
     // A pair either side of which doesn't read is passed over, and so is a
@@ -106,10 +95,19 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
     ctx.push_undo(UndoAction::Rename, [undo = UndoRename{r.done, r.created_folders}] { return records::to_json(undo); });
   ctx.control->files_done = r.done.size();
 
-  std::vector<std::string> folders = touched_folders(both_paths(pairs));
+  std::vector<std::string> folders = touched_folders(pairs);
   std::vector<std::string> select;
-  for (const auto& [from, to] : r.done)
-    if (auto step = first_step_below(to, core::parent_path(from))) select.push_back(*step);
+  // The old paths of one folder mostly come together: their parent is worked out once.
+  std::optional<std::string> parent;
+  std::string_view prefix;  // the text before the name of the last old path whose parent is `parent`
+  for (const auto& [from, to] : r.done) {
+    if (!plain_name_after(from, prefix)) {
+      parent = core::parent_path(from);
+      prefix = parent ? text_to_last_separator(from) : std::string_view();
+    }
+    if (!parent) continue;
+    if (auto step = first_step_below(to, *parent)) select.push_back(std::move(*step));
+  }
 
   if (!r.failed.empty()) {
     const auto& [path, reason] = r.failed.front();
