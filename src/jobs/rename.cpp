@@ -73,7 +73,7 @@ constexpr size_t kLogBatchLeast = 256;
 JobOutcome local_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
   // The row, the file log and the undo record are written beside the renames,
   // in their order; the job ends once the last is written. What the writes
-  // read lives until then (`pairs` is the caller's; the rest is copied in).
+  // read lives until then (`pairs` is the caller's; the rest is handed over).
   WritesBeside writing(ctx);
   ctx.insert_row(JobKind::Rename, [&pairs] { return records::to_json(SpecRename{pairs}); });
   ctx.set_state(JobState::Running);
@@ -91,11 +91,7 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
   });
   for (const auto& [path, reason] : r.failed) rows.push_back({ctx.id, "rename", path, std::nullopt, "failed", reason});
   if (!rows.empty()) hand_rows();
-  if (!r.done.empty())
-    ctx.push_undo(UndoAction::Rename, [undo = UndoRename{r.done, r.created_folders}] { return records::to_json(undo); });
-  ctx.control->files_done = r.done.size();
 
-  std::vector<std::string> folders = touched_folders(pairs);
   std::vector<std::string> select;
   // The old paths of one folder mostly come together: their parent is worked out once.
   std::optional<std::string> parent;
@@ -108,20 +104,27 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
     if (!parent) continue;
     if (auto step = first_step_below(to, *parent)) select.push_back(std::move(*step));
   }
+  // The pairs done go to the undo record, which is the last write.
+  const size_t done = r.done.size();
+  if (done)
+    ctx.push_undo(UndoAction::Rename,
+                  [undo = UndoRename{std::move(r.done), r.created_folders}] { return records::to_json(undo); });
+  ctx.control->files_done = done;
+  std::vector<std::string> folders = touched_folders(pairs);
 
   if (!r.failed.empty()) {
     const auto& [path, reason] = r.failed.front();
     ctx.set_state(JobState::Failed, reason);
     std::string text =
-        r.done.empty()
+        done == 0
             ? fill_placeholders(translate("", "Couldn't rename {0}: {1}"), {core::path_leaf_name(path), reason})
             : fill_placeholders(translate("", "Renamed {0}; {1} didn't ({2}: {3})"),
-                                {items_text(r.done.size()), std::to_string(r.failed.size()),
+                                {items_text(done), std::to_string(r.failed.size()),
                                  core::path_leaf_name(path), reason});
     return JobFailed{std::move(text), std::move(folders)};
   }
   ctx.set_state(JobState::Done);
-  return JobDone{fill_placeholders(translate("", "Renamed {0}"), {items_text(r.done.size())}), std::move(folders),
+  return JobDone{fill_placeholders(translate("", "Renamed {0}"), {items_text(done)}), std::move(folders),
                  std::move(select)};
 }
 
