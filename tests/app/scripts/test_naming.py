@@ -159,6 +159,20 @@ class BatchRenameByKeys(AccessTest):
         return self.matching(lambda n: n.getRole() == self.pyatspi.ROLE_PUSH_BUTTON and n.name == name
                              and abs(self.extents(n).y - footer) < 8, f"the footer's {name!r}")
 
+    def apply_photo_numbers(self, count):
+        """Shift+F2 on the `count` files selected, "*" and "Photo [#]" typed with
+        the extensions left alone, then Apply."""
+        self.x.xdotool("key", "shift+F2")
+        self.node(self.pyatspi.ROLE_DIALOG, f"Rename {count} items")
+        # The old-name field has the keyboard.
+        self.focused_text(what="the old-name field")
+        self.x.xdotool("type", "--delay", "40", "*")
+        self.x.xdotool("key", "Tab")
+        self.x.xdotool("type", "--delay", "40", "Photo [#]")
+        self.click(self.named("Leave extensions alone"))
+        self.label(f"{count} to rename")
+        self.click(self.footer_button("Apply"))
+
     def test_apply_undo_and_enter_right_after_typing(self):
         folder = self.home.path("home", "pics")
         files(folder, ["a.jpg", "b.jpg", "c.jpg", "d.jpg"])
@@ -168,16 +182,7 @@ class BatchRenameByKeys(AccessTest):
         self.x.xdotool("mousemove", "--sync", "700", "450")
         self.x.xdotool("key", "ctrl+a")
         until(lambda: len(self.send("selected").stdout.split()) == 4, 30, "the four files selected")
-        self.x.xdotool("key", "shift+F2")
-        self.node(self.pyatspi.ROLE_DIALOG, "Rename 4 items")
-        # The old-name field has the keyboard.
-        self.focused_text(what="the old-name field")
-        self.x.xdotool("type", "--delay", "40", "*")
-        self.x.xdotool("key", "Tab")
-        self.x.xdotool("type", "--delay", "40", "Photo [#]")
-        self.click(self.named("Leave extensions alone"))
-        self.label("4 to rename")
-        self.click(self.footer_button("Apply"))
+        self.apply_photo_numbers(4)
         self.label("Renamed 4 items")
         self.assertEqual(sorted(os.listdir(folder)), ["Photo 1.jpg", "Photo 2.jpg", "Photo 3.jpg", "Photo 4.jpg"])
         self.click(self.footer_button("Undo"))
@@ -215,15 +220,7 @@ class BatchRenameByKeys(AccessTest):
         self.node(self.pyatspi.ROLE_LIST_ITEM, "p00.jpg", timeout=30.0)
         self.assertEqual(self.send("select", "*.jpg").returncode, 0)
         until(lambda: len(self.send("selected").stdout.splitlines()) == 30, 30, "the 30 files selected")
-        self.x.xdotool("key", "shift+F2")
-        self.node(self.pyatspi.ROLE_DIALOG, "Rename 30 items")
-        self.focused_text(what="the old-name field")
-        self.x.xdotool("type", "--delay", "40", "*")
-        self.x.xdotool("key", "Tab")
-        self.x.xdotool("type", "--delay", "40", "Photo [#]")
-        self.click(self.named("Leave extensions alone"))
-        self.label("30 to rename")
-        self.click(self.footer_button("Apply"))
+        self.apply_photo_numbers(30)
         renamed = lambda: sum(n.startswith("Photo ") for n in os.listdir(folder))  # noqa: E731
         until(lambda: renamed() >= 3, 30, "the job renaming")
         files(folder, ["made outside.txt"])
