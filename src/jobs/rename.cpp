@@ -22,27 +22,16 @@ namespace {
 using i18n::fill_placeholders;
 using i18n::translate;
 
-// The old and the new path of every pair.
-std::vector<std::string> both_paths(const std::vector<PathPair>& pairs) {
-  std::vector<std::string> items;
-  for (const auto& [from, to] : pairs) {
-    items.push_back(from);
-    items.push_back(to);
-  }
-  return items;
-}
-
 // The first step of `path` below `folder`: what the file list selects.
-std::optional<std::string> first_step_below(const std::string& path, const std::optional<std::string>& folder) {
-  if (!folder) return std::nullopt;
+std::optional<std::string> first_step_below(const std::string& path, std::string_view folder) {
   // A path that starts with the folder's own text and a separator is below it;
   // only other spellings are compared by key.
-  const bool spelled_below = path.size() > folder->size() + 1 && path.starts_with(*folder) &&
-                             path[folder->size()] == '\\' && folder->back() != '\\';
+  const bool spelled_below = path.size() > folder.size() + 1 && path.starts_with(folder) &&
+                             path[folder.size()] == '\\' && !folder.empty() && folder.back() != '\\';
   if (!spelled_below &&
-      (!core::is_same_or_inside(path, *folder) || core::path_key(path) == core::path_key(*folder)))
+      (!core::is_same_or_inside(path, folder) || core::path_key(path) == core::path_key(folder)))
     return std::nullopt;
-  std::string rest = path.substr(std::min(path.size(), folder->size()));
+  std::string rest = path.substr(std::min(path.size(), folder.size()));
   while (!rest.empty() && rest.front() == '\\') rest.erase(0, 1);
   auto cut = rest.find('\\');
   if (cut != std::string::npos) rest.resize(cut);
@@ -53,7 +42,7 @@ std::optional<std::string> first_step_below(const std::string& path, const std::
 JobOutcome server_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
   ctx.insert_row(JobKind::Rename, records::to_json(SpecRemoteRename{pairs.size(), true}));
   ctx.set_state(JobState::Running);
-  std::vector<std::string> folders = touched_folders(both_paths(pairs));
+  std::vector<std::string> folders = touched_folders(pairs);
   std::vector<std::string> select;
   for (const auto& [from, to] : pairs) {
     // A pair either side of which doesn't read is passed over, and so is a
@@ -84,7 +73,7 @@ constexpr size_t kLogBatchLeast = 256;
 JobOutcome local_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
   // The row, the file log and the undo record are written beside the renames,
   // in their order; the job ends once the last is written. What the writes
-  // read lives until then (`pairs` is the caller's; the rest is copied in).
+  // read lives until then (`pairs` is the caller's; the rest is handed over).
   WritesBeside writing(ctx);
   ctx.insert_row(JobKind::Rename, [&pairs] { return records::to_json(SpecRename{pairs}); });
   ctx.set_state(JobState::Running);
@@ -102,28 +91,40 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
   });
   for (const auto& [path, reason] : r.failed) rows.push_back({ctx.id, "rename", path, std::nullopt, "failed", reason});
   if (!rows.empty()) hand_rows();
-  if (!r.done.empty())
-    ctx.push_undo(UndoAction::Rename, [undo = UndoRename{r.done, r.created_folders}] { return records::to_json(undo); });
-  ctx.control->files_done = r.done.size();
 
-  std::vector<std::string> folders = touched_folders(both_paths(pairs));
   std::vector<std::string> select;
-  for (const auto& [from, to] : r.done)
-    if (auto step = first_step_below(to, core::parent_path(from))) select.push_back(*step);
+  // The old paths of one folder mostly come together: their parent is worked out once.
+  std::optional<std::string> parent;
+  std::string_view prefix;  // the text before the name of the last old path whose parent is `parent`
+  for (const auto& [from, to] : r.done) {
+    if (!plain_name_after(from, prefix)) {
+      parent = core::parent_path(from);
+      prefix = parent ? text_to_last_separator(from) : std::string_view();
+    }
+    if (!parent) continue;
+    if (auto step = first_step_below(to, *parent)) select.push_back(std::move(*step));
+  }
+  // The pairs done go to the undo record, which is the last write.
+  const size_t done = r.done.size();
+  if (done)
+    ctx.push_undo(UndoAction::Rename,
+                  [undo = UndoRename{std::move(r.done), r.created_folders}] { return records::to_json(undo); });
+  ctx.control->files_done = done;
+  std::vector<std::string> folders = touched_folders(pairs);
 
   if (!r.failed.empty()) {
     const auto& [path, reason] = r.failed.front();
     ctx.set_state(JobState::Failed, reason);
     std::string text =
-        r.done.empty()
+        done == 0
             ? fill_placeholders(translate("", "Couldn't rename {0}: {1}"), {core::path_leaf_name(path), reason})
             : fill_placeholders(translate("", "Renamed {0}; {1} didn't ({2}: {3})"),
-                                {items_text(r.done.size()), std::to_string(r.failed.size()),
+                                {items_text(done), std::to_string(r.failed.size()),
                                  core::path_leaf_name(path), reason});
     return JobFailed{std::move(text), std::move(folders)};
   }
   ctx.set_state(JobState::Done);
-  return JobDone{fill_placeholders(translate("", "Renamed {0}"), {items_text(r.done.size())}), std::move(folders),
+  return JobDone{fill_placeholders(translate("", "Renamed {0}"), {items_text(done)}), std::move(folders),
                  std::move(select)};
 }
 

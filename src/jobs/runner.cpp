@@ -211,23 +211,44 @@ ProgressTicker::~ProgressTicker() {
   if (thread_.joinable()) thread_.join();
 }
 
-std::vector<std::string> touched_folders(const std::vector<std::string>& items) {
+namespace {
+
+// touched_folders of the items that `each` hands to its callback, in order.
+template <class Each>
+std::vector<std::string> touched_folders_of(Each&& each) {
   std::vector<std::pair<std::string, std::string>> keyed;  // key, folder
   std::string_view prefix;  // the text before the name of the last item whose folder is keyed.back()
-  for (const auto& item : items) {
+  each([&](const std::string& item) {
     // Items of one folder mostly come together: the folder as the one before's has its key.
-    if (plain_name_after(item, prefix)) continue;
+    if (plain_name_after(item, prefix)) return;
     prefix = {};
     auto p = core::parent_path(item);
-    if (!p) continue;
+    if (!p) return;
     if (keyed.empty() || keyed.back().second != *p) keyed.emplace_back(core::path_key(*p), std::move(*p));
     prefix = text_to_last_separator(item);
-  }
+  });
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> out;
   for (size_t i = 0; i < keyed.size(); ++i)
     if (i == 0 || keyed[i].first != keyed[i - 1].first) out.push_back(std::move(keyed[i].second));
   return out;
+}
+
+}  // namespace
+
+std::vector<std::string> touched_folders(const std::vector<std::string>& items) {
+  return touched_folders_of([&](const auto& take) {
+    for (const std::string& item : items) take(item);
+  });
+}
+
+std::vector<std::string> touched_folders(const std::vector<PathPair>& pairs) {
+  return touched_folders_of([&](const auto& take) {
+    for (const auto& [from, to] : pairs) {
+      take(from);
+      take(to);
+    }
+  });
 }
 
 void sorted_unique_paths(std::vector<std::string>& paths) {

@@ -168,6 +168,8 @@ void run_beside(Beside&& beside, Work&& work) {
 
 // The parents of the items, sorted by path identity, one per identity.
 std::vector<std::string> touched_folders(const std::vector<std::string>& items);
+// The same of both paths of each pair, without a list of them.
+std::vector<std::string> touched_folders(const std::vector<PathPair>& pairs);
 // Sorted as plain text, repeats dropped.
 void sorted_unique_paths(std::vector<std::string>& paths);
 

@@ -2,7 +2,9 @@
 // its sub-folders), in the shape of ReadDirectoryChangesW with an event that
 // stops the wait.
 #pragma once
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -46,10 +48,7 @@ enum class ChangeKinds { All, FolderNames };
 class ChangeHandle {
  public:
   ChangeHandle() = default;
-  ChangeHandle(ChangeHandle&& o) noexcept
-      : fd_(o.fd_), gone_(o.gone_), kinds_(o.kinds_), host_(std::move(o.host_)), links_(std::move(o.links_)) {
-    o.fd_ = -1;
-  }
+  ChangeHandle(ChangeHandle&& o) noexcept { *this = std::move(o); }
   ChangeHandle& operator=(ChangeHandle&& o) noexcept;
   ~ChangeHandle();
   int native_handle() const { return fd_; }
@@ -57,13 +56,21 @@ class ChangeHandle {
  private:
   friend Result<ChangeHandle> open_directory_for_changes(std::string_view, ChangeKinds);
   friend WaitResult wait_for_changes(ChangeHandle&, const Event&);
+  friend Status hold_changes(ChangeHandle&, bool);
   int fd_ = -1;
+  int wd_ = -1;  // the folder's watch in fd_
   bool gone_ = false;  // the folder was deleted: the next wait fails
   ChangeKinds kinds_ = ChangeKinds::All;
-  // FolderNames: the folder's host path and the host names of its links
-  // (a link removed is told, a file removed is not).
+  // The folder's host path and identity as opened.
   std::string host_;
+  uint64_t dev_ = 0, ino_ = 0;
+  // While held: the folder itself, opened as a path (it is watched again
+  // through it, wherever it went meanwhile).
+  int held_ = -1;
+  // FolderNames: the host names of the folder's links (a link removed is
+  // told, a file removed is not), to be read again after a hold.
   std::set<std::string> links_;
+  std::atomic<bool> links_stale_{false};
 };
 
 // Opens a folder for change notification of names, attributes, sizes and
@@ -75,5 +82,14 @@ Result<ChangeHandle> open_directory_for_changes(std::string_view windows_path, C
 // takes every change record that is waiting (64 KiB at a time), passing over
 // those of other kinds.
 WaitResult wait_for_changes(ChangeHandle& handle, const Event& stop);
+
+// Holds the handle's watch (`held`) or lets it go, from any one thread while
+// another waits: while held, changes of the folder's items are neither told
+// nor queued, and cost those who make them nothing; let go, the changes that
+// follow are told again, and so is the folder's deletion meanwhile (letting
+// go then fails). What changed meanwhile is for the caller to read. Holding
+// fails, the watch going on as before, when the folder at the handle's path
+// is no longer the one it watches or can't be opened.
+Status hold_changes(ChangeHandle& handle, bool held);
 
 }  // namespace orv::sys

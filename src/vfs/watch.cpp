@@ -19,6 +19,7 @@ FolderWatch& FolderWatch::operator=(FolderWatch&& o) noexcept {
   if (this != &o) {
     stop();
     stop_event_ = std::move(o.stop_event_);
+    handle_ = std::move(o.handle_);
     thread_ = std::move(o.thread_);
   }
   return *this;
@@ -30,6 +31,11 @@ void FolderWatch::stop() {
   thread_.join();
 }
 
+sys::Status FolderWatch::hold(bool held) {
+  if (!handle_) return {};
+  return sys::hold_changes(*handle_, held);
+}
+
 sys::Expected<FolderWatch, sys::Error> watch_folder(std::string_view folder, std::function<void()> on_change,
                                                     sys::ChangeKinds kinds) {
   auto handle = sys::open_directory_for_changes(long_path(folder), kinds);
@@ -38,10 +44,11 @@ sys::Expected<FolderWatch, sys::Error> watch_folder(std::string_view folder, std
   if (!stop) return std::unexpected(stop.error());
   FolderWatch w;
   w.stop_event_ = std::make_shared<sys::Event>(std::move(*stop));
+  w.handle_ = std::make_shared<sys::ChangeHandle>(std::move(*handle));
   try {
-    w.thread_ = std::thread([h = std::move(*handle), stop = w.stop_event_, cb = std::move(on_change)]() mutable {
+    w.thread_ = std::thread([h = w.handle_, stop = w.stop_event_, cb = std::move(on_change)]() mutable {
       sys::set_thread_name("ks-watch");
-      while (sys::wait_for_changes(h, *stop) == sys::WaitResult::Changes) {
+      while (sys::wait_for_changes(*h, *stop) == sys::WaitResult::Changes) {
         if (cb) cb();
         // Changes that follow within the pause are told together, after it: a
         // burst of them (a job renaming thousands of items) wakes this thread

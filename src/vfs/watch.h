@@ -23,10 +23,17 @@ class FolderWatch {
   void stop();
   bool running() const { return thread_.joinable(); }
 
+  // Holds the watch while the caller changes many of the folder's items
+  // itself, or lets it go (sys::hold_changes): the changes made while held
+  // are never told, so the caller reads the folder once after letting go.
+  // From one thread at a time.
+  sys::Status hold(bool held);
+
  private:
   friend sys::Expected<FolderWatch, sys::Error> watch_folder(std::string_view, std::function<void()>,
                                                              sys::ChangeKinds);
   std::shared_ptr<sys::Event> stop_event_;  // shared with the thread, which only waits on it
+  std::shared_ptr<sys::ChangeHandle> handle_;  // shared with the thread, which waits on it
   std::thread thread_;
 };
 

@@ -409,6 +409,88 @@ TEST(Watch, FolderNamesPassOverFiles) {
   }
 }
 
+// The next wait's result once `change` has been made: Stopped when nothing is
+// told within 300 ms.
+WaitResult wait_after(ChangeHandle& h, const std::function<void()>& change) {
+  auto stop = create_event();
+  change();
+  std::jthread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stop->set();
+  });
+  return wait_for_changes(h, *stop);
+}
+
+// Held, a watch of either kind tells nothing of what changes in the folder,
+// not even once let go; the changes after that are told again, the folder
+// having been renamed meanwhile or not.
+TEST(Watch, HeldChangesAreNotToldAndLaterOnesAre) {
+  struct Case {
+    const char* what;
+    ChangeKinds kinds;
+    bool renamed;  // the folder itself renamed while held
+  };
+  for (const Case& c : {Case{"all changes", ChangeKinds::All, false}, Case{"folder names", ChangeKinds::FolderNames, false},
+                        Case{"all changes, renamed", ChangeKinds::All, true},
+                        Case{"folder names, renamed", ChangeKinds::FolderNames, true}}) {
+    test::TempDir dir;
+    dir.mkdir("w");
+    dir.write("w/a", "");
+    auto h = open_directory_for_changes(dir.win_path("w"), c.kinds);
+    ASSERT_TRUE(h) << c.what;
+    ASSERT_TRUE(hold_changes(*h, true)) << c.what;
+    ASSERT_TRUE(hold_changes(*h, true)) << c.what << ": held twice";
+    std::string folder = dir.host_path("w");
+    EXPECT_EQ(wait_after(*h,
+                         [&] {
+                           for (int i = 0; i < 100; ++i)
+                             ASSERT_EQ(::rename((folder + "/" + (i % 2 ? "b" : "a")).c_str(),
+                                                (folder + "/" + (i % 2 ? "a" : "b")).c_str()),
+                                       0);
+                           dir.write("w/new", "x");
+                           dir.mkdir("w/sub");
+                           ASSERT_EQ(::symlink("/", (folder + "/link").c_str()), 0);
+                           if (c.renamed) {
+                             ASSERT_EQ(::rename(folder.c_str(), dir.host_path("moved").c_str()), 0);
+                             folder = dir.host_path("moved");
+                           }
+                         }),
+              WaitResult::Stopped)
+        << c.what;
+    ASSERT_TRUE(hold_changes(*h, false)) << c.what;
+    EXPECT_EQ(wait_after(*h, [] {}), WaitResult::Stopped) << c.what << ": let go";
+    // A link made while held and removed now is told to a folder-names watch too.
+    EXPECT_EQ(wait_after(*h, [&] { ASSERT_EQ(::unlink((folder + "/link").c_str()), 0); }), WaitResult::Changes)
+        << c.what;
+    EXPECT_EQ(wait_after(*h, [&] { ASSERT_EQ(::mkdir((folder + "/later").c_str(), 0755), 0); }), WaitResult::Changes)
+        << c.what;
+  }
+}
+
+// The folder deleted while held is told once let go, and ends the waits;
+// another folder made at its path can't be held in its place, and the watch
+// goes on.
+TEST(Watch, HoldsOfAFolderGoneOrReplaced) {
+  test::TempDir dir;
+  dir.mkdir("gone");
+  auto gone = open_directory_for_changes(dir.win_path("gone"));
+  ASSERT_TRUE(gone);
+  ASSERT_TRUE(hold_changes(*gone, true));
+  EXPECT_EQ(wait_after(*gone, [&] { ASSERT_EQ(::rmdir(dir.host_path("gone").c_str()), 0); }), WaitResult::Stopped);
+  EXPECT_EQ(hold_changes(*gone, false).error().code, ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(wait_after(*gone, [] {}), WaitResult::Changes);
+  EXPECT_EQ(wait_after(*gone, [] {}), WaitResult::Failed);
+
+  dir.mkdir("first");
+  auto first = open_directory_for_changes(dir.win_path("first"));
+  ASSERT_TRUE(first);
+  ASSERT_EQ(::rename(dir.host_path("first").c_str(), dir.host_path("elsewhere").c_str()), 0);
+  dir.mkdir("first");
+  EXPECT_FALSE(hold_changes(*first, true));
+  EXPECT_EQ(wait_after(*first, [&] { dir.write("elsewhere/x", ""); }), WaitResult::Changes);
+  EXPECT_EQ(wait_after(*first, [&] { dir.write("first/x", ""); }), WaitResult::Stopped);
+}
+
 }  // namespace
 }  // namespace orv::sys
 

@@ -44,6 +44,12 @@ struct Counter {
   }
 };
 
+// Renames the files f0 ... f<count - 1> to g0 ..., one call each.
+void rename_each(const test::TempDir& dir, int count) {
+  for (int i = 0; i < count; ++i)
+    std::filesystem::rename(dir.host_path("f" + std::to_string(i)), dir.host_path("g" + std::to_string(i)));
+}
+
 TEST(Watch, EachKindOfChangeInTheFolderCallsBack) {
   test::TempDir dir;
   dir.write("existing.txt", "x");
@@ -131,8 +137,7 @@ TEST(Watch, ABurstOfChangesIsToldInBatches) {
   auto w = watch_folder(dir.win(), [&] { c.hit(); });
   ASSERT_TRUE(w);
   const auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < kFiles; ++i)
-    std::filesystem::rename(dir.host_path("f" + std::to_string(i)), dir.host_path("g" + std::to_string(i)));
+  rename_each(dir, kFiles);
   const auto burst = std::chrono::steady_clock::now() - t0;
   // The changes left at the burst's end come after a pause.
   EXPECT_TRUE(c.wait_past(0));
@@ -144,6 +149,29 @@ TEST(Watch, ABurstOfChangesIsToldInBatches) {
       << "over " << std::chrono::duration_cast<std::chrono::milliseconds>(burst).count() << " ms";
   dir.write("after.txt", "");
   EXPECT_TRUE(c.wait_past(calls));
+}
+
+// Held while files are made and renamed in a burst, a watch calls back for
+// none of them, nor once let go; what changes after that calls back again. Stopped
+// while held, it ends at once.
+TEST(Watch, AHeldWatchCallsBackOnlyForLaterChanges) {
+  test::TempDir dir;
+  Counter c;
+  auto w = watch_folder(dir.win(), [&] { c.hit(); });
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(w->hold(true));
+  for (int i = 0; i < 2000; ++i) dir.write("f" + std::to_string(i), "");
+  rename_each(dir, 2000);
+  EXPECT_FALSE(c.wait_past(0, 300ms));
+  ASSERT_TRUE(w->hold(false));
+  EXPECT_FALSE(c.wait_past(0, 300ms));
+  dir.write("after.txt", "");
+  EXPECT_TRUE(c.wait_past(0));
+  ASSERT_TRUE(w->hold(true));
+  const auto t0 = std::chrono::steady_clock::now();
+  w->stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+  EXPECT_FALSE(w->running());
 }
 
 TEST(Watch, FolderRemovedOrRenamedWhileWatched) {

@@ -15,6 +15,7 @@
 #include "app/tab/status.h"
 #include "app/tab/tab_view.h"
 #include "app/window/window.h"
+#include "app/window/window_jobs.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
@@ -109,10 +110,30 @@ void watch(WindowState& w, Tab& tab) {
     // Taken by the tab that still wants it; otherwise stopped off the UI thread.
     (void)post_to_window(key, [id, serial, box = watch_box(std::move(*watching))](WindowState& window) {
       TabRef t = tab_by_id(window, id);
-      if (t && t->watching && t->watch_serial == serial) t->watcher.emplace(std::move(*box));
+      if (!t || !t->watching || t->watch_serial != serial) return;
+      t->watcher.emplace(std::move(*box));
+      // Set up while a job changes the folder: held with the others.
+      if (folder_watch_held(window, core::path_key(t->location.text()))) (void)t->watcher->hold(true);
     });
   });
   if (!started) tab.watching = false;
+}
+
+// Every tab of the window, shown or not.
+template <class F>
+void each_tab(WindowState& w, F&& f) {
+  for (Display& disp : w.displays)
+    for (const TabRef& tab : disp.tabs) f(tab);
+  if (w.hidden_second_display)
+    for (const TabRef& tab : w.hidden_second_display->tabs) f(tab);
+}
+
+// The tabs' watches held or let go as the window's holds now say.
+void follow_watch_holds(WindowState& w) {
+  each_tab(w, [&](const TabRef& tab) {
+    if (tab->watcher) (void)tab->watcher->hold(folder_watch_held(w, core::path_key(tab->location.text())));
+  });
+  tell(w, w.listeners.watch_holds_changed);
 }
 
 void apply_failure(WindowState& w, Tab& tab, const vfs::ListError& error) {
@@ -321,10 +342,7 @@ void stop_tab_watch(Tab& tab, bool now) {
 }
 
 void stop_folder_watches(WindowState& w, bool now) {
-  for (Display& disp : w.displays)
-    for (const TabRef& tab : disp.tabs) stop_tab_watch(*tab, now);
-  if (w.hidden_second_display)
-    for (const TabRef& tab : w.hidden_second_display->tabs) stop_tab_watch(*tab, now);
+  each_tab(w, [now](const TabRef& tab) { stop_tab_watch(*tab, now); });
 }
 
 void retire_entries(std::vector<ListedEntry>&& entries) {
@@ -351,6 +369,49 @@ void list_touched_folders(const std::vector<std::string>& folders, const std::ve
     // The tree's rows of those folders are listed again too (shown or not).
     tell(*w, w->listeners.folders_changed, FoldersChanged{folders, {}, {}});
   }
+}
+
+std::optional<std::string> submit_job_holding_watches(WindowState& w, jobs::JobSpec spec,
+                                                      const std::vector<std::string>& folders) {
+  // Held before the job is queued, so that none of its changes is told; the
+  // hold waits under no id until the engine gives one.
+  std::vector<std::string>& keys = w.watch_holds[std::string()];
+  for (const std::string& f : folders) keys.push_back(core::path_key(f));
+  follow_watch_holds(w);
+  auto id = submit_window_job(w, std::move(spec));
+  auto held = w.watch_holds.extract(std::string());
+  if (!id) {
+    follow_watch_holds(w);
+    return id;
+  }
+  held.key() = *id;
+  w.watch_holds.insert(std::move(held));
+  return id;
+}
+
+void release_job_watches(WindowState& w, std::string_view job_id, const std::vector<std::string>& refresh) {
+  auto it = w.watch_holds.find(job_id);
+  if (it == w.watch_holds.end()) return;
+  std::vector<std::string> released = std::move(it->second);
+  w.watch_holds.erase(it);
+  follow_watch_holds(w);
+  // Folders the job's end doesn't read again (it failed before its first
+  // change) are read here, for what others changed while they were held.
+  for (const std::string& f : refresh) std::erase(released, core::path_key(f));
+  std::vector<std::string> unread;
+  each_tab(w, [&](const TabRef& tab) {
+    const std::string key = core::path_key(tab->location.text());
+    if (std::find(released.begin(), released.end(), key) == released.end() || folder_watch_held(w, key)) return;
+    unread.push_back(tab->location.text());
+    if (display_showing(w, *tab)) start_folder_read(w, tab, {}, false);
+  });
+  if (!unread.empty()) tell(w, w.listeners.folders_changed, FoldersChanged{std::move(unread), {}, {}});
+}
+
+bool folder_watch_held(const WindowState& w, std::string_view key) {
+  for (const auto& [job, keys] : w.watch_holds)
+    if (std::find(keys.begin(), keys.end(), key) != keys.end()) return true;
+  return false;
 }
 
 }  // namespace orv::app

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/display/listing.h"
 #include "app/window/window_state.h"
+#include "jobs/engine.h"
 
 namespace orv::app {
 
@@ -50,5 +52,18 @@ std::string debug_duration(std::chrono::nanoseconds d);
 // windows' "folders changed" listeners hear of them.
 void list_touched_folders(const std::vector<std::string>& folders, const std::vector<std::string>& select,
                           std::optional<uint64_t> starter);
+
+// Queues a job for the window with its watches of `folders` held until the
+// job's end (the displays' here, the tree's through watch_holds_changed): the
+// job's own changes there are then not told and read one by one. Its id, or
+// none when the engine refused it.
+std::optional<std::string> submit_job_holding_watches(WindowState& window, jobs::JobSpec spec,
+                                                      const std::vector<std::string>& folders);
+// The job's end: its holds let go, before the folders its end reads again
+// (`refresh`) are read, so that the read shows what the job and others did
+// meanwhile; a held folder that isn't among them is read again here.
+void release_job_watches(WindowState& window, std::string_view job_id, const std::vector<std::string>& refresh);
+// Whether a job of the window holds the watches of a folder (its path key).
+bool folder_watch_held(const WindowState& window, std::string_view key);
 
 }  // namespace orv::app

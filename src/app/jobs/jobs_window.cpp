@@ -279,8 +279,11 @@ void deliver_job_event(jobs::JobEvent event) {
     }
   }
   if (const auto* finished = std::get_if<jobs::event::Finished>(&event)) {
-    list_touched_folders(finished->refresh, finished->select, w ? std::optional<uint64_t>(w->window_key) : std::nullopt);
+    if (w) release_job_watches(*w, id, finished->refresh);
+    // The window's own end of the job first: the folder reads started next
+    // take the processor from it where there are few.
     if (w) handle_job_event(*w, event);
+    list_touched_folders(finished->refresh, finished->select, w ? std::optional<uint64_t>(w->window_key) : std::nullopt);
     forget_job_window(id);
     return;
   }

@@ -21,6 +21,7 @@
 #include "app/naming/rename_presets.h"
 #include "app/tab/rows.h"
 #include "app/display/demo_copies.h"
+#include "app/display/folder_read.h"
 #include "app/window/snapshot.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
@@ -659,7 +660,8 @@ void run_batch_rename(WindowState& w, int action) {
     (void)store::store_add_rename_history(store::ui_store(), n.rename->spec);
     jobs::spec::Rename job;
     for (const auto& [from, to] : *pairs) job.pairs.push_back({from, to});
-    auto id = submit_window_job(w, std::move(job));
+    // The folder's watches rest while the job renames in it; its end reads the folder.
+    auto id = submit_job_holding_watches(w, std::move(job), {n.rename->folder});
     if (id && n.rename) {
       n.rename->pending = PendingRename{*id, std::move(*pairs), std::nullopt};
       // Its end worked out while the job renames, so that it shows sooner once the job ends.
@@ -686,7 +688,8 @@ void undo_last_rename(WindowState& w) {
   NamingState& n = naming_of(w);
   if (!n.rename) return;
   if (n.rename->applied && n.rename->applied->undo_entry && !n.rename->undo_job) {
-    auto id = submit_window_job(w, jobs::spec::UndoEntries{{*n.rename->applied->undo_entry}});
+    auto id = submit_job_holding_watches(w, jobs::spec::UndoEntries{{*n.rename->applied->undo_entry}},
+                                         {n.rename->folder});
     if (id && n.rename) n.rename->undo_job = *id;
   }
   show_preview(w);

@@ -351,15 +351,22 @@ bool guess_holds(const RenameFinishGuess& guess, size_t pairs, const std::functi
 }
 
 // The item at another place: its other fields copied, the place's texts taken.
-core::RenameSource item_at(core::RenameSource item, std::string folder, std::string name) {
-  item.folder = std::move(folder);
-  item.name = std::move(name);
-  return item;
+// Its own texts stay out of the copy (and with the item): none is copied only
+// to be replaced.
+core::RenameSource item_at(core::RenameSource& item, std::string folder, std::string name) {
+  std::string own_folder = std::exchange(item.folder, {});
+  std::string own_name = std::exchange(item.name, {});
+  core::RenameSource at = item;
+  item.folder = std::move(own_folder);
+  item.name = std::move(own_name);
+  at.folder = std::move(folder);
+  at.name = std::move(name);
+  return at;
 }
 
 // The item where the remapper takes it: where the guess says (its texts taken),
 // when it is still at the guessed place.
-core::RenameSource moved_item(const RenameRemapper& remapper, const core::RenameSource& item,
+core::RenameSource moved_item(const RenameRemapper& remapper, core::RenameSource& item,
                               std::vector<RenameFinishGuess::Moved>* guessed, size_t i) {
   if (guessed && i < guessed->size()) {
     RenameFinishGuess::Moved& m = (*guessed)[i];

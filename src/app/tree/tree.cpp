@@ -230,7 +230,12 @@ void start_tree_watch(WindowState& w, const std::string& key, const std::string&
             sys::ChangeKinds::FolderNames);
         if (!watching) return;  // the row goes without a watch, silently
         (void)post_to_window(window, [key, serial, box = tree_watch_box(std::move(*watching))](WindowState& w) {
-          if (watched_now(w, key, serial)) control(w).watches[key].watch = box;
+          if (!watched_now(w, key, serial)) return;
+          TreeWatch& watch = control(w).watches[key];
+          watch.watch = box;
+          // Set up while a job changes the folder: held with the others.
+          watch.held = folder_watch_held(w, key);
+          if (watch.held) (void)box->hold(true);
         });
       }))
     c.watches.erase(key);
@@ -735,6 +740,20 @@ void wire_tree(WindowState& w) {
       if (watched == c->watches.end() || !watched->second.watch) unwatched.push_back(path);
     }
     if (!unwatched.empty()) queue_tree_relisting(window, unwatched);
+  });
+  w.listeners.watch_holds_changed.push_back([](WindowState& window) {
+    TreeControl* c = window.state_slots.find<TreeControl>();
+    if (!c) return;
+    // A watch let go lists its folder once: subfolders made while it was held weren't told.
+    std::vector<std::string> let_go;
+    for (auto& [key, watch] : c->watches) {
+      const bool held = folder_watch_held(window, key);
+      if (!watch.watch || held == watch.held) continue;
+      watch.held = held;
+      (void)watch.watch->hold(held);
+      if (!held) let_go.push_back(watch.path);
+    }
+    if (!let_go.empty()) queue_tree_relisting(window, let_go);
   });
   w.listeners.tree_row_edited.push_back([](WindowState& window, size_t side, size_t row) {
     if (window.state_slots.find<TreeControl>()) reveal_tree_row(window, side, row, false);

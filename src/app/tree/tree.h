@@ -43,6 +43,7 @@ struct TreeWatch {
   std::string path;
   uint64_t serial = 0;
   std::shared_ptr<vfs::FolderWatch> watch;  // none while it is being set up
+  bool held = false;  // held while a job of the window changes the folder
 };
 
 // At most this many expanded folders are watched (each watch holds a thread).

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,6 +111,7 @@ struct WindowListeners {
   WindowListenerList<> commit_edits;              // before a command, a menu or a navigation runs
   WindowListenerList<const ItemPointer&> item_pointer;
   WindowListenerList<const SubmittedJob&> job_submitted;
+  WindowListenerList<> watch_holds_changed;       // a job's hold of folder watches began or ended
   WindowListenerList<> command_states;            // the states of commands may have changed
   WindowListenerList<> preferences_applied;       // saved preferences took effect: bars read them again
 };
@@ -142,6 +144,9 @@ struct WindowState : std::enable_shared_from_this<WindowState> {
   std::vector<uint64_t> recent_tab_ids;  // most recently used first
   std::vector<ClosedTab> closed_tabs;    // oldest first
   bool next_job_paused = false;  // the next job the window queues is held paused from its start
+  // The folders (path keys) whose watches in the window are held while a
+  // job of the window changes their items, by job.
+  std::map<std::string, std::vector<std::string>, std::less<>> watch_holds;
   std::shared_ptr<PopupMenuState> popup;     // the window's one popup menu
   std::shared_ptr<AddressState> address;     // path box completions
 

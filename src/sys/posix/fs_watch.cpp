@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "sys/faults.h"
 #include "sys/paths.h"
@@ -30,6 +31,8 @@ constexpr uint32_t kWatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED
 // Names made, removed and renamed; attributes (a folder's hidden bit).
 constexpr uint32_t kFolderNamesMask =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_ONLYDIR;
+// Held: only the folder's own end.
+constexpr uint32_t kHeldMask = IN_DELETE_SELF | IN_ONLYDIR;
 
 // The host names of the links in a folder, the kind taken from the listing where it tells it.
 std::set<std::string> links_in(const std::string& host) {
@@ -111,18 +114,24 @@ Result<Event> create_event() {
 ChangeHandle& ChangeHandle::operator=(ChangeHandle&& o) noexcept {
   if (this != &o) {
     if (fd_ >= 0) ::close(fd_);
-    fd_ = o.fd_;
+    if (held_ >= 0) ::close(held_);
+    fd_ = std::exchange(o.fd_, -1);
+    wd_ = o.wd_;
     gone_ = o.gone_;
     kinds_ = o.kinds_;
     host_ = std::move(o.host_);
+    dev_ = o.dev_;
+    ino_ = o.ino_;
+    held_ = std::exchange(o.held_, -1);
     links_ = std::move(o.links_);
-    o.fd_ = -1;
+    links_stale_ = o.links_stale_.load();
   }
   return *this;
 }
 
 ChangeHandle::~ChangeHandle() {
   if (fd_ >= 0) ::close(fd_);
+  if (held_ >= 0) ::close(held_);
 }
 
 Result<ChangeHandle> open_directory_for_changes(std::string_view windows_path, ChangeKinds kinds) {
@@ -143,14 +152,50 @@ Result<ChangeHandle> open_directory_for_changes(std::string_view windows_path, C
   ChangeHandle h;
   h.fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (h.fd_ < 0) return std::unexpected(last_error(std::string(windows_path)));
-  if (::inotify_add_watch(h.fd_, host->c_str(), kinds == ChangeKinds::All ? kWatchMask : kFolderNamesMask) < 0)
-    return std::unexpected(last_error(std::string(windows_path)));
+  h.wd_ = ::inotify_add_watch(h.fd_, host->c_str(), kinds == ChangeKinds::All ? kWatchMask : kFolderNamesMask);
+  if (h.wd_ < 0) return std::unexpected(last_error(std::string(windows_path)));
   h.kinds_ = kinds;
-  if (kinds == ChangeKinds::FolderNames) {
-    h.host_ = *host;
-    h.links_ = links_in(*host);
-  }
+  h.host_ = *host;
+  h.dev_ = st.st_dev;
+  h.ino_ = st.st_ino;
+  if (kinds == ChangeKinds::FolderNames) h.links_ = links_in(*host);
   return h;
+}
+
+Status hold_changes(ChangeHandle& handle, bool held) {
+  if (handle.fd_ < 0 || held == (handle.held_ >= 0)) return {};
+  if (held) {
+    const int dir = ::open(handle.host_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return detail::windows_context(std::unexpected(last_error(handle.host_)));
+    struct stat st {};
+    if (::fstat(dir, &st) != 0 || st.st_dev != handle.dev_ || st.st_ino != handle.ino_) {
+      ::close(dir);
+      return detail::windows_context(fail(ERROR_PATH_NOT_FOUND, handle.host_));
+    }
+    // The same folder's watch takes the narrower mask; its number stays.
+    if (::inotify_add_watch(handle.fd_, detail::folder_fd_path(dir, ".").c_str(), kHeldMask) != handle.wd_) {
+      const Error e = last_error(handle.host_);
+      ::close(dir);
+      return detail::windows_context(std::unexpected(e));
+    }
+    handle.held_ = dir;
+    return {};
+  }
+  const int dir = std::exchange(handle.held_, -1);
+  const int wd = ::inotify_add_watch(handle.fd_, detail::folder_fd_path(dir, ".").c_str(),
+                                     handle.kinds_ == ChangeKinds::All ? kWatchMask : kFolderNamesMask);
+  const Error e = last_error(handle.host_);
+  // A folder deleted while held ends once nothing holds it open: its end is told then.
+  struct stat st {};
+  const bool deleted = ::fstat(dir, &st) == 0 && st.st_nlink == 0;
+  ::close(dir);
+  if (deleted) return detail::windows_context(fail(ERROR_FILE_NOT_FOUND, handle.host_));
+  // Links made or removed while held are unknown: the next changes read them again.
+  if (handle.kinds_ == ChangeKinds::FolderNames) handle.links_stale_ = true;
+  if (wd == handle.wd_) return {};
+  // The folder's own watch ended while held (it was deleted); a new one would be another's.
+  if (wd >= 0) ::inotify_rm_watch(handle.fd_, wd);
+  return detail::windows_context(std::unexpected(wd >= 0 ? Error{ERROR_PATH_NOT_FOUND, handle.host_} : e));
 }
 
 WaitResult wait_for_changes(ChangeHandle& handle, const Event& stop) {
@@ -173,6 +218,10 @@ WaitResult wait_for_changes(ChangeHandle& handle, const Event& stop) {
       return WaitResult::Failed;
     }
     bool told = handle.kinds_ == ChangeKinds::All;
+    if (handle.kinds_ == ChangeKinds::FolderNames && handle.links_stale_.exchange(false)) {
+      handle.links_ = links_in(handle.host_);
+      told = true;
+    }
     for (ssize_t off = 0; off < n;) {
       auto* ev = reinterpret_cast<inotify_event*>(buf.get() + off);
       if (ev->mask & (IN_IGNORED | IN_DELETE_SELF | IN_UNMOUNT)) handle.gone_ = true;

@@ -159,6 +159,20 @@ class BatchRenameByKeys(AccessTest):
         return self.matching(lambda n: n.getRole() == self.pyatspi.ROLE_PUSH_BUTTON and n.name == name
                              and abs(self.extents(n).y - footer) < 8, f"the footer's {name!r}")
 
+    def apply_photo_numbers(self, count):
+        """Shift+F2 on the `count` files selected, "*" and "Photo [#]" typed with
+        the extensions left alone, then Apply."""
+        self.x.xdotool("key", "shift+F2")
+        self.node(self.pyatspi.ROLE_DIALOG, f"Rename {count} items")
+        # The old-name field has the keyboard.
+        self.focused_text(what="the old-name field")
+        self.x.xdotool("type", "--delay", "40", "*")
+        self.x.xdotool("key", "Tab")
+        self.x.xdotool("type", "--delay", "40", "Photo [#]")
+        self.click(self.named("Leave extensions alone"))
+        self.label(f"{count} to rename")
+        self.click(self.footer_button("Apply"))
+
     def test_apply_undo_and_enter_right_after_typing(self):
         folder = self.home.path("home", "pics")
         files(folder, ["a.jpg", "b.jpg", "c.jpg", "d.jpg"])
@@ -168,16 +182,7 @@ class BatchRenameByKeys(AccessTest):
         self.x.xdotool("mousemove", "--sync", "700", "450")
         self.x.xdotool("key", "ctrl+a")
         until(lambda: len(self.send("selected").stdout.split()) == 4, 30, "the four files selected")
-        self.x.xdotool("key", "shift+F2")
-        self.node(self.pyatspi.ROLE_DIALOG, "Rename 4 items")
-        # The old-name field has the keyboard.
-        self.focused_text(what="the old-name field")
-        self.x.xdotool("type", "--delay", "40", "*")
-        self.x.xdotool("key", "Tab")
-        self.x.xdotool("type", "--delay", "40", "Photo [#]")
-        self.click(self.named("Leave extensions alone"))
-        self.label("4 to rename")
-        self.click(self.footer_button("Apply"))
+        self.apply_photo_numbers(4)
         self.label("Renamed 4 items")
         self.assertEqual(sorted(os.listdir(folder)), ["Photo 1.jpg", "Photo 2.jpg", "Photo 3.jpg", "Photo 4.jpg"])
         self.click(self.footer_button("Undo"))
@@ -193,6 +198,51 @@ class BatchRenameByKeys(AccessTest):
         self.x.xdotool("key", "Return")
         until(lambda: sorted(os.listdir(folder)) == ["Trip 1.jpg", "Trip 2.jpg", "Trip 3.jpg", "Trip 4.jpg"], 20,
               "the typed names")
+        self.home.stop(proc)
+
+
+    def test_changes_by_others_during_a_long_rename_show_after_it(self):
+        """While the dialog's rename job goes on (each rename slowed), another
+        program adds a file and a folder to the folder: once the job ends the
+        file list and the folder tree show both, and what changes later still
+        shows without a refresh."""
+        root = self.home.path("home", "trips")
+        folder = os.path.join(root, "album")
+        files(folder, [f"p{i:02}.jpg" for i in range(30)])
+        os.makedirs(os.path.join(folder, "inner"))
+        self.env["ORVANEL_FAULT_DELAY"] = "rename 150 C:" + folder.replace("/", "\\")
+        # Shown from a folder below first, so that the tree's row of the album is open (and watched).
+        proc = self.home.start_ready(os.path.join(folder, "inner"), env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        until(lambda: self.send("path").stdout.strip().endswith("\\inner"), 30, "the folder below shown")
+        self.assertEqual(self.send("go", self.send("path").stdout.strip()[: -len("\\inner")]).returncode, 0)
+        self.node(self.pyatspi.ROLE_LIST_ITEM, "p00.jpg", timeout=30.0)
+        self.assertEqual(self.send("select", "*.jpg").returncode, 0)
+        until(lambda: len(self.send("selected").stdout.splitlines()) == 30, 30, "the 30 files selected")
+        self.apply_photo_numbers(30)
+        renamed = lambda: sum(n.startswith("Photo ") for n in os.listdir(folder))  # noqa: E731
+        until(lambda: renamed() >= 3, 30, "the job renaming")
+        files(folder, ["made outside.txt"])
+        os.makedirs(os.path.join(folder, "folder outside"))
+        # The folder's watches rest while the job renames: the changes show once it has ended.
+        time.sleep(1)
+        self.assertLess(renamed(), 30, "the job ended before the other program's changes were looked for")
+        for name in ("made outside.txt", "folder outside"):
+            self.assertIsNone(uitest.find_accessible(self.app, lambda n: n.name == name), f"{name} shown during the job")
+        self.label("Renamed 30 items")
+        self.node(self.pyatspi.ROLE_LIST_ITEM, "made outside.txt", timeout=30.0)
+        self.node(self.pyatspi.ROLE_LIST_ITEM, "Photo 1.jpg", timeout=30.0)
+        tree = self.matching(lambda n: n.getRole() == self.pyatspi.ROLE_TREE and n.name == "Folders", "folder tree")
+        tree_items = (self.pyatspi.ROLE_TREE_ITEM, self.pyatspi.ROLE_TABLE_CELL)
+        tree_row = lambda name: uitest.wait_accessible(  # noqa: E731
+            tree, lambda n: n.getRole() in tree_items and n.name == name, 30.0)
+        self.assertIsNotNone(tree_row("folder outside"), "the folder made during the job in the tree")
+        # The watches are back: later changes show by themselves.
+        files(folder, ["made later.txt"])
+        os.makedirs(os.path.join(folder, "folder later"))
+        self.node(self.pyatspi.ROLE_LIST_ITEM, "made later.txt", timeout=30.0)
+        self.assertIsNotNone(tree_row("folder later"), "a folder made after the job in the tree")
         self.home.stop(proc)
 
 

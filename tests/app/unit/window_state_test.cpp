@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
+#include "app/base/job_engine.h"
 #include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/display_rows.h"
@@ -19,10 +20,13 @@
 #include "app/display/navigation.h"
 #include "app/tab/status.h"
 #include "app/window/window.h"
+#include "app/window/window_jobs.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
 #include "app/window/window_slots.h"
 #include "core/format.h"
+#include "core/path.h"
+#include "jobs/engine.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
 #include "ui/display_models.h"
@@ -390,6 +394,58 @@ TEST_F(WindowRecord, FolderWatchFollowsTheShownTabUntilItStops) {
   dir_.write("c.txt", "x");
   QTest::qWait(600);
   EXPECT_EQ(tab->entries.size(), 2u);
+}
+
+// A rename job of the window holds its watch of the folder from its
+// submission, waiting its turn too: what another program changes there
+// meanwhile shows once the job ends, however it ends (done, failed, cancelled
+// before it started), and the watch is back for what changes after.
+TEST_F(WindowRecord, ARenameJobHoldsTheFolderWatchUntilItEnds) {
+  dir_.mkdir("shown");
+  dir_.mkdir("elsewhere");
+  dir_.write("turn.txt", "x");
+  const std::string folder = dir_.win_path("shown");
+  WindowRef w = open(std::nullopt, folder);
+  ASSERT_TRUE(w && listed(*w));
+  TabRef tab = display_active_tab(*w, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tab->watcher.has_value(); }, 20000));
+  auto shows = [&](const std::string& name) {
+    return std::any_of(tab->entries.begin(), tab->entries.end(), [&](const ListedEntry& e) { return e.name() == name; });
+  };
+  struct Case {
+    const char* what;
+    const char* from;  // renamed to "<from> renamed"
+    bool cancel;       // stopped while it waits its turn
+  };
+  for (const Case& c : {Case{"done", "done.txt", false}, Case{"failed", "missing.txt", false},
+                        Case{"cancelled", "cancelled.txt", true}}) {
+    if (std::string(c.from) != "missing.txt") {
+      dir_.write(std::string("shown/") + c.from, "x");
+      ASSERT_TRUE(QTest::qWaitFor([&] { return shows(c.from); }, 20000)) << c.what;
+    }
+    const std::string outside = std::string("outside ") + c.what, later = std::string("later ") + c.what;
+    // The rename waits behind a copy on the same disk, held paused.
+    w->next_job_paused = true;
+    auto turn = submit_window_job(*w, jobs::spec::Copy{{dir_.win_path("turn.txt")}, dir_.win_path("elsewhere")});
+    ASSERT_TRUE(turn) << c.what;
+    const std::string from = folder + "\\" + c.from;
+    auto id = submit_job_holding_watches(*w, jobs::spec::Rename{{{from, from + " renamed"}}}, {folder});
+    ASSERT_TRUE(id) << c.what;
+    EXPECT_TRUE(folder_watch_held(*w, core::path_key(folder))) << c.what;
+    dir_.write("shown/" + outside, "x");
+    QTest::qWait(600);
+    EXPECT_FALSE(shows(outside)) << c.what << ": told while held";
+    if (c.cancel) engine_cancel(*id);
+    jobs::set_job_paused(*job_engine(), *turn, false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !folder_watch_held(*w, core::path_key(folder)); }, 20000)) << c.what;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(outside); }, 20000)) << c.what;
+    EXPECT_EQ(shows(std::string(c.from) + " renamed"), std::string(c.what) == "done") << c.what;
+    dir_.write("shown/" + later, "x");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(later); }, 20000)) << c.what << ": the watch back";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(dir_.host_path("elsewhere/turn.txt")); }, 20000));
+    std::filesystem::remove(dir_.host_path("elsewhere/turn.txt"));
+  }
+  EXPECT_TRUE(w->watch_holds.empty());
 }
 
 // Which paths run into an archive is asked of the disk when the tab goes to
