@@ -13,10 +13,12 @@ is kept: medians with their smallest and largest, the paired ratios and the
 load average. ORV_BENCH_START_BEFORE may name another build of the program
 (an older one kept aside): it then takes its turns beside the others and
 the figures compare the two builds as well. Then the resident memory with one window (against both
-peers' and 80 MB) and what a second window adds. Every program runs with a private session bus, as in a desktop
-session, and private settings folders, made by one untimed start each."""
+peers' and 80 MB; the median of three starts), once still and again at rest (a fixed REST seconds after still, past the window's
+last stage of dialogs made ahead while idle), and what a second window adds to the window at rest.
+Every program runs with a private session bus, as in a desktop session, and private settings folders, made by one untimed start each."""
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -39,6 +41,11 @@ ITEMS = int(os.environ.get("ORV_BENCH_START_ITEMS", "500"))
 # The screen unchanged this long: the window is still.
 QUIET = 1.0
 PATIENCE = 120.0
+# Past still, the window makes its kept dialogs ahead (the last stage 1.5 s after it
+# shows); this long after still it has done so and settled: the window at rest.
+REST = 3.0
+# The window's memory is read in this many starts (their median).
+MEMORY_STARTS = 3
 
 
 def ensure_peer(name):
@@ -198,9 +205,16 @@ with benchlib.Bench("startup") as bench:
             bench.figure("the build before: CPU of a start against " + PEER, timing[("orvanel before", "cpu")],
                          timing[(peer, "cpu")], latency=True)
 
-        # Memory: one window, then a second one from --open-window.
-        p = start(sides["orvanel"], env)[4]
-        one = rss_mb(p.pid)
+        # Memory: one window (the median of MEMORY_STARTS), then a second one from --open-window.
+        ones, rests = [], []
+        for n in range(MEMORY_STARTS):
+            p = start(sides["orvanel"], env)[4]
+            ones.append(rss_mb(p.pid))
+            time.sleep(REST)
+            rests.append(rss_mb(p.pid))
+            if n + 1 < MEMORY_STARTS:
+                stop(p)
+        one, rest = statistics.median(ones), statistics.median(rests)
         subprocess.run([PROGRAM, "--open-window"], env=env, check=True, capture_output=True)
         time.sleep(2)
         two = rss_mb(p.pid)
@@ -214,8 +228,10 @@ with benchlib.Bench("startup") as bench:
         b = start(sides["qml bare window"], env)[4]
         bare_mb = rss_mb(b.pid)
         stop(b)
-        print(f"startup: resident memory: one window {one:.1f} MB (target at most 80 MB: "
-              f"{'met' if one <= 80 else 'missed'}) | a second window adds {two - one:.1f} MB | "
+        print(f"startup: resident memory (median of {MEMORY_STARTS} starts): one window {one:.1f} MB (target at most 80 MB: "
+              f"{'met' if one <= 80 else 'missed'}) | at rest ({REST:.0f} s after still, the dialogs made "
+              f"ahead) {rest:.1f} MB (target at most 80 MB: {'met' if rest <= 80 else 'missed'}) | "
+              f"a second window adds {two - rest:.1f} MB | "
               f"{peer} {peer_mb:.1f} MB | {LIGHT} {light_mb:.1f} MB | bare qml window {bare_mb:.1f} MB",
               flush=True)
     finally:
