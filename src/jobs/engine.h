@@ -107,6 +107,10 @@ bool move_queued_job(const JobEngine& engine, std::string_view id, int32_t place
 // windows' jobs among them); empty when no queue holds it.
 std::vector<std::string> queue_holding(const JobEngine& engine, std::string_view id);
 
+// Whether no job but `id` runs or waits: `id`, just queued, then starts at
+// once, behind no other work.
+bool no_other_job(const JobEngine& engine, std::string_view id);
+
 // Stops a running job, or takes a waiting one out of its queue (its Finished
 // event says it was cancelled before it started).
 void cancel_job(const JobEngine& engine, std::string_view id);

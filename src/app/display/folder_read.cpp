@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "app/base/job_engine.h"
 #include "app/base/prefs.h"
 #include "app/base/ui_thread.h"
 #include "app/window/display_rows.h"
@@ -378,6 +379,7 @@ std::optional<std::string> submit_job_holding_watches(WindowState& w, jobs::JobS
   std::vector<std::string>& keys = w.watch_holds[std::string()];
   for (const std::string& f : folders) keys.push_back(core::path_key(f));
   follow_watch_holds(w);
+  const bool paused = w.next_job_paused;
   auto id = submit_window_job(w, std::move(spec));
   auto held = w.watch_holds.extract(std::string());
   if (!id) {
@@ -386,6 +388,11 @@ std::optional<std::string> submit_job_holding_watches(WindowState& w, jobs::JobS
   }
   held.key() = *id;
   w.watch_holds.insert(std::move(held));
+  // Only a job that starts at once keeps the hold: one that waits (paused, or
+  // behind other work) would leave the folders unwatched for as long; their
+  // changes are told as they come, and the moment held is read again.
+  const jobs::JobEngine* engine = job_engine();
+  if (paused || !engine || !jobs::no_other_job(*engine, *id)) release_job_watches(w, *id, {});
   return id;
 }
 

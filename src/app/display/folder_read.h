@@ -55,8 +55,9 @@ void list_touched_folders(const std::vector<std::string>& folders, const std::ve
 
 // Queues a job for the window with its watches of `folders` held until the
 // job's end (the displays' here, the tree's through watch_holds_changed): the
-// job's own changes there are then not told and read one by one. Its id, or
-// none when the engine refused it.
+// job's own changes there are then not told and read one by one. Only a job
+// that starts at once is held so; one that waits (paused, or behind other
+// work) is watched as any. Its id, or none when the engine refused it.
 std::optional<std::string> submit_job_holding_watches(WindowState& window, jobs::JobSpec spec,
                                                       const std::vector<std::string>& folders);
 // The job's end: its holds let go, before the folders its end reads again

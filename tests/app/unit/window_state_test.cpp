@@ -396,10 +396,12 @@ TEST_F(WindowRecord, FolderWatchFollowsTheShownTabUntilItStops) {
   EXPECT_EQ(tab->entries.size(), 2u);
 }
 
-// A rename job of the window holds its watch of the folder from its
-// submission, waiting its turn too: what another program changes there
-// meanwhile shows once the job ends, however it ends (done, failed, cancelled
-// before it started), and the watch is back for what changes after.
+// A rename job of the window that starts at once holds its watch of the
+// folder until it ends, however it ends (done, failed): what another program
+// changed meanwhile shows once it ends, and the watch is back for what changes
+// after. One that has to wait its turn (behind a paused copy on the same
+// disk) holds nothing while it waits, so the folder still shows what changes
+// there, and the watch stays whole when it is cancelled or runs.
 TEST_F(WindowRecord, ARenameJobHoldsTheFolderWatchUntilItEnds) {
   dir_.mkdir("shown");
   dir_.mkdir("elsewhere");
@@ -415,35 +417,44 @@ TEST_F(WindowRecord, ARenameJobHoldsTheFolderWatchUntilItEnds) {
   struct Case {
     const char* what;
     const char* from;  // renamed to "<from> renamed"
+    bool waits;        // queued behind a paused copy on the same disk
     bool cancel;       // stopped while it waits its turn
   };
-  for (const Case& c : {Case{"done", "done.txt", false}, Case{"failed", "missing.txt", false},
-                        Case{"cancelled", "cancelled.txt", true}}) {
+  for (const Case& c : {Case{"done", "done.txt", false, false}, Case{"failed", "missing.txt", false, false},
+                        Case{"waits, then done", "waits.txt", true, false},
+                        Case{"waits, cancelled", "cancelled.txt", true, true}}) {
     if (std::string(c.from) != "missing.txt") {
       dir_.write(std::string("shown/") + c.from, "x");
       ASSERT_TRUE(QTest::qWaitFor([&] { return shows(c.from); }, 20000)) << c.what;
     }
     const std::string outside = std::string("outside ") + c.what, later = std::string("later ") + c.what;
-    // The rename waits behind a copy on the same disk, held paused.
-    w->next_job_paused = true;
-    auto turn = submit_window_job(*w, jobs::spec::Copy{{dir_.win_path("turn.txt")}, dir_.win_path("elsewhere")});
-    ASSERT_TRUE(turn) << c.what;
+    std::optional<std::string> turn;
+    if (c.waits) {
+      w->next_job_paused = true;
+      turn = submit_window_job(*w, jobs::spec::Copy{{dir_.win_path("turn.txt")}, dir_.win_path("elsewhere")});
+      ASSERT_TRUE(turn) << c.what;
+    }
     const std::string from = folder + "\\" + c.from;
     auto id = submit_job_holding_watches(*w, jobs::spec::Rename{{{from, from + " renamed"}}}, {folder});
     ASSERT_TRUE(id) << c.what;
-    EXPECT_TRUE(folder_watch_held(*w, core::path_key(folder))) << c.what;
+    // Checked before the UI thread can hear of the job's end.
+    EXPECT_EQ(folder_watch_held(*w, core::path_key(folder)), !c.waits) << c.what;
     dir_.write("shown/" + outside, "x");
-    QTest::qWait(600);
-    EXPECT_FALSE(shows(outside)) << c.what << ": told while held";
-    if (c.cancel) engine_cancel(*id);
-    jobs::set_job_paused(*job_engine(), *turn, false);
+    if (c.waits) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return shows(outside); }, 20000)) << c.what << ": not told while it waits";
+      if (c.cancel) engine_cancel(*id);
+      jobs::set_job_paused(*job_engine(), *turn, false);
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !folder_watch_held(*w, core::path_key(folder)); }, 20000)) << c.what;
     EXPECT_TRUE(QTest::qWaitFor([&] { return shows(outside); }, 20000)) << c.what;
-    EXPECT_EQ(shows(std::string(c.from) + " renamed"), std::string(c.what) == "done") << c.what;
+    const bool done = !c.cancel && std::string(c.from) != "missing.txt";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(std::string(c.from) + " renamed") == done; }, 20000)) << c.what;
     dir_.write("shown/" + later, "x");
     EXPECT_TRUE(QTest::qWaitFor([&] { return shows(later); }, 20000)) << c.what << ": the watch back";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(dir_.host_path("elsewhere/turn.txt")); }, 20000));
-    std::filesystem::remove(dir_.host_path("elsewhere/turn.txt"));
+    if (c.waits) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(dir_.host_path("elsewhere/turn.txt")); }, 20000));
+      std::filesystem::remove(dir_.host_path("elsewhere/turn.txt"));
+    }
   }
   EXPECT_TRUE(w->watch_holds.empty());
 }
