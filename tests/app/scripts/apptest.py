@@ -290,6 +290,11 @@ class Home:
         env.setdefault("ORVANEL_SKIP_START", "1")
         env.setdefault("ORVANEL_SKIP_UPDATES", "1")
         env.setdefault("QT_QUICK_BACKEND", "software")
+        # Without a session bus of its own (tests on the accessibility bus run
+        # under one), the program gets an address that fails at once: D-Bus
+        # would otherwise launch one through the X server from a forked child,
+        # which can hang under the address sanitizer before it runs anything.
+        env.setdefault("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + self.path("no-session-bus"))
         # No tip of the day unless a test asks for one (tips=True).
         if not extra.pop("tips", False):
             env["ORVANEL_SKIP_TIPS"] = "1"
