@@ -369,17 +369,14 @@ std::vector<std::string> queue_holding(const JobEngine& engine, std::string_view
   return ids;
 }
 
-bool no_other_job(const JobEngine& engine, std::string_view id) {
+bool engine_idle(const JobEngine& engine) {
   {
     std::lock_guard lock(engine.state->queues_lock);
     for (const auto& [key, queue] : engine.state->queues)
-      for (const QueuedJob& job : queue)
-        if (job.id != id) return false;
+      if (!queue.empty()) return false;
   }
   std::lock_guard lock(engine.state->running_lock);
-  for (const auto& [running_id, job] : engine.state->running)
-    if (running_id != id) return false;
-  return true;
+  return engine.state->running.empty();
 }
 
 void cancel_job(const JobEngine& engine, std::string_view id) {

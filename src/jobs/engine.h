@@ -107,9 +107,9 @@ bool move_queued_job(const JobEngine& engine, std::string_view id, int32_t place
 // windows' jobs among them); empty when no queue holds it.
 std::vector<std::string> queue_holding(const JobEngine& engine, std::string_view id);
 
-// Whether no job but `id` runs or waits: `id`, just queued, then starts at
-// once, behind no other work.
-bool no_other_job(const JobEngine& engine, std::string_view id);
+// Whether no job runs or waits: a job queued now starts at once, behind no
+// other work.
+bool engine_idle(const JobEngine& engine);
 
 // Stops a running job, or takes a waiting one out of its queue (its Finished
 // event says it was cancelled before it started).

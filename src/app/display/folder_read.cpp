@@ -374,12 +374,15 @@ void list_touched_folders(const std::vector<std::string>& folders, const std::ve
 
 std::optional<std::string> submit_job_holding_watches(WindowState& w, jobs::JobSpec spec,
                                                       const std::vector<std::string>& folders) {
+  // Only a job that starts at once is held: one that waits (paused, or behind
+  // other work) would leave the folders unwatched for as long.
+  const jobs::JobEngine* engine = job_engine();
+  if (w.next_job_paused || !engine || !jobs::engine_idle(*engine)) return submit_window_job(w, std::move(spec));
   // Held before the job is queued, so that none of its changes is told; the
   // hold waits under no id until the engine gives one.
   std::vector<std::string>& keys = w.watch_holds[std::string()];
   for (const std::string& f : folders) keys.push_back(core::path_key(f));
   follow_watch_holds(w);
-  const bool paused = w.next_job_paused;
   auto id = submit_window_job(w, std::move(spec));
   auto held = w.watch_holds.extract(std::string());
   if (!id) {
@@ -388,11 +391,6 @@ std::optional<std::string> submit_job_holding_watches(WindowState& w, jobs::JobS
   }
   held.key() = *id;
   w.watch_holds.insert(std::move(held));
-  // Only a job that starts at once keeps the hold: one that waits (paused, or
-  // behind other work) would leave the folders unwatched for as long; their
-  // changes are told as they come, and the moment held is read again.
-  const jobs::JobEngine* engine = job_engine();
-  if (paused || !engine || !jobs::no_other_job(*engine, *id)) release_job_watches(w, *id, {});
   return id;
 }
 
