@@ -153,7 +153,8 @@ void Conn::close_gracefully(int timeout_ms) {
         if (n || n.error().kind != sys::SocketError::WouldBlock || !wait(false, deadline)) break;
       }
     }
-    ERR_clear_error();
+    // A plain connection never loads the TLS library only to clear its errors.
+    if (ssl_) ERR_clear_error();
   }
   close();
 }

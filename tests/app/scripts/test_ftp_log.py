@@ -130,7 +130,7 @@ class FtpLogBand(AccessTest):
         user, password, _, _ = account
         server = Vsftpd(account)
         self.addCleanup(server.close)
-        self.home.start_ready(self.folder, env=self.env)
+        self.proc = self.home.start_ready(self.folder, env=self.env)
         self.find_app()
         return user, password, server, self.focus_main_window()
 
@@ -189,6 +189,10 @@ class FtpLogBand(AccessTest):
         until(lambda: self.send("path").stdout.strip().startswith("ftp://"), 60, "the server's folder shown")
         until(lambda: self.showing(lambda n: n.getRole() == a.ROLE_LABEL and n.name.startswith("1 item")), 60,
               "the server's file listed")
+        # A plain FTP session never loads the TLS libraries (a few megabytes and milliseconds).
+        with open(f"/proc/{self.proc.pid}/maps") as maps:
+            tls = sorted({line.split()[-1] for line in maps if "libssl" in line or "libcrypto" in line})
+        self.assertEqual(tls, [], "TLS libraries mapped by a plain FTP session")
 
         # Newest first: the lines of the sign-in that worked above the refusals; every
         # line has the time and the server, never the password, and only refusals are red.
