@@ -14,4 +14,10 @@ inline constexpr size_t kLargePageSlack = size_t{2} << 20;
 // small ranges or where the system has no large pages.
 void prefer_large_pages(void* data, size_t bytes);
 
+// Maps the pages behind a big array that is about to be written, several
+// threads at once for a big one, where the system can: far cheaper than a
+// page fault at each first write. The contents stay as they are; only whole
+// pages inside the range are affected, and nothing happens for small ranges.
+void map_for_writing(void* data, size_t bytes);
+
 }  // namespace orv::sys

@@ -4,6 +4,13 @@
 
 #include <cstdint>
 
+#include "sys/parts.h"
+
+// Older C libraries lack the name; older kernels refuse the request.
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
 namespace orv::sys {
 
 void prefer_large_pages(void* data, size_t bytes) {
@@ -15,6 +22,20 @@ void prefer_large_pages(void* data, size_t bytes) {
   // Refused where transparent huge pages are off; the array is then filled
   // page by page as before.
   (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+void map_for_writing(void* data, size_t bytes) {
+  constexpr uintptr_t kPage = 4096;
+  constexpr size_t kPagesPerPart = 256;  // 1 MiB: less is quicker on one thread
+  constexpr size_t kMostParts = 4;
+  const auto start = reinterpret_cast<uintptr_t>(data);
+  const uintptr_t from = (start + kPage - 1) & ~(kPage - 1);
+  const uintptr_t to = (start + bytes) & ~(kPage - 1);
+  if (to <= from + kPage) return;
+  in_parts((to - from) / kPage, kPagesPerPart, kMostParts, [from](size_t first, size_t end) {
+    // Refused by kernels before 5.14: the pages then fault in as they are written.
+    (void)::madvise(reinterpret_cast<void*>(from + first * kPage), (end - first) * kPage, MADV_POPULATE_WRITE);
+  });
 }
 
 }  // namespace orv::sys
