@@ -14,6 +14,7 @@
 #include "shell/com.h"
 #include "shell/local_time.h"
 #include "shell/typenames.h"
+#include "sys/memory.h"
 #include "sys/systime.h"
 #include "vfs/places.h"
 
@@ -107,8 +108,8 @@ vfs::ListDepth depth_of(FlatView view) {
   return vfs::ListDepth::FoldersAndFiles;
 }
 
-ListedEntry listed(vfs::PlaceItem&& item, const Texts& texts) {
-  ListedEntry e;
+// Fills the new entry `e` from the listed item.
+void fill_listed(ListedEntry& e, vfs::PlaceItem&& item, const Texts& texts) {
   e.facts = std::move(item.facts);
   e.path = std::move(item.path);
   e.folder = std::move(item.folder);
@@ -119,14 +120,13 @@ ListedEntry listed(vfs::PlaceItem&& item, const Texts& texts) {
   e.kind = item.kind;
   if (!item.place_texts) {
     texts.fill(e);
-    return e;
+    return;
   }
   // The place names its items' type; a size is shown when it has one.
   e.type_text = !item.type_text.empty() ? std::move(item.type_text)
                                         : shell::file_type_name(core::entry_extension(e.facts), e.is_dir());
   if (!e.is_dir() && e.facts.size != 0) e.size_text = texts.size(e.facts.size);
   e.modified_text = texts.date(e.facts.modified, texts.last_modified);
-  return e;
 }
 
 }  // namespace
@@ -164,8 +164,11 @@ LocationRead read_location(const ListingRequest& r) {
   }
   out.outcome = Listed{listing.free_space};
   out.truncated = listing.truncated;
+  // The entries' memory is mapped at once rather than a page fault at a time.
   out.entries.reserve(listing.items.size());
-  for (vfs::PlaceItem& item : listing.items) out.entries.push_back(listed(std::move(item), texts));
+  sys::map_for_writing(out.entries.data(), listing.items.size() * sizeof(ListedEntry));
+  out.entries.resize(listing.items.size());
+  for (size_t i = 0; i < listing.items.size(); ++i) fill_listed(out.entries[i], std::move(listing.items[i]), texts);
   const uint64_t total = listing.total;
   sort_entries(out.entries, r.format.sort);
   for (size_t i = 0; i < out.entries.size(); ++i) out.entries[i].position = uint32_t(i);

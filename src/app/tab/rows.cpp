@@ -9,6 +9,8 @@
 #include "app/base/labels.h"
 #include "core/path.h"
 #include "sys/host_names.h"
+#include "sys/memory.h"
+#include "sys/parts.h"
 #include "ui/display_models.h"
 #include "vfs/places.h"
 
@@ -32,6 +34,10 @@ size_t group_end(const Tab& tab, size_t g) {
 }
 
 size_t ceil_div(size_t a, size_t b) { return (a + b - 1) / b; }
+
+// Rows made on one thread at least, and the threads at most, of a big listing.
+constexpr size_t kRowsPerPart = 2000;
+constexpr size_t kMostRowParts = 4;
 
 // Where the fields of a row live in a packed row.
 struct RowPlaces {
@@ -203,9 +209,14 @@ std::vector<PackedRow> pack_listing_rows(std::vector<ListedEntry>& entries, cons
                                          RowKey& key) {
   const RowPlaces& at = row_places();
   key = RowKey{{}, labels_revision(), ++g_row_serial};
+  // A big listing's rows are made on several threads at once, each its own entries.
   std::vector<PackedRow> rows;
   rows.reserve(entries.size());
-  for (ListedEntry& e : entries) rows.push_back(entry_row_now(e, key, cut_keys, false, at));
+  sys::map_for_writing(rows.data(), entries.size() * sizeof(PackedRow));
+  rows.resize(entries.size());
+  sys::in_parts(entries.size(), kRowsPerPart, kMostRowParts, [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) rows[i] = entry_row_now(entries[i], key, cut_keys, false, at);
+  });
   return rows;
 }
 
