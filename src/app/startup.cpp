@@ -325,6 +325,7 @@ int run_program(int argc, char** argv) {
   take_over_installer_language();
   choose_language(int64_t(pref_choice("ui.language")));
   shell::set_type_name_language(i18n::current_language());
+  (void)start_worker([] { shell::read_type_names_ahead(); });
   // Icons and thumbnails are made for the screen's scale, with the overlays the user asked for.
   QScreen* screen = QGuiApplication::primaryScreen();
   apply_picture_preferences(screen ? float(screen->devicePixelRatio()) : 1.0f);

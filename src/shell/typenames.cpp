@@ -47,6 +47,8 @@ void set_type_name_language(std::string_view tag) {
   ++g_language_turn;
 }
 
+void read_type_names_ahead() { (void)desktop_type_name("file.txt", false); }
+
 std::string file_type_name(std::string_view extension, bool is_folder) {
   if (const int turn = g_language_turn.load(); turn != t_cache_turn) {
     t_cache.clear();

@@ -21,6 +21,10 @@ std::string file_type_name(std::string_view extension, bool is_folder);
 // database chooses its comments by.
 void set_type_name_language(std::string_view tag);
 
+// Reads the desktop's type database ahead (on a worker, once the language is
+// set), so that the first listing that names types doesn't wait for it.
+void read_type_names_ahead();
+
 // The extensions the desktop knows: those of the MIME database's "*.ext"
 // patterns (letters, digits, "-" and "_") and of the program's registry,
 // lower case, sorted, once each; gathered once per run.
