@@ -16,6 +16,7 @@
 
 #include "app/base/collections.h"
 #include "app/display/listing.h"
+#include "app/tab/rows.h"
 #include "core/path.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
@@ -138,6 +139,36 @@ TEST(ReadLocation, NeighboursOfOneSizeInKbShareItsTextAndTheNextGetsItsOwn) {
     SCOPED_TRACE(items[i].first);
     EXPECT_EQ(read.entries[i].name(), items[i].first);
     EXPECT_EQ(read.entries[i].size_text, core::format_size_kb(items[i].second));
+  }
+}
+
+TEST(ReadLocation, ABigFoldersRowsAreEachTheirOwnEntrysWhereverTheyWereMade) {
+  // Enough items for the rows to be made in parts on several threads: every
+  // row is its own entry's, cut marks included, as if made alone.
+  test::TempDir dir;
+  constexpr int kItems = 4500;
+  for (int i = 0; i < kItems; ++i) {
+    const std::string name = (i % 3 ? "file " : "Doc-") + std::to_string(i) + (i % 5 ? ".txt" : ".jpeg");
+    if (i % 17 == 0)
+      dir.mkdir(name);
+    else
+      dir.write(name, std::string(size_t(i % 3000), 'x'));
+  }
+  ListingRequest r = request(dir.win());
+  const LocationRead first = read_location(r);
+  ASSERT_TRUE(listed(first));
+  ASSERT_EQ(first.entries.size(), size_t(kItems));
+  for (size_t i = 0; i < first.entries.size(); i += 7) r.cut_keys.insert(core::path_key(first.entries[i].path));
+  const LocationRead read = read_location(r);
+  ASSERT_EQ(read.rows.size(), read.entries.size());
+  for (size_t i = 0; i < read.entries.size(); ++i) {
+    SCOPED_TRACE(read.entries[i].name());
+    EXPECT_EQ(read.entries[i].position, i);
+    const auto alone = ui::ListRowModel::pack_row(entry_to_row(read.entries[i], r.cut_keys, false, {}));
+    EXPECT_EQ(read.rows[i].texts, alone.texts);
+    EXPECT_EQ(read.rows[i].present, alone.present);
+    EXPECT_EQ(read.rows[i].flags, alone.flags);
+    EXPECT_TRUE(std::equal(std::begin(read.rows[i].numbers), std::end(read.rows[i].numbers), std::begin(alone.numbers)));
   }
 }
 
