@@ -52,16 +52,18 @@ vfs::PlaceListing list_server_place(const vfs::ListRequest& r) {
       r.filter.leave_out(std::move(item.name));
       continue;
     }
-    vfs::PlaceItem e;
+    vfs::PlaceItem& e = out.items.emplace_back();
     e.facts.name = std::move(item.name);
     e.facts.size = item.size;
     e.facts.modified = item.modified;
     e.facts.is_dir = item.is_dir;
-    if (!r.filter.keeps(e.facts)) continue;
+    if (!r.filter.keeps(e.facts)) {
+      out.items.pop_back();
+      continue;
+    }
     e.path = core::join_path(folder, e.facts.name);
     e.kind = core::LocationKind::Server;
     e.on_disk = false;
-    out.items.push_back(std::move(e));
   }
   return out;
 }
