@@ -22,8 +22,10 @@ Item {
 
     height: Theme.row_height
 
+    // The expander, made only on a folder's row: a file's row has no chevron,
+    // nothing to press, and nothing for assistive technology there.
     Loader {
-        active: root.show_expanders
+        active: root.show_expanders && root.row.is_folder
         x: root.start
         sourceComponent: FolderExpander {
             name: root.row.name
