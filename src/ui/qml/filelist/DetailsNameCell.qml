@@ -85,7 +85,10 @@ Item {
         id: name_text
         visible: !root.editing
         x: root.name_x
-        width: Math.max(0, Math.min(implicitWidth, root.width - root.name_x - 8 - (root.badge ? 24 : 0)))
+        // As wide as the name only where the badge follows it; else the cell's
+        // room, so that the text is laid out once, at that width.
+        width: Math.max(0, root.badge ? Math.min(implicitWidth, root.width - root.name_x - 8 - 24)
+                                      : root.width - root.name_x - 8)
         height: Theme.row_height
         text: root.row.name
         textFormat: Text.PlainText
