@@ -49,15 +49,9 @@ Item {
         Accessible.role: Accessible.Graphic
     }
     // Until the picture is ready: the drawn folder or page.
-    FolderIcon {
-        visible: picture.status !== Image.Ready && root.row.is_folder
-        x: root.icon_x
-        y: (Theme.row_height - 16) / 2
-        width: 16
-        height: 16
-    }
     FileIcon {
-        visible: picture.status !== Image.Ready && !root.row.is_folder
+        visible: picture.status !== Image.Ready
+        folder: root.row.is_folder
         x: root.icon_x
         y: (Theme.row_height - 16) / 2
         width: 16
