@@ -24,6 +24,14 @@ QPainterPath cloud_path() {
 
 QTransform to_box(QSizeF size) { return QTransform::fromScale(size.width() / 16.0, size.height() / 16.0); }
 
+void paint_folder(QPainter* painter, QSizeF size) {
+  if (size.isEmpty()) return;
+  painter->setRenderHint(QPainter::Antialiasing, true);
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(QColor(0xD9, 0xA5, 0x3F));
+  painter->drawPath(to_box(size).map(folder_path()));
+}
+
 }  // namespace
 
 FolderIcon::FolderIcon(QQuickItem* parent) : QQuickPaintedItem(parent) {
@@ -31,13 +39,7 @@ FolderIcon::FolderIcon(QQuickItem* parent) : QQuickPaintedItem(parent) {
   setAntialiasing(true);
 }
 
-void FolderIcon::paint(QPainter* painter) {
-  if (size().isEmpty()) return;
-  painter->setRenderHint(QPainter::Antialiasing, true);
-  painter->setPen(Qt::NoPen);
-  painter->setBrush(QColor(0xD9, 0xA5, 0x3F));
-  painter->drawPath(to_box(size()).map(folder_path()));
-}
+void FolderIcon::paint(QPainter* painter) { paint_folder(painter, size()); }
 
 FileIcon::FileIcon(QQuickItem* parent) : QQuickPaintedItem(parent) {
   setImplicitSize(16, 16);
@@ -51,7 +53,15 @@ void FileIcon::set_color(const QColor& color) {
   update();
 }
 
+void FileIcon::set_folder(bool folder) {
+  if (folder == m_folder) return;
+  m_folder = folder;
+  emit folderChanged();
+  update();
+}
+
 void FileIcon::paint(QPainter* painter) {
+  if (m_folder) return paint_folder(painter, size());
   if (size().isEmpty() || m_color.alpha() == 0) return;
   painter->setRenderHint(QPainter::Antialiasing, true);
   painter->setPen(QPen(m_color, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));

@@ -16,21 +16,27 @@ class FolderIcon : public QQuickPaintedItem {
   void paint(QPainter* painter) override;
 };
 
-// A page with its upper right corner folded, stroked 1 px in `color`.
+// A page with its upper right corner folded, stroked 1 px in `color`; with
+// `folder` the folder of FolderIcon instead (one item where a row shows either).
 class FileIcon : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QColor color READ color WRITE set_color NOTIFY colorChanged)
+  Q_PROPERTY(bool folder READ folder WRITE set_folder NOTIFY folderChanged)
  public:
   explicit FileIcon(QQuickItem* parent = nullptr);
   QColor color() const { return m_color; }
   void set_color(const QColor& color);
+  bool folder() const { return m_folder; }
+  void set_folder(bool folder);
   void paint(QPainter* painter) override;
  signals:
   void colorChanged();
+  void folderChanged();
 
  private:
   QColor m_color{0, 0, 0, 0};
+  bool m_folder = false;
 };
 
 // The cloud glyph outlined in `color` and filled with `fill` (transparent for

@@ -43,5 +43,36 @@ class FileListAccessibility(uitest.GalleryUnderX):
         self.assertIsNotNone(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Size, sorted descending, sort key 2"))
 
 
+class DetailsExpanderAccessibility(uitest.GalleryUnderX):
+    """Where folders open in place, a folder's row has its expander button and
+    a file's row has none."""
+    component = PANE
+    accessible = True
+
+    @classmethod
+    def gallery_args(cls):
+        rows = [item("notes.txt"), folder("Photos"), folder("Music", expanded=True), item("song.mp3", depth=1)]
+        g = globals_for(display(rows, can_expand_folders=True))
+        return ["--size", "1000x400", "--props", json.dumps({"display": 0}), "--globals", json.dumps(g)]
+
+    def buttons_in(self, node):
+        found = []
+        for i in range(node.childCount):
+            child = node.getChildAtIndex(i)
+            if child is None:
+                continue
+            if child.getRole() == self.pyatspi.ROLE_PUSH_BUTTON:
+                found.append(child.name)
+            found += self.buttons_in(child)
+        return found
+
+    def test_only_folder_rows_have_an_expander(self):
+        for name, buttons in [("Photos", ["Open Photos here"]), ("Music", ["Close Music here"]),
+                              ("notes.txt", []), ("song.mp3", [])]:
+            row = self.node(self.pyatspi.ROLE_LIST_ITEM, name)
+            self.assertIsNotNone(row, name)
+            self.assertEqual(self.buttons_in(row), buttons, name)
+
+
 if __name__ == "__main__":
     uitest.main_on_a_private_bus()

@@ -1,4 +1,4 @@
-// Key texts, text offsets, glyph paths, list models and shadow pictures.
+// Key texts, text offsets, glyph paths, drawn item glyphs, list models and shadow pictures.
 #include <QSignalSpy>
 #include <QPainter>
 #include <QPainterPath>
@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 #include "ui/icon.h"
+#include "ui/item_glyphs.h"
 #include "ui/keys.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
@@ -354,6 +355,37 @@ TEST(Shadow, EveryPixelAsThePlainSumsGiveIt) {
   // Unblurred, the box's middle is the colour at its full strength.
   const QImage sharp = shadow_image(0, 4, QColor::fromRgba(0x66000000));
   EXPECT_EQ(qAlpha(sharp.pixel(sharp.width() / 2, sharp.height() / 2)), 0x66);
+}
+
+// What a painted item draws into a transparent picture of its size.
+QImage painted(QQuickPaintedItem& item) {
+  QImage out(item.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+  out.fill(Qt::transparent);
+  QPainter painter(&out);
+  item.paint(&painter);
+  return out;
+}
+
+TEST(ItemGlyphs, ThePageTurnedFolderDrawsTheFolderAndTurnsBack) {
+  for (const QSizeF size : {QSizeF(16, 16), QSizeF(32, 32)}) {
+    SCOPED_TRACE(size.width());
+    FolderIcon folder;
+    FileIcon page, turned;
+    for (QQuickPaintedItem* item : {static_cast<QQuickPaintedItem*>(&folder), static_cast<QQuickPaintedItem*>(&page),
+                                    static_cast<QQuickPaintedItem*>(&turned)})
+      item->setSize(size);
+    page.set_color(QColor(0x60, 0x60, 0x60));
+    turned.set_color(QColor(0x60, 0x60, 0x60));
+    QSignalSpy changed(&turned, &FileIcon::folderChanged);
+    turned.set_folder(true);
+    turned.set_folder(true);
+    EXPECT_EQ(changed.count(), 1);
+    const QImage folder_drawn = painted(folder), page_drawn = painted(page);
+    ASSERT_FALSE(folder_drawn == page_drawn);
+    EXPECT_TRUE(painted(turned) == folder_drawn);
+    turned.set_folder(false);
+    EXPECT_TRUE(painted(turned) == page_drawn);
+  }
 }
 
 }  // namespace

@@ -22,8 +22,10 @@ Item {
 
     height: Theme.row_height
 
+    // The expander, made only on a folder's row: a file's row has no chevron,
+    // nothing to press, and nothing for assistive technology there.
     Loader {
-        active: root.show_expanders
+        active: root.show_expanders && root.row.is_folder
         x: root.start
         sourceComponent: FolderExpander {
             name: root.row.name
@@ -47,15 +49,9 @@ Item {
         Accessible.role: Accessible.Graphic
     }
     // Until the picture is ready: the drawn folder or page.
-    FolderIcon {
-        visible: picture.status !== Image.Ready && root.row.is_folder
-        x: root.icon_x
-        y: (Theme.row_height - 16) / 2
-        width: 16
-        height: 16
-    }
     FileIcon {
-        visible: picture.status !== Image.Ready && !root.row.is_folder
+        visible: picture.status !== Image.Ready
+        folder: root.row.is_folder
         x: root.icon_x
         y: (Theme.row_height - 16) / 2
         width: 16
@@ -83,7 +79,10 @@ Item {
         id: name_text
         visible: !root.editing
         x: root.name_x
-        width: Math.max(0, Math.min(implicitWidth, root.width - root.name_x - 8 - (root.badge ? 24 : 0)))
+        // As wide as the name only where the badge follows it; else the cell's
+        // room, so that the text is laid out once, at that width.
+        width: Math.max(0, root.badge ? Math.min(implicitWidth, root.width - root.name_x - 8 - 24)
+                                      : root.width - root.name_x - 8)
         height: Theme.row_height
         text: root.row.name
         textFormat: Text.PlainText
