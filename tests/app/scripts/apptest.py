@@ -531,6 +531,8 @@ class AccessTest(WindowTest):
         return uitest.find_accessible(menu, lambda m: m.getRole() == button and m.name == name)
 
     def click(self, node, button=1, count=1):
+        # The node's place is read after the wait between clicks, just before the click.
+        time.sleep(max(0.0, self.last_click + self.click_gap - time.monotonic()))
         e = self.extents(node)
         self.click_at(e.x + e.width // 2, e.y + e.height // 2, button, count)
 

@@ -287,6 +287,14 @@ class RenameByClicks(AccessTest):
         self.x.xdotool("type", "--delay", "40", "slowly")
         self.x.xdotool("key", "Return")
         until(lambda: os.listdir(folder) == ["slowly.txt"], 30, "slow.txt renamed by a slow second click")
+        # The rename's notice comes above the window's body once the job has
+        # ended, which may be after the disk shows the name, and goes 8 s
+        # later: each time the tree moves down or up by more than a row. Its
+        # row is clicked once the notice has come and gone, not where it was.
+        notice = "Renamed 1 item. Ctrl+Z undoes it."
+        self.named(notice, timeout=30.0)
+        until(lambda: uitest.find_accessible(self.app, lambda n: n.name == notice) is None, 30,
+              "the rename's notice gone")
 
         # The tree's row of the folder shown: F2 there, a new name, Enter.
         row = self.tree_row("inner")
