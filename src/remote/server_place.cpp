@@ -42,8 +42,7 @@ vfs::PlaceListing list_server_place(const vfs::ListRequest& r) {
   }
   forget_remote_error(folder);
   out.total = items->size();
-  out.items.reserve(items->size());
-  sys::map_for_writing(out.items.data(), items->size() * sizeof(vfs::PlaceItem));
+  sys::reserve_mapped(out.items, items->size());
   for (RemoteEntry& item : *items) {
     // A name its address can't carry would lead every action to another
     // item, maybe outside this folder: it is counted with the hidden items

@@ -1,6 +1,7 @@
 // Hints about the memory behind big arrays.
 #pragma once
 #include <cstddef>
+#include <vector>
 
 namespace orv::sys {
 
@@ -19,5 +20,13 @@ void prefer_large_pages(void* data, size_t bytes);
 // page fault at each first write. The contents stay as they are; only whole
 // pages inside the range are affected, and nothing happens for small ranges.
 void map_for_writing(void* data, size_t bytes);
+
+// Room for `count` items in `items`, its pages mapped ahead as above: for an
+// array about to be filled that far.
+template <class T>
+void reserve_mapped(std::vector<T>& items, size_t count) {
+  items.reserve(count);
+  map_for_writing(items.data() + items.size(), (items.capacity() - items.size()) * sizeof(T));
+}
 
 }  // namespace orv::sys

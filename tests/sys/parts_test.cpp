@@ -56,6 +56,13 @@ TEST(Parts, MappingAheadKeepsWhatTheMemoryHolds) {
     std::memset(data.data(), 7, data.size());
     EXPECT_EQ(data.back(), 7);
   }
+  // Room reserved and mapped behind items already there keeps them.
+  std::vector<uint64_t> items{1, 2, 3};
+  reserve_mapped(items, size_t{1} << 20);
+  EXPECT_GE(items.capacity(), size_t{1} << 20);
+  EXPECT_EQ(items, (std::vector<uint64_t>{1, 2, 3}));
+  items.resize(size_t{1} << 20, 9);
+  EXPECT_EQ(items.back(), 9u);
 }
 
 }  // namespace

@@ -165,8 +165,7 @@ LocationRead read_location(const ListingRequest& r) {
   out.outcome = Listed{listing.free_space};
   out.truncated = listing.truncated;
   // The entries' memory is mapped at once rather than a page fault at a time.
-  out.entries.reserve(listing.items.size());
-  sys::map_for_writing(out.entries.data(), listing.items.size() * sizeof(ListedEntry));
+  sys::reserve_mapped(out.entries, listing.items.size());
   out.entries.resize(listing.items.size());
   for (size_t i = 0; i < listing.items.size(); ++i) fill_listed(out.entries[i], std::move(listing.items[i]), texts);
   const uint64_t total = listing.total;

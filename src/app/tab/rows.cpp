@@ -211,8 +211,7 @@ std::vector<PackedRow> pack_listing_rows(std::vector<ListedEntry>& entries, cons
   key = RowKey{{}, labels_revision(), ++g_row_serial};
   // A big listing's rows are made on several threads at once, each its own entries.
   std::vector<PackedRow> rows;
-  rows.reserve(entries.size());
-  sys::map_for_writing(rows.data(), entries.size() * sizeof(PackedRow));
+  sys::reserve_mapped(rows, entries.size());
   rows.resize(entries.size());
   sys::in_parts(entries.size(), kRowsPerPart, kMostRowParts, [&](size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) rows[i] = entry_row_now(entries[i], key, cut_keys, false, at);
