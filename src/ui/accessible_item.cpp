@@ -9,18 +9,31 @@
 namespace orv::ui {
 namespace {
 
-QObject* attached_of(const QObject* item) {
-  if (!item) return nullptr;
-  for (QObject* child : item->children())
-    if (child->inherits("QQuickAccessibleAttached")) return child;
-  return nullptr;
+// The class of Qt Quick's Accessible properties, learnt by its name from the
+// first one met: after that a child is told by a walk over class pointers.
+const QMetaObject* g_attached_class = nullptr;
+
+bool is_attached(const QObject* child) {
+  if (g_attached_class) return g_attached_class->cast(child) != nullptr;
+  for (const QMetaObject* m = child->metaObject(); m; m = m->superClass())
+    if (qstrcmp(m->className(), "QQuickAccessibleAttached") == 0) {
+      g_attached_class = m;
+      return true;
+    }
+  return false;
 }
 
 // Whether Qt Quick lists the item as an accessible element: it has Accessible
 // properties and isn't ignored.
 bool listed(const QQuickItem* item) {
   const QObject* a = attached_of(item);
-  return a && !a->property("ignored").toBool();
+  if (!a) return false;
+  // Read straight into a bool, as the property is read on every element made.
+  static const int ignored = g_attached_class->indexOfProperty("ignored");
+  bool value = false;
+  void* argv[] = {&value};
+  QMetaObject::metacall(const_cast<QObject*>(a), QMetaObject::ReadProperty, ignored, argv);
+  return !value;
 }
 
 // The accessible elements under `item`, as Qt Quick lists them: the nearest
@@ -50,8 +63,13 @@ QAccessible::Role role_of(const QObject* item) {
 // editable text's value), the value of a slider. The choice is made when the
 // element is first asked for, as the item is made and before its role is set.
 bool read_by_qt(const QQuickItem* item) {
-  return item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit") ||
-         item->metaObject()->indexOfProperty("text") >= 0 || item->metaObject()->indexOfProperty("value") >= 0;
+  const QMetaObject* meta = item->metaObject();
+  for (const QMetaObject* m = meta; m; m = m->superClass()) {
+    const char* name = m->className();
+    if (qstrcmp(name, "QQuickText") == 0 || qstrcmp(name, "QQuickTextInput") == 0 || qstrcmp(name, "QQuickTextEdit") == 0)
+      return true;
+  }
+  return meta->indexOfProperty("text") >= 0 || meta->indexOfProperty("value") >= 0;
 }
 
 void send_state_change(QObject* item, bool disabled, bool focused, bool expansion) {
@@ -241,6 +259,13 @@ QAccessibleInterface* make_interface(const QString&, QObject* object) {
 }
 
 }  // namespace
+
+QObject* attached_of(const QObject* item) {
+  if (!item) return nullptr;
+  for (QObject* child : item->children())
+    if (is_attached(child)) return child;
+  return nullptr;
+}
 
 void install_accessible_items() {
   static const bool installed = [] {

@@ -26,6 +26,9 @@ namespace orv::ui {
 // once, when assistive technology first asks for it. Later calls do nothing.
 void install_accessible_items();
 
+// The Accessible properties of an item (Qt Quick's attached object), or none.
+QObject* attached_of(const QObject* item);
+
 class AccessibleItem : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
