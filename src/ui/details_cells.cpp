@@ -1,9 +1,11 @@
 #include "ui/details_cells.h"
 #include <QFont>
+#include <QMetaProperty>
 #include <QQmlComponent>
 #include <algorithm>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include "ui/accessible_item.h"
 #include "ui/window_engine.h"
 
 namespace orv::ui {
@@ -35,6 +37,29 @@ QQmlComponent* cell_component(QQmlEngine* engine) {
   component->setObjectName(name);
   if (component->isError()) qWarning("%s", qPrintable(component->errorString()));
   return component;
+}
+
+// The properties of the cell component's text that the cells set, looked up
+// by name once for the component's class rather than at every write.
+struct CellProperties {
+  const QMetaObject* meta = nullptr;
+  QMetaProperty alignment, elide, font, color, text;
+  const QMetaObject* attached_meta = nullptr;
+  QMetaProperty accessible_name;
+};
+
+CellProperties& cell_properties(const QObject* cell) {
+  static CellProperties known;
+  if (known.meta != cell->metaObject()) {
+    const QMetaObject* m = known.meta = cell->metaObject();
+    const auto named = [m](const char* name) { return m->property(m->indexOfProperty(name)); };
+    known.alignment = named("horizontalAlignment");
+    known.elide = named("elide");
+    known.font = named("font");
+    known.color = named("color");
+    known.text = named("text");
+  }
+  return known;
 }
 
 int role_named(const QAbstractItemModel* model, const char* name) {
@@ -107,6 +132,7 @@ void DetailsCells::set_font_family(const QString& family) { set_look(m_font_fami
 void DetailsCells::set_color(const QColor& color) { set_look(m_color, color); }
 
 void DetailsCells::componentComplete() {
+  for (QQuickItem* child : childItems()) m_given.emplace_back(child);
   QQuickItem::componentComplete();
   lay_out();
 }
@@ -121,8 +147,16 @@ void DetailsCells::geometryChange(const QRectF& now, const QRectF& before) {
 std::vector<DetailsCells::Column> DetailsCells::read_columns() const {
   std::vector<Column> columns;
   if (!m_columns) return columns;
-  const int key = role_named(m_columns, "order_key"), slot = role_named(m_columns, "property_slot"),
-            width = role_named(m_columns, "width"), right = role_named(m_columns, "right_aligned");
+  // The roles of the columns model every row of a display reads, looked up once for it.
+  struct Roles {
+    QPointer<QAbstractItemModel> model;
+    int key = -1, slot = -1, width = -1, right = -1;
+  };
+  static Roles known;
+  if (known.model != m_columns)
+    known = {m_columns, role_named(m_columns, "order_key"), role_named(m_columns, "property_slot"),
+             role_named(m_columns, "width"), role_named(m_columns, "right_aligned")};
+  const int key = known.key, slot = known.slot, width = known.width, right = known.right;
   const int n = m_columns->rowCount();
   columns.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
@@ -154,29 +188,50 @@ QQuickItem* DetailsCells::make_cell(double x, double width, const Column& column
   return item;
 }
 
+QQuickItem* DetailsCells::take_given_cell(double x, double width, const Column& column, const QString& text) {
+  while (!m_given.empty()) {
+    QQuickItem* item = m_given.front();
+    m_given.erase(m_given.begin());
+    if (!item) continue;
+    place_cell(item, x, width, column);
+    look_of(item);
+    set_text(item, text);
+    return item;
+  }
+  return nullptr;
+}
+
 void DetailsCells::place_cell(QQuickItem* item, double x, double width, const Column& column) const {
+  const CellProperties& p = cell_properties(item);
   item->setX(x);
   item->setWidth(width);
   item->setHeight(height());
-  item->setProperty("horizontalAlignment", int(column.right_aligned ? Qt::AlignRight : Qt::AlignLeft));
+  p.alignment.write(item, int(column.right_aligned ? Qt::AlignRight : Qt::AlignLeft));
   // A location keeps its start and its end, where folders differ (7: Location).
-  item->setProperty("elide", column.order_key == 7 ? int(Qt::ElideMiddle) : int(Qt::ElideRight));
+  p.elide.write(item, column.order_key == 7 ? int(Qt::ElideMiddle) : int(Qt::ElideRight));
 }
 
 void DetailsCells::look_of(QQuickItem* item) const {
+  const CellProperties& p = cell_properties(item);
   // As the markup's font.pixelSize and font.family: the cell's own font with these two changed.
-  QFont font = item->property("font").value<QFont>();
+  QFont font = p.font.read(item).value<QFont>();
   font.setPixelSize(int(m_font_size));
   font.setFamily(m_font_family);
-  item->setProperty("font", font);
-  item->setProperty("color", m_color);
+  p.font.write(item, font);
+  p.color.write(item, m_color);
 }
 
 void DetailsCells::set_text(QQuickItem* item, const QString& text) {
-  item->setProperty("text", text);
+  CellProperties& p = cell_properties(item);
+  p.text.write(item, text);
   // The cell's name for assistive technology is its text.
-  for (QObject* child : item->children())
-    if (child->inherits("QQuickAccessibleAttached")) child->setProperty("name", text);
+  if (QObject* accessible = attached_of(item)) {
+    if (p.attached_meta != accessible->metaObject()) {
+      p.attached_meta = accessible->metaObject();
+      p.accessible_name = p.attached_meta->property(p.attached_meta->indexOfProperty("name"));
+    }
+    p.accessible_name.write(accessible, text);
+  }
 }
 
 QString DetailsCells::text_of(int role) const {
@@ -213,10 +268,17 @@ void DetailsCells::lay_out() {
         place_cell(cell.text, x, width, column);
         set_text(cell.text, text_of(cell.role));
       } else {
-        cell.text = make_cell(x, width, column, text_of(cell.role));
+        const QString text = text_of(cell.role);
+        cell.text = take_given_cell(x, width, column, text);
+        if (!cell.text) cell.text = make_cell(x, width, column, text);
       }
     }
     x += width;
+  }
+  // The markup's cells that no column took.
+  if (m_columns) {
+    for (const QPointer<QQuickItem>& unused : m_given) delete unused.data();
+    m_given.clear();
   }
   if (name_x != m_name_x || name_width != m_name_width) {
     m_name_x = name_x;

@@ -3,7 +3,9 @@
 // Name column, whose place is left to the row's own Name cell. The texts are
 // the roles of the row at row_index in the rows model. Every row reads the
 // same columns model and makes its cells from one component an engine keeps,
-// so a row costs its cells and nothing per column besides.
+// so a row costs its cells and nothing per column besides. Cells the markup
+// declares inside (DetailsCell items, made with the row at less cost than one
+// at a time) serve the first columns; any not needed then go.
 #pragma once
 #include <QAbstractItemModel>
 #include <QColor>
@@ -80,6 +82,8 @@ class DetailsCells : public QQuickItem {
   void fill();
   void fill_between(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles);
   QQuickItem* make_cell(double x, double width, const Column& column, const QString& text);
+  // A cell of the markup's, set up as make_cell sets up one it makes; none when all are taken.
+  QQuickItem* take_given_cell(double x, double width, const Column& column, const QString& text);
   void place_cell(QQuickItem* item, double x, double width, const Column& column) const;
   void look_of(QQuickItem* item) const;
   // Sets one of the looks and gives it to every cell.
@@ -95,6 +99,8 @@ class DetailsCells : public QQuickItem {
   QString m_font_family;
   QColor m_color;
   std::vector<Cell> m_cells;
+  // The markup's cells not yet taken, until the first layout with columns.
+  std::vector<QPointer<QQuickItem>> m_given;
   QHash<QByteArray, int> m_row_roles;
   double m_name_x = 0;
   double m_name_width = 0;

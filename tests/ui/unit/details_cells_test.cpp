@@ -1,6 +1,7 @@
 // The column cells of a Details row, made by a real engine from the module's
 // cell component over a real rows model and columns model.
 #include <QFont>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <gtest/gtest.h>
@@ -52,14 +53,23 @@ class DetailsCellsTest : public ::testing::Test {
     engine = new_window_engine();
     rows.set_rows({file_row("a.txt", "1/2/2026 3:04 PM", "1 KB"), file_row("b.txt", "5/6/2026 7:08 AM", "2 KB")});
     columns.set_rows({column(0, 340), column(1, 160), column(3, 160), column(4, 84, true)});
+    make("DetailsCells { height: 28 }");
+  }
+
+  // Makes the cells from the markup as a row does; the cells it declares inside, as made.
+  QList<QPointer<QQuickItem>> make(const char* markup) {
     QQmlComponent component(engine.get());
-    component.setData("import Orvanel.Ui\nDetailsCells { height: 28 }", QUrl("file:///cells.qml"));
+    component.setData(QByteArray("import Orvanel.Ui\n") + markup, QUrl("file:///cells.qml"));
     cells.reset(qobject_cast<DetailsCells*>(component.beginCreate(engine->rootContext())));
-    ASSERT_TRUE(cells) << component.errorString().toStdString();
+    EXPECT_TRUE(cells) << component.errorString().toStdString();
+    if (!cells) return {};
+    QList<QPointer<QQuickItem>> declared;
+    for (QQuickItem* item : cells->childItems()) declared.append(item);
     cells->set_rows(&rows);
     cells->set_columns(&columns);
     cells->set_row_index(0);
     component.completeCreate();
+    return declared;
   }
 
   std::vector<Shown> shown() const {
@@ -158,6 +168,51 @@ TEST_F(DetailsCellsTest, CellsTakeTheRowsLooksAndAreNamedByTheirTexts) {
   }
   EXPECT_EQ(cells->childItems().at(0)->property("text").toString(), "4/4/2024 4:04 AM");
   EXPECT_EQ(cells->childItems().size(), 4);
+}
+
+TEST_F(DetailsCellsTest, CellsDeclaredInsideServeTheFirstColumnsAndTheRestGo) {
+  const std::vector<Shown> usual{{"1/2/2026 3:04 PM", 336, 160, kLeft, kEnd},
+                                 {"Text Document", 496, 160, kLeft, kEnd},
+                                 {"1 KB", 656, 84, kRight, kEnd}};
+  struct Case {
+    const char* markup;
+    std::vector<HeaderColumn> columns;
+    std::vector<Shown> shown;
+    int declared_kept;  // the declared cells still there, each the cell of its column in turn
+  } cases[] = {
+      // Fewer declared than columns: one more is made after them.
+      {"DetailsCells { height: 28; DetailsCell {} DetailsCell {} }",
+       {column(0, 340), column(1, 160), column(3, 160), column(4, 84, true)}, usual, 2},
+      {"DetailsCells { height: 28; DetailsCell {} DetailsCell {} DetailsCell {} }",
+       {column(0, 340), column(1, 160), column(3, 160), column(4, 84, true)}, usual, 3},
+      // More declared than columns: the ones no column takes are gone.
+      {"DetailsCells { height: 28; DetailsCell {} DetailsCell {} DetailsCell {} }",
+       {column(4, 84, true), column(0, 300)}, {{"1 KB", 0, 84, kRight, kEnd}}, 1},
+      {"DetailsCells { height: 28; DetailsCell {} DetailsCell {} }", {column(0, 300)}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markup);
+    columns.set_rows(c.columns);
+    const QList<QPointer<QQuickItem>> declared = make(c.markup);
+    EXPECT_EQ(shown(), c.shown);
+    for (qsizetype i = 0; i < declared.size(); ++i) {
+      if (i < c.declared_kept) {
+        EXPECT_EQ(cells->childItems().at(i), declared[i].data());
+        EXPECT_EQ(declared[i]->property("font").value<QFont>().pixelSize(), 14);
+        const QObject* accessible = nullptr;
+        for (QObject* child : declared[i]->children())
+          if (child->inherits("QQuickAccessibleAttached")) accessible = child;
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->property("name").toString(), declared[i]->property("text").toString());
+      } else {
+        EXPECT_TRUE(declared[i].isNull());
+      }
+    }
+  }
+  // Columns moved later make the cells anew, as they would without declared ones.
+  columns.set_rows({column(1, 160), column(0, 340), column(3, 160)});
+  EXPECT_EQ(shown(), (std::vector<Shown>{{"1/2/2026 3:04 PM", 0, 160, kLeft, kEnd},
+                                         {"Text Document", 496, 160, kLeft, kEnd}}));
 }
 
 }  // namespace

@@ -104,6 +104,10 @@ Item {
             font_size: Theme.scaled_14
             font_family: Theme.text_font
             color: Theme.text_secondary
+            // Made with the row for the usual three columns besides the Name.
+            DetailsCell {}
+            DetailsCell {}
+            DetailsCell {}
         }
         Loader {
             active: root.focused
