@@ -69,6 +69,20 @@ int role_named(const QAbstractItemModel* model, const char* name) {
   return -1;
 }
 
+// The roles of a rows model by their names, made once for the model every row
+// of a display reads (and shared: a copy of the table costs a count).
+QHash<QByteArray, int> roles_by_name(QAbstractItemModel* model) {
+  static QPointer<QAbstractItemModel> known_model;
+  static QHash<QByteArray, int> known;
+  if (known_model != model) {
+    known.clear();
+    const QHash<int, QByteArray> roles = model->roleNames();
+    for (auto it = roles.begin(); it != roles.end(); ++it) known.insert(it.value(), it.key());
+    known_model = model;
+  }
+  return known;
+}
+
 // Calls `again` after any change of the model's rows but their data changed in place.
 template <typename Again>
 void follow_rows(QAbstractItemModel* model, QObject* receiver, Again again) {
@@ -102,8 +116,7 @@ void DetailsCells::set_rows(QAbstractItemModel* rows) {
   m_rows = rows;
   m_row_roles.clear();
   if (rows) {
-    const QHash<int, QByteArray> roles = rows->roleNames();
-    for (auto it = roles.begin(); it != roles.end(); ++it) m_row_roles.insert(it.value(), it.key());
+    m_row_roles = roles_by_name(rows);
     connect(rows, &QAbstractItemModel::dataChanged, this, &DetailsCells::fill_between);
     follow_rows(rows, this, [this] { fill(); });
   }

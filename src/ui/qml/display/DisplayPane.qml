@@ -570,18 +570,7 @@ Rectangle {
                                 rows_model: root.rows
                                 row_index: line.index
                                 rename_state: root.rename_editor
-                                onOpen: root.item_opened(line.index, false)
-                                onOpen_other: root.item_opened(line.index, true)
-                                onPressed: (right, ctrl, shift, alt) => root.item_pressed(line.index, right, ctrl, shift, alt)
-                                onReleased: root.item_released(line.index)
-                                onMenu_at: (x, y) => root.item_menu(line.index, x, y)
-                                onDrag_started: root.item_dragged(line.index)
-                                onPointer_moved: root.probe(line.index, line.model.is_folder)
-                                onZoom: step => root.zoom(step)
-                                onTip_opened: root.tip_opened(line.index)
-                                onExpand_toggled: root.expand_toggled(line.index)
-                                onRename_edited: text => root.rename_edited(text)
-                                onRename_finished: (code, text) => root.rename_finished(line.index, code, text)
+                                view: root
                             }
                         }
                     }

@@ -2,8 +2,9 @@ import QtQuick
 import Orvanel.Ui
 
 // One item of the Details view: a cell per column under the column header,
-// the hover, selection, drop-target and focus looks, the pointer gestures as
-// callbacks (a press on a folder's expander toggles it) and the item tip.
+// the hover, selection, drop-target and focus looks, the pointer gestures
+// handed to the view's functions for the row (a press on a folder's expander
+// toggles it) and the item tip.
 Item {
     id: root
     property var row: FileList.empty_row
@@ -27,18 +28,10 @@ Item {
     readonly property real name_cell_x: 4 + cells.name_x
     readonly property real name_cell_width: cells.name_width
 
-    signal open()
-    signal open_other()
-    signal pressed(bool right_button, bool control, bool shift, bool alt)
-    signal released()
-    signal menu_at(real x, real y)
-    signal drag_started()
-    signal pointer_moved()
-    signal zoom(int step)
-    signal tip_opened()
-    signal expand_toggled()
-    signal rename_edited(string text)
-    signal rename_finished(int code, string text)
+    // The display pane whose functions take the row's gestures (item_opened,
+    // item_pressed ...), called with row_index: handlers on the view's side
+    // would cost every row a connection a gesture.
+    property var view: null
 
     width: row_width
     height: Theme.row_height
@@ -89,9 +82,9 @@ Item {
             show_expanders: root.show_expanders
             editing: root.editing
             rename_state: root.rename_state
-            onExpand_toggled: root.expand_toggled()
-            onRename_edited: text => root.rename_edited(text)
-            onRename_finished: (code, text) => root.rename_finished(code, text)
+            onExpand_toggled: root.view.expand_toggled(root.row_index)
+            onRename_edited: text => root.view.rename_edited(text)
+            onRename_finished: (code, text) => root.view.rename_finished(root.row_index, code, text)
         }
         // A text cell a column; the Name column's place is left to the Name cell above.
         DetailsCells {
@@ -129,15 +122,15 @@ Item {
         editing: root.editing
         pointer_memory: root.pointer_memory
         zone_start: root.show_expanders && root.row.is_folder ? root.name_cell_x + 8 + 16 * root.row.depth : -1
-        onOpen: root.open()
-        onOpen_other: root.open_other()
-        onItem_pressed: (right, ctrl, shift, alt) => root.pressed(right, ctrl, shift, alt)
-        onItem_released: root.released()
-        onMenu_at: (x, y) => root.menu_at(x, y)
-        onDrag_started: root.drag_started()
-        onPointer_moved: root.pointer_moved()
-        onExpand_toggled: root.expand_toggled()
-        onZoom: step => root.zoom(step)
-        onTip_opened: root.tip_opened()
+        onOpen: root.view.item_opened(root.row_index, false)
+        onOpen_other: root.view.item_opened(root.row_index, true)
+        onItem_pressed: (right, ctrl, shift, alt) => root.view.item_pressed(root.row_index, right, ctrl, shift, alt)
+        onItem_released: root.view.item_released(root.row_index)
+        onMenu_at: (x, y) => root.view.item_menu(root.row_index, x, y)
+        onDrag_started: root.view.item_dragged(root.row_index)
+        onPointer_moved: root.view.probe(root.row_index, root.row.is_folder)
+        onExpand_toggled: root.view.expand_toggled(root.row_index)
+        onZoom: step => root.view.zoom(step)
+        onTip_opened: root.view.tip_opened(root.row_index)
     }
 }
