@@ -1,6 +1,7 @@
 #include "ui/display_models.h"
 #include <QQmlEngine>
 #include <QUrl>
+#include <algorithm>
 #include <bit>
 #include "ui/objects_gen.h"
 
@@ -46,7 +47,8 @@ QString text_at(const ListRowModel::Packed& row, int at) {
 ListRowModel::ListRowModel(QObject* parent)
     : RecordModelBase(parent),
       m_selected_role(Qt::UserRole + ListRow::staticMetaObject.indexOfProperty("selected")),
-      m_selected_bit(slots_of_list_row()[static_cast<size_t>(m_selected_role - Qt::UserRole)].at) {}
+      m_selected_bit(slots_of_list_row()[static_cast<size_t>(m_selected_role - Qt::UserRole)].at),
+      m_heading_bit(place_of("is_heading").at) {}
 
 ListRowModel::Place ListRowModel::place_of(const char* field) {
   const int index = ListRow::staticMetaObject.indexOfProperty(field);
@@ -98,8 +100,18 @@ QVariant ListRowModel::field(const Packed& row, int property) const {
   return {};
 }
 
+void ListRowModel::put_rows(bool headings, const std::function<void()>& replace) {
+  if (headings != m_headings) {
+    if (!m_rows.empty()) reset_rows([&] { free_later(std::exchange(m_rows, {})); });
+    m_headings = headings;
+    emit headingsChanged();
+  }
+  reset_rows(replace);
+}
+
 void ListRowModel::set_rows(std::vector<ListRow> rows) {
-  reset_rows([&] {
+  const bool headings = std::any_of(rows.begin(), rows.end(), [](const ListRow& r) { return r.is_heading; });
+  put_rows(headings, [&] {
     free_later(std::exchange(m_rows, {}));
     m_rows.reserve(rows.size());
     for (const ListRow& row : rows) m_rows.push_back(pack_row(row));
@@ -108,7 +120,9 @@ void ListRowModel::set_rows(std::vector<ListRow> rows) {
 }
 
 void ListRowModel::set_packed_rows(std::vector<Packed> rows) {
-  reset_rows([&] { free_later(std::exchange(m_rows, std::move(rows))); });
+  const quint32 bit = 1u << m_heading_bit;
+  const bool headings = std::any_of(rows.begin(), rows.end(), [bit](const Packed& r) { return (r.flags & bit) != 0; });
+  put_rows(headings, [&] { free_later(std::exchange(m_rows, std::move(rows))); });
 }
 
 ListRow ListRowModel::row(int index) const {
@@ -145,7 +159,15 @@ ListRow ListRowModel::row(int index) const {
 
 void ListRowModel::set_row(int index, const ListRow& row) {
   if (index < 0 || index >= rowCount()) return;
-  m_rows[static_cast<size_t>(index)] = pack_row(row);
+  Packed packed = pack_row(row);
+  // The first heading among rows without one: every row anew, as the views make other lines.
+  if (row.is_heading && !m_headings) {
+    std::vector<Packed> rows = m_rows;
+    rows[static_cast<size_t>(index)] = std::move(packed);
+    set_packed_rows(std::move(rows));
+    return;
+  }
+  m_rows[static_cast<size_t>(index)] = std::move(packed);
   emit dataChanged(this->index(index), this->index(index));
 }
 

@@ -22,6 +22,10 @@ namespace orv::ui {
 // a folder of 100,000 items stays small.
 class ListRowModel : public RecordModelBase {
   Q_OBJECT
+  // The rows may hold group headings: set with rows that hold one, cleared
+  // with rows that hold none. It changes while the model is empty, so that a
+  // view makes its lines of the other kind for the new rows only.
+  Q_PROPERTY(bool headings READ headings NOTIFY headingsChanged)
  public:
   static constexpr int kIconRole = Qt::UserRole + 1000;
   explicit ListRowModel(QObject* parent = nullptr);
@@ -45,6 +49,7 @@ class ListRowModel : public RecordModelBase {
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
   int selected_role() const { return m_selected_role; }
+  bool headings() const { return m_headings; }
 
   struct Packed {
     QString texts;         // the present texts, each ended by a NUL
@@ -66,13 +71,20 @@ class ListRowModel : public RecordModelBase {
   // Replaces every row by rows packed elsewhere.
   void set_packed_rows(std::vector<Packed> rows);
 
+ signals:
+  void headingsChanged();
+
  private:
   QVariant field(const Packed& row, int property) const;
+  // Replaces the rows by `replace`; `headings`: the new rows hold a group heading.
+  void put_rows(bool headings, const std::function<void()>& replace);
 
   std::vector<Packed> m_rows;
   TextListModel* m_images = nullptr;
   int m_selected_role;
   int m_selected_bit;
+  int m_heading_bit;
+  bool m_headings = false;
 };
 
 class ObjectListModelBase : public QAbstractListModel {

@@ -4,6 +4,7 @@
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <functional>
 #include "ui/details_cells.h"
 #include "ui/display_models.h"
 #include "ui/objects_gen.h"
@@ -32,6 +33,43 @@ TEST(ListRowModel, PassesTheModelTesterThroughResetsSelectionAndPictures) {
   rows->set_rows({});
   EXPECT_EQ(rows->rowCount(), 0);
   EXPECT_EQ(display.columns()->rowCount(), 2);
+}
+
+TEST(ListRowModel, HeadingsChangeWhileTheModelIsEmptyAndOnlyWhenTheyCome) {
+  ListRowModel rows;
+  QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  // At each change of the flag: the row count then, and every reset with its count.
+  std::vector<int> flag_changes, resets;
+  QObject::connect(&rows, &ListRowModel::headingsChanged, [&] { flag_changes.push_back(rows.rowCount()); });
+  QObject::connect(&rows, &QAbstractItemModel::modelReset, [&] { resets.push_back(rows.rowCount()); });
+  std::vector<ListRow> grouped = named_rows(3);
+  grouped[0].is_heading = true;
+  struct Step {
+    const char* what;
+    std::function<void()> put;
+    bool headings;
+    std::vector<int> flag_changes, resets;
+  } steps[] = {
+      {"plain rows", [&] { rows.set_rows(named_rows(4)); }, false, {}, {4}},
+      {"a heading comes", [&] { rows.set_rows(grouped); }, true, {0}, {0, 3}},
+      {"headings stay", [&] { rows.set_packed_rows({ListRowModel::pack_row(grouped[0])}); }, true, {}, {1}},
+      {"packed rows without one", [&] { rows.set_packed_rows({ListRowModel::pack_row(named_rows(1)[0])}); }, false,
+       {0}, {0, 1}},
+      // A row changed in place into the first heading: the rows anew, the heading among them.
+      {"a row becomes one", [&] { rows.set_row(0, grouped[0]); }, true, {0}, {0, 1}},
+      {"a heading row changed in place", [&] { rows.set_row(0, grouped[0]); }, true, {}, {}},
+      {"no rows", [&] { rows.set_rows({}); }, false, {0}, {0, 0}},
+  };
+  for (Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    flag_changes.clear();
+    resets.clear();
+    step.put();
+    EXPECT_EQ(rows.headings(), step.headings);
+    EXPECT_EQ(flag_changes, step.flag_changes);
+    EXPECT_EQ(resets, step.resets);
+  }
+  EXPECT_EQ(rows.rowCount(), 0);
 }
 
 TEST(ListRowModel, PackedRowsGiveBackEveryField) {

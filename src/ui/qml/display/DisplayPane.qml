@@ -502,7 +502,90 @@ Rectangle {
                     }
                 }
 
-                // Details: one row per line, as wide as the columns.
+                // A line of the Details view, as wide as the columns.
+                component DetailsLine: Item {
+                    id: line
+                    // Named only while on screen, not while waiting in the pool;
+                    // hidden there (the list only culls it), so that assistive
+                    // technology never meets it.
+                    property bool pooled: false
+                    visible: !pooled
+                    objectName: pooled ? "" : "details_line"
+                    // The drop probe: any item row names itself (the app tells folder rows apart).
+                    readonly property int probe_kind: pooled ? 0 : 1
+                    readonly property int probe_display: root.index_
+                    readonly property int probe_index: line.index
+                    required property var model
+                    required property int index
+                    // The row the line shows; none on a heading's line.
+                    property Item row_item: null
+                    width: root.details_width
+                    height: root.density_row
+                    // The row being renamed draws above the rows after it: its message hangs below it.
+                    z: root.rename_row >= 0 && root.rename_row === line.index ? 1 : 0
+                    ListView.onPooled: {
+                        pooled = true
+                        if (row_item) row_item.drop_tip()
+                    }
+                    ListView.onReused: pooled = false
+                }
+                // The row of a line.
+                component DetailsLineRow: DetailsRow {
+                    property DetailsLine line: null
+                    row: line.model
+                    pointer_memory: root.pointer_memory
+                    row_width: root.details_width
+                    selected: line.model.selected
+                    list_active: root.list_has_focus
+                    drop_target: root.drop_target(line.index)
+                    focused: root.current_row === line.index && root.list_has_focus
+                    editing: root.rename_row >= 0 && root.rename_row === line.index
+                    show_expanders: root.can_expand_folders
+                    columns: root.columns
+                    rows_model: root.rows
+                    row_index: line.index
+                    rename_state: root.rename_editor
+                    view: root
+                }
+                // Without group headings each line is made with its row; with them
+                // a line makes the heading or the row it shows.
+                Component {
+                    id: details_row_line
+                    DetailsLine {
+                        id: row_line
+                        row_item: line_row
+                        DetailsLineRow {
+                            id: line_row
+                            line: row_line
+                        }
+                    }
+                }
+                Component {
+                    id: details_grouped_line
+                    DetailsLine {
+                        id: grouped_line
+                        row_item: grouped_row.item
+                        Loader {
+                            active: grouped_line.model.is_heading
+                            sourceComponent: GroupHeading {
+                                width: root.details_width
+                                label: grouped_line.model.heading
+                                count: grouped_line.model.group_count
+                                expanded: !grouped_line.model.collapsed
+                                onToggled: root.group_toggled(grouped_line.index)
+                            }
+                        }
+                        Loader {
+                            id: grouped_row
+                            active: !grouped_line.model.is_heading
+                            sourceComponent: DetailsLineRow {
+                                line: grouped_line
+                            }
+                        }
+                    }
+                }
+
+                // Details: one row per line.
                 ListView {
                     id: details_view
                     objectName: "details_view"
@@ -520,60 +603,7 @@ Rectangle {
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
                     Accessible.focused: root.list_has_keyboard
-                    delegate: Item {
-                        id: line
-                        // Named only while on screen, not while waiting in the pool;
-                        // hidden there (the list only culls it), so that assistive
-                        // technology never meets it.
-                        property bool pooled: false
-                        visible: !pooled
-                        objectName: pooled ? "" : "details_line"
-                        // The drop probe: any item row names itself (the app tells folder rows apart).
-                        readonly property int probe_kind: pooled ? 0 : 1
-                        readonly property int probe_display: root.index_
-                        readonly property int probe_index: line.index
-                        required property var model
-                        required property int index
-                        width: root.details_width
-                        height: root.density_row
-                        // The row being renamed draws above the rows after it: its message hangs below it.
-                        z: root.rename_row >= 0 && root.rename_row === line.index ? 1 : 0
-                        ListView.onPooled: {
-                            pooled = true
-                            if (details_row.item) details_row.item.drop_tip()
-                        }
-                        ListView.onReused: pooled = false
-                        Loader {
-                            active: line.model.is_heading
-                            sourceComponent: GroupHeading {
-                                width: root.details_width
-                                label: line.model.heading
-                                count: line.model.group_count
-                                expanded: !line.model.collapsed
-                                onToggled: root.group_toggled(line.index)
-                            }
-                        }
-                        Loader {
-                            id: details_row
-                            active: !line.model.is_heading
-                            sourceComponent: DetailsRow {
-                                row: line.model
-                                pointer_memory: root.pointer_memory
-                                row_width: root.details_width
-                                selected: line.model.selected
-                                list_active: root.list_has_focus
-                                drop_target: root.drop_target(line.index)
-                                focused: root.current_row === line.index && root.list_has_focus
-                                editing: root.rename_row >= 0 && root.rename_row === line.index
-                                show_expanders: root.can_expand_folders
-                                columns: root.columns
-                                rows_model: root.rows
-                                row_index: line.index
-                                rename_state: root.rename_editor
-                                view: root
-                            }
-                        }
-                    }
+                    delegate: root.rows && root.rows.headings ? details_grouped_line : details_row_line
                 }
 
                 // Small icons, Large icons, Tiles, Thumbnails: items_per_row cells a
