@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "sys/clock.h"
@@ -555,22 +556,22 @@ FtpResult<std::unique_ptr<FtpControl>> open_control(const RemoteTarget& target) 
   return control;
 }
 
-}  // namespace
-
-RemoteResult<SessionPtr> connect_ftp_session(const RemoteTarget& target, const SignIn& sign_in) {
-  if (target.protocol == RemoteProtocol::sftp) sys::fatal("SFTP has its own session");
-  std::string user = target.user.empty() ? "anonymous" : target.user;
-  std::string password;
-  if (sign_in.password)
-    password = *sign_in.password;
-  else if (!target.user.empty())
-    return remote_fail(err::LoginNeeded{});
-  else
-    password = "anonymous@";
-
+// Opens the control connection and signs in with what `sign_in` gives, which
+// is asked for once the server has greeted.
+RemoteResult<SessionPtr> open_and_sign_in(const RemoteTarget& target,
+                                          const std::function<RemoteResult<SignIn>()>& sign_in_source) {
   auto control = open_control(target);
-  if (!control) return std::unexpected(ftp_error_to_remote(control.error()));
+  if (!control) {
+    // A look-up still running is waited for in any case.
+    (void)sign_in_source();
+    return std::unexpected(ftp_error_to_remote(control.error()));
+  }
   FtpControl& c = **control;
+  auto known = sign_in_source();
+  if (!known) return std::unexpected(known.error());
+  const SignIn& sign_in = *known;
+  std::string user = target.user.empty() ? "anonymous" : target.user;
+  std::string password = sign_in.password ? *sign_in.password : "anonymous@";
 
   auto signed_in = c.command("USER " + user, {230, 331});
   if (signed_in && signed_in->code == 331) signed_in = c.command("PASS " + password, {230});
@@ -600,6 +601,22 @@ RemoteResult<SessionPtr> connect_ftp_session(const RemoteTarget& target, const S
   }
 
   return SessionPtr(std::make_unique<FtpSession>(std::move(*control), uses_mlsd));
+}
+
+}  // namespace
+
+RemoteResult<SessionPtr> connect_ftp_session(const RemoteTarget& target, const SignIn& sign_in) {
+  if (target.protocol == RemoteProtocol::sftp) sys::fatal("SFTP has its own session");
+  // An account's sign-in without its password never reaches the server.
+  if (!target.user.empty() && !sign_in.password) return remote_fail(err::LoginNeeded{});
+  return open_and_sign_in(target, [&]() -> RemoteResult<SignIn> { return sign_in; });
+}
+
+RemoteResult<SessionPtr> connect_anonymous_ftp_session(const RemoteTarget& target,
+                                                       const std::function<RemoteResult<SignIn>()>& sign_in) {
+  if (target.protocol == RemoteProtocol::sftp || !target.user.empty())
+    sys::fatal("only an anonymous FTP sign-in is looked up while connecting");
+  return open_and_sign_in(target, sign_in);
 }
 
 }  // namespace orv::remote

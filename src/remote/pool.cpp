@@ -1,6 +1,7 @@
 #include "remote/pool.h"
 
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <unordered_map>
 
@@ -267,20 +268,35 @@ bool remote_keep_alive(const RemoteTarget& target) {
 
 RemoteResult<SessionPtr> connect_remote(const RemoteTarget& target) {
   if (remote_cancelled()) return other_error(std::string(kCancelled));
-  SignIn sign_in = current_sign_in_provider()->sign_in_for(target);
-  log_remote_line(target,
-                  "Connecting to " + printable_text(target.host) + ":" + std::to_string(target.port) + " (" +
-                      std::string(protocol_kind_name(target.protocol)) + ")",
-                  false);
+  std::shared_ptr<SignInProvider> provider = current_sign_in_provider();
+  const std::string connecting = "Connecting to " + printable_text(target.host) + ":" + std::to_string(target.port) +
+                                 " (" + std::string(protocol_kind_name(target.protocol)) + ")";
+  auto wire_safe = [&](const SignIn& sign_in) {
+    return is_wire_safe(target.user) && is_wire_safe(sign_in.password.value_or("")) &&
+           is_wire_safe(sign_in.key_passphrase.value_or(""));
+  };
   RemoteResult<SessionPtr> session;
-  bool safe = is_wire_safe(target.user) && is_wire_safe(sign_in.password.value_or("")) &&
-              is_wire_safe(sign_in.key_passphrase.value_or(""));
-  if (!safe)
-    session = other_error(std::string(kUnsafeText));
-  else if (target.protocol == RemoteProtocol::sftp)
-    session = connect_sftp(target, sign_in);
-  else
-    session = connect_ftp_session(target, sign_in);
+  if (target.protocol != RemoteProtocol::sftp && target.user.empty()) {
+    // An anonymous sign-in goes ahead without a saved password, so the
+    // look-up runs while the connection opens and the server greets.
+    log_remote_line(target, connecting, false);
+    std::future<SignIn> lookup = std::async(std::launch::async | std::launch::deferred,
+                                            [&] { return provider->sign_in_for(target); });
+    session = connect_anonymous_ftp_session(target, [&]() -> RemoteResult<SignIn> {
+      SignIn sign_in = lookup.get();
+      if (!wire_safe(sign_in)) return other_error(std::string(kUnsafeText));
+      return sign_in;
+    });
+  } else {
+    SignIn sign_in = provider->sign_in_for(target);
+    log_remote_line(target, connecting, false);
+    if (!wire_safe(sign_in))
+      session = other_error(std::string(kUnsafeText));
+    else if (target.protocol == RemoteProtocol::sftp)
+      session = connect_sftp(target, sign_in);
+    else
+      session = connect_ftp_session(target, sign_in);
+  }
   // A sign-in cut short by a cancel leaves no session.
   if (remote_cancelled()) session = other_error(std::string(kCancelled));
   if (session)
