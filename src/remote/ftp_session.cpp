@@ -382,9 +382,16 @@ class FtpSession final : public RemoteSession {
 
   bool alive() override { return !control_->broken() && control_->command("NOOP", {200}).has_value(); }
 
+  RemoteResult<size_t> list_into(const std::string& path, EntryStream& stream) override {
+    LineSink sink(uses_mlsd_, sys::now_ms(), &stream);
+    auto r = transfer((uses_mlsd_ ? "MLSD " : "LIST ") + path, 0, &sink, nullptr, {});
+    if (!r) return std::unexpected(ftp_error_to_remote(r.error()));
+    return sink.hand_over_rest();
+  }
+
   // Lists a folder into entries.
   FtpResult<std::vector<RemoteEntry>> list_lines(const std::string& path) {
-    LineSink sink(uses_mlsd_, sys::now_ms());
+    LineSink sink(uses_mlsd_, sys::now_ms(), nullptr);
     auto r = transfer((uses_mlsd_ ? "MLSD " : "LIST ") + path, 0, &sink, nullptr, {});
     if (!r) return std::unexpected(r.error());
     return sink.take();
@@ -392,10 +399,14 @@ class FtpSession final : public RemoteSession {
 
  private:
   // The listing's lines made into entries as they arrive, up to the listing
-  // limits: only a line cut by the end of a piece is kept as text.
+  // limits: only a line cut by the end of a piece is kept as text. With a
+  // stream, the entries go to it a part at a time.
   class LineSink final : public ByteSink {
    public:
-    LineSink(bool mlsd, int64_t now_ms) : mlsd_(mlsd), now_ms_(now_ms), limits_(listing_limits()) {}
+    LineSink(bool mlsd, int64_t now_ms, EntryStream* stream)
+        : mlsd_(mlsd), now_ms_(now_ms), limits_(listing_limits()), stream_(stream) {
+      if (stream_) entries_.reserve(kStreamPart);
+    }
     sys::Expected<void, std::string> write(std::span<const char> b) override {
       bytes_ += b.size();
       if (bytes_ > limits_.max_bytes) return std::unexpected(listing_too_long_text());
@@ -422,6 +433,12 @@ class FtpSession final : public RemoteSession {
       return {};
     }
     std::vector<RemoteEntry> take() { return std::move(entries_); }
+    // The entries not yet handed to the stream go to it; the count of all.
+    size_t hand_over_rest() {
+      handed_ += entries_.size();
+      if (!entries_.empty()) stream_->take(entries_);
+      return handed_;
+    }
 
    private:
     void take_line(std::string_view line) {
@@ -432,7 +449,16 @@ class FtpSession final : public RemoteSession {
       auto e = mlsd_ ? parse_mlsd_line(line, &self_or_parent) : parse_list_line(line, now_ms_, &self_or_parent);
       if (!e || self_or_parent || e->name == "." || e->name == "..") return;
       entries_.push_back(std::move(*e));
+      if (stream_ && entries_.size() >= kStreamPart) {
+        handed_ += entries_.size();
+        stream_->take(entries_);
+        entries_.reserve(kStreamPart);
+      }
     }
+
+    // Entries handed to a stream at once: small enough that the last part is
+    // soon dealt with after the listing's end.
+    static constexpr size_t kStreamPart = 512;
 
     bool mlsd_;
     int64_t now_ms_;
@@ -441,6 +467,8 @@ class FtpSession final : public RemoteSession {
     uint64_t lines_ = 0;
     std::string partial_;
     std::vector<RemoteEntry> entries_;
+    EntryStream* stream_;
+    size_t handed_ = 0;
   };
 
   RemoteStatus simple(const std::string& cmd, std::initializer_list<int> accepted) {

@@ -129,9 +129,11 @@ RemoteResult<T> run_logged(const RemoteTarget& target, std::optional<std::string
   return result;
 }
 
-std::string count_items(const std::vector<RemoteEntry>& entries) {
-  return entries.size() == 1 ? std::string("1 item") : std::to_string(entries.size()) + " items";
+std::string count_items(const size_t& count) {
+  return count == 1 ? std::string("1 item") : std::to_string(count) + " items";
 }
+
+std::string count_entries(const std::vector<RemoteEntry>& entries) { return count_items(entries.size()); }
 
 std::string count_bytes(const uint64_t& n) { return std::to_string(n) + " bytes"; }
 
@@ -180,6 +182,16 @@ bool is_wire_safe(std::string_view text) { return text.find_first_of(std::string
 RemoteResult<std::vector<RemoteEntry>> remote_list(const RemoteTarget& target) {
   return run_logged<std::vector<RemoteEntry>>(
       target, op_line(target, "READDIR", "LIST"), [&](RemoteSession& s) { return s.list(target.path); },
+      count_entries);
+}
+
+RemoteResult<size_t> remote_list_into(const RemoteTarget& target, EntryStream& stream) {
+  return run_logged<size_t>(
+      target, op_line(target, "READDIR", "LIST"),
+      [&](RemoteSession& s) {
+        stream.restart();
+        return s.list_into(target.path, stream);
+      },
       count_items);
 }
 

@@ -1,8 +1,16 @@
 #include "remote/server_place.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/path.h"
 #include "remote/pool.h"
@@ -25,6 +33,125 @@ bool addressable_server_name(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
 }
 
+// Makes the place's items of a listing's entries while it is read, on a
+// thread of its own, so that the reading thread only reads. A name its
+// address can't carry (a separator of either kind, "." or "..") gets an item
+// without a path, which never shows: it would lead every action to another
+// item, maybe outside this folder.
+class ItemMaker final : public EntryStream {
+ public:
+  explicit ItemMaker(const std::string& folder) : folder_(folder) {
+    // Started ahead, while the server is still being asked: a thread started
+    // once the data flows may wait its turn behind the reading thread.
+    try {
+      thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+      // Without a thread the parts are made by finish().
+    }
+  }
+  ~ItemMaker() override { stop(); }
+
+  void restart() override {
+    std::unique_lock lock(mutex_);
+    waiting_.clear();
+    idle_.wait(lock, [&] { return !making_; });
+    items_.clear();
+  }
+
+  void take(std::vector<RemoteEntry>& part) override {
+    {
+      std::lock_guard lock(mutex_);
+      waiting_.push_back(std::exchange(part, spare()));
+    }
+    wake_.notify_one();
+  }
+
+  // The items of every part taken, in the listing's order.
+  std::vector<vfs::PlaceItem> finish() {
+    stop();
+    for (std::vector<RemoteEntry>& part : waiting_) make(part);
+    waiting_.clear();
+    return std::move(items_);
+  }
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return ending_ || !waiting_.empty(); });
+      if (waiting_.empty()) return;
+      std::vector<RemoteEntry> part = std::move(waiting_.front());
+      waiting_.pop_front();
+      making_ = true;
+      lock.unlock();
+      make(part);
+      lock.lock();
+      making_ = false;
+      spares_.push_back(std::move(part));
+      idle_.notify_all();
+    }
+  }
+
+  // Ends the thread once it has made the parts waiting.
+  void stop() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      ending_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+
+  std::vector<RemoteEntry> spare() {
+    if (spares_.empty()) return {};
+    std::vector<RemoteEntry> part = std::move(spares_.back());
+    spares_.pop_back();
+    part.clear();
+    return part;
+  }
+
+  void make(std::vector<RemoteEntry>& part) {
+    // The room grows fourfold, reserved only; the pages each part fills are
+    // mapped at once rather than faulted in one by one.
+    const size_t filled = items_.size() + part.size();
+    if (items_.capacity() < filled) {
+      std::vector<vfs::PlaceItem> room;
+      room.reserve(std::max({filled, 4 * items_.capacity(), kFirstRoom}));
+      sys::map_for_writing(room.data(), filled * sizeof(vfs::PlaceItem));
+      std::move(items_.begin(), items_.end(), std::back_inserter(room));
+      items_ = std::move(room);
+    } else {
+      sys::map_for_writing(items_.data() + items_.size(), part.size() * sizeof(vfs::PlaceItem));
+    }
+    for (RemoteEntry& item : part) {
+      vfs::PlaceItem& e = items_.emplace_back();
+      e.facts.name = std::move(item.name);
+      e.facts.size = item.size;
+      e.facts.modified = item.modified;
+      e.facts.is_dir = item.is_dir;
+      if (!addressable_server_name(e.facts.name)) continue;
+      e.path = core::join_path(folder_, e.facts.name);
+      e.kind = core::LocationKind::Server;
+      e.on_disk = false;
+    }
+    part.clear();
+  }
+
+  static constexpr size_t kFirstRoom = 4096;
+
+  const std::string& folder_;
+  std::vector<vfs::PlaceItem> items_;  // written by the thread while it makes a part
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  bool making_ = false;  // the thread makes a part
+  std::deque<std::vector<RemoteEntry>> waiting_;
+  std::vector<std::vector<RemoteEntry>> spares_;
+  bool ending_ = false;
+  std::thread thread_;
+};
+
 }  // namespace
 
 vfs::PlaceListing list_server_place(const vfs::ListRequest& r) {
@@ -34,36 +161,30 @@ vfs::PlaceListing list_server_place(const vfs::ListRequest& r) {
     out.error = vfs::ListError{vfs::ListError::NotFound, {}};
     return out;
   }
-  auto items = remote_list(target_of(*r.location.server()));
-  if (!items) {
+  ItemMaker maker(folder);
+  auto count = remote_list_into(target_of(*r.location.server()), maker);
+  if (!count) {
     // Kept for the sign-in and host-key prompts of the display.
-    out.error = remember_remote_error(folder, items.error());
+    out.error = remember_remote_error(folder, count.error());
     return out;
   }
   forget_remote_error(folder);
-  out.total = items->size();
-  sys::reserve_mapped(out.items, items->size());
-  for (RemoteEntry& item : *items) {
-    // A name its address can't carry would lead every action to another
-    // item, maybe outside this folder: it is counted with the hidden items
-    // and never shown.
-    if (!addressable_server_name(item.name)) {
-      r.filter.leave_out(std::move(item.name));
+  out.total = *count;
+  out.items = maker.finish();
+  // The filter hears of the items in the listing's order; the items it
+  // doesn't keep go.
+  size_t kept = 0;
+  for (size_t i = 0; i < out.items.size(); ++i) {
+    vfs::PlaceItem& e = out.items[i];
+    if (e.path.empty()) {
+      r.filter.leave_out(std::move(e.facts.name));
       continue;
     }
-    vfs::PlaceItem& e = out.items.emplace_back();
-    e.facts.name = std::move(item.name);
-    e.facts.size = item.size;
-    e.facts.modified = item.modified;
-    e.facts.is_dir = item.is_dir;
-    if (!r.filter.keeps(e.facts)) {
-      out.items.pop_back();
-      continue;
-    }
-    e.path = core::join_path(folder, e.facts.name);
-    e.kind = core::LocationKind::Server;
-    e.on_disk = false;
+    if (!r.filter.keeps(e.facts)) continue;
+    if (kept != i) out.items[kept] = std::move(e);
+    ++kept;
   }
+  out.items.erase(out.items.begin() + ptrdiff_t(kept), out.items.end());
   return out;
 }
 
