@@ -1,9 +1,7 @@
 #include "remote/server_place.h"
 
-#include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -35,12 +33,14 @@ bool addressable_server_name(std::string_view name) {
 
 // Makes the place's items of a listing's entries while it is read, on a
 // thread of its own, so that the reading thread only reads. A name its
-// address can't carry (a separator of either kind, "." or "..") gets an item
-// without a path, which never shows: it would lead every action to another
-// item, maybe outside this folder.
+// address can't carry (a separator of either kind, "." or "..") never
+// shows: it would lead every action to another item, maybe outside this
+// folder. With the request's stream, each part's items go there, filtered
+// as they are made; else they are kept for finish(), those without an
+// address with no path, and filtered then.
 class ItemMaker final : public EntryStream {
  public:
-  explicit ItemMaker(const std::string& folder) : folder_(folder) {
+  explicit ItemMaker(const vfs::ListRequest& r) : folder_(r.location.text()), filter_(r.filter), stream_(r.stream) {
     // Started ahead, while the server is still being asked: a thread started
     // once the data flows may wait its turn behind the reading thread.
     try {
@@ -56,6 +56,7 @@ class ItemMaker final : public EntryStream {
     waiting_.clear();
     idle_.wait(lock, [&] { return !making_; });
     items_.clear();
+    if (stream_) stream_->restart();
   }
 
   void take(std::vector<RemoteEntry>& part) override {
@@ -112,36 +113,58 @@ class ItemMaker final : public EntryStream {
   }
 
   void make(std::vector<RemoteEntry>& part) {
-    // The room grows fourfold, reserved only; the pages each part fills are
-    // mapped at once rather than faulted in one by one.
-    const size_t filled = items_.size() + part.size();
-    if (items_.capacity() < filled) {
-      std::vector<vfs::PlaceItem> room;
-      room.reserve(std::max({filled, 4 * items_.capacity(), kFirstRoom}));
-      sys::map_for_writing(room.data(), filled * sizeof(vfs::PlaceItem));
-      std::move(items_.begin(), items_.end(), std::back_inserter(room));
-      items_ = std::move(room);
-    } else {
-      sys::map_for_writing(items_.data() + items_.size(), part.size() * sizeof(vfs::PlaceItem));
+    if (stream_) {
+      make_streamed(part);
+      return;
     }
+    sys::make_room_mapped(items_, part.size(), kFirstRoom);
     for (RemoteEntry& item : part) {
       vfs::PlaceItem& e = items_.emplace_back();
-      e.facts.name = std::move(item.name);
-      e.facts.size = item.size;
-      e.facts.modified = item.modified;
-      e.facts.is_dir = item.is_dir;
-      if (!addressable_server_name(e.facts.name)) continue;
-      e.path = core::join_path(folder_, e.facts.name);
-      e.kind = core::LocationKind::Server;
-      e.on_disk = false;
+      take_facts(e, item);
+      if (addressable_server_name(e.facts.name)) give_address(e);
     }
     part.clear();
+  }
+
+  void make_streamed(std::vector<RemoteEntry>& part) {
+    made_.clear();
+    for (RemoteEntry& item : part) {
+      if (!addressable_server_name(item.name)) {
+        filter_.leave_out(std::move(item.name));
+        continue;
+      }
+      vfs::PlaceItem& e = made_.emplace_back();
+      take_facts(e, item);
+      if (!filter_.keeps(e.facts)) {
+        made_.pop_back();
+        continue;
+      }
+      give_address(e);
+    }
+    part.clear();
+    if (!made_.empty()) stream_->take(made_);
+  }
+
+  static void take_facts(vfs::PlaceItem& e, RemoteEntry& item) {
+    e.facts.name = std::move(item.name);
+    e.facts.size = item.size;
+    e.facts.modified = item.modified;
+    e.facts.is_dir = item.is_dir;
+  }
+
+  void give_address(vfs::PlaceItem& e) const {
+    e.path = core::join_path(folder_, e.facts.name);
+    e.kind = core::LocationKind::Server;
+    e.on_disk = false;
   }
 
   static constexpr size_t kFirstRoom = 4096;
 
   const std::string& folder_;
+  vfs::ListFilter& filter_;
+  vfs::ItemStream* stream_;
   std::vector<vfs::PlaceItem> items_;  // written by the thread while it makes a part
+  std::vector<vfs::PlaceItem> made_;   // the part's items for the stream
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
@@ -161,7 +184,7 @@ vfs::PlaceListing list_server_place(const vfs::ListRequest& r) {
     out.error = vfs::ListError{vfs::ListError::NotFound, {}};
     return out;
   }
-  ItemMaker maker(folder);
+  ItemMaker maker(r);
   auto count = remote_list_into(target_of(*r.location.server()), maker);
   if (!count) {
     // Kept for the sign-in and host-key prompts of the display.
@@ -171,6 +194,7 @@ vfs::PlaceListing list_server_place(const vfs::ListRequest& r) {
   forget_remote_error(folder);
   out.total = *count;
   out.items = maker.finish();
+  out.streamed = r.stream != nullptr;
   // The filter hears of the items in the listing's order; the items it
   // doesn't keep go.
   size_t kept = 0;

@@ -31,6 +31,25 @@ struct SkippingFilter final : vfs::ListFilter {
   void leave_out(std::string name) override { left_out.push_back(std::move(name)); }
 };
 
+// Keeps the items handed over, and the filter's names, as the display does:
+// both forgotten when the listing starts over.
+struct KeptStream final : vfs::ItemStream {
+  SkippingFilter& filter;
+  std::vector<vfs::PlaceItem> items;
+  int restarts = 0;
+  std::thread::id thread;
+  explicit KeptStream(SkippingFilter& f) : filter(f) {}
+  void restart() override {
+    ++restarts;
+    items.clear();
+    filter.left_out.clear();
+  }
+  void take(std::span<vfs::PlaceItem> part) override {
+    thread = std::this_thread::get_id();
+    for (vfs::PlaceItem& e : part) items.push_back(std::move(e));
+  }
+};
+
 std::string line(const std::string& name, int size = 1) {
   return "-rw-r--r-- 1 u g " + std::to_string(size) + " Jan 01 2020 " + name + "\r\n";
 }
@@ -47,15 +66,17 @@ class ServerPlaceTest : public ::testing::Test {
   static std::string address(uint16_t port, const std::string& path) {
     return "ftp://u@127.0.0.1:" + std::to_string(port) + path;
   }
-  static vfs::PlaceListing list(const std::string& address, SkippingFilter& filter) {
+  static vfs::PlaceListing list(const std::string& address, SkippingFilter& filter,
+                                vfs::ItemStream* stream = nullptr) {
     const core::Location location = core::Location::parse(address);
-    return list_server_place(vfs::ListRequest{location, filter});
+    return list_server_place(vfs::ListRequest{location, filter, vfs::ListDepth::Folder, nullptr, 0, stream});
   }
-  static std::vector<std::string> names(const vfs::PlaceListing& listing) {
+  static std::vector<std::string> names(const std::vector<vfs::PlaceItem>& items) {
     std::vector<std::string> out;
-    for (const vfs::PlaceItem& e : listing.items) out.push_back(e.facts.name);
+    for (const vfs::PlaceItem& e : items) out.push_back(e.facts.name);
     return out;
   }
+  static std::vector<std::string> names(const vfs::PlaceListing& listing) { return names(listing.items); }
 
   std::shared_ptr<test::TestProvider> provider;
 };
@@ -86,6 +107,39 @@ TEST_F(ServerPlaceTest, ItemsKeepTheListingsOrderAcrossItsParts) {
     EXPECT_FALSE(e.on_disk);
     EXPECT_EQ(e.facts.size, std::stoull(e.facts.name.substr(1)));
   }
+}
+
+// With a stream the items go there part by part from another thread,
+// filtered as they come; the listing itself holds none.
+TEST_F(ServerPlaceTest, AStreamTakesTheItemsAsTheyCome) {
+  std::string body;
+  std::vector<std::string> shown, left_out;
+  for (int i = 0; i < 2500; ++i) {
+    std::string name = i % 500 == 7 ? "skip" + std::to_string(i) : i % 800 == 9 ? "x/" + std::to_string(i) : "f" + std::to_string(i);
+    body += line(name);
+    (name.starts_with("f") ? shown : left_out).push_back(name);
+  }
+  FakeFtpServer fake({.listing_piece = 7000, .listings = {{"/s", body}, {"/none", ""}}});
+  SkippingFilter filter;
+  KeptStream stream(filter);
+  const vfs::PlaceListing listing = list(address(fake.port(), "/s"), filter, &stream);
+  ASSERT_FALSE(listing.error);
+  EXPECT_TRUE(listing.streamed);
+  EXPECT_TRUE(listing.items.empty());
+  EXPECT_EQ(listing.total, 2500u);
+  EXPECT_EQ(names(stream.items), shown);
+  EXPECT_EQ(filter.left_out, left_out);
+  EXPECT_EQ(stream.restarts, 1) << "once before the one try";
+  EXPECT_NE(stream.thread, std::this_thread::get_id());
+  for (const vfs::PlaceItem& e : stream.items) ASSERT_EQ(e.path, address(fake.port(), "/s/") + e.facts.name);
+
+  SkippingFilter empty_filter;
+  KeptStream empty(empty_filter);
+  const vfs::PlaceListing none = list(address(fake.port(), "/none"), empty_filter, &empty);
+  ASSERT_FALSE(none.error);
+  EXPECT_TRUE(none.streamed);
+  EXPECT_TRUE(empty.items.empty());
+  EXPECT_EQ(none.total, 0u);
 }
 
 TEST_F(ServerPlaceTest, ShortAndOpenEndedListings) {
@@ -143,14 +197,25 @@ TEST_F(ServerPlaceTest, ASecondTryStartsTheItemsAfresh) {
   // then breaks before the listing's last reply (the data goes around the relay).
   const std::string epsv = "229 Entering Extended Passive Mode (|||12345|)\r\n";
   relay.cut_after(std::string("200 OK\r\n").size() + epsv.size() + std::string("150 Here it comes\r\n").size());
-  SkippingFilter filter;
-  const vfs::PlaceListing listing = list(address(relay.port(), "/again"), filter);
-  ASSERT_FALSE(listing.error) << listing.error->message;
-  EXPECT_EQ(relay.connections(), 2) << "the pooled session, then a new one";
-  ASSERT_EQ(listing.items.size(), 1500u);
-  EXPECT_EQ(listing.total, 1500u);
-  for (size_t i = 0; i < listing.items.size(); ++i) ASSERT_EQ(listing.items[i].facts.name, "f" + std::to_string(i));
-  EXPECT_EQ(transcript.count_starting("LIST /again: 1500 items"), 1);
+  for (bool streamed : {false, true}) {
+    SCOPED_TRACE(streamed ? "with a stream" : "kept in the listing");
+    if (streamed) {
+      ASSERT_TRUE(remote_list(*parse_remote_target(address(relay.port(), "/"))));
+      relay.cut_after(std::string("200 OK\r\n").size() + epsv.size() + std::string("150 Here it comes\r\n").size());
+    }
+    SkippingFilter filter;
+    KeptStream stream(filter);
+    const int before = relay.connections();
+    const vfs::PlaceListing listing = list(address(relay.port(), "/again"), filter, streamed ? &stream : nullptr);
+    ASSERT_FALSE(listing.error) << listing.error->message;
+    EXPECT_EQ(relay.connections(), before + 1) << "the pooled session, then a new one";
+    const std::vector<vfs::PlaceItem>& items = streamed ? stream.items : listing.items;
+    ASSERT_EQ(items.size(), 1500u);
+    EXPECT_EQ(listing.total, 1500u);
+    for (size_t i = 0; i < items.size(); ++i) ASSERT_EQ(items[i].facts.name, "f" + std::to_string(i));
+    EXPECT_EQ(stream.restarts, streamed ? 2 : 0);
+  }
+  EXPECT_EQ(transcript.count_starting("LIST /again: 1500 items"), 2);
 }
 
 // Leaving the folder while its listing comes in ends the read at once.
