@@ -2,8 +2,10 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -28,51 +30,68 @@ Errors& errors() {
 }
 
 bool addressable_server_name(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos;
+  if (name.empty() || name == "." || name == "..") return false;
+  // A plain loop: a search for either of two characters is a search per character.
+  for (char c : name)
+    if (c == '/' || c == '\\') return false;
+  return true;
 }
 
-// Makes the place's items of a listing's entries while it is read, on a
-// thread of its own, so that the reading thread only reads. A name its
-// address can't carry (a separator of either kind, "." or "..") never
-// shows: it would lead every action to another item, maybe outside this
-// folder. With the request's stream, each part's items go there, filtered
-// as they are made; else they are kept for finish(), those without an
-// address with no path, and filtered then.
-class ItemMaker final : public EntryStream {
+// Works through parts in the order they come, on a thread of its own that
+// is started at once (a thread started once the data flows may wait its turn
+// behind the reading thread); without a thread, each part is worked on as it
+// comes. A part done goes back for reuse.
+template <class Part>
+class PartLine {
  public:
-  explicit ItemMaker(const vfs::ListRequest& r) : folder_(r.location.text()), filter_(r.filter), stream_(r.stream) {
-    // Started ahead, while the server is still being asked: a thread started
-    // once the data flows may wait its turn behind the reading thread.
+  explicit PartLine(std::function<void(Part&)> work) : work_(std::move(work)) {
     try {
       thread_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {
-      // Without a thread the parts are made by finish().
     }
   }
-  ~ItemMaker() override { stop(); }
+  ~PartLine() { finish(); }
+  PartLine(const PartLine&) = delete;
+  PartLine& operator=(const PartLine&) = delete;
 
-  void restart() override {
-    std::unique_lock lock(mutex_);
-    waiting_.clear();
-    idle_.wait(lock, [&] { return !making_; });
-    items_.clear();
-    if (stream_) stream_->restart();
-  }
-
-  void take(std::vector<RemoteEntry>& part) override {
+  // Hands the part over; `part` becomes one done before, emptied, when there is one.
+  void push(Part& part) {
+    if (!thread_.joinable() && !ending_) {
+      work_(part);
+      part.clear();
+      return;
+    }
     {
       std::lock_guard lock(mutex_);
-      waiting_.push_back(std::exchange(part, spare()));
+      waiting_.push_back(std::move(part));
+      part = Part();
+      if (!done_.empty()) {
+        part = std::move(done_.back());
+        done_.pop_back();
+        part.clear();
+      }
     }
     wake_.notify_one();
   }
 
-  // The items of every part taken, in the listing's order.
-  std::vector<vfs::PlaceItem> finish() {
-    stop();
-    for (std::vector<RemoteEntry>& part : waiting_) make(part);
+  // Drops the parts not begun and waits for the one in work.
+  void drop_waiting() {
+    std::unique_lock lock(mutex_);
     waiting_.clear();
-    return std::move(items_);
+    idle_.wait(lock, [&] { return !working_; });
+  }
+
+  // Works through the parts waiting, then ends the thread.
+  void finish() {
+    if (thread_.joinable()) {
+      {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+      }
+      wake_.notify_one();
+      thread_.join();
+    }
+    ending_ = true;
   }
 
  private:
@@ -81,37 +100,61 @@ class ItemMaker final : public EntryStream {
     for (;;) {
       wake_.wait(lock, [&] { return ending_ || !waiting_.empty(); });
       if (waiting_.empty()) return;
-      std::vector<RemoteEntry> part = std::move(waiting_.front());
+      Part part = std::move(waiting_.front());
       waiting_.pop_front();
-      making_ = true;
+      working_ = true;
       lock.unlock();
-      make(part);
+      work_(part);
       lock.lock();
-      making_ = false;
-      spares_.push_back(std::move(part));
+      working_ = false;
+      done_.push_back(std::move(part));
       idle_.notify_all();
     }
   }
 
-  // Ends the thread once it has made the parts waiting.
-  void stop() {
-    if (!thread_.joinable()) return;
-    {
-      std::lock_guard lock(mutex_);
-      ending_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
+  std::function<void(Part&)> work_;
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<Part> waiting_;
+  std::vector<Part> done_;
+  bool working_ = false;
+  bool ending_ = false;
+  std::thread thread_;
+};
+
+// Makes the place's items of a listing's entries while it is read, on a
+// thread of its own, so that the reading thread only reads. A name its
+// address can't carry (a separator of either kind, "." or "..") never
+// shows: it would lead every action to another item, maybe outside this
+// folder. With the request's stream, each part's items go there, filtered
+// as they are made, handed over on one more thread so that the two halves
+// of the work go side by side; else they are kept for finish(), those
+// without an address with no path, and filtered then.
+class ItemMaker final : public EntryStream {
+ public:
+  explicit ItemMaker(const vfs::ListRequest& r)
+      : prefix_(core::join_path(r.location.text(), "")), filter_(r.filter), stream_(r.stream),
+        making_([this](std::vector<RemoteEntry>& part) { make(part); }) {
+    if (stream_) handing_.emplace([this](std::vector<vfs::PlaceItem>& items) { stream_->take(items); });
   }
 
-  std::vector<RemoteEntry> spare() {
-    if (spares_.empty()) return {};
-    std::vector<RemoteEntry> part = std::move(spares_.back());
-    spares_.pop_back();
-    part.clear();
-    return part;
+  void restart() override {
+    making_.drop_waiting();
+    if (handing_) handing_->drop_waiting();
+    items_.clear();
+    if (stream_) stream_->restart();
   }
 
+  void take(std::vector<RemoteEntry>& part) override { making_.push(part); }
+
+  // The items of every part taken, in the listing's order (none with a stream).
+  std::vector<vfs::PlaceItem> finish() {
+    making_.finish();
+    if (handing_) handing_->finish();
+    return std::move(items_);
+  }
+
+ private:
   void make(std::vector<RemoteEntry>& part) {
     if (stream_) {
       make_streamed(part);
@@ -128,6 +171,7 @@ class ItemMaker final : public EntryStream {
 
   void make_streamed(std::vector<RemoteEntry>& part) {
     made_.clear();
+    made_.reserve(part.size());
     for (RemoteEntry& item : part) {
       if (!addressable_server_name(item.name)) {
         filter_.leave_out(std::move(item.name));
@@ -142,7 +186,7 @@ class ItemMaker final : public EntryStream {
       give_address(e);
     }
     part.clear();
-    if (!made_.empty()) stream_->take(made_);
+    if (!made_.empty()) handing_->push(made_);
   }
 
   static void take_facts(vfs::PlaceItem& e, RemoteEntry& item) {
@@ -153,26 +197,22 @@ class ItemMaker final : public EntryStream {
   }
 
   void give_address(vfs::PlaceItem& e) const {
-    e.path = core::join_path(folder_, e.facts.name);
+    e.path.reserve(prefix_.size() + e.facts.name.size());
+    e.path.append(prefix_).append(e.facts.name);
     e.kind = core::LocationKind::Server;
     e.on_disk = false;
   }
 
   static constexpr size_t kFirstRoom = 4096;
 
-  const std::string& folder_;
+  const std::string prefix_;  // the folder's part of its items' paths: the folder and a separator
   vfs::ListFilter& filter_;
   vfs::ItemStream* stream_;
-  std::vector<vfs::PlaceItem> items_;  // written by the thread while it makes a part
-  std::vector<vfs::PlaceItem> made_;   // the part's items for the stream
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable idle_;
-  bool making_ = false;  // the thread makes a part
-  std::deque<std::vector<RemoteEntry>> waiting_;
-  std::vector<std::vector<RemoteEntry>> spares_;
-  bool ending_ = false;
-  std::thread thread_;
+  std::vector<vfs::PlaceItem> items_;  // written by the making thread
+  std::vector<vfs::PlaceItem> made_;   // a part's items for the stream
+  // Declared last: their threads end before the rest goes.
+  std::optional<PartLine<std::vector<vfs::PlaceItem>>> handing_;
+  PartLine<std::vector<RemoteEntry>> making_;
 };
 
 }  // namespace

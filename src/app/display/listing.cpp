@@ -132,6 +132,9 @@ void fill_listed(ListedEntry& e, vfs::PlaceItem&& item, const Texts& texts) {
 
 // Makes the entries of a listing's items while the place still reads them.
 struct EntryMaker final : vfs::ItemStream {
+  // Room reserved at first (its pages are mapped only as entries fill them):
+  // enough for most folders, which then never move their entries to grow.
+  static constexpr size_t kFirstRoom = 16384;
   std::vector<ListedEntry>& entries;
   std::vector<std::string>& left_out;
   const Texts& texts;
@@ -144,7 +147,7 @@ struct EntryMaker final : vfs::ItemStream {
     left_out.clear();
   }
   void take(std::span<vfs::PlaceItem> items) override {
-    sys::make_room_mapped(entries, items.size(), 4096);
+    sys::make_room_mapped(entries, items.size(), kFirstRoom);
     for (vfs::PlaceItem& item : items) fill_listed(entries.emplace_back(), std::move(item), texts);
   }
 };
