@@ -120,26 +120,28 @@ TEST_F(ServerPlaceTest, AStreamTakesTheItemsAsTheyCome) {
     (name.starts_with("f") ? shown : left_out).push_back(name);
   }
   FakeFtpServer fake({.listing_piece = 7000, .listings = {{"/s", body}, {"/none", ""}}});
-  SkippingFilter filter;
-  KeptStream stream(filter);
-  const vfs::PlaceListing listing = list(address(fake.port(), "/s"), filter, &stream);
-  ASSERT_FALSE(listing.error);
-  EXPECT_TRUE(listing.streamed);
-  EXPECT_TRUE(listing.items.empty());
-  EXPECT_EQ(listing.total, 2500u);
-  EXPECT_EQ(names(stream.items), shown);
-  EXPECT_EQ(filter.left_out, left_out);
-  EXPECT_EQ(stream.restarts, 1) << "once before the one try";
-  EXPECT_NE(stream.thread, std::this_thread::get_id());
-  for (const vfs::PlaceItem& e : stream.items) ASSERT_EQ(e.path, address(fake.port(), "/s/") + e.facts.name);
-
-  SkippingFilter empty_filter;
-  KeptStream empty(empty_filter);
-  const vfs::PlaceListing none = list(address(fake.port(), "/none"), empty_filter, &empty);
-  ASSERT_FALSE(none.error);
-  EXPECT_TRUE(none.streamed);
-  EXPECT_TRUE(empty.items.empty());
-  EXPECT_EQ(none.total, 0u);
+  struct Case {
+    const char* folder;
+    std::vector<std::string> shown, left_out;
+  };
+  for (const Case& c : {Case{"/s", shown, left_out}, Case{"/none", {}, {}}}) {
+    SCOPED_TRACE(c.folder);
+    SkippingFilter filter;
+    KeptStream stream(filter);
+    const vfs::PlaceListing listing = list(address(fake.port(), c.folder), filter, &stream);
+    ASSERT_FALSE(listing.error);
+    EXPECT_TRUE(listing.streamed);
+    EXPECT_TRUE(listing.items.empty());
+    EXPECT_EQ(listing.total, c.shown.size() + c.left_out.size());
+    EXPECT_EQ(names(stream.items), c.shown);
+    EXPECT_EQ(filter.left_out, c.left_out);
+    EXPECT_EQ(stream.restarts, 1) << "once before the one try";
+    if (!c.shown.empty()) {
+      EXPECT_NE(stream.thread, std::this_thread::get_id());
+    }
+    for (const vfs::PlaceItem& e : stream.items)
+      ASSERT_EQ(e.path, address(fake.port(), std::string(c.folder) + "/") + e.facts.name);
+  }
 }
 
 TEST_F(ServerPlaceTest, ShortAndOpenEndedListings) {
