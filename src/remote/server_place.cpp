@@ -171,7 +171,7 @@ class ItemMaker final : public EntryStream {
 
   void make_streamed(std::vector<RemoteEntry>& part) {
     made_.clear();
-    made_.reserve(part.size());
+    sys::make_room_mapped(made_, part.size(), 0);
     for (RemoteEntry& item : part) {
       if (!addressable_server_name(item.name)) {
         filter_.leave_out(std::move(item.name));
