@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <string>
 
 #include "core/unicode.h"
@@ -28,17 +29,17 @@ std::optional<T> number(std::string_view s) {
 }
 
 std::optional<int> month_number(std::string_view name) {
+  // A full month name is read like its abbreviation.
   static constexpr std::array<std::string_view, 12> kMonths{"jan", "feb", "mar", "apr", "may", "jun",
                                                             "jul", "aug", "sep", "oct", "nov", "dec"};
+  static constexpr std::array<std::string_view, 12> kFull{"january", "february", "march",     "april",
+                                                          "may",     "june",     "july",      "august",
+                                                          "september", "october", "november", "december"};
   if (name.size() < 3) return std::nullopt;
-  for (size_t i = 0; i < kMonths.size(); ++i) {
-    // A full month name is read like its abbreviation.
-    static constexpr std::array<std::string_view, 12> kFull{"january", "february", "march",     "april",
-                                                            "may",     "june",     "july",      "august",
-                                                            "september", "october", "november", "december"};
-    if (core::equals_ignore_ascii_case(name, kMonths[i]) || core::equals_ignore_ascii_case(name, kFull[i]))
-      return static_cast<int>(i + 1);
-  }
+  // Only "may" is as short as the abbreviations.
+  const auto& names = name.size() == 3 ? kMonths : kFull;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (core::equals_ignore_ascii_case(name, names[i])) return static_cast<int>(i + 1);
   return std::nullopt;
 }
 
@@ -162,6 +163,12 @@ bool is_pattern_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c =
 std::optional<UnixFields> split_unix_fields(std::string_view line, bool& plain) {
   plain = false;
   for (size_t i = 0; i < line.size();) {
+    // Eight plain ASCII bytes at a time.
+    uint64_t eight = 0;
+    if (i + 8 <= line.size() && (std::memcpy(&eight, line.data() + i, 8), (eight & 0x8080808080808080u) == 0)) {
+      i += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(line[i]) < 0x80) {
       ++i;
       continue;
@@ -176,7 +183,8 @@ std::optional<UnixFields> split_unix_fields(std::string_view line, bool& plain) 
     while (k > 0 && i < line.size() && line[i] == ' ') ++i;
     const size_t start = i;
     while (i < line.size() && line[i] != ' ') {
-      if (is_pattern_blank(line[i]) || line[i] == '\v') return std::nullopt;
+      // Tab, line feed, vertical tab, form feed and carriage return.
+      if (line[i] >= '\t' && line[i] <= '\r') return std::nullopt;
       ++i;
     }
     if (i == start) {
@@ -197,6 +205,13 @@ std::optional<UnixFields> split_unix_fields(std::string_view line, bool& plain) 
   return out;
 }
 
+bool permission_letter(char c) {
+  switch (c) {
+    case '-': case 'r': case 'w': case 'x': case 's': case 'S': case 't': case 'T': return true;
+    default: return false;
+  }
+}
+
 bool digits_between(std::string_view s, size_t least, size_t most) {
   return s.size() >= least && s.size() <= most && all_digits(s);
 }
@@ -205,9 +220,9 @@ bool digits_between(std::string_view s, size_t least, size_t most) {
 // would refuse it.
 std::optional<RemoteEntry> unix_entry(const UnixFields& f, int64_t now_ms) {
   const std::string_view mode = f.field[0];
-  if (mode.size() != 10 || std::string_view("-ld").find(mode[0]) == std::string_view::npos) return std::nullopt;
+  if (mode.size() != 10 || (mode[0] != '-' && mode[0] != 'l' && mode[0] != 'd')) return std::nullopt;
   for (char c : mode.substr(1))
-    if (std::string_view("-rwxsStT").find(c) == std::string_view::npos) return std::nullopt;
+    if (!permission_letter(c)) return std::nullopt;
   if (!all_digits(f.field[1]) || !all_digits(f.field[4]) || !digits_between(f.field[6], 1, 2)) return std::nullopt;
   const std::string_view when = f.field[7];
   const size_t colon = when.find(':');

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "sys/clock.h"
@@ -381,9 +382,16 @@ class FtpSession final : public RemoteSession {
 
   bool alive() override { return !control_->broken() && control_->command("NOOP", {200}).has_value(); }
 
+  RemoteResult<size_t> list_into(const std::string& path, EntryStream& stream) override {
+    LineSink sink(uses_mlsd_, sys::now_ms(), &stream);
+    auto r = transfer((uses_mlsd_ ? "MLSD " : "LIST ") + path, 0, &sink, nullptr, {});
+    if (!r) return std::unexpected(ftp_error_to_remote(r.error()));
+    return sink.hand_over_rest();
+  }
+
   // Lists a folder into entries.
   FtpResult<std::vector<RemoteEntry>> list_lines(const std::string& path) {
-    LineSink sink(uses_mlsd_, sys::now_ms());
+    LineSink sink(uses_mlsd_, sys::now_ms(), nullptr);
     auto r = transfer((uses_mlsd_ ? "MLSD " : "LIST ") + path, 0, &sink, nullptr, {});
     if (!r) return std::unexpected(r.error());
     return sink.take();
@@ -391,10 +399,14 @@ class FtpSession final : public RemoteSession {
 
  private:
   // The listing's lines made into entries as they arrive, up to the listing
-  // limits: only a line cut by the end of a piece is kept as text.
+  // limits: only a line cut by the end of a piece is kept as text. With a
+  // stream, the entries go to it a part at a time.
   class LineSink final : public ByteSink {
    public:
-    LineSink(bool mlsd, int64_t now_ms) : mlsd_(mlsd), now_ms_(now_ms), limits_(listing_limits()) {}
+    LineSink(bool mlsd, int64_t now_ms, EntryStream* stream)
+        : mlsd_(mlsd), now_ms_(now_ms), limits_(listing_limits()), stream_(stream) {
+      if (stream_) entries_.reserve(kStreamPart);
+    }
     sys::Expected<void, std::string> write(std::span<const char> b) override {
       bytes_ += b.size();
       if (bytes_ > limits_.max_bytes) return std::unexpected(listing_too_long_text());
@@ -421,6 +433,12 @@ class FtpSession final : public RemoteSession {
       return {};
     }
     std::vector<RemoteEntry> take() { return std::move(entries_); }
+    // The entries not yet handed to the stream go to it; the count of all.
+    size_t hand_over_rest() {
+      handed_ += entries_.size();
+      if (!entries_.empty()) stream_->take(entries_);
+      return handed_;
+    }
 
    private:
     void take_line(std::string_view line) {
@@ -431,7 +449,16 @@ class FtpSession final : public RemoteSession {
       auto e = mlsd_ ? parse_mlsd_line(line, &self_or_parent) : parse_list_line(line, now_ms_, &self_or_parent);
       if (!e || self_or_parent || e->name == "." || e->name == "..") return;
       entries_.push_back(std::move(*e));
+      if (stream_ && entries_.size() >= kStreamPart) {
+        handed_ += entries_.size();
+        stream_->take(entries_);
+        entries_.reserve(kStreamPart);
+      }
     }
+
+    // Entries handed to a stream at once: small enough that the last part is
+    // soon dealt with after the listing's end.
+    static constexpr size_t kStreamPart = 512;
 
     bool mlsd_;
     int64_t now_ms_;
@@ -440,6 +467,8 @@ class FtpSession final : public RemoteSession {
     uint64_t lines_ = 0;
     std::string partial_;
     std::vector<RemoteEntry> entries_;
+    EntryStream* stream_;
+    size_t handed_ = 0;
   };
 
   RemoteStatus simple(const std::string& cmd, std::initializer_list<int> accepted) {
@@ -555,22 +584,22 @@ FtpResult<std::unique_ptr<FtpControl>> open_control(const RemoteTarget& target) 
   return control;
 }
 
-}  // namespace
-
-RemoteResult<SessionPtr> connect_ftp_session(const RemoteTarget& target, const SignIn& sign_in) {
-  if (target.protocol == RemoteProtocol::sftp) sys::fatal("SFTP has its own session");
-  std::string user = target.user.empty() ? "anonymous" : target.user;
-  std::string password;
-  if (sign_in.password)
-    password = *sign_in.password;
-  else if (!target.user.empty())
-    return remote_fail(err::LoginNeeded{});
-  else
-    password = "anonymous@";
-
+// Opens the control connection and signs in with what `sign_in` gives, which
+// is asked for once the server has greeted.
+RemoteResult<SessionPtr> open_and_sign_in(const RemoteTarget& target,
+                                          const std::function<RemoteResult<SignIn>()>& sign_in_source) {
   auto control = open_control(target);
-  if (!control) return std::unexpected(ftp_error_to_remote(control.error()));
+  if (!control) {
+    // A look-up still running is waited for in any case.
+    (void)sign_in_source();
+    return std::unexpected(ftp_error_to_remote(control.error()));
+  }
   FtpControl& c = **control;
+  auto known = sign_in_source();
+  if (!known) return std::unexpected(known.error());
+  const SignIn& sign_in = *known;
+  std::string user = target.user.empty() ? "anonymous" : target.user;
+  std::string password = sign_in.password ? *sign_in.password : "anonymous@";
 
   auto signed_in = c.command("USER " + user, {230, 331});
   if (signed_in && signed_in->code == 331) signed_in = c.command("PASS " + password, {230});
@@ -600,6 +629,22 @@ RemoteResult<SessionPtr> connect_ftp_session(const RemoteTarget& target, const S
   }
 
   return SessionPtr(std::make_unique<FtpSession>(std::move(*control), uses_mlsd));
+}
+
+}  // namespace
+
+RemoteResult<SessionPtr> connect_ftp_session(const RemoteTarget& target, const SignIn& sign_in) {
+  if (target.protocol == RemoteProtocol::sftp) sys::fatal("SFTP has its own session");
+  // An account's sign-in without its password never reaches the server.
+  if (!target.user.empty() && !sign_in.password) return remote_fail(err::LoginNeeded{});
+  return open_and_sign_in(target, [&]() -> RemoteResult<SignIn> { return sign_in; });
+}
+
+RemoteResult<SessionPtr> connect_anonymous_ftp_session(const RemoteTarget& target,
+                                                       const std::function<RemoteResult<SignIn>()>& sign_in) {
+  if (target.protocol == RemoteProtocol::sftp || !target.user.empty())
+    sys::fatal("only an anonymous FTP sign-in is looked up while connecting");
+  return open_and_sign_in(target, sign_in);
 }
 
 }  // namespace orv::remote

@@ -1,6 +1,7 @@
 #include "remote/pool.h"
 
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <unordered_map>
 
@@ -128,9 +129,11 @@ RemoteResult<T> run_logged(const RemoteTarget& target, std::optional<std::string
   return result;
 }
 
-std::string count_items(const std::vector<RemoteEntry>& entries) {
-  return entries.size() == 1 ? std::string("1 item") : std::to_string(entries.size()) + " items";
+std::string count_items(const size_t& count) {
+  return count == 1 ? std::string("1 item") : std::to_string(count) + " items";
 }
+
+std::string count_entries(const std::vector<RemoteEntry>& entries) { return count_items(entries.size()); }
 
 std::string count_bytes(const uint64_t& n) { return std::to_string(n) + " bytes"; }
 
@@ -179,6 +182,16 @@ bool is_wire_safe(std::string_view text) { return text.find_first_of(std::string
 RemoteResult<std::vector<RemoteEntry>> remote_list(const RemoteTarget& target) {
   return run_logged<std::vector<RemoteEntry>>(
       target, op_line(target, "READDIR", "LIST"), [&](RemoteSession& s) { return s.list(target.path); },
+      count_entries);
+}
+
+RemoteResult<size_t> remote_list_into(const RemoteTarget& target, EntryStream& stream) {
+  return run_logged<size_t>(
+      target, op_line(target, "READDIR", "LIST"),
+      [&](RemoteSession& s) {
+        stream.restart();
+        return s.list_into(target.path, stream);
+      },
       count_items);
 }
 
@@ -267,20 +280,35 @@ bool remote_keep_alive(const RemoteTarget& target) {
 
 RemoteResult<SessionPtr> connect_remote(const RemoteTarget& target) {
   if (remote_cancelled()) return other_error(std::string(kCancelled));
-  SignIn sign_in = current_sign_in_provider()->sign_in_for(target);
-  log_remote_line(target,
-                  "Connecting to " + printable_text(target.host) + ":" + std::to_string(target.port) + " (" +
-                      std::string(protocol_kind_name(target.protocol)) + ")",
-                  false);
+  std::shared_ptr<SignInProvider> provider = current_sign_in_provider();
+  const std::string connecting = "Connecting to " + printable_text(target.host) + ":" + std::to_string(target.port) +
+                                 " (" + std::string(protocol_kind_name(target.protocol)) + ")";
+  auto wire_safe = [&](const SignIn& sign_in) {
+    return is_wire_safe(target.user) && is_wire_safe(sign_in.password.value_or("")) &&
+           is_wire_safe(sign_in.key_passphrase.value_or(""));
+  };
   RemoteResult<SessionPtr> session;
-  bool safe = is_wire_safe(target.user) && is_wire_safe(sign_in.password.value_or("")) &&
-              is_wire_safe(sign_in.key_passphrase.value_or(""));
-  if (!safe)
-    session = other_error(std::string(kUnsafeText));
-  else if (target.protocol == RemoteProtocol::sftp)
-    session = connect_sftp(target, sign_in);
-  else
-    session = connect_ftp_session(target, sign_in);
+  if (target.protocol != RemoteProtocol::sftp && target.user.empty()) {
+    // An anonymous sign-in goes ahead without a saved password, so the
+    // look-up runs while the connection opens and the server greets.
+    log_remote_line(target, connecting, false);
+    std::future<SignIn> lookup = std::async(std::launch::async | std::launch::deferred,
+                                            [&] { return provider->sign_in_for(target); });
+    session = connect_anonymous_ftp_session(target, [&]() -> RemoteResult<SignIn> {
+      SignIn sign_in = lookup.get();
+      if (!wire_safe(sign_in)) return other_error(std::string(kUnsafeText));
+      return sign_in;
+    });
+  } else {
+    SignIn sign_in = provider->sign_in_for(target);
+    log_remote_line(target, connecting, false);
+    if (!wire_safe(sign_in))
+      session = other_error(std::string(kUnsafeText));
+    else if (target.protocol == RemoteProtocol::sftp)
+      session = connect_sftp(target, sign_in);
+    else
+      session = connect_ftp_session(target, sign_in);
+  }
   // A sign-in cut short by a cancel leaves no session.
   if (remote_cancelled()) session = other_error(std::string(kCancelled));
   if (session)

@@ -17,6 +17,9 @@
 namespace orv::remote {
 
 RemoteResult<std::vector<RemoteEntry>> remote_list(const RemoteTarget& target);
+// The folder's entries handed to `stream` as they are read; their count. The
+// stream is restarted before each try.
+RemoteResult<size_t> remote_list_into(const RemoteTarget& target, EntryStream& stream);
 // No entry (and no error) when nothing is at the path.
 RemoteResult<std::optional<RemoteEntry>> remote_stat(const RemoteTarget& target);
 // Signs in (or reuses a session) and asks for the target's details; the sign-in check of a typed password.

@@ -40,6 +40,16 @@ class ByteSource {
   virtual sys::Expected<size_t, std::string> read(std::span<char> buffer) = 0;
 };
 
+// Takes a folder's entries part by part while its listing is read.
+class EntryStream {
+ public:
+  virtual ~EntryStream() = default;
+  // A new try of the listing begins: the entries taken so far are dropped.
+  virtual void restart() = 0;
+  // Takes the entries of `part`, which is left empty (its room may be kept for the next part).
+  virtual void take(std::vector<RemoteEntry>& part) = 0;
+};
+
 // Called after each piece with the bytes moved so far by this call; false stops
 // the transfer with Other("Cancelled").
 using Progress = std::function<bool(uint64_t)>;
@@ -51,6 +61,15 @@ class RemoteSession {
  public:
   virtual ~RemoteSession() = default;
   virtual RemoteResult<std::vector<RemoteEntry>> list(const std::string& path) = 0;
+  // The folder's entries handed to `stream` as they are read (all at once
+  // unless the session reads them in parts); their count.
+  virtual RemoteResult<size_t> list_into(const std::string& path, EntryStream& stream) {
+    auto entries = list(path);
+    if (!entries) return std::unexpected(entries.error());
+    const size_t count = entries->size();
+    stream.take(*entries);
+    return count;
+  }
   virtual RemoteResult<std::optional<RemoteEntry>> stat(const std::string& path) = 0;
   virtual RemoteResult<uint64_t> read(const std::string& path, uint64_t offset, ByteSink& sink,
                                       const Progress& progress) = 0;

@@ -1,6 +1,8 @@
 // Hints about the memory behind big arrays.
 #pragma once
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <vector>
 
 namespace orv::sys {
@@ -27,6 +29,23 @@ template <class T>
 void reserve_mapped(std::vector<T>& items, size_t count) {
   items.reserve(count);
   map_for_writing(items.data() + items.size(), (items.capacity() - items.size()) * sizeof(T));
+}
+
+// Room in `items` for `more` items past its size, for an array filled a part
+// at a time: it grows fourfold (to `least` items at first), the new room only
+// reserved, and the pages the coming items fill are mapped at once.
+template <class T>
+void make_room_mapped(std::vector<T>& items, size_t more, size_t least) {
+  const size_t filled = items.size() + more;
+  if (items.capacity() >= filled) {
+    map_for_writing(items.data() + items.size(), more * sizeof(T));
+    return;
+  }
+  std::vector<T> room;
+  room.reserve(std::max({filled, 4 * items.capacity(), least}));
+  map_for_writing(room.data(), filled * sizeof(T));
+  std::move(items.begin(), items.end(), std::back_inserter(room));
+  items = std::move(room);
 }
 
 }  // namespace orv::sys

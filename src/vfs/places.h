@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,17 +80,34 @@ class ListFilter {
   virtual void leave_out(std::string name) = 0;
 };
 
+// Takes a listing's items while the place still reads them, for a place that
+// reads them over time (a server's): part by part, in the listing's order,
+// kept by the filter, on a thread of the place's own (the caller's where none
+// can be had). The filter hears of the items it doesn't keep on that thread
+// too, meanwhile.
+class ItemStream {
+ public:
+  virtual ~ItemStream() = default;
+  // The listing starts over: the items taken so far, and what the filter
+  // heard of so far, are to be forgotten.
+  virtual void restart() = 0;
+  // Takes the part's items (moving from them).
+  virtual void take(std::span<PlaceItem> items) = 0;
+};
+
 struct ListRequest {
   const core::Location& location;
   ListFilter& filter;
   ListDepth depth = ListDepth::Folder;
   const std::set<std::string>* expanded = nullptr;  // paths of the folders open in place (case kept)
   size_t cap = 0;  // the most items of a listing below the folder; 0: no limit
+  ItemStream* stream = nullptr;  // where a place that reads over time may hand its items instead
 };
 
 struct PlaceListing {
   std::optional<ListError> error;  // the listing failed; nothing else holds then
   std::vector<PlaceItem> items;    // kept by the filter, in the order the place gives them
+  bool streamed = false;           // the items went to the request's stream instead
   uint64_t total = 0;              // items the place holds, kept or not
   bool truncated = false;          // stopped at the cap
   std::optional<FreeSpace> free_space;

@@ -27,6 +27,15 @@ TEST(FtpListing, ReadsUnixLines) {
       {"-rw-r--r--    1 u        g            2 JUN 10 21:10 upper", "upper", 2, utc_ms(2024, 6, 10, 21, 10, 0), false, false},
       {"-rw-r--r--    1 u        g            2 june 10 21:10 full", "full", 2, utc_ms(2024, 6, 10, 21, 10, 0), false, false},
       {"-rw-r--r--    1 u        g            2 SepTember 9  2021 mixed", "mixed", 2, utc_ms(2021, 9, 9, 0, 0, 0), false, false},
+      {"-rw-r--r--    1 u        g            2 mAY 9  2021 may", "may", 2, utc_ms(2021, 5, 9, 0, 0, 0), false, false},
+      {"-rw-r--r--    1 u        g            2 DECEMBER 9  2021 dec", "dec", 2, utc_ms(2021, 12, 9, 0, 0, 0), false, false},
+      // names and owners of any UTF-8, blanks other than spaces between the fields
+      {"-rw-r--r--    1 u        g            2 Jun 10 21:10 \u00fcber caf\u00e9", "\u00fcber caf\u00e9", 2,
+       utc_ms(2024, 6, 10, 21, 10, 0), false, false},
+      {"-rw-r--r--    1 \u20ac        g     2 Jun 10 21:10 euro", "euro", 2, utc_ms(2024, 6, 10, 21, 10, 0), false, false},
+      {"-rw-r--r--\t1 u g\t2 Jun 10 21:10 tabs", "tabs", 2, utc_ms(2024, 6, 10, 21, 10, 0), false, false},
+      {"-rw-r--r-- 1 u\vx g 2 Jun 10 21:10 a\vb", "a\vb", 2, utc_ms(2024, 6, 10, 21, 10, 0), false, false},
+      {"-rwSr-xr-t    1 u        g            2 Jun 10 21:10 sticky", "sticky", 2, utc_ms(2024, 6, 10, 21, 10, 0), false, false},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -40,7 +49,10 @@ TEST(FtpListing, ReadsUnixLines) {
   }
   for (const char* bad : {"total 12", "-rw-r--r-- 1 u g x Jun 10 21:10 n", "-rw-r--r-- 1 u g 3 Foo 10 21:10 n",
                           "-rw-r--r-- 1 u g 3 Junе 10 21:10 n", "-rw-r--r-- 1 u g 3 Ju 10 21:10 n",
-                          "crw-r--r-- 1 u g 3 Jun 10 21:10 dev", "-rw-r--r-- 1 u g 3 Feb 30 2020 n"})
+                          "crw-r--r-- 1 u g 3 Jun 10 21:10 dev", "-rw-r--r-- 1 u g 3 Feb 30 2020 n",
+                          "-rw-r--r-- 1 u g 3 Sept 10 21:10 n", "-rw-r--r-- 1 u g 3 Decemberx 10 2020 n",
+                          "-rw-r--r-q 1 u g 3 Jun 10 21:10 n", "-rw-r--r-- 1 u g 3 Jun 10 21:10 bad\xff name",
+                          "-rw-r--r-- 1 u g 3 Jun 10 21:10 \xe2\x82"})
     EXPECT_FALSE(parse_unix_line(bad, kNow)) << bad;
 }
 

@@ -192,6 +192,71 @@ TEST_F(FtpTest, SignInFailures) {
   EXPECT_TRUE(is_login_needed(refused.error()));
 }
 
+// A provider whose look-up takes its time: until the server saw the
+// connection, or half a second at most.
+class SlowProvider : public test::TestProvider {
+ public:
+  explicit SlowProvider(const FakeFtpServer* server) : server_(server) {}
+  SignIn sign_in_for(const RemoteTarget& target) override {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (server_ && server_->connections() == 0 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    connected_during_lookup = server_ && server_->connections() > 0;
+    return test::TestProvider::sign_in_for(target);
+  }
+  std::atomic<bool> connected_during_lookup{false};
+
+ private:
+  const FakeFtpServer* server_;
+};
+
+TEST_F(FtpTest, AnAnonymousSignInLooksUpItsPasswordWhileConnecting) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> saved;
+    std::vector<std::string> sent;  // the sign-in's commands; none: refused before the user name
+  };
+  const Case cases[] = {
+      {"nothing saved", std::nullopt, {"USER anonymous", "PASS anonymous@"}},
+      {"a saved password", "saved-pw", {"USER anonymous", "PASS saved-pw"}},
+      {"a saved password with a line break", "pw\r\nDELE /x", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeFtpServer fake({.listings = {{"/", "-rw-r--r-- 1 u g 1 Jan 01 2020 one\r\n"}}});
+    auto slow = std::make_shared<SlowProvider>(&fake);
+    slow->sign_in.password = c.saved;
+    set_sign_in_provider(slow);
+    test::Transcript transcript;
+    auto listed = remote_list(at_fake(fake, "/", ""));
+    EXPECT_EQ(slow->sign_in_calls, 1);
+    EXPECT_TRUE(slow->connected_during_lookup) << "the look-up waited for the connection";
+    auto commands = fake.commands();
+    if (c.sent.empty()) {
+      ASSERT_FALSE(listed);
+      EXPECT_EQ(remote_error_text(listed.error()), kNotWireSafe);
+      EXPECT_TRUE(commands.empty()) << commands.front();
+      EXPECT_EQ(transcript.count_starting("Couldn't connect: " + std::string(kNotWireSafe)), 1);
+    } else {
+      ASSERT_TRUE(listed) << remote_error_text(listed.error());
+      EXPECT_EQ(listed->size(), 1u);
+      ASSERT_GE(commands.size(), c.sent.size());
+      EXPECT_EQ(std::vector<std::string>(commands.begin(), commands.begin() + long(c.sent.size())), c.sent);
+      EXPECT_EQ(transcript.texts().front(), "Connecting to 127.0.0.1:" + std::to_string(fake.port()) + " (FTP)");
+      EXPECT_EQ(transcript.count_starting("Logged in (anonymous)"), 1);
+    }
+  }
+
+  // A server that can't be reached: its error, the look-up waited for.
+  auto slow = std::make_shared<SlowProvider>(nullptr);
+  set_sign_in_provider(slow);
+  auto refused = remote_list(*parse_remote_target("ftp://127.0.0.1:" + std::to_string(test::free_port()) + "/"));
+  ASSERT_FALSE(refused);
+  EXPECT_TRUE(is_unreachable(refused.error())) << remote_error_text(refused.error());
+  EXPECT_EQ(slow->sign_in_calls, 1);
+  set_sign_in_provider(provider);
+}
+
 TEST_F(FtpTest, RefusedTlsNeverFallsBackToClearText) {
   Vsftpd plain;  // offers no TLS
   auto r = remote_list(target(plain, "/", "ftpes"));

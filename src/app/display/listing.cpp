@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "app/base/ui_thread.h"
@@ -129,6 +130,28 @@ void fill_listed(ListedEntry& e, vfs::PlaceItem&& item, const Texts& texts) {
   e.modified_text = texts.date(e.facts.modified, texts.last_modified);
 }
 
+// Makes the entries of a listing's items while the place still reads them.
+struct EntryMaker final : vfs::ItemStream {
+  // Room reserved at first (its pages are mapped only as entries fill them):
+  // enough for most folders, which then never move their entries to grow.
+  static constexpr size_t kFirstRoom = 16384;
+  std::vector<ListedEntry>& entries;
+  std::vector<std::string>& left_out;
+  const Texts& texts;
+
+  EntryMaker(std::vector<ListedEntry>& e, std::vector<std::string>& l, const Texts& t)
+      : entries(e), left_out(l), texts(t) {}
+
+  void restart() override {
+    entries.clear();
+    left_out.clear();
+  }
+  void take(std::span<vfs::PlaceItem> items) override {
+    sys::make_room_mapped(entries, items.size(), kFirstRoom);
+    for (vfs::PlaceItem& item : items) fill_listed(entries.emplace_back(), std::move(item), texts);
+  }
+};
+
 }  // namespace
 
 std::string names_to_hide(const std::string& own, const std::string& always) {
@@ -155,19 +178,23 @@ LocationRead read_location(const ListingRequest& r) {
   const auto days = shell::today_and_yesterday(r.started_ms);
   const Texts texts{core_time(days.today), core_time(days.yesterday), core::has_column(r.format, core::Column::Created)};
   ListingFilter filter(r.format, out.left_out);
-  const vfs::ListRequest request{r.location, filter, depth_of(r.flat_view), &r.expanded, kListingCap};
+  EntryMaker maker(out.entries, out.left_out, texts);
+  const vfs::ListRequest request{r.location, filter, depth_of(r.flat_view), &r.expanded, kListingCap, &maker};
   vfs::PlaceListing listing = vfs::place_of(r.location).list(request);
   if (listing.error) {
     out.outcome = ListFailed{std::move(*listing.error)};
+    out.entries.clear();
     out.left_out.clear();
     return out;
   }
   out.outcome = Listed{listing.free_space};
   out.truncated = listing.truncated;
-  // The entries' memory is mapped at once rather than a page fault at a time.
-  sys::reserve_mapped(out.entries, listing.items.size());
-  out.entries.resize(listing.items.size());
-  for (size_t i = 0; i < listing.items.size(); ++i) fill_listed(out.entries[i], std::move(listing.items[i]), texts);
+  if (!listing.streamed) {
+    // The entries' memory is mapped at once rather than a page fault at a time.
+    sys::reserve_mapped(out.entries, listing.items.size());
+    out.entries.resize(listing.items.size());
+    for (size_t i = 0; i < listing.items.size(); ++i) fill_listed(out.entries[i], std::move(listing.items[i]), texts);
+  }
   const uint64_t total = listing.total;
   sort_entries(out.entries, r.format.sort);
   for (size_t i = 0; i < out.entries.size(); ++i) out.entries[i].position = uint32_t(i);

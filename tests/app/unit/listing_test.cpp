@@ -17,8 +17,11 @@
 #include "app/base/collections.h"
 #include "app/display/listing.h"
 #include "app/tab/rows.h"
+#include "core/group.h"
 #include "core/path.h"
+#include "core/unicode.h"
 #include "store/store.h"
+#include "support/fake_peers.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
 #include "vfs/places.h"
@@ -92,6 +95,56 @@ TEST(ReadLocation, ListingFilterHidesAndCounts) {
     EXPECT_EQ(read.rows.size(), read.entries.size());
     for (size_t i = 0; i < read.entries.size(); ++i) EXPECT_EQ(read.entries[i].position, i);
   }
+}
+
+// A server folder's entries are made while its listing comes in: the same
+// entries, texts, order and counts as any folder's; a listing cut off
+// halfway leaves none of them.
+TEST(ReadLocation, AServerFoldersEntriesAndWhatItLeavesOut) {
+  std::string body;
+  std::set<std::string> shown;
+  std::vector<std::string> left_out;
+  for (int i = 0; i < 1800; ++i) {
+    const std::string name = i % 400 == 1 ? "Z" + std::to_string(i) + ".tmp" : i % 700 == 2 ? "a\\b" + std::to_string(i)
+                                                                                         : "f" + std::to_string(i) + ".txt";
+    body += "-rw-r--r-- 1 u g " + std::to_string(i * 100) + " Jan 01 2020 " + name + "\r\n";
+    if (name.ends_with(".txt"))
+      shown.insert(name);
+    else
+      left_out.push_back(name);
+  }
+  std::sort(left_out.begin(), left_out.end(), [](const std::string& a, const std::string& b) {
+    return core::to_lower_full(a) < core::to_lower_full(b);
+  });
+  test::FakeFtpServer fake({.listing_piece = 9000, .listings = {{"/d", body}}});
+  test::FakeFtpServer dropping({.drop_mid_listing = true, .listings = {{"/d", body}}});
+  const std::string folder = "ftp://127.0.0.1:" + std::to_string(fake.port()) + "/d";
+  Tab tab;
+  tab.format = core::default_folder_format();
+  const LocationRead read = read_location(request(folder, listing_format(tab, "*.tmp")));
+  ASSERT_TRUE(listed(read));
+  EXPECT_EQ(name_set(read), shown);
+  EXPECT_EQ(read.left_out, left_out);
+  EXPECT_EQ(read.hidden_count, left_out.size());
+  ASSERT_EQ(read.rows.size(), read.entries.size());
+  for (size_t i = 0; i < read.entries.size(); ++i) {
+    const ListedEntry& e = read.entries[i];
+    EXPECT_EQ(e.position, i);
+    if (i > 0) {
+      EXPECT_TRUE(core::natural_cmp(read.entries[i - 1].name(), e.name()) < 0) << e.name();
+    }
+    EXPECT_EQ(e.path, folder + "/" + e.name());
+    EXPECT_EQ(e.facts.size, std::stoull(e.name().substr(1)) * 100);
+    EXPECT_FALSE(e.type_text.empty());
+    EXPECT_FALSE(e.size_text.empty());
+    EXPECT_FALSE(e.modified_text.empty());
+  }
+
+  const LocationRead cut =
+      read_location(request("ftp://127.0.0.1:" + std::to_string(dropping.port()) + "/d", listing_format(tab, "*.tmp")));
+  ASSERT_FALSE(listed(cut));
+  EXPECT_TRUE(cut.entries.empty());
+  EXPECT_TRUE(cut.left_out.empty());
 }
 
 TEST(ReadLocation, ModifiedAndCreatedTextsEachOfTheirOwnTime) {
