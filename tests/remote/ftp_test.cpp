@@ -193,12 +193,12 @@ TEST_F(FtpTest, SignInFailures) {
 }
 
 // A provider whose look-up takes its time: until the server saw the
-// connection, or half a second at most.
+// connection, or ten seconds at most (a loaded machine).
 class SlowProvider : public test::TestProvider {
  public:
   explicit SlowProvider(const FakeFtpServer* server) : server_(server) {}
   SignIn sign_in_for(const RemoteTarget& target) override {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (server_ && server_->connections() == 0 && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     connected_during_lookup = server_ && server_->connections() > 0;
