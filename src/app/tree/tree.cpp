@@ -229,13 +229,16 @@ void start_tree_watch(WindowState& w, const std::string& key, const std::string&
             },
             sys::ChangeKinds::FolderNames);
         if (!watching) return;  // the row goes without a watch, silently
-        (void)post_to_window(window, [key, serial, box = tree_watch_box(std::move(*watching))](WindowState& w) {
+        (void)post_to_window(window, [key, path, serial, box = tree_watch_box(std::move(*watching))](WindowState& w) {
           if (!watched_now(w, key, serial)) return;
           TreeWatch& watch = control(w).watches[key];
           watch.watch = box;
           // Set up while a job changes the folder: held with the others.
           watch.held = folder_watch_held(w, key);
           if (watch.held) (void)box->hold(true);
+          // A subfolder made after the folder was listed and before the watch
+          // took hold was told to no one: the folder is listed once more.
+          queue_tree_relisting(w, {path});
         });
       }))
     c.watches.erase(key);
