@@ -87,15 +87,16 @@ std::shared_ptr<vfs::FolderWatch> watch_box(vfs::FolderWatch watch) {
   });
 }
 
-// The folder watch of the tab's folder, set up on a worker (opening and
-// closing a watch may wait on the system); changes post folder_changed, one
-// at a time: changes that come while one waits for the UI thread ride on it.
-void watch(WindowState& w, Tab& tab) {
+// Asks for the folder watch of the tab's folder: the work that sets it up,
+// for a worker (opening and closing a watch may wait on the system), or none
+// when the location can't be watched. Changes post folder_changed, one at a
+// time: changes that come while one waits for the UI thread ride on it.
+std::function<void()> ask_for_watch(WindowState& w, Tab& tab) {
   stop_tab_watch(tab);
-  if (!vfs::can(tab.location, vfs::Ability::Watch)) return;
+  if (!vfs::can(tab.location, vfs::Ability::Watch)) return {};
   tab.watching = true;
   const uint64_t serial = tab.watch_serial;
-  const bool started = start_worker([key = w.window_key, id = tab.id, serial, location = tab.location.text()] {
+  return [key = w.window_key, id = tab.id, serial, location = tab.location.text()] {
     auto waiting = std::make_shared<std::atomic<bool>>(false);
     auto watching = vfs::watch_folder(location, [key, id, serial, waiting] {
       if (waiting->exchange(true)) return;
@@ -116,8 +117,13 @@ void watch(WindowState& w, Tab& tab) {
       // Set up while a job changes the folder: held with the others.
       if (folder_watch_held(window, core::path_key(t->location.text()))) (void)t->watcher->hold(true);
     });
-  });
-  if (!started) tab.watching = false;
+  };
+}
+
+// The folder watch of the tab's folder, set up on a worker.
+void watch(WindowState& w, Tab& tab) {
+  auto set_up = ask_for_watch(w, tab);
+  if (set_up && !start_worker(std::move(set_up))) tab.watching = false;
 }
 
 // Every tab of the window, shown or not.
@@ -196,6 +202,9 @@ void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::strin
   r.navigation = fresh;
   r.flat_view = tab->flat_view;
   if (r.location.kind() == core::LocationKind::Server) r.cancel = tab->read_cancel = std::make_shared<remote::RemoteCancel>();
+  // A shown folder that the read will leave watched is watched before it is
+  // read, so that a change made between the two is still told.
+  if (display_showing(w, *tab) && (fresh || !tab->watching)) r.watch_first = ask_for_watch(w, *tab);
 
   if (fresh) {
     arm(tab->progress_timer, kLoadingDelayMs, w.weak_from_this(), tab,
@@ -308,7 +317,8 @@ void apply_listing(WindowState& w, ListingResult r) {
     // Folder sizes of a local folder (not a network path), worked out while it shows.
     if (shown_in && pref_bool("sizes.auto"))
       start_folder_sizes(w, *shown_in, std::nullopt);
-    if (shown_in && (fresh || !tab->watching)) watch(w, *tab);
+    // Watched already when the read set the watch up first, unless that was stopped since.
+    if (shown_in && (!tab->watching || (fresh && !r.watched_first))) watch(w, *tab);
 
     if (fresh) save_session(w);
     tell(w, w.listeners.listing_applied, *tab, fresh);

@@ -209,6 +209,10 @@ void listing_worker(ListingRequest request, void (*deliver)(ListingResult)) {
   auto com = shell::com_init_sta();
   const auto start = std::chrono::steady_clock::now();
   ListingResult result;
+  if (request.watch_first) {
+    request.watch_first();
+    result.watched_first = true;
+  }
   {
     remote::CancelScope cancel(request.cancel);
     result.read = read_location(request);

@@ -4,6 +4,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -37,6 +38,8 @@ struct ListingRequest {
   // Cancelled when the tab no longer wants this read: a server read ends then,
   // with its connection.
   std::shared_ptr<remote::RemoteCancel> cancel;
+  // Sets up the folder's watch; run by the worker before it reads.
+  std::function<void()> watch_first;
 };
 
 struct Listed {
@@ -65,6 +68,7 @@ struct ListingResult {
   uint64_t tab_id = 0;
   uint64_t generation = 0;
   bool navigation = false;
+  bool watched_first = false;  // the read set up the folder's watch before reading
   uint64_t window_key = 0;
 };
 

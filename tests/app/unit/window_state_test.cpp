@@ -5,8 +5,10 @@
 // features keep their state in the window.
 #include <QCoreApplication>
 #include <QTest>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -394,6 +396,28 @@ TEST_F(WindowRecord, FolderWatchFollowsTheShownTabUntilItStops) {
   dir_.write("c.txt", "x");
   QTest::qWait(600);
   EXPECT_EQ(tab->entries.size(), 2u);
+}
+
+// An item made after the folder was read but before its rows are applied
+// still shows: the watch is set up before the read, not after it.
+TEST_F(WindowRecord, AChangeBetweenTheReadAndItsRowsStillShows) {
+  dir_.write("a.txt", "x");
+  WindowRef w = open(std::nullopt, dir_.win());
+  ASSERT_TRUE(w && listed(*w));
+  TabRef tab = display_active_tab(*w, 0);
+  for (const bool fresh : {true, false}) {
+    const std::string made = fresh ? "b.txt" : "c.txt";
+    if (!fresh) stop_tab_watch(*tab);  // a read in place of an unwatched folder watches it
+    tab->loaded = false;
+    start_folder_read(*w, tab, {}, fresh);
+    // The UI thread is kept busy while the worker reads; the rows wait for it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    dir_.write(made, "x");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->loaded; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tab->entries.size() == (fresh ? 2u : 3u); }, 20000))
+        << made << (fresh ? " after a fresh read" : " after a read in place");
+    EXPECT_TRUE(tab->watching);
+  }
 }
 
 // A rename job of the window that starts at once holds its watch of the
