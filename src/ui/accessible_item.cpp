@@ -251,7 +251,10 @@ class Interface : public QAccessibleObject, public QAccessibleActionInterface {
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
-QAccessibleInterface* make_interface(const QString&, QObject* object) {
+QAccessibleInterface* make_interface(const QString& class_name, QObject* object) {
+  // Qt asks again for each class the object derives from, most derived first;
+  // the answer is the same for all of them, so the first one decides.
+  if (class_name != QLatin1StringView(object->metaObject()->className())) return nullptr;
   auto* item = qobject_cast<QQuickItem*>(object);
   if (!item || !listed(item)) return nullptr;
   if (!qobject_cast<AccessibleItem*>(item) && read_by_qt(item)) return nullptr;
