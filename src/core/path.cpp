@@ -56,6 +56,9 @@ void add_steps(std::vector<Crumb>& out, std::string running, std::string_view re
 }  // namespace
 
 bool is_server_address(std::string_view path) {
+  // Every scheme starts with f or s: most paths are told apart by their first character.
+  if (path.empty()) return false;
+  if (const char c = char(path[0] | 0x20); c != 'f' && c != 's') return false;
   for (std::string_view scheme : kSchemes)
     if (starts_with_ignore_ascii_case(path, scheme)) return true;
   return false;

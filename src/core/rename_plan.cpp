@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <unordered_map>
 #include <optional>
 #include <utility>
@@ -335,15 +336,25 @@ size_t rename_plan_count(const RenamePlan& plan, RenameRowState state) {
 std::vector<std::pair<std::string, std::string>> rename_plan_pairs(const RenamePlan& plan,
                                                                    const std::vector<RenameSource>& sources) {
   std::vector<std::pair<std::string, std::string>> pairs;
-  for (size_t i = 0; i < plan.items.size() && i < sources.size(); ++i) {
+  std::vector<size_t> depths;  // of each pair's old path, counted once
+  const size_t n = std::min(plan.items.size(), sources.size());
+  pairs.reserve(n);
+  depths.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
     const auto& item = plan.items[i];
     if (item.state != RenameRowState::ToRename) continue;
     pairs.emplace_back(join_path(sources[i].folder, item.old_name), join_path(sources[i].folder, item.new_name));
+    depths.push_back(size_t(std::count(pairs.back().first.begin(), pairs.back().first.end(), '\\')));
   }
-  auto depth = [](const std::string& p) { return std::count(p.begin(), p.end(), '\\'); };
-  std::stable_sort(pairs.begin(), pairs.end(),
-                   [&](const auto& a, const auto& b) { return depth(a.first) > depth(b.first); });
-  return pairs;
+  // The deepest first, else in the plan's order; most plans are of one depth.
+  if (std::is_sorted(depths.begin(), depths.end(), std::greater<>())) return pairs;
+  std::vector<size_t> order(pairs.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return depths[a] > depths[b]; });
+  std::vector<std::pair<std::string, std::string>> sorted;
+  sorted.reserve(pairs.size());
+  for (size_t i : order) sorted.push_back(std::move(pairs[i]));
+  return sorted;
 }
 
 }  // namespace orv::core

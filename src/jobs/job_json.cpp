@@ -97,6 +97,26 @@ bool UndoSync::operator==(const UndoSync& o) const {
   return pairs == o.pairs && same_items(recycled, o.recycled) && made == o.made && replaced == o.replaced;
 }
 
+void append_undo_rename_pair(std::string& pairs_text, std::string_view from, std::string_view to) {
+  if (!pairs_text.empty()) pairs_text += ',';
+  pairs_text += '[';
+  records::write_string(pairs_text, from);
+  pairs_text += ',';
+  records::write_string(pairs_text, to);
+  pairs_text += ']';
+}
+
+std::string undo_rename_json(std::string_view pairs_text, const std::vector<std::string>& dirs) {
+  std::string out;
+  out.reserve(pairs_text.size() + 32);
+  out += "{\"pairs\":[";
+  out += pairs_text;
+  out += "],\"dirs\":";
+  records::append_json(out, dirs);
+  out += '}';
+  return out;
+}
+
 std::string spec_copy_json(const std::vector<std::string>& sources, const std::string& dest) {
   size_t size = dest.size() + 32;
   for (const auto& s : sources) size += s.size() + 8;  // quotes, comma and a few escapes

@@ -181,6 +181,11 @@ inline constexpr size_t kMaxAttributeUndoStates = 20000;
 // The text of SpecCopy{sources, dest}, written without a copy of the sources
 // (a selection may hold a great many).
 std::string spec_copy_json(const std::vector<std::string>& sources, const std::string& dest);
+// The undo record of a rename, written while its pairs are done: each pair in
+// its order goes to `pairs_text`, and the record is made of those and of the
+// folders made for them; the text is that of to_json(UndoRename).
+void append_undo_rename_pair(std::string& pairs_text, std::string_view from, std::string_view to);
+std::string undo_rename_json(std::string_view pairs_text, const std::vector<std::string>& dirs);
 
 // The JobSpec a job row of this request gets, in its local form; none for the
 // requests whose row is written from what they find (undo, deletion by name).

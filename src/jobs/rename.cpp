@@ -73,14 +73,20 @@ constexpr size_t kLogBatchLeast = 256;
 JobOutcome local_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
   // The row, the file log and the undo record are written beside the renames,
   // in their order; the job ends once the last is written. What the writes
-  // read lives until then (`pairs` is the caller's; the rest is handed over).
+  // read lives until then (`pairs` is the caller's, `undo_pairs` is made by
+  // the writes themselves; the rest is handed over).
+  std::string undo_pairs;  // the undo record's pairs, written with the log rows that tell them
   WritesBeside writing(ctx);
   ctx.insert_row(JobKind::Rename, [&pairs] { return records::to_json(SpecRename{pairs}); });
   ctx.set_state(JobState::Running);
 
   std::vector<store::FileLogEntry> rows;
   auto hand_rows = [&] {
-    ctx.write([store = ctx.store, rows = std::move(rows)] { (void)store::store_add_file_log_rows(store, rows); });
+    ctx.write([store = ctx.store, rows = std::move(rows), &undo_pairs] {
+      for (const store::FileLogEntry& row : rows)
+        if (row.result == "ok" && row.dest) append_undo_rename_pair(undo_pairs, row.path, *row.dest);
+      (void)store::store_add_file_log_rows(store, rows);
+    });
     rows = {};
     rows.reserve(kLogBatch);
   };
@@ -108,7 +114,7 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
   const size_t done = r.done.size();
   if (done)
     ctx.push_undo(UndoAction::Rename,
-                  [undo = UndoRename{std::move(r.done), r.created_folders}] { return records::to_json(undo); });
+                  [&undo_pairs, dirs = r.created_folders] { return undo_rename_json(undo_pairs, dirs); });
   ctx.control->files_done = done;
   std::vector<std::string> folders = touched_folders(pairs);
 

@@ -37,6 +37,16 @@ const char* type_name(int t) {
 
 bool is_clean_text(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
+    // Eight ASCII characters at a time, none of them NUL: a byte below 0x80
+    // that isn't 0 loses no borrow and keeps its top bit clear.
+    if (s.size() - i >= 8) {
+      uint64_t v;
+      std::memcpy(&v, s.data() + i, 8);
+      if (((v | (v - 0x0101010101010101ULL)) & 0x8080808080808080ULL) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     size_t n = sys::utf8_sequence_length(s, i);
     if (n == 0 || s[i] == '\0') return false;
     i += n;

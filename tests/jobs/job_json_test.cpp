@@ -63,6 +63,14 @@ TEST(JobJson, EveryFormRoundTripsByteForByte) {
   // Undo items, by action.
   EXPECT_TRUE(round_trips<UndoPairs>(R"({"pairs":[["C:\\a","D:\\a"]]})"));
   EXPECT_TRUE(round_trips<UndoRename>(R"({"pairs":[["C:\\a","C:\\sub\\a"]],"dirs":["C:\\sub"]})"));
+  // A rename's record written pair by pair is the record's own text.
+  for (const UndoRename& u : {UndoRename{{{"C:\\a", "C:\\b"}}, {}},
+                              UndoRename{{{"C:\\a", "C:\\sub\\\"a\"\n"}, {"C:\\\u00e9\x01", "C:\\sub\\\u00e9"}},
+                                         {"C:\\sub", "C:\\sub\\x"}}}) {
+    std::string pairs;
+    for (const auto& [from, to] : u.pairs) append_undo_rename_pair(pairs, from, to);
+    EXPECT_EQ(undo_rename_json(pairs, u.dirs), to_json(u));
+  }
   EXPECT_TRUE(round_trips<UndoDirs>(R"({"dirs":["C:\\n"]})"));
   EXPECT_TRUE(round_trips<UndoLinks>(R"({"links":["C:\\l"]})"));
   EXPECT_TRUE(round_trips<UndoRecycle>(R"({"recycled":[{"path":"C:\\a","deleted_after":1}]})"));

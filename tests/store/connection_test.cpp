@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "store/sqlite.h"
 #include "store/store.h"
 #include "test_util.h"
 
@@ -81,6 +82,21 @@ TEST(Connection, TextMustBeUtf8WithoutNul) {
   // Empty text is text, not NULL, however the empty view was made.
   ASSERT_TRUE(lock->run("INSERT INTO settings VALUES (?1, '1', 1, 1)", std::string_view()));
   EXPECT_EQ(test::dump(lock.conn(), "SELECT typeof(key) || ':' || length(key) FROM settings WHERE value = '1'"), "text:0");
+}
+
+TEST(Connection, CleanTextIsJudgedTheSameAtEveryPlaceInALongText) {
+  // Long ASCII runs are read eight bytes at a time: a fault or a character of
+  // several bytes at each offset, across the end of a stride, is still seen.
+  const std::string bad[] = {std::string(1, '\0'), "\xff", "\x80", "\xc0\x80", "\xed\xa0\x80", "\xe2\x82"};
+  const std::string good[] = {"\x7f", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80"};
+  for (size_t before = 0; before <= 17; ++before) {
+    for (size_t after : {size_t(0), size_t(1), size_t(9)}) {
+      const std::string head(before, 'a'), tail(after, 'z');
+      EXPECT_TRUE(is_clean_text(head + tail)) << before << " " << after;
+      for (const auto& b : bad) EXPECT_FALSE(is_clean_text(head + b + tail)) << before << " " << after;
+      for (const auto& g : good) EXPECT_TRUE(is_clean_text(head + g + tail)) << before << " " << after;
+    }
+  }
 }
 
 TEST(Connection, ColumnsReportTypeAndIndexMismatch) {

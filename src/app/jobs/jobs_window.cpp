@@ -590,6 +590,8 @@ void handle_job_event(WindowState& w, const jobs::JobEvent& event) {
     row->paused = paused;
     if (!s.bar_started) start_bar_timer(w);
     update_jobs_bar(w);
+    // Its end shows a notice: the bar is made ready while it runs.
+    prepare_notice_bar(w);
   } else if (const auto* p = std::get_if<jobs::event::Progress>(&event)) {
     JobRow* row = find_row(s, p->id);
     if (!row) return;

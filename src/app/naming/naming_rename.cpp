@@ -29,6 +29,7 @@
 #include "app/window/wiring.h"
 #include "core/format.h"
 #include "core/path.h"
+#include "core/rename_plan.h"
 #include "i18n/translate.h"
 #include "jobs/events.h"
 #include "records/rename.h"
@@ -658,12 +659,12 @@ void run_batch_rename(WindowState& w, int action) {
     auto pairs = rename_pairs_to_apply(*n.rename);
     if (!pairs) return;
     (void)store::store_add_rename_history(store::ui_store(), n.rename->spec);
-    jobs::spec::Rename job;
-    for (const auto& [from, to] : *pairs) job.pairs.push_back({from, to});
+    // The job takes the pairs; the session's own are made again while it renames.
+    jobs::spec::Rename job{std::move(*pairs)};
     // The folder's watches rest while the job renames in it; its end reads the folder.
     auto id = submit_job_holding_watches(w, std::move(job), {n.rename->folder});
     if (id && n.rename) {
-      n.rename->pending = PendingRename{*id, std::move(*pairs), std::nullopt};
+      n.rename->pending = PendingRename{*id, core::rename_plan_pairs(n.rename->plan, n.rename->rows), std::nullopt};
       // Its end worked out while the job renames, so that it shows sooner once the job ends.
       post_to_window(w.window_key, [](WindowState& window) {
         if (NamingState& later = naming_of(window); later.rename) guess_pending_rename_finish(*later.rename);

@@ -50,7 +50,9 @@ bool RenamePathProbe::operator()(std::string_view path) {
   if (core::is_server_address(path)) return rename_path_exists(path);
   // Most questions name the folder of the one before: a path whose text up to
   // its last separator is the same, followed by a plain name, has its parent.
-  const size_t sep = path.find_last_of("\\/");
+  size_t sep = path.size();
+  while (sep > 0 && path[sep - 1] != '\\' && path[sep - 1] != '/') --sep;
+  sep = sep == 0 ? std::string_view::npos : sep - 1;
   const std::string_view tail = sep == std::string_view::npos ? std::string_view() : path.substr(sep + 1);
   const bool plain = !tail.empty() && tail != "." && tail != "..";
   std::pair<const std::string, Folder>* folder = nullptr;

@@ -8,6 +8,7 @@
 #include "sys/host_names.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
+#include "ui/window_engine.h"
 
 namespace orv::app {
 namespace {
@@ -73,6 +74,12 @@ void show_notice_with_action(WindowState& w, NoticeKind kind, const std::string&
                              const std::string& action_text, std::function<void(WindowState&)> run) {
   show_notice(w, kind, title, detail, action_text, NoticeAction::Custom);
   w.notice.custom = std::move(run);
+}
+
+void prepare_notice_bar(WindowState& w) {
+  if (w.notice.bar || !w.engine) return;
+  w.notice.bar = new QQmlComponent(w.engine.get(), ui::component_url(QStringLiteral("window/NoticeRow.qml")),
+                                   w.engine.get());
 }
 
 void dismiss_notice(WindowState& w) {

@@ -27,6 +27,9 @@ void show_notice_with_action(WindowState& window, NoticeKind kind, const std::st
 // machine's file, a NUL, no whole path); nothing when there are none.
 void show_refused_addresses(WindowState& window, const std::vector<std::string>& refused, bool dropped);
 void dismiss_notice(WindowState& window);
+// Loads the bar's component ahead while nothing waits on it (a job runs whose
+// end shows a notice); it stays loaded while the window lives.
+void prepare_notice_bar(WindowState& window);
 // The action button: hides the bar, then runs the notice's action.
 void run_notice_action(WindowState& window);
 

@@ -5,6 +5,7 @@
 // weakly or find it again by its key, and do nothing once it is gone.
 #pragma once
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QTimer>
@@ -68,6 +69,7 @@ struct NoticeState {
   std::string link;                                   // NoticeAction::Link
   std::function<void(WindowState&)> custom;      // NoticeAction::Custom, run once
   std::unique_ptr<QTimer> timer;                      // hides info and success notices
+  QPointer<QQmlComponent> bar;                        // the bar's component once loaded ahead (the engine's)
 };
 
 // Folders whose listings changed (jobs, a fresh read), or one folder renamed
