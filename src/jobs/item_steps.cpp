@@ -155,7 +155,8 @@ void clear_read_only(std::string_view path) {
 namespace {
 
 // Runs a move again while the system calls the item busy, ten times at most.
-StepResult retry_while_busy(const std::function<sys::Status()>& move) {
+template <class Move>
+StepResult retry_while_busy(Move&& move) {
   for (int attempt = 0;; ++attempt) {
     auto s = move();
     if (s) return {};
@@ -258,6 +259,8 @@ class SameFolderMoves {
 
 RenameResult rename_items(const std::vector<PathPair>& pairs, const std::function<void(const PathPair&)>& on_done) {
   RenameResult result;
+  // Room for every pair, so that a pair done (handed to on_done) never moves.
+  result.done.reserve(pairs.size());
   struct Step {
     size_t pair;
     std::string temp;  // where the item waits, when it was moved aside first

@@ -73,7 +73,7 @@ StepResult move_with_retry(std::string_view from, std::string_view to);
 StepResult make_missing_folders(std::string_view folder, std::vector<std::string>& made);
 
 struct RenameResult {
-  std::vector<PathPair> done;                  // in the order done
+  std::vector<PathPair> done;                  // in the order done; each stays in place once there
   std::vector<std::string> created_folders;    // made for targets, outermost first
   std::vector<std::pair<std::string, std::string>> failed;  // path, reason
 };
@@ -88,7 +88,8 @@ bool plain_name_after(std::string_view path, std::string_view prefix);
 // Renames the pairs in order, group by group of equal depth; a group whose
 // targets are its own sources (a swap, a change of letter case) goes through
 // temporary names. A failing pair doesn't stop the others. `on_done`, when
-// given, hears of each pair as it is renamed.
+// given, hears of each pair as it is renamed: the pair it is handed is the
+// result's own, which stays where it is (the result moved along with it).
 RenameResult rename_items(const std::vector<PathPair>& pairs,
                           const std::function<void(const PathPair&)>& on_done = {});
 

@@ -73,30 +73,41 @@ constexpr size_t kLogBatchLeast = 256;
 JobOutcome local_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
   // The row, the file log and the undo record are written beside the renames,
   // in their order; the job ends once the last is written. What the writes
-  // read lives until then (`pairs` is the caller's, `undo_pairs` is made by
-  // the writes themselves; the rest is handed over).
+  // read lives until then: `pairs` is the caller's; `r` and `undo_pairs` are
+  // made before the writes start (the renames done stay in place in `r`, and
+  // the writes make their log rows and the undo record's pairs from them, off
+  // the renames' thread); the rest is handed over.
   std::string undo_pairs;  // the undo record's pairs, written with the log rows that tell them
+  RenameResult r;
   WritesBeside writing(ctx);
   ctx.insert_row(JobKind::Rename, [&pairs] { return records::to_json(SpecRename{pairs}); });
   ctx.set_state(JobState::Running);
 
-  std::vector<store::FileLogEntry> rows;
-  auto hand_rows = [&] {
-    ctx.write([store = ctx.store, rows = std::move(rows), &undo_pairs] {
-      for (const store::FileLogEntry& row : rows)
-        if (row.result == "ok" && row.dest) append_undo_rename_pair(undo_pairs, row.path, *row.dest);
+  std::vector<const PathPair*> batch;  // renames done, not yet handed to the writer
+  auto hand_batch = [&] {
+    ctx.write([store = ctx.store, id = ctx.id, batch = std::move(batch), &undo_pairs] {
+      std::vector<store::FileLogEntry> rows;
+      rows.reserve(batch.size());
+      for (const PathPair* done : batch) {
+        append_undo_rename_pair(undo_pairs, done->first, done->second);
+        rows.push_back({id, "rename", done->first, done->second, "ok", std::nullopt});
+      }
       (void)store::store_add_file_log_rows(store, rows);
     });
-    rows = {};
-    rows.reserve(kLogBatch);
+    batch = {};
+    batch.reserve(kLogBatch);
   };
-  rows.reserve(std::min(pairs.size(), kLogBatch));
-  RenameResult r = rename_items(pairs, [&](const PathPair& done) {
-    rows.push_back({ctx.id, "rename", done.first, done.second, "ok", std::nullopt});
-    if (rows.size() >= kLogBatch || (rows.size() >= kLogBatchLeast && ctx.writer && ctx.writer->idle())) hand_rows();
+  batch.reserve(std::min(pairs.size(), kLogBatch));
+  r = rename_items(pairs, [&](const PathPair& done) {
+    batch.push_back(&done);
+    if (batch.size() >= kLogBatch || (batch.size() >= kLogBatchLeast && ctx.writer && ctx.writer->idle())) hand_batch();
   });
-  for (const auto& [path, reason] : r.failed) rows.push_back({ctx.id, "rename", path, std::nullopt, "failed", reason});
-  if (!rows.empty()) hand_rows();
+  if (!batch.empty()) hand_batch();
+  if (!r.failed.empty()) {
+    std::vector<store::FileLogEntry> rows;
+    for (const auto& [path, reason] : r.failed) rows.push_back({ctx.id, "rename", path, std::nullopt, "failed", reason});
+    ctx.write([store = ctx.store, rows = std::move(rows)] { (void)store::store_add_file_log_rows(store, rows); });
+  }
 
   std::vector<std::string> select;
   // The old paths of one folder mostly come together: their parent is worked out once.
