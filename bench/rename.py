@@ -19,7 +19,7 @@ names on disk after both renames."""
 import shutil
 import subprocess
 
-from benchlib import Bench, Cmd, repeats_for, series, take_turns
+from benchlib import Bench, Cmd, repeats_for, series, sync, take_turns
 
 PREVIEW_FILES = 20_000
 APPLY_FILES = 5_000
@@ -51,10 +51,12 @@ with Bench("rename") as b:
     b.figure(f"slowest key's own time on the UI thread, {PREVIEW_FILES:,} files", t["typing"], latency=True)
 
     def fresh(*roots):
+        # The folders made again, and every disk flushed: no side pays for the writes of making them.
         def prepare():
             for root in roots:
                 shutil.rmtree(root, ignore_errors=True)
                 subprocess.run([prog, "gen", root, str(APPLY_FILES)], check=True)
+            sync()
         return prepare
 
     ours_root, peer_root = b.work / "dialog", b.work / "loop"
