@@ -40,4 +40,61 @@ void in_parts(size_t count, size_t least, size_t most_parts, Part&& part) {
   for (auto [begin, end] : left) part(begin, end);
 }
 
+// Where the merge of the sorted runs a (na items) and b (nb items) has put
+// d items: how many of them came from a. Equal items are taken from a first,
+// as std::merge takes them.
+template <class It, class Less>
+size_t merge_split(It a, size_t na, It b, size_t nb, size_t d, Less& less) {
+  size_t lo = d > nb ? d - nb : 0, hi = std::min(d, na);
+  while (lo < hi) {
+    const size_t i = lo + (hi - lo) / 2;
+    if (!less(b[long(d - i - 1)], a[long(i)]))
+      lo = i + 1;
+    else
+      hi = i;
+  }
+  return lo;
+}
+
+// Sorts `items` stably by `less`, the order std::stable_sort gives: a long
+// list in parts of at least `least` items (at most `most_parts`, a power of
+// two) sorted at once on several threads, then merged in pairs, each round
+// of merges cut into as many pieces as there are parts.
+template <class T, class Less>
+void stable_sort_in_parts(std::vector<T>& items, size_t least, size_t most_parts, Less less) {
+  const size_t n = items.size();
+  const size_t most = std::min({least == 0 ? n : n / least, most_parts, size_t{usable_processors()}});
+  size_t parts = 1;
+  while (parts * 2 <= most) parts *= 2;
+  if (parts == 1) {
+    std::stable_sort(items.begin(), items.end(), less);
+    return;
+  }
+  std::vector<size_t> at(parts + 1);
+  for (size_t k = 0; k <= parts; ++k) at[k] = n * k / parts;
+  in_parts(parts, 1, parts, [&](size_t first, size_t end) {
+    for (size_t k = first; k < end; ++k)
+      std::stable_sort(items.begin() + long(at[k]), items.begin() + long(at[k + 1]), less);
+  });
+  std::vector<T> other(n);
+  std::vector<T>* from = &items;
+  std::vector<T>* to = &other;
+  for (size_t width = 1; width < parts; width *= 2) {
+    const size_t pieces = 2 * width;  // of each merge: `parts` pieces in all
+    in_parts(parts, 1, parts, [&](size_t first, size_t end) {
+      for (size_t t = first; t < end; ++t) {
+        const size_t pair = t / pieces, piece = t % pieces;
+        const size_t lo = at[pair * pieces], mid = at[pair * pieces + width], hi = at[(pair + 1) * pieces];
+        const auto a = from->begin() + long(lo), b = from->begin() + long(mid);
+        const size_t na = mid - lo, nb = hi - mid;
+        const size_t d0 = (na + nb) * piece / pieces, d1 = (na + nb) * (piece + 1) / pieces;
+        const size_t i0 = merge_split(a, na, b, nb, d0, less), i1 = merge_split(a, na, b, nb, d1, less);
+        std::merge(a + long(i0), a + long(i1), b + long(d0 - i0), b + long(d1 - i1), to->begin() + long(lo + d0), less);
+      }
+    });
+    std::swap(from, to);
+  }
+  if (from != &items) items.swap(*from);
+}
+
 }  // namespace orv::sys

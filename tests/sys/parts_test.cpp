@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <ostream>
+#include <random>
 #include <set>
 #include <thread>
 #include <vector>
@@ -40,6 +42,43 @@ TEST(Parts, EveryItemIsDoneOnceWhateverTheSplit) {
     if (c.count > 0 && (c.count < 2 * std::max<size_t>(c.least, 1) || c.most == 1)) {
       EXPECT_EQ(parts, 1u);
       EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
+    }
+  }
+}
+
+// Sorted in parts and merged, items come out in std::stable_sort's order:
+// equal keys keep their first order across the parts' seams, whatever the
+// length, the split and the input's order.
+struct Item {
+  uint32_t key, first_place;
+  bool operator==(const Item&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Item& i) { return out << i.key << "@" << i.first_place; }
+
+TEST(Parts, SortingInPartsGivesTheStableSortsOrder) {
+  const auto by_key = [](const Item& a, const Item& b) { return a.key < b.key; };
+  std::mt19937 rng(11);
+  enum Input { Random, FewKeys, Rising, Falling, AllEqual };
+  for (const size_t count : {size_t{0}, size_t{1}, size_t{7}, size_t{4095}, size_t{8192}, size_t{8193}, size_t{12'295},
+                             size_t{50'000}}) {
+    for (const Input input : {Random, FewKeys, Rising, Falling, AllEqual}) {
+      for (const auto& [least, most] : {std::pair<size_t, size_t>{4096, 8}, {1000, 3}, {1, 64}, {0, 2}}) {
+        SCOPED_TRACE(testing::Message() << count << " items, input " << int(input) << ", parts of " << least
+                                        << " at least, " << most << " at most");
+        std::vector<Item> items(count);
+        for (uint32_t i = 0; i < count; ++i) {
+          const uint32_t key = input == Random    ? uint32_t(rng())
+                               : input == FewKeys ? uint32_t(rng() % 5)
+                               : input == Rising  ? i / 3
+                               : input == Falling ? uint32_t(count - i) / 3
+                                                  : 42u;
+          items[i] = Item{key, i};
+        }
+        std::vector<Item> expected = items;
+        std::stable_sort(expected.begin(), expected.end(), by_key);
+        stable_sort_in_parts(items, least, most, by_key);
+        ASSERT_EQ(items, expected);
+      }
     }
   }
 }

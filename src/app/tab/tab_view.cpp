@@ -12,12 +12,18 @@
 #include "core/group.h"
 #include "core/path.h"
 #include "store/ids.h"
+#include "sys/parts.h"
 #include "sys/systime.h"
 
 namespace orv::app {
 namespace {
 
 using Order = std::strong_ordering;
+
+// A long list is sorted in parts of at least this many entries, at most this
+// many at once, then merged.
+constexpr size_t kSortPart = 4096;
+constexpr size_t kMostSortParts = 8;
 
 template <class T>
 Order three_way(const T& a, const T& b) {
@@ -82,7 +88,6 @@ void emit_folder(const std::string& folder, std::map<std::string, std::vector<Li
 
 // Puts the items of each folder expanded in place right after it.
 void arrange_folder_tree(std::vector<ListedEntry*>& sorted) {
-  if (std::none_of(sorted.begin(), sorted.end(), [](const ListedEntry* e) { return e->depth > 0; })) return;
   std::map<std::string, std::vector<ListedEntry*>> lists;
   std::vector<std::string> first_seen;
   for (ListedEntry* e : sorted) {
@@ -122,7 +127,10 @@ void sort_pointers(std::vector<ListedEntry*>& entries, const core::SortSpec& sor
   std::string names;
   std::vector<Key> keys;
   keys.reserve(entries.size());
+  // Whether any entry lies in a folder expanded in place (read here, in the entries' order in memory).
+  bool nested = false;
   for (ListedEntry* e : entries) {
+    nested = nested || e->depth > 0;
     const uint8_t rank =
         sort.folders == core::FolderPlacement::Mixed ? 0 : (e->is_dir() == (sort.folders == core::FolderPlacement::First) ? 0 : 1);
     uint64_t value = 0;
@@ -148,9 +156,9 @@ void sort_pointers(std::vector<ListedEntry*>& entries, const core::SortSpec& sor
     return sort.descending ? order > 0 : order < 0;
   };
   // Servers often list in name order already: then one pass finds it so.
-  if (!std::is_sorted(keys.begin(), keys.end(), less)) std::stable_sort(keys.begin(), keys.end(), less);
+  if (!std::is_sorted(keys.begin(), keys.end(), less)) sys::stable_sort_in_parts(keys, kSortPart, kMostSortParts, less);
   for (size_t i = 0; i < keys.size(); ++i) entries[i] = keys[i].entry;
-  arrange_folder_tree(entries);
+  if (nested) arrange_folder_tree(entries);
 }
 
 // Orders by the place in the last full sort, stably. The lists a tab keeps

@@ -11,12 +11,12 @@
 namespace orv::app {
 namespace {
 
-std::vector<ListedEntry> some_entries() {
+std::vector<ListedEntry> some_entries(int count = 300) {
   std::mt19937 rng(7);
   const char* stems[] = {"a", "B", "file", "File", "img", "x10", "x9", "z"};
   const char* exts[] = {".txt", ".jpg", "", ".TXT"};
   std::vector<ListedEntry> out;
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < count; ++i) {
     ListedEntry e;
     e.facts.name = std::string(stems[rng() % 8]) + std::to_string(rng() % 40) + exts[rng() % 4];
     e.facts.is_dir = rng() % 5 == 0;
@@ -59,6 +59,24 @@ TEST(TabSort, SmallKeysGiveTheFullComparisonsOrder) {
         }
       }
     }
+  }
+}
+
+// A long list, sorted in parts on several threads, comes out as one stable
+// sort of the whole: names that compare equal (in letter case) keep their order.
+TEST(TabSort, ALongListSortsAsOneStableSort) {
+  const std::vector<ListedEntry> base = some_entries(10'000);
+  for (const auto& [column, descending] : {std::pair{core::Column::Name, false}, {core::Column::Name, true},
+                                           {core::Column::Size, true}}) {
+    core::SortSpec sort;
+    sort.column = column;
+    sort.descending = descending;
+    std::vector<ListedEntry> ours = base, expected = base;
+    for (size_t i = 0; i < ours.size(); ++i) ours[i].position = expected[i].position = uint32_t(i);
+    sort_entries(ours, sort);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](const ListedEntry& a, const ListedEntry& b) { return entry_is_less(sort, a, b); });
+    EXPECT_EQ(names(ours), names(expected)) << "column " << int(column.kind) << (descending ? " descending" : "");
   }
 }
 
