@@ -307,11 +307,11 @@ with benchlib.Bench(f"format_{WHICH}") as bench:
                 return found
 
             def menu_row(name):
-                found = uitest.wait_accessible(app, lambda n: n.getRole() == pyatspi.ROLE_LIST and uitest.find_accessible(
-                    n, lambda m: m.getRole() == pyatspi.ROLE_PUSH_BUTTON and m.name == name) is not None, 30)
+                found = uitest.wait_accessible(app, lambda n: n.getRole() == pyatspi.ROLE_POPUP_MENU and uitest.find_accessible(
+                    n, lambda m: m.getRole() == pyatspi.ROLE_MENU_ITEM and m.name == name) is not None, 30)
                 if found is None:
                     raise benchlib.CheckFailed(f"no menu row {name!r}")
-                return uitest.find_accessible(found, lambda m: m.getRole() == pyatspi.ROLE_PUSH_BUTTON and m.name == name)
+                return uitest.find_accessible(found, lambda m: m.getRole() == pyatspi.ROLE_MENU_ITEM and m.name == name)
 
             def header(title):
                 return node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == title or n.startswith(title + ","), f"{title} header")
