@@ -1,7 +1,8 @@
 """What assistive technology sees of the main window, through AT-SPI on a
 private D-Bus session: the splitter is a slider with its value, the popup
-menu's rows are a list of buttons, the notice is named "title. message" and
-its buttons act; in German the root's own names are German."""
+menu's rows and the menu bar's titles are menu items that act, and the
+notice is named "title. message" and its buttons act (the root's own names in
+German are read in test_main_window_texts)."""
 import json
 import uitest
 
