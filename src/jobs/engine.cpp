@@ -374,6 +374,9 @@ bool engine_idle(const JobEngine& engine) {
     std::lock_guard lock(engine.state->queues_lock);
     for (const auto& [key, queue] : engine.state->queues)
       if (!queue.empty()) return false;
+    // A key whose worker still lives: between taking a job from its queue and
+    // registering it, that job is in neither place.
+    if (!engine.state->busy_keys.empty()) return false;
   }
   std::lock_guard lock(engine.state->running_lock);
   return engine.state->running.empty();

@@ -1,7 +1,6 @@
 #include "app/window/restart.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "app/base/job_engine.h"
 #include "app/window/window.h"
@@ -16,14 +15,7 @@ namespace orv::app {
 
 bool file_jobs_busy() {
   const jobs::JobEngine* engine = job_engine();
-  if (!engine || !engine->state) return false;
-  jobs::EngineState& state = *engine->state;
-  {
-    std::lock_guard lock(state.running_lock);
-    if (!state.running.empty()) return true;
-  }
-  std::lock_guard lock(state.queues_lock);
-  return std::ranges::any_of(state.queues, [](const auto& queue) { return !queue.second.empty(); });
+  return engine && engine->state && !jobs::engine_idle(*engine);
 }
 
 bool refuse_while_busy(WindowState& window, const std::string& detail) {
