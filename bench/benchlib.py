@@ -30,11 +30,14 @@ Rules it keeps for all of them:
 Figures go to stdout and, when ORV_BENCH_RESULTS names a file, one JSON line
 each to that file, from which `scripts/bench all` prints its table.
 """
+import fcntl
 import json
 import math
 import os
+import pwd
 import re
 import resource
+import secrets
 import shlex
 import shutil
 import statistics
@@ -464,6 +467,25 @@ def run(argv, **kw):
     if r.returncode != 0:
         raise CheckFailed(f"set-up failed: {' '.join(map(str, argv))}")
     return r
+
+
+def test_account(user="orvtest"):
+    """The unprivileged account the benchmarks' servers sign in, shared with
+    the tests, and its password (made once, kept in /tmp). A new account is
+    locked until it has a password, and sshd then refuses even its keys."""
+    with open("/tmp/orv-remote-test-account.lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        try:
+            pwd.getpwnam(user)
+        except KeyError:
+            run(["useradd", "-M", "-d", "/", "-s", "/bin/sh", user])
+        secret = Path("/tmp/orv-remote-test-account")
+        if not secret.exists() or not secret.read_text().strip():
+            old = os.umask(0o077)
+            secret.write_text("Orv-" + secrets.token_urlsafe(15))
+            os.umask(old)
+            subprocess.run(["chpasswd"], input=f"{user}:{secret.read_text().strip()}", text=True, check=True)
+        return secret.read_text().strip()
 
 
 def tree_digest(root):

@@ -11,10 +11,7 @@ flushed to disk before it is renamed into place, so the peers' downloads are
 flushed inside their time too. Checked first: every transfer gives the same
 bytes and every listing the same count of names."""
 import filecmp
-import fcntl
 import os
-import pwd
-import secrets
 import signal
 import socket
 import subprocess
@@ -22,7 +19,7 @@ import sys
 import time
 from pathlib import Path
 
-from benchlib import Bench, Cmd, repeats_for, run, series, take_turns
+from benchlib import Bench, Cmd, repeats_for, run, series, take_turns, test_account
 
 SIZE_MIB = int(os.environ.get("ORV_BENCH_MIB", 512))
 FILES = int(os.environ.get("ORV_BENCH_FILES", 30_000))
@@ -54,29 +51,12 @@ def wait_port(port):
     raise RuntimeError(f"no server on port {port}")
 
 
-def account_password():
-    """The shared test account and its password (made once, kept in /tmp)."""
-    with open("/tmp/orv-remote-test-account.lock", "w") as lock:
-        fcntl.flock(lock, fcntl.LOCK_EX)
-        try:
-            pwd.getpwnam(USER)
-        except KeyError:
-            run(["useradd", "-M", "-d", "/", "-s", "/bin/sh", USER])
-        secret = Path("/tmp/orv-remote-test-account")
-        if not secret.exists() or not secret.read_text().strip():
-            old = os.umask(0o077)
-            secret.write_text("Orv-" + secrets.token_urlsafe(15))
-            os.umask(old)
-            subprocess.run(["chpasswd"], input=f"{USER}:{secret.read_text().strip()}", text=True, check=True)
-        return secret.read_text().strip()
-
-
 with Bench("remote_transfer") as b:
     servers = []
     try:
         work = b.work
         work.chmod(0o755)
-        password = account_password()
+        password = test_account(USER)
         data, empty, local = work / "data", work / "empty", work / "local"
         (data / "many").mkdir(parents=True)
         empty.mkdir()

@@ -11,7 +11,6 @@ first alternating): SFTP with a key (a saved site of the program), FTP
 anonymous. Checked first: the peer's listing gives every name with its size.
 Run as root: the servers sign in an unprivileged test account."""
 import os
-import pwd
 import re
 import signal
 import socket
@@ -22,7 +21,7 @@ import time
 import uuid
 from pathlib import Path
 
-from benchlib import Bench, Cmd, Timing, run
+from benchlib import Bench, Cmd, Timing, run, test_account
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "app"))
 from xscreen import start_xvfb  # noqa: E402
@@ -79,10 +78,7 @@ with Bench("remote_window") as b:
     try:
         work = b.work
         work.chmod(0o755)
-        try:
-            pwd.getpwnam(USER)
-        except KeyError:
-            run(["useradd", "-M", "-d", "/", "-s", "/bin/sh", USER])
+        test_account(USER)
         data, empty = work / "data", work / "empty"
         (data / "many").mkdir(parents=True)
         empty.mkdir()
