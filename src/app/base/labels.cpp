@@ -3,6 +3,7 @@
 #include <atomic>
 #include <charconv>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 
 #include "core/path.h"
@@ -20,9 +21,20 @@ struct Registry {
   store::Store store;
 };
 
-std::mutex g_labels_mutex;
+// Readers (a listing's threads, each looking up every item) share it.
+std::shared_mutex g_labels_mutex;
 Registry g_registry;
 std::atomic<uint64_t> g_revision{1};
+// How many paths carry a label, kept with each change of the registry (under
+// its lock): a listing's threads look up every item, and with none assigned
+// they need not take the lock in turn.
+std::atomic<size_t> g_assigned{0};
+
+// After a change of the registry, under its lock.
+void registry_changed() {
+  g_assigned.store(g_registry.filled ? g_registry.assignments.size() : 0, std::memory_order_release);
+  ++g_revision;
+}
 
 store::Store labels_store() {
   std::lock_guard lock(g_labels_mutex);
@@ -33,7 +45,8 @@ store::Store labels_store() {
 }  // namespace
 
 std::optional<Label> label_for_path(std::string_view path) {
-  std::lock_guard lock(g_labels_mutex);
+  if (g_assigned.load(std::memory_order_acquire) == 0) return std::nullopt;
+  std::shared_lock lock(g_labels_mutex);
   if (!g_registry.filled || g_registry.assignments.empty()) return std::nullopt;
   const std::string key = core::path_key(path);
   auto it = g_registry.assignments.find(key);
@@ -85,7 +98,7 @@ sys::Expected<std::vector<std::optional<std::string>>, std::string> take_label_c
     else
       g_registry.assignments.erase(core::path_key(p));
   }
-  ++g_revision;
+  registry_changed();
   for (auto& [path, before] : *changes) previous.push_back(std::move(before));
   return previous;
 }
@@ -120,7 +133,7 @@ void seed_default_labels() {
   g_registry.labels = std::move(labels);
   g_registry.assignments = std::move(assignments);
   g_registry.filled = true;
-  ++g_revision;
+  registry_changed();
 }
 
 void load_labels(const store::Store& store) {
@@ -134,7 +147,7 @@ void load_labels(const store::Store& store) {
 void reset_labels_for_testing() {
   std::lock_guard lock(g_labels_mutex);
   g_registry = Registry{};
-  ++g_revision;
+  registry_changed();
 }
 
 }  // namespace orv::app

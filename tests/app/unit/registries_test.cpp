@@ -2,6 +2,9 @@
 // refuses leaves them as they were; what the store holds comes back on load.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "app/base/collections.h"
 #include "app/base/labels.h"
 #include "store/sqlite.h"
@@ -90,6 +93,44 @@ TEST_F(Registries, LabelsKeepOnlyWhatTheStoreTook) {
   EXPECT_FALSE(assign_label({"C:\\a.txt"}, labels[2].id));  // no store: nothing to keep them in
   load_labels(store_);
   EXPECT_EQ(label_for_path("C:\\a.txt")->name, labels[1].name);
+}
+
+// Lookups skip the registry's lock while no path carries a label: the first
+// label given, the last one taken away and a reload are each seen at once,
+// also by threads reading while the labels change.
+TEST_F(Registries, ALabelIsSeenFromItsFirstAssignmentToItsRemoval) {
+  const std::vector<Label> labels = labels_snapshot();
+  ASSERT_FALSE(label_for_path("C:\\a.txt"));
+  ASSERT_TRUE(assign_label({"C:\\a.txt", "C:\\b.txt"}, labels[0].id));
+  EXPECT_EQ(label_for_path("C:\\a.txt")->name, labels[0].name);
+  ASSERT_TRUE(assign_label({"C:\\a.txt"}, std::nullopt));
+  EXPECT_FALSE(label_for_path("C:\\a.txt"));
+  EXPECT_EQ(label_for_path("C:\\b.txt")->name, labels[0].name);
+  ASSERT_TRUE(assign_label({"C:\\b.txt"}, std::nullopt));
+  EXPECT_FALSE(label_for_path("C:\\b.txt"));
+  ASSERT_TRUE(assign_label({"C:\\c.txt"}, labels[3].id));
+  reset_labels_for_testing();
+  EXPECT_FALSE(label_for_path("C:\\c.txt"));
+  load_labels(store_);
+  EXPECT_EQ(label_for_path("C:\\c.txt")->name, labels[3].name);
+
+  std::atomic<bool> done{false};
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 4; ++t)
+    readers.emplace_back([&] {
+      while (!done) {
+        if (auto l = label_for_path("C:\\d.txt"); l && l->name != labels[2].name) ++wrong;
+        if (label_for_path("C:\\c.txt")->name != labels[3].name) ++wrong;
+      }
+    });
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_TRUE(assign_label({"C:\\d.txt"}, labels[2].id));
+    ASSERT_TRUE(assign_label({"C:\\d.txt"}, std::nullopt));
+  }
+  done = true;
+  for (std::thread& r : readers) r.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace
