@@ -256,6 +256,52 @@ TEST_F(FtpLogBandTest, BandsShareTheTextsAndDrawTheNewestLines) {
   }
 }
 
+// A list scrolled down to older lines stays on them while new lines come on
+// top (a burst included); scrolled back to its top, it follows the newest again.
+TEST_F(FtpLogBandTest, AListScrolledDownStaysWhereItWasAsLinesCome) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  run_command(*w, "ftp.log");
+  for (int i = 0; i < 300; ++i) add_line("line " + std::to_string(i));
+  ASSERT_TRUE(wait_for([&] {
+    const auto texts = drawn_lines(*w);
+    return texts.size() >= 5 && texts[0]->property("text").toString() == QStringLiteral("line 299");
+  }));
+  QObject* lines = find_item(*w, "ftpLogList")->property("flickable").value<QObject*>();
+  ASSERT_TRUE(lines);
+  // The user scrolls in a later turn than the lines came in.
+  QElapsedTimer turn;
+  turn.start();
+  wait_for([&] { return turn.elapsed() > 100; });
+  lines->setProperty("contentY", 40 * 22.0);
+  QString top;
+  ASSERT_TRUE(wait_for([&] {
+    const auto texts = drawn_lines(*w);
+    if (texts.empty()) return false;
+    top = texts[0]->property("text").toString();
+    return top != QStringLiteral("line 299");
+  }));
+  for (int i = 300; i < 700; ++i) {
+    add_line("line " + std::to_string(i));
+    if (i % 50 == 0) QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(wait_for([&] { return !rows(*w).empty() && rows(*w)[0].text == QStringLiteral("line 699"); }));
+  // Some frames for the view to lay the lines out.
+  turn.restart();
+  wait_for([&] { return turn.elapsed() > 150; });
+  auto texts = drawn_lines(*w);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts[0]->property("text").toString(), top) << "the list at " << list_top(*w);
+
+  QMetaObject::invokeMethod(lines, "positionViewAtBeginning");
+  ASSERT_TRUE(wait_for([&] { return lines->property("atYBeginning").toBool(); }));
+  for (int i = 700; i < 800; ++i) add_line("line " + std::to_string(i));
+  ASSERT_TRUE(wait_for([&] {
+    texts = drawn_lines(*w);
+    return !texts.empty() && texts[0]->property("text").toString() == QStringLiteral("line 799");
+  })) << "the list at " << list_top(*w);
+}
+
 // Lines that keep coming are taken in a few times a second, not once a frame:
 // a steady stream over 600 ms changes the band at most once every 50 ms.
 TEST_F(FtpLogBandTest, AStreamOfLinesRefillsTheBandAFewTimesASecond) {

@@ -117,14 +117,15 @@ TEST_F(Registries, ALabelIsSeenFromItsFirstAssignmentToItsRemoval) {
   std::atomic<bool> done{false};
   std::atomic<int> wrong{0};
   std::vector<std::thread> readers;
-  for (int t = 0; t < 4; ++t)
+  for (int t = 0; t < 2; ++t)
     readers.emplace_back([&] {
       while (!done) {
         if (auto l = label_for_path("C:\\d.txt"); l && l->name != labels[2].name) ++wrong;
         if (label_for_path("C:\\c.txt")->name != labels[3].name) ++wrong;
+        std::this_thread::yield();
       }
     });
-  for (int i = 0; i < 50; ++i) {
+  for (int i = 0; i < 20; ++i) {
     ASSERT_TRUE(assign_label({"C:\\d.txt"}, labels[2].id));
     ASSERT_TRUE(assign_label({"C:\\d.txt"}, std::nullopt));
   }

@@ -95,14 +95,29 @@ Rectangle {
             reuseItems: true
             model: FtpLogState.rows
             // New lines go on top. A list shown from its top keeps showing the
-            // newest: the view takes the insert in at once and goes back to its
-            // top, where it would otherwise keep its old first row in place at
-            // its next layout and drift down with every piece of a burst. A
-            // burst of more lines than the band keeps fills it anew (a reset):
-            // that too goes back to the top, or the next insert would find the
-            // view off its top and leave it drifting.
+            // newest: once the view has taken a change in, it goes back to its
+            // top, where it would otherwise keep its old first row in place and
+            // drift down with every piece of a burst. The return waits for the
+            // turn after the change: the view may not have taken the change in
+            // when it is told (a layout then does nothing), and a view that had
+            // not laid out an insert yet when a refill came (a burst of more
+            // lines than the band keeps fills it anew) applies the insert after
+            // the refill. Until the return, a change finds the list as it was:
+            // kept at its top.
             property bool keep_top: true
+            property bool going_top: false
+            function change_coming() {
+                if (!going_top)
+                    keep_top = atYBeginning
+            }
+            function change_taken() {
+                if (keep_top && !going_top) {
+                    going_top = true
+                    Qt.callLater(back_to_top)
+                }
+            }
             function back_to_top() {
+                going_top = false
                 if (!keep_top)
                     return
                 forceLayout()
@@ -110,10 +125,10 @@ Rectangle {
             }
             Connections {
                 target: FtpLogState.rows
-                function onRowsAboutToBeInserted() { lines.keep_top = lines.atYBeginning }
-                function onModelAboutToBeReset() { lines.keep_top = lines.atYBeginning }
-                function onRowsInserted() { lines.back_to_top() }
-                function onModelReset() { lines.back_to_top() }
+                function onRowsAboutToBeInserted() { lines.change_coming() }
+                function onModelAboutToBeReset() { lines.change_coming() }
+                function onRowsInserted() { lines.change_taken() }
+                function onModelReset() { lines.change_taken() }
             }
             delegate: FtpLogLine {
                 required time
