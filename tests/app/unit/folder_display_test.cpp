@@ -1,6 +1,9 @@
 // A folder in a real window on the offscreen platform: the listing worker,
 // the rows the display shows, its status texts and its listing panels.
 #include <QCoreApplication>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
@@ -18,6 +21,7 @@
 #include "app/window/display_rows.h"
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
+#include "app/display/navigation.h"
 #include "app/display/row_actions.h"
 #include "app/tab/tab_view.h"
 #include "app/window/window.h"
@@ -335,6 +339,43 @@ TEST_F(FolderDisplay, NewStoreHasTheSixLabelsAndAStoredLabelMarksItsRow) {
   EXPECT_EQ(rows->row(0).label.toStdString(), "Green");
   EXPECT_EQ(rows->row(0).label_colour, packed_label_colour("#107c10"));
   EXPECT_EQ(rows->row(1).label_colour, 0u);
+}
+
+// A folder change lets the rows shown go: out of the list by then, none of
+// them takes the focus look (each would make its focus ring for nothing on
+// its way out), while the list has the keyboard and no row is current.
+TEST_F(FolderDisplay, RowsLeavingTheListTakeNoFocusLook) {
+  for (int i = 0; i < 20; ++i) dir_.write("a/f" + std::to_string(i) + ".txt", "x");
+  for (int i = 0; i < 20; ++i) dir_.write("b/g" + std::to_string(i) + ".txt", "x");
+  WindowRef w = open(dir_.win_path("a"));
+  ASSERT_TRUE(w && listed(*w));
+  QQuickWindow* window = w->view.get();
+  window->requestActivate();
+  ASSERT_TRUE(wait_for([&] { return window->isActive(); }));
+  std::vector<QPointer<QQuickItem>> shown;  // the rows of the Details view
+  QQuickItem* list = nullptr;
+  std::function<void(QQuickItem*)> walk = [&](QQuickItem* from) {
+    if (from->objectName() == QStringLiteral("file_focus")) list = from;
+    if (from->metaObject()->indexOfProperty("rows_model") >= 0 && from->metaObject()->indexOfProperty("focused") >= 0)
+      shown.emplace_back(from);
+    for (QQuickItem* child : from->childItems()) walk(child);
+  };
+  ASSERT_TRUE(wait_for([&] {
+    shown.clear();
+    walk(window->contentItem());
+    return list && list->hasActiveFocus() && shown.size() >= 20;
+  }));
+  ASSERT_EQ(row(*w)->current_row(), -1);
+  // Looked at as the list takes the new folder's rows in, while the old rows are still there.
+  int focused_then = -1;
+  QObject::connect(row(*w)->rows_model(), &QAbstractItemModel::modelReset, window, [&] {
+    focused_then = 0;
+    for (const QPointer<QQuickItem>& r : shown)
+      if (r && r->property("focused").toBool()) ++focused_then;
+  });
+  open_location(*w, 0, dir_.win_path("b"), HistoryMode::New);
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded && names(*w).front() == "g0.txt"; }));
+  EXPECT_EQ(focused_then, 0);
 }
 
 }  // namespace

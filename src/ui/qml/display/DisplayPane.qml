@@ -538,7 +538,7 @@ Rectangle {
                     selected: line.model.selected
                     list_active: root.list_has_focus
                     drop_target: root.drop_target(line.index)
-                    focused: root.current_row === line.index && root.list_has_focus
+                    focused: root.current_row >= 0 && root.current_row === line.index && root.list_has_focus
                     editing: root.rename_row >= 0 && root.rename_row === line.index
                     show_expanders: root.can_expand_folders
                     columns: root.columns
@@ -677,7 +677,7 @@ Rectangle {
                                 selected: cell.model.selected
                                 list_active: root.list_has_focus
                                 drop_target: root.drop_target(cell.index)
-                                focused: root.current_row === cell.index && root.list_has_focus
+                                focused: root.current_row >= 0 && root.current_row === cell.index && root.list_has_focus
                                 editing: root.rename_row >= 0 && root.rename_row === cell.index
                                 rename_state: root.rename_editor
                                 onOpen: root.item_opened(cell.index, false)
@@ -748,7 +748,7 @@ Rectangle {
                             selected: slot.model.selected
                             list_active: root.list_has_focus
                             drop_target: root.drop_target(slot.index)
-                            focused: root.current_row === slot.index && root.list_has_focus
+                            focused: root.current_row >= 0 && root.current_row === slot.index && root.list_has_focus
                             editing: root.rename_row >= 0 && root.rename_row === slot.index
                             rename_state: root.rename_editor
                             onOpen: root.item_opened(slot.index, false)
