@@ -121,13 +121,14 @@ TEST_F(Registries, ALabelIsSeenFromItsFirstAssignmentToItsRemoval) {
     readers.emplace_back([&] {
       while (!done) {
         if (auto l = label_for_path("C:\\d.txt"); l && l->name != labels[2].name) ++wrong;
-        if (label_for_path("C:\\c.txt")->name != labels[3].name) ++wrong;
+        if (auto c = label_for_path("C:\\c.txt"); !c || c->name != labels[3].name) ++wrong;
         std::this_thread::yield();
       }
     });
+  // Not fatal while the readers run: they are joined in any case.
   for (int i = 0; i < 20; ++i) {
-    ASSERT_TRUE(assign_label({"C:\\d.txt"}, labels[2].id));
-    ASSERT_TRUE(assign_label({"C:\\d.txt"}, std::nullopt));
+    EXPECT_TRUE(assign_label({"C:\\d.txt"}, labels[2].id));
+    EXPECT_TRUE(assign_label({"C:\\d.txt"}, std::nullopt));
   }
   done = true;
   for (std::thread& r : readers) r.join();
