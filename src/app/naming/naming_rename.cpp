@@ -700,9 +700,11 @@ void rename_job_finished(WindowState& w, const jobs::event::Finished& finished) 
   NamingState& n = naming_of(w);
   if (!n.rename) return;
   if (n.rename->pending && n.rename->pending->job == finished.id) {
-    // The names on disk now, read once a folder rather than asked path by path.
+    // A rename job that didn't fail renamed every pair (the dialog's are all on
+    // this PC); else the names on disk now, read once a folder rather than
+    // asked path by path, tell which were.
     RenamePathProbe exists;
-    finish_pending_rename(*n.rename, std::ref(exists), undo_entry_of_job(finished.id));
+    finish_pending_rename(*n.rename, std::ref(exists), undo_entry_of_job(finished.id), !finished.failed);
     show_preview(w);
   } else if (n.rename->undo_job && *n.rename->undo_job == finished.id) {
     finish_rename_undo(*n.rename, rename_path_exists);

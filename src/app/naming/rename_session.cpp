@@ -341,8 +341,7 @@ void guess_pending_rename_finish(RenameSession& s) {
 namespace {
 
 // Whether the disk shows every pair of the guess done, as done_renames checks them.
-bool guess_holds(const RenameFinishGuess& guess, size_t pairs, const std::function<bool(std::string_view)>& exists) {
-  if (guess.checked.size() != pairs) return false;
+bool guess_holds(const RenameFinishGuess& guess, const std::function<bool(std::string_view)>& exists) {
   for (size_t i = 0; i < guess.checked.size(); ++i) {
     const auto& [old_path, new_path] = guess.checked[i];
     if (!exists(new_path) || (exists(old_path) && !guess.same_key[i])) return false;
@@ -379,10 +378,14 @@ core::RenameSource moved_item(const RenameRemapper& remapper, core::RenameSource
 }  // namespace
 
 void finish_pending_rename(RenameSession& s, const std::function<bool(std::string_view)>& exists,
-                           std::optional<int64_t> undo_entry) {
+                           std::optional<int64_t> undo_entry, bool all_done) {
   if (!s.pending) return;
+  // Every pair done is what the end worked out ahead assumes.
+  if (all_done) guess_pending_rename_finish(s);
   std::optional<RenameFinishGuess> guess = std::move(s.pending->guess);
-  if (guess && !guess_holds(*guess, s.pending->pairs.size(), exists)) guess.reset();
+  const bool holds = guess && guess->checked.size() == s.pending->pairs.size() &&
+                     (all_done || guess_holds(*guess, exists));
+  if (!holds) guess.reset();
   const RenameRemapper remapper = guess ? std::move(guess->done) : done_renames(s.pending->pairs, exists);
   s.pending.reset();
   std::vector<RenameFinishGuess::Moved>* guessed_items = guess ? &guess->items : nullptr;

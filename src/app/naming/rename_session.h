@@ -172,9 +172,10 @@ void paste_rename_names(RenameSession& s, std::string_view clipboard);
 
 // The pending rename's job ended: the pairs that are done (checked from the
 // shallowest), items and rows carried along, typed names dropped, the note
-// "Renamed {0}". `undo_entry` is the rename's own undo entry, if any.
+// "Renamed {0}". `undo_entry` is the rename's own undo entry, if any. With
+// `all_done` (the job renamed every pair) nothing is checked on the disk.
 void finish_pending_rename(RenameSession& s, const std::function<bool(std::string_view)>& exists,
-                           std::optional<int64_t> undo_entry);
+                           std::optional<int64_t> undo_entry, bool all_done = false);
 // Works out the pending rename's end ahead (see RenameFinishGuess); nothing
 // when there is none or it is worked out already.
 void guess_pending_rename_finish(RenameSession& s);

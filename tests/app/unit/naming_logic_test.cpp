@@ -565,10 +565,13 @@ TEST_F(RenamePreview, TheEndWorkedOutAheadGivesTheSame) {
     auto alone = ahead;
     ahead.pending = PendingRename{"job-1", *pairs, std::nullopt};
     alone.pending = PendingRename{"job-1", *pairs, std::nullopt};
+    // A job that says it renamed every pair is taken at its word, with or without the end worked out ahead.
+    auto told = ahead, told_ahead = ahead;
     guess_pending_rename_finish(ahead);
+    guess_pending_rename_finish(told_ahead);
     ASSERT_TRUE(ahead.pending->guess);
     if (c.row_moved) {
-      for (auto* s : {&ahead, &alone}) s->rows[2].name = "day-3.txt";
+      for (auto* s : {&ahead, &alone, &told, &told_ahead}) s->rows[2].name = "day-3.txt";
     }
     ASSERT_EQ(::rename(dir_.host_path(top + "/day-1.txt").c_str(), dir_.host_path(top + "/day_1.txt").c_str()), 0);
     if (c.day_2_renamed) {
@@ -586,6 +589,18 @@ TEST_F(RenamePreview, TheEndWorkedOutAheadGivesTheSame) {
     EXPECT_EQ(ahead.rows[1].name, "day_1.txt");
     EXPECT_EQ(ahead.rows[2].name, c.row_moved ? "day-3.txt" : c.day_2_renamed ? "day_2.txt" : "day-2.txt");
     EXPECT_EQ(places(ahead.applied->rows), places(alone.applied->rows));
+    if (c.day_2_renamed) {
+      int looked = 0;
+      auto not_asked = [&looked](std::string_view) { return ++looked, false; };
+      for (auto* s : {&told, &told_ahead}) {
+        finish_pending_rename(*s, not_asked, 7, true);
+        EXPECT_EQ(*s->note, *alone.note);
+        EXPECT_EQ(places(s->items), places(alone.items));
+        EXPECT_EQ(places(s->rows), places(alone.rows));
+        EXPECT_EQ(places(s->applied->rows), places(alone.applied->rows));
+      }
+      EXPECT_EQ(looked, 0) << "the disk was asked after a job that renamed every pair";
+    }
   }
 }
 
