@@ -650,19 +650,28 @@ void open_rename_dialog(WindowState& w, size_t display) {
 void run_batch_rename(WindowState& w, int action) {
   NamingState& n = naming_of(w);
   if (!n.rename) return;
-  std::string spec_text;
-  records::serialize_rename_spec(spec_text, n.rename->spec);
-  note_incidental("rename.last", set_setting_text("rename.last", spec_text));
+  // The fields are kept for the next time (once the job renames: it waits for nothing).
+  auto keep_fields = [&w](bool in_history) {
+    NamingState& now = naming_of(w);
+    if (!now.rename) return;
+    std::string spec_text;
+    records::serialize_rename_spec(spec_text, now.rename->spec);
+    note_incidental("rename.last", set_setting_text("rename.last", spec_text));
+    if (in_history) (void)store::store_add_rename_history(store::ui_store(), now.rename->spec);
+  };
   if (action == 1 || action == 2) {
     // The rename is the one the fields show, even when its preview is still being planned.
     if (!rename_preview_current(*n.rename)) plan_preview_now(w);
     auto pairs = rename_pairs_to_apply(*n.rename);
-    if (!pairs) return;
-    (void)store::store_add_rename_history(store::ui_store(), n.rename->spec);
+    if (!pairs) {
+      keep_fields(false);
+      return;
+    }
     // The job takes the pairs; the session's own are made again while it renames.
     jobs::spec::Rename job{std::move(*pairs)};
     // The folder's watches rest while the job renames in it; its end reads the folder.
     auto id = submit_job_holding_watches(w, std::move(job), {n.rename->folder});
+    keep_fields(true);
     if (id && n.rename) {
       n.rename->pending = PendingRename{*id, core::rename_plan_pairs(n.rename->plan, n.rename->rows), std::nullopt};
       // Its end worked out while the job renames, so that it shows sooner once the job ends.
@@ -676,6 +685,8 @@ void run_batch_rename(WindowState& w, int action) {
       put_view(w, std::nullopt);
       return;
     }
+  } else {
+    keep_fields(false);
   }
   close_dialog(w);
 }

@@ -315,23 +315,13 @@ void guess_pending_rename_finish(RenameSession& s) {
   if (!s.pending || s.pending->guess) return;
   const RenamePairs& pairs = s.pending->pairs;
   RenameFinishGuess guess;
-  guess.done.reserve(pairs.size());
-  guess.checked.reserve(pairs.size());
-  guess.same_key.reserve(pairs.size());
   // done_renames with every new path there and every old one gone.
-  for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
-    std::string old_path = guess.done.remap(it->first);
-    std::string new_path = guess.done.remap(it->second);
-    guess.same_key.push_back(core::path_key(new_path) == core::path_key(old_path));
-    guess.checked.emplace_back(std::move(old_path), std::move(new_path));
-    guess.done.add(*it);
-  }
+  guess.done.reserve(pairs.size());
+  for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) guess.done.add(*it);
   auto moved = [&](const std::vector<core::RenameSource>& list, std::vector<RenameFinishGuess::Moved>& out) {
     out.reserve(list.size());
-    for (const core::RenameSource& item : list) {
-      core::RenameSource to = guess.done.remap(item);
-      out.push_back({item.folder, item.name, std::move(to.folder), std::move(to.name)});
-    }
+    for (const core::RenameSource& item : list)
+      out.push_back({item.folder, item.name, item.is_folder, item.companion_of, guess.done.remap(item)});
   };
   moved(s.items, guess.items);
   moved(s.rows, guess.rows);
@@ -339,15 +329,6 @@ void guess_pending_rename_finish(RenameSession& s) {
 }
 
 namespace {
-
-// Whether the disk shows every pair of the guess done, as done_renames checks them.
-bool guess_holds(const RenameFinishGuess& guess, const std::function<bool(std::string_view)>& exists) {
-  for (size_t i = 0; i < guess.checked.size(); ++i) {
-    const auto& [old_path, new_path] = guess.checked[i];
-    if (!exists(new_path) || (exists(old_path) && !guess.same_key[i])) return false;
-  }
-  return true;
-}
 
 // The item at another place: its other fields copied, the place's texts taken.
 // Its own texts stay out of the copy (and with the item): none is copied only
@@ -363,16 +344,15 @@ core::RenameSource item_at(core::RenameSource& item, std::string folder, std::st
   return at;
 }
 
-// The item where the remapper takes it: where the guess says (its texts taken),
-// when it is still at the guessed place.
-core::RenameSource moved_item(const RenameRemapper& remapper, core::RenameSource& item,
-                              std::vector<RenameFinishGuess::Moved>* guessed, size_t i) {
-  if (guessed && i < guessed->size()) {
-    RenameFinishGuess::Moved& m = (*guessed)[i];
-    if (m.name == item.name && m.folder == item.folder)
-      return item_at(item, std::move(m.new_folder), std::move(m.new_name));
-  }
-  return remapper.remap(item);
+// The item the guess moved, taken from it, when the item is still the one it was worked out for.
+std::optional<core::RenameSource> take_guessed(std::vector<RenameFinishGuess::Moved>* guessed, size_t i,
+                                               const core::RenameSource& item) {
+  if (!guessed || i >= guessed->size()) return std::nullopt;
+  RenameFinishGuess::Moved& m = (*guessed)[i];
+  if (m.name != item.name || m.folder != item.folder || m.is_folder != item.is_folder ||
+      m.companion_of != item.companion_of)
+    return std::nullopt;
+  return std::move(m.to);
 }
 
 }  // namespace
@@ -380,12 +360,12 @@ core::RenameSource moved_item(const RenameRemapper& remapper, core::RenameSource
 void finish_pending_rename(RenameSession& s, const std::function<bool(std::string_view)>& exists,
                            std::optional<int64_t> undo_entry, bool all_done) {
   if (!s.pending) return;
-  // Every pair done is what the end worked out ahead assumes.
-  if (all_done) guess_pending_rename_finish(s);
-  std::optional<RenameFinishGuess> guess = std::move(s.pending->guess);
-  const bool holds = guess && guess->checked.size() == s.pending->pairs.size() &&
-                     (all_done || guess_holds(*guess, exists));
-  if (!holds) guess.reset();
+  // Every pair done is what the end worked out ahead assumes; else the disk tells.
+  std::optional<RenameFinishGuess> guess;
+  if (all_done) {
+    guess_pending_rename_finish(s);
+    guess = std::move(s.pending->guess);
+  }
   const RenameRemapper remapper = guess ? std::move(guess->done) : done_renames(s.pending->pairs, exists);
   s.pending.reset();
   std::vector<RenameFinishGuess::Moved>* guessed_items = guess ? &guess->items : nullptr;
@@ -393,15 +373,20 @@ void finish_pending_rename(RenameSession& s, const std::function<bool(std::strin
   std::vector<core::RenameSource> items = std::move(s.items), rows = std::move(s.rows);
   s.items.clear();
   s.items.reserve(items.size());
-  for (size_t i = 0; i < items.size(); ++i) s.items.push_back(moved_item(remapper, items[i], guessed_items, i));
+  for (size_t i = 0; i < items.size(); ++i) {
+    auto moved = take_guessed(guessed_items, i, items[i]);
+    s.items.push_back(moved ? std::move(*moved) : remapper.remap(items[i]));
+  }
   s.rows.clear();
   s.rows.reserve(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
-    // A row of the same place as the item beside it goes where that item went.
-    if (i < items.size() && rows[i].name == items[i].name && rows[i].folder == items[i].folder) {
+    if (auto moved = take_guessed(guessed_rows, i, rows[i])) {
+      s.rows.push_back(std::move(*moved));
+    } else if (i < items.size() && rows[i].name == items[i].name && rows[i].folder == items[i].folder) {
+      // A row of the same place as the item beside it goes where that item went.
       s.rows.push_back(item_at(rows[i], s.items[i].folder, s.items[i].name));
     } else {
-      s.rows.push_back(moved_item(remapper, rows[i], guessed_rows, i));
+      s.rows.push_back(remapper.remap(rows[i]));
     }
   }
   s.applied = AppliedRename{std::move(items), std::move(rows), undo_entry};

@@ -24,16 +24,16 @@ namespace orv::app {
 using RenameDetailsReader = std::function<std::map<std::string, std::string>(std::string_view path)>;
 
 // The end of a pending rename worked out while its job runs, as if every pair
-// were done: the end then only checks the disk against it.
+// were done: a job that renamed them all then ends without copying an item.
 struct RenameFinishGuess {
   RenameRemapper done;  // what done_rename_pairs gives when every pair is done
-  // From the last pair to the first: the old and the new path checked on the
-  // disk, and whether their keys are the same.
-  std::vector<std::pair<std::string, std::string>> checked;
-  std::vector<bool> same_key;
-  // Where each item and row went (by index), for those still at the place it says.
+  // Each item and row (by index): its place and kind when worked out, and the
+  // item at its new place, for those still there at the end.
   struct Moved {
-    std::string folder, name, new_folder, new_name;
+    std::string folder, name;
+    bool is_folder = false;
+    std::optional<size_t> companion_of;
+    core::RenameSource to;
   };
   std::vector<Moved> items, rows;
 };

@@ -536,8 +536,9 @@ TEST_F(RenamePreview, AfterTheRenameItemsFollowAndUndoBringsThemBack) {
   EXPECT_EQ(v.summary, "Undone. 3 to rename");
 }
 
-// The end worked out while the job runs gives what the end alone gives: when
-// every pair is done, when one is not, and for a row moved since.
+// The end worked out while the job runs gives what the end alone gives, which
+// checks the disk: when every pair is done, when one is not (the job failed:
+// the disk is asked), and for a row moved since.
 TEST_F(RenamePreview, TheEndWorkedOutAheadGivesTheSame) {
   auto spec = replace("-", "_");
   spec.recursive = true;
