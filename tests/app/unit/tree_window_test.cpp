@@ -258,6 +258,49 @@ TEST_F(TreeWindow, ClickOpensExpanderTogglesCollapseAllKeepsThisPc) {
   EXPECT_FALSE(w->face->tree_focus());
 }
 
+// A collapse lets the rows below the folder go: out of the tree by then, none
+// of them takes the focus look while the tree has the keyboard and no row is
+// current (as while the display shows a server folder).
+TEST_F(TreeWindow, RowsLeavingTheTreeTakeNoFocusLook) {
+  for (int i = 0; i < 8; ++i) dir_.mkdir("top/sub" + std::to_string(i));
+  WindowRef w = open(dir_.win_path("top"));
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return selected_path(*w) == dir_.win_path("top"); }, 20000));
+  const size_t here = *row_of(*w, dir_.win_path("top"));
+  if (!tree_of_display(*w, 0).tree.nodes[here].expanded) w->face->tree_expander_clicked(0, int(here));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return row_of(*w, dir_.win_path("top/sub7")).has_value(); }, 20000));
+  QQuickWindow* window = w->view.get();
+  window->requestActivate();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActive(); }, 20000));
+  w->face->set_tree_serial(w->face->tree_serial() + 1);
+  std::vector<QPointer<QQuickItem>> shown;  // the tree's rows
+  std::function<void(QQuickItem*)> walk = [&](QQuickItem* from) {
+    if (from->metaObject()->indexOfProperty("show_focus") >= 0 && from->metaObject()->indexOfProperty("is_current") >= 0)
+      shown.emplace_back(from);
+    for (QQuickItem* child : from->childItems()) walk(child);
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    shown.clear();
+    walk(window->contentItem());
+    return shown.size() >= 9 && shown.front()->property("tree_focused").toBool();
+  }, 20000));
+  w->face->set_tree_edit_b(-1);
+  // Looked at as the rows go, while their items are still there.
+  int focused_then = -1;
+  auto look = [&] {
+    focused_then = std::max(focused_then, 0);
+    int focused = 0;
+    for (const QPointer<QQuickItem>& r : shown)
+      if (r && r->property("show_focus").toBool()) ++focused;
+    focused_then = std::max(focused_then, focused);
+  };
+  QObject::connect(rows(*w), &QAbstractItemModel::modelReset, window, look);
+  QObject::connect(rows(*w), &QAbstractItemModel::rowsRemoved, window, look);
+  w->face->tree_expander_clicked(0, int(here));
+  ASSERT_FALSE(row_of(*w, dir_.win_path("top/sub7")));
+  EXPECT_EQ(focused_then, 0);
+}
+
 TEST_F(TreeWindow, ATreeForEachDisplayFollowsItsOwnFolder) {
   ASSERT_TRUE(set_setting_bool("tree.per_display", true));
   dir_.mkdir("left/x");

@@ -225,7 +225,8 @@ Item {
                     ftp_node: model.ftp
                     selected: model.selected
                     row_index: index
-                    is_current: index === root.current_row
+                    // A row being let go has the index -1: never the current one, also while none is.
+                    is_current: root.current_row >= 0 && index === root.current_row
                     tree_focused: root.has_focus
                     renaming: root.rename_row >= 0 && index === root.rename_row
                     // Above the rows after it: the rename message hangs below the row.
