@@ -650,7 +650,7 @@ void open_rename_dialog(WindowState& w, size_t display) {
 void run_batch_rename(WindowState& w, int action) {
   NamingState& n = naming_of(w);
   if (!n.rename) return;
-  // The fields are kept for the next time (once the job renames: it waits for nothing).
+  // The fields are kept for the next time; a rename's job starts first, so that it waits for none of these writes.
   auto keep_fields = [&w](bool in_history) {
     NamingState& now = naming_of(w);
     if (!now.rename) return;
