@@ -195,11 +195,15 @@ void put_view(WindowState& w, std::optional<std::vector<ui::RenamePreviewItem>> 
   s->set_case_label(qt_text(translate("", view.case_label)));
 }
 
+void retire_plan(WindowState& w, core::RenamePlan plan);
+
 // A planned preview came back to the UI thread: shown when it is the last asked for.
 void put_planned_preview(WindowState& w, PlannedRenamePreview planned, std::vector<ui::RenamePreviewItem> rows) {
   NamingState& n = naming_of(w);
-  if (!n.rename || !take_rename_preview(*n.rename, std::move(planned))) return;
+  core::RenamePlan replaced;
+  if (!n.rename || !take_rename_preview(*n.rename, std::move(planned), &replaced)) return;
   put_view(w, std::move(rows));
+  retire_plan(w, std::move(replaced));
 }
 
 }  // namespace
@@ -219,6 +223,10 @@ class RenamePreviewWorker {
 
   // False when no thread could start for it (nothing is planned).
   bool ask(RenamePreviewRequest request) { return queue_->ask(std::move(request)); }
+
+  // A plan the window no longer shows, freed by the thread that planned it
+  // (its memory is that thread's), or at once when that thread has ended.
+  void retire(core::RenamePlan plan) { queue_->retire(std::move(plan)); }
 
   // Nothing asked so far is wanted any more; a waiting thread ends.
   void stop() { queue_->stop(); }
@@ -255,15 +263,28 @@ class RenamePreviewWorker {
       wake_.notify_all();
     }
 
+    void retire(core::RenamePlan plan) {
+      std::unique_lock hold(lock_);
+      if (!running_) {
+        hold.unlock();
+        return;  // freed here
+      }
+      retired_.push_back(std::move(plan));
+      wake_.notify_all();
+    }
+
    private:
     void run() {
       for (;;) {
         RenamePreviewRequest request;
         std::stop_token stop;
+        std::vector<core::RenamePlan> retired;  // freed outside the lock
         {
           std::unique_lock hold(lock_);
-          wake_.wait_for(hold, kIdle, [&] { return waiting_ || ending_; });
+          wake_.wait_for(hold, kIdle, [&] { return waiting_ || ending_ || !retired_.empty(); });
+          retired.swap(retired_);
           if (!waiting_) {
+            if (!retired.empty() && !ending_) continue;
             running_ = false;
             return;
           }
@@ -272,6 +293,8 @@ class RenamePreviewWorker {
           planning_ = std::stop_source();
           stop = planning_.get_token();
         }
+        // Their memory is there for the new plan.
+        retired.clear();
         RenamePathProbe exists;
         PlannedRenamePreview planned = plan_rename_preview(request, std::ref(exists), stop);
         if (stop.stop_requested()) continue;
@@ -289,6 +312,7 @@ class RenamePreviewWorker {
     std::mutex lock_;
     std::condition_variable wake_;
     std::optional<RenamePreviewRequest> waiting_;
+    std::vector<core::RenamePlan> retired_;  // handed back by the window, to be freed
     bool ending_ = false;         // a thread with nothing to plan ends now
     std::stop_source planning_;  // of the preview being planned
     bool running_ = false;
@@ -301,6 +325,10 @@ class RenamePreviewWorker {
 };
 
 namespace {
+
+void retire_plan(WindowState& w, core::RenamePlan plan) {
+  if (NamingState& n = naming_of(w); n.preview_worker) n.preview_worker->retire(std::move(plan));
+}
 
 // Plans the preview of the dialog as it is now, here, and shows it.
 void plan_preview_now(WindowState& w) {

@@ -183,8 +183,9 @@ PlannedRenamePreview plan_rename_preview(const RenamePreviewRequest& r, const co
   return out;
 }
 
-bool take_rename_preview(RenameSession& s, PlannedRenamePreview planned) {
+bool take_rename_preview(RenameSession& s, PlannedRenamePreview planned, core::RenamePlan* replaced) {
   if (planned.serial != s.asked) return false;
+  if (replaced) *replaced = std::move(s.plan);
   s.plan = std::move(planned.plan);
   s.shown = std::move(planned.shown);
   s.planned = planned.serial;

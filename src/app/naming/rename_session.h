@@ -139,8 +139,9 @@ RenamePreviewRequest ask_rename_preview(RenameSession& s);
 PlannedRenamePreview plan_rename_preview(const RenamePreviewRequest& request, const core::PathExistsFn& exists,
                                          std::stop_token stop = {});
 // Takes a planned preview into the session when it is the one asked for
-// last; an earlier one is dropped (false).
-bool take_rename_preview(RenameSession& s, PlannedRenamePreview planned);
+// last; an earlier one is dropped (false). The plan it replaces goes to
+// `replaced` when given.
+bool take_rename_preview(RenameSession& s, PlannedRenamePreview planned, core::RenamePlan* replaced = nullptr);
 // Whether the session holds the plan of the last preview asked for.
 bool rename_preview_current(const RenameSession& s);
 // What the dialog shows from the session as it is, the rows aside.

@@ -331,9 +331,16 @@ TEST_F(RenamePreview, OnlyTheLastPreviewAskedIsTaken) {
   EXPECT_FALSE(rename_pairs_to_apply(s));
   EXPECT_EQ(rename_view(s).summary, "2 to rename");  // the rest shows at once
 
-  // The second comes back first; the first, late, is dropped.
-  EXPECT_TRUE(take_rename_preview(s, plan_rename_preview(second, exists)));
-  EXPECT_FALSE(take_rename_preview(s, plan_rename_preview(first, exists)));
+  // The second comes back first, and gives back the plan it replaces; the
+  // first, late, is dropped and replaces nothing.
+  core::RenamePlan replaced;
+  EXPECT_TRUE(take_rename_preview(s, plan_rename_preview(second, exists), &replaced));
+  ASSERT_EQ(replaced.items.size(), 2u);
+  EXPECT_EQ(replaced.items[0].new_name, "a-1.txt");
+  EXPECT_EQ(s.plan.items[0].new_name, "a-2.txt");
+  EXPECT_FALSE(take_rename_preview(s, plan_rename_preview(first, exists), &replaced));
+  EXPECT_EQ(replaced.items[0].new_name, "a-1.txt");
+  EXPECT_EQ(s.plan.items[0].new_name, "a-2.txt");
   auto pairs = rename_pairs_to_apply(s);
   ASSERT_TRUE(pairs);
   EXPECT_EQ(pairs->front().second, dir_.win_path("a-2.txt"));
