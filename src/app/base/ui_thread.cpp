@@ -69,8 +69,9 @@ sys::Expected<void, std::string> spawn_worker(std::function<void()> body) {
     ++g_running;
   }
   try {
-    std::thread([body = std::move(body)] {
+    std::thread([body = std::move(body)]() mutable {
       body();
+      body = nullptr;  // what the work holds goes before the exit may go on
       std::lock_guard lock(g_running_lock);
       if (--g_running == 0) g_running_done.notify_all();
     }).detach();

@@ -15,6 +15,11 @@ int main(int argc, char** argv) {
   orv::app::install_window_features();
   testing::InitGoogleTest(&argc, argv);
   const int code = RUN_ALL_TESTS();
+  // A window closed by the last test lets go of its view and engine once control is back in a
+  // loop, which no test gives it: released here, as the program does at its end. A QML engine
+  // left alive keeps its loader thread running while the exit takes down the statics it uses.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   // Workers the last test left running use statics that the exit takes down.
   (void)orv::app::wait_for_workers(std::chrono::seconds(20));
   return code;
