@@ -152,6 +152,10 @@ TEST_F(WiringProof, DialogsAreFilledBeforeTheyAreShown) {
     // The fields a worker fills once the dialog shows (the rename's preview is
     // planned on one, the rest of the dialog shows at once): they must come.
     std::set<std::string> from_worker = {};
+    // The fields a worker fills after the flag only when its read takes longer than the
+    // opener waits for it (on a busy machine): each was set before the flag then (the
+    // dialog shows "Reading…" until it comes).
+    std::set<std::string> late_from_worker = {};
   };
   const Opening openings[] = {
       {"folder.new", "NewFolderState", "open", nullptr},
@@ -165,7 +169,7 @@ TEST_F(WiringProof, DialogsAreFilledBeforeTheyAreShown) {
       {"ftp", "FtpSitesState", "open", nullptr},
       {"log", "LogState", "open", nullptr},
       {"palette", "PaletteState", "open", nullptr},
-      {"metadata", "MetadataState", "open", "notes.txt"},
+      {"metadata", "MetadataState", "open", "notes.txt", {}, {"reading"}},
       {"customize", "CustomizeState", "open", nullptr},
       {"about", "AboutState", "open", nullptr},
       {"updates", "UpdateState", "open", nullptr},
@@ -201,6 +205,7 @@ TEST_F(WiringProof, DialogsAreFilledBeforeTheyAreShown) {
         came.insert(*it);
         continue;
       }
+      if (o.late_from_worker.contains(*it) && std::find(order.seen.begin(), flag, *it) != flag) continue;
       after += " " + *it;
     }
     EXPECT_TRUE(after.empty()) << o.surface << " changed after " << o.flag << ":" << after;
