@@ -158,7 +158,10 @@ class DragSource:
     then while a drag goes on "over ACTION" as a target answers, and "dropped ACTION"."""
 
     def __init__(self, test, program, *args, at="1200,20"):
-        self.proc = subprocess.Popen([program, f"--at={at}", *args], env=test.display_env(),
+        # No session bus: without one Qt starts a bus of its own through dbus-launch before
+        # the window shows, which on a busy machine took longer than the tests wait.
+        env = dict(test.display_env(), DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/orvanel-drag-source-bus")
+        self.proc = subprocess.Popen([program, f"--at={at}", *args], env=env,
                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.lines = []
         self.seen = threading.Condition()
