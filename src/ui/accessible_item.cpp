@@ -38,9 +38,12 @@ bool listed(const QQuickItem* item) {
 
 // The accessible elements under `item`, as Qt Quick lists them: the nearest
 // listed descendants, in the items' order.
+const AccessibleParts* parts_of(const QQuickItem* item) { return dynamic_cast<const AccessibleParts*>(item); }
+
+// The nearest listed descendants, and the items that speak for parts of their own.
 void listed_children(const QQuickItem* item, QList<QQuickItem*>& out) {
   for (QQuickItem* child : item->childItems()) {
-    if (listed(child))
+    if (listed(child) || parts_of(child))
       out.append(child);
     else
       listed_children(child, out);
@@ -83,6 +86,93 @@ void send_state_change(QObject* item, bool disabled, bool focused, bool expansio
   QAccessible::updateAccessibility(&event);
 }
 
+// The element of the nearest listed item from `from` up (`from` itself too
+// when asked), else of the window.
+QAccessibleInterface* listed_ancestor(const QQuickItem* from, bool self) {
+  if (!from) return nullptr;
+  QQuickWindow* window = from->window();
+  for (const QQuickItem* p = self ? from : from->parentItem(); p; p = p->parentItem()) {
+    if (window && p == window->contentItem()) break;
+    if (listed(p)) return QAccessible::queryAccessibleInterface(const_cast<QQuickItem*>(p));
+  }
+  return window ? QAccessible::queryAccessibleInterface(window) : nullptr;
+}
+
+// Whether the item is drawn, as the elements tell it.
+bool drawn(const QQuickItem* item) {
+  const QQuickWindow* window = item ? item->window() : nullptr;
+  return window && window->isVisible() && item->isVisible() && !qFuzzyIsNull(item->opacity());
+}
+
+// A text that an item draws without an item of its own.
+class PartInterface : public QAccessibleInterface {
+ public:
+  PartInterface(QQuickItem* host, int part) : m_host(host), m_part(part) {}
+
+  QQuickItem* host() const { return m_host; }
+  int part() const { return m_part; }
+
+  bool isValid() const override { return m_host && m_part < parts_of(m_host)->accessible_part_count(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return m_host ? m_host->window() : nullptr; }
+  QAccessibleInterface* parent() const override { return listed_ancestor(m_host, true); }
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Name && isValid() ? parts_of(m_host)->accessible_part_text(m_part) : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    if (!isValid() || !drawn(m_host)) return {};
+    const QRectF box = m_host->mapRectToScene(parts_of(m_host)->accessible_part_rect(m_part));
+    return {m_host->window()->mapToGlobal(box.topLeft().toPoint()), box.size().toSize()};
+  }
+  QAccessible::Role role() const override { return QAccessible::StaticText; }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    if (!isValid() || !drawn(m_host)) s.invisible = true;
+    return s;
+  }
+
+ private:
+  QPointer<QQuickItem> m_host;
+  int m_part;
+};
+
+// The elements made for the parts of each item, by part (0 for one not made yet).
+QHash<const QQuickItem*, QList<QAccessible::Id>>& part_elements() {
+  static QHash<const QQuickItem*, QList<QAccessible::Id>> made;
+  return made;
+}
+
+QAccessibleInterface* part_interface(QQuickItem* host, int part) {
+  QList<QAccessible::Id>& ids = part_elements()[host];
+  if (ids.size() <= part) ids.resize(part + 1, 0);
+  if (!ids[part]) ids[part] = QAccessible::registerAccessibleInterface(new PartInterface(host, part));
+  return QAccessible::accessibleInterface(ids[part]);
+}
+
+// The parts' elements of the item from `first` on go.
+void drop_parts(const QQuickItem* item, int first) {
+  auto found = part_elements().find(item);
+  if (found == part_elements().end()) return;
+  QList<QAccessible::Id>& ids = *found;
+  for (qsizetype i = first; i < ids.size(); ++i) {
+    if (!ids[i]) continue;
+    if (QAccessible::isActive()) {
+      QAccessibleEvent gone(QAccessible::accessibleInterface(ids[i]), QAccessible::ObjectDestroyed);
+      QAccessible::updateAccessibility(&gone);
+    }
+    QAccessible::deleteAccessibleInterface(ids[i]);
+  }
+  if (first == 0)
+    part_elements().erase(found);
+  else if (ids.size() > first)
+    ids.resize(first);
+}
+
 class Interface : public QAccessibleObject, public QAccessibleActionInterface {
  public:
   explicit Interface(QQuickItem* item) : QAccessibleObject(item) {
@@ -103,16 +193,7 @@ class Interface : public QAccessibleObject, public QAccessibleActionInterface {
 
   QWindow* window() const override { return item() ? item()->window() : nullptr; }
 
-  QAccessibleInterface* parent() const override {
-    const QQuickItem* it = item();
-    if (!it) return nullptr;
-    QQuickWindow* window = it->window();
-    for (QQuickItem* p = it->parentItem(); p; p = p->parentItem()) {
-      if (window && p == window->contentItem()) break;
-      if (listed(p)) return QAccessible::queryAccessibleInterface(p);
-    }
-    return window ? QAccessible::queryAccessibleInterface(window) : nullptr;
-  }
+  QAccessibleInterface* parent() const override { return listed_ancestor(item(), false); }
 
   // The elements under this one; a list's in the order they are on screen,
   // top to bottom and left to right (a list view keeps its rows in the order
@@ -134,23 +215,52 @@ class Interface : public QAccessibleObject, public QAccessibleActionInterface {
     return found;
   }
 
-  int childCount() const override { return int(children().size()); }
+  // The children with the parts of the items that have parts in their place:
+  // an item, or an item and one of its parts.
+  struct Node {
+    QQuickItem* item;
+    int part;
+  };
+  QList<Node> nodes() const {
+    QList<Node> out;
+    for (QQuickItem* child : children()) {
+      const AccessibleParts* parts = listed(child) ? nullptr : parts_of(child);
+      if (!parts) {
+        out.append({child, -1});
+        continue;
+      }
+      for (int p = 0, n = parts->accessible_part_count(); p < n; ++p) out.append({child, p});
+    }
+    return out;
+  }
+
+  static QAccessibleInterface* element(const Node& node) {
+    return node.part >= 0 ? part_interface(node.item, node.part) : QAccessible::queryAccessibleInterface(node.item);
+  }
+
+  int childCount() const override { return int(nodes().size()); }
 
   QAccessibleInterface* child(int index) const override {
-    const QList<QQuickItem*> children = this->children();
-    if (index < 0 || index >= children.size()) return nullptr;
-    return QAccessible::queryAccessibleInterface(children[index]);
+    const QList<Node> nodes = this->nodes();
+    if (index < 0 || index >= nodes.size()) return nullptr;
+    return element(nodes[index]);
   }
 
   int indexOfChild(const QAccessibleInterface* child) const override {
     if (!child) return -1;
-    return int(children().indexOf(qobject_cast<QQuickItem*>(child->object())));
+    const auto* part = child->object() ? nullptr : dynamic_cast<const PartInterface*>(child);
+    const QQuickItem* item = part ? part->host() : qobject_cast<QQuickItem*>(child->object());
+    const int wanted = part ? part->part() : -1;
+    const QList<Node> nodes = this->nodes();
+    for (qsizetype i = 0; i < nodes.size(); ++i)
+      if (nodes[i].item == item && nodes[i].part == wanted) return int(i);
+    return -1;
   }
 
   QAccessibleInterface* childAt(int x, int y) const override {
-    const QList<QQuickItem*> children = this->children();
-    for (qsizetype i = children.size(); i-- > 0;) {
-      QAccessibleInterface* child = QAccessible::queryAccessibleInterface(children[i]);
+    const QList<Node> nodes = this->nodes();
+    for (qsizetype i = nodes.size(); i-- > 0;) {
+      QAccessibleInterface* child = element(nodes[i]);
       if (!child || child->state().invisible) continue;
       if (QAccessibleInterface* deeper = child->childAt(x, y)) return deeper;
       if (child->rect().contains(x, y)) return child;
@@ -173,7 +283,7 @@ class Interface : public QAccessibleObject, public QAccessibleActionInterface {
   QRect rect() const override {
     // Nothing of an item not drawn is on screen, as Qt Quick's own elements say.
     const QQuickItem* it = item();
-    if (!it || !it->window() || !it->isVisible() || qFuzzyIsNull(it->opacity())) return {};
+    if (!it || !drawn(it)) return {};
     const QPoint at = it->window()->mapToGlobal(it->mapToScene(QPointF(0, 0)).toPoint());
     return {at, QSize(int(it->width()), int(it->height()))};
   }
@@ -269,6 +379,28 @@ QObject* attached_of(const QObject* item) {
     if (is_attached(child)) return child;
   return nullptr;
 }
+
+void accessible_parts_changed(QQuickItem* item) {
+  const AccessibleParts* parts = parts_of(item);
+  if (!parts) return;
+  drop_parts(item, parts->accessible_part_count());
+  if (!QAccessible::isActive()) return;
+  // Told through the element of the parts' parent, which lists them anew.
+  if (QAccessibleInterface* parent = listed_ancestor(item, true)) {
+    QAccessibleEvent changed(parent, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&changed);
+  }
+}
+
+void accessible_part_renamed(QQuickItem* item, int part) {
+  if (!QAccessible::isActive()) return;
+  auto found = part_elements().constFind(item);
+  if (found == part_elements().cend() || part >= found->size() || !(*found)[part]) return;
+  QAccessibleEvent renamed(QAccessible::accessibleInterface((*found)[part]), QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&renamed);
+}
+
+void forget_accessible_parts(QQuickItem* item) { drop_parts(item, 0); }
 
 void install_accessible_items() {
   static const bool installed = [] {

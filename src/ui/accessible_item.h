@@ -29,6 +29,25 @@ void install_accessible_items();
 // The Accessible properties of an item (Qt Quick's attached object), or none.
 QObject* attached_of(const QObject* item);
 
+// An item that draws texts without an item each (the cells of a row): each
+// such part is a static text for assistive technology, a child of the
+// element the item's nearest accessible ancestor is, where the item stands
+// among that element's children.
+class AccessibleParts {
+ public:
+  virtual ~AccessibleParts() = default;
+  virtual int accessible_part_count() const = 0;
+  virtual QString accessible_part_text(int part) const = 0;
+  // In the item's own coordinates.
+  virtual QRectF accessible_part_rect(int part) const = 0;
+};
+
+// What the item that has parts tells: its parts came or went, one of them has
+// another text, or it goes away (from its destructor).
+void accessible_parts_changed(QQuickItem* item);
+void accessible_part_renamed(QQuickItem* item, int part);
+void forget_accessible_parts(QQuickItem* item);
+
 class AccessibleItem : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT

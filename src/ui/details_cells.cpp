@@ -1,12 +1,11 @@
 #include "ui/details_cells.h"
-#include <QFont>
-#include <QMetaProperty>
-#include <QQmlComponent>
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStaticText>
+#include <QTextOption>
 #include <algorithm>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include "ui/accessible_item.h"
-#include "ui/window_engine.h"
+#include <mutex>
 
 namespace orv::ui {
 
@@ -28,38 +27,53 @@ QString details_cell_role(int order_key, int property_slot) {
 
 namespace {
 
-// The cell component of an engine, made once and kept with it.
-QQmlComponent* cell_component(QQmlEngine* engine) {
-  static const QString name = QStringLiteral("orv_details_cell");
-  if (auto* made = engine->findChild<QQmlComponent*>(name, Qt::FindDirectChildrenOnly)) return made;
-  auto* component = new QQmlComponent(engine, component_url(QStringLiteral("DetailsCell.qml")),
-                                      QQmlComponent::PreferSynchronous, engine);
-  component->setObjectName(name);
-  if (component->isError()) qWarning("%s", qPrintable(component->errorString()));
-  return component;
-}
+// Texts laid out in a font, shared by every row that draws them: a list's
+// cells repeat (dates, types, sizes), and a row drawn again lays out nothing.
+// Laid out as a Text item lays out its text (design metrics, one line). Held
+// under a lock while read or drawn, as windows may draw on threads of their
+// own; made once and never freed, so that no text outlives the fonts at exit.
+class LaidOutTexts {
+ public:
+  struct Text {
+    QStaticText laid_out;
+    double width = 0;
+  };
 
-// The properties of the cell component's text that the cells set, looked up
-// by name once for the component's class rather than at every write.
-struct CellProperties {
-  const QMetaObject* meta = nullptr;
-  QMetaProperty alignment, elide, font, color, text;
-  const QMetaObject* attached_meta = nullptr;
-  QMetaProperty accessible_name;
+  std::unique_lock<std::mutex> hold() { return std::unique_lock(m_lock); }
+
+  // The text laid out in the font (the lock held).
+  const Text& get(const QFont& font, const QString& key, const QString& text) {
+    if (m_count >= kMost) {
+      m_fonts.clear();
+      m_count = 0;
+    }
+    QHash<QString, Text>& texts = m_fonts[key];
+    auto found = texts.find(text);
+    if (found != texts.end()) return *found;
+    Text made;
+    made.laid_out.setText(text);
+    made.laid_out.setTextFormat(Qt::PlainText);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    made.laid_out.setTextOption(option);
+    made.laid_out.prepare(QTransform(), font);
+    made.width = made.laid_out.size().width();
+    ++m_count;
+    return *texts.insert(text, made);
+  }
+
+ private:
+  // Past this many texts the store starts again (a long scroll through unique names).
+  static constexpr int kMost = 8192;
+  std::mutex m_lock;
+  QHash<QString, QHash<QString, Text>> m_fonts;
+  int m_count = 0;
 };
 
-CellProperties& cell_properties(const QObject* cell) {
-  static CellProperties known;
-  if (known.meta != cell->metaObject()) {
-    const QMetaObject* m = known.meta = cell->metaObject();
-    const auto named = [m](const char* name) { return m->property(m->indexOfProperty(name)); };
-    known.alignment = named("horizontalAlignment");
-    known.elide = named("elide");
-    known.font = named("font");
-    known.color = named("color");
-    known.text = named("text");
-  }
-  return known;
+LaidOutTexts& laid_out_texts() {
+  static auto* texts = new LaidOutTexts;
+  return *texts;
 }
 
 int role_named(const QAbstractItemModel* model, const char* name) {
@@ -95,7 +109,9 @@ void follow_rows(QAbstractItemModel* model, QObject* receiver, Again again) {
 
 }  // namespace
 
-DetailsCells::DetailsCells(QQuickItem* parent) : QQuickItem(parent) {}
+DetailsCells::DetailsCells(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+
+DetailsCells::~DetailsCells() { forget_accessible_parts(this); }
 
 void DetailsCells::set_columns(QAbstractItemModel* columns) {
   if (columns == m_columns) return;
@@ -136,25 +152,69 @@ void DetailsCells::set_look(T& field, const T& value) {
   if (field == value) return;
   field = value;
   emit lookChanged();
-  for (const Cell& cell : m_cells)
-    if (cell.text) look_of(cell.text);
+  update();
 }
 
 void DetailsCells::set_font_size(double size) { set_look(m_font_size, size); }
 void DetailsCells::set_font_family(const QString& family) { set_look(m_font_family, family); }
 void DetailsCells::set_color(const QColor& color) { set_look(m_color, color); }
 
-void DetailsCells::componentComplete() {
-  for (QQuickItem* child : childItems()) m_given.emplace_back(child);
-  QQuickItem::componentComplete();
-  lay_out();
+QFont DetailsCells::font() const {
+  // As a Text's font.pixelSize and font.family: the application's font with these two changed.
+  QFont font;
+  font.setPixelSize(int(m_font_size));
+  if (!m_font_family.isEmpty()) font.setFamily(m_font_family);
+  return font;
 }
 
-void DetailsCells::geometryChange(const QRectF& now, const QRectF& before) {
-  QQuickItem::geometryChange(now, before);
-  if (now.height() != before.height())
-    for (const Cell& cell : m_cells)
-      if (cell.text) cell.text->setHeight(now.height());
+double DetailsCells::text_width(const QString& text) const {
+  if (text.isEmpty()) return 0;
+  const QFont f = font();
+  LaidOutTexts& texts = laid_out_texts();
+  const auto held = texts.hold();
+  return texts.get(f, f.key(), text).width;
+}
+
+bool DetailsCells::shortened(const Cell& cell) const {
+  return !cell.text.isEmpty() && text_width(cell.text) > cell.width - 2 * kPadding + 0.01;
+}
+
+void DetailsCells::paint(QPainter* painter) {
+  const QFont f = font();
+  const QString key = f.key();
+  painter->setFont(f);
+  painter->setPen(m_color);
+  LaidOutTexts& texts = laid_out_texts();
+  const auto held = texts.hold();
+  for (const Cell& cell : m_cells) {
+    const double room = cell.width - 2 * kPadding;
+    if (cell.text.isEmpty() || room <= 0) continue;
+    const LaidOutTexts::Text* text = &texts.get(f, key, cell.text);
+    if (text->width > room + 0.01) {
+      const QString shorter = QFontMetricsF(f).elidedText(cell.text, cell.elide, room);
+      if (shorter.isEmpty()) continue;
+      text = &texts.get(f, key, shorter);
+    }
+    // In the middle of the row's height, at the cell's start or end.
+    const double x = cell.alignment & Qt::AlignRight ? cell.x + cell.width - kPadding - text->width : cell.x + kPadding;
+    const double y = (height() - text->laid_out.size().height()) / 2;
+    painter->drawStaticText(QPointF(x, y), text->laid_out);
+  }
+}
+
+QString DetailsCells::accessible_part_text(int part) const {
+  return part >= 0 && size_t(part) < m_cells.size() ? m_cells[size_t(part)].text : QString();
+}
+
+QRectF DetailsCells::accessible_part_rect(int part) const {
+  if (part < 0 || size_t(part) >= m_cells.size()) return {};
+  const Cell& cell = m_cells[size_t(part)];
+  return {cell.x, 0, cell.width, height()};
+}
+
+void DetailsCells::componentComplete() {
+  QQuickPaintedItem::componentComplete();
+  lay_out();
 }
 
 std::vector<DetailsCells::Column> DetailsCells::read_columns() const {
@@ -180,73 +240,6 @@ std::vector<DetailsCells::Column> DetailsCells::read_columns() const {
   return columns;
 }
 
-QQuickItem* DetailsCells::make_cell(double x, double width, const Column& column, const QString& text) {
-  QQmlEngine* engine = qmlEngine(this);
-  if (!engine) return nullptr;
-  QQmlComponent* component = cell_component(engine);
-  if (!component->isReady()) return nullptr;
-  QObject* made = component->beginCreate(qmlContext(this));
-  auto* item = qobject_cast<QQuickItem*>(made);
-  if (!item) {
-    delete made;
-    return nullptr;
-  }
-  item->setParent(this);
-  item->setParentItem(this);
-  // Everything set before the cell is complete: its text is laid out once.
-  place_cell(item, x, width, column);
-  look_of(item);
-  set_text(item, text);
-  component->completeCreate();
-  return item;
-}
-
-QQuickItem* DetailsCells::take_given_cell(double x, double width, const Column& column, const QString& text) {
-  while (!m_given.empty()) {
-    QQuickItem* item = m_given.front();
-    m_given.erase(m_given.begin());
-    if (!item) continue;
-    place_cell(item, x, width, column);
-    look_of(item);
-    set_text(item, text);
-    return item;
-  }
-  return nullptr;
-}
-
-void DetailsCells::place_cell(QQuickItem* item, double x, double width, const Column& column) const {
-  const CellProperties& p = cell_properties(item);
-  item->setX(x);
-  item->setWidth(width);
-  item->setHeight(height());
-  p.alignment.write(item, int(column.right_aligned ? Qt::AlignRight : Qt::AlignLeft));
-  // A location keeps its start and its end, where folders differ (7: Location).
-  p.elide.write(item, column.order_key == 7 ? int(Qt::ElideMiddle) : int(Qt::ElideRight));
-}
-
-void DetailsCells::look_of(QQuickItem* item) const {
-  const CellProperties& p = cell_properties(item);
-  // As the markup's font.pixelSize and font.family: the cell's own font with these two changed.
-  QFont font = p.font.read(item).value<QFont>();
-  font.setPixelSize(int(m_font_size));
-  font.setFamily(m_font_family);
-  p.font.write(item, font);
-  p.color.write(item, m_color);
-}
-
-void DetailsCells::set_text(QQuickItem* item, const QString& text) {
-  CellProperties& p = cell_properties(item);
-  p.text.write(item, text);
-  // The cell's name for assistive technology is its text.
-  if (QObject* accessible = attached_of(item)) {
-    if (p.attached_meta != accessible->metaObject()) {
-      p.attached_meta = accessible->metaObject();
-      p.accessible_name = p.attached_meta->property(p.attached_meta->indexOfProperty("name"));
-    }
-    p.accessible_name.write(accessible, text);
-  }
-}
-
 QString DetailsCells::text_of(int role) const {
   // A row that went away reads no value.
   if (role < 0 || !m_rows || m_row_index < 0 || m_row_index >= m_rows->rowCount()) return {};
@@ -256,43 +249,35 @@ QString DetailsCells::text_of(int role) const {
 void DetailsCells::lay_out() {
   if (!isComponentComplete()) return;
   const std::vector<Column> columns = read_columns();
-  // The cells stand in the columns' order (as assistive technology lists them):
-  // a change of which column is where makes them anew.
-  bool same = columns.size() == m_cells.size();
-  for (size_t i = 0; same && i < columns.size(); ++i) same = (columns[i].order_key == 0) == m_cells[i].name;
-  if (!same) {
-    for (Cell& cell : m_cells) delete cell.text.data();
-    m_cells.assign(columns.size(), Cell{});
-  }
+  std::vector<Cell> cells;
+  cells.reserve(columns.size());
   double x = 0, name_x = 0, name_width = 0;
-  for (size_t i = 0; i < columns.size(); ++i) {
-    const Column& column = columns[i];
-    Cell& cell = m_cells[i];
-    cell.name = column.order_key == 0;
+  for (const Column& column : columns) {
     // The Name column's place is 4 px narrower: its cell lies inside the row's frame.
-    const double width = cell.name ? column.width - 4 : column.width;
-    if (cell.name) {
+    if (column.order_key == 0) {
       name_x = x;
-      name_width = width;
-    } else {
-      const QString role = details_cell_role(column.order_key, column.property_slot);
-      cell.role = role.isEmpty() ? -1 : m_row_roles.value(role.toUtf8(), -1);
-      if (cell.text) {
-        place_cell(cell.text, x, width, column);
-        set_text(cell.text, text_of(cell.role));
-      } else {
-        const QString text = text_of(cell.role);
-        cell.text = take_given_cell(x, width, column, text);
-        if (!cell.text) cell.text = make_cell(x, width, column, text);
-      }
+      name_width = column.width - 4;
+      x += name_width;
+      continue;
     }
-    x += width;
+    Cell cell;
+    cell.x = x;
+    cell.width = column.width;
+    cell.alignment = column.right_aligned ? Qt::AlignRight : Qt::AlignLeft;
+    // A location keeps its start and its end, where folders differ (7: Location).
+    cell.elide = column.order_key == 7 ? Qt::ElideMiddle : Qt::ElideRight;
+    const QString role = details_cell_role(column.order_key, column.property_slot);
+    cell.role = role.isEmpty() ? -1 : m_row_roles.value(role.toUtf8(), -1);
+    cell.text = text_of(cell.role);
+    cells.push_back(std::move(cell));
+    x += column.width;
   }
-  // The markup's cells that no column took.
-  if (m_columns) {
-    for (const QPointer<QQuickItem>& unused : m_given) delete unused.data();
-    m_given.clear();
-  }
+  const size_t before = m_cells.size();
+  m_cells = std::move(cells);
+  // As wide as the columns, unless the markup sets a width.
+  setImplicitWidth(x);
+  if (m_cells.size() != before) accessible_parts_changed(this);
+  update();
   if (name_x != m_name_x || name_width != m_name_width) {
     m_name_x = name_x;
     m_name_width = name_width;
@@ -300,9 +285,15 @@ void DetailsCells::lay_out() {
   }
 }
 
+void DetailsCells::set_cell_text(size_t i, const QString& text) {
+  if (m_cells[i].text == text) return;
+  m_cells[i].text = text;
+  accessible_part_renamed(this, int(i));
+  update();
+}
+
 void DetailsCells::fill() {
-  for (const Cell& cell : m_cells)
-    if (cell.text) set_text(cell.text, text_of(cell.role));
+  for (size_t i = 0; i < m_cells.size(); ++i) set_cell_text(i, text_of(m_cells[i].role));
 }
 
 void DetailsCells::fill_between(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {

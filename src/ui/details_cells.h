@@ -1,19 +1,20 @@
-// The column cells of one Details row: a text cell per column of the
-// display's columns model, in the columns' order and widths, but for the
-// Name column, whose place is left to the row's own Name cell. The texts are
-// the roles of the row at row_index in the rows model. Every row reads the
-// same columns model and makes its cells from one component an engine keeps,
-// so a row costs its cells and nothing per column besides. Cells the markup
-// declares inside (DetailsCell items, made with the row at less cost than one
-// at a time) serve the first columns; any not needed then go.
+// The column cells of one Details row, drawn by this one item: a text per
+// column of the display's columns model, in the columns' order and widths,
+// but for the Name column, whose place is left to the row's own Name cell.
+// The texts are the roles of the row at row_index in the rows model. The
+// texts are laid out once for every row that shows them (a list repeats its
+// dates, types and sizes) and drawn without an item each; assistive
+// technology meets each cell as a text of the row (AccessibleParts).
 #pragma once
 #include <QAbstractItemModel>
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QPointer>
-#include <QQuickItem>
+#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 #include <vector>
+#include "ui/accessible_item.h"
 
 namespace orv::ui {
 
@@ -22,7 +23,7 @@ namespace orv::ui {
 // 1 modified, 2 created, 3 type, 4 size, 5 extension, others attributes.
 QString details_cell_role(int order_key, int property_slot);
 
-class DetailsCells : public QQuickItem {
+class DetailsCells : public QQuickPaintedItem, public AccessibleParts {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QAbstractItemModel* columns READ columns WRITE set_columns NOTIFY columnsChanged)
@@ -36,7 +37,19 @@ class DetailsCells : public QQuickItem {
   Q_PROPERTY(double name_x READ name_x NOTIFY name_placeChanged)
   Q_PROPERTY(double name_width READ name_width NOTIFY name_placeChanged)
  public:
+  // A text cell: its place in the item, how it lines up and shortens, and its text.
+  struct Cell {
+    QString text;
+    double x = 0, width = 0;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    Qt::TextElideMode elide = Qt::ElideRight;
+    int role = -1;  // the rows model's role, -1 for none
+  };
+  // Room left and right of a cell's text.
+  static constexpr double kPadding = 8;
+
   explicit DetailsCells(QQuickItem* parent = nullptr);
+  ~DetailsCells() override;
 
   QAbstractItemModel* columns() const { return m_columns; }
   void set_columns(QAbstractItemModel* columns);
@@ -53,6 +66,21 @@ class DetailsCells : public QQuickItem {
   double name_x() const { return m_name_x; }
   double name_width() const { return m_name_width; }
 
+  // The text cells, in the columns' order (the Name column left out).
+  const std::vector<Cell>& cells() const { return m_cells; }
+  // The font the cells are drawn in.
+  QFont font() const;
+  // The width a cell's text takes when drawn whole.
+  double text_width(const QString& text) const;
+  // Whether the cell's text is drawn shortened.
+  bool shortened(const Cell& cell) const;
+
+  void paint(QPainter* painter) override;
+
+  int accessible_part_count() const override { return int(m_cells.size()); }
+  QString accessible_part_text(int part) const override;
+  QRectF accessible_part_rect(int part) const override;
+
  signals:
   void columnsChanged();
   void rowsChanged();
@@ -62,7 +90,6 @@ class DetailsCells : public QQuickItem {
 
  protected:
   void componentComplete() override;
-  void geometryChange(const QRectF& now, const QRectF& before) override;
 
  private:
   struct Column {
@@ -71,26 +98,15 @@ class DetailsCells : public QQuickItem {
     double width = 0;
     bool right_aligned = false;
   };
-  struct Cell {
-    QPointer<QQuickItem> text;  // none for the Name column
-    int role = -1;              // the rows model's role, -1 for none
-    bool name = false;          // the Name column's place
-  };
   std::vector<Column> read_columns() const;
-  // Makes the cells anew when the Name column moved or the count changed, then lays them out and fills them.
+  // Places the cells by the columns, then fills them.
   void lay_out();
   void fill();
   void fill_between(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles);
-  QQuickItem* make_cell(double x, double width, const Column& column, const QString& text);
-  // A cell of the markup's, set up as make_cell sets up one it makes; none when all are taken.
-  QQuickItem* take_given_cell(double x, double width, const Column& column, const QString& text);
-  void place_cell(QQuickItem* item, double x, double width, const Column& column) const;
-  void look_of(QQuickItem* item) const;
-  // Sets one of the looks and gives it to every cell.
+  QString text_of(int role) const;
+  void set_cell_text(size_t i, const QString& text);
   template <typename T>
   void set_look(T& field, const T& value);
-  QString text_of(int role) const;
-  static void set_text(QQuickItem* item, const QString& text);
 
   QPointer<QAbstractItemModel> m_columns;
   QPointer<QAbstractItemModel> m_rows;
@@ -99,8 +115,6 @@ class DetailsCells : public QQuickItem {
   QString m_font_family;
   QColor m_color;
   std::vector<Cell> m_cells;
-  // The markup's cells not yet taken, until the first layout with columns.
-  std::vector<QPointer<QQuickItem>> m_given;
   QHash<QByteArray, int> m_row_roles;
   double m_name_x = 0;
   double m_name_width = 0;

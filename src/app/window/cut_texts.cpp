@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "ui/details_cells.h"
+
 namespace orv::app {
 namespace {
 
@@ -36,6 +38,14 @@ void look(QQuickItem* item, QRectF clip, QString where, std::vector<CutText>& ou
           out.push_back({false, shown, needed, text, where});
         }
       }
+    }
+  }
+  // A Details row's cells, drawn without an item each: those shortened.
+  if (const auto* cells = qobject_cast<const ui::DetailsCells*>(item)) {
+    for (const ui::DetailsCells::Cell& cell : cells->cells()) {
+      const QRectF at = item->mapRectToScene(QRectF(cell.x, 0, cell.width, item->height()));
+      if (at.intersects(clip) && cells->shortened(cell))
+        out.push_back({true, cell.width, cells->text_width(cell.text) + 2 * ui::DetailsCells::kPadding, cell.text, where});
     }
   }
   for (QQuickItem* child : item->childItems()) look(child, clip, where, out);

@@ -1,11 +1,16 @@
-// The column cells of a Details row, made by a real engine from the module's
-// cell component over a real rows model and columns model.
+// The column cells of a Details row, made by a real engine over a real rows
+// model and columns model: where they stand, what they draw, and what
+// assistive technology reads of them.
+#include <QAccessible>
 #include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <gtest/gtest.h>
 #include <memory>
+#include "ui/accessible_item.h"
 #include "ui/details_cells.h"
 #include "ui/display_models.h"
 #include "ui/record_model.h"
@@ -50,42 +55,80 @@ void PrintTo(const Shown& s, std::ostream* out) {
 class DetailsCellsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    install_accessible_items();
     engine = new_window_engine();
     rows.set_rows({file_row("a.txt", "1/2/2026 3:04 PM", "1 KB"), file_row("b.txt", "5/6/2026 7:08 AM", "2 KB")});
     columns.set_rows({column(0, 340), column(1, 160), column(3, 160), column(4, 84, true)});
-    make("DetailsCells { height: 28 }");
-  }
-
-  // Makes the cells from the markup as a row does; the cells it declares inside, as made.
-  QList<QPointer<QQuickItem>> make(const char* markup) {
+    // Inside a list item, as in a row: the cells are texts of that element.
     QQmlComponent component(engine.get());
-    component.setData(QByteArray("import Orvanel.Ui\n") + markup, QUrl("file:///cells.qml"));
-    cells.reset(qobject_cast<DetailsCells*>(component.beginCreate(engine->rootContext())));
-    EXPECT_TRUE(cells) << component.errorString().toStdString();
-    if (!cells) return {};
-    QList<QPointer<QQuickItem>> declared;
-    for (QQuickItem* item : cells->childItems()) declared.append(item);
+    component.setData("import QtQuick\nimport Orvanel.Ui\n"
+                      "Item { Accessible.role: Accessible.ListItem; Accessible.name: \"a.txt\"\n"
+                      "  Rectangle { objectName: \"mark\"; Accessible.role: Accessible.Graphic }\n"
+                      "  DetailsCells { height: 28 } }",
+                      QUrl("file:///cells.qml"));
+    row.reset(qobject_cast<QQuickItem*>(component.beginCreate(engine->rootContext())));
+    ASSERT_TRUE(row) << component.errorString().toStdString();
+    cells = qobject_cast<DetailsCells*>(row->childItems().at(1));
+    ASSERT_TRUE(cells);
     cells->set_rows(&rows);
     cells->set_columns(&columns);
     cells->set_row_index(0);
     component.completeCreate();
-    return declared;
   }
 
   std::vector<Shown> shown() const {
     std::vector<Shown> out;
-    for (QQuickItem* cell : cells->childItems()) {
-      EXPECT_EQ(cell->height(), 28);
-      out.push_back({cell->property("text").toString(), cell->x(), cell->width(),
-                     cell->property("horizontalAlignment").toInt(), cell->property("elide").toInt()});
+    for (const DetailsCells::Cell& cell : cells->cells())
+      out.push_back({cell.text, cell.x, cell.width, int(cell.alignment), int(cell.elide)});
+    return out;
+  }
+
+  // The (role, name) of the row element's children.
+  std::vector<std::pair<QAccessible::Role, QString>> read() const {
+    std::vector<std::pair<QAccessible::Role, QString>> out;
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row.get());
+    EXPECT_TRUE(element);
+    if (!element) return out;
+    for (int i = 0; i < element->childCount(); ++i) {
+      QAccessibleInterface* child = element->child(i);
+      EXPECT_TRUE(child && child->isValid());
+      if (!child) continue;
+      out.emplace_back(child->role(), child->text(QAccessible::Name));
+      EXPECT_EQ(element->indexOfChild(child), i);
+      EXPECT_EQ(child->parent(), element);
     }
     return out;
+  }
+
+  // The cells drawn on white: the columns of pixels with ink in them.
+  std::vector<bool> ink() const {
+    QImage picture(int(cells->implicitWidth()), 28, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    cells->paint(&painter);
+    painter.end();
+    std::vector<bool> out(size_t(picture.width()), false);
+    for (int x = 0; x < picture.width(); ++x)
+      for (int y = 0; y < picture.height(); ++y)
+        if (picture.pixel(x, y) != qRgb(255, 255, 255)) out[size_t(x)] = true;
+    return out;
+  }
+  // Where ink starts and ends between x and x + width (-1, -1 without any).
+  static std::pair<int, int> inked(const std::vector<bool>& ink, double x, double width) {
+    int first = -1, last = -1;
+    for (int i = int(x); i < int(x + width) && i < int(ink.size()); ++i)
+      if (ink[size_t(i)]) {
+        if (first < 0) first = i;
+        last = i;
+      }
+    return {first, last};
   }
 
   std::unique_ptr<QQmlEngine> engine;
   ListRowModel rows;
   RecordListModel<HeaderColumn> columns;
-  std::unique_ptr<DetailsCells> cells;
+  std::unique_ptr<QQuickItem> row;
+  DetailsCells* cells = nullptr;
 };
 
 constexpr int kLeft = Qt::AlignLeft, kRight = Qt::AlignRight, kEnd = Qt::ElideRight, kMiddle = Qt::ElideMiddle;
@@ -109,11 +152,10 @@ TEST_F(DetailsCellsTest, ACellPerColumnButNameInTheColumnsOrderAndWidths) {
 }
 
 TEST_F(DetailsCellsTest, ColumnsResizedOrMovedLayTheCellsOutAgain) {
-  QQuickItem* size_cell = cells->childItems().at(2);
-  // A resize keeps the cells.
+  // A resize moves the cells after the column.
   columns.set_row(0, column(0, 300));
   EXPECT_EQ(cells->name_width(), 296);
-  EXPECT_EQ(cells->childItems().at(2), size_cell);
+  EXPECT_EQ(cells->implicitWidth(), 700);
   EXPECT_EQ(shown().at(2), (Shown{"1 KB", 616, 84, kRight, kEnd}));
   // Moved columns stand in the new order, the Name place with them.
   columns.update_rows({column(4, 84, true), column(0, 300), column(3, 160), column(1, 160)},
@@ -149,70 +191,82 @@ TEST_F(DetailsCellsTest, TextsFollowTheRowItShowsAndItsChanges) {
   EXPECT_EQ(shown().at(1).text, "");
 }
 
-TEST_F(DetailsCellsTest, CellsTakeTheRowsLooksAndAreNamedByTheirTexts) {
+TEST_F(DetailsCellsTest, CellsAreTextsOfTheRowForAssistiveTechnologyInTheirPlace) {
+  const auto text = QAccessible::StaticText;
+  EXPECT_EQ(read(), (std::vector<std::pair<QAccessible::Role, QString>>{
+                        {QAccessible::Graphic, ""}, {text, "1/2/2026 3:04 PM"}, {text, "Text Document"}, {text, "1 KB"}}));
+  // Another row shown, and fewer columns: the elements follow.
+  cells->set_row_index(1);
+  columns.set_rows({column(4, 84, true), column(0, 300)});
+  EXPECT_EQ(read(), (std::vector<std::pair<QAccessible::Role, QString>>{{QAccessible::Graphic, ""}, {text, "2 KB"}}));
+  // More again: a new element for the new cell; none when the cells go.
+  columns.set_rows({column(0, 340), column(3, 160), column(4, 84, true)});
+  EXPECT_EQ(read(), (std::vector<std::pair<QAccessible::Role, QString>>{
+                        {QAccessible::Graphic, ""}, {text, "Text Document"}, {text, "2 KB"}}));
+  QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row.get());
+  QAccessibleInterface* size = element->child(2);
+  ASSERT_TRUE(size);
+  // Not in a shown window: nothing of the cell is on screen.
+  EXPECT_TRUE(size->state().invisible);
+  EXPECT_TRUE(size->rect().isEmpty());
+  cells->setVisible(false);
+  EXPECT_TRUE(size->state().invisible);
+  delete cells;
+  EXPECT_EQ(element->childCount(), 1);
+}
+
+TEST_F(DetailsCellsTest, TextsAreDrawnInTheirCellsInTheRowsLooks) {
   cells->set_font_size(15.6);
   cells->set_font_family(QStringLiteral("DejaVu Serif"));
   cells->set_color(QColor(0x12, 0x34, 0x56));
-  columns.set_rows({column(0, 340), column(1, 160), column(3, 160), column(4, 84, true), column(5, 60)});
-  rows.set_row(0, file_row("a.txt", "4/4/2024 4:04 AM", "7 KB"));
-  for (QQuickItem* cell : cells->childItems()) {
-    const QFont font = cell->property("font").value<QFont>();
-    EXPECT_EQ(font.pixelSize(), 15);
-    EXPECT_EQ(font.family(), "DejaVu Serif");
-    EXPECT_EQ(cell->property("color").value<QColor>(), QColor(0x12, 0x34, 0x56));
-    QObject* accessible = nullptr;
-    for (QObject* child : cell->children())
-      if (child->inherits("QQuickAccessibleAttached")) accessible = child;
-    ASSERT_NE(accessible, nullptr);
-    EXPECT_EQ(accessible->property("name").toString(), cell->property("text").toString());
-  }
-  EXPECT_EQ(cells->childItems().at(0)->property("text").toString(), "4/4/2024 4:04 AM");
-  EXPECT_EQ(cells->childItems().size(), 4);
+  EXPECT_EQ(cells->font().pixelSize(), 15);
+  EXPECT_EQ(cells->font().family(), "DejaVu Serif");
+  const std::vector<bool> drawn = ink();
+  // Nothing in the Name column's place; each text 8 px inside its cell, the size at the cell's end.
+  EXPECT_EQ(inked(drawn, 0, 336).first, -1);
+  const auto date = inked(drawn, 336, 160), size = inked(drawn, 656, 84);
+  EXPECT_GE(date.first, 336 + 8);
+  EXPECT_LE(date.first, 336 + 10);
+  EXPECT_LE(size.second, 656 + 84 - 8);
+  EXPECT_GE(size.second, 656 + 84 - 11);
+  EXPECT_GT(size.second - size.first, 10);
+  // In the row's colour.
+  QImage picture(int(cells->implicitWidth()), 28, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  cells->paint(&painter);
+  painter.end();
+  int strongest = 0;
+  QRgb colour = 0;
+  for (int x = 336; x < 496; ++x)
+    for (int y = 0; y < 28; ++y)
+      if (qAlpha(picture.pixel(x, y)) > strongest) {
+        strongest = qAlpha(picture.pixel(x, y));
+        colour = picture.pixel(x, y);
+      }
+  EXPECT_EQ(strongest, 255);
+  EXPECT_EQ(QColor(colour).rgb(), QColor(0x12, 0x34, 0x56).rgb());
 }
 
-TEST_F(DetailsCellsTest, CellsDeclaredInsideServeTheFirstColumnsAndTheRestGo) {
-  const std::vector<Shown> usual{{"1/2/2026 3:04 PM", 336, 160, kLeft, kEnd},
-                                 {"Text Document", 496, 160, kLeft, kEnd},
-                                 {"1 KB", 656, 84, kRight, kEnd}};
-  struct Case {
-    const char* markup;
-    std::vector<HeaderColumn> columns;
-    std::vector<Shown> shown;
-    int declared_kept;  // the declared cells still there, each the cell of its column in turn
-  } cases[] = {
-      // Fewer declared than columns: one more is made after them.
-      {"DetailsCells { height: 28; DetailsCell {} DetailsCell {} }",
-       {column(0, 340), column(1, 160), column(3, 160), column(4, 84, true)}, usual, 2},
-      {"DetailsCells { height: 28; DetailsCell {} DetailsCell {} DetailsCell {} }",
-       {column(0, 340), column(1, 160), column(3, 160), column(4, 84, true)}, usual, 3},
-      // More declared than columns: the ones no column takes are gone.
-      {"DetailsCells { height: 28; DetailsCell {} DetailsCell {} DetailsCell {} }",
-       {column(4, 84, true), column(0, 300)}, {{"1 KB", 0, 84, kRight, kEnd}}, 1},
-      {"DetailsCells { height: 28; DetailsCell {} DetailsCell {} }", {column(0, 300)}, {}, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.markup);
-    columns.set_rows(c.columns);
-    const QList<QPointer<QQuickItem>> declared = make(c.markup);
-    EXPECT_EQ(shown(), c.shown);
-    for (qsizetype i = 0; i < declared.size(); ++i) {
-      if (i < c.declared_kept) {
-        EXPECT_EQ(cells->childItems().at(i), declared[i].data());
-        EXPECT_EQ(declared[i]->property("font").value<QFont>().pixelSize(), 14);
-        const QObject* accessible = nullptr;
-        for (QObject* child : declared[i]->children())
-          if (child->inherits("QQuickAccessibleAttached")) accessible = child;
-        ASSERT_NE(accessible, nullptr);
-        EXPECT_EQ(accessible->property("name").toString(), declared[i]->property("text").toString());
-      } else {
-        EXPECT_TRUE(declared[i].isNull());
-      }
-    }
-  }
-  // Columns moved later make the cells anew, as they would without declared ones.
-  columns.set_rows({column(1, 160), column(0, 340), column(3, 160)});
-  EXPECT_EQ(shown(), (std::vector<Shown>{{"1/2/2026 3:04 PM", 0, 160, kLeft, kEnd},
-                                         {"Text Document", 496, 160, kLeft, kEnd}}));
+TEST_F(DetailsCellsTest, ATextTooLongIsShortenedInsideItsCellAndToldAsCut) {
+  ListRow row_of = file_row("a.txt", "1/2/2026 3:04 PM", "1 KB");
+  row_of.location = QStringLiteral("C:\\A folder with a long name\\and another long one\\and a third that never ends");
+  rows.set_row(0, row_of);
+  columns.set_rows({column(0, 200), column(7, 120), column(4, 84, true)});
+  const DetailsCells::Cell& location = cells->cells().at(0);
+  ASSERT_EQ(location.text, row_of.location);
+  EXPECT_TRUE(cells->shortened(location));
+  EXPECT_GT(cells->text_width(location.text), 120);
+  EXPECT_FALSE(cells->shortened(cells->cells().at(1)));
+  // Drawn within the cell (its padding kept), and the size cell still its own.
+  const std::vector<bool> drawn = ink();
+  const auto inside = inked(drawn, 196, 120);
+  EXPECT_GE(inside.first, 196 + 8);
+  EXPECT_LE(inside.second, 196 + 120 - 8);
+  EXPECT_GT(inside.second - inside.first, 60);
+  // Assistive technology reads the whole text.
+  QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row.get());
+  EXPECT_EQ(element->child(1)->text(QAccessible::Name), row_of.location);
 }
 
 }  // namespace

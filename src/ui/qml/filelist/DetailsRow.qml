@@ -196,7 +196,7 @@ Item {
                 }
             }
         }
-        // A text cell a column; the Name column's place is left to the Name cell above.
+        // The text cells of the other columns, drawn by one item; the Name column's place is left to the Name cell above.
         DetailsCells {
             id: cells
             height: Theme.row_height
@@ -207,10 +207,6 @@ Item {
             font_size: Theme.scaled_14
             font_family: Theme.text_font
             color: Theme.text_secondary
-            // Made with the row for the usual three columns besides the Name.
-            DetailsCell {}
-            DetailsCell {}
-            DetailsCell {}
         }
         Loader {
             active: root.focused
