@@ -125,14 +125,14 @@ class PartInterface : public QAccessibleInterface {
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
-    if (!isValid() || !drawn(m_host)) return {};
+    if (!isValid() || !drawn(m_host) || !parts_of(m_host)->accessible_part_shown(m_part)) return {};
     const QRectF box = m_host->mapRectToScene(parts_of(m_host)->accessible_part_rect(m_part));
     return {m_host->window()->mapToGlobal(box.topLeft().toPoint()), box.size().toSize()};
   }
   QAccessible::Role role() const override { return QAccessible::StaticText; }
   QAccessible::State state() const override {
     QAccessible::State s;
-    if (!isValid() || !drawn(m_host)) s.invisible = true;
+    if (!isValid() || !drawn(m_host) || !parts_of(m_host)->accessible_part_shown(m_part)) s.invisible = true;
     return s;
   }
 

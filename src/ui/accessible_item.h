@@ -40,6 +40,8 @@ class AccessibleParts {
   virtual QString accessible_part_text(int part) const = 0;
   // In the item's own coordinates.
   virtual QRectF accessible_part_rect(int part) const = 0;
+  // Whether the part is drawn now.
+  virtual bool accessible_part_shown(int part) const = 0;
 };
 
 // What the item that has parts tells: its parts came or went, one of them has

@@ -155,6 +155,34 @@ void DetailsCells::set_look(T& field, const T& value) {
   update();
 }
 
+template <typename T>
+void DetailsCells::set_name_field(T& field, const T& value) {
+  if (field == value) return;
+  field = value;
+  emit nameChanged();
+  update();
+}
+
+void DetailsCells::set_name_start(double start) { set_name_field(m_name_start, start); }
+void DetailsCells::set_name_room(double room) { set_name_field(m_name_room, room); }
+void DetailsCells::set_name_color(const QColor& color) { set_name_field(m_name_color, color); }
+void DetailsCells::set_name_shown(bool shown) { set_name_field(m_name_shown, shown); }
+
+QFont DetailsCells::name_font() const {
+  QFont f = font();
+  if (m_name_bold) f.setWeight(QFont::DemiBold);
+  return f;
+}
+
+double DetailsCells::name_drawn_width() const {
+  if (m_name.isEmpty()) return 0;
+  return std::max(0.0, std::min(text_width(m_name, name_font()), m_name_room));
+}
+
+bool DetailsCells::name_shortened() const {
+  return m_has_name && m_name_shown && !m_name.isEmpty() && text_width(m_name, name_font()) > m_name_room + 0.01;
+}
+
 void DetailsCells::set_font_size(double size) { set_look(m_font_size, size); }
 void DetailsCells::set_font_family(const QString& family) { set_look(m_font_family, family); }
 void DetailsCells::set_color(const QColor& color) { set_look(m_color, color); }
@@ -167,12 +195,13 @@ QFont DetailsCells::font() const {
   return font;
 }
 
-double DetailsCells::text_width(const QString& text) const {
+double DetailsCells::text_width(const QString& text) const { return text_width(text, font()); }
+
+double DetailsCells::text_width(const QString& text, const QFont& font) {
   if (text.isEmpty()) return 0;
-  const QFont f = font();
   LaidOutTexts& texts = laid_out_texts();
   const auto held = texts.hold();
-  return texts.get(f, f.key(), text).width;
+  return texts.get(font, font.key(), text).width;
 }
 
 bool DetailsCells::shortened(const Cell& cell) const {
@@ -180,37 +209,53 @@ bool DetailsCells::shortened(const Cell& cell) const {
 }
 
 void DetailsCells::paint(QPainter* painter) {
+  LaidOutTexts& texts = laid_out_texts();
+  const auto held = texts.hold();
+  // The text shortened to the room, at x (from its end when right-aligned), in the middle of the row's height.
+  const auto draw = [&](const QFont& f, const QString& key, const QString& whole, Qt::TextElideMode elide, double room,
+                        double x, bool right) {
+    if (whole.isEmpty() || room <= 0) return;
+    const LaidOutTexts::Text* text = &texts.get(f, key, whole);
+    if (text->width > room + 0.01) {
+      const QString shorter = QFontMetricsF(f).elidedText(whole, elide, room);
+      if (shorter.isEmpty()) return;
+      text = &texts.get(f, key, shorter);
+    }
+    const double y = (height() - text->laid_out.size().height()) / 2;
+    painter->drawStaticText(QPointF(right ? x + room - text->width : x, y), text->laid_out);
+  };
+  if (m_has_name && m_name_shown && !m_name.isEmpty()) {
+    const QFont f = name_font();
+    painter->setFont(f);
+    painter->setPen(m_name_hidden || !m_name_color.isValid() ? m_color : m_name_color);
+    draw(f, f.key(), m_name, Qt::ElideRight, m_name_room, m_name_x + m_name_start, false);
+  }
   const QFont f = font();
   const QString key = f.key();
   painter->setFont(f);
   painter->setPen(m_color);
-  LaidOutTexts& texts = laid_out_texts();
-  const auto held = texts.hold();
-  for (const Cell& cell : m_cells) {
-    const double room = cell.width - 2 * kPadding;
-    if (cell.text.isEmpty() || room <= 0) continue;
-    const LaidOutTexts::Text* text = &texts.get(f, key, cell.text);
-    if (text->width > room + 0.01) {
-      const QString shorter = QFontMetricsF(f).elidedText(cell.text, cell.elide, room);
-      if (shorter.isEmpty()) continue;
-      text = &texts.get(f, key, shorter);
-    }
-    // In the middle of the row's height, at the cell's start or end.
-    const double x = cell.alignment & Qt::AlignRight ? cell.x + cell.width - kPadding - text->width : cell.x + kPadding;
-    const double y = (height() - text->laid_out.size().height()) / 2;
-    painter->drawStaticText(QPointF(x, y), text->laid_out);
-  }
+  for (const Cell& cell : m_cells)
+    draw(f, key, cell.text, cell.elide, cell.width - 2 * kPadding, cell.x + kPadding, bool(cell.alignment & Qt::AlignRight));
+}
+
+const DetailsCells::Cell* DetailsCells::cell_of_part(int part) const {
+  const int i = part - (m_has_name ? 1 : 0);
+  return i >= 0 && size_t(i) < m_cells.size() ? &m_cells[size_t(i)] : nullptr;
 }
 
 QString DetailsCells::accessible_part_text(int part) const {
-  return part >= 0 && size_t(part) < m_cells.size() ? m_cells[size_t(part)].text : QString();
+  if (m_has_name && part == 0) return m_name;
+  const Cell* cell = cell_of_part(part);
+  return cell ? cell->text : QString();
 }
 
 QRectF DetailsCells::accessible_part_rect(int part) const {
-  if (part < 0 || size_t(part) >= m_cells.size()) return {};
-  const Cell& cell = m_cells[size_t(part)];
-  return {cell.x, 0, cell.width, height()};
+  if (m_has_name && part == 0) return {m_name_x + m_name_start, 0, std::max(0.0, m_name_room), height()};
+  const Cell* cell = cell_of_part(part);
+  return cell ? QRectF(cell->x, 0, cell->width, height()) : QRectF();
 }
+
+bool DetailsCells::accessible_part_shown(int part) const { return !(m_has_name && part == 0) || m_name_shown; }
 
 void DetailsCells::componentComplete() {
   QQuickPaintedItem::componentComplete();
@@ -240,11 +285,13 @@ std::vector<DetailsCells::Column> DetailsCells::read_columns() const {
   return columns;
 }
 
-QString DetailsCells::text_of(int role) const {
+QVariant DetailsCells::value_of(int role) const {
   // A row that went away reads no value.
   if (role < 0 || !m_rows || m_row_index < 0 || m_row_index >= m_rows->rowCount()) return {};
-  return m_rows->data(m_rows->index(m_row_index, 0), role).toString();
+  return m_rows->data(m_rows->index(m_row_index, 0), role);
 }
+
+QString DetailsCells::text_of(int role) const { return value_of(role).toString(); }
 
 void DetailsCells::lay_out() {
   if (!isComponentComplete()) return;
@@ -252,9 +299,11 @@ void DetailsCells::lay_out() {
   std::vector<Cell> cells;
   cells.reserve(columns.size());
   double x = 0, name_x = 0, name_width = 0;
+  bool has_name = false;
   for (const Column& column : columns) {
     // The Name column's place is 4 px narrower: its cell lies inside the row's frame.
     if (column.order_key == 0) {
+      has_name = true;
       name_x = x;
       name_width = column.width - 4;
       x += name_width;
@@ -272,11 +321,13 @@ void DetailsCells::lay_out() {
     cells.push_back(std::move(cell));
     x += column.width;
   }
-  const size_t before = m_cells.size();
+  const int before = accessible_part_count();
   m_cells = std::move(cells);
+  m_has_name = has_name;
+  fill_name();
   // As wide as the columns, unless the markup sets a width.
   setImplicitWidth(x);
-  if (m_cells.size() != before) accessible_parts_changed(this);
+  if (accessible_part_count() != before) accessible_parts_changed(this);
   update();
   if (name_x != m_name_x || name_width != m_name_width) {
     m_name_x = name_x;
@@ -288,18 +339,34 @@ void DetailsCells::lay_out() {
 void DetailsCells::set_cell_text(size_t i, const QString& text) {
   if (m_cells[i].text == text) return;
   m_cells[i].text = text;
-  accessible_part_renamed(this, int(i));
+  accessible_part_renamed(this, int(i) + (m_has_name ? 1 : 0));
+  update();
+}
+
+void DetailsCells::fill_name() {
+  const auto flag = [this](const char* role) { return value_of(m_row_roles.value(role, -1)).toBool(); };
+  QString name = text_of(m_row_roles.value("name", -1));
+  const bool bold = flag("label_bold"), hidden = flag("hidden");
+  if (name == m_name && bold == m_name_bold && hidden == m_name_hidden) return;
+  const bool renamed = name != m_name;
+  m_name = std::move(name);
+  m_name_bold = bold;
+  m_name_hidden = hidden;
+  if (renamed && m_has_name) accessible_part_renamed(this, 0);
+  emit nameChanged();
   update();
 }
 
 void DetailsCells::fill() {
+  fill_name();
   for (size_t i = 0; i < m_cells.size(); ++i) set_cell_text(i, text_of(m_cells[i].role));
 }
 
 void DetailsCells::fill_between(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
   if (m_row_index < first.row() || m_row_index > last.row()) return;
   // A change of roles no cell shows (the selection) leaves the texts.
-  const bool shown = roles.isEmpty() ||
+  const auto shown_role = [&](const char* name) { return roles.contains(m_row_roles.value(name, -1)); };
+  const bool shown = roles.isEmpty() || shown_role("name") || shown_role("label_bold") || shown_role("hidden") ||
                      std::any_of(m_cells.begin(), m_cells.end(), [&](const Cell& c) { return roles.contains(c.role); });
   if (shown) fill();
 }

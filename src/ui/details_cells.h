@@ -1,7 +1,8 @@
-// The column cells of one Details row, drawn by this one item: a text per
+// The texts of one Details row, drawn by this one item: a text cell per
 // column of the display's columns model, in the columns' order and widths,
-// but for the Name column, whose place is left to the row's own Name cell.
-// The texts are the roles of the row at row_index in the rows model. The
+// and the name in the Name column's place, where the row's Name cell puts
+// it (after its icon; the rest of that place is the Name cell's). The texts
+// are the roles of the row at row_index in the rows model. The
 // texts are laid out once for every row that shows them (a list repeats its
 // dates, types and sizes) and drawn without an item each; assistive
 // technology meets each cell as a text of the row (AccessibleParts).
@@ -36,6 +37,14 @@ class DetailsCells : public QQuickPaintedItem, public AccessibleParts {
   // Where the Name column's place starts in this item, and its width; 0 and 0 without one.
   Q_PROPERTY(double name_x READ name_x NOTIFY name_placeChanged)
   Q_PROPERTY(double name_width READ name_width NOTIFY name_placeChanged)
+  // The name: where it starts in the Name column's place, the room it has
+  // there (shortened to fit), its colour (a hidden item's is the cells'),
+  // whether it shows (not while renamed in place), and the width it takes.
+  Q_PROPERTY(double name_start READ name_start WRITE set_name_start NOTIFY nameChanged)
+  Q_PROPERTY(double name_room READ name_room WRITE set_name_room NOTIFY nameChanged)
+  Q_PROPERTY(QColor name_color READ name_color WRITE set_name_color NOTIFY nameChanged)
+  Q_PROPERTY(bool name_shown READ name_shown WRITE set_name_shown NOTIFY nameChanged)
+  Q_PROPERTY(double name_drawn_width READ name_drawn_width NOTIFY nameChanged)
  public:
   // A text cell: its place in the item, how it lines up and shortens, and its text.
   struct Cell {
@@ -65,21 +74,40 @@ class DetailsCells : public QQuickPaintedItem, public AccessibleParts {
   void set_color(const QColor& color);
   double name_x() const { return m_name_x; }
   double name_width() const { return m_name_width; }
+  double name_start() const { return m_name_start; }
+  void set_name_start(double start);
+  double name_room() const { return m_name_room; }
+  void set_name_room(double room);
+  const QColor& name_color() const { return m_name_color; }
+  void set_name_color(const QColor& color);
+  bool name_shown() const { return m_name_shown; }
+  void set_name_shown(bool shown);
+  double name_drawn_width() const;
+  // The name as it reads from the row (the label's bold and the hidden mark with it).
+  const QString& name() const { return m_name; }
+  // The font of the name (the cells' font, bold for a label that says so).
+  QFont name_font() const;
+  // Whether the name is drawn shortened.
+  bool name_shortened() const;
+  // Whether there is a Name column, and so the name as the first part.
+  bool has_name() const { return m_has_name; }
 
   // The text cells, in the columns' order (the Name column left out).
   const std::vector<Cell>& cells() const { return m_cells; }
   // The font the cells are drawn in.
   QFont font() const;
-  // The width a cell's text takes when drawn whole.
+  // The width a cell's text takes when drawn whole (in the font given, else the cells').
   double text_width(const QString& text) const;
+  static double text_width(const QString& text, const QFont& font);
   // Whether the cell's text is drawn shortened.
   bool shortened(const Cell& cell) const;
 
   void paint(QPainter* painter) override;
 
-  int accessible_part_count() const override { return int(m_cells.size()); }
+  int accessible_part_count() const override { return int(m_cells.size()) + (m_has_name ? 1 : 0); }
   QString accessible_part_text(int part) const override;
   QRectF accessible_part_rect(int part) const override;
+  bool accessible_part_shown(int part) const override;
 
  signals:
   void columnsChanged();
@@ -87,6 +115,7 @@ class DetailsCells : public QQuickPaintedItem, public AccessibleParts {
   void row_indexChanged();
   void lookChanged();
   void name_placeChanged();
+  void nameChanged();
 
  protected:
   void componentComplete() override;
@@ -103,8 +132,14 @@ class DetailsCells : public QQuickPaintedItem, public AccessibleParts {
   void lay_out();
   void fill();
   void fill_between(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles);
+  QVariant value_of(int role) const;
   QString text_of(int role) const;
   void set_cell_text(size_t i, const QString& text);
+  void fill_name();
+  // The cell at the part's index (the name first when there is one), or none.
+  const Cell* cell_of_part(int part) const;
+  template <typename T>
+  void set_name_field(T& field, const T& value);
   template <typename T>
   void set_look(T& field, const T& value);
 
@@ -118,6 +153,14 @@ class DetailsCells : public QQuickPaintedItem, public AccessibleParts {
   QHash<QByteArray, int> m_row_roles;
   double m_name_x = 0;
   double m_name_width = 0;
+  bool m_has_name = false;
+  QString m_name;
+  bool m_name_bold = false;
+  bool m_name_hidden = false;
+  double m_name_start = 0;
+  double m_name_room = 0;
+  QColor m_name_color;
+  bool m_name_shown = true;
 };
 
 }  // namespace orv::ui

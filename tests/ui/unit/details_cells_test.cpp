@@ -193,18 +193,26 @@ TEST_F(DetailsCellsTest, TextsFollowTheRowItShowsAndItsChanges) {
 
 TEST_F(DetailsCellsTest, CellsAreTextsOfTheRowForAssistiveTechnologyInTheirPlace) {
   const auto text = QAccessible::StaticText;
-  EXPECT_EQ(read(), (std::vector<std::pair<QAccessible::Role, QString>>{
-                        {QAccessible::Graphic, ""}, {text, "1/2/2026 3:04 PM"}, {text, "Text Document"}, {text, "1 KB"}}));
+  // The name first, then the cells in the columns' order.
+  EXPECT_EQ(read(), (std::vector<std::pair<QAccessible::Role, QString>>{{QAccessible::Graphic, ""},
+                                                                         {text, "a.txt"},
+                                                                         {text, "1/2/2026 3:04 PM"},
+                                                                         {text, "Text Document"},
+                                                                         {text, "1 KB"}}));
   // Another row shown, and fewer columns: the elements follow.
   cells->set_row_index(1);
   columns.set_rows({column(4, 84, true), column(0, 300)});
-  EXPECT_EQ(read(), (std::vector<std::pair<QAccessible::Role, QString>>{{QAccessible::Graphic, ""}, {text, "2 KB"}}));
-  // More again: a new element for the new cell; none when the cells go.
-  columns.set_rows({column(0, 340), column(3, 160), column(4, 84, true)});
+  EXPECT_EQ(read(), (std::vector<std::pair<QAccessible::Role, QString>>{
+                        {QAccessible::Graphic, ""}, {text, "b.txt"}, {text, "2 KB"}}));
+  // Without a Name column there is no name; a new element for a new cell; none when the cells go.
+  columns.set_rows({column(3, 160), column(4, 84, true)});
   EXPECT_EQ(read(), (std::vector<std::pair<QAccessible::Role, QString>>{
                         {QAccessible::Graphic, ""}, {text, "Text Document"}, {text, "2 KB"}}));
+  columns.set_rows({column(0, 340), column(3, 160), column(4, 84, true)});
+  EXPECT_EQ(read(), (std::vector<std::pair<QAccessible::Role, QString>>{
+                        {QAccessible::Graphic, ""}, {text, "b.txt"}, {text, "Text Document"}, {text, "2 KB"}}));
   QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row.get());
-  QAccessibleInterface* size = element->child(2);
+  QAccessibleInterface* size = element->child(3);
   ASSERT_TRUE(size);
   // Not in a shown window: nothing of the cell is on screen.
   EXPECT_TRUE(size->state().invisible);
@@ -222,7 +230,8 @@ TEST_F(DetailsCellsTest, TextsAreDrawnInTheirCellsInTheRowsLooks) {
   EXPECT_EQ(cells->font().pixelSize(), 15);
   EXPECT_EQ(cells->font().family(), "DejaVu Serif");
   const std::vector<bool> drawn = ink();
-  // Nothing in the Name column's place; each text 8 px inside its cell, the size at the cell's end.
+  // Nothing in the Name column's place, where the name has no room given; each
+  // text 8 px inside its cell, the size at the cell's end.
   EXPECT_EQ(inked(drawn, 0, 336).first, -1);
   const auto date = inked(drawn, 336, 160), size = inked(drawn, 656, 84);
   EXPECT_GE(date.first, 336 + 8);
@@ -266,7 +275,62 @@ TEST_F(DetailsCellsTest, ATextTooLongIsShortenedInsideItsCellAndToldAsCut) {
   EXPECT_GT(inside.second - inside.first, 60);
   // Assistive technology reads the whole text.
   QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row.get());
-  EXPECT_EQ(element->child(1)->text(QAccessible::Name), row_of.location);
+  EXPECT_EQ(element->child(2)->text(QAccessible::Name), row_of.location);
+}
+
+TEST_F(DetailsCellsTest, TheNameIsDrawnAfterTheIconInTheRoomItHasInTheItemsLooks) {
+  cells->set_color(QColor(0x80, 0x80, 0x80));
+  cells->set_name_color(QColor(0x10, 0x10, 0x10));
+  cells->set_name_start(48);
+  cells->set_name_room(200);
+  // The colour most of the name's pixels come closest to.
+  const auto name_colour = [&] {
+    QImage picture(int(cells->implicitWidth()), 28, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    cells->paint(&painter);
+    painter.end();
+    QRgb strongest = 0;
+    for (int x = 0; x < 336; ++x)
+      for (int y = 0; y < 28; ++y)
+        if (qAlpha(picture.pixel(x, y)) > qAlpha(strongest)) strongest = picture.pixel(x, y);
+    return QColor(strongest).rgb();
+  };
+  const auto name_ink = [&] { return inked(ink(), 0, 336); };
+  // After the start, within its room; the room it takes is its own width.
+  const auto drawn = name_ink();
+  EXPECT_GE(drawn.first, 48);
+  EXPECT_LE(drawn.first, 50);
+  const double plain = cells->name_drawn_width();
+  EXPECT_GT(plain, 20);
+  EXPECT_LT(plain, 200);
+  // (the last letter's ink ends a little before its advance)
+  EXPECT_LE(drawn.second, 48 + plain + 1);
+  EXPECT_GE(drawn.second, 48 + plain - 4);
+  EXPECT_FALSE(cells->name_shortened());
+  EXPECT_EQ(name_colour(), QColor(0x10, 0x10, 0x10).rgb());
+  // A hidden item's name in the cells' colour; a label's bold name wider.
+  ListRow marked = file_row("a.txt", "1/2/2026 3:04 PM", "1 KB");
+  marked.hidden = true;
+  marked.label_bold = true;
+  rows.set_row(0, marked);
+  EXPECT_EQ(name_colour(), QColor(0x80, 0x80, 0x80).rgb());
+  EXPECT_EQ(cells->name_font().weight(), QFont::DemiBold);
+  EXPECT_GT(cells->name_drawn_width(), plain);
+  // Too long for its room: shortened inside it, and told as cut; its whole text read.
+  marked.name = QStringLiteral("a name far too long for the little room it is given here.txt");
+  rows.set_row(0, marked);
+  cells->set_name_room(120);
+  EXPECT_TRUE(cells->name_shortened());
+  EXPECT_EQ(cells->name_drawn_width(), 120);
+  EXPECT_LE(name_ink().second, 48 + 120);
+  QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row.get());
+  EXPECT_EQ(element->child(1)->text(QAccessible::Name), marked.name);
+  // Not drawn while the name is edited in place.
+  cells->set_name_shown(false);
+  EXPECT_EQ(name_ink().first, -1);
+  EXPECT_FALSE(cells->name_shortened());
+  EXPECT_NE(inked(ink(), 336, 160).first, -1);
 }
 
 }  // namespace

@@ -74,8 +74,9 @@ Item {
         }
         // The Name cell, in the place its column keeps in the row of cells
         // below: indented by the item's depth, the folder expander (while
-        // expanders are shown), the icon with the label mark, the name and the
-        // cloud badge, or the in-place editor after the icon.
+        // expanders are shown), the icon with the label mark, the cloud badge
+        // after the name (which the cells below draw), or the in-place editor
+        // after the icon.
         Item {
             id: name_cell
             readonly property real start: 8 + 16 * root.row.depth
@@ -88,87 +89,45 @@ Item {
             height: Theme.row_height
             opacity: root.row.cut ? 0.5 : 1.0
 
-            // The expander, made only on a folder's row: a file's row has no chevron,
-            // nothing to press, and nothing for assistive technology there.
+            // What only some rows show, made only on those: the folder expander
+            // (a file's row has no chevron, nothing to press, and nothing for
+            // assistive technology there), the label mark, the cloud badge and
+            // the in-place editor. Drawn above the icon (the mark lies on it),
+            // first among the cell's elements for assistive technology.
             Loader {
-                active: root.show_expanders && root.row.is_folder
-                x: name_cell.start
-                sourceComponent: FolderExpander {
-                    name: root.row.name
-                    is_folder: root.row.is_folder
-                    expanded: root.row.expanded
-                    onToggle: root.view.expand_toggled(root.row_index)
-                }
-            }
-            Image {
-                id: picture
-                x: name_cell.icon_x
-                y: (Theme.row_height - 16) / 2
-                width: 16
-                height: 16
-                source: root.row.icon
-                visible: status === Image.Ready
-                asynchronous: true
-                fillMode: Image.PreserveAspectFit
-                sourceSize.width: 16
-                sourceSize.height: 16
-                Accessible.role: Accessible.Graphic
-            }
-            // Until the picture is ready: the drawn folder or page.
-            FileIcon {
-                visible: picture.status !== Image.Ready
-                folder: root.row.is_folder
-                x: name_cell.icon_x
-                y: (Theme.row_height - 16) / 2
-                width: 16
-                height: 16
-                color: Theme.text_secondary
-            }
-            // The label mark, made only on a labelled item's row.
-            Loader {
-                active: root.row.label_colour !== 0
-                x: name_cell.icon_x + 10
-                y: Theme.row_height / 2 + 1
-                sourceComponent: Rectangle {
-                    width: 9
-                    height: 9
-                    radius: 4.5
-                    color: FileList.packed_colour(root.row.label_colour)
-                    border.width: 1.5
-                    border.color: Theme.surface
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: qsTranslate("FileList", "Label: %1").arg(root.row.label)
-                    Accessible.ignored: !visible
-                }
-            }
-            Text {
-                id: name_text
-                visible: !root.editing
-                x: name_cell.name_x
-                // As wide as the name only where the badge follows it; else the cell's
-                // room, so that the text is laid out once, at that width.
-                width: Math.max(0, name_cell.badge ? Math.min(implicitWidth, name_cell.width - name_cell.name_x - 8 - 24)
-                                                   : name_cell.width - name_cell.name_x - 8)
-                height: Theme.row_height
-                text: root.row.name
-                textFormat: Text.PlainText
-                verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
-                wrapMode: Text.NoWrap
-                font.pixelSize: Theme.scaled_14
-                font.family: Theme.text_font
-                font.weight: root.row.label_bold ? 600 : 400
-                color: root.row.hidden ? Theme.text_secondary : Theme.text
-                Accessible.role: Accessible.StaticText
-                Accessible.name: root.row.name
-            }
-            // The cloud badge and the in-place editor, made only on a row that shows either.
-            Loader {
-                active: name_cell.badge || root.editing
+                z: 1
+                active: (root.show_expanders && root.row.is_folder) || root.row.label_colour !== 0
+                        || name_cell.badge || root.editing
                 sourceComponent: Item {
                     Loader {
+                        active: root.show_expanders && root.row.is_folder
+                        x: name_cell.start
+                        sourceComponent: FolderExpander {
+                            name: root.row.name
+                            is_folder: root.row.is_folder
+                            expanded: root.row.expanded
+                            onToggle: root.view.expand_toggled(root.row_index)
+                        }
+                    }
+                    Loader {
+                        active: root.row.label_colour !== 0
+                        x: name_cell.icon_x + 10
+                        y: Theme.row_height / 2 + 1
+                        sourceComponent: Rectangle {
+                            width: 9
+                            height: 9
+                            radius: 4.5
+                            color: FileList.packed_colour(root.row.label_colour)
+                            border.width: 1.5
+                            border.color: Theme.surface
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: qsTranslate("FileList", "Label: %1").arg(root.row.label)
+                            Accessible.ignored: !visible
+                        }
+                    }
+                    Loader {
                         active: name_cell.badge
-                        x: name_text.x + name_text.width + 8
+                        x: name_cell.name_x + cells.name_drawn_width + 8
                         y: (Theme.row_height - 16) / 2
                         sourceComponent: CloudGlyph {
                             readonly property int cloud: root.row.cloud
@@ -195,8 +154,33 @@ Item {
                     }
                 }
             }
+            Image {
+                id: picture
+                x: name_cell.icon_x
+                y: (Theme.row_height - 16) / 2
+                width: 16
+                height: 16
+                source: root.row.icon
+                visible: status === Image.Ready
+                asynchronous: true
+                fillMode: Image.PreserveAspectFit
+                sourceSize.width: 16
+                sourceSize.height: 16
+                Accessible.role: Accessible.Graphic
+            }
+            // Until the picture is ready: the drawn folder or page.
+            FileIcon {
+                visible: picture.status !== Image.Ready
+                folder: root.row.is_folder
+                x: name_cell.icon_x
+                y: (Theme.row_height - 16) / 2
+                width: 16
+                height: 16
+                color: Theme.text_secondary
+            }
         }
-        // The text cells of the other columns, drawn by one item; the Name column's place is left to the Name cell above.
+        // The name and the text cells of the other columns, drawn by one item;
+        // the rest of the Name column's place is the Name cell's above.
         DetailsCells {
             id: cells
             height: Theme.row_height
@@ -207,6 +191,11 @@ Item {
             font_size: Theme.scaled_14
             font_family: Theme.text_font
             color: Theme.text_secondary
+            // The name after the icon, in the room the badge leaves it.
+            name_start: name_cell.name_x
+            name_room: name_cell.width - name_cell.name_x - 8 - (name_cell.badge ? 24 : 0)
+            name_color: Theme.text
+            name_shown: !root.editing
         }
         Loader {
             active: root.focused
@@ -228,15 +217,7 @@ Item {
         editing: root.editing
         pointer_memory: root.pointer_memory
         zone_start: root.show_expanders && root.row.is_folder ? root.name_cell_x + 8 + 16 * root.row.depth : -1
-        onOpen: root.view.item_opened(root.row_index, false)
-        onOpen_other: root.view.item_opened(root.row_index, true)
-        onItem_pressed: (right, ctrl, shift, alt) => root.view.item_pressed(root.row_index, right, ctrl, shift, alt)
-        onItem_released: root.view.item_released(root.row_index)
-        onMenu_at: (x, y) => root.view.item_menu(root.row_index, x, y)
-        onDrag_started: root.view.item_dragged(root.row_index)
-        onPointer_moved: root.view.probe(root.row_index, root.row.is_folder)
-        onExpand_toggled: root.view.expand_toggled(root.row_index)
-        onZoom: step => root.view.zoom(step)
-        onTip_opened: root.view.tip_opened(root.row_index)
+        view: root.view
+        row_index: root.row_index
     }
 }

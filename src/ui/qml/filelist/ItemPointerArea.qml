@@ -13,6 +13,12 @@ MouseArea {
     property bool sideways: false
     // The folder expander's band in x (from zone_start, 16 px wide); none below 0.
     property real zone_start: -1
+    // The view whose functions take the gestures with the row's index
+    // (item_opened, item_pressed ...), where a row has one: handlers on the
+    // row's side would cost every row a handler a gesture. Without a view the
+    // signals below tell them.
+    property var view: null
+    property int row_index: -1
 
     signal open()
     signal open_other()
@@ -34,6 +40,15 @@ MouseArea {
     property bool right_dragging: false
     property bool alt_down: false
 
+    function opened(other) {
+        if (view) view.item_opened(row_index, other)
+        else if (other) open_other()
+        else open()
+    }
+    function dragged() {
+        if (view) view.item_dragged(row_index)
+        else drag_started()
+    }
     function far(mouse) {
         return Math.abs(mouse.x - press_x) > 4 || Math.abs(mouse.y - press_y) > 4
     }
@@ -49,7 +64,8 @@ MouseArea {
             return
         if (mouse.button === Qt.LeftButton && in_zone(mouse.x)) {
             left_down = false
-            expand_toggled()
+            if (view) view.expand_toggled(row_index)
+            else expand_toggled()
             return
         }
         press_x = mouse.x
@@ -57,49 +73,56 @@ MouseArea {
         left_down = mouse.button === Qt.LeftButton
         right_down = mouse.button === Qt.RightButton
         alt_down = (mouse.modifiers & Qt.AltModifier) !== 0
-        item_pressed(mouse.button === Qt.RightButton, (mouse.modifiers & Qt.ControlModifier) !== 0,
-                     (mouse.modifiers & Qt.ShiftModifier) !== 0, alt_down)
+        const right = mouse.button === Qt.RightButton
+        const ctrl = (mouse.modifiers & Qt.ControlModifier) !== 0
+        const shift = (mouse.modifiers & Qt.ShiftModifier) !== 0
+        if (view) view.item_pressed(row_index, right, ctrl, shift, alt_down)
+        else item_pressed(right, ctrl, shift, alt_down)
     }
     onReleased: mouse => {
         if (mouse.button === Qt.MiddleButton) {
-            open_other()
+            opened(true)
         } else if (mouse.button === Qt.RightButton) {
             if (!right_dragging) {
                 const at = mapToItem(null, mouse.x, mouse.y)
-                menu_at(at.x, at.y)
+                if (view) view.item_menu(row_index, at.x, at.y)
+                else menu_at(at.x, at.y)
             }
             right_down = false
             right_dragging = false
         } else if (mouse.button === Qt.LeftButton) {
-            if (left_down)
-                item_released()
+            if (left_down) {
+                if (view) view.item_released(row_index)
+                else item_released()
+            }
             left_down = false
         }
     }
     onPositionChanged: mouse => {
         if (left_down && (pressedButtons & Qt.LeftButton) && far(mouse)) {
             left_down = false
-            drag_started()
+            dragged()
         } else if (right_down && far(mouse)) {
             right_down = false
             right_dragging = true
-            drag_started()
+            dragged()
         }
         if (pointer_seen(mouse.x, mouse.y))
             pointer_came = true
-        pointer_moved()
+        if (view) view.probe(row_index, row.is_folder)
+        else pointer_moved()
     }
     onDoubleClicked: mouse => {
         if (mouse.button !== Qt.LeftButton || in_zone(mouse.x))
             return
-        if (alt_down)
-            open_other()
-        else
-            open()
+        opened(alt_down)
     }
     onWheel: wheel => {
-        if (wheel.modifiers & Qt.ControlModifier)
-            zoom(wheel.angleDelta.y > 0 ? 1 : -1)
+        if (wheel.modifiers & Qt.ControlModifier) {
+            const step = wheel.angleDelta.y > 0 ? 1 : -1
+            if (view) view.zoom(step)
+            else zoom(step)
+        }
         else if (sideways)
             // Pixels when the device gives them, else 60 px a notch, as the file area.
             scroll_by(wheel.pixelDelta.y !== 0 ? wheel.pixelDelta.y
@@ -183,7 +206,8 @@ MouseArea {
                     InfoTipState.x = at.x
                     InfoTipState.y = at.y
                     InfoTipState.shown = true
-                    area.tip_opened()
+                    if (area.view) area.view.tip_opened(area.row_index)
+                    else area.tip_opened()
                 }
             }
         }
