@@ -514,15 +514,16 @@ Rectangle {
                     // The drop probe: any item row names itself (the app tells folder rows apart).
                     readonly property int probe_kind: pooled ? 0 : 1
                     readonly property int probe_display: root.index_
-                    readonly property int probe_index: line.index
-                    required property var model
-                    required property int index
+                    readonly property int probe_index: line.row_at
+                    // The model's row and its index, as the list gives them to the line.
+                    readonly property var row_model: model
+                    readonly property int row_at: index
                     // The row the line shows; none on a heading's line.
                     property Item row_item: null
                     width: root.details_width
                     height: root.density_row
                     // The row being renamed draws above the rows after it: its message hangs below it.
-                    z: root.rename_row >= 0 && root.rename_row === line.index ? 1 : 0
+                    z: root.rename_row >= 0 && root.rename_row === line.row_at ? 1 : 0
                     ListView.onPooled: {
                         pooled = true
                         if (row_item) row_item.drop_tip()
@@ -532,18 +533,18 @@ Rectangle {
                 // The row of a line.
                 component DetailsLineRow: DetailsRow {
                     property DetailsLine line: null
-                    row: line.model
+                    row: line.row_model
                     pointer_memory: root.pointer_memory
                     row_width: root.details_width
-                    selected: line.model.selected
+                    selected: line.row_model.selected
                     list_active: root.list_has_focus
-                    drop_target: root.drop_target(line.index)
-                    focused: root.current_row >= 0 && root.current_row === line.index && root.list_has_focus
-                    editing: root.rename_row >= 0 && root.rename_row === line.index
+                    drop_target: root.drop_target(line.row_at)
+                    focused: root.current_row >= 0 && root.current_row === line.row_at && root.list_has_focus
+                    editing: root.rename_row >= 0 && root.rename_row === line.row_at
                     show_expanders: root.can_expand_folders
                     columns: root.columns
                     rows_model: root.rows
-                    row_index: line.index
+                    row_index: line.row_at
                     rename_state: root.rename_editor
                     view: root
                 }
@@ -566,18 +567,18 @@ Rectangle {
                         id: grouped_line
                         row_item: grouped_row.item
                         Loader {
-                            active: grouped_line.model.is_heading
+                            active: grouped_line.row_model.is_heading
                             sourceComponent: GroupHeading {
                                 width: root.details_width
-                                label: grouped_line.model.heading
-                                count: grouped_line.model.group_count
-                                expanded: !grouped_line.model.collapsed
-                                onToggled: root.group_toggled(grouped_line.index)
+                                label: grouped_line.row_model.heading
+                                count: grouped_line.row_model.group_count
+                                expanded: !grouped_line.row_model.collapsed
+                                onToggled: root.group_toggled(grouped_line.row_at)
                             }
                         }
                         Loader {
                             id: grouped_row
-                            active: !grouped_line.model.is_heading
+                            active: !grouped_line.row_model.is_heading
                             sourceComponent: DetailsLineRow {
                                 line: grouped_line
                             }
