@@ -36,10 +36,27 @@ std::optional<int> month_number(std::string_view name) {
                                                           "may",     "june",     "july",      "august",
                                                           "september", "october", "november", "december"};
   if (name.size() < 3) return std::nullopt;
+  if (name.size() == 3) {
+    // The abbreviation of every line of a listing: its three letters in lower case as one number.
+    const auto key = [](std::string_view three) {
+      uint32_t k = 0;
+      for (char c : three) k = k << 8 | uint8_t(c >= 'A' && c <= 'Z' ? c + 32 : c);
+      return k;
+    };
+    static constexpr auto kKeys = [] {
+      std::array<uint32_t, 12> keys{};
+      for (size_t i = 0; i < 12; ++i)
+        keys[i] = uint32_t(uint8_t(kMonths[i][0])) << 16 | uint32_t(uint8_t(kMonths[i][1])) << 8 | uint8_t(kMonths[i][2]);
+      return keys;
+    }();
+    const uint32_t wanted = key(name);
+    for (size_t i = 0; i < kKeys.size(); ++i)
+      if (kKeys[i] == wanted) return static_cast<int>(i + 1);
+    return std::nullopt;
+  }
   // Only "may" is as short as the abbreviations.
-  const auto& names = name.size() == 3 ? kMonths : kFull;
-  for (size_t i = 0; i < names.size(); ++i)
-    if (core::equals_ignore_ascii_case(name, names[i])) return static_cast<int>(i + 1);
+  for (size_t i = 0; i < kFull.size(); ++i)
+    if (core::equals_ignore_ascii_case(name, kFull[i])) return static_cast<int>(i + 1);
   return std::nullopt;
 }
 

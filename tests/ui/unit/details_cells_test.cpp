@@ -101,12 +101,26 @@ class DetailsCellsTest : public ::testing::Test {
   }
 
   // The cells drawn on white: the columns of pixels with ink in them.
-  std::vector<bool> ink() const {
+  // What the cells draw on the background.
+  QImage drawn(QColor background) const {
     QImage picture(int(cells->implicitWidth()), 28, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::white);
+    picture.fill(background);
     QPainter painter(&picture);
     cells->paint(&painter);
     painter.end();
+    return picture;
+  }
+  // The colour of the strongest pixel drawn between x and x + width.
+  QRgb strongest_colour(double x, double width) const {
+    const QImage picture = drawn(Qt::transparent);
+    QRgb strongest = 0;
+    for (int i = int(x); i < int(x + width) && i < picture.width(); ++i)
+      for (int y = 0; y < picture.height(); ++y)
+        if (qAlpha(picture.pixel(i, y)) > qAlpha(strongest)) strongest = picture.pixel(i, y);
+    return strongest;
+  }
+  std::vector<bool> ink() const {
+    const QImage picture = drawn(Qt::white);
     std::vector<bool> out(size_t(picture.width()), false);
     for (int x = 0; x < picture.width(); ++x)
       for (int y = 0; y < picture.height(); ++y)
@@ -239,21 +253,9 @@ TEST_F(DetailsCellsTest, TextsAreDrawnInTheirCellsInTheRowsLooks) {
   EXPECT_LE(size.second, 656 + 84 - 8);
   EXPECT_GE(size.second, 656 + 84 - 11);
   EXPECT_GT(size.second - size.first, 10);
-  // In the row's colour.
-  QImage picture(int(cells->implicitWidth()), 28, QImage::Format_ARGB32_Premultiplied);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  cells->paint(&painter);
-  painter.end();
-  int strongest = 0;
-  QRgb colour = 0;
-  for (int x = 336; x < 496; ++x)
-    for (int y = 0; y < 28; ++y)
-      if (qAlpha(picture.pixel(x, y)) > strongest) {
-        strongest = qAlpha(picture.pixel(x, y));
-        colour = picture.pixel(x, y);
-      }
-  EXPECT_EQ(strongest, 255);
+  // In the row's colour, fully drawn somewhere.
+  const QRgb colour = strongest_colour(336, 160);
+  EXPECT_EQ(qAlpha(colour), 255);
   EXPECT_EQ(QColor(colour).rgb(), QColor(0x12, 0x34, 0x56).rgb());
 }
 
@@ -283,19 +285,8 @@ TEST_F(DetailsCellsTest, TheNameIsDrawnAfterTheIconInTheRoomItHasInTheItemsLooks
   cells->set_name_color(QColor(0x10, 0x10, 0x10));
   cells->set_name_start(48);
   cells->set_name_room(200);
-  // The colour most of the name's pixels come closest to.
-  const auto name_colour = [&] {
-    QImage picture(int(cells->implicitWidth()), 28, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    cells->paint(&painter);
-    painter.end();
-    QRgb strongest = 0;
-    for (int x = 0; x < 336; ++x)
-      for (int y = 0; y < 28; ++y)
-        if (qAlpha(picture.pixel(x, y)) > qAlpha(strongest)) strongest = picture.pixel(x, y);
-    return QColor(strongest).rgb();
-  };
+  // The colour of the name's strongest pixel.
+  const auto name_colour = [&] { return QColor(strongest_colour(0, 336)).rgb(); };
   const auto name_ink = [&] { return inked(ink(), 0, 336); };
   // After the start, within its room; the room it takes is its own width.
   const auto drawn = name_ink();
