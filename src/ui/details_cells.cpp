@@ -2,9 +2,16 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGRenderNode>
+#include <QSGRendererInterface>
+#include <QSGTexture>
 #include <QStaticText>
 #include <QTextOption>
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <mutex>
 
 namespace orv::ui {
@@ -109,7 +116,7 @@ void follow_rows(QAbstractItemModel* model, QObject* receiver, Again again) {
 
 }  // namespace
 
-DetailsCells::DetailsCells(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+DetailsCells::DetailsCells(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
 
 DetailsCells::~DetailsCells() { forget_accessible_parts(this); }
 
@@ -208,12 +215,28 @@ bool DetailsCells::shortened(const Cell& cell) const {
   return !cell.text.isEmpty() && text_width(cell.text) > cell.width - 2 * kPadding + 0.01;
 }
 
-void DetailsCells::paint(QPainter* painter) {
+DetailsCells::Drawing DetailsCells::drawing() const {
+  Drawing d;
+  d.cells = m_cells;
+  d.font = font();
+  d.color = m_color;
+  d.height = height();
+  if (m_has_name && m_name_shown) {
+    d.name = m_name;
+    d.name_font = name_font();
+    d.name_color = m_name_hidden || !m_name_color.isValid() ? m_color : m_name_color;
+    d.name_x = m_name_x + m_name_start;
+    d.name_room = m_name_room;
+  }
+  return d;
+}
+
+void DetailsCells::draw(QPainter* painter, const Drawing& d) {
   LaidOutTexts& texts = laid_out_texts();
   const auto held = texts.hold();
   // The text shortened to the room, at x (from its end when right-aligned), in the middle of the row's height.
-  const auto draw = [&](const QFont& f, const QString& key, const QString& whole, Qt::TextElideMode elide, double room,
-                        double x, bool right) {
+  const auto put = [&](const QFont& f, const QString& key, const QString& whole, Qt::TextElideMode elide, double room,
+                       double x, bool right) {
     if (whole.isEmpty() || room <= 0) return;
     const LaidOutTexts::Text* text = &texts.get(f, key, whole);
     if (text->width > room + 0.01) {
@@ -221,22 +244,22 @@ void DetailsCells::paint(QPainter* painter) {
       if (shorter.isEmpty()) return;
       text = &texts.get(f, key, shorter);
     }
-    const double y = (height() - text->laid_out.size().height()) / 2;
+    const double y = (d.height - text->laid_out.size().height()) / 2;
     painter->drawStaticText(QPointF(right ? x + room - text->width : x, y), text->laid_out);
   };
-  if (m_has_name && m_name_shown && !m_name.isEmpty()) {
-    const QFont f = name_font();
-    painter->setFont(f);
-    painter->setPen(m_name_hidden || !m_name_color.isValid() ? m_color : m_name_color);
-    draw(f, f.key(), m_name, Qt::ElideRight, m_name_room, m_name_x + m_name_start, false);
+  if (!d.name.isEmpty()) {
+    painter->setFont(d.name_font);
+    painter->setPen(d.name_color);
+    put(d.name_font, d.name_font.key(), d.name, Qt::ElideRight, d.name_room, d.name_x, false);
   }
-  const QFont f = font();
-  const QString key = f.key();
-  painter->setFont(f);
-  painter->setPen(m_color);
-  for (const Cell& cell : m_cells)
-    draw(f, key, cell.text, cell.elide, cell.width - 2 * kPadding, cell.x + kPadding, bool(cell.alignment & Qt::AlignRight));
+  const QString key = d.font.key();
+  painter->setFont(d.font);
+  painter->setPen(d.color);
+  for (const Cell& cell : d.cells)
+    put(d.font, key, cell.text, cell.elide, cell.width - 2 * kPadding, cell.x + kPadding, bool(cell.alignment & Qt::AlignRight));
 }
+
+void DetailsCells::paint(QPainter* painter) const { draw(painter, drawing()); }
 
 const DetailsCells::Cell* DetailsCells::cell_of_part(int part) const {
   const int i = part - (m_has_name ? 1 : 0);
@@ -257,8 +280,88 @@ QRectF DetailsCells::accessible_part_rect(int part) const {
 
 bool DetailsCells::accessible_part_shown(int part) const { return !(m_has_name && part == 0) || m_name_shown; }
 
+namespace {
+
+// What a row draws, kept for the software renderer: the item's texts drawn
+// with its painter, where the renderer has placed and clipped the item.
+class TextsNode final : public QSGRenderNode {
+ public:
+  explicit TextsNode(QQuickWindow* window) : m_window(window) {}
+
+  // Takes what to draw and where it lies.
+  void set(std::function<void(QPainter*)> draw, QRectF bounds) {
+    m_draw = std::move(draw);
+    m_bounds = bounds;
+  }
+
+  void render(const RenderState* state) override {
+    auto* painter = static_cast<QPainter*>(
+        m_window->rendererInterface()->getResource(m_window, QSGRendererInterface::PainterResource));
+    if (!painter || !m_draw) return;
+    painter->save();
+    if (const QRegion* clip = state->clipRegion(); clip && !clip->isEmpty()) painter->setClipRegion(*clip, Qt::ReplaceClip);
+    painter->setTransform(matrix()->toTransform());
+    painter->setOpacity(inheritedOpacity());
+    m_draw(painter);
+    painter->restore();
+  }
+  StateFlags changedStates() const override { return {}; }
+  RenderingFlags flags() const override { return BoundedRectRendering; }
+  QRectF rect() const override { return m_bounds; }
+
+ private:
+  QQuickWindow* m_window;
+  std::function<void(QPainter*)> m_draw;
+  QRectF m_bounds;
+};
+
+}  // namespace
+
+void DetailsCells::geometryChange(const QRectF& now, const QRectF& before) {
+  QQuickItem::geometryChange(now, before);
+  if (now.size() != before.size()) update();
+}
+
+QSGNode* DetailsCells::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+  QQuickWindow* w = window();
+  const QRectF bounds(0, 0, width(), height());
+  if (!w || bounds.isEmpty()) {
+    delete old;
+    return nullptr;
+  }
+  if (w->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+    auto* node = dynamic_cast<TextsNode*>(old);
+    if (!node) {
+      delete old;
+      node = new TextsNode(w);
+    }
+    // A copy of what the row draws (cheap: shared strings), so that drawing reads nothing of the item.
+    node->set([d = drawing()](QPainter* p) { draw(p, d); }, bounds);
+    node->markDirty(QSGNode::DirtyMaterial);
+    return node;
+  }
+  // Other renderers: a texture of the texts, at the window's pixel ratio.
+  auto* node = dynamic_cast<QSGImageNode*>(old);
+  if (!node) {
+    delete old;
+    node = w->createImageNode();
+    node->setOwnsTexture(true);
+  }
+  const qreal ratio = w->effectiveDevicePixelRatio();
+  QImage picture((bounds.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+  picture.setDevicePixelRatio(ratio);
+  picture.fill(Qt::transparent);
+  {
+    QPainter painter(&picture);
+    paint(&painter);
+  }
+  node->setTexture(w->createTextureFromImage(picture));
+  node->setRect(bounds);
+  return node;
+}
+
 void DetailsCells::componentComplete() {
-  QQuickPaintedItem::componentComplete();
+  QQuickItem::componentComplete();
   lay_out();
 }
 

@@ -12,7 +12,7 @@
 #include <QFont>
 #include <QHash>
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 #include <vector>
 #include "ui/accessible_item.h"
@@ -24,7 +24,7 @@ namespace orv::ui {
 // 1 modified, 2 created, 3 type, 4 size, 5 extension, others attributes.
 QString details_cell_role(int order_key, int property_slot);
 
-class DetailsCells : public QQuickPaintedItem, public AccessibleParts {
+class DetailsCells : public QQuickItem, public AccessibleParts {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QAbstractItemModel* columns READ columns WRITE set_columns NOTIFY columnsChanged)
@@ -102,7 +102,8 @@ class DetailsCells : public QQuickPaintedItem, public AccessibleParts {
   // Whether the cell's text is drawn shortened.
   bool shortened(const Cell& cell) const;
 
-  void paint(QPainter* painter) override;
+  // Draws the texts, in the item's coordinates.
+  void paint(QPainter* painter) const;
 
   int accessible_part_count() const override { return int(m_cells.size()) + (m_has_name ? 1 : 0); }
   QString accessible_part_text(int part) const override;
@@ -119,6 +120,10 @@ class DetailsCells : public QQuickPaintedItem, public AccessibleParts {
 
  protected:
   void componentComplete() override;
+  void geometryChange(const QRectF& now, const QRectF& before) override;
+  // Drawn by the software renderer's painter straight into the window (no
+  // picture a row), else from a texture of the texts drawn.
+  QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
 
  private:
   struct Column {
@@ -127,6 +132,19 @@ class DetailsCells : public QQuickPaintedItem, public AccessibleParts {
     double width = 0;
     bool right_aligned = false;
   };
+  // What the item draws, with its fonts and colours.
+  struct Drawing {
+    std::vector<Cell> cells;
+    QFont font;
+    QColor color;
+    double height = 0;
+    QString name;  // empty when the name isn't drawn
+    QFont name_font;
+    QColor name_color;
+    double name_x = 0, name_room = 0;
+  };
+  Drawing drawing() const;
+  static void draw(QPainter* painter, const Drawing& drawing);
   std::vector<Column> read_columns() const;
   // Places the cells by the columns, then fills them.
   void lay_out();
