@@ -138,8 +138,10 @@ void DetailsCells::set_rows(QAbstractItemModel* rows) {
   if (m_rows) disconnect(m_rows, nullptr, this, nullptr);
   m_rows = rows;
   m_row_roles.clear();
+  m_name_roles = {};
   if (rows) {
     m_row_roles = roles_by_name(rows);
+    m_name_roles = {m_row_roles.value("name", -1), m_row_roles.value("label_bold", -1), m_row_roles.value("hidden", -1)};
     connect(rows, &QAbstractItemModel::dataChanged, this, &DetailsCells::fill_between);
     follow_rows(rows, this, [this] { fill(); });
   }
@@ -155,25 +157,17 @@ void DetailsCells::set_row_index(int row) {
 }
 
 template <typename T>
-void DetailsCells::set_look(T& field, const T& value) {
+void DetailsCells::set_drawn(T& field, const T& value, void (DetailsCells::*changed)()) {
   if (field == value) return;
   field = value;
-  emit lookChanged();
+  emit(this->*changed)();
   update();
 }
 
-template <typename T>
-void DetailsCells::set_name_field(T& field, const T& value) {
-  if (field == value) return;
-  field = value;
-  emit nameChanged();
-  update();
-}
-
-void DetailsCells::set_name_start(double start) { set_name_field(m_name_start, start); }
-void DetailsCells::set_name_room(double room) { set_name_field(m_name_room, room); }
-void DetailsCells::set_name_color(const QColor& color) { set_name_field(m_name_color, color); }
-void DetailsCells::set_name_shown(bool shown) { set_name_field(m_name_shown, shown); }
+void DetailsCells::set_name_start(double start) { set_drawn(m_name_start, start, &DetailsCells::nameChanged); }
+void DetailsCells::set_name_room(double room) { set_drawn(m_name_room, room, &DetailsCells::nameChanged); }
+void DetailsCells::set_name_color(const QColor& color) { set_drawn(m_name_color, color, &DetailsCells::nameChanged); }
+void DetailsCells::set_name_shown(bool shown) { set_drawn(m_name_shown, shown, &DetailsCells::nameChanged); }
 
 QFont DetailsCells::name_font() const {
   QFont f = font();
@@ -190,9 +184,9 @@ bool DetailsCells::name_shortened() const {
   return m_has_name && m_name_shown && !m_name.isEmpty() && text_width(m_name, name_font()) > m_name_room + 0.01;
 }
 
-void DetailsCells::set_font_size(double size) { set_look(m_font_size, size); }
-void DetailsCells::set_font_family(const QString& family) { set_look(m_font_family, family); }
-void DetailsCells::set_color(const QColor& color) { set_look(m_color, color); }
+void DetailsCells::set_font_size(double size) { set_drawn(m_font_size, size, &DetailsCells::lookChanged); }
+void DetailsCells::set_font_family(const QString& family) { set_drawn(m_font_family, family, &DetailsCells::lookChanged); }
+void DetailsCells::set_color(const QColor& color) { set_drawn(m_color, color, &DetailsCells::lookChanged); }
 
 QFont DetailsCells::font() const {
   // As a Text's font.pixelSize and font.family: the application's font with these two changed.
@@ -447,9 +441,8 @@ void DetailsCells::set_cell_text(size_t i, const QString& text) {
 }
 
 void DetailsCells::fill_name() {
-  const auto flag = [this](const char* role) { return value_of(m_row_roles.value(role, -1)).toBool(); };
-  QString name = text_of(m_row_roles.value("name", -1));
-  const bool bold = flag("label_bold"), hidden = flag("hidden");
+  QString name = text_of(m_name_roles.name);
+  const bool bold = value_of(m_name_roles.bold).toBool(), hidden = value_of(m_name_roles.hidden).toBool();
   if (name == m_name && bold == m_name_bold && hidden == m_name_hidden) return;
   const bool renamed = name != m_name;
   m_name = std::move(name);
@@ -468,8 +461,8 @@ void DetailsCells::fill() {
 void DetailsCells::fill_between(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
   if (m_row_index < first.row() || m_row_index > last.row()) return;
   // A change of roles no cell shows (the selection) leaves the texts.
-  const auto shown_role = [&](const char* name) { return roles.contains(m_row_roles.value(name, -1)); };
-  const bool shown = roles.isEmpty() || shown_role("name") || shown_role("label_bold") || shown_role("hidden") ||
+  const bool shown = roles.isEmpty() || roles.contains(m_name_roles.name) || roles.contains(m_name_roles.bold) ||
+                     roles.contains(m_name_roles.hidden) ||
                      std::any_of(m_cells.begin(), m_cells.end(), [&](const Cell& c) { return roles.contains(c.role); });
   if (shown) fill();
 }

@@ -156,10 +156,9 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   void fill_name();
   // The cell at the part's index (the name first when there is one), or none.
   const Cell* cell_of_part(int part) const;
+  // Sets a field the item draws with, tells its change and draws again.
   template <typename T>
-  void set_name_field(T& field, const T& value);
-  template <typename T>
-  void set_look(T& field, const T& value);
+  void set_drawn(T& field, const T& value, void (DetailsCells::*changed)());
 
   QPointer<QAbstractItemModel> m_columns;
   QPointer<QAbstractItemModel> m_rows;
@@ -169,6 +168,10 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   QColor m_color;
   std::vector<Cell> m_cells;
   QHash<QByteArray, int> m_row_roles;
+  // The rows model's roles of the name and its looks, -1 for none.
+  struct NameRoles {
+    int name = -1, bold = -1, hidden = -1;
+  } m_name_roles;
   double m_name_x = 0;
   double m_name_width = 0;
   bool m_has_name = false;
