@@ -130,7 +130,9 @@ void fill_listed(ListedEntry& e, vfs::PlaceItem&& item, const Texts& texts) {
   e.modified_text = texts.date(e.facts.modified, texts.last_modified);
 }
 
-// Makes the entries of a listing's items while the place still reads them.
+// Makes the entries of a listing's items while the place still reads them,
+// and finds meanwhile whether they came in the shown order already (servers
+// often list by name), so that the sort after the last item can be skipped.
 struct EntryMaker final : vfs::ItemStream {
   // Room reserved at first (its pages are mapped only as entries fill them):
   // enough for most folders, which then never move their entries to grow.
@@ -138,17 +140,25 @@ struct EntryMaker final : vfs::ItemStream {
   std::vector<ListedEntry>& entries;
   std::vector<std::string>& left_out;
   const Texts& texts;
+  const core::SortSpec& sort;
+  bool in_order = true;  // every entry so far at depth 0, none before the one above it
 
-  EntryMaker(std::vector<ListedEntry>& e, std::vector<std::string>& l, const Texts& t)
-      : entries(e), left_out(l), texts(t) {}
+  EntryMaker(std::vector<ListedEntry>& e, std::vector<std::string>& l, const Texts& t, const core::SortSpec& s)
+      : entries(e), left_out(l), texts(t), sort(s) {}
 
   void restart() override {
     entries.clear();
     left_out.clear();
+    in_order = true;
   }
   void take(std::span<vfs::PlaceItem> items) override {
     sys::make_room_mapped(entries, items.size(), kFirstRoom);
-    for (vfs::PlaceItem& item : items) fill_listed(entries.emplace_back(), std::move(item), texts);
+    for (vfs::PlaceItem& item : items) {
+      ListedEntry& e = entries.emplace_back();
+      fill_listed(e, std::move(item), texts);
+      if (in_order)
+        in_order = e.depth == 0 && (entries.size() < 2 || !entry_is_less(sort, e, entries[entries.size() - 2]));
+    }
   }
 };
 
@@ -178,7 +188,7 @@ LocationRead read_location(const ListingRequest& r) {
   const auto days = shell::today_and_yesterday(r.started_ms);
   const Texts texts{core_time(days.today), core_time(days.yesterday), core::has_column(r.format, core::Column::Created)};
   ListingFilter filter(r.format, out.left_out);
-  EntryMaker maker(out.entries, out.left_out, texts);
+  EntryMaker maker(out.entries, out.left_out, texts, r.format.sort);
   const vfs::ListRequest request{r.location, filter, depth_of(r.flat_view), &r.expanded, kListingCap, &maker};
   vfs::PlaceListing listing = vfs::place_of(r.location).list(request);
   if (listing.error) {
@@ -196,7 +206,7 @@ LocationRead read_location(const ListingRequest& r) {
     for (size_t i = 0; i < listing.items.size(); ++i) fill_listed(out.entries[i], std::move(listing.items[i]), texts);
   }
   const uint64_t total = listing.total;
-  sort_entries(out.entries, r.format.sort);
+  if (!listing.streamed || !maker.in_order) sort_entries(out.entries, r.format.sort);
   for (size_t i = 0; i < out.entries.size(); ++i) out.entries[i].position = uint32_t(i);
   out.rows = pack_listing_rows(out.entries, r.cut_keys, out.row_key);
   std::stable_sort(out.left_out.begin(), out.left_out.end(),

@@ -17,6 +17,7 @@
 #include "app/base/collections.h"
 #include "app/display/listing.h"
 #include "app/tab/rows.h"
+#include "app/tab/tab_view.h"
 #include "core/group.h"
 #include "core/path.h"
 #include "core/unicode.h"
@@ -145,6 +146,60 @@ TEST(ReadLocation, AServerFoldersEntriesAndWhatItLeavesOut) {
   ASSERT_FALSE(listed(cut));
   EXPECT_TRUE(cut.entries.empty());
   EXPECT_TRUE(cut.left_out.empty());
+}
+
+// A server listing that comes in the shown order needs no sort after its
+// last line; one that doesn't (a folder after files, a name out of place,
+// another sort) is sorted as any listing: the order is the sort's either way.
+TEST(ReadLocation, AServerListingComesOutInTheSortsOrderWhateverOrderItCameIn) {
+  struct Line {
+    std::string name;
+    bool folder;
+    uint64_t size;
+  };
+  std::vector<Line> by_name;
+  for (int i = 0; i < 1500; ++i) by_name.push_back({"f" + std::to_string(i) + ".txt", false, uint64_t((i * 37) % 1000)});
+  std::vector<Line> reversed(by_name.rbegin(), by_name.rend());
+  std::vector<Line> folder_late = by_name;
+  folder_late.insert(folder_late.begin() + 1200, Line{"sub", true, 0});
+  std::vector<Line> one_out = by_name;
+  std::swap(one_out[1400], one_out[1401]);
+  core::FolderFormat by_size = core::default_folder_format();
+  by_size.sort.column = core::Column::Size;
+  struct Case {
+    const char* what;
+    const std::vector<Line>& lines;
+    core::FolderFormat format;
+  };
+  const Case cases[] = {
+      {"in name order", by_name, core::default_folder_format()},
+      {"reversed", reversed, core::default_folder_format()},
+      {"a folder among the files", folder_late, core::default_folder_format()},
+      {"two names swapped near the end", one_out, core::default_folder_format()},
+      {"in name order, sorted by size", by_name, by_size},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string body;
+    for (const Line& l : c.lines)
+      body += std::string(l.folder ? "d" : "-") + "rw-r--r-- 1 u g " + std::to_string(l.size) + " Jan 01 2020 " + l.name +
+              "\r\n";
+    test::FakeFtpServer fake({.listing_piece = 7000, .listings = {{"/d", body}}});
+    const LocationRead read =
+        read_location(request("ftp://127.0.0.1:" + std::to_string(fake.port()) + "/d", c.format));
+    ASSERT_TRUE(listed(read));
+    ASSERT_EQ(read.entries.size(), c.lines.size());
+    std::vector<ListedEntry> sorted = read.entries;
+    std::reverse(sorted.begin(), sorted.end());
+    sort_entries(sorted, c.format.sort);
+    for (size_t i = 0; i < read.entries.size(); ++i) {
+      ASSERT_EQ(read.entries[i].name(), sorted[i].name()) << i;
+      EXPECT_EQ(read.entries[i].position, i);
+    }
+    if (c.lines.size() > by_name.size()) {
+      EXPECT_EQ(read.entries.front().name(), "sub");
+    }
+  }
 }
 
 TEST(ReadLocation, ModifiedAndCreatedTextsEachOfTheirOwnTime) {
