@@ -1,7 +1,11 @@
 // A range of work split into parts that run at once on several threads.
 #pragma once
 #include <algorithm>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -96,5 +100,76 @@ void stable_sort_in_parts(std::vector<T>& items, size_t least, size_t most_parts
   }
   if (from != &items) items.swap(*from);
 }
+
+// Works through ranges [begin, end) as they are handed over, each by one of
+// its threads (started at once, so that they wait ready); with no thread, on
+// the caller's as it hands one over. Ranges go in the order they came but
+// may end in any order. Going away, it finishes every range handed over.
+class RangeWorkers {
+ public:
+  using Work = std::function<void(size_t begin, size_t end)>;
+  RangeWorkers(size_t threads, Work work) : work_(std::move(work)) {
+    threads_.reserve(threads);
+    for (size_t i = 0; i < threads; ++i) {
+      try {
+        threads_.emplace_back([this] { run(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+  }
+  ~RangeWorkers() {
+    {
+      std::lock_guard lock(mutex_);
+      ending_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  RangeWorkers(const RangeWorkers&) = delete;
+  RangeWorkers& operator=(const RangeWorkers&) = delete;
+
+  void push(size_t begin, size_t end) {
+    if (threads_.empty()) {
+      work_(begin, end);
+      return;
+    }
+    {
+      std::lock_guard lock(mutex_);
+      waiting_.emplace_back(begin, end);
+      ++unfinished_;
+    }
+    wake_.notify_one();
+  }
+
+  // Returns once every range handed over is done.
+  void wait() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return unfinished_ == 0; });
+  }
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return ending_ || !waiting_.empty(); });
+      if (waiting_.empty()) return;
+      const auto [begin, end] = waiting_.front();
+      waiting_.pop_front();
+      lock.unlock();
+      work_(begin, end);
+      lock.lock();
+      if (--unfinished_ == 0) idle_.notify_all();
+    }
+  }
+
+  Work work_;
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<std::pair<size_t, size_t>> waiting_;
+  size_t unfinished_ = 0;
+  bool ending_ = false;
+  std::vector<std::thread> threads_;
+};
 
 }  // namespace orv::sys

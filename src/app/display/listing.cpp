@@ -1,6 +1,7 @@
 #include "app/display/listing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <span>
 #include <utility>
@@ -16,6 +17,8 @@
 #include "shell/local_time.h"
 #include "shell/typenames.h"
 #include "sys/memory.h"
+#include "sys/parts.h"
+#include "sys/process.h"
 #include "sys/systime.h"
 #include "vfs/places.h"
 
@@ -130,9 +133,10 @@ void fill_listed(ListedEntry& e, vfs::PlaceItem&& item, const Texts& texts) {
   e.modified_text = texts.date(e.facts.modified, texts.last_modified);
 }
 
-// Makes the entries of a listing's items while the place still reads them,
-// and finds meanwhile whether they came in the shown order already (servers
-// often list by name), so that the sort after the last item can be skipped.
+// Makes the entries of a listing's items while the place still reads them.
+// Threads of its own make their rows meanwhile and find whether they came in
+// the shown order already (servers often list by name), so that the sort
+// after the last item can be skipped.
 struct EntryMaker final : vfs::ItemStream {
   // Room reserved at first (its pages are mapped only as entries fill them):
   // enough for most folders, which then never move their entries to grow.
@@ -141,23 +145,54 @@ struct EntryMaker final : vfs::ItemStream {
   std::vector<std::string>& left_out;
   const Texts& texts;
   const core::SortSpec& sort;
-  bool in_order = true;  // every entry so far at depth 0, none before the one above it
+  const RowKey& key;
+  // An entry below the listing's folder or before the one above it was met.
+  std::atomic<bool> out_of_order = false;
+  // The threads at the entries taken, from the first part on. They work on
+  // the entries where they lie: the entries move to grow only once the ones
+  // handed over are done.
+  std::optional<sys::RangeWorkers> working;
 
-  EntryMaker(std::vector<ListedEntry>& e, std::vector<std::string>& l, const Texts& t, const core::SortSpec& s)
-      : entries(e), left_out(l), texts(t), sort(s) {}
+  EntryMaker(std::vector<ListedEntry>& e, std::vector<std::string>& l, const Texts& t, const core::SortSpec& s,
+             const RowKey& k)
+      : entries(e), left_out(l), texts(t), sort(s), key(k) {}
 
   void restart() override {
+    if (working) working->wait();
     entries.clear();
     left_out.clear();
-    in_order = true;
+    out_of_order = false;
   }
   void take(std::span<vfs::PlaceItem> items) override {
+    if (!working) {
+      const unsigned processors = sys::usable_processors();
+      working.emplace(std::min(2u, processors > 1 ? processors - 1 : 0u),
+                      [this](size_t begin, size_t end) { work_on(begin, end); });
+    }
+    if (entries.capacity() < entries.size() + items.size()) working->wait();
+    const size_t first = entries.size();
     sys::make_room_mapped(entries, items.size(), kFirstRoom);
-    for (vfs::PlaceItem& item : items) {
-      ListedEntry& e = entries.emplace_back();
-      fill_listed(e, std::move(item), texts);
-      if (in_order)
-        in_order = e.depth == 0 && (entries.size() < 2 || !entry_is_less(sort, e, entries[entries.size() - 2]));
+    for (vfs::PlaceItem& item : items) fill_listed(entries.emplace_back(), std::move(item), texts);
+    working->push(first, entries.size());
+  }
+  // Once the place is done: whether the entries came in order, when every one is done.
+  bool finish() {
+    working.reset();
+    return !out_of_order;
+  }
+
+ private:
+  // The rows of entries [begin, end), and their order after the one before each.
+  void work_on(size_t begin, size_t end) {
+    const std::span<ListedEntry> part(entries.data() + begin, end - begin);
+    pack_entry_rows(part, key);
+    if (out_of_order.load(std::memory_order_relaxed)) return;
+    for (size_t i = begin; i < end; ++i) {
+      const ListedEntry& e = entries[i];
+      if (e.depth != 0 || (i > 0 && entry_is_less(sort, e, entries[i - 1]))) {
+        out_of_order = true;
+        return;
+      }
     }
   }
 };
@@ -188,9 +223,11 @@ LocationRead read_location(const ListingRequest& r) {
   const auto days = shell::today_and_yesterday(r.started_ms);
   const Texts texts{core_time(days.today), core_time(days.yesterday), core::has_column(r.format, core::Column::Created)};
   ListingFilter filter(r.format, out.left_out);
-  EntryMaker maker(out.entries, out.left_out, texts, r.format.sort);
+  out.row_key = new_listing_row_key();
+  EntryMaker maker(out.entries, out.left_out, texts, r.format.sort, out.row_key);
   const vfs::ListRequest request{r.location, filter, depth_of(r.flat_view), &r.expanded, kListingCap, &maker};
   vfs::PlaceListing listing = vfs::place_of(r.location).list(request);
+  const bool in_order = maker.finish();
   if (listing.error) {
     out.outcome = ListFailed{std::move(*listing.error)};
     out.entries.clear();
@@ -206,7 +243,7 @@ LocationRead read_location(const ListingRequest& r) {
     for (size_t i = 0; i < listing.items.size(); ++i) fill_listed(out.entries[i], std::move(listing.items[i]), texts);
   }
   const uint64_t total = listing.total;
-  if (!listing.streamed || !maker.in_order) sort_entries(out.entries, r.format.sort);
+  if (!listing.streamed || !in_order) sort_entries(out.entries, r.format.sort);
   for (size_t i = 0; i < out.entries.size(); ++i) out.entries[i].position = uint32_t(i);
   out.rows = pack_listing_rows(out.entries, r.cut_keys, out.row_key);
   std::stable_sort(out.left_out.begin(), out.left_out.end(),

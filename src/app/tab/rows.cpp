@@ -205,10 +205,20 @@ ui::ListRow entry_to_row(const ListedEntry& e, const std::set<std::string>& cut_
   return row;
 }
 
+RowKey new_listing_row_key() { return RowKey{{}, labels_revision(), ++g_row_serial}; }
+
+void pack_entry_rows(std::span<ListedEntry> entries, const RowKey& key) {
+  const RowPlaces& at = row_places();
+  for (ListedEntry& e : entries) {
+    e.row = pack_entry(e, {}, false, key.properties, at);
+    e.row_key = key.serial;
+  }
+}
+
 std::vector<PackedRow> pack_listing_rows(std::vector<ListedEntry>& entries, const std::set<std::string>& cut_keys,
                                          RowKey& key) {
   const RowPlaces& at = row_places();
-  key = RowKey{{}, labels_revision(), ++g_row_serial};
+  if (key.serial == 0) key = new_listing_row_key();
   // A big listing's rows are made on several threads at once, each its own entries.
   std::vector<PackedRow> rows;
   sys::reserve_mapped(rows, entries.size());

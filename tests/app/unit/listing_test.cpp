@@ -148,22 +148,32 @@ TEST(ReadLocation, AServerFoldersEntriesAndWhatItLeavesOut) {
   EXPECT_TRUE(cut.left_out.empty());
 }
 
-// A server listing that comes in the shown order needs no sort after its
+// A server listing's rows are made while it comes in, and whether it came in
+// the shown order is found meanwhile: one in order needs no sort after its
 // last line; one that doesn't (a folder after files, a name out of place,
-// another sort) is sorted as any listing: the order is the sort's either way.
-TEST(ReadLocation, AServerListingComesOutInTheSortsOrderWhateverOrderItCameIn) {
+// another sort) is sorted as any listing. Either way the entries are in the
+// sort's order and each row is its entry's, cut marks included, also where
+// the entries moved to grow (more than 16,384).
+TEST(ReadLocation, AServerListingsOrderAndRowsWhateverOrderItCameIn) {
   struct Line {
     std::string name;
     bool folder;
     uint64_t size;
   };
-  std::vector<Line> by_name;
-  for (int i = 0; i < 1500; ++i) by_name.push_back({"f" + std::to_string(i) + ".txt", false, uint64_t((i * 37) % 1000)});
-  std::vector<Line> reversed(by_name.rbegin(), by_name.rend());
-  std::vector<Line> folder_late = by_name;
+  auto by_name = [](int count) {
+    std::vector<Line> lines;
+    for (int i = 0; i < count; ++i) lines.push_back({"f" + std::to_string(i) + ".txt", false, uint64_t((i * 37) % 1000)});
+    return lines;
+  };
+  const std::vector<Line> in_order = by_name(1500), many = by_name(17000);
+  const std::vector<Line> reversed(in_order.rbegin(), in_order.rend());
+  std::vector<Line> folder_late = in_order;
   folder_late.insert(folder_late.begin() + 1200, Line{"sub", true, 0});
-  std::vector<Line> one_out = by_name;
+  std::vector<Line> one_out = in_order;
   std::swap(one_out[1400], one_out[1401]);
+  // Across the end of a part the listing is handed over in (512 lines).
+  std::vector<Line> across = in_order;
+  std::swap(across[511], across[512]);
   core::FolderFormat by_size = core::default_folder_format();
   by_size.sort.column = core::Column::Size;
   struct Case {
@@ -172,11 +182,13 @@ TEST(ReadLocation, AServerListingComesOutInTheSortsOrderWhateverOrderItCameIn) {
     core::FolderFormat format;
   };
   const Case cases[] = {
-      {"in name order", by_name, core::default_folder_format()},
+      {"in name order", in_order, core::default_folder_format()},
       {"reversed", reversed, core::default_folder_format()},
       {"a folder among the files", folder_late, core::default_folder_format()},
       {"two names swapped near the end", one_out, core::default_folder_format()},
-      {"in name order, sorted by size", by_name, by_size},
+      {"two names swapped across parts", across, core::default_folder_format()},
+      {"in name order, sorted by size", in_order, by_size},
+      {"more than the first room, in order", many, core::default_folder_format()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -185,18 +197,25 @@ TEST(ReadLocation, AServerListingComesOutInTheSortsOrderWhateverOrderItCameIn) {
       body += std::string(l.folder ? "d" : "-") + "rw-r--r-- 1 u g " + std::to_string(l.size) + " Jan 01 2020 " + l.name +
               "\r\n";
     test::FakeFtpServer fake({.listing_piece = 7000, .listings = {{"/d", body}}});
-    const LocationRead read =
-        read_location(request("ftp://127.0.0.1:" + std::to_string(fake.port()) + "/d", c.format));
+    const std::string folder = "ftp://127.0.0.1:" + std::to_string(fake.port()) + "/d";
+    ListingRequest r = request(folder, c.format);
+    for (size_t i = 0; i < c.lines.size(); i += 11) r.cut_keys.insert(core::path_key(folder + "/" + c.lines[i].name));
+    const LocationRead read = read_location(r);
     ASSERT_TRUE(listed(read));
     ASSERT_EQ(read.entries.size(), c.lines.size());
+    ASSERT_EQ(read.rows.size(), read.entries.size());
     std::vector<ListedEntry> sorted = read.entries;
     std::reverse(sorted.begin(), sorted.end());
     sort_entries(sorted, c.format.sort);
     for (size_t i = 0; i < read.entries.size(); ++i) {
-      ASSERT_EQ(read.entries[i].name(), sorted[i].name()) << i;
-      EXPECT_EQ(read.entries[i].position, i);
+      const ListedEntry& e = read.entries[i];
+      ASSERT_EQ(e.name(), sorted[i].name()) << i;
+      EXPECT_EQ(e.position, i);
+      const auto alone = ui::ListRowModel::pack_row(entry_to_row(e, r.cut_keys, false, {}));
+      ASSERT_EQ(read.rows[i].texts, alone.texts) << e.name();
+      ASSERT_EQ(read.rows[i].flags, alone.flags) << e.name();
     }
-    if (c.lines.size() > by_name.size()) {
+    if (&c.lines == &folder_late) {
       EXPECT_EQ(read.entries.front().name(), "sub");
     }
   }
