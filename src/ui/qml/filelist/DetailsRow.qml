@@ -64,14 +64,6 @@ Item {
             }
         }
 
-        Rectangle {
-            visible: root.selected
-            y: (Theme.row_height - 16) / 2
-            width: 3
-            height: 16
-            radius: 1.5
-            color: root.list_active ? Theme.accent : Theme.text_secondary
-        }
         // The Name cell, in the place its column keeps in the row of cells
         // below: indented by the item's depth, the folder expander (while
         // expanders are shown), the icon with the label mark, the cloud badge
@@ -197,11 +189,29 @@ Item {
             name_color: Theme.text
             name_shown: !root.editing
         }
+        // The selected row's mark and the focused row's ring, made only on those
+        // rows, above the cells (the mark lies left of them).
         Loader {
-            active: root.focused
+            active: root.selected || root.focused
+            z: 1
             width: root.frame_width
             height: Theme.row_height
-            sourceComponent: FocusRing {}
+            sourceComponent: Item {
+                Rectangle {
+                    visible: root.selected
+                    y: (Theme.row_height - 16) / 2
+                    width: 3
+                    height: 16
+                    radius: 1.5
+                    color: root.list_active ? Theme.accent : Theme.text_secondary
+                }
+                Loader {
+                    active: root.focused
+                    width: root.frame_width
+                    height: Theme.row_height
+                    sourceComponent: FocusRing {}
+                }
+            }
         }
     }
 
