@@ -1,14 +1,10 @@
 #include "remote/server_place.h"
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,6 +12,7 @@
 #include "remote/pool.h"
 #include "remote/target.h"
 #include "sys/memory.h"
+#include "sys/parts.h"
 
 namespace orv::remote {
 namespace {
@@ -37,90 +34,14 @@ bool addressable_server_name(std::string_view name) {
   return true;
 }
 
-// Works through parts in the order they come, on a thread of its own that
-// is started at once (a thread started once the data flows may wait its turn
-// behind the reading thread); without a thread, each part is worked on as it
-// comes. A part done goes back for reuse.
+// Hands `part` over to a line of one thread that keeps the parts done:
+// `part` becomes one done before, emptied (its room kept), when there is one.
 template <class Part>
-class PartLine {
- public:
-  explicit PartLine(std::function<void(Part&)> work) : work_(std::move(work)) {
-    try {
-      thread_ = std::thread([this] { run(); });
-    } catch (const std::system_error&) {
-    }
-  }
-  ~PartLine() { finish(); }
-  PartLine(const PartLine&) = delete;
-  PartLine& operator=(const PartLine&) = delete;
-
-  // Hands the part over; `part` becomes one done before, emptied, when there is one.
-  void push(Part& part) {
-    if (!thread_.joinable() && !ending_) {
-      work_(part);
-      part.clear();
-      return;
-    }
-    {
-      std::lock_guard lock(mutex_);
-      waiting_.push_back(std::move(part));
-      part = Part();
-      if (!done_.empty()) {
-        part = std::move(done_.back());
-        done_.pop_back();
-        part.clear();
-      }
-    }
-    wake_.notify_one();
-  }
-
-  // Drops the parts not begun and waits for the one in work.
-  void drop_waiting() {
-    std::unique_lock lock(mutex_);
-    waiting_.clear();
-    idle_.wait(lock, [&] { return !working_; });
-  }
-
-  // Works through the parts waiting, then ends the thread.
-  void finish() {
-    if (thread_.joinable()) {
-      {
-        std::lock_guard lock(mutex_);
-        ending_ = true;
-      }
-      wake_.notify_one();
-      thread_.join();
-    }
-    ending_ = true;
-  }
-
- private:
-  void run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [&] { return ending_ || !waiting_.empty(); });
-      if (waiting_.empty()) return;
-      Part part = std::move(waiting_.front());
-      waiting_.pop_front();
-      working_ = true;
-      lock.unlock();
-      work_(part);
-      lock.lock();
-      working_ = false;
-      done_.push_back(std::move(part));
-      idle_.notify_all();
-    }
-  }
-
-  std::function<void(Part&)> work_;
-  std::mutex mutex_;
-  std::condition_variable wake_, idle_;
-  std::deque<Part> waiting_;
-  std::vector<Part> done_;
-  bool working_ = false;
-  bool ending_ = false;
-  std::thread thread_;
-};
+void hand_over(sys::WorkLine<Part>& line, Part& part) {
+  std::optional<Part> done = line.push(std::move(part));
+  part = done ? std::move(*done) : Part();
+  part.clear();
+}
 
 // Makes the place's items of a listing's entries while it is read, on a
 // thread of its own, so that the reading thread only reads. A name its
@@ -134,8 +55,8 @@ class ItemMaker final : public EntryStream {
  public:
   explicit ItemMaker(const vfs::ListRequest& r)
       : prefix_(core::join_path(r.location.text(), "")), filter_(r.filter), stream_(r.stream),
-        making_([this](std::vector<RemoteEntry>& part) { make(part); }) {
-    if (stream_) handing_.emplace([this](std::vector<vfs::PlaceItem>& items) { stream_->take(items); });
+        making_(1, [this](std::vector<RemoteEntry>& part) { make(part); }, true) {
+    if (stream_) handing_.emplace(1, [this](std::vector<vfs::PlaceItem>& items) { stream_->take(items); }, true);
   }
 
   void restart() override {
@@ -145,7 +66,7 @@ class ItemMaker final : public EntryStream {
     if (stream_) stream_->restart();
   }
 
-  void take(std::vector<RemoteEntry>& part) override { making_.push(part); }
+  void take(std::vector<RemoteEntry>& part) override { hand_over(making_, part); }
 
   // The items of every part taken, in the listing's order (none with a stream).
   std::vector<vfs::PlaceItem> finish() {
@@ -186,7 +107,7 @@ class ItemMaker final : public EntryStream {
       give_address(e);
     }
     part.clear();
-    if (!made_.empty()) handing_->push(made_);
+    if (!made_.empty()) hand_over(*handing_, made_);
   }
 
   static void take_facts(vfs::PlaceItem& e, RemoteEntry& item) {
@@ -211,8 +132,8 @@ class ItemMaker final : public EntryStream {
   std::vector<vfs::PlaceItem> items_;  // written by the making thread
   std::vector<vfs::PlaceItem> made_;   // a part's items for the stream
   // Declared last: their threads end before the rest goes.
-  std::optional<PartLine<std::vector<vfs::PlaceItem>>> handing_;
-  PartLine<std::vector<RemoteEntry>> making_;
+  std::optional<sys::WorkLine<std::vector<vfs::PlaceItem>>> handing_;
+  sys::WorkLine<std::vector<RemoteEntry>> making_;
 };
 
 }  // namespace

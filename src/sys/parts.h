@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -101,14 +102,18 @@ void stable_sort_in_parts(std::vector<T>& items, size_t least, size_t most_parts
   if (from != &items) items.swap(*from);
 }
 
-// Works through ranges [begin, end) as they are handed over, each by one of
-// its threads (started at once, so that they wait ready); with no thread, on
-// the caller's as it hands one over. Ranges go in the order they came but
-// may end in any order. Going away, it finishes every range handed over.
-class RangeWorkers {
+// Works through items as they are handed over, each by one of its threads,
+// started at once so that they wait ready (a thread started once the data
+// flows may wait its turn behind the one handing it over). One thread works
+// through them in the order they came. Where no thread can be had, each item
+// is worked on as it is handed over, on the caller's thread. Items done may
+// be kept for the caller to use again (their room). Going away, it works
+// through every item handed over.
+template <class Item>
+class WorkLine {
  public:
-  using Work = std::function<void(size_t begin, size_t end)>;
-  RangeWorkers(size_t threads, Work work) : work_(std::move(work)) {
+  WorkLine(size_t threads, std::function<void(Item&)> work, bool keep_done = false)
+      : work_(std::move(work)), keep_done_(keep_done) {
     threads_.reserve(threads);
     for (size_t i = 0; i < threads; ++i) {
       try {
@@ -118,34 +123,57 @@ class RangeWorkers {
       }
     }
   }
-  ~RangeWorkers() {
+  ~WorkLine() { finish(); }
+  WorkLine(const WorkLine&) = delete;
+  WorkLine& operator=(const WorkLine&) = delete;
+
+  // Hands the item over; gives back an item done before, when some are kept.
+  // Once finished, items handed over are dropped.
+  std::optional<Item> push(Item item) {
+    if (threads_.empty()) {
+      if (ended_) return std::nullopt;
+      work_(item);
+      if (keep_done_) return item;
+      return std::nullopt;
+    }
+    std::optional<Item> done;
+    {
+      std::lock_guard lock(mutex_);
+      waiting_.push_back(std::move(item));
+      ++unfinished_;
+      if (!done_.empty()) {
+        done = std::move(done_.back());
+        done_.pop_back();
+      }
+    }
+    wake_.notify_one();
+    return done;
+  }
+
+  // Returns once every item handed over is done.
+  void wait() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return unfinished_ == 0; });
+  }
+
+  // Drops the items not begun and waits for those in work.
+  void drop_waiting() {
+    std::unique_lock lock(mutex_);
+    unfinished_ -= waiting_.size();
+    waiting_.clear();
+    idle_.wait(lock, [&] { return unfinished_ == 0; });
+  }
+
+  // Works through the items waiting, then ends the threads.
+  void finish() {
     {
       std::lock_guard lock(mutex_);
       ending_ = true;
     }
     wake_.notify_all();
     for (std::thread& t : threads_) t.join();
-  }
-  RangeWorkers(const RangeWorkers&) = delete;
-  RangeWorkers& operator=(const RangeWorkers&) = delete;
-
-  void push(size_t begin, size_t end) {
-    if (threads_.empty()) {
-      work_(begin, end);
-      return;
-    }
-    {
-      std::lock_guard lock(mutex_);
-      waiting_.emplace_back(begin, end);
-      ++unfinished_;
-    }
-    wake_.notify_one();
-  }
-
-  // Returns once every range handed over is done.
-  void wait() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [&] { return unfinished_ == 0; });
+    threads_.clear();
+    ended_ = true;
   }
 
  private:
@@ -154,21 +182,25 @@ class RangeWorkers {
     for (;;) {
       wake_.wait(lock, [&] { return ending_ || !waiting_.empty(); });
       if (waiting_.empty()) return;
-      const auto [begin, end] = waiting_.front();
+      Item item = std::move(waiting_.front());
       waiting_.pop_front();
       lock.unlock();
-      work_(begin, end);
+      work_(item);
       lock.lock();
+      if (keep_done_) done_.push_back(std::move(item));
       if (--unfinished_ == 0) idle_.notify_all();
     }
   }
 
-  Work work_;
+  std::function<void(Item&)> work_;
+  const bool keep_done_;
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
-  std::deque<std::pair<size_t, size_t>> waiting_;
+  std::deque<Item> waiting_;
+  std::vector<Item> done_;
   size_t unfinished_ = 0;
   bool ending_ = false;
+  bool ended_ = false;  // finished: the threads are gone
   std::vector<std::thread> threads_;
 };
 

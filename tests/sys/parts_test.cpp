@@ -1,9 +1,12 @@
 // Work split into parts on several threads, and arrays mapped ahead of their writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <set>
@@ -44,6 +47,78 @@ TEST(Parts, EveryItemIsDoneOnceWhateverTheSplit) {
       EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
     }
   }
+}
+
+// A work line does each item handed over once: one thread in the order they
+// came, several in any order; wait() returns with all done, drop_waiting()
+// drops those not begun; items done come back for their room when kept;
+// without threads each is done as it is handed over; once finished, none is.
+TEST(WorkLine, DoesEachItemOnceAndWaitsDropsAndReusesAsAsked) {
+  for (size_t threads : {size_t{0}, size_t{1}, size_t{3}}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    std::mutex lock;
+    std::vector<int> order;
+    std::set<std::thread::id> workers;
+    WorkLine<std::vector<int>> line(
+        threads,
+        [&](std::vector<int>& part) {
+          std::lock_guard g(lock);
+          order.insert(order.end(), part.begin(), part.end());
+          workers.insert(std::this_thread::get_id());
+        },
+        true);
+    size_t reused = 0;  // items given back
+    for (int p = 0; p < 200; ++p) {
+      std::optional<std::vector<int>> back = line.push(std::vector<int>{2 * p, 2 * p + 1});
+      if (back) {
+        ++reused;
+        EXPECT_EQ(back->size(), 2u);  // as it was done: the caller empties it
+      }
+    }
+    line.wait();
+    std::vector<int> all(400);
+    for (int i = 0; i < 400; ++i) all[size_t(i)] = i;
+    if (threads <= 1) {
+      EXPECT_EQ(order, all);
+    } else {
+      std::vector<int> sorted = order;
+      std::sort(sorted.begin(), sorted.end());
+      EXPECT_EQ(sorted, all);
+    }
+    // Kept items come back: each one with no thread, and after a wait at the latest.
+    if (threads == 0) {
+      EXPECT_EQ(reused, 200u);
+    } else {
+      EXPECT_TRUE(line.push(std::vector<int>{400}).has_value());
+      line.wait();
+      order.pop_back();
+    }
+    EXPECT_EQ(workers.count(std::this_thread::get_id()), threads == 0 ? 1u : 0u);
+    line.finish();
+    EXPECT_FALSE(line.push(std::vector<int>{-1}).has_value());
+    EXPECT_EQ(order.size(), 400u);
+  }
+
+  // Dropped while one is in work: that one ends, the others never begin.
+  std::atomic<bool> started{false}, go{false};
+  std::atomic<int> done{0};
+  WorkLine<int> slow(1, [&](int&) {
+    started = true;
+    while (!go) std::this_thread::yield();
+    ++done;
+  });
+  for (int i = 0; i < 5; ++i) slow.push(i);
+  while (!started) std::this_thread::yield();
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    go = true;
+  });
+  slow.drop_waiting();
+  release.join();
+  EXPECT_EQ(done.load(), 1);
+  slow.push(9);
+  slow.wait();
+  EXPECT_EQ(done.load(), 2);
 }
 
 // Sorted in parts and merged, items come out in std::stable_sort's order:

@@ -151,7 +151,8 @@ struct EntryMaker final : vfs::ItemStream {
   // The threads at the entries taken, from the first part on. They work on
   // the entries where they lie: the entries move to grow only once the ones
   // handed over are done.
-  std::optional<sys::RangeWorkers> working;
+  using Range = std::pair<size_t, size_t>;
+  std::optional<sys::WorkLine<Range>> working;
 
   EntryMaker(std::vector<ListedEntry>& e, std::vector<std::string>& l, const Texts& t, const core::SortSpec& s,
              const RowKey& k)
@@ -167,13 +168,13 @@ struct EntryMaker final : vfs::ItemStream {
     if (!working) {
       const unsigned processors = sys::usable_processors();
       working.emplace(std::min(2u, processors > 1 ? processors - 1 : 0u),
-                      [this](size_t begin, size_t end) { work_on(begin, end); });
+                      [this](Range& range) { work_on(range.first, range.second); });
     }
     if (entries.capacity() < entries.size() + items.size()) working->wait();
     const size_t first = entries.size();
     sys::make_room_mapped(entries, items.size(), kFirstRoom);
     for (vfs::PlaceItem& item : items) fill_listed(entries.emplace_back(), std::move(item), texts);
-    working->push(first, entries.size());
+    working->push(Range(first, entries.size()));
   }
   // Once the place is done: whether the entries came in order, when every one is done.
   bool finish() {
