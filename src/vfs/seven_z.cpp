@@ -1027,11 +1027,13 @@ Method method_for(int level) {
     // no longer stay in the caches; on source text it packs no smaller, nor does
     // 2 MiB, for a quarter more time. 128 KiB walked 24 deep packs source text
     // as small as 256 KiB in 5% less time, but real headers 2% larger.) The
-    // chains are walked 16 deep, a match of 12 bytes taken at once: that packs
-    // source text 1.5% and text of words 3.5% smaller than preset 1's 8 deep for
-    // 32 bytes, for 2-5% more time. Deeper walks, or longer matches waited for,
-    // pack smaller still at the same cost: about 1% less for 8% more time (20
-    // deep: 0.7% smaller, 5% longer), most of it in liblzma's range coder and
+    // chains are walked 32 deep, a match of 12 bytes taken at once: 16 deep
+    // packed source text 1.5% and text of words 3.5% smaller than preset 1's 8
+    // deep for 32 bytes, for 2-5% more time, and 32 deep packs source text 2.2%
+    // smaller again for 7% more (24 deep: 1.3% smaller, 2.5% longer; 40 deep:
+    // 2.9%, 11%), which brings it level with other archivers' fast level.
+    // Longer matches waited for pack smaller still at a higher cost (14 bytes:
+    // 1.1% smaller, 7% longer), most of it in liblzma's range coder and
     // hashing, which no setting makes cheaper. Four bits of the byte before
     // choose a literal's model (three by default): 0.15% smaller on text, for no
     // time (no bits of the position for any model, byte-aligned as text is, gain
@@ -1044,7 +1046,7 @@ Method method_for(int level) {
     m.opt.mode = LZMA_MODE_FAST;
     m.opt.mf = LZMA_MF_HC4;
     m.opt.nice_len = 12;
-    m.opt.depth = 16;
+    m.opt.depth = 32;
     m.opt.lc = 4;
     m.block = 4u << 20;
     m.small_block = 512u << 10;
