@@ -146,12 +146,16 @@ const RowKey& current_row_key(Tab& tab, std::vector<uint8_t> props) {
 
 // The entry's row with its selected and cut marks, from its kept row when
 // that was made under `key`.
+// Makes and keeps the entry's row under `key`, unless it has one made under it.
+void keep_row(ListedEntry& e, const RowKey& key, const RowPlaces& at) {
+  if (e.row_key == key.serial) return;
+  e.row = pack_entry(e, {}, false, key.properties, at);
+  e.row_key = key.serial;
+}
+
 PackedRow entry_row_now(ListedEntry& e, const RowKey& key, const std::set<std::string>& cut_keys, bool selected,
                         const RowPlaces& at) {
-  if (e.row_key != key.serial) {
-    e.row = pack_entry(e, {}, false, key.properties, at);
-    e.row_key = key.serial;
-  }
+  keep_row(e, key, at);
   PackedRow p = e.row;
   set_flag(p, at.cut, !cut_keys.empty() && cut_keys.contains(core::path_key(e.path)));
   set_flag(p, at.selected, selected);
@@ -209,16 +213,12 @@ RowKey new_listing_row_key() { return RowKey{{}, labels_revision(), ++g_row_seri
 
 void pack_entry_rows(std::span<ListedEntry> entries, const RowKey& key) {
   const RowPlaces& at = row_places();
-  for (ListedEntry& e : entries) {
-    e.row = pack_entry(e, {}, false, key.properties, at);
-    e.row_key = key.serial;
-  }
+  for (ListedEntry& e : entries) keep_row(e, key, at);
 }
 
 std::vector<PackedRow> pack_listing_rows(std::vector<ListedEntry>& entries, const std::set<std::string>& cut_keys,
-                                         RowKey& key) {
+                                         const RowKey& key) {
   const RowPlaces& at = row_places();
-  if (key.serial == 0) key = new_listing_row_key();
   // A big listing's rows are made on several threads at once, each its own entries.
   std::vector<PackedRow> rows;
   sys::reserve_mapped(rows, entries.size());

@@ -22,15 +22,15 @@ size_t cells_per_line(const Tab& tab);
 // A row made from an entry (runs on the listing worker too).
 ui::ListRow entry_to_row(const ListedEntry& entry, const std::set<std::string>& cut_keys, bool selected,
                          const std::vector<uint8_t>& property_numbers);
-// The rows of a listing as the rows model keeps them, made on the listing
-// worker: one per entry, no property texts, nothing selected. The entries
-// keep their rows, made under `key`: a new key unless it has a serial, when
-// the rows made ahead under it (pack_entry_rows) are taken as they are.
-using PackedRow = ui::ListRowModel::Packed;
-std::vector<PackedRow> pack_listing_rows(std::vector<ListedEntry>& entries, const std::set<std::string>& cut_keys,
-                                         RowKey& key);
 // A new key for a listing's rows: no property texts, the labels as they are now.
 RowKey new_listing_row_key();
+// The rows of a listing as the rows model keeps them, made on the listing
+// worker: one per entry, no property texts, nothing selected. The entries
+// keep their rows, made under `key` (new_listing_row_key); those made ahead
+// under it (pack_entry_rows) are taken as they are.
+using PackedRow = ui::ListRowModel::Packed;
+std::vector<PackedRow> pack_listing_rows(std::vector<ListedEntry>& entries, const std::set<std::string>& cut_keys,
+                                         const RowKey& key);
 // Makes the rows of `entries` under `key` and keeps them there, on any
 // thread (the listing's while it still reads), each entry on one.
 void pack_entry_rows(std::span<ListedEntry> entries, const RowKey& key);
