@@ -1,9 +1,11 @@
 // The program's unit tests run in one QGuiApplication on the offscreen
 // platform with the software renderer.
 #include <QGuiApplication>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -41,7 +43,13 @@ int main(int argc, char** argv) {
   // and the exit may crash there; one that outlives this fails the run.
   QCoreApplication::sendPostedEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  if (const int left = engine_threads()) {
+  // An engine's loader thread is told to end as the engine goes and may take a moment to.
+  int left = engine_threads();
+  for (int waited = 0; left > 0 && waited < 500; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    left = engine_threads();
+  }
+  if (left > 0) {
     std::fprintf(stderr, "%d QML engine(s) outlived the tests\n", left);
     code = 1;
   }
