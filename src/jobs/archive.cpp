@@ -11,9 +11,11 @@
 #include "jobs/recycle.h"
 #include "store/jobs.h"
 #include "sys/entry_kinds.h"
+#include "sys/file_copy.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_list.h"
+#include "sys/host_names.h"
 #include "vfs/archive_create.h"
 #include "vfs/archive_extract.h"
 #include "vfs/archive_list.h"
@@ -33,19 +35,36 @@ JobOutcome run_kind(JobContext& ctx, spec::Archive& s) {
   std::vector<std::string> folders;
   if (auto parent = core::parent_path(s.dest)) folders.push_back(*parent);
 
+  // The archive is written under a hidden name beside its own, named in the
+  // job's record first, and takes its name only when whole: a job cut off
+  // leaves no broken archive under the name (the next start removes the
+  // hidden one).
+  std::string leaf = core::path_leaf_name(s.dest);
+  const std::string temp =
+      core::join_path(core::parent_path(s.dest).value_or(""), sys::temp_name_beside(leaf, "zip"));
+  ctx.name_ahead({UndoIntent{temp, s.dest, "zip"}});
   bool refused = false;  // the job said stop: the archive maker ends without making it
-  auto made = vfs::create_archive(s.sources, s.dest, s.format, s.level, s.password ? &*s.password : nullptr,
+  auto made = vfs::create_archive(s.sources, temp, s.format, s.level, s.password ? &*s.password : nullptr,
                                   [&](std::string_view name, uint64_t size) {
                                     const bool go_on = ctx.item_done(name, size);
                                     refused = refused || !go_on;
                                     return go_on;
                                   });
   ctx.send_progress();
-  std::string leaf = core::path_leaf_name(s.dest);
+  if (made) {
+    // Never over an item that came under the name meanwhile.
+    if (auto named = sys::move_file(temp, s.dest, /*replace_existing=*/false); !named) {
+      (void)sys::delete_file(temp);
+      made = std::unexpected(sys::io_error_text(named.error()));
+    }
+  }
   if (made) {
     ctx.log("zip", s.dest, std::nullopt, "ok");
     for (const auto& skipped : made->skipped) ctx.log("zip", skipped.source, s.dest, "failed", skipped.message);
-    ctx.push_undo(UndoAction::Zip, records::to_json(UndoPaths{{s.dest}}));
+    // What the new archive is, so that its undo takes it only while it still is.
+    std::optional<std::vector<MadeItem>> identity;
+    if (auto item = read_made_item(s.dest)) identity = std::vector<MadeItem>{std::move(*item)};
+    ctx.push_undo(UndoAction::Zip, records::to_json(UndoPaths{{s.dest}, std::move(identity)}));
     if (!made->skipped.empty()) {
       // The archive holds the rest; what couldn't be read is named.
       const auto& first = made->skipped.front();

@@ -27,6 +27,8 @@ using i18n::fill_placeholders;
 using i18n::translate;
 
 constexpr uint64_t kAttributeReportEvery = 50;
+// Items whose states are read and named ahead together.
+constexpr size_t kAttributeChunk = 512;
 
 std::string plural(std::string_view singular, std::string_view plural_form, uint64_t n) {
   auto c = static_cast<int64_t>(n);
@@ -101,6 +103,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
 
   std::vector<AttrState> before;
   bool undo_kept = true;  // false once there are more states than an undo entry keeps
+  size_t named = 0;       // states named in the record so far
   uint64_t changed = 0;
   std::vector<std::pair<std::string, std::string>> failures;
   for (const auto& [folder, reason] : walk.unlisted) {
@@ -124,42 +127,65 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
     return open.back().second;
   };
   bool stopped = false;
-  std::string item;
-  for (const AttributeWalk::Item& it : walk.items) {
-    if (ctx.control->stopped()) {
-      stopped = true;
-      break;
-    }
-    item = walk.path_of(it);
-    ctx.control->set_current(it.folder == AttributeWalk::kChosen ? core::path_leaf_name(item) : it.name);
-    // One read gives the state kept for undo and the one the change starts from.
-    std::optional<sys::FileInfo> info;
-    auto step = [&]() -> StepResult {
+  // The items go in chunks: each chunk's states are read and named in the
+  // job's record before any of its items changes.
+  const size_t count = walk.items.size();
+  std::vector<std::string> item_paths;
+  std::vector<std::optional<sys::FileInfo>> infos;
+  for (size_t start = 0; start < count && !stopped; start += kAttributeChunk) {
+    const size_t end = std::min(count, start + kAttributeChunk);
+    item_paths.clear();
+    infos.assign(end - start, std::nullopt);
+    std::vector<AttrState> ahead;
+    for (size_t k = start; k < end; ++k) {
+      const AttributeWalk::Item& it = walk.items[k];
+      item_paths.push_back(walk.path_of(it));
+      const std::string& item = item_paths.back();
       if (it.folder == AttributeWalk::kChosen) {
-        if (auto read = sys::file_info(item, /*follow_links=*/false)) info = *read;
-        return info ? set_item_attributes(item, change, *info) : StepResult();
+        if (auto read = sys::file_info(item, /*follow_links=*/false)) infos[k - start] = *read;
+      } else if (const auto& folder = folder_of(it.folder)) {
+        if (auto read = sys::file_info_in(sys::ItemIn{*folder, it.name, item})) infos[k - start] = *read;
       }
-      const auto& folder = folder_of(it.folder);
-      if (!folder) return std::unexpected(sys::io_error_text(folder.error()));
-      const sys::ItemIn in{*folder, it.name, item};
-      if (auto read = sys::file_info_in(in)) info = *read;
-      return info ? set_item_attributes_in(in, change, *info) : StepResult();
-    };
-    StepResult r = step();
-    if (r && !info) r = std::unexpected(translate("", "It's no longer there"));
-    if (r) {
-      ++changed;
-      if (undo_kept) before.push_back(attr_state_of(item, *info));
-      if (before.size() > kMaxAttributeUndoStates) {
-        undo_kept = false;
-        before = {};
-      }
-    } else {
-      ctx.log("attributes", item, std::nullopt, "failed", r.error());
-      failures.emplace_back(item, r.error());
+      if (undo_kept && infos[k - start]) ahead.push_back(attr_state_of(item, *infos[k - start]));
     }
-    uint64_t done = ++ctx.control->files_done;
-    if (walk.items.size() > kAttributeReportEvery && done % kAttributeReportEvery == 0) ctx.send_progress();
+    if (undo_kept && named + ahead.size() > kMaxAttributeUndoStates) {
+      // More than a record keeps: this job's changes can't be taken back.
+      undo_kept = false;
+      before = {};
+      ctx.name_ahead_json("[true]", "over");
+    } else if (undo_kept && !ahead.empty()) {
+      named += ahead.size();
+      ctx.name_ahead_json(records::to_json(ahead));
+    }
+    for (size_t k = start; k < end; ++k) {
+      if (ctx.control->stopped()) {
+        stopped = true;
+        break;
+      }
+      const AttributeWalk::Item& it = walk.items[k];
+      const std::string& item = item_paths[k - start];
+      const std::optional<sys::FileInfo>& info = infos[k - start];
+      ctx.control->set_current(it.folder == AttributeWalk::kChosen ? core::path_leaf_name(item) : it.name);
+      // One read gives the state kept for undo and the one the change starts from.
+      auto step = [&]() -> StepResult {
+        const std::string gone = translate("", "It's no longer there");
+        if (it.folder == AttributeWalk::kChosen)
+          return info ? set_item_attributes(item, change, *info) : StepResult(std::unexpected(gone));
+        const auto& folder = folder_of(it.folder);
+        if (!folder) return std::unexpected(sys::io_error_text(folder.error()));
+        if (!info) return std::unexpected(gone);
+        return set_item_attributes_in(sys::ItemIn{*folder, it.name, item}, change, *info);
+      };
+      if (StepResult r = step()) {
+        ++changed;
+        if (undo_kept) before.push_back(attr_state_of(item, *info));
+      } else {
+        ctx.log("attributes", item, std::nullopt, "failed", r.error());
+        failures.emplace_back(item, r.error());
+      }
+      uint64_t done = ++ctx.control->files_done;
+      if (walk.items.size() > kAttributeReportEvery && done % kAttributeReportEvery == 0) ctx.send_progress();
+    }
   }
   if (!before.empty()) ctx.push_undo(UndoAction::Attributes, records::to_json(UndoAttributes{before}));
 

@@ -14,6 +14,7 @@
 #include "store/ids.h"
 #include "sys/file_copy.h"
 #include "sys/files.h"
+#include "sys/host_names.h"
 #include "sys/fs_file.h"
 #include "sys/utf16.h"
 #include "vfs/free_name.h"
@@ -54,8 +55,10 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
     ctx.control->set_current(leaf);
     std::string wanted = std::string(core::split_name_ext(leaf, /*is_folder=*/false).first) + "." + ext;
     // Written under a hidden name first, then given a free name without
-    // replacing anything that took the name meanwhile.
-    std::string temp = core::join_path(dest, "." + store::new_id() + ".tmp");
+    // replacing anything that took the name meanwhile; each named in the
+    // job's record before it is made.
+    std::string temp = core::join_path(dest, sys::temp_name_beside(wanted, "convert"));
+    ctx.name_ahead({UndoIntent{temp, "", "convert"}});
     auto converted = shell::convert_picture(source, temp, co);
     std::optional<std::string> out;
     std::optional<sys::Error> error;
@@ -69,6 +72,7 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
           break;
         }
         std::string path = core::join_path(dest, *name);
+        ctx.name_ahead({UndoIntent{temp, path, "convert"}});
         auto moved = sys::move_file(temp, path, /*replace_existing=*/false);
         if (moved) out = path;
         else if (moved.error().code != sys::ERROR_ALREADY_EXISTS) {
@@ -89,7 +93,13 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
     ++ctx.control->files_done;
     ctx.send_progress();
   }
-  if (!written.empty()) ctx.push_undo(UndoAction::Convert, records::to_json(UndoPaths{written}));
+  if (!written.empty()) {
+    // What each picture is, so that its undo takes it only while it still is.
+    std::vector<MadeItem> made;
+    for (const auto& w : written)
+      if (auto item = read_made_item(w)) made.push_back(std::move(*item));
+    ctx.push_undo(UndoAction::Convert, records::to_json(UndoPaths{written, std::move(made)}));
+  }
   std::vector<std::string> select;
   for (const auto& w : written) select.push_back(core::path_leaf_name(w));
   std::vector<std::string> folders{dest};

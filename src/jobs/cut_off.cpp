@@ -9,32 +9,41 @@
 #include "i18n/translate.h"
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
+#include "jobs/stored_texts.h"
 #include "records/codec.h"
+#include "store/ids.h"
 #include "store/jobs.h"
 #include "sys/entry_kinds.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_walk.h"
+#include "sys/trash.h"
 
 namespace orv::jobs {
 namespace {
 
-// One write-ahead name: [source, destination] with "replace", "aside" or
-// "download" as a third element where it is one.
-struct Named {
-  std::string source, destination, flag;
-};
+// A recycled item's trash entry may carry a time up to this much before the job's start.
+constexpr int64_t kClockSlackMs = 2000;
+// The most items an extraction's trees are read for, in all.
+constexpr size_t kTreeBudget = 200000;
 
-std::vector<Named> read_intents(const nlohmann::json& items) {
-  std::vector<Named> out;
+// The elements of the record's write-ahead names that read as T (each one
+// by itself: one that doesn't read is passed over).
+template <class T>
+std::vector<T> read_named(const nlohmann::json& items) {
+  std::vector<T> out;
   if (!items.is_object()) return out;
   auto it = items.find("intents");
   if (it == items.end() || !it->is_array()) return out;
+  out.reserve(it->size());
   for (const auto& e : *it) {
-    if (!e.is_array() || e.size() < 2 || !e[0].is_string() || !e[1].is_string()) continue;
-    Named n{e[0].get<std::string>(), e[1].get<std::string>(), {}};
-    if (e.size() > 2 && e[2].is_string()) n.flag = e[2].get<std::string>();
-    out.push_back(std::move(n));
+    std::string text;
+    try {
+      text = e.dump();
+    } catch (const nlohmann::json::exception&) {
+      continue;
+    }
+    if (auto v = records::from_json<T>(text)) out.push_back(std::move(*v));
   }
   return out;
 }
@@ -69,67 +78,174 @@ bool is_copy_of(const sys::FileInfo& copy, const sys::FileInfo& source) {
   return copy.size == source.size && copy.modified_ms == source.modified_ms;
 }
 
-// The name of a hidden partial file ("." name ".orv-copy-<hex>", "-part-",
-// "-link-") gives the name it was for (as much of it as fitted); none for
-// any other name.
-std::optional<std::string_view> partial_of(std::string_view name) {
-  if (name.size() < 2 || name.front() != '.') return std::nullopt;
-  for (std::string_view tag : {".orv-copy-", ".orv-part-", ".orv-link-"}) {
-    auto at = name.rfind(tag);
-    if (at == std::string_view::npos || at < 2) continue;
-    std::string_view hex = name.substr(at + tag.size());
-    if (hex.empty()) continue;
-    bool all_hex = true;
-    for (char c : hex) all_hex = all_hex && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
-    if (all_hex) return name.substr(1, at - 1);
-  }
-  return std::nullopt;
-}
-
 // Whether a partial file's name part stands for `leaf` (a long name is cut short in it).
 bool partial_for(std::string_view part, std::string_view leaf) {
   return part == leaf || (part.size() >= 128 && leaf.starts_with(part));
 }
 
+bool made_since(const sys::FileInfo& info, int64_t opened_at) {
+  return opened_at == 0 || info.created_ms + kClockSlackMs >= opened_at;
+}
+
 class Finder {
  public:
-  Finder(bool move, const nlohmann::json& items) : move_(move) {
+  Finder(std::string_view action, const nlohmann::json& items, int64_t opened_at)
+      : move_(action == "move"), opened_at_(opened_at) {
     for (auto& p : undo_member<std::vector<PathPair>>(items, "pairs")) held_.whole(p.second);
     for (auto& p : undo_member<std::vector<PathPair>>(items, "copies")) held_.whole(p.second);
     for (auto& p : undo_member<std::vector<PathPair>>(items, "aside")) held_.whole(p.second);
     for (auto& d : undo_member<std::vector<std::string>>(items, "dirs")) held_.folder(d);
+    for (auto& p : undo_member<std::vector<std::string>>(items, "paths")) held_.whole(p);
+    for (auto& p : undo_member<std::vector<std::string>>(items, "links")) held_.whole(p);
+    for (auto& r : undo_member<std::vector<shell::RecycledItem>>(items, "recycled")) held_.whole(r.former_path);
   }
 
-  void take(const Named& n) {
+  // A copy's, a move's or a sync's copy.
+  void take_copy(const UndoIntent& n) {
     if (n.flag == "aside") {
-      if (item_exists(n.destination) && !held_.has_whole(n.destination)) {
-        held_.whole(n.destination);
-        found.aside.emplace_back(n.source, n.destination);
+      if (item_exists(n.path) && !held_.has_whole(n.path)) {
+        held_.whole(n.path);
+        found.aside.emplace_back(n.source, n.path);
+        found.rows.push_back({n.source, n.path, std::nullopt});
       }
       return;
     }
-    beside(n.destination);
-    if (n.flag == "download" || held_.has_whole(n.destination)) return;
-    auto there = sys::file_info(n.destination, false);
+    beside(n.path);
+    if (n.flag == "download" || held_.has_whole(n.path)) return;
+    auto there = sys::file_info(n.path, false);
     if (!there) return;
     auto source = sys::file_info(n.source, false);
     if (n.flag == "replace") {
       // What took an existing item's place: a move's item comes back, a
       // copy's stays with what it replaced.
-      if (move_ && !source) add_pair(n.source, n.destination);
-      if ((move_ && !source) || (!move_ && source && is_copy_of(*there, *source))) found.replaced.push_back(n.destination);
+      if (move_ && !source) add_pair(n.source, n.path);
+      if ((move_ && !source) || (!move_ && source && is_copy_of(*there, *source))) found.replaced.push_back(n.path);
       return;
     }
     if (move_ && !source) {
-      add_pair(n.source, n.destination);
+      add_pair(n.source, n.path);
     } else if (source && there->is_dir && !there->is_link && source->is_dir && !source->is_link) {
-      tree(n.source, n.destination);
+      tree(n.source, n.path);
     } else if (source && is_copy_of(*there, *source)) {
       if (move_)
-        add_copy(n.source, n.destination);
+        add_copy(n.source, n.path);
       else
-        add_pair(n.source, n.destination);
+        add_pair(n.source, n.path);
     }
+  }
+
+  // Items gone from their places that are in the Recycle Bin since the job started.
+  void take_recycled(const std::vector<UndoIntent>& named) {
+    std::vector<const UndoIntent*> gone;
+    for (const auto& n : named)
+      if (n.flag == "recycle" && !held_.has_whole(n.path) && !item_exists(n.path)) gone.push_back(&n);
+    if (gone.empty()) return;
+    auto trash = sys::list_trash();
+    if (!trash) return;
+    std::unordered_map<std::string, size_t> there;  // path key: entries deleted since the job started
+    for (const auto& e : *trash)
+      if (e.deleted_ms == 0 || e.deleted_ms + kClockSlackMs >= opened_at_) ++there[core::path_key(e.former_path)];
+    for (const UndoIntent* n : gone) {
+      auto it = there.find(core::path_key(n->path));
+      if (it == there.end() || it->second == 0) continue;
+      --it->second;
+      held_.whole(n->path);
+      found.recycled.push_back({n->path, opened_at_});
+      found.rows.push_back({n->path, std::nullopt, std::nullopt});
+      ++found.finished;
+    }
+  }
+
+  // A rename done: the item is under its new name; one set aside under a
+  // temporary name beside its old one comes back too.
+  void take_rename(const UndoIntent& n) {
+    if (n.flag == "folder") {
+      take_folder(n);
+      return;
+    }
+    if (n.flag != "rename" || held_.has_whole(n.path)) return;
+    const bool known = n.device || n.inode;
+    auto same = [&](const sys::FileInfo& info) { return info.device == n.device && info.inode == n.inode; };
+    if (auto there = sys::file_info(n.path, false);
+        there && (known ? same(*there) : !item_exists(n.source))) {
+      held_.whole(n.path);
+      found.pairs.emplace_back(n.source, n.path);
+      found.rows.push_back({n.source, n.path, std::nullopt});
+      ++found.finished;
+      return;
+    }
+    if (!known) return;
+    auto parent = core::parent_path(n.source);
+    if (!parent) return;
+    const std::string prefix = core::path_leaf_name(n.source) + ".ks-rename-";
+    for (const auto& name : names_in(*parent)) {
+      if (!name.starts_with(prefix)) continue;
+      const std::string temp = core::join_path(*parent, name);
+      if (auto info = sys::file_info(temp, false); info && same(*info)) {
+        held_.whole(temp);
+        found.pairs.emplace_back(n.source, temp);
+        return;
+      }
+    }
+  }
+
+  void take_folder(const UndoIntent& n) {
+    if (held_.has_folder(n.path) || !is_real_folder(n.path)) return;
+    held_.folder(n.path);
+    found.dirs.push_back(n.path);
+    found.rows.push_back({n.path, std::nullopt, std::nullopt});
+    ++found.finished;
+  }
+
+  void take_link(const UndoIntent& n) {
+    if (held_.has_whole(n.path)) return;
+    auto there = sys::file_info(n.path, false);
+    if (!there) return;
+    bool made = there->is_link;
+    if (n.flag == "hard") {
+      auto source = sys::file_info(n.source, false);
+      made = !there->is_link && !there->is_dir && source && source->device == there->device &&
+             source->inode == there->inode;
+    }
+    if (!made) return;
+    held_.whole(n.path);
+    found.links.push_back(n.path);
+    found.rows.push_back({n.source, n.path, std::nullopt});
+    ++found.finished;
+  }
+
+  // An extraction's top item, with everything in it (its partial files go).
+  void take_extracted(const UndoIntent& n) {
+    beside(n.path);
+    if (held_.has_whole(n.path)) return;
+    auto tree = read_made_tree(n.path, budget_, &found.partials_removed);
+    if (tree.empty()) return;
+    held_.whole(n.path);
+    found.paths.push_back(n.path);
+    found.rows.push_back({n.source, n.path, std::nullopt});
+    for (auto& m : tree) {
+      if (!m.folder) ++found.finished;
+      found.made.push_back(std::move(m));
+    }
+  }
+
+  // A new archive or picture: its temporary file goes; the item is the job's
+  // when its final name came since the job started.
+  void take_published(const UndoIntent& n) {
+    if (!n.source.empty() && item_exists(n.source) && sys::delete_file(n.source)) {
+      ++found.partials_removed;
+      return;
+    }
+    if (n.path.empty() || held_.has_whole(n.path)) return;
+    auto there = sys::file_info(n.path, false);
+    if (!there || there->is_dir || !made_since(*there, opened_at_)) return;
+    auto item = read_made_item(n.path);
+    if (!item) return;
+    held_.whole(n.path);
+    found.paths.push_back(n.path);
+    found.made.push_back(std::move(*item));
+    found.rows.push_back({n.path, std::nullopt, std::nullopt});
+    ++found.finished;
   }
 
   // The partial files beside the named items, each folder listed once.
@@ -140,7 +256,7 @@ class Finder {
       auto entries = sys::list_open_folder(*open);
       if (!entries) continue;
       for (const auto& e : *entries) {
-        auto part = partial_of(e.name);
+        auto part = partial_leaf_of(e.name);
         if (!part || e.kind == sys::EntryKind::Folder) continue;
         bool ours = false;
         for (const auto& leaf : leaves) ours = ours || partial_for(*part, leaf);
@@ -153,8 +269,19 @@ class Finder {
 
  private:
   bool move_;
+  int64_t opened_at_;
   Held held_;
+  size_t budget_ = kTreeBudget;
   std::unordered_map<std::string, std::vector<std::string>> partial_places_;  // folder: leaves named there
+  std::unordered_map<std::string, std::vector<std::string>> listed_;          // folder: its names
+
+  const std::vector<std::string>& names_in(const std::string& folder) {
+    auto [it, added] = listed_.try_emplace(core::path_key(folder));
+    if (added)
+      if (auto entries = sys::list_folder_kinds(folder))
+        for (auto& e : *entries) it->second.push_back(std::move(e.name));
+    return it->second;
+  }
 
   void beside(const std::string& destination) {
     if (auto parent = core::parent_path(destination))
@@ -163,10 +290,14 @@ class Finder {
   void add_pair(const std::string& source, const std::string& destination) {
     held_.whole(destination);
     found.pairs.emplace_back(source, destination);
+    found.rows.push_back({source, destination, std::nullopt});
+    ++found.finished;
   }
   void add_copy(const std::string& source, const std::string& destination) {
     held_.whole(destination);
     found.copies.emplace_back(source, destination);
+    found.rows.push_back({source, destination, i18n::translate("", "copied; the original stayed")});
+    ++found.finished;
   }
 
   // A folder the job made: what inside it is the copy of (or, for a move,
@@ -186,7 +317,7 @@ class Finder {
       if (!entries) continue;
       for (const auto& e : *entries) {
         std::string dn = core::join_path(d, e.name), sn = core::join_path(s, e.name);
-        if (auto part = partial_of(e.name); part && e.kind != sys::EntryKind::Folder) {
+        if (auto part = partial_leaf_of(e.name); part && e.kind != sys::EntryKind::Folder) {
           if (item_exists(core::join_path(s, *part)) && sys::delete_file(dn)) ++found.partials_removed;
           continue;
         }
@@ -211,6 +342,17 @@ class Finder {
   }
 };
 
+// The states whose item changed since they were read: what the job changed.
+void take_attribute_states(const nlohmann::json& items, FoundMade& found) {
+  for (auto& st : read_named<AttrState>(items)) {
+    auto now = capture_attr_state(st.path);
+    if (!now || (now->attrs == st.attrs && now->created == st.created && now->modified == st.modified)) continue;
+    found.rows.push_back({st.path, std::nullopt, std::nullopt});
+    found.before.push_back(std::move(st));
+    ++found.finished;
+  }
+}
+
 void append(nlohmann::json& items, const char* key, nlohmann::json values) {
   if (!values.is_array() || values.empty()) return;
   auto& into = items[key];
@@ -218,85 +360,185 @@ void append(nlohmann::json& items, const char* key, nlohmann::json values) {
   for (auto& v : values) into.push_back(std::move(v));
 }
 
-nlohmann::json pairs_value(const std::vector<PathPair>& pairs) {
-  nlohmann::json out = nlohmann::json::array();
-  for (const auto& [a, b] : pairs) out.push_back(nlohmann::json::array({a, b}));
+// The members what was found adds to a record, each a JSON array text.
+std::vector<std::pair<const char*, std::string>> found_members(const FoundMade& f) {
+  std::vector<std::pair<const char*, std::string>> out;
+  auto add = [&](const char* key, const auto& values) {
+    if (!values.empty()) out.emplace_back(key, records::to_json(values));
+  };
+  add("pairs", f.pairs);
+  add("copies", f.copies);
+  add("aside", f.aside);
+  add("dirs", f.dirs);
+  add("replaced", f.replaced);
+  add("made", f.made);
+  add("recycled", f.recycled);
+  add("links", f.links);
+  add("paths", f.paths);
+  add("before", f.before);
   return out;
 }
 
-nlohmann::json made_value(const std::vector<PathPair>& pairs) {
-  return json_value(records::to_json(read_made_items(pairs)));
-}
-
 size_t member_size(const nlohmann::json& items, const char* key) {
+  if (!items.is_object()) return 0;
   auto it = items.find(key);
   return it != items.end() && it->is_array() ? it->size() : 0;
 }
 
-}  // namespace
-
-FoundMade find_made(std::string_view action, const nlohmann::json& items) {
-  Finder finder(action == "move", items);
-  for (const auto& n : read_intents(items)) finder.take(n);
-  finder.remove_partials();
-  return std::move(finder.found);
+// The items a record already held when its job was cut off: what its job
+// wrote as it went.
+uint64_t held_finished(std::string_view action, const nlohmann::json& items) {
+  if (action == "copy" || action == "move") return member_size(items, "pairs") + member_size(items, "copies");
+  if (action == "sync") return member_size(items, "pairs") + member_size(items, "recycled");
+  return 0;
 }
 
-nlohmann::json with_found(std::string_view action, const nlohmann::json& items, const FoundMade& found) {
+// Whether the record holds anything its undo takes back.
+bool holds_something(const nlohmann::json& items) {
+  for (const char* key : {"pairs", "copies", "aside", "dirs", "recycled", "links", "paths", "before"})
+    if (member_size(items, key) > 0) return true;
+  return false;
+}
+
+std::vector<store::UndoPart> parts_of(int64_t entry, const FoundMade& found) {
+  std::vector<store::UndoPart> parts;
+  for (auto& [member, text] : found_members(found)) parts.push_back({entry, member, std::move(text)});
+  return parts;
+}
+
+std::vector<store::FileLogEntry> rows_of(const std::optional<std::string>& job_id, const std::string& action,
+                                         const FoundMade& found) {
+  std::vector<store::FileLogEntry> rows;
+  for (const auto& r : found.rows) rows.push_back({job_id, action, r.path, r.dest, "ok", r.detail});
+  return rows;
+}
+
+// What a cut-off job without a record of its own finished: its file log's
+// items, or for a deletion here what is gone of the items it was given.
+uint64_t finished_without_record(const store::Store& store, const std::string& job_id) {
+  const int64_t logged = store::store_count_file_log(store, job_id, "ok").value_or(0);
+  if (logged > 0) return uint64_t(logged);
+  auto job = store::store_job_settings(store, job_id);
+  if (!job || !*job) return 0;
+  const auto& [kind, settings] = **job;
+  if (kind != "delete" && kind != "secure_delete") return 0;
+  const auto spec = records::from_json<SpecPaths>(settings);
+  if (!spec || spec->remote.value_or(false)) return 0;
+  return gone_items(spec->paths).size();
+}
+
+}  // namespace
+
+FoundMade find_made(std::string_view action, const nlohmann::json& items, int64_t opened_at) {
+  Finder finder(action, items, opened_at);
+  auto kind = undo_action_from_text(action);
+  if (!kind) return {};
+  switch (*kind) {
+    case UndoAction::Copy:
+    case UndoAction::Move:
+    case UndoAction::Sync: {
+      const auto named = read_named<UndoIntent>(items);
+      for (const auto& n : named)
+        if (n.flag != "recycle") finder.take_copy(n);
+      if (*kind == UndoAction::Sync) finder.take_recycled(named);
+      break;
+    }
+    case UndoAction::Recycle: finder.take_recycled(read_named<UndoIntent>(items)); break;
+    case UndoAction::Rename:
+      for (const auto& n : read_named<UndoIntent>(items)) finder.take_rename(n);
+      break;
+    case UndoAction::CreateFolder:
+      for (const auto& n : read_named<UndoIntent>(items)) finder.take_folder(n);
+      break;
+    case UndoAction::Link:
+      for (const auto& n : read_named<UndoIntent>(items)) finder.take_link(n);
+      break;
+    case UndoAction::Extract:
+      for (const auto& n : read_named<UndoIntent>(items)) finder.take_extracted(n);
+      break;
+    case UndoAction::Zip:
+    case UndoAction::Convert:
+      for (const auto& n : read_named<UndoIntent>(items)) finder.take_published(n);
+      break;
+    case UndoAction::Attributes:
+      take_attribute_states(items, finder.found);
+      // Past the most states a record keeps, the job's changes can't all come back.
+      finder.found.drop = member_size(items, "over") > 0;
+      break;
+    case UndoAction::Label:
+    case UndoAction::Metadata: break;
+  }
+  finder.remove_partials();
+  FoundMade found = std::move(finder.found);
+  // What each copy (a move's: each moved item and copy) is, so that its undo
+  // takes it only while it still is.
+  if (*kind == UndoAction::Copy || *kind == UndoAction::Sync) {
+    auto made = read_made_items(found.pairs);
+    found.made.insert(found.made.end(), made.begin(), made.end());
+  } else if (*kind == UndoAction::Move) {
+    auto made = read_made_items(found.copies);
+    auto moved = read_made_items(found.pairs);
+    found.made.insert(found.made.end(), made.begin(), made.end());
+    found.made.insert(found.made.end(), moved.begin(), moved.end());
+  }
+  return found;
+}
+
+nlohmann::json with_found(std::string_view, const nlohmann::json& items, const FoundMade& found) {
   nlohmann::json out = items.is_object() ? items : nlohmann::json::object();
   out.erase("intents");
-  append(out, "pairs", pairs_value(found.pairs));
-  append(out, "copies", pairs_value(found.copies));
-  append(out, "aside", pairs_value(found.aside));
-  append(out, "dirs", nlohmann::json(found.dirs));
-  append(out, "replaced", nlohmann::json(found.replaced));
-  // What each copy is, so that its undo takes it only while it still is.
-  append(out, "made", made_value(action == "move" ? found.copies : found.pairs));
+  out.erase("over");
+  for (auto& [member, text] : found_members(found)) append(out, member, json_value(text));
   return out;
 }
 
 std::vector<SettledJob> settle_cut_off_jobs(const store::Store& store, const std::vector<std::string>& job_ids) {
   std::vector<SettledJob> settled;
-  auto entries = store::store_cut_off_undo_entries(store, job_ids);
-  if (!entries) return settled;
-  for (auto& [entry, cut_at] : *entries) {
-    const nlohmann::json& items = entry.items;
-    const bool remote = items.is_object() && items.value("remote", false);
-    const bool move = entry.action == "move";
-    FoundMade found = find_made(entry.action, items);
-    std::vector<store::UndoPart> parts;
-    auto part = [&](const char* member, const nlohmann::json& values) {
-      if (values.is_array() && !values.empty()) parts.push_back({entry.id, member, values.dump()});
-    };
-    part("pairs", pairs_value(found.pairs));
-    part("copies", pairs_value(found.copies));
-    part("aside", pairs_value(found.aside));
-    part("dirs", nlohmann::json(found.dirs));
-    part("replaced", nlohmann::json(found.replaced));
-    if (move)
-      part("made", made_value(found.copies));
-    else
-      part("made", made_value(found.pairs));
-    const uint64_t finished = member_size(items, "pairs") + member_size(items, "copies") + found.pairs.size() +
-                              found.copies.size();
-    const bool keep = !remote;
-    const bool something = finished > 0 || member_size(items, "aside") + found.aside.size() > 0 ||
-                           member_size(items, "dirs") + found.dirs.size() > 0;
-    std::vector<store::FileLogEntry> rows;
-    const std::string action = entry.action;
-    for (const auto& [from, to] : found.pairs) rows.push_back({entry.job_id, action, from, to, "ok", std::nullopt});
-    for (const auto& [from, to] : found.copies)
-      rows.push_back({entry.job_id, action, from, to, "ok", i18n::translate("", "copied; the original stayed")});
-    for (const auto& [from, to] : found.aside) rows.push_back({entry.job_id, "rename", from, to, "ok", std::nullopt});
-    if (!rows.empty()) (void)store::store_add_file_log_rows(store, rows);
-    (void)store::store_settle_undo(store, entry.id, std::move(parts), cut_at, keep, int64_t(finished));
-    if (!entry.job_id) continue;
-    // A server transfer's finished files are those its log has.
-    uint64_t done = finished;
-    if (remote) done = uint64_t(store::store_count_file_log(store, *entry.job_id, "ok").value_or(0));
-    settled.push_back({*entry.job_id, done, found.partials_removed, keep && something});
+  std::unordered_set<std::string> with_record;
+  if (auto entries = store::store_cut_off_undo_entries(store, job_ids)) {
+    for (auto& [entry, cut_at] : *entries) {
+      const nlohmann::json& items = entry.items;
+      const bool remote = items.is_object() && items.value("remote", false);
+      FoundMade found = find_made(entry.action, items, entry.created_at);
+      const uint64_t finished = held_finished(entry.action, items) + found.finished;
+      const bool keep = !remote && !found.drop;
+      const bool something = holds_something(items) || found.any();
+      if (auto rows = rows_of(entry.job_id, entry.action, found); !rows.empty())
+        (void)store::store_add_file_log_rows(store, rows);
+      auto parts = parts_of(entry.id, found);
+      // Marked as a cut-off job's, so that its undo can tell that it hadn't done anything yet.
+      parts.push_back({entry.id, "cut", records::to_json(std::vector<int64_t>{cut_at})});
+      (void)store::store_settle_undo(store, entry.id, std::move(parts), cut_at, keep, int64_t(finished));
+      if (!entry.job_id) continue;
+      with_record.insert(*entry.job_id);
+      // A server transfer's finished files are those its log has.
+      uint64_t done = finished;
+      if (remote) done = uint64_t(store::store_count_file_log(store, *entry.job_id, "ok").value_or(0));
+      settled.push_back({*entry.job_id, done, found.partials_removed, keep && something});
+    }
+  }
+  for (const auto& id : job_ids) {
+    if (with_record.contains(id)) continue;
+    const uint64_t done = finished_without_record(store, id);
+    (void)store::store_count_job_done(store, id, int64_t(done));
+    settled.push_back({id, done, 0, false});
   }
   return settled;
+}
+
+void settle_ended_record(const store::Store& store, int64_t entry_id) {
+  auto pending = store::store_pending_undo_entry(store, entry_id);
+  if (!pending || !*pending) return;
+  const store::UndoEntry& entry = **pending;
+  FoundMade found = find_made(entry.action, entry.items, entry.created_at);
+  if (found.drop || (!holds_something(entry.items) && !found.any())) {
+    (void)store::store_drop_undo(store, entry_id);
+    return;
+  }
+  if (auto rows = rows_of(entry.job_id, entry.action, found); !rows.empty())
+    (void)store::store_add_file_log_rows(store, rows);
+  (void)store::store_settle_undo(store, entry_id, parts_of(entry_id, found), entry.created_at, true);
+  (void)store::store_close_undo(store, entry_id);
 }
 
 }  // namespace orv::jobs

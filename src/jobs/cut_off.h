@@ -1,7 +1,9 @@
-// Jobs cut off by the end of the program (kill -9, a power loss): what their
-// write-ahead names in the undo record came to on the disk, so that the next
-// start (and, should that fail, the undo itself) knows every item they made
-// and removes the hidden partial files they left.
+// Jobs cut off by the end of the program (kill -9, a power loss): what the
+// names their jobs wrote ahead in their undo records came to on the disk, so
+// that the next start (and, should that fail, the undo itself) knows every
+// item they made or changed and removes the hidden partial files they left.
+// The engine settles the same way the record of a job that ended without
+// ending it.
 #pragma once
 #include <nlohmann/json.hpp>
 
@@ -11,29 +13,54 @@
 #include <string_view>
 #include <vector>
 
+#include "jobs/job_json.h"
 #include "jobs/spec.h"
+#include "shell/fileops.h"
 #include "store/store.h"
 
 namespace orv::jobs {
 
-// What a cut-off job made that its record didn't hold yet, each item once.
+// What a cut-off job did that its record didn't hold yet, each item once.
 struct FoundMade {
-  std::vector<PathPair> pairs;         // copies made (a copy), items moved (a move)
+  std::vector<PathPair> pairs;         // copies made (a copy, a sync), items moved (a move), renames done
   std::vector<PathPair> copies;        // a move's copies whose sources stayed
   std::vector<std::string> dirs;       // folders it made
   std::vector<std::string> replaced;   // items whose place one of its items took
   std::vector<PathPair> aside;         // existing items it renamed out of the way (former, new)
+  std::vector<shell::RecycledItem> recycled;  // items it moved to the Recycle Bin
+  std::vector<std::string> links;      // links it made
+  std::vector<std::string> paths;      // the items an extraction, conversion or new archive made
+  std::vector<MadeItem> made;          // what each item it made is, for its undo to check
+  std::vector<AttrState> before;       // the states of the items whose attributes it changed
+  // The file-log rows of what was found.
+  struct Row {
+    std::string path;
+    std::optional<std::string> dest;
+    std::optional<std::string> detail;
+  };
+  std::vector<Row> rows;
+  uint64_t finished = 0;               // of what was found: the items it finished
   uint64_t partials_removed = 0;       // hidden partial files removed
+  bool drop = false;                   // the record can't take back what the job did: it goes
+
+  bool any() const {
+    return !pairs.empty() || !copies.empty() || !dirs.empty() || !aside.empty() || !recycled.empty() ||
+           !links.empty() || !paths.empty() || !before.empty();
+  }
 };
 
-// Reads the record's write-ahead names ("intents") of a "copy" or "move"
-// record against the disk. A name counts as the job's item only as the job
-// would have left it: a copy with its source's size and time (a link for a
-// link, a folder for a folder, with what inside it is the copies of the
-// source's items), a moved item gone from its source. The partial files a
-// copy or download writes beside a named item ("." name ".orv-copy-…",
-// ".orv-part-…", ".orv-link-…") are removed.
-FoundMade find_made(std::string_view action, const nlohmann::json& items);
+// Reads a record's write-ahead names ("intents") against the disk. A name
+// counts as the job's item only as the job would have left it: a copy with
+// its source's size and time (a link for a link, a folder for a folder, with
+// what inside it is the copies of the source's items), a moved item gone
+// from its source, a renamed item found under its new name by its identity,
+// a recycled item gone from its place and in the Recycle Bin since the job
+// started (`opened_at`, ms), a new folder or link there, an attribute state
+// that changed, an extraction's top item with everything in it, a new
+// archive or picture under its final name. The partial files a job writes
+// beside a named item ("." name ".orv-<tag>-<hex>") are removed, and so is
+// a named temporary file.
+FoundMade find_made(std::string_view action, const nlohmann::json& items, int64_t opened_at = 0);
 
 // The record with what find_made found added to its members and its
 // write-ahead names gone.
@@ -48,11 +75,19 @@ struct SettledJob {
 };
 
 // Settles every record that a cut-off job left (store_cut_off_undo_entries):
-// what it made goes into the record, with a file-log row per item, and the
+// what it did goes into the record, with a file-log row per item, and the
 // record takes the time its job was cut off, so that Ctrl+Z takes it back
-// before any older job (also when it had made nothing yet). A server
+// before any older job (also when it had done nothing yet). A server
 // transfer's, which only names its downloads for their partial files, goes.
-// `job_ids`: the jobs the start-up just closed as cut off.
+// The jobs without a record (permanent deletions, server work, details)
+// count what their file log holds, a deletion what is gone of its paths.
+// `job_ids`: the jobs the start-up just closed as cut off; each gets the
+// count of what it finished in its row.
 std::vector<SettledJob> settle_cut_off_jobs(const store::Store& store, const std::vector<std::string>& job_ids);
+
+// The engine's end of a job's pending record that the job didn't end: what
+// its names ahead came to goes in and it is made done, or it goes when it
+// holds nothing to take back.
+void settle_ended_record(const store::Store& store, int64_t entry_id);
 
 }  // namespace orv::jobs

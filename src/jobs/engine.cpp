@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "i18n/translate.h"
+#include "jobs/cut_off.h"
 #include "jobs/kinds.h"
 #include "remote/cancel.h"
 #include "shell/com.h"
@@ -106,6 +107,8 @@ void run_job(store::Store store, std::shared_ptr<EngineState> state, std::shared
   ctx.replies = std::move(receiver);
   ctx.clock = state->clock.get();
   bool undo = is_undo_job(spec);
+  // The undo record a job that changes files keeps, opened with its row.
+  prepare_job_record(*ctx.record, spec);
 
   // Registered first, so that an undo job held back for its turn can be stopped.
   {
@@ -136,6 +139,8 @@ void run_job(store::Store store, std::shared_ptr<EngineState> state, std::shared
     const std::string text = i18n::translate("", "The job ended without a result");
     if (auto ended = store::store_fail_unfinished_job(ctx.store, ctx.id, text); ended && *ended)
       outcome = JobFailed{text, std::visit([](auto& o) { return std::move(o.refresh); }, outcome)};
+    // A record the job didn't end holds what its names came to.
+    if (ctx.record->entry && !ctx.record->ended) settle_ended_record(ctx.store, ctx.record->entry);
   }
   {
     std::lock_guard lock(state->running_lock);

@@ -2,6 +2,8 @@
 // job made is recorded for undo.
 #include "jobs/kinds.h"
 
+#include <set>
+
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
@@ -16,6 +18,7 @@
 #include "sys/fs_list.h"
 #include "vfs/archive_create.h"
 #include "vfs/archive_extract.h"
+#include "vfs/archive_kind.h"
 #include "vfs/archive_list.h"
 
 namespace orv::jobs {
@@ -40,6 +43,33 @@ std::string inner_leaf(std::string_view p) {
   return std::string(cut == std::string_view::npos ? p : p.substr(cut + 1));
 }
 
+// The most items of the extracted trees the job's record names one by one.
+constexpr size_t kExtractedTreeBudget = 100000;
+
+// The top items an extraction into an existing folder makes there: each
+// chosen item's (every top entry's, for the whole archive) name, or the
+// first free numbered name beside it, as the extraction chooses them.
+std::vector<std::string> planned_tops(const std::vector<vfs::ArchiveEntry>& entries,
+                                      const std::vector<std::string>& items, const std::string& dest) {
+  std::vector<std::string> leaves;
+  if (items.empty()) {
+    for (const auto& e : entries)
+      if (e.path.find('\\') == std::string::npos) leaves.push_back(e.path);
+  } else {
+    for (const auto& i : items) leaves.push_back(inner_leaf(i));
+  }
+  std::vector<std::string> tops;
+  std::set<std::string> reserved;
+  for (const auto& leaf : leaves) {
+    if (leaf.empty()) continue;
+    std::string top = vfs::unused_path(core::join_path(dest, leaf),
+                                       [&](std::string_view p) { return reserved.contains(core::path_key(p)); });
+    reserved.insert(core::path_key(top));
+    tops.push_back(std::move(top));
+  }
+  return tops;
+}
+
 bool chosen(const std::string& path, const std::vector<std::string>& keys) {
   if (keys.empty()) return true;
   std::string k = inner_key(path);
@@ -56,7 +86,8 @@ JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
   const std::string& dest = s.dest;
   ctx.insert_row(JobKind::Extract, records::to_json(SpecExtract{archive, items, dest}));
   ctx.set_state(JobState::Running);
-  if (auto entries = vfs::list_archive(archive)) {
+  auto listing = vfs::list_archive(archive);
+  if (const auto* entries = listing ? &*listing : nullptr) {
     std::vector<std::string> keys;
     for (const auto& i : items) keys.push_back(inner_key(i));
     uint64_t files = 0, bytes = 0;
@@ -73,6 +104,8 @@ JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
   bool made_dest = false;
   if (!sys::path_exists(dest)) {
     if (auto parent = core::parent_path(dest)) folders.push_back(*parent);
+    // The folder the job makes is named in its record first: all inside it is the job's.
+    ctx.name_ahead({UndoIntent{archive, dest, "extract"}});
     if (auto made = sys::create_directories(dest); !made) {
       std::string text = made.error().message();
       ctx.set_state(JobState::Failed, text);
@@ -80,6 +113,10 @@ JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
                        std::move(folders)};
     }
     made_dest = true;
+  } else if (listing) {
+    std::vector<UndoIntent> named;
+    for (auto& top : planned_tops(*listing, items, dest)) named.push_back({archive, std::move(top), "extract"});
+    ctx.name_ahead(named);
   }
   auto result = vfs::extract_archive_items(archive, items, dest,
                                            [&](std::string_view name, uint64_t size) { return ctx.item_done(name, size); });
@@ -93,14 +130,16 @@ JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
         std::move(folders)};
   }
   // What the job made and is there now (a name it planned but couldn't write
-  // is none of it), with what each item is, for undo to check.
+  // is none of it), with what each item is, every one inside a folder it made
+  // too, for undo to check.
   std::vector<std::string> made_items;
   std::vector<MadeItem> made;
+  size_t budget = kExtractedTreeBudget;
   for (const auto& m : made_dest ? std::vector<std::string>{dest} : result->top_targets) {
-    auto item = read_made_item(m);
-    if (!item) continue;
+    auto tree = read_made_tree(m, budget);
+    if (tree.empty()) continue;
     made_items.push_back(m);
-    made.push_back(std::move(*item));
+    made.insert(made.end(), std::make_move_iterator(tree.begin()), std::make_move_iterator(tree.end()));
   }
   std::vector<store::FileLogEntry> rows;
   for (const auto& m : made_items) rows.push_back({ctx.id, "extract", archive, m, "ok", std::nullopt});

@@ -65,6 +65,60 @@ std::vector<MadeItem> read_made_items(const std::vector<PathPair>& pairs) {
   return out;
 }
 
+std::optional<std::string_view> partial_leaf_of(std::string_view name) {
+  if (name.size() < 2 || name.front() != '.') return std::nullopt;
+  const size_t at = name.rfind(".orv-");
+  if (at == std::string_view::npos || at < 2) return std::nullopt;
+  std::string_view rest = name.substr(at + 5);
+  const size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return std::nullopt;
+  for (char c : rest.substr(0, dash))
+    if (c < 'a' || c > 'z') return std::nullopt;
+  for (char c : rest.substr(dash + 1))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
+  return name.substr(1, at - 1);
+}
+
+std::vector<MadeItem> read_made_tree(const std::string& top, size_t& budget, uint64_t* partials_removed) {
+  std::vector<MadeItem> out;
+  auto first = read_made_item(top);
+  if (!first) return out;
+  out.push_back(std::move(*first));
+  if (!out.front().folder || budget == 0) return out;
+  --budget;
+  std::vector<std::string> stack{top};
+  while (!stack.empty()) {
+    const std::string folder = std::move(stack.back());
+    stack.pop_back();
+    auto entries = sys::list_folder_kinds(folder);
+    if (!entries) {
+      out.resize(1);
+      return out;
+    }
+    for (const auto& e : *entries) {
+      std::string path = core::join_path(folder, e.name);
+      if (partials_removed && e.kind != sys::EntryKind::Folder && partial_leaf_of(e.name)) {
+        if (sys::delete_file(path)) ++*partials_removed;
+        continue;
+      }
+      if (budget == 0) {
+        out.resize(1);
+        return out;
+      }
+      auto m = read_made_item(path);
+      if (!m) continue;
+      --budget;
+      if (m->folder) {
+        m->inside = true;
+        stack.push_back(path);
+      }
+      out.push_back(std::move(*m));
+    }
+  }
+  out.front().inside = true;
+  return out;
+}
+
 bool still_made(const MadeItem& m) {
   auto now = read_made_item(m.path);
   return now && now->device == m.device && now->inode == m.inode && now->folder == m.folder &&
@@ -183,7 +237,8 @@ StepResult move_with_retry(std::string_view from, std::string_view to) {
   return retry_while_busy([&] { return sys::move_file(from, to, /*replace_existing=*/false); });
 }
 
-StepResult make_missing_folders(std::string_view folder, std::vector<std::string>& made) {
+StepResult make_missing_folders(std::string_view folder, std::vector<std::string>& made,
+                                const std::function<void(const std::string&)>& before) {
   std::vector<std::string> missing;
   std::optional<std::string> at = std::string(folder);
   while (at && !item_exists(*at)) {
@@ -191,6 +246,7 @@ StepResult make_missing_folders(std::string_view folder, std::vector<std::string
     at = core::parent_path(*at);
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (before) before(*it);
     if (auto s = sys::create_directory(*it); !s)
       return std::unexpected(core::path_leaf_name(*it) + ": " + sys::io_error_text(s.error()));
     made.push_back(*it);
@@ -257,7 +313,8 @@ class SameFolderMoves {
 
 }  // namespace
 
-RenameResult rename_items(const std::vector<PathPair>& pairs, const std::function<void(const PathPair&)>& on_done) {
+RenameResult rename_items(const std::vector<PathPair>& pairs, const std::function<void(const PathPair&)>& on_done,
+                          const std::function<void(const std::string&)>& before_folder) {
   RenameResult result;
   // Room for every pair, so that a pair done (handed to on_done) never moves.
   result.done.reserve(pairs.size());
@@ -323,7 +380,7 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
         ready_prefix.clear();
         auto parent = core::parent_path(target);
         if (parent && (!ready_key || (*parent != ready_text && core::path_key(*parent) != *ready_key))) {
-          moved = make_missing_folders(*parent, result.created_folders);
+          moved = make_missing_folders(*parent, result.created_folders, before_folder);
           if (moved) {
             ready_key = core::path_key(*parent);
             ready_text = *parent;

@@ -48,6 +48,17 @@ bool still_made(const MadeItem& m);
 // What the items at the pairs' second paths are now (those that read), for
 // the undo record of the job that made them.
 std::vector<MadeItem> read_made_items(const std::vector<PathPair>& pairs);
+// The item at `top` and, for a real folder, every item inside it, the top
+// first: a folder whose items were all read is marked `inside` (its undo
+// then takes back only those). Each item read takes one of `budget`; a tree
+// past it, or one that can't be listed, gives its top alone, unmarked. With
+// `partials_removed`, the hidden partial files in the tree ("." name
+// ".orv-<tag>-<hex>") are removed instead, and counted there.
+std::vector<MadeItem> read_made_tree(const std::string& top, size_t& budget, uint64_t* partials_removed = nullptr);
+// The name of a hidden partial file a job writes beside an item ("." name
+// ".orv-<tag>-<hex>", the tag in lower-case letters) gives the name it was
+// for (as much of it as fitted); none for any other name.
+std::optional<std::string_view> partial_leaf_of(std::string_view name);
 
 // The item's own attribute bits; none when they can't be read.
 std::optional<uint32_t> read_attributes(std::string_view path);
@@ -69,8 +80,9 @@ void clear_read_only(std::string_view path);
 StepResult move_with_retry(std::string_view from, std::string_view to);
 
 // Makes the folder and its missing parents, outermost first, appending each
-// one made to `made`.
-StepResult make_missing_folders(std::string_view folder, std::vector<std::string>& made);
+// one made to `made`; `before`, when given, hears of each one before it is made.
+StepResult make_missing_folders(std::string_view folder, std::vector<std::string>& made,
+                                const std::function<void(const std::string&)>& before = {});
 
 struct RenameResult {
   std::vector<PathPair> done;                  // in the order done; each stays in place once there
@@ -90,8 +102,11 @@ bool plain_name_after(std::string_view path, std::string_view prefix);
 // temporary names. A failing pair doesn't stop the others. `on_done`, when
 // given, hears of each pair as it is renamed: the pair it is handed is the
 // result's own, which stays where it is (the result moved along with it).
+// `before_folder`, when given, hears of each folder made for the targets
+// before it is made.
 RenameResult rename_items(const std::vector<PathPair>& pairs,
-                          const std::function<void(const PathPair&)>& on_done = {});
+                          const std::function<void(const PathPair&)>& on_done = {},
+                          const std::function<void(const std::string&)>& before_folder = {});
 
 // Removes the folders that still exist and are empty, longest path first;
 // answers how many existing ones stay.

@@ -71,6 +71,25 @@ bool Codec<core::MetaValue>::read(JsonReader& r, core::MetaValue& v) {
   });
 }
 
+void Codec<jobs::UndoIntent>::write(std::string& out, const jobs::UndoIntent& v) {
+  out.push_back('[');
+  write_string(out, v.source);
+  out.push_back(',');
+  write_string(out, v.path);
+  const bool ids = v.device || v.inode;
+  if (!v.flag.empty() || ids) {
+    out.push_back(',');
+    write_string(out, v.flag);
+  }
+  if (ids) {
+    out.push_back(',');
+    write_u64(out, v.device);
+    out.push_back(',');
+    write_u64(out, v.inode);
+  }
+  out.push_back(']');
+}
+
 }  // namespace orv::records
 
 namespace orv::jobs {

@@ -148,7 +148,34 @@ struct MadeItem {
   uint64_t size = 0;      // files only
   int64_t modified = 0;   // files only; ms since 1970
   bool folder = false;
+  // A folder whose items are each recorded in the same record (as made items
+  // of their own): its undo takes back only those, and keeps what came since.
+  std::optional<bool> inside;
   bool operator==(const MadeItem&) const = default;
+};
+// An item named in a job's record before the job makes or changes it, so
+// that the next start can tell what a job cut off by the end of the program
+// did: `path` is the item made or changed, `source` what it comes from (a
+// copy's source, a rename's old path, a partial file beside it), `flag` what
+// the job does there where it isn't a plain copy ("replace", "aside",
+// "download", "recycle", "rename", "folder", "link", "hard", "extract",
+// "zip", "convert"), and a rename keeps its item's device and inode.
+// Written as the array [source, path, flag, device, inode] without the
+// values at their defaults at its end.
+struct UndoIntent {
+  std::string source;
+  std::string path;
+  std::string flag;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const UndoIntent&) const = default;
+};
+// What a job's record holds from its start: the folder the job works in,
+// and whether it is a server transfer's (which only names its downloads).
+struct UndoOpened {
+  std::optional<std::string> dest;
+  std::optional<bool> remote;
+  bool operator==(const UndoOpened&) const = default;
 };
 struct UndoSync {
   std::vector<PathPair> pairs;
@@ -371,7 +398,29 @@ struct Record<jobs::MadeItem> {
                                             field("inode", &jobs::MadeItem::inode, Missing::Required),
                                             field("size", &jobs::MadeItem::size, Missing::Required),
                                             field("modified", &jobs::MadeItem::modified, Missing::Required),
-                                            field("folder", &jobs::MadeItem::folder, Missing::Required)};
+                                            field("folder", &jobs::MadeItem::folder, Missing::Required),
+                                            field("inside", &jobs::MadeItem::inside, Missing::Default,
+                                                  /*omit_when_absent=*/true)};
+};
+// Read from the array form (as written) or an object.
+template <>
+struct Record<jobs::UndoIntent> {
+  static constexpr auto fields = std::tuple{field("source", &jobs::UndoIntent::source, Missing::Required),
+                                            field("path", &jobs::UndoIntent::path, Missing::Required),
+                                            field("flag", &jobs::UndoIntent::flag),
+                                            field("device", &jobs::UndoIntent::device),
+                                            field("inode", &jobs::UndoIntent::inode)};
+};
+template <>
+struct Codec<jobs::UndoIntent> {
+  static void write(std::string& out, const jobs::UndoIntent& v);
+  static bool read(JsonReader& r, jobs::UndoIntent& v) { return RecordCodec<jobs::UndoIntent>::read(r, v); }
+};
+template <>
+struct Record<jobs::UndoOpened> {
+  static constexpr auto fields =
+      std::tuple{field("dest", &jobs::UndoOpened::dest, Missing::Default, /*omit_when_absent=*/true),
+                 field("remote", &jobs::UndoOpened::remote, Missing::Default, /*omit_when_absent=*/true)};
 };
 template <>
 struct Record<jobs::UndoSync> {

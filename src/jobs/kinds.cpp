@@ -1,8 +1,66 @@
 #include "jobs/kinds.h"
 
+#include "core/path.h"
 #include "i18n/translate.h"
+#include "jobs/remote_items.h"
 
 namespace orv::jobs {
+namespace {
+
+struct Opening {
+  std::optional<UndoAction> action;
+  std::optional<std::string> dest;
+  bool remote = false;  // a server transfer: its record only names its downloads
+};
+
+bool record_through_servers(const std::vector<std::string>& sources, const std::string& dest) {
+  return !all_nearby({dest}) || !all_nearby(sources);
+}
+
+bool pairs_on_a_server(const std::vector<PathPair>& pairs) {
+  for (const auto& [from, to] : pairs)
+    if (core::is_server_address(from) || core::is_server_address(to)) return true;
+  return false;
+}
+
+// The record of each kind of request.
+struct OpeningOf {
+  using A = UndoAction;
+  Opening operator()(const spec::Copy& s) const { return {A::Copy, s.dest, record_through_servers(s.sources, s.dest)}; }
+  Opening operator()(const spec::Move& s) const { return {A::Move, s.dest, record_through_servers(s.sources, s.dest)}; }
+  Opening operator()(const spec::CopyWithOptions& s) const { return {s.is_move ? A::Move : A::Copy, s.dest}; }
+  // Servers have no Recycle Bin: what goes there is deleted, past undoing.
+  Opening operator()(const spec::Recycle& s) const { return all_nearby(s.paths) ? Opening{A::Recycle} : Opening{}; }
+  Opening operator()(const spec::DeleteByName&) const { return {A::Recycle}; }
+  Opening operator()(const spec::Wipe&) const { return {}; }
+  Opening operator()(const spec::Delete&) const { return {}; }
+  Opening operator()(const spec::UndoLast&) const { return {}; }
+  Opening operator()(const spec::UndoEntries&) const { return {}; }
+  Opening operator()(const spec::Rename& s) const { return pairs_on_a_server(s.pairs) ? Opening{} : Opening{A::Rename}; }
+  Opening operator()(const spec::NewFolders& s) const {
+    return all_nearby({s.base}) ? Opening{A::CreateFolder, s.base} : Opening{};
+  }
+  Opening operator()(const spec::Attributes&) const { return {A::Attributes}; }
+  Opening operator()(const spec::Extract& s) const { return {A::Extract, s.dest}; }
+  Opening operator()(const spec::Archive& s) const { return {A::Zip, core::parent_path(s.dest)}; }
+  Opening operator()(const spec::Sync&) const { return {A::Sync}; }
+  Opening operator()(const spec::ConvertPictures& s) const { return {A::Convert, s.dest}; }
+  // Details are kept for undo at the job's end only.
+  Opening operator()(const spec::Details&) const { return {}; }
+  Opening operator()(const spec::Link& s) const { return {A::Link, s.dest}; }
+};
+
+}  // namespace
+
+void prepare_job_record(JobRecord& record, const JobSpec& spec) {
+  Opening o = std::visit(OpeningOf{}, spec);
+  record.action = o.action;
+  if (!o.action) return;
+  UndoOpened opened;
+  if (o.dest) opened.dest = without_password(*o.dest);
+  if (o.remote) opened.remote = true;
+  record.opened = records::to_json(opened);
+}
 
 JobOutcome run_job_kind(JobContext& ctx, JobSpec& spec) {
   return std::visit([&](auto& s) { return run_kind(ctx, s); }, spec);

@@ -10,6 +10,10 @@ namespace orv::jobs {
 
 JobOutcome run_job_kind(JobContext& ctx, JobSpec& spec);
 
+// What the engine's undo record of a job of this request is: its action (none
+// for the kinds that keep no record of their own) and the items it opens with.
+void prepare_job_record(JobRecord& record, const JobSpec& spec);
+
 JobOutcome run_kind(JobContext& ctx, spec::Copy& s);             // copy_move.cpp
 JobOutcome run_kind(JobContext& ctx, spec::Move& s);             // copy_move.cpp
 JobOutcome run_kind(JobContext& ctx, spec::CopyWithOptions& s);  // copy_move.cpp

@@ -65,6 +65,8 @@ JobOutcome run_kind(JobContext& ctx, spec::Link& s) {
     // the link is never made over anything, and the next free name is tried.
     for (int attempt = 0; attempt < 100; ++attempt) {
       at = vfs::unused_path(wanted);
+      // Named in the job's record before it is made.
+      ctx.name_ahead({UndoIntent{source, at, kind == vfs::LinkKind::Hard ? "hard" : "link"}});
       made = vfs::create_link(kind, source, at);
       if (made || !item_exists(at)) break;
     }

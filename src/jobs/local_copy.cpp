@@ -48,6 +48,10 @@ constexpr size_t kLogBatch = 8192;
 constexpr size_t kLogBatchLeast = 1024;
 constexpr std::chrono::milliseconds kWriteEvery{1000};
 
+// The most items inside copied folders a job's record names one by one (each
+// with what it is, so that its undo keeps what changed or came since).
+constexpr size_t kMadeTreeBudget = 50000;
+
 // The most folders of sources a copy or move holds open at once.
 constexpr size_t kHeldFolders = 64;
 
@@ -115,12 +119,13 @@ struct CopyMoveState {
   bool undo_content = false;  // something its undo takes back went to the writer
   // The names to select in the destination: taken as the items go to the writer.
   std::vector<std::string> select;
-  // Made and read by the store's writer only: the undo entry, opened pending
-  // when the job starts and extended by the batches of log rows, made done at
-  // the end (0 when it couldn't be written), or, when everything came in one
-  // batch at the end, the whole undo items to write then.
-  int64_t undo_entry = 0;
+  // Made and read by the store's writer only: when everything came in one
+  // batch at the end, the whole undo items to write then (the job's record,
+  // opened by the engine with its row, is extended by the batches of log
+  // rows otherwise), and how many more items inside copied folders the
+  // record may name one by one.
   std::string undo_whole;
+  size_t tree_budget = kMadeTreeBudget;
 };
 
 UndoAction undo_action(const CopyMoveState& st) { return st.move ? UndoAction::Move : UndoAction::Copy; }
@@ -167,23 +172,14 @@ std::string pairs_json(const std::vector<PathPair>& pairs) {
   return out;
 }
 
-// Names items in the job's undo entry before they are made; returns once they
-// are written (see Intent).
-void write_intents(JobContext& ctx, CopyMoveState& st, const std::vector<Intent>& items) {
-  std::string text = "[";
-  for (size_t k = 0; k < items.size(); ++k) {
-    const Intent& i = items[k];
-    text += k ? ",[" : "[";
-    records::append_json(text, i.source);
-    text.push_back(',');
-    records::append_json(text, i.destination);
-    if (i.replace || i.aside) text += i.aside ? ",\"aside\"" : ",\"replace\"";
-    text.push_back(']');
-  }
-  text.push_back(']');
-  ctx.write_now([&st, store = ctx.store, text = std::move(text)]() mutable {
-    if (st.undo_entry) (void)store::store_add_undo_part(store, st.undo_entry, "intents", std::move(text));
-  });
+// Names items in the job's undo record before they are made; returns once
+// they are written (see Intent).
+void write_intents(JobContext& ctx, const std::vector<Intent>& items) {
+  std::vector<UndoIntent> named;
+  named.reserve(items.size());
+  for (const Intent& i : items)
+    named.push_back({i.source, i.destination, i.aside ? "aside" : i.replace ? "replace" : ""});
+  ctx.name_ahead(named);
 }
 
 // What a batch hands to the writer, taken out of the run's lists.
@@ -249,9 +245,9 @@ void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, Hand when) {
                     (st.move && !b.replaced.empty());
   const bool whole = when == Hand::All && !st.handed;
   st.handed = true;
-  ctx.write([&st, store = ctx.store, id = ctx.id, action = std::string(stored_job_kind(st.kind)), move = st.move,
-             b = std::move(b), folders = std::move(folders), whole, files = counter_of(ctx.control->files_done),
-             bytes = counter_of(ctx.control->bytes_done)]() mutable {
+  ctx.write([&st, store = ctx.store, id = ctx.id, record = ctx.record, action = std::string(stored_job_kind(st.kind)),
+             move = st.move, b = std::move(b), folders = std::move(folders), whole,
+             files = counter_of(ctx.control->files_done), bytes = counter_of(ctx.control->bytes_done)]() mutable {
     std::vector<PathPair> pairs = b.created;
     std::vector<PathPair> copies;
     std::vector<std::string> replaced;
@@ -265,9 +261,21 @@ void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, Hand when) {
       else
         copies.emplace_back(k.source, k.destination);
     }
-    // A copy's undo takes a copy away only while it is still that copy.
-    const std::vector<PathPair>& made_of = move ? copies : b.created;
-    std::string made = made_of.empty() ? std::string() : records::to_json(read_made_items(made_of));
+    // A copy's undo takes a copy away only while it is still that copy, and
+    // of a copied folder only what in it still is; a move's moves back only
+    // what is still the item it moved.
+    std::vector<MadeItem> made_items;
+    if (move) {
+      made_items = read_made_items(copies);
+      auto moved = read_made_items(pairs);
+      made_items.insert(made_items.end(), moved.begin(), moved.end());
+    } else {
+      for (const auto& [from, to] : b.created) {
+        auto tree = read_made_tree(to, st.tree_budget);
+        made_items.insert(made_items.end(), tree.begin(), tree.end());
+      }
+    }
+    std::string made = made_items.empty() ? std::string() : records::to_json(made_items);
     std::vector<std::pair<const char*, std::string>> members;
     if (!pairs.empty()) members.emplace_back("pairs", pairs_json(pairs));
     if (!folders.empty()) members.emplace_back("dirs", std::move(folders));
@@ -301,8 +309,8 @@ void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, Hand when) {
       return;
     }
     std::vector<store::UndoPart> undo;
-    if (st.undo_entry)
-      for (auto& [key, text] : members) undo.push_back({st.undo_entry, key, std::move(text)});
+    if (record->entry)
+      for (auto& [key, text] : members) undo.push_back({record->entry, key, std::move(text)});
     (void)store::store_add_file_log_rows(store, rows, std::move(undo));
     (void)store::store_set_job_progress(store, id, files, bytes);
   });
@@ -494,14 +502,8 @@ std::optional<JobOutcome> plan_renames(JobContext& ctx, CopyMoveState& st, const
 std::optional<JobOutcome> plan_copy_move(JobContext& ctx, CopyMoveState& st, const std::vector<std::string>& sources,
                                          const records::CopyOptions& options) {
   // The job's row is written by the store's writer while the sources are read,
-  // and its undo entry, pending from now on, naming its destination.
+  // and with it its undo record, pending from now on, naming its destination.
   ctx.insert_row(st.kind, [&sources, &dest = st.dest] { return spec_copy_json(sources, dest); });
-  ctx.write([&st, store = ctx.store, id = ctx.id] {
-    std::string items = "{\"pairs\":[],\"dest\":";
-    records::append_json(items, st.dest);
-    items.push_back('}');
-    st.undo_entry = store::store_open_undo(store, id, undo_action_text(undo_action(st)), std::move(items)).value_or(0);
-  });
   find_source_folders(st, sources);
   if (moved_by_renames(st, sources, options)) return plan_renames(ctx, st, sources);
   st.seen.reserve(sources.size());
@@ -613,7 +615,7 @@ void name_top_items(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std:
     if (!free || !run.intended.insert(t.path).second) continue;
     ahead.push_back(Intent{sources[i], t.path, false, false});
   }
-  if (!ahead.empty()) write_intents(ctx, st, ahead);
+  if (!ahead.empty()) write_intents(ctx, ahead);
 }
 
 // Walk and copy: each source item to the destination (a copy beside itself
@@ -751,18 +753,19 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
     ctx.write([store = ctx.store, id = ctx.id, replaced = std::move(st.replaced_paths)] {
       (void)store::store_mark_undo_changed(store, id, replaced);
     });
-  // The undo entry made done; one with nothing to take back goes.
-  ctx.write([&st, store = ctx.store, id = ctx.id, content = st.undo_content] {
-    if (!st.undo_entry) {
+  // The undo record made done; one with nothing to take back goes.
+  ctx.write([&st, store = ctx.store, id = ctx.id, record = ctx.record, content = st.undo_content] {
+    if (!record->entry) {
       if (content && !st.undo_whole.empty())
         (void)store::store_push_undo_record(store, id, undo_action_text(undo_action(st)), std::move(st.undo_whole));
     } else if (!content) {
-      (void)store::store_drop_undo(store, st.undo_entry);
+      (void)store::store_drop_undo(store, record->entry);
     } else if (!st.undo_whole.empty()) {
-      (void)store::store_close_undo(store, st.undo_entry, std::move(st.undo_whole));
+      (void)store::store_close_undo(store, record->entry, std::move(st.undo_whole));
     } else {
-      (void)store::store_close_undo(store, st.undo_entry);
+      (void)store::store_close_undo(store, record->entry);
     }
+    record->ended = true;
   });
   if (st.undo_content && st.replaced + st.kept_replacing)
     ctx.undo_note = replaced_undo_note(st.move, st.replaced + st.kept_replacing);
@@ -822,13 +825,11 @@ JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<
   // their order; the job ends once the last is written.
   WritesBeside writing(ctx);
   if (auto refused = plan_copy_move(ctx, st, sources, options)) {
-    ctx.write([&st, store = ctx.store] {
-      if (st.undo_entry) (void)store::store_drop_undo(store, st.undo_entry);
-    });
+    ctx.end_record(/*keep=*/false);
     return std::move(*refused);
   }
   CopyRun run(*ctx.control, options, st.move);
-  run.intend = [&ctx, &st](std::vector<Intent> items) { write_intents(ctx, st, items); };
+  run.intend = [&ctx](std::vector<Intent> items) { write_intents(ctx, items); };
   run.created.reserve(std::min(sources.size(), kLogBatch));  // a pair for each source that goes through
   run.checkpoint = [&ctx, &st, &run] { log_created(ctx, st, run, Hand::Now); };
   run.checkpoint_every = kWriteEvery;

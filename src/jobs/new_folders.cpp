@@ -103,7 +103,10 @@ JobOutcome local_new_folders(JobContext& ctx, const std::string& base, const std
       ++already;
       continue;
     }
-    if (auto r = make_missing_folders(full, made); !r) {
+    // Each folder is named in the job's record before it is made.
+    if (auto r = make_missing_folders(full, made,
+                                      [&](const std::string& f) { ctx.name_ahead({UndoIntent{"", f, "folder"}}); });
+        !r) {
       error = r.error();
       break;
     }

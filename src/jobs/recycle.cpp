@@ -15,17 +15,20 @@
 
 namespace orv::jobs {
 
+std::vector<UndoIntent> recycle_intents(const std::vector<std::string>& paths) {
+  std::vector<UndoIntent> named;
+  named.reserve(paths.size());
+  for (const auto& p : paths) named.push_back({"", p, "recycle"});
+  return named;
+}
+
 JobOutcome run_recycle(JobContext& ctx, const std::vector<std::string>& paths) {
   const int64_t when = store::now_ms();
-  std::optional<shell::ShellOpResult> went;
-  // The job's row is written beside the work.
-  run_beside(
-      [&] {
-        ctx.insert_row(JobKind::Recycle, records::to_json(SpecPaths{paths, std::nullopt}));
-        ctx.set_state(JobState::Running);
-      },
-      [&] { went = shell::recycle_items(ctx.owner_window, paths); });
-  const shell::ShellOpResult& result = *went;
+  // The row and its record, then every item named in it, before any goes.
+  ctx.insert_row(JobKind::Recycle, records::to_json(SpecPaths{paths, std::nullopt}));
+  ctx.set_state(JobState::Running);
+  ctx.name_ahead(recycle_intents(paths));
+  const shell::ShellOpResult result = shell::recycle_items(ctx.owner_window, paths);
   std::vector<std::string> folders = touched_folders(paths);
 
   // What went is logged and kept for undo whatever the shell answered (all

@@ -178,7 +178,7 @@ class RemoteJob {
   }
   // The downloads' local files named in the job's record before any is
   // written, so that the next start finds the partial files of a job cut off.
-  void name_downloads(int64_t entry);
+  void name_downloads();
   void transfer_all();
   void remove_folders();
   void note_error(std::string name, std::string text) { errors_.emplace_back(std::move(name), std::move(text)); }
@@ -377,20 +377,14 @@ void RemoteJob::on_result(size_t position, const TransferResult& r) {
   (void)ctx_.item_done(leaf_of(item.from), 0);
 }
 
-void RemoteJob::name_downloads(int64_t entry) {
-  std::string text = "[";
+void RemoteJob::name_downloads() {
+  std::vector<UndoIntent> named;
   for (const auto& item : transfers_) {
     const auto* local = std::get_if<endpoint::Local>(&item.to);
     if (!local || item.offset > 0) continue;
-    if (text.size() > 1) text.push_back(',');
-    text.push_back('[');
-    records::append_json(text, text_of(item.from));
-    text.push_back(',');
-    records::append_json(text, local->path);
-    text += ",\"download\"]";
+    named.push_back({text_of(item.from), local->path, "download"});
   }
-  text.push_back(']');
-  if (text.size() > 2) (void)store::store_add_undo_part(ctx_.store, entry, "intents", std::move(text));
+  ctx_.name_ahead(named);
 }
 
 void RemoteJob::transfer_all() {
@@ -555,21 +549,13 @@ JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<std
     }
   }
 
-  // A record of the job's own, pending while it runs, names its downloads;
-  // it goes at the end (a server transfer leaves nothing to undo).
-  std::string journal = "{\"pairs\":[],\"remote\":true,\"dest\":";
-  records::append_json(journal, dest_text);
-  journal.push_back('}');
-  const int64_t entry =
-      store::store_open_undo(ctx.store, ctx.id, move ? "move" : "copy", std::move(journal)).value_or(0);
-  struct DropJournal {
-    const store::Store& store;
-    int64_t entry;
-    ~DropJournal() {
-      if (entry) (void)store::store_drop_undo(store, entry);
-    }
-  } drop_journal{ctx.store, entry};
-  if (entry && !job.stopped()) job.name_downloads(entry);
+  // The job's record, pending while it runs, names its downloads; it goes
+  // at the end (a server transfer leaves nothing to undo).
+  struct DropRecord {
+    const JobContext& ctx;
+    ~DropRecord() { ctx.end_record(/*keep=*/false); }
+  } drop_record{ctx};
+  if (!job.stopped()) job.name_downloads();
   if (!job.stopped()) {
     job.transfer_all();
     if (move && !job.stopped()) job.remove_folders();

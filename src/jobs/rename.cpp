@@ -98,10 +98,25 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
     batch.reserve(kLogBatch);
   };
   batch.reserve(std::min(pairs.size(), kLogBatch));
-  r = rename_items(pairs, [&](const PathPair& done) {
-    batch.push_back(&done);
-    if (batch.size() >= kLogBatch || (batch.size() >= kLogBatchLeast && ctx.writer && ctx.writer->idle())) hand_batch();
-  });
+  // Each pair is named in the job's record, with what its item is, before
+  // any is renamed; a folder made for a target, before it is made.
+  {
+    std::vector<UndoIntent> named;
+    named.reserve(pairs.size());
+    for (const auto& [from, to] : pairs) {
+      auto info = sys::file_info(from, /*follow_links=*/false);
+      named.push_back({from, to, "rename", info ? info->device : 0, info ? info->inode : 0});
+    }
+    ctx.name_ahead(named);
+  }
+  r = rename_items(
+      pairs,
+      [&](const PathPair& done) {
+        batch.push_back(&done);
+        if (batch.size() >= kLogBatch || (batch.size() >= kLogBatchLeast && ctx.writer && ctx.writer->idle()))
+          hand_batch();
+      },
+      [&](const std::string& folder) { ctx.name_ahead({UndoIntent{"", folder, "folder"}}); });
   if (!batch.empty()) hand_batch();
   if (!r.failed.empty()) {
     std::vector<store::FileLogEntry> rows;

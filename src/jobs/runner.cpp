@@ -127,17 +127,22 @@ void JobContext::insert_row(JobKind kind, std::string_view settings_json) const 
 }
 
 void JobContext::insert_row(JobKind kind, std::function<std::string()> make_settings) const {
-  write([store = store, id = id, kind, key = queue_key, make_settings = std::move(make_settings)] {
+  write([store = store, id = id, kind, key = queue_key, make_settings = std::move(make_settings), record = record] {
     std::string settings = make_settings();
     // Every server address has a scheme ("sftp://"): a job's settings without one hold
     // no password and are stored as their writer made them.
+    bool inserted = false;
     if (settings.find("://") == std::string::npos) {
-      (void)store::store_insert_job_record(store, id, stored_job_kind(kind), key, std::move(settings));
-      return;
+      inserted = store::store_insert_job_record(store, id, stored_job_kind(kind), key, std::move(settings)).has_value();
+    } else {
+      nlohmann::json value = json_value(settings);
+      drop_passwords(value);
+      inserted = store::store_insert_job(store, id, stored_job_kind(kind), key, value).has_value();
     }
-    nlohmann::json value = json_value(settings);
-    drop_passwords(value);
-    (void)store::store_insert_job(store, id, stored_job_kind(kind), key, value);
+    // The record opens with the row, before the job changes anything.
+    if (inserted && record->action && !record->entry)
+      record->entry =
+          store::store_open_undo(store, id, undo_action_text(*record->action), record->opened).value_or(0);
   });
 }
 
@@ -187,8 +192,37 @@ void JobContext::push_undo(UndoAction action, std::string_view items_json) const
 }
 
 void JobContext::push_undo(UndoAction action, std::function<std::string()> make_items) const {
-  write([store = store, id = id, action, make_items = std::move(make_items)] {
+  write([store = store, id = id, action, make_items = std::move(make_items), record = record] {
+    if (record->entry && !record->ended && record->action == action) {
+      record->ended = true;
+      (void)store::store_close_undo(store, record->entry, make_items());
+      return;
+    }
     (void)store::store_push_undo_record(store, id, undo_action_text(action), make_items());
+  });
+}
+
+void JobContext::name_ahead(const std::vector<UndoIntent>& items) const {
+  if (items.empty() || !record->action) return;
+  name_ahead_json(records::to_json(items));
+}
+
+void JobContext::name_ahead_json(std::string items_json, std::string_view member) const {
+  if (!record->action) return;
+  write_now([&] {
+    if (record->entry && !record->ended)
+      (void)store::store_add_undo_part(store, record->entry, member, std::move(items_json));
+  });
+}
+
+void JobContext::end_record(bool keep) const {
+  write([store = store, record = record, keep] {
+    if (!record->entry || record->ended) return;
+    record->ended = true;
+    if (keep)
+      (void)store::store_close_undo(store, record->entry);
+    else
+      (void)store::store_drop_undo(store, record->entry);
   });
 }
 

@@ -20,6 +20,7 @@
 #include "jobs/clock.h"
 #include "jobs/control.h"
 #include "jobs/events.h"
+#include "jobs/job_json.h"
 #include "jobs/spec.h"
 #include "jobs/stored_texts.h"
 #include "shell/window.h"
@@ -68,6 +69,20 @@ using JobOutcome = std::variant<JobDone, JobFailed>;
 
 inline bool is_failed(const JobOutcome& o) { return std::holds_alternative<JobFailed>(o); }
 
+// The undo record the engine keeps for a job that changes files: opened
+// (pending) with the job's row, before the job's first change; the job names
+// each item in it before it makes or changes it, and ends it with what it
+// did. A record the job didn't end is ended by the engine from what its
+// names came to on the disk, as the next start does for a job cut off by
+// the end of the program. Read and written by the job's store writes, in
+// their order.
+struct JobRecord {
+  std::optional<UndoAction> action;  // none: the job keeps no record of its own
+  std::string opened = "{}";         // the record's items at its start (UndoOpened)
+  int64_t entry = 0;                 // once opened; 0 when it couldn't be
+  bool ended = false;                // made done or dropped by the job
+};
+
 // What the runner lends to the code of a job's kind. Store errors of the row
 // helpers are dropped: a failed write never changes a job's course.
 struct JobContext {
@@ -87,6 +102,8 @@ struct JobContext {
   // When set, the row, file log and undo writes below go through it in their
   // order instead of being made on the job's thread.
   StoreWriter* writer = nullptr;
+  // The job's undo record (its action set by the engine before the job runs).
+  std::shared_ptr<JobRecord> record = std::make_shared<JobRecord>();
 
   void send(JobEvent e) const;
   // A Progress event now.
@@ -112,9 +129,20 @@ struct JobContext {
   void set_totals(uint64_t files, uint64_t bytes, JobState state);
   void log(std::string_view action, std::string_view path, const std::optional<std::string>& dest,
            std::string_view result, const std::optional<std::string>& detail = std::nullopt) const;
+  // The job's undo record made done with these items (its names ahead go);
+  // a job without a record of its own pushes a new one.
   void push_undo(UndoAction action, std::string_view items_json) const;
   // The same with the items made on the writer thread, where the record is written.
   void push_undo(UndoAction action, std::function<std::string()> make_items) const;
+  // Names items in the job's record before they are made or changed; returns
+  // once they are written. Nothing without a record.
+  void name_ahead(const std::vector<UndoIntent>& items) const;
+  // The same with elements of another form (attribute states), as a JSON
+  // array text, for the record's member `member`.
+  void name_ahead_json(std::string items_json, std::string_view member = "intents") const;
+  // The record made done as its parts hold it (its names ahead go), or
+  // dropped when `keep` is false: the job's own end of its record.
+  void end_record(bool keep) const;
   // A store write: through the writer when there is one, else now.
   void write(std::function<void()> task) const;
   // The same, returning once it is written (what must be in the store before the job goes on).

@@ -62,6 +62,18 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
   std::vector<std::string> folders = touched_folders(touched);
 
   CopyRun run(*ctx.control);
+  // Each copy is named in the job's record before it is made, and each
+  // deletion before any goes.
+  run.intend = [&ctx](std::vector<Intent> items) {
+    std::vector<UndoIntent> named;
+    for (const Intent& i : items) named.push_back({i.source, i.destination, i.aside ? "aside" : i.replace ? "replace" : ""});
+    ctx.name_ahead(named);
+  };
+  {
+    std::vector<std::string> doomed;
+    for (const auto& d : deletes) doomed.push_back(d.path);
+    ctx.name_ahead(recycle_intents(doomed));
+  }
   std::optional<std::string> failure;
   bool stopped = false;
   uint64_t left_alone = 0;  // changed since the comparison: not overwritten or deleted

@@ -67,6 +67,7 @@ struct Undone {
   bool failed = false;
   std::string text;
   std::vector<std::string> folders;
+  bool nothing = false;  // nothing was there to take back
 };
 
 Undone done(std::string text, std::vector<std::string> folders) { return {false, std::move(text), std::move(folders)}; }
@@ -84,11 +85,8 @@ std::string fill(std::string_view tmpl, std::vector<std::string> args) { return 
 // changed too (an item it made but didn't record counts as changed).
 class Since {
  public:
-  // `made`: the record's "made" tells what its items are (a copy's; a
-  // move's tells only what its copies are).
-  explicit Since(const nlohmann::json& items, bool made = true) {
+  explicit Since(const nlohmann::json& items) {
     for (const auto& p : undo_member<std::vector<std::string>>(items, "changed")) replaced_.insert(core::path_key(p));
-    if (!made) return;
     if (auto recorded = undo_member<std::optional<std::vector<MadeItem>>>(items, "made")) {
       made_.emplace();
       for (auto& m : *recorded) made_->emplace(core::path_key(m.path), std::move(m));
@@ -101,6 +99,13 @@ class Since {
     auto it = made_->find(key);
     return it == made_->end() || !still_made(it->second);
   }
+  // What the job recorded of the item at the path; none where it recorded nothing of it.
+  const MadeItem* made(const std::string& path) const {
+    if (!made_) return nullptr;
+    auto it = made_->find(core::path_key(path));
+    return it == made_->end() ? nullptr : &it->second;
+  }
+  bool replaced(const std::string& path) const { return replaced_.contains(core::path_key(path)); }
 
  private:
   std::unordered_set<std::string> replaced_;
@@ -113,12 +118,97 @@ struct Sorted {
   std::vector<std::string> same, changed;
 };
 
-Sorted sort_items(const std::vector<std::string>& paths, const nlohmann::json& items) {
-  const Since since(items);
+Sorted sort_items(const std::vector<std::string>& paths, const Since& since) {
   Sorted out;
   for (const auto& p : paths)
     if (item_exists(p)) (since.changed(p) ? out.changed : out.same).push_back(p);
   return out;
+}
+
+// What an undo finds of the items a job made: what goes as it is (with
+// everything in it), the made folders that go once empty, the items no
+// longer as the job left them, and, inside the job's folders, the items
+// that changed or came since (which stay, and so do the folders holding them).
+struct MadeNow {
+  std::vector<std::string> whole;
+  std::vector<std::string> folders;
+  std::vector<std::string> changed;
+  std::vector<std::string> added;
+};
+
+// Sorts one item the job made. A folder whose items the record names one
+// by one goes whole only while everything in it is still the job's; else
+// its items that still are go one by one, and what changed or came stays.
+void sort_made(const std::string& top, const Since& since, MadeNow& out) {
+  if (!item_exists(top)) return;
+  if (since.changed(top)) {
+    out.changed.push_back(top);
+    return;
+  }
+  const MadeItem* m = since.made(top);
+  if (!m || !m->folder || !m->inside.value_or(false)) {
+    out.whole.push_back(top);
+    return;
+  }
+  std::vector<std::string> mine, mine_folders{top}, added;
+  std::vector<std::string> stack{top};
+  while (!stack.empty()) {
+    const std::string folder = std::move(stack.back());
+    stack.pop_back();
+    auto entries = sys::list_folder_kinds(folder);
+    if (!entries) {
+      // What can't be read is left as it is.
+      out.changed.push_back(top);
+      return;
+    }
+    for (const auto& e : *entries) {
+      std::string path = core::join_path(folder, e.name);
+      const MadeItem* c = since.made(path);
+      if (!c || since.replaced(path) || !still_made(*c)) {
+        added.push_back(std::move(path));
+        continue;
+      }
+      if (c->folder && c->inside.value_or(false)) {
+        mine_folders.push_back(path);
+        stack.push_back(std::move(path));
+      } else {
+        mine.push_back(std::move(path));
+      }
+    }
+  }
+  if (added.empty()) {
+    out.whole.push_back(top);
+    return;
+  }
+  out.whole.insert(out.whole.end(), mine.begin(), mine.end());
+  out.folders.insert(out.folders.end(), mine_folders.begin(), mine_folders.end());
+  out.added.insert(out.added.end(), added.begin(), added.end());
+}
+
+// Takes back what sort_made found: the items recycled in one go, then the
+// made folders (and the record's own, `dirs`) removed where empty; the
+// items left in the folders that stay are added to `added`. The count of
+// items taken back, or the shell's failure.
+sys::Expected<size_t, std::string> take_back(JobContext& ctx, MadeNow& now, const std::vector<std::string>& dirs) {
+  if (!now.whole.empty())
+    if (auto r = shell::recycle_items(ctx.owner_window, now.whole); !r) return std::unexpected(r.error().message());
+  std::vector<std::string> folders = now.folders;
+  folders.insert(folders.end(), dirs.begin(), dirs.end());
+  const size_t stayed = remove_created_folders(folders);
+  // A folder of the job's that stays holds what came since.
+  if (stayed > 0) {
+    std::unordered_set<std::string> known;
+    for (const auto& f : folders) known.insert(core::path_key(f));
+    for (const auto& a : now.added) known.insert(core::path_key(a));
+    for (const auto& f : dirs) {
+      if (!is_real_folder(f)) continue;
+      if (auto entries = sys::list_folder_kinds(f))
+        for (const auto& e : *entries)
+          if (std::string p = core::join_path(f, e.name); known.insert(core::path_key(p)).second)
+            now.added.push_back(std::move(p));
+    }
+  }
+  return now.whole.size() + (now.folders.size() - std::min(now.folders.size(), stayed));
 }
 
 // The end of an undo that took back `taken` items and left those changed
@@ -135,6 +225,19 @@ Undone with_changed(std::string text, size_t taken, const std::vector<std::strin
   else
     told = fill(translate("", "Left {0} that changed since ({1})"), {items_text(changed.size()), first});
   return failed(std::move(told), std::move(folders));
+}
+
+// The same with the items inside the job's folders that changed or came
+// since named ("Removed 40 items; left 2 changed or added since: in1.txt,
+// mine.txt").
+Undone with_left(Undone r, const std::vector<std::string>& added) {
+  if (added.empty()) return r;
+  std::vector<std::string> names;
+  for (const auto& a : added) names.push_back(core::path_leaf_name(a));
+  r.text = fill(translate("", "{0}; left {1} changed or added since: {2}"),
+                {std::move(r.text), std::to_string(added.size()), first_names(names, names.size())});
+  r.failed = true;
+  return r;
 }
 
 std::vector<std::string> second_paths(const nlohmann::json& items, const char* key = "pairs") {
@@ -189,51 +292,85 @@ bool holds_nothing(const nlohmann::json& items) {
   return true;
 }
 
-Undone nothing_made() { return done(translate("", "Nothing to take back: the job hadn't made anything yet"), {}); }
+Undone nothing_made() {
+  Undone r = done(translate("", "Nothing to take back: the job hadn't made anything yet"), {});
+  r.nothing = true;
+  return r;
+}
+
+// The record of a cut-off job (the next start marks it "cut") that holds
+// nothing to take back.
+bool cut_off_empty(const nlohmann::json& items) {
+  if (!array_member(items, "cut")) return false;
+  for (const char* key : {"pairs", "copies", "dirs", "aside", "recycled", "links", "paths", "before", "files"})
+    if (const auto* a = array_member(items, key); a && !a->empty()) return false;
+  return true;
+}
 
 Undone undo_copy(JobContext& ctx, const nlohmann::json& items) {
   if (holds_nothing(items)) return nothing_made();
   // Only what is still the copy goes: an item put in a copy's place since
-  // (a replacing move, the user's own file) stays.
-  auto [copies, changed] = sort_items(second_paths(items), items);
+  // (a replacing move, the user's own file) stays, and so does what changed
+  // or came since inside a copied folder.
+  const Since since(items);
+  MadeNow now;
+  for (const auto& c : second_paths(items)) sort_made(c, since, now);
   std::vector<std::string> folders;
-  for (const auto& c : copies) add_parent(folders, c);
-  for (const auto& c : changed) add_parent(folders, c);
+  for (const auto& c : now.whole) add_parent(folders, c);
+  for (const auto& c : now.changed) add_parent(folders, c);
+  for (const auto& c : now.folders) add_parent(folders, c);
   // The folders it made whose items it recorded one by one go once empty.
   auto made = undo_member<std::vector<std::string>>(items, "dirs");
   for (const auto& m : made) add_parent(folders, m);
-  if (copies.empty() && changed.empty()) {
-    (void)remove_created_folders(std::move(made));
+  if (now.whole.empty() && now.changed.empty() && now.folders.empty()) {
+    (void)take_back(ctx, now, made);
     auto aside_left = put_aside_back(items, folders);
-    return finished(done(translate("", "The copies were already gone"), folders), items, aside_left);
+    Undone gone = with_left(done(translate("", "The copies were already gone"), folders), now.added);
+    gone.nothing = now.added.empty();
+    return finished(std::move(gone), items, aside_left);
   }
-  if (!copies.empty())
-    if (auto r = shell::recycle_items(ctx.owner_window, copies); !r) return failed(r.error().message(), folders);
-  (void)remove_created_folders(std::move(made));
+  auto taken = take_back(ctx, now, made);
+  if (!taken) return failed(taken.error(), folders);
   auto aside_left = put_aside_back(items, folders);
-  return finished(with_changed(undid_copy_text(copies.size()), copies.size(), changed, std::move(folders)), items,
-                  aside_left);
+  return finished(with_left(with_changed(undid_copy_text(*taken), *taken, now.changed, std::move(folders)), now.added),
+                  items, aside_left);
+}
+
+// Why a moved item stays where it is: "a.txt (its former place is taken)".
+std::string left_with_reason(const std::string& path, std::string_view reason) {
+  return fill(translate("", "{0} ({1})"), {core::path_leaf_name(path), std::string(reason)});
 }
 
 Undone undo_move(JobContext& ctx, const nlohmann::json& items) {
   if (holds_nothing(items)) return nothing_made();
   std::vector<std::string> folders, changed;
+  std::vector<std::string> left;  // items left where they are, each with its reason
   size_t moved = 0;
-  // The moved items are what they were; the copies whose sources stayed
-  // go while they are still the copies.
-  const Since since(items, /*made=*/false);
-  auto [copies, changed_copies] = sort_items(second_paths(items, "copies"), items);
+  // Only what is still the moved item goes back (where the record says what
+  // it was); the copies whose sources stayed go while they are still the copies.
+  const Since since(items);
+  auto [copies, changed_copies] = sort_items(second_paths(items, "copies"), since);
   for (const auto& c : copies) add_parent(folders, c);
   if (!copies.empty())
     if (auto r = shell::recycle_items(ctx.owner_window, copies); !r) return failed(r.error().message(), folders);
   changed = std::move(changed_copies);
+  for (const auto& p : changed) left.push_back(left_with_reason(p, translate("", "changed since")));
   for (const auto& [former, now] : undo_pairs(items)) {
-    if (!item_exists(now) || item_exists(former)) continue;
-    add_parent(folders, former);
     add_parent(folders, now);
-    // An item that a later job put in the moved item's place stays.
-    if (since.changed(now)) {
+    if (!item_exists(now)) {
+      left.push_back(left_with_reason(now, translate("", "no longer there")));
+      continue;
+    }
+    // An item that a later job or someone else put in the moved item's place stays.
+    const MadeItem* m = since.made(now);
+    if (since.replaced(now) || (m && !still_made(*m))) {
       changed.push_back(now);
+      left.push_back(left_with_reason(now, translate("", "changed since")));
+      continue;
+    }
+    add_parent(folders, former);
+    if (item_exists(former)) {
+      left.push_back(left_with_reason(now, translate("", "its former place is taken")));
       continue;
     }
     if (auto r = copy_back(now, former, *ctx.control); !r) return failed(r.error(), folders);
@@ -250,7 +387,15 @@ Undone undo_move(JobContext& ctx, const nlohmann::json& items) {
   else
     text = fill(translate("", "Moved {0} back and removed the copies of {1} whose originals stayed"),
                 {items_text(moved), items_text(copies.size())});
-  return finished(with_changed(std::move(text), moved + copies.size(), changed, std::move(folders)), items, aside_left);
+  // Only items changed since: told as before; any other left item names every one with its reason.
+  if (left.size() == changed.size())
+    return finished(with_changed(std::move(text), moved + copies.size(), changed, std::move(folders)), items,
+                    aside_left);
+  Undone r = failed(fill(translate("", "{0}; left {1}: {2}"), {std::move(text), items_text(left.size()),
+                                                             first_names(left, left.size())}),
+                    std::move(folders));
+  r.nothing = moved + copies.size() == 0;
+  return finished(std::move(r), items, aside_left);
 }
 
 Undone undo_recycle(JobContext& ctx, const nlohmann::json& items) {
@@ -310,10 +455,14 @@ Undone undo_create_folder(const nlohmann::json& items) {
   std::vector<std::string> folders;
   for (const auto& d : dirs) add_parent(folders, d);
   size_t stayed = remove_created_folders(dirs);
-  if (stayed > 0)
-    return failed(fill(translate("", "{0} of the new folders have something in them now, so they stay"),
-                       {std::to_string(stayed)}),
+  if (stayed > 0) {
+    const auto n = static_cast<int64_t>(stayed);
+    return failed(fill_placeholders(translate_plural("", "{n} of the new folders has something in it now, so it stays",
+                                                     "{n} of the new folders have something in them now, so they stay",
+                                                     n),
+                                    {}, n),
                   folders);
+  }
   if (dirs.size() == 1) return done(translate("", "Removed the new folder"), folders);
   return done(fill(translate("", "Removed {0} new folders"), {std::to_string(dirs.size())}), folders);
 }
@@ -338,7 +487,7 @@ Undone undo_attributes(const nlohmann::json& items) {
 }
 
 Undone undo_sync(JobContext& ctx, const nlohmann::json& items) {
-  auto [copies, changed] = sort_items(second_paths(items), items);
+  auto [copies, changed] = sort_items(second_paths(items), Since(items));
   auto recycled = undo_recycled_items(items);
   std::vector<std::string> folders;
   for (const auto& c : copies) add_parent(folders, c);
@@ -396,30 +545,45 @@ Undone undo_metadata(JobContext& ctx, const nlohmann::json& items) {
 Undone undo_made_items(JobContext& ctx, const nlohmann::json& items, bool zip) {
   // Where the job recorded what it made, an item put under one of its names
   // since (another file, the user's own) stays; so does one a later job
-  // replaced.
-  auto [made, other] = sort_items(undo_member<std::vector<std::string>>(items, "paths"), items);
+  // replaced, and what changed or came since inside a folder it made.
+  const Since since(items);
+  MadeNow now;
+  for (const auto& p : undo_member<std::vector<std::string>>(items, "paths")) sort_made(p, since, now);
   std::vector<std::string> folders;
-  for (const auto& p : made) add_parent(folders, p);
-  for (const auto& p : other) add_parent(folders, p);
-  if (made.empty() && other.empty()) return done(translate("", "It was already gone"), {});
-  if (!made.empty())
-    if (auto r = shell::recycle_items(ctx.owner_window, made); !r) return failed(r.error().message(), folders);
-  std::string what = zip ? std::string(i18n::translate_static("", "the new zip")) : items_text(made.size());
-  if (!other.empty())
-    return failed(fill(translate("", "Removed {0}; {1} wasn't the item the job made and stays ({2})"),
-                       {items_text(made.size()), std::to_string(other.size()), core::path_leaf_name(other.front())}),
-                  folders);
-  return done(fill(translate("", "Removed {0}"), {what}), folders);
+  for (const auto& p : now.whole) add_parent(folders, p);
+  for (const auto& p : now.changed) add_parent(folders, p);
+  for (const auto& p : now.folders) add_parent(folders, p);
+  if (now.whole.empty() && now.changed.empty() && now.folders.empty()) {
+    Undone gone = done(translate("", "It was already gone"), {});
+    gone.nothing = true;
+    return gone;
+  }
+  auto taken = take_back(ctx, now, {});
+  if (!taken) return failed(taken.error(), folders);
+  std::string what = zip && now.added.empty() ? std::string(i18n::translate_static("", "the new zip")) : items_text(*taken);
+  if (!now.changed.empty())
+    return with_left(failed(fill(translate("", "Removed {0}; {1} wasn't the item the job made and stays ({2})"),
+                                 {items_text(*taken), std::to_string(now.changed.size()),
+                                  core::path_leaf_name(now.changed.front())}),
+                            folders),
+                     now.added);
+  return with_left(done(fill(translate("", "Removed {0}"), {what}), folders), now.added);
 }
 
-Undone undo_action(JobContext& ctx, const std::string& action, const nlohmann::json& items) {
+Undone undo_action(JobContext& ctx, const std::string& action, const nlohmann::json& given, int64_t made_at) {
   auto kind = undo_action_from_text(action);
   if (!kind) return failed(fill(translate("", "Can't undo {0} yet"), {action}), {});
   // A record of a job cut off by the end of the program that the start
   // couldn't settle: what it named ahead is looked for now.
-  if ((*kind == UndoAction::Copy || *kind == UndoAction::Move) && items.is_object() && items.contains("intents")) {
-    nlohmann::json settled = with_found(action, items, find_made(action, items));
-    return *kind == UndoAction::Copy ? undo_copy(ctx, settled) : undo_move(ctx, settled);
+  nlohmann::json settled;
+  const bool unsettled = given.is_object() && given.contains("intents");
+  if (unsettled) settled = with_found(action, given, find_made(action, given, made_at));
+  const nlohmann::json& items = unsettled ? settled : given;
+  // A cut-off job's record that holds nothing: the job hadn't changed anything yet.
+  if (*kind != UndoAction::Copy && *kind != UndoAction::Move && cut_off_empty(items)) {
+    Undone r = done(translate("", "Nothing to take back: the job hadn't changed anything yet"), {});
+    r.nothing = true;
+    return r;
   }
   switch (*kind) {
     case UndoAction::Copy: return undo_copy(ctx, items);
@@ -501,13 +665,23 @@ std::optional<std::string> entry_folder(const nlohmann::json& items) {
 }
 
 // "Undid the move of 1 item into Work, made at 11:02": what the undo took
-// back when a later job still stands, so that it never passes for the last one.
-std::string older_job_text(const store::UndoEntry& entry) {
+// back when a later job still stands, so that it never passes for the last
+// one; when nothing was there to take back, the undo's own text `nothing`
+// follows the job's name ("Nothing undone for “Copy of 103 items” in Work,
+// made at 17:02: The copies were already gone").
+std::string older_job_text(const store::UndoEntry& entry, const std::optional<std::string>& nothing) {
   const sys::SystemTime at = sys::local_fields_of_ms(entry.created_at);
   char clock[8];
   std::snprintf(clock, sizeof clock, "%02u:%02u", unsigned(at.hour % 100), unsigned(at.minute % 100));
   const auto folder = entry_folder(entry.items);
   const std::string where = folder ? core::path_leaf_name(*folder) : std::string();
+  if (nothing) {
+    const std::string name = describe_undo_entry(entry.action, entry.items);
+    if (folder)
+      return fill(translate("", "Nothing undone for \u201C{0}\u201D in {1}, made at {2}: {3}"),
+                  {name, where, clock, *nothing});
+    return fill(translate("", "Nothing undone for \u201C{0}\u201D, made at {1}: {2}"), {name, clock, *nothing});
+  }
   const size_t count = undo_pairs(entry.items).size();
   if (folder && entry.action == "copy")
     return fill(translate("", "Undid the copy of {0} into {1}, made at {2}"), {items_text(count), where, clock});
@@ -523,11 +697,14 @@ std::string older_job_text(const store::UndoEntry& entry) {
 JobOutcome run_undo(JobContext& ctx, store::UndoEntry entry, bool name_older) {
   ctx.insert_row(JobKind::Undo, records::to_json(SpecUndo{entry.id}));
   ctx.set_state(JobState::Running);
-  std::optional<std::string> older;
+  bool older = false;
   if (name_older)
-    if (auto newer = store::store_newer_file_jobs(ctx.store, entry); newer && *newer > 0) older = older_job_text(entry);
-  Undone r = undo_action(ctx, entry.action, entry.items);
-  if (older) r.text = r.failed ? *older + ". " + r.text : *older;
+    if (auto newer = store::store_newer_file_jobs(ctx.store, entry); newer && *newer > 0) older = true;
+  Undone r = undo_action(ctx, entry.action, entry.items, entry.created_at);
+  if (older && r.nothing)
+    r.text = older_job_text(entry, r.text);
+  else if (older)
+    r.text = r.failed ? older_job_text(entry, std::nullopt) + ". " + r.text : older_job_text(entry, std::nullopt);
   // Tried is enough: the record leaves the undo stack whatever came of it.
   (void)store::store_mark_undo_undone(ctx.store, entry.id);
   sorted_unique_paths(r.folders);

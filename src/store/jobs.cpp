@@ -278,6 +278,32 @@ StoreStatus store_settle_undo(const Store& store, int64_t id, std::vector<UndoPa
   return tx->commit();
 }
 
+StoreResult<std::optional<UndoEntry>> store_pending_undo_entry(const Store& store, int64_t id) {
+  auto lock = lock_store(store);
+  auto st = lock->prepare(kUndoColumns + "undo_entries WHERE id = ?1 AND state = 'pending'");
+  if (!st) return std::unexpected(st.error());
+  if (auto b = st->bind_all(id); !b) return std::unexpected(b.error());
+  auto entry = st->first([](Row& r) { return read_undo(r); });
+  *st = Statement();
+  return with_parts(lock.conn(), std::move(entry));
+}
+
+StoreResult<std::optional<std::pair<std::string, std::string>>> store_job_settings(const Store& store,
+                                                                                  std::string_view job_id) {
+  auto lock = lock_store(store);
+  auto st = lock->prepare(
+      "SELECT j.kind, coalesce(s.settings, '{}') FROM jobs j LEFT JOIN job_settings s ON s.job_id = j.id "
+      "WHERE j.id = ?1");
+  if (!st) return std::unexpected(st.error());
+  if (auto b = st->bind_all(job_id); !b) return std::unexpected(b.error());
+  return st->first([](Row& r) { return std::pair{r.text(0), r.text(1)}; });
+}
+
+StoreStatus store_count_job_done(const Store& store, std::string_view job_id, int64_t files_done) {
+  auto lock = lock_store(store);
+  return lock->run("UPDATE jobs SET files_done = max(files_done, ?2) WHERE id = ?1", job_id, files_done);
+}
+
 StoreResult<int64_t> store_newer_file_jobs(const Store& store, const UndoEntry& entry) {
   auto lock = lock_store(store);
   auto st = lock->prepare(

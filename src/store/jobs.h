@@ -139,6 +139,13 @@ StoreResult<std::vector<CutOffEntry>> store_cut_off_undo_entries(const Store& st
 // at least the `finished` items.
 StoreStatus store_settle_undo(const Store& store, int64_t id, std::vector<UndoPart> parts, int64_t made_at,
                               bool keep, int64_t finished = 0);
+// A pending entry with its parts; none when it isn't pending (or isn't there).
+StoreResult<std::optional<UndoEntry>> store_pending_undo_entry(const Store& store, int64_t id);
+// A job's kind and its settings' text as stored; none without a row.
+StoreResult<std::optional<std::pair<std::string, std::string>>> store_job_settings(const Store& store,
+                                                                                  std::string_view job_id);
+// The job's row counts at least `files_done` finished items.
+StoreStatus store_count_job_done(const Store& store, std::string_view job_id, int64_t files_done);
 // The jobs that ended (or ran) after the entry was made and still stand:
 // not undo jobs, not undone, and they did something. None means the entry
 // is the newest file job's.
