@@ -274,6 +274,30 @@ StoreStatus copy_database(std::string_view source, std::string_view dest) {
 // The largest file taken as a backup.
 constexpr uint64_t kMaxBackupBytes = uint64_t(64) << 30;
 
+namespace {
+
+// The URI that opens the file at the absolute host path only for reading,
+// as a file that doesn't change: every byte but the unreserved ones and '/'
+// percent-encoded.
+std::string immutable_uri(const std::string& host) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : host) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '.' || c == '_' || c == '~' || c == '/';
+    if (plain) {
+      uri.push_back(char(c));
+    } else {
+      uri.push_back('%');
+      uri.push_back(kHex[c >> 4]);
+      uri.push_back(kHex[c & 15]);
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+}  // namespace
+
 sys::Expected<std::string, std::string> stage_restore(const Store& store, std::string_view backup) {
   auto db = db_host_path(store);
   if (!db) return std::unexpected(i18n::translate("", "This run keeps its settings in memory; there's nothing to restore into."));
@@ -285,8 +309,10 @@ sys::Expected<std::string, std::string> stage_restore(const Store& store, std::s
   // Only a file is read, and never waited on (a FIFO would hold the restore for ever).
   if (!sys::check_chosen_host_file(*host, kMaxBackupBytes)) return not_a_backup();
 
-  // A backup is outside input: read-only, defensive, schema not trusted.
-  auto conn = Connection::open(*host, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+  // A backup is outside input: read-only, defensive, schema not trusted. It
+  // is opened as immutable, so that nothing (no log, no shared-memory file)
+  // is written beside the user's file, whatever its header asks for.
+  auto conn = Connection::open(immutable_uri(*host), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
   if (!conn) return not_a_backup();
   sqlite3* h = conn->handle();
   sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);

@@ -281,7 +281,7 @@ TEST(CutOffCopy, WhatAJobNamedIsItsOwnOnlyAsItLeftIt) {
   const nlohmann::json whole = with_found("move", moved, found);
   EXPECT_FALSE(whole.contains("intents"));
   EXPECT_EQ(whole["copies"].size(), 1u);
-  EXPECT_EQ(whole["made"].size(), 1u);  // what the copy is, for its undo
+  EXPECT_EQ(whole["made"].size(), 2u);  // what the copy and the moved item are, for its undo
 }
 
 // The next start's steps for a run that was cut off: the jobs closed, the

@@ -91,8 +91,9 @@ TEST_F(UndoTest, MoveBringsItemsBackUnlessTheirPlaceIsTaken) {
   std::string n1 = write("away/one.txt", "1"), n2 = write("away/two.txt", "2");
   push("move", R"({"pairs":)" + pairs({{f1, n1}, {f2, n2}, {win("home/three"), win("away/three")}}) + "}");
   auto fin = undo_last();
-  EXPECT_FALSE(fin.failed);
-  EXPECT_EQ(fin.text, "Moved 1 item back");
+  // Every item left where it is is named, with why.
+  EXPECT_TRUE(fin.failed);
+  EXPECT_EQ(fin.text, "Moved 1 item back; left 2 items: two.txt (its former place is taken), three (no longer there)");
   EXPECT_EQ(read("home/one.txt"), "1");
   EXPECT_FALSE(exists("away/one.txt"));
   EXPECT_EQ(read("home/two.txt"), "someone else's");  // taken: skipped, nothing replaced
@@ -185,13 +186,18 @@ TEST_F(UndoTest, NewFoldersGoWhenEmpty) {
   push("create_folder", R"({"dirs":)" + list({win("n/empty"), win("n/full"), win("n/full/inner")}) + "}");
   auto fin = undo_last();
   EXPECT_TRUE(fin.failed);
-  EXPECT_EQ(fin.text, "1 of the new folders have something in them now, so they stay");
+  EXPECT_EQ(fin.text, "1 of the new folders has something in it now, so it stays");
   EXPECT_FALSE(exists("n/empty") || exists("n/full/inner"));
   EXPECT_TRUE(exists("n/full/file.txt"));
 
   db.dir.mkdir("n/one");
   push("create_folder", R"({"dirs":)" + list({win("n/one")}) + "}");
   EXPECT_EQ(undo_last().text, "Removed the new folder");
+
+  write("n/two/a.txt");
+  write("n/three/b.txt");
+  push("create_folder", R"({"dirs":)" + list({win("n/two"), win("n/three")}) + "}");
+  EXPECT_EQ(undo_last().text, "2 of the new folders have something in them now, so they stay");
 }
 
 TEST_F(UndoTest, AttributesAndDatesComeBackAndWhatCantIsAFailure) {
@@ -331,7 +337,7 @@ TEST_F(UndoTest, ChosenRecordsAreUndoneNewestFirstAndFailuresMakeTheJobFail) {
   int64_t c = push("create_folder", R"({"dirs":[]})");
   auto fin = run(spec::UndoEntries{{a, b, c}});
   EXPECT_TRUE(fin.failed);
-  EXPECT_EQ(fin.text, "Undid 2 actions; 1 of the new folders have something in them now, so they stay");
+  EXPECT_EQ(fin.text, "Undid 2 actions; 1 of the new folders has something in it now, so it stays");
   EXPECT_EQ(fin.refresh, std::vector<std::string>{win("u")});
   for (int64_t r : {a, b, c}) EXPECT_EQ(record_state(r), "undone");
   // One row for the whole job, ending as the job did (not as its last record).
@@ -393,9 +399,11 @@ TEST(UndoTurn, AnUndoJobWaitsForOtherWorkAndCanBeStoppedMeanwhile) {
     return entries.size();
   };
   EXPECT_LT(index(a2, 4), index(u2, 0));  // a2's Finished before u2's Started
-  // The record is older than the jobs that ran since, and its undo says so.
+  // The record is older than the jobs that ran since, and its undo says so
+  // and that the archive was already gone.
   const std::string text = t.events->finished(u2)->text;
-  EXPECT_TRUE(text.starts_with("Undid \u201CNew zip\u201D, made at ")) << text;
+  EXPECT_TRUE(text.starts_with("Nothing undone for \u201CNew zip\u201D, made at ")) << text;
+  EXPECT_TRUE(text.ends_with(": It was already gone")) << text;
   EXPECT_FALSE(t.events->finished(u2)->failed);
 }
 

@@ -228,6 +228,31 @@ TEST(Restore, RefusesWhatIsNoBackup) {
   EXPECT_EQ(win.error(), not_a_backup(f.dir.win_path("notes.txt")));
 }
 
+// A chosen file is only read: a damaged database in write-ahead-log mode
+// (the start of a live one) is refused with nothing written beside it.
+TEST(Restore, ADamagedDatabaseIsReadWithNothingWrittenBesideIt) {
+  test::StoreFile f;
+  for (int i = 0; i < 400; ++i) put_setting(f.store, "test.fill" + std::to_string(i), "\"" + std::string(400, 'f') + "\"");
+  test::exec(f.store, "PRAGMA wal_checkpoint(TRUNCATE)");
+  const std::string cut = f.dir.host_path("picked/t3.orvekbackup");
+  fs::create_directories(fs::path(cut).parent_path());
+  {
+    std::ifstream whole(f.host, std::ios::binary);
+    std::string head(100000, '\0');
+    whole.read(head.data(), std::streamsize(head.size()));
+    head.resize(size_t(whole.gcount()));
+    ASSERT_GT(head.size(), 4096u);
+    std::ofstream(cut, std::ios::binary) << head;
+  }
+  auto r = stage_restore(f.store, cut);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), not_a_backup(cut));
+  std::vector<std::string> beside;
+  for (const auto& e : fs::directory_iterator(fs::path(cut).parent_path())) beside.push_back(e.path().filename());
+  EXPECT_EQ(beside, std::vector<std::string>{"t3.orvekbackup"});
+  EXPECT_FALSE(exists(f.host + ".restore"));
+}
+
 TEST(Restore, NewerBackupAndInMemoryStoreAreRefused) {
   test::StoreFile f;
   std::string newer = f.dir.host_path("newer.orvekbackup");

@@ -180,6 +180,18 @@ class PreferencesExtras(AccessTest):
         self.chooser(notes)
         self.matching(lambda n: (n.name or "").endswith("isn't a Orvanel backup."), "the refusal", 60.0)
         self.assertFalse(os.path.exists(self.db + ".restore"))
+        # So is a damaged database (the start of the program's own): it is
+        # only read, and nothing is written beside it.
+        cut = self.home.path("home", "t3.orvekbackup")
+        with open(self.db, "rb") as whole, open(cut, "wb") as f:
+            f.write(whole.read(100000))
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Restore…"))
+        self.chooser(cut)
+        self.matching(lambda n: "t3.orvekbackup" in (n.name or "") and (n.name or "").endswith(
+            "isn't a Orvanel backup."), "the damaged file's refusal", 60.0)
+        self.assertEqual(sorted(n for n in os.listdir(os.path.dirname(cut)) if n.startswith("t3.")),
+                         ["t3.orvekbackup"])
+        self.assertFalse(os.path.exists(self.db + ".restore"))
         # So is a FIFO, at once, and Back up… works right after.
         fifo = self.home.path("home", "pipe.orvekbackup")
         os.mkfifo(fifo)
