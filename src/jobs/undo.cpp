@@ -232,8 +232,10 @@ Undone with_changed(std::string text, size_t taken, const std::vector<std::strin
 // mine.txt").
 Undone with_left(Undone r, const std::vector<std::string>& added) {
   if (added.empty()) return r;
+  std::vector<std::string> sorted = added;
+  std::sort(sorted.begin(), sorted.end());
   std::vector<std::string> names;
-  for (const auto& a : added) names.push_back(core::path_leaf_name(a));
+  for (const auto& a : sorted) names.push_back(core::path_leaf_name(a));
   r.text = fill(translate("", "{0}; left {1} changed or added since: {2}"),
                 {std::move(r.text), std::to_string(added.size()), first_names(names, names.size())});
   r.failed = true;
