@@ -34,6 +34,19 @@ TreeHashes tree_hashes(const std::string& host_root) {
   return out;
 }
 
+std::string bmp_bytes() {
+  std::string b = "BM";
+  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(char((v >> (8 * i)) & 0xff)); };
+  auto u16 = [&](uint16_t v) { b.push_back(char(v & 0xff)); b.push_back(char(v >> 8)); };
+  u32(54 + 16); u32(0); u32(54);
+  u32(40); u32(2); u32(2); u16(1); u16(24); u32(0); u32(16); u32(2835); u32(2835); u32(0); u32(0);
+  for (int row = 0; row < 2; ++row) {
+    b += std::string("\x00\x00\xff\x00\xff\x00", 6);
+    b += std::string(2, '\0');
+  }
+  return b;
+}
+
 std::string read_host(const std::string& host_path) {
   std::ifstream in(host_path, std::ios::binary);
   std::stringstream s;

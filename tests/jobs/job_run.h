@@ -55,4 +55,7 @@ struct TrashRun : JobRun {
 
 std::string read_host(const std::string& host_path);
 
+// A 2 × 2 24-bit BMP.
+std::string bmp_bytes();
+
 }  // namespace orv::jobs::test

@@ -1,0 +1,507 @@
+// Every kind of job that changes files, its process killed with SIGKILL
+// before its first item, mid-way and at its last item, then the next start's
+// steps and Ctrl+Z, read on the disk: no short or broken file under a final
+// name and no partial file left, the start's count of what the job finished
+// is what the disk shows, and Ctrl+Z takes back exactly what the cut-off job
+// did and nothing older (a job that can't be undone leaves the older one to
+// Ctrl+Z, which names it). Each job runs in a process of its own (this test
+// started again), slowed down item by item so that it is cut off where asked.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "helpers.h"
+#include "i18n/translate.h"
+#include "job_run.h"
+#include "jobs/cut_off.h"
+#include "jobs/engine.h"
+#include "jobs/item_steps.h"
+#include "store/jobs.h"
+#include "store/maintenance.h"
+#include "support/temp_dir.h"
+#include "sys/files.h"
+#include "sys/paths.h"
+
+extern char** environ;
+
+namespace orv::jobs {
+namespace cut_off_kinds {
+
+namespace fs = std::filesystem;
+using test::read_host;
+using test::TreeHashes;
+using test::bmp_bytes;
+
+// Each item's step waits this long; the first and the last wait longer, so
+// that a kill before the first or at the last lands while it waits.
+constexpr int kItemMs = 250;
+constexpr int kEdgeMs = 2000;
+constexpr int kItems = 5;
+
+// One kind's run in a folder of its own: `work` is where the job works and
+// where the older job copied its file.
+struct Case {
+  std::string root;  // host path
+  std::string host(const std::string& rel) const { return root + "/" + rel; }
+  std::string win(const std::string& rel) const { return sys::to_windows(host(rel)).value_or(""); }
+  std::string name(int i) const { return "f" + std::to_string(i) + ".txt"; }
+};
+
+std::string content(int i) { return "the content of item " + std::to_string(i) + "\n" + std::string(size_t(4000 + i * 37), char('a' + i)); }
+
+void write(const std::string& host_path, const std::string& text) {
+  fs::create_directories(fs::path(host_path).parent_path());
+  std::ofstream(host_path, std::ios::binary) << text;
+}
+
+size_t count_if_in(const std::string& folder, const std::function<bool(const fs::directory_entry&)>& pred) {
+  if (!fs::exists(folder)) return 0;
+  size_t n = 0;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) n += pred(e);
+  return n;
+}
+
+bool hidden(const fs::directory_entry& e) { return e.path().filename().string().starts_with("."); }
+
+
+struct Kind {
+  const char* name;
+  bool undoable;
+  // The fixture under the case's folder (beside "work/older.txt").
+  std::function<void(const Case&)> fixture;
+  std::function<JobSpec(const Case&)> spec;
+  // The delay rules' operation and the paths it sees for the first and last
+  // item, and a prefix for the others.
+  const char* op;
+  std::function<std::string(const Case&)> first, last, each;
+  // How many items the disk shows done.
+  std::function<size_t(const Case&)> done;
+  size_t items = kItems;
+  // How far the job came, where the disk doesn't show its items done (none: `done`).
+  std::function<size_t(const Case&)> progress = {};
+};
+
+// A new archive shows nothing under its name until whole: how far it came
+// is read from its hidden file, written once every item was looked at (the
+// first one waits kEdgeMs then), an item at a time (the last one waits
+// kEdgeMs again): mid-way once it is there, at the last item some seconds on.
+size_t archive_progress(const Case& c) {
+  static std::map<std::string, std::chrono::steady_clock::time_point> first_seen;
+  bool there = false;
+  if (fs::exists(c.host("work")))
+    for (const auto& e : fs::directory_iterator(c.host("work"))) there = there || e.path().filename().string().starts_with(".made.zip.orv-zip-");
+  if (!there) return 0;
+  auto [it, added] = first_seen.try_emplace(c.root, std::chrono::steady_clock::now());
+  const auto age = std::chrono::steady_clock::now() - it->second;
+  return age >= std::chrono::milliseconds(kEdgeMs + 3 * kItemMs + 600) ? kItems - 1 : 1;
+}
+
+std::vector<std::string> item_paths(const Case& c, const std::string& folder) {
+  std::vector<std::string> out;
+  for (int i = 0; i < kItems; ++i) out.push_back(c.win(folder + "/" + c.name(i)));
+  return out;
+}
+
+void items_in(const Case& c, const std::string& folder) {
+  for (int i = 0; i < kItems; ++i) write(c.host(folder + "/" + c.name(i)), content(i));
+}
+
+auto nth = [](const char* folder, int i) {
+  return [folder, i](const Case& c) { return c.win(std::string(folder) + "/" + c.name(i)); };
+};
+auto at = [](const char* rel) { return [rel](const Case& c) { return c.win(rel); }; };
+auto files_in = [](const char* rel, const char* prefix) {
+  return [rel, prefix](const Case& c) {
+    return count_if_in(c.host(rel), [&](const fs::directory_entry& e) {
+      return e.is_regular_file() && !e.is_symlink() && !hidden(e) && e.path().filename().string().starts_with(prefix);
+    });
+  };
+};
+auto gone_from = [](const char* rel) {
+  return [rel](const Case& c) {
+    size_t n = 0;
+    for (int i = 0; i < kItems; ++i) n += !fs::exists(fs::symlink_status(c.host(std::string(rel) + "/" + c.name(i))));
+    return n;
+  };
+};
+
+const std::vector<Kind>& kinds() {
+  static const std::vector<Kind> all = {
+      {"copy", true, [](const Case& c) { items_in(c, "src"); },
+       [](const Case& c) -> JobSpec { return spec::Copy{item_paths(c, "src"), c.win("work")}; }, "copy_file",
+       nth("src", 0), nth("src", kItems - 1), at("src"), files_in("work", "f")},
+      {"move", true, [](const Case& c) { items_in(c, "src"); },
+       [](const Case& c) -> JobSpec { return spec::Move{item_paths(c, "src"), c.win("work")}; }, "rename",
+       nth("src", 0), nth("src", kItems - 1), at("src"), files_in("work", "f")},
+      {"recycle", true, [](const Case& c) { items_in(c, "work/r"); },
+       [](const Case& c) -> JobSpec { return spec::Recycle{item_paths(c, "work/r")}; }, "trash", nth("work/r", 0),
+       nth("work/r", kItems - 1), at("work/r"), gone_from("work/r")},
+      {"delete", false, [](const Case& c) { items_in(c, "work/r"); },
+       [](const Case& c) -> JobSpec { return spec::Delete{item_paths(c, "work/r")}; }, "delete", nth("work/r", 0),
+       nth("work/r", kItems - 1), at("work/r"), gone_from("work/r")},
+      {"batch rename", true, [](const Case& c) { items_in(c, "work/n"); },
+       [](const Case& c) -> JobSpec {
+         std::vector<PathPair> pairs;
+         for (int i = 0; i < kItems; ++i) pairs.emplace_back(c.win("work/n/" + c.name(i)), c.win("work/n/g" + c.name(i)));
+         return spec::Rename{pairs};
+       },
+       "rename", nth("work/n", 0), nth("work/n", kItems - 1), at("work/n"), files_in("work/n", "g")},
+      {"new folders", true, [](const Case& c) { fs::create_directories(c.host("work")); },
+       [](const Case& c) -> JobSpec {
+         std::vector<std::string> names;
+         for (int i = 0; i < kItems; ++i) names.push_back("D" + std::to_string(i));
+         return spec::NewFolders{c.win("work"), names};
+       },
+       "mkdir", at("work/D0"), at("work/D4"), at("work"),
+       [](const Case& c) {
+         return count_if_in(c.host("work"), [](const fs::directory_entry& e) { return e.is_directory(); });
+       }},
+      {"links", true, [](const Case& c) { items_in(c, "src"); },
+       [](const Case& c) -> JobSpec { return spec::Link{item_paths(c, "src"), c.win("work"), vfs::LinkKind::Symbolic}; },
+       "symlink", nth("work", 0), nth("work", kItems - 1), at("work"),
+       [](const Case& c) {
+         return count_if_in(c.host("work"), [](const fs::directory_entry& e) { return e.is_symlink(); });
+       }},
+      {"attributes", true, [](const Case& c) { items_in(c, "work/a"); },
+       [](const Case& c) -> JobSpec {
+         return spec::Attributes{AttrChange{.set = sys::FILE_ATTRIBUTE_READONLY}, item_paths(c, "work/a")};
+       },
+       "setattr", nth("work/a", 0), nth("work/a", kItems - 1), at("work/a"),
+       [](const Case& c) {
+         size_t n = 0;
+         for (int i = 0; i < kItems; ++i)
+           n += (sys::get_file_attributes(c.win("work/a/" + c.name(i))).value_or(0) & sys::FILE_ATTRIBUTE_READONLY) != 0;
+         return n;
+       }},
+      {"extract tar.gz", true,
+       [](const Case& c) {
+         items_in(c, "src/pack");
+         std::string list = "pack";
+         for (int i = 0; i < kItems; ++i) list += " pack/" + c.name(i);
+         ASSERT_EQ(std::system(("cd '" + c.host("src") + "' && bsdtar -czf ../pack.tar.gz -n " + list).c_str()), 0);
+       },
+       [](const Case& c) -> JobSpec { return spec::Extract{c.win("pack.tar.gz"), {}, c.win("work/pack")}; }, "create",
+       nth("work/pack/pack", 0), nth("work/pack/pack", kItems - 1), at("work/pack"),
+       files_in("work/pack", "f")},
+      {"add to zip", true, [](const Case& c) { items_in(c, "src"); },
+       [](const Case& c) -> JobSpec {
+         return spec::Archive{item_paths(c, "src"), c.win("work/made.zip"), std::nullopt, 1, vfs::ArchiveKind::Zip};
+       },
+       "open", nth("src", 0), nth("src", kItems - 1), at("src"),
+       [](const Case& c) -> size_t { return fs::exists(c.host("work/made.zip")); }, kItems, archive_progress},
+      {"convert pictures", true,
+       [](const Case& c) {
+         for (int i = 0; i < 3; ++i) write(c.host("src/p" + std::to_string(i) + ".bmp"), bmp_bytes());
+         fs::create_directories(c.host("work/out"));
+       },
+       [](const Case& c) -> JobSpec {
+         records::ConvertOptions o;
+         o.format = records::PictureFormat::Png;
+         std::vector<std::string> sources;
+         for (int i = 0; i < 3; ++i) sources.push_back(c.win("src/p" + std::to_string(i) + ".bmp"));
+         return spec::ConvertPictures{sources, c.win("work/out"), o};
+       },
+       // The temporary file's rename: the same wait for every picture.
+       "rename", at("work/out"), at("work/out"), at("work/out"), files_in("work/out", "p"), 3},
+      {"sync", true,
+       [](const Case& c) {
+         items_in(c, "src");
+         for (int i = 3; i < kItems; ++i) write(c.host("work/s/old" + std::to_string(i) + ".txt"), content(i));
+       },
+       [](const Case& c) -> JobSpec {
+         std::vector<SyncOp> ops;
+         for (int i = 0; i < 3; ++i) ops.push_back(CopyEntry{c.win("src/" + c.name(i)), c.win("work/s/" + c.name(i)), {}});
+         for (int i = 3; i < kItems; ++i) {
+           auto seen = seen_item(sys::find_first_file(c.win("work/s/old" + std::to_string(i) + ".txt")).value());
+           ops.push_back(DeleteEntry{c.win("work/s/old" + std::to_string(i) + ".txt"), seen});
+         }
+         return spec::Sync{ops, false};
+       },
+       "*", nth("src", 0), at("work/s/old4.txt"), at("src"),
+       [](const Case& c) {
+         size_t n = 0;
+         for (int i = 0; i < 3; ++i) n += fs::exists(c.host("work/s/" + c.name(i)));
+         for (int i = 3; i < kItems; ++i) n += !fs::exists(c.host("work/s/old" + std::to_string(i) + ".txt"));
+         return n;
+       }},
+  };
+  return all;
+}
+
+const Kind& kind_named(std::string_view name) {
+  for (const auto& k : kinds())
+    if (k.name == name) return k;
+  std::abort();
+}
+
+// The child: runs the one job and ends when it does.
+void run_one_job(const char* kind, const char* root, const char* db) {
+  i18n::set_language("en");
+  Case c{root};
+  auto store = store::open_store(db);
+  ASSERT_TRUE(store);
+  auto events = std::make_shared<test::Recorder>();
+  auto engine = JobEngine::create(*store, test::Recorder::sink_of(events));
+  std::string id = enqueue_job(engine, kind_named(kind).spec(c));
+  ASSERT_TRUE(events->wait_finished(id));
+}
+
+// Starts this test again in a process of its own that runs the kind's job
+// on the case, slowed down as the delay rules say.
+pid_t start_job(const Kind& k, const Case& c, const std::string& db) {
+  std::vector<std::string> env_s;
+  for (char** e = environ; *e; ++e) env_s.emplace_back(*e);
+  const std::string rule = k.op == std::string("*") ? "copy_file" : k.op;
+  std::string delays = rule + " " + std::to_string(kEdgeMs) + " " + k.first(c) + "\n" + rule + " " +
+                       std::to_string(kEdgeMs) + " " + k.last(c) + "\n" + rule + " " + std::to_string(kItemMs) + " " +
+                       k.each(c);
+  if (k.op == std::string("*"))  // a sync: its copies, then its deletions
+    delays = "copy_file " + std::to_string(kEdgeMs) + " " + k.first(c) + "\ntrash " + std::to_string(kEdgeMs) + " " +
+             k.last(c) + "\ncopy_file " + std::to_string(kItemMs) + " " + k.each(c) + "\ntrash " +
+             std::to_string(kItemMs) + " " + c.win("work/s");
+  env_s.push_back("ORVANEL_FAULT_DELAY=" + delays);
+  env_s.push_back(std::string("ORV_CUT_KIND=") + k.name);
+  env_s.push_back("ORV_CUT_ROOT=" + c.root);
+  env_s.push_back("ORV_CUT_DB=" + db);
+  env_s.push_back("ASAN_OPTIONS=detect_leaks=0");
+  std::vector<char*> env;
+  for (auto& e : env_s) env.push_back(e.data());
+  env.push_back(nullptr);
+  std::string self = "/proc/self/exe";
+  std::string filter = "--gtest_filter=CutOffKinds.*";
+  char* argv[] = {self.data(), filter.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()) != 0) return -1;
+  return pid;
+}
+
+enum class Point { BeforeFirst, MidWay, AtLast };
+const char* point_name(Point p) {
+  return p == Point::BeforeFirst ? "before its first item" : p == Point::MidWay ? "mid-way" : "at its last item";
+}
+
+struct KilledRun {
+  Point point;
+  Case c;
+  std::string db;
+  std::string older;  // the older job's id
+  TreeHashes before;  // "work" after the older job
+  std::vector<std::optional<AttrState>> states;  // an attribute job's items before it
+  pid_t pid = -1;
+  bool killed = false;
+  size_t done = 0;    // what the disk showed done once it was cut off
+};
+
+// Whether the job's record names its first items already (or, for a job
+// without one, its row runs).
+bool named_ahead(const store::Store& watch, bool undoable) {
+  if (!undoable) return test::scalar(watch, "SELECT CAST(count(*) AS TEXT) FROM jobs WHERE state = 'running'") == "1";
+  return test::scalar(watch, "SELECT CAST(count(*) AS TEXT) FROM undo_parts p JOIN undo_entries u ON u.id = p.entry_id "
+                             "WHERE u.state = 'pending' AND p.member = 'intents'") != "0";
+}
+
+TreeHashes work_tree(const Case& c) { return test::tree_hashes(c.host("work")); }
+
+// The older job: a copy into "work", finished before the one cut off.
+std::string run_older_copy(const Case& c, const std::string& db) {
+  write(c.host("older.txt"), "copied before");
+  fs::create_directories(c.host("work"));
+  auto store = store::open_store(db).value();
+  auto events = std::make_shared<test::Recorder>();
+  auto engine = JobEngine::create(store, test::Recorder::sink_of(events));
+  std::string id = enqueue_job(engine, spec::Copy{{c.win("older.txt")}, c.win("work")});
+  EXPECT_TRUE(events->wait_finished(id));
+  EXPECT_FALSE(events->finished(id)->failed);
+  EXPECT_TRUE(test::eventually([&] {
+    std::scoped_lock held(engine.state->queues_lock);
+    return engine.state->busy_keys.empty();
+  }));
+  return id;
+}
+
+// What may be in the work folder under a final name: the fixture's contents
+// (and the older file), and for a conversion its pictures as a whole
+// conversion writes them.
+std::set<std::string> allowed_contents(const Case& c, const std::set<std::string>& outputs) {
+  std::set<std::string> allowed = outputs;
+  for (int i = 0; i < kItems; ++i) allowed.insert(content(i));
+  allowed.insert("copied before");
+  return allowed;
+}
+
+TEST(CutOffKinds, EveryKindCutOffAnywhereIsSettledAndTakenBackExactly) {
+  if (const char* kind = std::getenv("ORV_CUT_KIND")) {
+    run_one_job(kind, std::getenv("ORV_CUT_ROOT"), std::getenv("ORV_CUT_DB"));
+    return;
+  }
+  i18n::set_language("en");
+  orv::test::TempDir dir;
+  test::ScopedEnv trash("XDG_DATA_HOME", dir.host_path("xdg"));
+
+  // A whole conversion's picture, for telling a whole one from a short one.
+  std::set<std::string> pictures;
+  {
+    Case ref{dir.host_path("reference")};
+    kind_named("convert pictures").fixture(ref);
+    test::JobRun t;
+    auto f = t.run(kind_named("convert pictures").spec(ref));
+    ASSERT_FALSE(f.failed) << f.text;
+    for (const auto& e : fs::directory_iterator(ref.host("work/out"))) pictures.insert(read_host(e.path()));
+    ASSERT_EQ(pictures.size(), 1u);
+  }
+
+  for (const Kind& k : kinds()) {
+    SCOPED_TRACE(k.name);
+    std::vector<KilledRun> runs;
+    for (Point p : {Point::BeforeFirst, Point::MidWay, Point::AtLast}) {
+      KilledRun r{p, Case{dir.host_path(std::string(k.name) + " " + std::to_string(int(p)))}, {}};
+      r.c.root.erase(std::remove(r.c.root.begin(), r.c.root.end(), ' '), r.c.root.end());
+      r.db = r.c.host("orvanel.db");
+      fs::create_directories(r.c.root);
+      k.fixture(r.c);
+      { ASSERT_TRUE(store::open_store(r.db)); }
+      r.older = run_older_copy(r.c, r.db);
+      r.before = work_tree(r.c);
+      if (std::string(k.name) == "attributes")
+        for (int i = 0; i < kItems; ++i) r.states.push_back(capture_attr_state(r.c.win("work/a/" + r.c.name(i))));
+      runs.push_back(std::move(r));
+    }
+    // The three run side by side, each killed at its point.
+    for (auto& r : runs) {
+      r.pid = start_job(k, r.c, r.db);
+      ASSERT_GT(r.pid, 0);
+    }
+    {
+      std::vector<store::Store> watch;
+      for (auto& r : runs) watch.push_back(store::open_store(r.db).value());
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+      size_t left = runs.size();
+      while (left > 0 && std::chrono::steady_clock::now() < deadline) {
+        for (size_t i = 0; i < runs.size(); ++i) {
+          KilledRun& r = runs[i];
+          if (r.killed || r.pid < 0) continue;
+          const size_t done = k.progress ? k.progress(r.c) : k.done(r.c);
+          bool ready = false;
+          switch (r.point) {
+            case Point::BeforeFirst: ready = done == 0 && named_ahead(watch[i], k.undoable); break;
+            case Point::MidWay: ready = done > 0 && done < k.items; break;
+            case Point::AtLast: ready = done + 1 == k.items; break;
+          }
+          if (int status = 0; ::waitpid(r.pid, &status, WNOHANG) == r.pid) {
+            ADD_FAILURE() << point_name(r.point) << ": the job ended before it was cut off (" << done << " done)";
+            r.pid = -1;
+            --left;
+            continue;
+          }
+          if (!ready) continue;
+          ::kill(r.pid, SIGKILL);
+          int status = 0;
+          ::waitpid(r.pid, &status, 0);
+          r.killed = WIFSIGNALED(status);
+          r.done = k.done(r.c);
+          --left;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      for (auto& r : runs)
+        if (!r.killed && r.pid > 0) {
+          ::kill(r.pid, SIGKILL);
+          ::waitpid(r.pid, nullptr, 0);
+        }
+    }
+
+    for (auto& r : runs) {
+      SCOPED_TRACE(point_name(r.point));
+      ASSERT_TRUE(r.killed) << "not cut off";
+      if (r.point == Point::BeforeFirst) {
+        EXPECT_EQ(r.done, 0u);
+      }
+      if (r.point == Point::AtLast && !k.progress) {
+        EXPECT_EQ(r.done + 1, k.items);
+      }
+
+      // The next start's steps.
+      auto lock = store::InstanceLock::acquire(r.db).value();
+      auto opened = store::open_store_at_start(r.db, lock);
+      ASSERT_TRUE(opened) << opened.error().text();
+      store::Store s = std::move(opened->store);
+      std::vector<store::InterruptedJob> closed;
+      ASSERT_TRUE(lock.sole());
+      ASSERT_EQ(store::store_abort_interrupted_jobs(s, lock, &closed).value_or(-1), 1)
+          << test::scalar(s, "SELECT group_concat(kind || ' ' || state || ' ' || coalesce(error, ''), '; ') FROM jobs");
+      const auto settled = settle_cut_off_jobs(s, {closed[0].id});
+      lock.share();
+      ASSERT_EQ(settled.size(), 1u);
+      // The start's count is what the disk shows; its record can take back
+      // something when the disk shows something of it once its partial files went.
+      EXPECT_EQ(settled[0].finished, r.done);
+      bool changed = work_tree(r.c) != r.before;
+      for (int i = 0; i < int(r.states.size()); ++i)
+        changed = changed || capture_attr_state(r.c.win("work/a/" + r.c.name(i))) != r.states[size_t(i)];
+      EXPECT_EQ(settled[0].undoable, k.undoable && changed);
+
+      // No short or broken file under a final name, no partial file left.
+      const auto allowed = allowed_contents(r.c, pictures);
+      for (const auto& e : fs::recursive_directory_iterator(r.c.host("work"))) {
+        const std::string name = e.path().filename().string();
+        EXPECT_EQ(name.find(".orv-"), std::string::npos) << e.path();
+        EXPECT_EQ(name.find(".ks-rename-"), std::string::npos) << e.path();
+        if (!e.is_regular_file() || e.is_symlink()) continue;
+        EXPECT_TRUE(allowed.contains(read_host(e.path()))) << e.path() << " isn't whole";
+      }
+
+      // Ctrl+Z: exactly the cut-off job, or, for one that can't be undone, the older one, named.
+      auto events = std::make_shared<test::Recorder>();
+      std::string undo;
+      {
+        auto engine = JobEngine::create(s, test::Recorder::sink_of(events));
+        undo = enqueue_job(engine, spec::UndoLast{});
+        ASSERT_TRUE(events->wait_finished(undo));
+        EXPECT_TRUE(test::eventually([&] {
+          std::scoped_lock held(engine.state->queues_lock);
+          return engine.state->busy_keys.empty();
+        }));
+      }
+      const auto f = *events->finished(undo);
+      const std::string older_state =
+          test::scalar(s, "SELECT group_concat(state) FROM undo_entries WHERE job_id = '" + r.older + "'");
+      if (!k.undoable) {
+        EXPECT_EQ(older_state, "undone");
+        if (r.done > 0) {
+          EXPECT_TRUE(f.text.starts_with("Undid the copy of 1 item into work, made at ")) << f.text;
+        }
+        continue;
+      }
+      EXPECT_FALSE(f.failed) << f.text;
+      EXPECT_EQ(older_state, "done") << f.text;
+      EXPECT_EQ(work_tree(r.c), r.before) << f.text;
+      if (!changed) {
+        EXPECT_TRUE(f.text.starts_with("Nothing to take back")) << f.text;
+      }
+      for (int i = 0; i < int(r.states.size()); ++i) {
+        auto now = capture_attr_state(r.c.win("work/a/" + r.c.name(i)));
+        ASSERT_TRUE(now && r.states[size_t(i)]);
+        EXPECT_EQ(now->attrs, r.states[size_t(i)]->attrs) << i;
+        EXPECT_EQ(now->modified, r.states[size_t(i)]->modified) << i;
+      }
+    }
+  }
+}
+
+}  // namespace cut_off_kinds
+}  // namespace orv::jobs
