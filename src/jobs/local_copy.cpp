@@ -781,7 +781,13 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
   }
   if (st.error) {
     ctx.set_state(JobState::Failed, *st.error);
-    return JobFailed{*st.error, std::move(st.folders)};
+    // The failing item named, and how many were left (it among them).
+    const uint64_t done = ctx.control->files_done.load();
+    const auto left = static_cast<int64_t>(ctx.files_total > done ? ctx.files_total - done : 0);
+    if (left == 0) return JobFailed{*st.error, std::move(st.folders)};
+    std::string text = st.move ? i18n::translate_plural("", "{0} {n} item wasn't moved.", "{0} {n} items weren't moved.", left)
+                               : i18n::translate_plural("", "{0} {n} item wasn't copied.", "{0} {n} items weren't copied.", left);
+    return JobFailed{fill_placeholders(text, {*st.error}, left), std::move(st.folders)};
   }
   // Nothing of what it was asked could be written: a failure, with its reason.
   if (count == 0 && st.not_allowed > 0) {

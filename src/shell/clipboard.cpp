@@ -15,6 +15,10 @@ namespace orv::shell {
 namespace {
 
 constexpr const char* kGnomeCopied = "x-special/gnome-copied-files";
+// The longest path the host takes (its PATH_MAX, with the closing NUL).
+constexpr qsizetype kLongestHostPath = 4095;
+// The most characters of a refused address a notice shows.
+constexpr qsizetype kShownAddress = 120;
 constexpr const char* kKdeCut = "application/x-kde-cutselection";
 
 QClipboard* clipboard() {
@@ -29,13 +33,14 @@ std::string to_utf8(const QString& s) {
 
 // The Windows path a file address names, made absolute with its "." and ".."
 // steps resolved, so that a copy is named by the item's own name; none for
-// another machine's file, a path holding a NUL, or one that isn't absolute.
+// another machine's file, a path holding a NUL, one that isn't absolute, or
+// one longer than any path of this computer.
 std::optional<std::string> local_path_of(const QUrl& url) {
   if (!(url.host().isEmpty() || url.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0))
     return std::nullopt;
   // The path's own bytes (a name need not be UTF-8), from its encoded form.
   const QByteArray host = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-  if (!host.startsWith('/') || host.contains('\0')) return std::nullopt;
+  if (!host.startsWith('/') || host.contains('\0') || host.size() > kLongestHostPath) return std::nullopt;
   auto win = sys::to_windows(host.toStdString());
   if (!win) return std::nullopt;
   return core::without_dot_steps(*win);
@@ -63,15 +68,30 @@ sys::Status copy_text_to_clipboard(std::string_view text) {
   return {};
 }
 
+// A refused address as given, but a long one cut short for the notice that names it.
+std::string shown_address(const QUrl& url) {
+  QByteArray text = url.toEncoded();
+  if (text.isEmpty()) text = url.toString().toUtf8();
+  if (text.size() <= kShownAddress) return text.toStdString();
+  qsizetype cut = kShownAddress;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+  return text.left(cut).toStdString() + "\u2026";
+}
+
 std::optional<FileDrop> read_file_drop(const QMimeData* data) {
   if (!data || !data->hasUrls()) return std::nullopt;
   FileDrop drop;
   for (const QUrl& url : data->urls()) {
+    // A relative entry (no scheme) names no file: left out, and said so.
+    if (url.scheme().isEmpty() && !url.isEmpty()) {
+      drop.refused.push_back(shown_address(url));
+      continue;
+    }
     if (url.scheme().compare(QStringLiteral("file"), Qt::CaseInsensitive) != 0) continue;
     if (auto path = local_path_of(url))
       drop.paths.push_back(std::move(*path));
     else
-      drop.refused.push_back(url.toEncoded().toStdString());
+      drop.refused.push_back(shown_address(url));
   }
   if (drop.paths.empty() && drop.refused.empty()) return std::nullopt;
   return drop;

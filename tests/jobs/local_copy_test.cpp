@@ -1110,15 +1110,26 @@ TEST(LocalCopyJob, AMoveWhoseSourcesStayLogsEachItemOnceAndItsUndoTakesTheCopies
   EXPECT_EQ(tree_hashes(t.host("ro")), src_before);
 }
 
-// A copy onto a full disk names the destination, where the room is missing.
-TEST(LocalCopyJob, AFullDiskNamesTheDestination) {
+// A copy onto a full disk names the destination, where the room is missing,
+// and how many items were left uncopied.
+TEST(LocalCopyJob, AFullDiskNamesTheDestinationAndWhatWasLeft) {
   JobRun t;
   t.dir.write("Downloads/huge50M.bin", "big");
   t.dir.mkdir("small");
-  sys::ScopedFault full({"copy_file", t.win("Downloads"), sys::ERROR_DISK_FULL, -1});
-  auto f = t.run(spec::Copy{{t.win("Downloads\\huge50M.bin")}, t.win("small")});
+  {
+    sys::ScopedFault full({"copy_file", t.win("Downloads"), sys::ERROR_DISK_FULL, -1});
+    auto f = t.run(spec::Copy{{t.win("Downloads\\huge50M.bin")}, t.win("small")});
+    EXPECT_TRUE(f.failed);
+    EXPECT_EQ(f.text, t.win("small\\huge50M.bin") + ": There is not enough space on the disk. 1 item wasn't copied.");
+  }
+  // The second of four fails: it and the two after it are left.
+  for (int i = 0; i < 4; ++i) t.dir.write("more/m" + std::to_string(i) + ".bin", "m");
+  std::vector<std::string> sources;
+  for (int i = 0; i < 4; ++i) sources.push_back(t.win("more\\m" + std::to_string(i) + ".bin"));
+  sys::ScopedFault full({"copy_file", t.win("more\\m1.bin"), sys::ERROR_DISK_FULL, -1});
+  auto f = t.run(spec::Copy{sources, t.win("small")});
   EXPECT_TRUE(f.failed);
-  EXPECT_EQ(f.text, t.win("small\\huge50M.bin") + ": There is not enough space on the disk.");
+  EXPECT_EQ(f.text, t.win("small\\m1.bin") + ": There is not enough space on the disk. 3 items weren't copied.");
 }
 
 TEST(LocalCopyJob, ReplacingWithOptionsLeavesTheOldFileWhenTheCopyFails) {

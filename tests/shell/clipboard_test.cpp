@@ -114,8 +114,9 @@ TEST_F(ClipboardTest, ReadsWhatOtherProgramsPut) {
 }
 
 // Each file address is made a whole path with its "." and ".." steps
-// resolved; another machine's file, a NUL and a path that isn't whole are
-// refused (as given), and addresses of other kinds are no files at all.
+// resolved; another machine's file, a NUL, a path that isn't whole and a
+// relative entry are refused (as given), and addresses of other kinds are no
+// files at all.
 TEST_F(ClipboardTest, FileAddressesAreResolvedOrRefused) {
   test::TempDir dir;
   dir.write("a/b/y.txt");
@@ -133,6 +134,7 @@ TEST_F(ClipboardTest, FileAddressesAreResolvedOrRefused) {
       {"file://elsewhere.example" + a, std::nullopt},
       {"file://" + a + "/x%00y", std::nullopt},
       {"file:relative/path", std::nullopt},
+      {"relative/path.txt", std::nullopt},
   };
   for (const Case& c : cases) {
     auto* data = new QMimeData();
@@ -149,6 +151,20 @@ TEST_F(ClipboardTest, FileAddressesAreResolvedOrRefused) {
       EXPECT_EQ((*files)->refused, std::vector<std::string>{c.address}) << c.address;
     }
   }
+}
+
+// An address longer than any path here is refused before any job, and
+// named by its start only.
+TEST_F(ClipboardTest, AnAddressLongerThanAnyPathIsRefusedAndNamedByItsStart) {
+  const std::string address = "file:///tmp/" + std::string(size_t(1) << 20, 'a');
+  auto* data = new QMimeData();
+  data->setData("text/uri-list", QByteArray::fromStdString(address) + "\r\n");
+  QGuiApplication::clipboard()->setMimeData(data);
+  auto files = read_clipboard_files();
+  ASSERT_TRUE(files && *files);
+  EXPECT_TRUE((*files)->paths.empty());
+  ASSERT_EQ((*files)->refused.size(), 1u);
+  EXPECT_EQ((*files)->refused[0], address.substr(0, 120) + "\u2026");
 }
 
 }  // namespace

@@ -144,6 +144,26 @@ class PastedAndDroppedPaths(AccessTest):
         self.assertEqual(os.listdir(self.dest), ["x.txt"])
         until(lambda: self.jobs() == 1, 20, "the one copy job's row")
 
+    def test_a_megabyte_address_and_a_relative_entry_are_refused_and_named(self):
+        self.start()
+        # An address longer than any path: refused before any job, named by its start only.
+        self.put_uri_list("file:///" + "a" * (1 << 20) + "\r\n")
+        self.paste()
+        node = self.notice("Couldn't paste")
+        self.assertLess(len(node.name), 400)
+        self.assertEqual(self.jobs(), 0)
+        self.dismiss(node)
+        # A relative entry beside a good one: the good one is copied, the other named.
+        good = os.path.join(self.src, "a", "x.txt")
+        self.put_uri_list("file://" + good + "\r\nsome/relative/file.txt\r\n")
+        self.paste()
+        self.notice("Couldn't paste \u201csome/relative/file.txt\u201d")
+        until(lambda: os.path.exists(os.path.join(self.dest, "x.txt")) and
+              digest(os.path.join(self.dest, "x.txt")) == digest(good), 30, "x.txt copied")
+        self.assertEqual(os.listdir(self.dest), ["x.txt"])
+        until(lambda: self.jobs() == 1, 20, "the one copy job's row")
+        self.assertLess(len(sqlite(self.db, "select coalesce(error, '') from jobs")), 1000)
+
     def drop(self, uri):
         """Drags the address from the tests' drag source onto the middle of the
         file list; gives what the source was told."""

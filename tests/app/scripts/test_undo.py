@@ -181,7 +181,7 @@ class UndoInTheWindow(AccessTest):
             self.skipTest("no immutable folders on this file system")
         self.addCleanup(subprocess.run, ["chattr", "-i", locked], capture_output=True)
         proc = self.start(self.docs, locked)
-        bar = self.job("ctrl+shift+c", ["report 1.txt"], "Couldn't copy report 1.txt: Access is denied.. ")
+        bar = self.job("ctrl+shift+c", ["report 1.txt"], "Couldn't copy report 1.txt: Access is denied. ")
         # The banner is an error's: its colour, light or dark, below the icon.
         e = self.extents(bar)
         png = self.home.path("screen.png")
@@ -200,7 +200,8 @@ class UndoInTheWindow(AccessTest):
         self.home.wrap = in_private_mounts(f"mount -t tmpfs -o size=512k tmpfs {shlex.quote(small)}; exec \"$@\"")
         proc = self.start(self.docs, small)
         self.job("ctrl+shift+c", ["huge.bin"],
-                 windows(os.path.join(small, "huge.bin")) + ": There is not enough space on the disk.. ")
+                 windows(os.path.join(small, "huge.bin")) + ": There is not enough space on the disk. "
+                 "1 item wasn't copied. ")
         self.home.stop(proc)
 
     def test_five_jobs_are_taken_back_newest_first(self):

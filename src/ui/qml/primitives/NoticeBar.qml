@@ -28,7 +28,8 @@ Item {
     implicitHeight: 12 + Math.max(16, column_height, has_action ? 32 : 0, 24) + 12
 
     Accessible.role: Accessible.Grouping
-    Accessible.name: title + ". " + message
+    // A title that ends its own sentence takes no second full stop.
+    Accessible.name: title + (/[.!?\u2026]$/.test(title) ? " " : ". ") + message
 
     Rectangle {
         anchors.fill: parent
