@@ -79,6 +79,22 @@ std::optional<std::string_view> partial_leaf_of(std::string_view name) {
   return name.substr(1, at - 1);
 }
 
+bool walk_below(const std::string& top,
+                const std::function<bool(const std::string& path, const sys::KindEntry& entry)>& visit) {
+  std::vector<std::string> stack{top};
+  while (!stack.empty()) {
+    const std::string folder = std::move(stack.back());
+    stack.pop_back();
+    auto entries = sys::list_folder_kinds(folder);
+    if (!entries) return false;
+    for (const auto& e : *entries) {
+      std::string path = core::join_path(folder, e.name);
+      if (visit(path, e) && e.kind == sys::EntryKind::Folder) stack.push_back(std::move(path));
+    }
+  }
+  return true;
+}
+
 std::vector<MadeItem> read_made_tree(const std::string& top, size_t& budget, uint64_t* partials_removed) {
   std::vector<MadeItem> out;
   auto first = read_made_item(top);
@@ -86,34 +102,27 @@ std::vector<MadeItem> read_made_tree(const std::string& top, size_t& budget, uin
   out.push_back(std::move(*first));
   if (!out.front().folder || budget == 0) return out;
   --budget;
-  std::vector<std::string> stack{top};
-  while (!stack.empty()) {
-    const std::string folder = std::move(stack.back());
-    stack.pop_back();
-    auto entries = sys::list_folder_kinds(folder);
-    if (!entries) {
-      out.resize(1);
-      return out;
+  bool within = true;
+  const bool listed = walk_below(top, [&](const std::string& path, const sys::KindEntry& e) {
+    if (partials_removed && e.kind != sys::EntryKind::Folder && partial_leaf_of(e.name)) {
+      if (sys::delete_file(path)) ++*partials_removed;
+      return false;
     }
-    for (const auto& e : *entries) {
-      std::string path = core::join_path(folder, e.name);
-      if (partials_removed && e.kind != sys::EntryKind::Folder && partial_leaf_of(e.name)) {
-        if (sys::delete_file(path)) ++*partials_removed;
-        continue;
-      }
-      if (budget == 0) {
-        out.resize(1);
-        return out;
-      }
-      auto m = read_made_item(path);
-      if (!m) continue;
-      --budget;
-      if (m->folder) {
-        m->inside = true;
-        stack.push_back(path);
-      }
-      out.push_back(std::move(*m));
+    if (!within || budget == 0) {
+      within = false;
+      return false;
     }
+    auto m = read_made_item(path);
+    if (!m) return false;
+    --budget;
+    const bool folder = m->folder;
+    if (folder) m->inside = true;
+    out.push_back(std::move(*m));
+    return folder;
+  });
+  if (!listed || !within) {
+    out.resize(1);
+    return out;
   }
   out.front().inside = true;
   return out;

@@ -14,6 +14,7 @@
 #include "jobs/job_json.h"
 #include "jobs/spec.h"
 #include "store/store.h"
+#include "sys/entry_kinds.h"
 #include "sys/error.h"
 #include "sys/expected.h"
 #include "sys/files.h"
@@ -48,6 +49,11 @@ bool still_made(const MadeItem& m);
 // What the items at the pairs' second paths are now (those that read), for
 // the undo record of the job that made them.
 std::vector<MadeItem> read_made_items(const std::vector<PathPair>& pairs);
+// Calls `visit` with the path and entry of every item below the folder `top`,
+// a folder's items after it where `visit` answers true for the folder; false
+// when a folder on the way couldn't be listed (the walk ends there).
+bool walk_below(const std::string& top,
+                const std::function<bool(const std::string& path, const sys::KindEntry& entry)>& visit);
 // The item at `top` and, for a real folder, every item inside it, the top
 // first: a folder whose items were all read is marked `inside` (its undo
 // then takes back only those). Each item read takes one of `budget`; a tree

@@ -151,30 +151,23 @@ void sort_made(const std::string& top, const Since& since, MadeNow& out) {
     return;
   }
   std::vector<std::string> mine, mine_folders{top}, added;
-  std::vector<std::string> stack{top};
-  while (!stack.empty()) {
-    const std::string folder = std::move(stack.back());
-    stack.pop_back();
-    auto entries = sys::list_folder_kinds(folder);
-    if (!entries) {
-      // What can't be read is left as it is.
-      out.changed.push_back(top);
-      return;
+  const bool listed = walk_below(top, [&](const std::string& path, const sys::KindEntry&) {
+    const MadeItem* c = since.made(path);
+    if (!c || since.replaced(path) || !still_made(*c)) {
+      added.push_back(path);
+      return false;
     }
-    for (const auto& e : *entries) {
-      std::string path = core::join_path(folder, e.name);
-      const MadeItem* c = since.made(path);
-      if (!c || since.replaced(path) || !still_made(*c)) {
-        added.push_back(std::move(path));
-        continue;
-      }
-      if (c->folder && c->inside.value_or(false)) {
-        mine_folders.push_back(path);
-        stack.push_back(std::move(path));
-      } else {
-        mine.push_back(std::move(path));
-      }
+    if (c->folder && c->inside.value_or(false)) {
+      mine_folders.push_back(path);
+      return true;
     }
+    mine.push_back(path);
+    return false;
+  });
+  if (!listed) {
+    // What can't be read is left as it is.
+    out.changed.push_back(top);
+    return;
   }
   if (added.empty()) {
     out.whole.push_back(top);

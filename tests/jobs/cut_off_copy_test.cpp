@@ -184,17 +184,9 @@ TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBac
 
     // Undo takes back every recorded copy and the folders they emptied;
     // what is left is only what the kill kept from the record, whole.
-    auto events = std::make_shared<test::Recorder>();
     {
-      auto engine = JobEngine::create(db, test::Recorder::sink_of(events));
-      std::string undo = enqueue_job(engine, spec::UndoLast{});
-      ASSERT_TRUE(events->wait_finished(undo));
-      auto f = *events->finished(undo);
+      auto f = test::run_alone(db, spec::UndoLast{});
       EXPECT_FALSE(f.failed) << f.text;
-      EXPECT_TRUE(test::eventually([&] {
-        std::scoped_lock held(engine.state->queues_lock);
-        return engine.state->busy_keys.empty();
-      }));
     }
     for (const auto& to : recorded) EXPECT_FALSE(fs::exists(*sys::to_host(to))) << to;
     size_t left = 0;
@@ -358,18 +350,7 @@ TEST(CutOffCopy, KilledAfterEachTimeCtrlZTakesBackEveryFinishedCopyAndNoOlderJob
     }
 
     store::Store s = restart(db);
-    auto events = std::make_shared<test::Recorder>();
-    std::string undo;
-    {
-      auto engine = JobEngine::create(s, test::Recorder::sink_of(events));
-      undo = enqueue_job(engine, spec::UndoLast{});
-      ASSERT_TRUE(events->wait_finished(undo));
-      EXPECT_TRUE(test::eventually([&] {
-        std::scoped_lock held(engine.state->queues_lock);
-        return engine.state->busy_keys.empty();
-      }));
-    }
-    auto f = *events->finished(undo);
+    auto f = test::run_alone(s, spec::UndoLast{});
     EXPECT_FALSE(f.failed) << f.text;
     EXPECT_EQ(test::tree_hashes(dir.host_path(name)), before) << f.text;
     // The cut-off job's row counts at least what it finished.

@@ -321,16 +321,8 @@ TreeHashes work_tree(const Case& c) { return test::tree_hashes(c.host("work")); 
 std::string run_older_copy(const Case& c, const std::string& db) {
   write(c.host("older.txt"), "copied before");
   fs::create_directories(c.host("work"));
-  auto store = store::open_store(db).value();
-  auto events = std::make_shared<test::Recorder>();
-  auto engine = JobEngine::create(store, test::Recorder::sink_of(events));
-  std::string id = enqueue_job(engine, spec::Copy{{c.win("older.txt")}, c.win("work")});
-  EXPECT_TRUE(events->wait_finished(id));
-  EXPECT_FALSE(events->finished(id)->failed);
-  EXPECT_TRUE(test::eventually([&] {
-    std::scoped_lock held(engine.state->queues_lock);
-    return engine.state->busy_keys.empty();
-  }));
+  std::string id;
+  EXPECT_FALSE(test::run_alone(store::open_store(db).value(), spec::Copy{{c.win("older.txt")}, c.win("work")}, &id).failed);
   return id;
 }
 
@@ -466,18 +458,7 @@ TEST(CutOffKinds, EveryKindCutOffAnywhereIsSettledAndTakenBackExactly) {
       }
 
       // Ctrl+Z: exactly the cut-off job, or, for one that can't be undone, the older one, named.
-      auto events = std::make_shared<test::Recorder>();
-      std::string undo;
-      {
-        auto engine = JobEngine::create(s, test::Recorder::sink_of(events));
-        undo = enqueue_job(engine, spec::UndoLast{});
-        ASSERT_TRUE(events->wait_finished(undo));
-        EXPECT_TRUE(test::eventually([&] {
-          std::scoped_lock held(engine.state->queues_lock);
-          return engine.state->busy_keys.empty();
-        }));
-      }
-      const auto f = *events->finished(undo);
+      const auto f = test::run_alone(s, spec::UndoLast{});
       const std::string older_state =
           test::scalar(s, "SELECT group_concat(state) FROM undo_entries WHERE job_id = '" + r.older + "'");
       if (!k.undoable) {

@@ -54,6 +54,19 @@ std::string read_host(const std::string& host_path) {
   return s.str();
 }
 
+event::Finished run_alone(const store::Store& store, JobSpec spec, std::string* id_out) {
+  auto events = std::make_shared<Recorder>();
+  auto engine = JobEngine::create(store, Recorder::sink_of(events));
+  std::string id = enqueue_job(engine, std::move(spec));
+  if (id_out) *id_out = id;
+  EXPECT_TRUE(events->wait_finished(id));
+  EXPECT_TRUE(eventually([&] {
+    std::scoped_lock held(engine.state->queues_lock);
+    return engine.state->busy_keys.empty();
+  }));
+  return events->finished(id).value_or(event::Finished{});
+}
+
 JobRun::JobRun() { i18n::set_language("en"); }
 
 JobRun::~JobRun() {

@@ -53,6 +53,10 @@ struct TrashRun : JobRun {
   ScopedEnv data{"XDG_DATA_HOME", dir.host_path("xdg")};
 };
 
+// Runs the job on an engine of its own over the store and waits until the
+// engine has nothing more to do; the job's Finished event.
+event::Finished run_alone(const store::Store& store, JobSpec spec, std::string* id_out = nullptr);
+
 std::string read_host(const std::string& host_path);
 
 // A 2 × 2 24-bit BMP.

@@ -45,19 +45,8 @@ def write(path, text):
         f.write(text)
 
 
-class UndoInTheWindow(AccessTest):
-    tools = ("sqlite3", "import")
-
-    def setUp(self):
-        super().setUp()
-        self.docs = self.home.path("home", "Documents")
-        self.work = self.home.path("home", "Work")
-        for i in range(1, 9):
-            write(os.path.join(self.docs, f"report {i}.txt"), f"report {i}, the new one " * (i + 3))
-        for i in (2, 3):
-            write(os.path.join(self.work, f"report {i}.txt"), f"report {i}, the old one in Work")
-
-    # ---- the window ----
+class JobSteps:
+    """The steps of a job in the window that the tests of undo share."""
 
     def start(self, left, right):
         proc = self.home.start_ready(left, "--second", right, env=self.env)
@@ -75,6 +64,21 @@ class UndoInTheWindow(AccessTest):
         self.assertEqual(self.send("select", ";".join(names)).returncode, 0)
         until(lambda: sorted(re.split(r"[\\/]", p)[-1] for p in self.send("selected").stdout.split("\n") if p)
               == sorted(names), 20, f"{names} selected")
+
+
+class UndoInTheWindow(JobSteps, AccessTest):
+    tools = ("sqlite3", "import")
+
+    def setUp(self):
+        super().setUp()
+        self.docs = self.home.path("home", "Documents")
+        self.work = self.home.path("home", "Work")
+        for i in range(1, 9):
+            write(os.path.join(self.docs, f"report {i}.txt"), f"report {i}, the new one " * (i + 3))
+        for i in (2, 3):
+            write(os.path.join(self.work, f"report {i}.txt"), f"report {i}, the old one in Work")
+
+    # ---- the window ----
 
     def notice(self, text, timeout=60.0):
         """The notice bar whose title and message read `text`."""
