@@ -419,7 +419,10 @@ TEST(CutOffKinds, EveryKindCutOffAnywhereIsSettledAndTakenBackExactly) {
 
     for (auto& r : runs) {
       SCOPED_TRACE(point_name(r.point));
-      ASSERT_TRUE(r.killed) << "not cut off";
+      if (!r.killed) {
+        ADD_FAILURE() << "not cut off";
+        continue;
+      }
       if (r.point == Point::BeforeFirst) {
         EXPECT_EQ(r.done, 0u);
       }
@@ -438,14 +441,15 @@ TEST(CutOffKinds, EveryKindCutOffAnywhereIsSettledAndTakenBackExactly) {
           << test::scalar(s, "SELECT group_concat(kind || ' ' || state || ' ' || coalesce(error, ''), '; ') FROM jobs");
       const auto settled = settle_cut_off_jobs(s, {closed[0].id});
       lock.share();
-      ASSERT_EQ(settled.size(), 1u);
+      EXPECT_EQ(settled.size(), 1u);
+      const SettledJob told = settled.empty() ? SettledJob{} : settled[0];
       // The start's count is what the disk shows; its record can take back
       // something when the disk shows something of it once its partial files went.
-      EXPECT_EQ(settled[0].finished, r.done);
+      EXPECT_EQ(told.finished, r.done);
       bool changed = work_tree(r.c) != r.before;
       for (int i = 0; i < int(r.states.size()); ++i)
         changed = changed || capture_attr_state(r.c.win("work/a/" + r.c.name(i))) != r.states[size_t(i)];
-      EXPECT_EQ(settled[0].undoable, k.undoable && changed);
+      EXPECT_EQ(told.undoable, k.undoable && changed);
 
       // No short or broken file under a final name, no partial file left.
       const auto allowed = allowed_contents(r.c, pictures);
