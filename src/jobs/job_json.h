@@ -170,6 +170,13 @@ struct UndoIntent {
   uint64_t inode = 0;
   bool operator==(const UndoIntent&) const = default;
 };
+// An item made outside of a job ("create_folder" with the item's paths and what it is).
+struct UndoNewItem {
+  std::vector<std::string> dirs;
+  std::vector<std::string> paths;
+  std::vector<MadeItem> made;
+  bool operator==(const UndoNewItem&) const = default;
+};
 // What a job's record holds from its start: the folder the job works in,
 // and whether it is a server transfer's (which only names its downloads).
 struct UndoOpened {
@@ -382,6 +389,12 @@ struct Record<jobs::UndoRename> {
 template <>
 struct Record<jobs::UndoDirs> {
   static constexpr auto fields = std::tuple{field("dirs", &jobs::UndoDirs::dirs, Missing::Required)};
+};
+template <>
+struct Record<jobs::UndoNewItem> {
+  static constexpr auto fields = std::tuple{field("dirs", &jobs::UndoNewItem::dirs, Missing::Required),
+                                            field("paths", &jobs::UndoNewItem::paths, Missing::Required),
+                                            field("made", &jobs::UndoNewItem::made, Missing::Required)};
 };
 template <>
 struct Record<jobs::UndoLinks> {

@@ -30,6 +30,9 @@ using i18n::fill_placeholders;
 using i18n::translate;
 using i18n::translate_plural;
 
+// The most items of a new item (from a template) its record names one by one.
+constexpr size_t kNewItemBudget = 10000;
+
 constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kUndoNames = {{
     {"copy", ORV_N("Copy")},
     {"move", ORV_N("Move")},
@@ -586,7 +589,9 @@ Undone undo_action(JobContext& ctx, const std::string& action, const nlohmann::j
     case UndoAction::Recycle: return undo_recycle(ctx, items);
     case UndoAction::Rename: return undo_rename(items);
     case UndoAction::Link: return undo_link(items);
-    case UndoAction::CreateFolder: return undo_create_folder(items);
+    // An item made outside of a job (a new file, an item from a template) goes while it is still as made.
+    case UndoAction::CreateFolder:
+      return array_member(items, "paths") ? undo_made_items(ctx, items, false) : undo_create_folder(items);
     case UndoAction::Attributes: return undo_attributes(items);
     case UndoAction::Sync: return undo_sync(ctx, items);
     case UndoAction::Label: return undo_label(ctx, items);
@@ -604,6 +609,7 @@ std::string describe_undo_entry(std::string_view action, const nlohmann::json& i
   std::string_view english;
   for (const auto& [a, name] : kUndoNames)
     if (a == action) english = name;
+  if (action == "create_folder" && array_member(items, "paths")) english = ORV_N("New item");
   if (english.empty()) return std::string(action);
   std::string name(i18n::translate_static("", english));
 
@@ -643,6 +649,20 @@ std::vector<shell::RecycledItem> undo_recycled_items(const nlohmann::json& items
 }
 
 std::string undid_copy_text(uint64_t n) { return fill(translate("", "Undid copy of {0}"), {items_text(n)}); }
+
+void record_new_item(const store::Store& store, const std::string& path) {
+  size_t budget = kNewItemBudget;
+  std::vector<MadeItem> made = read_made_tree(path, budget);
+  if (made.empty()) return;
+  // An empty new folder is a new folder; anything else goes only as it was made.
+  if (made.size() == 1 && made.front().folder) {
+    (void)store::store_push_undo_record(store, std::nullopt, undo_action_text(UndoAction::CreateFolder),
+                                        records::to_json(UndoDirs{{path}}));
+    return;
+  }
+  (void)store::store_push_undo_record(store, std::nullopt, undo_action_text(UndoAction::CreateFolder),
+                                      records::to_json(UndoNewItem{{}, {path}, std::move(made)}));
+}
 
 namespace {
 

@@ -31,6 +31,12 @@ std::vector<shell::RecycledItem> undo_recycled_items(const nlohmann::json& items
 // "Undid copy of {0}" with the count text.
 std::string undid_copy_text(uint64_t n);
 
+// Records an item made in a folder outside of a job (a new folder, a new
+// file, an item from a template), so that Ctrl+Z takes it back while it is
+// still as it was made: an empty folder as a new folder, anything else with
+// what it is (and each item inside it).
+void record_new_item(const store::Store& store, const std::string& path);
+
 // Puts a moved item back at its former path (its folders made as needed);
 // nothing at the former path is ever replaced. The failure's text:
 // "cancelled" when the job was stopped, the item kept at both places, access

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "job_run.h"
+#include "jobs/undo.h"
 #include "support/temp_dir.h"
 
 namespace orv::jobs {
@@ -124,6 +125,37 @@ TEST(OwnWork, AMovesUndoMovesBackOnlyTheMovedItemsAndNamesEveryOneItLeaves) {
   EXPECT_EQ(read_host(t.host("dst/c.txt")), "moved c.txt");
   EXPECT_EQ(read_host(t.host("src/d.txt")), "moved d.txt");
   EXPECT_FALSE(fs::exists(t.host("dst/d.txt")));
+}
+
+// An item made outside of a job (a new folder, a new file, an item from a
+// template) is on the undo stack as a job is, and goes only as it was made.
+TEST(OwnWork, ANewItemMadeOutsideOfAJobIsTakenBackWhileItIsAsMade) {
+  test::TrashRun t;
+  t.dir.write("w/older.txt", "older");
+  t.dir.mkdir("out");
+  ASSERT_FALSE(t.run(spec::Copy{{t.win("w\\older.txt")}, t.win("out")}).failed);
+  t.dir.mkdir("w/New folder");
+  record_new_item(t.db.store, t.win("w\\New folder"));
+  t.dir.write("w/New Text Document.txt", "");
+  record_new_item(t.db.store, t.win("w\\New Text Document.txt"));
+  t.dir.write("w/From template/notes.txt", "template notes");
+  record_new_item(t.db.store, t.win("w\\From template"));
+  // The template's item changed since: what is still as made goes.
+  t.dir.write("w/From template/mine.txt", "the user's");
+  auto u = t.undo_last();
+  EXPECT_EQ(u.text, "Removed 1 item; left 1 changed or added since: mine.txt");
+  EXPECT_FALSE(fs::exists(t.host("w/From template/notes.txt")));
+  EXPECT_TRUE(fs::exists(t.host("w/From template/mine.txt")));
+  // The new file, written to since: it stays.
+  t.dir.write("w/New Text Document.txt", "typed in");
+  u = t.undo_last();
+  EXPECT_EQ(u.text, "Removed 0 items; 1 wasn't the item the job made and stays (New Text Document.txt)");
+  EXPECT_TRUE(fs::exists(t.host("w/New Text Document.txt")));
+  u = t.undo_last();
+  EXPECT_EQ(u.text, "Removed the new folder");
+  EXPECT_FALSE(fs::exists(t.host("w/New folder")));
+  // Only then the older job.
+  EXPECT_EQ(t.undo_last().text, "Undid copy of 1 item");
 }
 
 // An older job's undo that found nothing to take back says so, with the job named.

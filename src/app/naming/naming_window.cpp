@@ -25,8 +25,10 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "jobs/undo.h"
 #include "shell/local_time.h"
 #include "shell/shell_new.h"
+#include "store/store.h"
 #include "sys/clock.h"
 #include "sys/environment.h"
 #include "sys/file_copy.h"
@@ -323,6 +325,8 @@ void make_new_folder(WindowState& w, size_t display) {
     show_notice(w, NoticeKind::Error, translate("", "Couldn't make the folder"), made.error().message());
     return;
   }
+  // Ctrl+Z takes it back as it takes back a job.
+  jobs::record_new_item(store::ui_store(), core::join_path(folder, *made));
   reload_selecting_new_item(w, display, *made);
 }
 
@@ -341,6 +345,7 @@ void make_new_file(WindowState& w, size_t display, size_t kind) {
                 made.error().message());
     return;
   }
+  jobs::record_new_item(store::ui_store(), *made);
   const std::string name = core::path_leaf_name(*made);
   // A command works on the file it was given: the file is only selected.
   if (std::holds_alternative<shell::ShellNewCommand>(entry.kind))
@@ -378,6 +383,7 @@ void make_from_template(WindowState& w, size_t display, const shell::NewPlusTemp
                 made.error().message());
     return;
   }
+  jobs::record_new_item(store::ui_store(), core::join_path(folder, *made));
   reload_selecting_new_item(w, display, *made);
 }
 

@@ -18,6 +18,7 @@
 #include "app/tree/tree.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
+#include "store/jobs.h"
 #include "store/saved.h"
 #include "store/store.h"
 #include "support/error_output.h"
@@ -521,6 +522,20 @@ TEST_F(NamingWindow, NewFolderFromTheMenuIsNamedFreelyAndRenamedInPlace) {
   EXPECT_FALSE(rows->rows()[0].disabled);
   emit w->face->popup_choose(0);
   EXPECT_TRUE(there("New folder (3)"));
+}
+
+// A folder made by New folder is on the undo stack: Ctrl+Z takes it back
+// before any older job.
+TEST_F(NamingWindow, ANewFolderIsTheNewestRecordToUndo) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  make_new_folder(*w, 0);
+  ASSERT_TRUE(there("New folder"));
+  auto last = store::store_last_done_undo(store::ui_store());
+  ASSERT_TRUE(last && *last);
+  EXPECT_EQ((*last)->action, "create_folder");
+  EXPECT_EQ((*last)->items.dump(), nlohmann::json({{"dirs", {dir_.win_path("New folder")}}}).dump());
+  (void)store::store_mark_undo_undone(store::ui_store(), (*last)->id);
 }
 
 TEST_F(NamingWindow, TheTerminalStartsInTheFolderWithoutAShellLine) {
