@@ -86,6 +86,7 @@ struct CopyMoveState {
   std::string dest_prefix;                // dest with its separator
   bool plain_dest = false;                // dest_prefix and a plain name make a path as the parser gives it
   std::optional<std::string> error;       // the first error text
+  uint64_t left = 0;                      // then: the chosen items it left, the failing one among them
   bool stopped = false;
   uint64_t not_allowed = 0;               // items the user didn't let through with elevation
   std::vector<std::string> folders;       // folders whose listings change
@@ -649,6 +650,8 @@ void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::v
     }
     if (auto* f = std::get_if<copy_outcome::Failed>(&r)) {
       st.error = f->text;
+      // The failing item and those after it that were to go.
+      st.left = uint64_t(std::count_if(targets.begin() + ptrdiff_t(i), targets.end(), [](const TopTarget& t) { return !t.skip; }));
       return;
     }
   }
@@ -782,8 +785,7 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
   if (st.error) {
     ctx.set_state(JobState::Failed, *st.error);
     // The failing item named, and how many were left (it among them).
-    const uint64_t done = ctx.control->files_done.load();
-    const auto left = static_cast<int64_t>(ctx.files_total > done ? ctx.files_total - done : 0);
+    const auto left = static_cast<int64_t>(st.left);
     if (left == 0) return JobFailed{*st.error, std::move(st.folders)};
     std::string text = st.move ? i18n::translate_plural("", "{0} {n} item wasn't moved.", "{0} {n} items weren't moved.", left)
                                : i18n::translate_plural("", "{0} {n} item wasn't copied.", "{0} {n} items weren't copied.", left);

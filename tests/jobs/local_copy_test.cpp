@@ -183,7 +183,8 @@ TEST(LocalCopyJob, AMoveFromSeveralFoldersTakesEachFromItsOwn) {
     EXPECT_EQ(t.log(id), want_log);
     if (c.gone) {
       EXPECT_TRUE(f.failed);
-      EXPECT_EQ(f.text, t.win("a/gone.txt") + ": The system cannot find the file specified. (os error 2)");
+      // The gone one, sub and w.txt were left.
+      EXPECT_EQ(f.text, t.win("a/gone.txt") + ": The system cannot find the file specified. (os error 2) 3 items weren't moved.");
       EXPECT_EQ(read_host(t.host("a/sub/in.txt")), "in");
     } else {
       EXPECT_FALSE(f.failed) << f.text;
@@ -357,7 +358,7 @@ TEST(LocalCopyJob, AMoveOfManyItemsWithASourceGoneFailsAtIt) {
   std::string id;
   auto f = t.run(spec::Move{sources, t.win("dest")}, &id);
   EXPECT_TRUE(f.failed);
-  EXPECT_EQ(f.text, t.win("src\\gone.txt") + ": The system cannot find the file specified. (os error 2)");
+  EXPECT_EQ(f.text, t.win("src\\gone.txt") + ": The system cannot find the file specified. (os error 2) 601 items weren't moved.");
   EXPECT_EQ(t.row(id, "state"), "failed");
   auto log = t.log(id);
   ASSERT_EQ(log.size(), 400u);
