@@ -833,7 +833,7 @@ JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<
   // their order; the job ends once the last is written.
   WritesBeside writing(ctx);
   if (auto refused = plan_copy_move(ctx, st, sources, options)) {
-    ctx.end_record(/*keep=*/false);
+    ctx.drop_record();
     return std::move(*refused);
   }
   CopyRun run(*ctx.control, options, st.move);

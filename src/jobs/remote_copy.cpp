@@ -553,7 +553,7 @@ JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<std
   // at the end (a server transfer leaves nothing to undo).
   struct DropRecord {
     const JobContext& ctx;
-    ~DropRecord() { ctx.end_record(/*keep=*/false); }
+    ~DropRecord() { ctx.drop_record(); }
   } drop_record{ctx};
   if (!job.stopped()) job.name_downloads();
   if (!job.stopped()) {

@@ -215,14 +215,11 @@ void JobContext::name_ahead_json(std::string items_json, std::string_view member
   });
 }
 
-void JobContext::end_record(bool keep) const {
-  write([store = store, record = record, keep] {
+void JobContext::drop_record() const {
+  write([store = store, record = record] {
     if (!record->entry || record->ended) return;
     record->ended = true;
-    if (keep)
-      (void)store::store_close_undo(store, record->entry);
-    else
-      (void)store::store_drop_undo(store, record->entry);
+    (void)store::store_drop_undo(store, record->entry);
   });
 }
 

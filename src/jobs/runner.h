@@ -140,9 +140,8 @@ struct JobContext {
   // The same with elements of another form (attribute states), as a JSON
   // array text, for the record's member `member`.
   void name_ahead_json(std::string items_json, std::string_view member = "intents") const;
-  // The record made done as its parts hold it (its names ahead go), or
-  // dropped when `keep` is false: the job's own end of its record.
-  void end_record(bool keep) const;
+  // The job's own end of a record it leaves nothing in: dropped.
+  void drop_record() const;
   // A store write: through the writer when there is one, else now.
   void write(std::function<void()> task) const;
   // The same, returning once it is written (what must be in the store before the job goes on).
@@ -179,20 +178,6 @@ class ProgressTicker {
   Wake stop_;
   std::thread thread_;
 };
-
-// Runs `beside` on a thread of its own while `work` runs on this one, and
-// waits for both (one after the other when no thread can be made).
-template <class Beside, class Work>
-void run_beside(Beside&& beside, Work&& work) {
-  std::thread other;
-  try {
-    other = std::thread(std::ref(beside));
-  } catch (const std::system_error&) {
-    beside();
-  }
-  work();
-  if (other.joinable()) other.join();
-}
 
 // The parents of the items, sorted by path identity, one per identity.
 std::vector<std::string> touched_folders(const std::vector<std::string>& items);

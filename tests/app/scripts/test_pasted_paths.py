@@ -153,11 +153,15 @@ class PastedAndDroppedPaths(AccessTest):
         self.assertLess(len(node.name), 400)
         self.assertEqual(self.jobs(), 0)
         self.dismiss(node)
-        # A relative entry beside a good one: the good one is copied, the other named.
+        # A relative entry: left out, and said so.
+        self.put_uri_list("some/relative/file.txt\r\n")
+        self.paste()
+        self.dismiss(self.notice("Couldn't paste \u201csome/relative/file.txt\u201d"))
+        self.assertEqual(self.jobs(), 0)
+        # Beside a good one: the good one is copied.
         good = os.path.join(self.src, "a", "x.txt")
         self.put_uri_list("file://" + good + "\r\nsome/relative/file.txt\r\n")
         self.paste()
-        self.notice("Couldn't paste \u201csome/relative/file.txt\u201d")
         until(lambda: os.path.exists(os.path.join(self.dest, "x.txt")) and
               digest(os.path.join(self.dest, "x.txt")) == digest(good), 30, "x.txt copied")
         self.assertEqual(os.listdir(self.dest), ["x.txt"])
