@@ -204,7 +204,8 @@ sys::Expected<size_t, std::string> take_back(JobContext& ctx, MadeNow& now, cons
             now.added.push_back(std::move(p));
     }
   }
-  return now.whole.size() + (now.folders.size() - std::min(now.folders.size(), stayed));
+  const auto removed = std::count_if(now.folders.begin(), now.folders.end(), [](const std::string& f) { return !item_exists(f); });
+  return now.whole.size() + size_t(removed);
 }
 
 // The end of an undo that took back `taken` items and left those changed
