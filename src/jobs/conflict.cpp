@@ -97,10 +97,9 @@ CopyAction ask_conflict(JobContext& ctx, std::optional<StandingAnswer>& standing
   }
 }
 
-FailedItemAction ask_failed_item(JobContext& ctx, bool& skip_all, std::string_view source, const std::string& text,
-                                 bool move) {
+FailedItemAction ask_failed_item(JobContext& ctx, bool& skip_all, event::ItemFailed question) {
   if (skip_all) return FailedItemAction::Skip;
-  ctx.send(event::ItemFailed{ctx.id, std::string(source), text, move});
+  ctx.send(std::move(question));
   ctx.set_state(JobState::WaitingUser);
   auto answer = wait_for_failure_answer(*ctx.control, ctx.replies);
   if (!answer) return FailedItemAction::Stop;  // the row keeps waiting_user until the job's end state

@@ -10,6 +10,7 @@
 
 #include "jobs/conflict_question.h"
 #include "jobs/control.h"
+#include "jobs/events.h"
 
 namespace orv::jobs {
 
@@ -55,9 +56,8 @@ CopyAction ask_conflict(JobContext& ctx, std::optional<StandingAnswer>& standing
                         std::string_view destination);
 
 // The failure callback of a copy or move job: skips at once once the user
-// said "Skip all" (`skip_all`), else asks the UI (event::ItemFailed, the row
-// in waiting_user) and waits. Stop when the job was stopped meanwhile.
-FailedItemAction ask_failed_item(JobContext& ctx, bool& skip_all, std::string_view source, const std::string& text,
-                                 bool move);
+// said "Skip all" (`skip_all`), else asks the UI `question` (the row in
+// waiting_user) and waits. Stop when the job was stopped meanwhile.
+FailedItemAction ask_failed_item(JobContext& ctx, bool& skip_all, event::ItemFailed question);
 
 }  // namespace orv::jobs

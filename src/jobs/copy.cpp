@@ -203,7 +203,7 @@ class Walk {
   Decided decided(CopyOutcome& r) {
     auto* f = std::get_if<Failed>(&r);
     if (!f || f->item.empty() || !run_.on_failure) return Decided::Stands;
-    switch (run_.on_failure(f->item, f->text)) {
+    switch (run_.on_failure(f->item, f->text, f->reason)) {
       case FailedItemAction::Retry: return Decided::Again;
       case FailedItemAction::Skip: break;
       case FailedItemAction::Stop:

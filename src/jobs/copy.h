@@ -51,8 +51,10 @@ struct Intent {
   bool aside = false;
 };
 
-// Decides an item that failed: its source and the failure's text.
-using FailureHandler = std::function<FailedItemAction(std::string_view source, const std::string& text)>;
+// Decides an item that failed: its source, the failure's text (what failed
+// and why) and why alone.
+using FailureHandler =
+    std::function<FailedItemAction(std::string_view source, const std::string& text, const std::string& reason)>;
 
 // The state of one copy or move walk.
 struct CopyRun {

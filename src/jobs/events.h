@@ -34,12 +34,12 @@ struct Conflict {
   jobs::Conflict conflict;
 };
 // The job waits in waiting_user for a Failure answer: an item failed on its
-// own (its source, the failure's text); skip it, skip every such item, try
-// it again, or stop?
+// own; skip it, skip every such item, try it again, or stop?
 struct ItemFailed {
   std::string id;
   std::string source;
-  std::string text;
+  std::string text;    // what failed and why, as the job's failure would read
+  std::string reason;  // why alone
   bool move = false;
 };
 // The job waits for Elevate: may the refused items be done as administrator?

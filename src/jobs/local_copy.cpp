@@ -844,8 +844,8 @@ JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<
   run.intend = [&ctx, &st](std::vector<Intent> items) { write_intents(ctx, st, items); };
   // An item that fails on its own is asked about; "Skip all" answers the rest.
   bool skip_all = false;
-  run.on_failure = [&ctx, &st, &skip_all](std::string_view source, const std::string& text) {
-    return ask_failed_item(ctx, skip_all, source, text, st.move);
+  run.on_failure = [&ctx, &st, &skip_all](std::string_view source, const std::string& text, const std::string& why) {
+    return ask_failed_item(ctx, skip_all, event::ItemFailed{ctx.id, std::string(source), text, why, st.move});
   };
   run.destination_chain = std::move(st.dest_chain);
   run.created.reserve(std::min(sources.size(), kLogBatch));  // a pair for each source that goes through
