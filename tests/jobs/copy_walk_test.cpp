@@ -97,7 +97,7 @@ TEST(CopyWalk, AnUnreadableFolderIsAskedAboutAndTheRestIsCopied) {
       EXPECT_EQ(fs::exists(t.host("dest/src/locked")), all);
       EXPECT_EQ(fs::exists(t.host("dest/src/sub/shut")), all);
       std::vector<std::string> rows = t.log(id);
-      std::sort(rows.begin() + 1, rows.end());
+      if (!rows.empty()) std::sort(rows.begin() + 1, rows.end());
       std::vector<std::string> want_rows = {"copy|" + t.win("src") + "|" + t.win("dest\\src") + "|ok|"};
       if (!all) {
         want_rows.push_back("copy|" + t.win("src\\locked") + "|" + t.win("dest\\src\\locked") +
@@ -250,11 +250,11 @@ TEST(CopyWalk, ACopiedFolderKeepsItsSourcesModificationTime) {
 struct Problems {
   std::string text;
   void expect(bool ok, const std::string& what) {
-    if (!ok) text += what + "\n";
+    if (!ok) text += what.substr(0, 300) + "\n";
   }
-  template <class A, class B>
-  void equal(const A& got, const B& want, const std::string& what) {
-    if (!(got == want)) text += what + ": got \"" + std::string(got) + "\", want \"" + std::string(want) + "\"\n";
+  void equal(const std::string& got, const std::string& want, const std::string& what) {
+    // A path grown by a copy into itself is cut short.
+    if (got != want) text += what + ": got \"" + got.substr(0, 300) + "\", want \"" + want + "\"\n";
   }
 };
 
