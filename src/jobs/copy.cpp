@@ -360,8 +360,7 @@ class Walk {
   // A new folder, made open to its owner only while it is filled, takes its
   // source's times (once everything is in it) and permission bits.
   static void give_mode(const Frame& f) {
-    if (f.facts) (void)sys::give_folder_times(f.destination, *f.facts);
-    (void)sys::give_folder_mode_of(*f.folder, f.destination);
+    (void)sys::give_folder_mode_of(*f.folder, f.destination, f.facts ? &*f.facts : nullptr);
   }
 
   // Opens and lists the source folder, refusing one the walk has entered
