@@ -205,14 +205,19 @@ void start_conflict_thumbnails(WindowState& w, const ConflictQuestion& question)
   });
 }
 
-void show_conflict_question(WindowState& w, const ConflictQuestion& question) {
+// The job's row waits; the question waits too while another is shown (true then).
+bool question_waits(WindowState& w, const WaitingQuestion& question) {
   JobsState& s = jobs_of(w);
-  if (JobRow* r = find_row(s, question.id)) r->state = JobRowState::Waiting;
+  if (JobRow* r = find_row(s, id_of(question))) r->state = JobRowState::Waiting;
   update_jobs_bar(w);
-  if (question_open(w)) {
-    s.questions.push_back(question);
-    return;
-  }
+  if (!question_open(w)) return false;
+  s.questions.push_back(question);
+  return true;
+}
+
+void show_conflict_question(WindowState& w, const ConflictQuestion& question) {
+  if (question_waits(w, question)) return;
+  JobsState& s = jobs_of(w);
   s.open_conflict = question.id;
   const jobs::Conflict& c = question.conflict;
   const auto parent = core::parent_path(c.destination);
@@ -234,17 +239,11 @@ void show_conflict_question(WindowState& w, const ConflictQuestion& question) {
 
 // "Couldn't copy locked: Access is denied.", and where the item is.
 void show_failure_question(WindowState& w, const FailureQuestion& question) {
-  JobsState& s = jobs_of(w);
-  if (JobRow* r = find_row(s, question.id)) r->state = JobRowState::Waiting;
-  update_jobs_bar(w);
-  if (question_open(w)) {
-    s.questions.push_back(question);
-    return;
-  }
-  s.open_failure = question.id;
+  if (question_waits(w, question)) return;
+  jobs_of(w).open_failure = question.id;
   ui::MainWindow* f = w.face;
-  f->set_failure_title(q(sys::display_name(jobs::failed_items_text(question.move, {core::path_leaf_name(question.source)}, 1,
-                                                             question.reason))));
+  f->set_failure_title(q(sys::display_name(
+      jobs::failed_items_text(question.move, {core::path_leaf_name(question.source)}, 1, question.reason))));
   auto host = sys::to_host(question.source);
   f->set_failure_message(q(sys::display_name(host ? *host : question.source)));
   f->set_failure_open(false);

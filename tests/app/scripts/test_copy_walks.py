@@ -7,35 +7,11 @@ read is asked about, skipped, and the rest is copied and taken back by
 Ctrl+Z; and copied folders keep their times. The mounts are the program's
 own (a mount namespace of its own, root only); the unreadable folder is
 another user's, read by a program without the right to read everything."""
-import hashlib
 import os
 import shlex
 
 from apptest import AccessTest, in_private_mounts, main_on_a_private_bus, need, sqlite, until
-
-
-def tree(root):
-    """Every item under the folder: a file's hash, "dir" for a folder."""
-    out = {}
-    for folder, subs, files in os.walk(root):
-        for name in subs:
-            out[os.path.relpath(os.path.join(folder, name), root)] = "dir"
-        for name in files:
-            path = os.path.join(folder, name)
-            with open(path, "rb") as f:
-                out[os.path.relpath(path, root)] = hashlib.sha256(f.read()).hexdigest()
-    return out
-
-
-def windows(path):
-    """The program's name of a host path."""
-    return "C:" + path.replace("/", "\\")
-
-
-def write(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(text)
+from test_undo import tree, windows, write
 
 
 class CopyWalksInTheWindow(AccessTest):
