@@ -12,6 +12,7 @@ import shlex
 
 from apptest import AccessTest, in_private_mounts, main_on_a_private_bus, need, sqlite, until
 from test_undo import tree, windows, write
+import test_drops
 
 
 class CopyWalksInTheWindow(AccessTest):
@@ -103,6 +104,22 @@ class CopyWalksInTheWindow(AccessTest):
         self.home.stop(proc)
         self.assertEqual(tree(src), before)
 
+    def test_a_folder_dropped_into_itself_through_a_bind_mount_is_refused(self):
+        src = os.path.join(self.root, "src")
+        alias = os.path.join(self.root, "alias")
+        write(os.path.join(src, "keep.txt"), "keep")
+        os.makedirs(os.path.join(src, "D2"))
+        os.makedirs(alias)
+        before = tree(src)
+        self.home.wrap = in_private_mounts(f"mount --bind {shlex.quote(src)} {shlex.quote(alias)}; exec \"$@\"")
+        self.start(self.root, src)
+        # The alias's row dragged onto D2's row in the other display.
+        centre = lambda name: (lambda e: (e.x + e.width // 2, e.y + e.height // 2))(self.extents(self.named(name)))
+        # The mount is on the same volume as far as a drop can tell: a move.
+        test_drops.DropsOnTheWindow.drag(self, centre("alias"), centre("D2"))
+        self.notice("Can't move a folder into itself: alias")
+        self.assertEqual(tree(src), before)
+
     def test_a_folder_moved_out_of_a_read_only_mount_is_a_copy(self):
         ro = os.path.join(self.root, "ro")
         dest = os.path.join(self.root, "dest")
@@ -159,10 +176,13 @@ class CopyWalksInTheWindow(AccessTest):
         self.notice("Copied 1 item (locked was left out: Access is denied.)")
         copied = tree(os.path.join(dest, "src"))
         self.assertEqual(copied, {k: v for k, v in tree(src).items() if not k.startswith("locked")})
-        self.assertEqual(self.rows(), ["copy|ok|", "copy|failed|Access is denied."])
+        # What was copied is logged as the folder, or item by item once the
+        # question kept the job waiting past its next record.
+        rows = self.rows()
+        self.assertEqual([r for r in rows if r != "copy|ok|"], ["copy|failed|Access is denied."])
         # Ctrl+Z takes back what was made, and says so.
         self.keys("ctrl+z")
-        self.notice("Undid copy of 1 item")
+        self.notice("Undid copy of ")
         until(lambda: tree(dest) == {}, 30, "the copy taken back")
         self.home.stop(proc)
 
