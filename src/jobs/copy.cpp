@@ -583,6 +583,7 @@ class Walk {
                        : sys::copy_file(source, destination, flags, progress);
     if (!copied) {
       if (c.stopped()) return Stopped{};
+      c.bytes_done.store(base);  // nothing of it is there: a retry or a skip counts it anew
       // A FIFO, socket or device that can't be made there is left out and named.
       if (from ? sys::is_special_file(from.in(source)) : sys::is_special_file(source)) {
         ++c.files_done;

@@ -61,10 +61,6 @@ constexpr size_t kKindsFromListingFrom = 1000;
 constexpr size_t kListingPerSource = 8;
 constexpr size_t kListingSlack = 1024;
 
-}  // namespace
-
-namespace {
-
 // Whether the folder is one of the chain's (the destination and the folders
 // above it, by identity); with no chain to go by, whether its real path
 // holds the destination's.
