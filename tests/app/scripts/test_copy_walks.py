@@ -56,7 +56,9 @@ class CopyWalksInTheWindow(AccessTest):
         return sqlite(self.db, "select action || '|' || result || '|' || ifnull(detail, '') from file_log "
                                "order by id").split("\n")
 
-    def test_a_folder_is_never_pasted_or_moved_into_itself_through_a_bind_mount(self):
+    def aliased_source(self):
+        """w/src (keep.txt, sub/in.txt, the empty D2 and sub/D3) and w/alias, a bind
+        mount of it that is the program's own (in its mount namespace); src's tree."""
         src = os.path.join(self.root, "src")
         alias = os.path.join(self.root, "alias")
         write(os.path.join(src, "keep.txt"), "keep")
@@ -64,9 +66,11 @@ class CopyWalksInTheWindow(AccessTest):
         os.makedirs(os.path.join(src, "D2"))
         os.makedirs(os.path.join(src, "sub", "D3"))
         os.makedirs(alias)
-        before = tree(src)
-        # The alias is the program's own: a bind mount of src in its mount namespace.
         self.home.wrap = in_private_mounts(f"mount --bind {shlex.quote(src)} {shlex.quote(alias)}; exec \"$@\"")
+        return src, alias, tree(src)
+
+    def test_a_folder_is_never_pasted_or_moved_into_itself_through_a_bind_mount(self):
+        src, alias, before = self.aliased_source()
         proc = self.start(self.root)
         # The alias copied and pasted into src/D2.
         self.select("alias")
@@ -87,13 +91,7 @@ class CopyWalksInTheWindow(AccessTest):
                          ["failed Can't copy a folder into itself: alias", "failed Can't move a folder into itself: sub"])
 
     def test_a_folder_copied_to_the_other_display_through_a_bind_mount_is_refused(self):
-        src = os.path.join(self.root, "src")
-        alias = os.path.join(self.root, "alias")
-        write(os.path.join(src, "keep.txt"), "keep")
-        os.makedirs(os.path.join(src, "D2"))
-        os.makedirs(alias)
-        before = tree(src)
-        self.home.wrap = in_private_mounts(f"mount --bind {shlex.quote(src)} {shlex.quote(alias)}; exec \"$@\"")
+        src, alias, before = self.aliased_source()
         proc = self.start(self.root, os.path.join(alias, "D2"))
         self.select("src")
         self.keys("ctrl+shift+c")
@@ -105,13 +103,7 @@ class CopyWalksInTheWindow(AccessTest):
         self.assertEqual(tree(src), before)
 
     def test_a_folder_dropped_into_itself_through_a_bind_mount_is_refused(self):
-        src = os.path.join(self.root, "src")
-        alias = os.path.join(self.root, "alias")
-        write(os.path.join(src, "keep.txt"), "keep")
-        os.makedirs(os.path.join(src, "D2"))
-        os.makedirs(alias)
-        before = tree(src)
-        self.home.wrap = in_private_mounts(f"mount --bind {shlex.quote(src)} {shlex.quote(alias)}; exec \"$@\"")
+        src, alias, before = self.aliased_source()
         self.start(self.root, src)
         # The alias's row dragged onto D2's row in the other display.
         centre = lambda name: (lambda e: (e.x + e.width // 2, e.y + e.height // 2))(self.extents(self.named(name)))
