@@ -97,4 +97,20 @@ CopyAction ask_conflict(JobContext& ctx, std::optional<StandingAnswer>& standing
   }
 }
 
+FailedItemAction ask_failed_item(JobContext& ctx, bool& skip_all, event::ItemFailed question) {
+  if (skip_all) return FailedItemAction::Skip;
+  ctx.send(std::move(question));
+  ctx.set_state(JobState::WaitingUser);
+  auto answer = wait_for_failure_answer(*ctx.control, ctx.replies);
+  if (!answer) return FailedItemAction::Stop;  // the row keeps waiting_user until the job's end state
+  ctx.set_state(JobState::Running);
+  switch (answer->choice) {
+    case FailureChoice::SkipAll: skip_all = true; return FailedItemAction::Skip;
+    case FailureChoice::Skip: return FailedItemAction::Skip;
+    case FailureChoice::Retry: return FailedItemAction::Retry;
+    case FailureChoice::Stop: break;
+  }
+  return FailedItemAction::Stop;
+}
+
 }  // namespace orv::jobs

@@ -10,6 +10,7 @@
 
 #include "jobs/conflict_question.h"
 #include "jobs/control.h"
+#include "jobs/events.h"
 
 namespace orv::jobs {
 
@@ -27,6 +28,10 @@ struct Skip {};
 struct Stop {};
 }  // namespace copy_action
 using CopyAction = std::variant<copy_action::Overwrite, copy_action::NewName, copy_action::Skip, copy_action::Stop>;
+
+// What the copy engine does with an item that failed on its own (it can't
+// be read, say), as the job's question answers.
+enum class FailedItemAction : uint8_t { Skip, Retry, Stop };
 
 // An answer kept for the rest of a job ("Do the same for the rest of this job").
 struct StandingAnswer {
@@ -49,5 +54,10 @@ Conflict describe_conflict(std::string_view source, std::string_view destination
 // the answer. Stop when the job was stopped meanwhile.
 CopyAction ask_conflict(JobContext& ctx, std::optional<StandingAnswer>& standing, std::string_view source,
                         std::string_view destination);
+
+// The failure callback of a copy or move job: skips at once once the user
+// said "Skip all" (`skip_all`), else asks the UI `question` (the row in
+// waiting_user) and waits. Stop when the job was stopped meanwhile.
+FailedItemAction ask_failed_item(JobContext& ctx, bool& skip_all, event::ItemFailed question);
 
 }  // namespace orv::jobs

@@ -16,6 +16,11 @@ ConflictChoice conflict_dialog_choice(int index) {
   return static_cast<ConflictChoice>(index);
 }
 
+FailureChoice failure_dialog_choice(int index) {
+  if (index < 0 || index > int(FailureChoice::Stop)) return FailureChoice::Stop;
+  return static_cast<FailureChoice>(index);
+}
+
 std::string JobControl::current() const {
   std::lock_guard lock(mutex_);
   return current_;
@@ -117,6 +122,16 @@ std::optional<JobReply> wait_for_reply(JobControl& control, ReplyReceiver& repli
     bool elevate = std::holds_alternative<reply::Elevate>(*r);
     if ((conflict && want_conflict) || (elevate && !want_conflict)) return r;
     // Stop comes with the stop flag, which ends the loop; other replies are dropped.
+  }
+  return std::nullopt;
+}
+
+std::optional<reply::Failure> wait_for_failure_answer(JobControl& control, ReplyReceiver& replies) {
+  while (!control.stopped()) {
+    auto [status, r] = replies.receive(kBeat.count());
+    if (status == ReplyReceiver::Status::Closed) return std::nullopt;
+    if (status == ReplyReceiver::Status::TimedOut) continue;
+    if (const auto* answer = std::get_if<reply::Failure>(&*r)) return *answer;
   }
   return std::nullopt;
 }

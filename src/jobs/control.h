@@ -27,6 +27,11 @@ enum class ConflictChoice : uint8_t { Replace, KeepBoth, RenameExisting, KeepNew
 // an answer that can't be read never lets a job go on.
 ConflictChoice conflict_dialog_choice(int index);
 
+// The answers to the question about an item that failed, in the order of
+// its buttons; any other index of the dialog is Stop.
+enum class FailureChoice : uint8_t { Skip, SkipAll, Retry, Stop };
+FailureChoice failure_dialog_choice(int index);
+
 namespace reply {
 struct Answer {
   ConflictChoice choice = ConflictChoice::Skip;
@@ -37,9 +42,12 @@ struct Elevate {
   bool yes = false;  // go on as administrator for the refused items
 };
 struct Stop {};
+struct Failure {
+  FailureChoice choice = FailureChoice::Stop;
+};
 }  // namespace reply
 
-using JobReply = std::variant<reply::Answer, reply::Elevate, reply::Stop>;
+using JobReply = std::variant<reply::Answer, reply::Elevate, reply::Stop, reply::Failure>;
 
 // The control block of one running job, shared by its threads and the engine.
 class JobControl {
@@ -113,5 +121,7 @@ std::pair<ReplySender, ReplyReceiver> reply_channel();
 // else the administrator answer; replies of the other kind are dropped. None
 // when the job is stopped or the engine closed the channel.
 std::optional<JobReply> wait_for_reply(JobControl& control, ReplyReceiver& replies, bool want_conflict);
+// Waits for the answer to a failed item's question; other replies are dropped.
+std::optional<reply::Failure> wait_for_failure_answer(JobControl& control, ReplyReceiver& replies);
 
 }  // namespace orv::jobs

@@ -1,10 +1,12 @@
 #include "jobs/copy.h"
 
 #include <memory>
+#include <unordered_set>
 #include <utility>
 
 #include "core/path.h"
 #include "core/unicode.h"
+#include "i18n/translate.h"
 #include "jobs/copy_options.h"
 #include "jobs/moved_source.h"
 #include "jobs/item_steps.h"
@@ -56,6 +58,17 @@ std::string copy_failure(std::string_view source, std::string_view destination, 
 }
 
 bool denied(const sys::Error& e) { return e.code == sys::ERROR_ACCESS_DENIED; }
+
+// The failure of one item (the job may skip it and go on), or, when the
+// failure is the destination's whichever item goes there (a full disk, a
+// folder that isn't there), the walk's.
+Failed item_failed(const std::string& source, const std::string& destination, std::string text,
+                   const sys::Error& e) {
+  const bool not_there = e.code == sys::ERROR_PATH_NOT_FOUND || e.code == sys::ERROR_FILE_NOT_FOUND;
+  if (destination_failure(e) || (not_there && e.context == destination))
+    return Failed{std::move(text)};
+  return Failed{std::move(text), source, destination, trimmed_message(e.code)};
+}
 
 bool pause_point(JobControl& c) {
   if (c.paused()) return c.wait_while_paused();
@@ -125,6 +138,7 @@ struct Frame {
   bool record_created = false;  // a new top folder: one entry of `created` when all went well
   std::shared_ptr<const sys::OpenFolder> folder;  // the source folder
   From at;                                        // the source folder in its parent
+  std::optional<sys::FolderFacts> facts;          // the source folder's, read when it was opened
   // In a new folder: the items inside it that are done, recorded one by one
   // should the folder not be finished (a failure, a stop, or a record
   // written while it is copied).
@@ -136,13 +150,23 @@ struct Frame {
   int64_t items_apart = 0;
 };
 
+// A source folder opened and listed, not yet entered.
+struct Listed {
+  sys::OpenFolder folder;
+  std::vector<sys::KindEntry> entries;
+  std::optional<sys::FolderFacts> facts;
+};
+
 class Walk {
  public:
-  Walk(CopyRun& run, const ConflictHandler& handler) : run_(run), handler_(handler) {}
+  Walk(CopyRun& run, const ConflictHandler& handler)
+      : run_(run), handler_(handler), entered_(run.destination_chain.begin(), run.destination_chain.end()) {}
 
   // copy_item of one source and destination, and everything it leads to.
   CopyOutcome item(std::string_view source, std::string_view destination, const sys::KindSize* seen) {
-    CopyOutcome first = weigh(std::string(source), std::string(destination), {}, seen);
+    CopyOutcome first;
+    do first = weigh(std::string(source), std::string(destination), {}, seen);
+    while (decided(first) == Decided::Again);
     return drain(std::move(first));
   }
   // The same for a top item of a move that is renamed by its names in open
@@ -158,7 +182,9 @@ class Walk {
       return Done{};
     }
     // Something is there, another volume, a fault: weighed by the paths.
-    CopyOutcome first = weigh(std::string(source), std::string(destination), {}, seen, /*rename_tried=*/true);
+    CopyOutcome first;
+    do first = weigh(std::string(source), std::string(destination), {}, seen, /*rename_tried=*/true);
+    while (decided(first) == Decided::Again);
     return drain(std::move(first));
   }
 
@@ -167,6 +193,36 @@ class Walk {
   const ConflictHandler& handler_;
   std::vector<Frame> stack_;
   bool in_new_folder_ = false;  // placing an item inside a folder the walk made
+  // The folders entered (and the destination's chain): none is entered twice.
+  std::unordered_set<sys::ItemIdentity, sys::ItemIdentityHash> entered_;
+
+  // What became of an item's step once a failure of the item alone was
+  // put to the job: the outcome stands (left out: Done; the failure ends
+  // the walk, or the job was stopped meanwhile), or the step is tried again.
+  enum class Decided : uint8_t { Stands, Again };
+  Decided decided(CopyOutcome& r) {
+    auto* f = std::get_if<Failed>(&r);
+    if (!f || f->item.empty() || !run_.on_failure) return Decided::Stands;
+    switch (run_.on_failure(f->item, f->text, f->reason)) {
+      case FailedItemAction::Retry: return Decided::Again;
+      case FailedItemAction::Skip: break;
+      case FailedItemAction::Stop:
+        if (run_.progress.stopped())
+          r = Stopped{};
+        else
+          f->item.clear();
+        return Decided::Stands;
+    }
+    auto [files, bytes] = sys::count_files({f->item});
+    run_.progress.files_done += files;
+    run_.progress.bytes_done += bytes;
+    // What stays of a move inside a folder it made: the folder's other items
+    // are recorded one by one, as they can't go back as one item.
+    if (run_.is_move) record_apart();
+    run_.failed_items.push_back({std::move(f->item), std::move(f->destination), std::move(f->reason), false});
+    r = Done{};
+    return Decided::Stands;
+  }
 
   // Whether the item at the destination is named in the job's record: it
   // needs no naming, or it was named, or its folder is the walk's own.
@@ -228,6 +284,10 @@ class Walk {
           if (auto* d = std::get_if<Done>(&r); d && !d->deferred && !d->kept && stack_.size() == depth)
             done_inside(stack_[depth - 1], std::move(src), std::move(dst));
         }
+        if (decided(r) == Decided::Again) {
+          --stack_[depth - 1].next;  // the same entry once more
+          continue;
+        }
         if (!is_done(r)) return unfinished(std::move(r));
         if (run_.checkpoint && std::chrono::steady_clock::now() - run_.last_written >= run_.checkpoint_every) {
           record_apart();
@@ -239,10 +299,13 @@ class Walk {
       stack_.pop_back();
       if (done.kind == Frame::NewFolder) give_mode(done);
       if (run_.is_move) {
-        if (done.at)
-          (void)sys::remove_directory_at(done.at.in(done.source));
-        else
-          remove_emptied_folder(done.source);
+        auto removed = done.at ? sys::remove_directory_at(done.at.in(done.source)) : remove_emptied_folder(done.source);
+        // A folder that held nothing and stays where it was is a copy, as
+        // a file whose original stays (what stays in a fuller one says so itself).
+        if (!removed && done.kind == Frame::NewFolder && done.entries.empty() && !done.apart) {
+          (void)kept({std::move(done.source), std::move(done.destination), os_error_text(removed.error()), false});
+          continue;
+        }
       }
       const bool in_new_folder = !stack_.empty() && stack_.back().kind == Frame::NewFolder;
       if (done.apart) {
@@ -295,15 +358,47 @@ class Walk {
   }
 
   // A new folder, made open to its owner only while it is filled, takes its
-  // source's permission bits.
-  static void give_mode(const Frame& f) { (void)sys::give_folder_mode_of(*f.folder, f.destination); }
+  // source's times (once everything is in it) and permission bits.
+  static void give_mode(const Frame& f) {
+    (void)sys::give_folder_mode_of(*f.folder, f.destination, f.facts ? &*f.facts : nullptr);
+  }
 
-  // Opens and lists the source folder and puts it on the stack.
-  CopyOutcome open_frame(Frame::Kind kind, std::string source, std::string destination, bool record, From from) {
+  // Opens and lists the source folder, refusing one the walk has entered
+  // (or one of the destination's chain): a copy of it would hold itself.
+  std::variant<Listed, Failed> read_folder(const std::string& source, const std::string& destination,
+                                           const From& from) {
     auto folder = from ? sys::open_subfolder(from.in(source)) : sys::open_listing_folder(source);
-    if (!folder) return Failed{io_failure(source, folder.error())};
+    if (!folder) return item_failed(source, destination, io_failure(source, folder.error()), folder.error());
+    auto facts = sys::open_folder_facts(*folder);
+    if (facts && entered_.contains(facts->identity)) {
+      std::string text = i18n::fill_placeholders(run_.is_move ? i18n::translate("", "Can't move a folder into itself: {0}")
+                                                              : i18n::translate("", "Can't copy a folder into itself: {0}"),
+                                                 {core::path_leaf_name(source)});
+      return Failed{text, source, destination, text};
+    }
     auto entries = sys::list_open_folder(*folder);
-    if (!entries) return Failed{io_failure(source, entries.error())};
+    if (!entries) return item_failed(source, destination, io_failure(source, entries.error()), entries.error());
+    return Listed{std::move(*folder), std::move(*entries),
+                  facts ? std::optional<sys::FolderFacts>(*facts) : std::nullopt};
+  }
+
+  // Opens and lists the source folder and puts it on the stack, the folder
+  // at the destination there already (a merge), or made once the source is
+  // read (a new folder).
+  CopyOutcome open_frame(Frame::Kind kind, std::string source, std::string destination, bool record, From from) {
+    auto read = read_folder(source, destination, from);
+    if (auto* failed = std::get_if<Failed>(&read)) return std::move(*failed);
+    Listed& listed = std::get<Listed>(read);
+    if (kind == Frame::NewFolder) {
+      if (auto made = sys::create_folder_for_copy(destination); !made) {
+        if (denied(made.error())) return defer(run_, source, destination, made.error());
+        return item_failed(source, destination, io_failure(destination, made.error()), made.error());
+      }
+    } else if (auto there = sys::item_identity(destination)) {
+      entered_.insert(*there);
+    }
+    if (listed.facts) entered_.insert(listed.facts->identity);
+    std::vector<sys::KindEntry>* entries = &listed.entries;
     // Merged into a folder that is there: the items free to go are named
     // before any of them is made.
     if (kind == Frame::Merge && run_.intend) {
@@ -319,7 +414,8 @@ class Walk {
       }
     }
     stack_.push_back(Frame{kind, std::move(source), std::move(destination), std::move(*entries), 0, record,
-                           std::make_shared<const sys::OpenFolder>(std::move(*folder)), std::move(from)});
+                           std::make_shared<const sys::OpenFolder>(std::move(listed.folder)), std::move(from),
+                           listed.facts});
     return Done{};
   }
 
@@ -333,7 +429,7 @@ class Walk {
         if (auto moved = rename_if_free(source, destination, seen, from)) return std::move(*moved);
       rename_tried = false;
       auto src = own_kind(source);
-      if (!src) return Failed{io_failure(source, src.error())};
+      if (!src) return item_failed(source, destination, io_failure(source, src.error()), src.error());
       ItemKind sk = kind_of(src->kind);
       if (sk == ItemKind::File && !only_filter_passes(run_.options, core::path_leaf_name(source))) {
         count_left_alone(run_, source, run_.filtered);
@@ -462,19 +558,14 @@ class Walk {
       }
       if (denied(moved.error())) return defer(run_, source, destination, moved.error());
       if (moved.error().code != sys::ERROR_NOT_SAME_DEVICE)
-        return Failed{copy_failure(source, destination, moved.error())};
+        return item_failed(source, destination, copy_failure(source, destination, moved.error()), moved.error());
       // The volume paths agreed but the rename crossed devices: copy instead.
     }
     if (kind == ItemKind::Link)
       if (auto link = vfs::read_link_spec(source))
         return place_link(source, destination, *link, replace, record, from, own_size);
-    if (kind == ItemKind::Folder) {
-      if (auto made = sys::create_folder_for_copy(destination); !made) {
-        if (denied(made.error())) return defer(run_, source, destination, made.error());
-        return Failed{io_failure(destination, made.error())};
-      }
+    if (kind == ItemKind::Folder)
       return open_frame(Frame::NewFolder, std::move(source), std::move(destination), record, std::move(from));
-    }
     return place_file(std::move(source), std::move(destination), replace, record, from);
   }
 
@@ -492,6 +583,7 @@ class Walk {
                        : sys::copy_file(source, destination, flags, progress);
     if (!copied) {
       if (c.stopped()) return Stopped{};
+      c.bytes_done.store(base);  // nothing of it is there: a retry or a skip counts it anew
       // A FIFO, socket or device that can't be made there is left out and named.
       if (from ? sys::is_special_file(from.in(source)) : sys::is_special_file(source)) {
         ++c.files_done;
@@ -499,7 +591,7 @@ class Walk {
         return Done{};
       }
       if (denied(copied.error())) return defer(run_, source, destination, copied.error());
-      return Failed{copy_failure(source, destination, copied.error())};
+      return item_failed(source, destination, copy_failure(source, destination, copied.error()), copied.error());
     }
     ++c.files_done;
     if (!copy_options_are_default(run_.options)) apply_copy_options(source, destination, run_.options);
@@ -543,7 +635,7 @@ class Walk {
     if (!made) {
       if (denied(made.error()) || vfs::is_privilege_error(made.error()))
         return defer(run_, source, destination, made.error());
-      return Failed{destination + ": " + os_error_text(made.error())};
+      return item_failed(source, destination, destination + ": " + os_error_text(made.error()), made.error());
     }
     ++run_.progress.files_done;
     run_.progress.bytes_done += own_size.value_or(0);
@@ -575,12 +667,15 @@ bool folder_on_volume_of(std::string_view folder, std::string_view destination) 
   return same_volume(folder, destination);
 }
 
-void remove_emptied_folder(std::string_view path) {
-  if (sys::remove_directory(path)) return;
+sys::Status remove_emptied_folder(std::string_view path) {
+  auto removed = sys::remove_directory(path);
+  if (removed) return removed;
   auto attrs = sys::get_file_attributes(path);
-  if (!attrs || !(*attrs & sys::FILE_ATTRIBUTE_READONLY)) return;
+  if (!attrs || !(*attrs & sys::FILE_ATTRIBUTE_READONLY)) return removed;
   (void)sys::set_file_attributes(path, *attrs & ~sys::FILE_ATTRIBUTE_READONLY);
-  if (!sys::remove_directory(path)) (void)sys::set_file_attributes(path, *attrs);
+  if (sys::remove_directory(path)) return {};
+  (void)sys::set_file_attributes(path, *attrs);
+  return removed;
 }
 
 }  // namespace orv::jobs

@@ -19,6 +19,7 @@
 #include "jobs/control.h"
 #include "jobs/spec.h"
 #include "records/options.h"
+#include "sys/entry_kinds.h"
 #include "sys/error.h"
 
 namespace orv::sys {
@@ -50,6 +51,11 @@ struct Intent {
   bool aside = false;
 };
 
+// Decides an item that failed: its source, the failure's text (what failed
+// and why) and why alone.
+using FailureHandler =
+    std::function<FailedItemAction(std::string_view source, const std::string& text, const std::string& reason)>;
+
 // The state of one copy or move walk.
 struct CopyRun {
   explicit CopyRun(JobControl& control, records::CopyOptions opts = {}, bool move = false)
@@ -70,6 +76,15 @@ struct CopyRun {
   std::function<void(std::vector<Intent>)> intend;
   std::unordered_set<std::string> intended;
   std::vector<KeptSource> left_out;    // FIFOs, sockets and devices that couldn't be made there
+  // When set, an item that fails on its own (not the destination as a
+  // whole: a full disk fails the walk) is put to it; else the failure ends
+  // the walk. The items it skipped, with why they failed.
+  FailureHandler on_failure;
+  std::vector<KeptSource> failed_items;
+  // The destination folder and every folder above it: no folder of these,
+  // and none it entered before, is entered by a walk, whatever path leads
+  // to it (a bind mount, a link put in its place).
+  std::vector<sys::ItemIdentity> destination_chain;
   // Folders the walk made whose items went to `created` one by one instead
   // of the folder as one item (a job that writes its record as it goes, or
   // one cut short): an undo takes the items back, then removes these
@@ -113,6 +128,9 @@ struct Done {
 struct Stopped {};
 struct Failed {
   std::string text;
+  // The failure of this one item, which the job may skip: its source and
+  // destination and what went wrong with it. Empty `item`: the walk ends.
+  std::string item, destination, reason;
 };
 }  // namespace copy_outcome
 using CopyOutcome = std::variant<copy_outcome::Done, copy_outcome::Stopped, copy_outcome::Failed>;
@@ -148,7 +166,7 @@ bool folder_on_volume_of(std::string_view folder, std::string_view destination);
 // Copies or moves one item with all conflict handling.
 CopyOutcome copy_item(CopyRun& run, std::string_view source, std::string_view destination,
                       const ConflictHandler& handler);
-// Removes a folder a move emptied (read-only ones too); failures are silent.
-void remove_emptied_folder(std::string_view path);
+// Removes a folder a move emptied (read-only ones too).
+sys::Status remove_emptied_folder(std::string_view path);
 
 }  // namespace orv::jobs

@@ -33,6 +33,15 @@ struct Conflict {
   std::string id;
   jobs::Conflict conflict;
 };
+// The job waits in waiting_user for a Failure answer: an item failed on its
+// own; skip it, skip every such item, try it again, or stop?
+struct ItemFailed {
+  std::string id;
+  std::string source;
+  std::string text;    // what failed and why, as the job's failure would read
+  std::string reason;  // why alone
+  bool move = false;
+};
 // The job waits for Elevate: may the refused items be done as administrator?
 struct NeedsElevation {
   uint64_t count = 0;  // items Windows refused
@@ -52,7 +61,8 @@ struct Finished {
 };
 }  // namespace event
 
-using JobEvent = std::variant<event::Started, event::Progress, event::Conflict, event::NeedsElevation, event::Finished>;
+using JobEvent = std::variant<event::Started, event::Progress, event::Conflict, event::NeedsElevation, event::Finished,
+                              event::ItemFailed>;
 
 // Called on job threads and the UI thread, possibly at once.
 using EventSink = std::function<void(JobEvent)>;

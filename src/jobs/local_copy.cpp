@@ -65,14 +65,24 @@ constexpr size_t kKindsFromListingFrom = 1000;
 constexpr size_t kListingPerSource = 8;
 constexpr size_t kListingSlack = 1024;
 
+// Whether the folder is one of the chain's (the destination and the folders
+// above it, by identity); with no chain to go by, whether its real path
+// holds the destination's.
+bool holds_dest(const std::string& folder, const std::string& dest, const std::vector<sys::ItemIdentity>& chain) {
+  if (core::is_same_or_inside(dest, folder)) return true;
+  if (chain.empty()) {
+    auto real_folder = sys::final_path(folder);
+    auto real_dest = sys::final_path(dest);
+    return real_folder && real_dest && core::is_same_or_inside(*real_dest, *real_folder);
+  }
+  auto id = sys::item_identity(folder);
+  return id && std::find(chain.begin(), chain.end(), *id) != chain.end();
+}
+
 }  // namespace
 
 bool folder_into_itself(const std::string& source, const std::string& dest) {
-  if (!is_real_folder(source)) return false;
-  if (core::is_same_or_inside(dest, source)) return true;
-  auto real_source = sys::final_path(source);
-  auto real_dest = sys::final_path(dest);
-  return real_source && real_dest && core::is_same_or_inside(*real_dest, *real_source);
+  return is_real_folder(source) && holds_dest(source, dest, sys::folder_chain(dest));
 }
 
 namespace {
@@ -102,6 +112,8 @@ struct CopyMoveState {
     std::optional<bool> same_volume;              // as the move's rename check answers
   };
   std::vector<SourceFolder> source_folders;
+  // The destination folder and the folders above it, by identity.
+  std::vector<sys::ItemIdentity> dest_chain;
   struct SourcePlace {
     int32_t folder = -1;  // in source_folders; -1 for none
     uint32_t name_at = 0;  // where the name starts in the source's path
@@ -456,23 +468,10 @@ std::optional<JobOutcome> plan_renames(JobContext& ctx, CopyMoveState& st, const
       if (auto k = sys::item_kind_in({*held.open, name, sources[i]})) st.seen[i] = sys::KindSize{k->kind, 0};
     }
   // A folder source can be the destination or hold it only where its own
-  // folder does, by the paths as given or by the real ones.
-  std::optional<std::optional<std::string>> real_dest;
+  // folder does, by the paths as given or by what the folders are.
   std::vector<int8_t> may_hold(folders, -1);
   auto folder_may_hold_dest = [&](size_t f) {
-    if (may_hold[f] < 0) {
-      const std::string& path = st.source_folders[f].path;
-      bool holds = core::is_same_or_inside(st.dest, path);
-      if (!holds) {
-        if (!real_dest) {
-          auto real = sys::final_path(st.dest);
-          real_dest.emplace(real ? std::optional<std::string>(std::move(*real)) : std::nullopt);
-        }
-        auto real_folder = sys::final_path(path);
-        holds = *real_dest && real_folder && core::is_same_or_inside(**real_dest, *real_folder);
-      }
-      may_hold[f] = holds;
-    }
+    if (may_hold[f] < 0) may_hold[f] = holds_dest(st.source_folders[f].path, st.dest, st.dest_chain);
     return may_hold[f] == 1;
   };
   std::vector<std::string> to_count;  // folders, and sources that couldn't be read
@@ -484,7 +483,7 @@ std::optional<JobOutcome> plan_renames(JobContext& ctx, CopyMoveState& st, const
       continue;
     }
     to_count.push_back(sources[i]);
-    if (k && folder_may_hold_dest(size_t(st.places[i].folder)) && folder_into_itself(sources[i], st.dest))
+    if (k && folder_may_hold_dest(size_t(st.places[i].folder)) && holds_dest(sources[i], st.dest, st.dest_chain))
       return into_itself(ctx, st, sources[i]);
   }
   if (!to_count.empty()) {
@@ -506,6 +505,7 @@ std::optional<JobOutcome> plan_copy_move(JobContext& ctx, CopyMoveState& st, con
   // and with it its undo record, pending from now on, naming its destination.
   ctx.insert_row(st.kind, [&sources, &dest = st.dest] { return spec_copy_json(sources, dest); });
   find_source_folders(st, sources);
+  st.dest_chain = sys::folder_chain(st.dest);
   if (moved_by_renames(st, sources, options)) return plan_renames(ctx, st, sources);
   st.seen.reserve(sources.size());
   for (size_t i = 0; i < sources.size(); ++i) {
@@ -527,7 +527,7 @@ std::optional<JobOutcome> plan_copy_move(JobContext& ctx, CopyMoveState& st, con
       continue;
     }
     to_count.push_back(s);
-    if (k && folder_into_itself(s, st.dest)) return into_itself(ctx, st, s);
+    if (k && k->kind == sys::EntryKind::Folder && holds_dest(s, st.dest, st.dest_chain)) return into_itself(ctx, st, s);
   }
   // The row goes through counting only when there is something to count.
   if (!to_count.empty()) {
@@ -715,6 +715,14 @@ std::string summary_suffix(const CopyMoveState& st, const CopyRun& run) {
         fill_placeholders(translate("", "{0} were copied, but their originals couldn't be removed; {1}: {2}"),
                           {num(st.kept), core::path_leaf_name(st.first_kept->source), st.first_kept->reason}));
   }
+  if (run.failed_items.size() == 1) {
+    phrases.push_back(fill_placeholders(translate("", "{0} was left out: {1}"),
+                                        {core::path_leaf_name(run.failed_items[0].source), run.failed_items[0].reason}));
+  } else if (run.failed_items.size() > 1) {
+    phrases.push_back(fill_placeholders(translate("", "{0} were left out; {1}: {2}"),
+                                        {num(run.failed_items.size()), core::path_leaf_name(run.failed_items[0].source),
+                                         run.failed_items[0].reason}));
+  }
   if (run.left_out.size() == 1) {
     phrases.push_back(fill_placeholders(translate("", "{0} couldn't be made there: {1}"),
                                         {core::path_leaf_name(run.left_out[0].source), run.left_out[0].reason}));
@@ -744,11 +752,12 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
   // The rows and undo parts of what is left to write, then the rows of the
   // special files that couldn't be made.
   log_created(ctx, st, run, Hand::All);
-  if (st.kept || !run.left_out.empty()) ctx.warning = true;
-  if (!run.left_out.empty()) {
+  if (st.kept || !run.left_out.empty() || !run.failed_items.empty()) ctx.warning = true;
+  if (!run.left_out.empty() || !run.failed_items.empty()) {
     std::vector<store::FileLogEntry> rows;
-    for (const auto& l : run.left_out)
-      rows.push_back({ctx.id, std::string(stored_job_kind(st.kind)), l.source, l.destination, "failed", l.reason});
+    for (const auto* list : {&run.failed_items, &run.left_out})
+      for (const auto& l : *list)
+        rows.push_back({ctx.id, std::string(stored_job_kind(st.kind)), l.source, l.destination, "failed", l.reason});
     ctx.write([store = ctx.store, rows = std::move(rows)] { (void)store::store_add_file_log_rows(store, rows); });
   }
   // Older undo records that made or moved a replaced item leave it alone.
@@ -838,6 +847,12 @@ JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<
   }
   CopyRun run(*ctx.control, options, st.move);
   run.intend = [&ctx](std::vector<Intent> items) { write_intents(ctx, items); };
+  // An item that fails on its own is asked about; "Skip all" answers the rest.
+  bool skip_all = false;
+  run.on_failure = [&ctx, &st, &skip_all](std::string_view source, const std::string& text, const std::string& why) {
+    return ask_failed_item(ctx, skip_all, event::ItemFailed{ctx.id, std::string(source), text, why, st.move});
+  };
+  run.destination_chain = std::move(st.dest_chain);
   run.created.reserve(std::min(sources.size(), kLogBatch));  // a pair for each source that goes through
   run.checkpoint = [&ctx, &st, &run] { log_created(ctx, st, run, Hand::Now); };
   run.checkpoint_every = kWriteEvery;

@@ -73,9 +73,18 @@ Status copy_file_from(const ItemIn& source, std::string_view target, const CopyF
 // create_directory for a copy: the new folder is open to its owner only
 // until give_folder_mode_of gives it its source's bits ("mkdir" fault).
 Status create_folder_for_copy(std::string_view windows_path);
+// Who an open folder is and its times as they are now (nanoseconds since 1970).
+struct FolderFacts {
+  ItemIdentity identity;
+  int64_t accessed_ns = 0;
+  int64_t modified_ns = 0;
+};
+Result<FolderFacts> open_folder_facts(const OpenFolder& folder);
 // Gives the folder at the path (never through a link) the permission bits
-// of the open folder `source`.
-Status give_folder_mode_of(const OpenFolder& source, std::string_view windows_path);
+// of the open folder `source`, and the access and modification times of
+// `times` when given.
+Status give_folder_mode_of(const OpenFolder& source, std::string_view windows_path,
+                           const FolderFacts* times = nullptr);
 // is_special_file of an item of an open folder.
 bool is_special_file(const ItemIn& item);
 // move_file of an item of an open folder ("rename" fault with its path).

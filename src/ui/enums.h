@@ -37,6 +37,15 @@ enum Value { Replace = 0, KeepBoth = 1, RenameExisting = 2, KeepNewer = 3, Skip 
 Q_ENUM_NS(Value)
 }  // namespace ConflictChoice
 
+// The answers to the question about an item that failed (jobs::FailureChoice,
+// tied value by value).
+namespace FailureChoice {
+Q_NAMESPACE
+QML_ELEMENT
+enum Value { Skip = 0, SkipAll = 1, Retry = 2, Stop = 3 };
+Q_ENUM_NS(Value)
+}  // namespace FailureChoice
+
 namespace FolderPlacement {
 Q_NAMESPACE
 QML_ELEMENT

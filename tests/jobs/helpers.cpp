@@ -73,7 +73,7 @@ bool Recorder::wait_started(const std::string& id) const {
 }
 
 std::vector<std::string> Recorder::kinds_of(const std::string& id) const {
-  static const char* names[] = {"Started", "Progress", "Conflict", "NeedsElevation", "Finished"};
+  static const char* names[] = {"Started", "Progress", "Conflict", "NeedsElevation", "Finished", "ItemFailed"};
   std::vector<std::string> out;
   for (const auto& e : entries())
     if (id_of(e.event) == id) out.push_back(names[e.event.index()]);

@@ -108,6 +108,36 @@ bool JobRun::wait_elevation(const std::string& id) const {
   });
 }
 
+std::optional<event::ItemFailed> JobRun::failure(const std::string& id, size_t n) const {
+  std::optional<event::ItemFailed> found;
+  events->wait([&](const std::vector<Recorder::Entry>& es) {
+    size_t seen = 0;
+    for (const auto& e : es) {
+      if (const auto* c = std::get_if<event::ItemFailed>(&e.event); c && c->id == id && seen++ == n) {
+        found = *c;
+        return true;
+      }
+      if (const auto* f = std::get_if<event::Finished>(&e.event); f && f->id == id) return true;
+    }
+    return false;
+  });
+  return found;
+}
+
+event::Finished JobRun::run_answering(JobSpec spec, FailureChoice answer, std::string* id_out,
+                                      std::vector<std::string>* asked) {
+  std::string id = enqueue_job(engine, std::move(spec));
+  if (id_out) *id_out = id;
+  for (size_t n = 0;; ++n) {
+    auto q = failure(id, n);
+    if (!q) break;
+    if (asked) asked->push_back(q->text);
+    answer_job(engine, id, reply::Failure{answer});
+  }
+  EXPECT_TRUE(events->wait_finished(id));
+  return events->finished(id).value_or(event::Finished{});
+}
+
 std::string JobRun::row(const std::string& id, const std::string& column) const {
   return scalar(db.store, "SELECT " + column + " FROM jobs LEFT JOIN job_settings ON job_id = id WHERE id = '" + id + "'");
 }

@@ -37,6 +37,13 @@ struct JobRun {
   // once the job finished without asking it).
   std::optional<Conflict> conflict(const std::string& id, size_t n = 0) const;
   bool wait_elevation(const std::string& id) const;
+  // The question number `n` (from 0) about an item that failed, waited for
+  // (none once the job finished without asking it).
+  std::optional<event::ItemFailed> failure(const std::string& id, size_t n = 0) const;
+  // Enqueues the job, answers every question about a failed item with
+  // `answer` (each one's text goes to `asked`), and waits for its Finished event.
+  event::Finished run_answering(JobSpec spec, FailureChoice answer, std::string* id_out = nullptr,
+                                std::vector<std::string>* asked = nullptr);
 
   std::string row(const std::string& id, const std::string& column) const;
   // "action|path|dest|result|detail" per file-log row of the job, in order.

@@ -150,8 +150,9 @@ TEST(LocalCopyJob, AMoveOfManyItemsNeverRenamesOverWhatIsThere) {
 // The sources of a move come from several folders, taken in turns, one
 // already in the destination and one reached through a link to its folder:
 // each is renamed from its own folder, read-only ones too; the one in the
-// destination stays; a source gone before the job ends it with that
-// source's failure after what went before it; undo puts everything back.
+// destination stays; a source gone before the job is asked about, and
+// Stop ends the job with that source's failure after what went before it;
+// undo puts everything back.
 TEST(LocalCopyJob, AMoveFromSeveralFoldersTakesEachFromItsOwn) {
   struct Case {
     const char* label;
@@ -173,7 +174,7 @@ TEST(LocalCopyJob, AMoveFromSeveralFoldersTakesEachFromItsOwn) {
     if (c.gone) sources.insert(sources.begin() + 3, t.win("a/gone.txt"));
     const auto before = tree_hashes(t.host(""));
     std::string id;
-    auto f = t.run(spec::Move{sources, t.win("dest")}, &id);
+    auto f = t.run_answering(spec::Move{sources, t.win("dest")}, FailureChoice::Stop, &id);
     std::vector<std::string> want_log;
     for (const char* moved : {"a/x.txt", "b/y.txt", "a/z.txt", "a/sub", "via/w.txt"}) {
       std::string leaf = std::string(moved).substr(std::string(moved).find('/') + 1);
@@ -356,7 +357,9 @@ TEST(LocalCopyJob, AMoveOfManyItemsWithASourceGoneFailsAtIt) {
   t.dir.mkdir("dest");
   const auto before = tree_hashes(t.host(""));
   std::string id;
-  auto f = t.run(spec::Move{sources, t.win("dest")}, &id);
+  std::vector<std::string> asked;
+  auto f = t.run_answering(spec::Move{sources, t.win("dest")}, FailureChoice::Stop, &id, &asked);
+  EXPECT_EQ(asked, std::vector<std::string>{t.win("src\\gone.txt") + ": The system cannot find the file specified. (os error 2)"});
   EXPECT_TRUE(f.failed);
   EXPECT_EQ(f.text, t.win("src\\gone.txt") + ": The system cannot find the file specified. (os error 2) 601 items weren't moved.");
   EXPECT_EQ(t.row(id, "state"), "failed");
@@ -529,14 +532,24 @@ TEST(LocalCopyJob, AMoveAcrossVolumesNeverFollowsAFolderSwappedForALink) {
       std::string id = t.start(spec::Move{{t.win("w")}, t.win("dest")});
       // A link read back as a folder is copied as a file, which is refused
       // and offered to the administrator: declined.
-      ASSERT_TRUE(t.events->wait([&](const std::vector<test::Recorder::Entry>& es) {
-        for (const auto& e : es) {
-          if (const auto* f = std::get_if<event::Finished>(&e.event); f && f->id == id) return true;
-          if (const auto* n = std::get_if<event::NeedsElevation>(&e.event); n && n->id == id) return true;
-        }
-        return false;
-      }));
-      if (!t.events->finished(id)) answer_job_elevation(t.engine, id, false);
+      // A link met where the folder was can't be entered: that item is
+      // asked about, and skipped.
+      for (size_t answered = 0, declined = 0;;) {
+        size_t failures = 0, elevations = 0;
+        bool done = false;
+        ASSERT_TRUE(t.events->wait([&](const std::vector<test::Recorder::Entry>& es) {
+          failures = elevations = 0;
+          for (const auto& e : es) {
+            if (const auto* f = std::get_if<event::Finished>(&e.event); f && f->id == id) done = true;
+            if (const auto* n = std::get_if<event::NeedsElevation>(&e.event); n && n->id == id) ++elevations;
+            if (const auto* n = std::get_if<event::ItemFailed>(&e.event); n && n->id == id) ++failures;
+          }
+          return done || failures > answered || elevations > declined;
+        }));
+        if (done) break;
+        for (; answered < failures; ++answered) answer_job(t.engine, id, reply::Failure{FailureChoice::Skip});
+        for (; declined < elevations; ++declined) answer_job_elevation(t.engine, id, false);
+      }
       ASSERT_TRUE(t.events->wait_finished(id));
     }
     ASSERT_EQ(orv::test::intact_files(t.host("outside"), kFiles, "outside"), kFiles) << "trial " << trial;
@@ -822,7 +835,8 @@ TEST(LocalCopyJob, ASourceHoldingANulEndsTheJobFailed) {
   t.dir.write("src/x.txt", "x");
   t.dir.mkdir("dest");
   std::string id;
-  auto f = t.run(spec::Copy{{t.win("src") + std::string("\\x\0y.txt", 9)}, t.win("dest")}, &id);
+  auto f = t.run_answering(spec::Copy{{t.win("src") + std::string("\\x\0y.txt", 9)}, t.win("dest")},
+                           FailureChoice::Stop, &id);
   EXPECT_TRUE(f.failed);
   EXPECT_EQ(t.row(id, "state || ' ' || error"), "failed The job ended without a result");
   EXPECT_TRUE(fs::is_empty(t.host("dest")));

@@ -216,7 +216,8 @@ TEST(OddNames, JobTextsShowTheRealCharacters) {
   EXPECT_TRUE(f.failed);
   EXPECT_NE(f.text.find("12:30 caf\uFFFD.txt"), std::string::npos) << f.text;
   EXPECT_EQ(f.title, "Renaming 2 items");
-  auto one = t.run(spec::Copy{{path}, t.dir.win() + "\\sub"});
+  // Renamed away by now: the copy asks about its source, and stops.
+  auto one = t.run_answering(spec::Copy{{path}, t.dir.win() + "\\sub"}, FailureChoice::Stop);
   EXPECT_EQ(one.title, "Copying 1 item to sub");
   auto ext = t.run(spec::Extract{path, {}, t.dir.win()});
   EXPECT_EQ(ext.title, "Extracting 12:30 caf\uFFFD.txt");

@@ -1,5 +1,6 @@
-// A tmpfs in a mount namespace of the test's own, for behaviour on a volume
-// with no block device under it.
+// A tmpfs or bind mounts in a mount namespace of the test's own, for
+// behaviour on a volume with no block device under it, or on folders known
+// by more than one path.
 #pragma once
 #include <functional>
 #include <optional>
@@ -12,5 +13,15 @@ namespace orv::test {
 // tells (empty when none), or none when this machine gives no such
 // namespace (the test isn't root, or has no tmpfs).
 std::optional<std::string> on_private_tmpfs(const std::string& host_folder, const std::function<std::string()>& body);
+
+// Runs `body` in a child process that has a mount namespace of its own
+// (which `bind` mounts go into): the problem the body tells, or none when
+// this machine gives no such namespace (the test isn't root).
+std::optional<std::string> in_private_mounts(const std::function<std::string()>& body);
+// Mounts the existing folder `from` on the existing folder `to` (read-only
+// when asked); in the namespace of in_private_mounts only. False when it couldn't.
+bool bind(const std::string& from, const std::string& to, bool read_only = false);
+// Takes the mount off the folder again (so that the folder can be removed).
+void unbind(const std::string& at);
 
 }  // namespace orv::test

@@ -59,6 +59,12 @@ bool engine_answer_conflict(std::string_view id, jobs::ConflictChoice choice, st
   return true;
 }
 
+bool engine_answer_failure(std::string_view id, jobs::FailureChoice choice) {
+  if (!engine_slot()) return false;
+  jobs::answer_job(*engine_slot(), id, jobs::reply::Failure{choice});
+  return true;
+}
+
 bool engine_cancel(std::string_view id) {
   if (!engine_slot()) return false;
   jobs::cancel_job(*engine_slot(), id);

@@ -24,6 +24,7 @@ StartNow engine_start_now(std::string_view id);
 // False when there is no engine.
 bool engine_answer_conflict(std::string_view id, jobs::ConflictChoice choice, std::optional<std::string> new_name,
                             bool apply_to_rest);
+bool engine_answer_failure(std::string_view id, jobs::FailureChoice choice);
 bool engine_cancel(std::string_view id);
 
 // The engine's event sink: hands the event to the UI thread (dropped when no

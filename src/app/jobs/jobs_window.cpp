@@ -53,7 +53,8 @@ struct ConflictQuestion {
   std::string id;
   jobs::Conflict conflict;
 };
-using WaitingQuestion = ConflictQuestion;
+using FailureQuestion = jobs::event::ItemFailed;
+using WaitingQuestion = std::variant<ConflictQuestion, FailureQuestion>;
 
 namespace pending {
 struct DeleteAll {
@@ -84,6 +85,7 @@ struct JobsState {
   std::unique_ptr<QTimer> bar_timer;
   std::deque<WaitingQuestion> questions;
   std::optional<std::string> open_conflict;
+  std::optional<std::string> open_failure;  // the job whose failed item is asked about
   std::optional<PendingConfirm> pending;
   bool always_ask = false;  // a demo's window: no delete starts without its question
   ui::RecordListModel<ui::JobBarRow>* rows_model = nullptr;  // owned by the face
@@ -102,7 +104,13 @@ JobRow* find_row(JobsState& s, std::string_view id) {
   return nullptr;
 }
 
-bool question_open(WindowState& w) { return w.face->conflict_open() || w.face->confirm_open(); }
+bool question_open(WindowState& w) {
+  return w.face->conflict_open() || w.face->confirm_open() || w.face->failure_open();
+}
+
+std::string_view id_of(const WaitingQuestion& q) {
+  return std::visit([](const auto& question) -> std::string_view { return question.id; }, q);
+}
 
 void focus_active_display(WindowState& w) {
   if (w.displays.empty()) return;
@@ -197,14 +205,19 @@ void start_conflict_thumbnails(WindowState& w, const ConflictQuestion& question)
   });
 }
 
-void show_conflict_question(WindowState& w, const ConflictQuestion& question) {
+// The job's row waits; the question waits too while another is shown (true then).
+bool question_waits(WindowState& w, const WaitingQuestion& question) {
   JobsState& s = jobs_of(w);
-  if (JobRow* r = find_row(s, question.id)) r->state = JobRowState::Waiting;
+  if (JobRow* r = find_row(s, id_of(question))) r->state = JobRowState::Waiting;
   update_jobs_bar(w);
-  if (question_open(w)) {
-    s.questions.push_back(question);
-    return;
-  }
+  if (!question_open(w)) return false;
+  s.questions.push_back(question);
+  return true;
+}
+
+void show_conflict_question(WindowState& w, const ConflictQuestion& question) {
+  if (question_waits(w, question)) return;
+  JobsState& s = jobs_of(w);
   s.open_conflict = question.id;
   const jobs::Conflict& c = question.conflict;
   const auto parent = core::parent_path(c.destination);
@@ -222,6 +235,33 @@ void show_conflict_question(WindowState& w, const ConflictQuestion& question) {
   start_conflict_thumbnails(w, question);
 }
 
+// ---- the question about an item that failed ----
+
+// "Couldn't copy locked: Access is denied.", and where the item is.
+void show_failure_question(WindowState& w, const FailureQuestion& question) {
+  if (question_waits(w, question)) return;
+  jobs_of(w).open_failure = question.id;
+  ui::MainWindow* f = w.face;
+  f->set_failure_title(q(sys::display_name(
+      jobs::failed_items_text(question.move, {core::path_leaf_name(question.source)}, 1, question.reason))));
+  auto host = sys::to_host(question.source);
+  f->set_failure_message(q(sys::display_name(host ? *host : question.source)));
+  f->set_failure_open(false);
+  f->set_failure_open(true);
+}
+
+void answer_failure(WindowState& w, int answer) {
+  JobsState& s = jobs_of(w);
+  w.face->set_failure_open(false);
+  if (auto id = std::exchange(s.open_failure, std::nullopt)) {
+    if (JobRow* row = find_row(s, *id)) row->state = JobRowState::Started;
+    update_jobs_bar(w);
+    engine_answer_failure(*id, jobs::failure_dialog_choice(answer));
+  }
+  focus_active_display(w);
+  show_next_question(w);
+}
+
 // ---- the end of a job ----
 
 void job_finished(WindowState& w, const jobs::event::Finished& finished) {
@@ -232,7 +272,11 @@ void job_finished(WindowState& w, const jobs::event::Finished& finished) {
     s.open_conflict.reset();
     w.face->set_conflict_open(false);
   }
-  std::erase_if(s.questions, [&](const WaitingQuestion& question) { return question.id == finished.id; });
+  if (s.open_failure == finished.id) {
+    s.open_failure.reset();
+    w.face->set_failure_open(false);
+  }
+  std::erase_if(s.questions, [&](const WaitingQuestion& question) { return id_of(question) == finished.id; });
   if (s.rows.empty()) {
     s.bar_started = false;
     if (s.bar_timer) s.bar_timer->stop();
@@ -601,6 +645,8 @@ void handle_job_event(WindowState& w, const jobs::JobEvent& event) {
     update_jobs_bar(w);
   } else if (const auto* c = std::get_if<jobs::event::Conflict>(&event)) {
     show_conflict_question(w, ConflictQuestion{c->id, c->conflict});
+  } else if (const auto* failed = std::get_if<jobs::event::ItemFailed>(&event)) {
+    show_failure_question(w, *failed);
   } else if (const auto* e = std::get_if<jobs::event::NeedsElevation>(&event)) {
     // Going on as administrator isn't offered here: the refused items are skipped.
     if (job_engine()) jobs::answer_job_elevation(*job_engine(), e->id, false);
@@ -649,7 +695,10 @@ void show_next_question(WindowState& w) {
   if (question_open(w) || s.questions.empty()) return;
   WaitingQuestion next = std::move(s.questions.front());
   s.questions.pop_front();
-  show_conflict_question(w, next);
+  if (const auto* conflict = std::get_if<ConflictQuestion>(&next))
+    show_conflict_question(w, *conflict);
+  else
+    show_failure_question(w, std::get<FailureQuestion>(next));
 }
 
 // ---- delete, recycle and wipe ----
@@ -948,6 +997,7 @@ void wire_jobs(WindowState& w) {
   on(w, f, &ui::MainWindow::conflict_answer, [](WindowState& window, int answer, bool for_all, const QString& name) {
     answer_conflict(window, answer, for_all, name.toStdString());
   });
+  on(w, f, &ui::MainWindow::failure_answer, [](WindowState& window, int answer) { answer_failure(window, answer); });
   on(w, f, &ui::MainWindow::answer_delete_confirmation,
      [](WindowState& window, bool accepted) { answer_delete_confirmation(window, accepted); });
   on(w, f, &ui::MainWindow::show_job_menu,

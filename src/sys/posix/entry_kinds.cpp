@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "sys/host_names.h"
@@ -116,9 +117,51 @@ Result<KindSize> item_kind(std::string_view path) {
   return KindSize{S_ISLNK(st.st_mode) ? EntryKind::Link : EntryKind::File, uint64_t(st.st_size)};
 }
 
+Result<ItemIdentity> item_identity(std::string_view path) {
+  auto host = host_of("stat", path);
+  if (!host) return std::unexpected(host.error());
+  struct stat st {};
+  if (::stat(host->c_str(), &st) != 0) return std::unexpected(last_error(std::string(path)));
+  return ItemIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+}
+
+std::vector<ItemIdentity> folder_chain(std::string_view path) {
+  auto host = to_host(path);
+  if (!host) return {};
+  return detail::host_folder_chain(*host);
+}
+
+std::vector<ItemIdentity> detail::host_folder_chain(const std::string& host) {
+  std::vector<ItemIdentity> chain;
+  // The nearest folder that is there, by the path's text.
+  int fd = -1;
+  for (std::string at = host; fd < 0;) {
+    fd = ::open(at.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR) || at == "/" || at.empty()) break;
+    at = detail::host_parent(at);
+  }
+  if (fd < 0) return chain;
+  // Up through "..": the root's own ".." is itself. The bound only guards
+  // against a file system that never says so.
+  for (int steps = 0; steps < 4096; ++steps) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) break;
+    const ItemIdentity here{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+    if (!chain.empty() && chain.back() == here) break;
+    chain.push_back(here);
+    const int up = ::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ::close(fd);
+    fd = up;
+    if (fd < 0) break;
+  }
+  if (fd >= 0) ::close(fd);
+  return chain;
+}
+
 std::pair<uint64_t, uint64_t> count_files(const std::vector<std::string>& paths) {
   uint64_t files = 0, bytes = 0;
   std::vector<std::string> stack;  // host folders to enter
+  std::unordered_set<ItemIdentity, ItemIdentityHash> entered;
   for (const auto& p : paths) {
     auto host = to_host(p);
     if (!host) continue;
@@ -137,6 +180,11 @@ std::pair<uint64_t, uint64_t> count_files(const std::vector<std::string>& paths)
     stack.pop_back();
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) continue;
+    if (struct stat seen {}; ::fstat(fd, &seen) == 0 &&
+                             !entered.insert({uint64_t(seen.st_dev), uint64_t(seen.st_ino)}).second) {
+      ::close(fd);
+      continue;
+    }
     int probe = ::dup(fd);
     raw.clear();
     read_entries(fd, raw);

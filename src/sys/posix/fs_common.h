@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sys/entry_kinds.h"
 #include "sys/error.h"
 #include "sys/file_copy.h"
 
@@ -58,6 +59,9 @@ inline bool is_junction_target(std::string_view target) {
 // A failure whose context is a host path, with that path as a Windows path
 // (what the layers above see).
 Status windows_context(Status s);
+
+// folder_chain of a host path.
+std::vector<ItemIdentity> host_folder_chain(const std::string& host);
 
 // The parent folder of a host path ("/" for an item at the root).
 inline std::string host_parent(std::string_view host) {

@@ -145,14 +145,38 @@ Status create_folder_for_copy(std::string_view windows_path) {
   return {};
 }
 
-Status give_folder_mode_of(const OpenFolder& source, std::string_view windows_path) {
+Result<FolderFacts> open_folder_facts(const OpenFolder& folder) {
+  struct stat st {};
+  if (::fstat(folder.native_handle(), &st) != 0) return std::unexpected(last_error());
+  return FolderFacts{{uint64_t(st.st_dev), uint64_t(st.st_ino)},
+                     int64_t(st.st_atim.tv_sec) * 1000000000 + st.st_atim.tv_nsec,
+                     int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+namespace {
+
+struct timespec time_of(int64_t ns) {
+  struct timespec t {};
+  t.tv_sec = time_t(ns >= 0 ? ns / 1000000000 : (ns - 999999999) / 1000000000);
+  t.tv_nsec = long(ns - int64_t(t.tv_sec) * 1000000000);
+  return t;
+}
+
+}  // namespace
+
+Status give_folder_mode_of(const OpenFolder& source, std::string_view windows_path, const FolderFacts* times) {
   struct stat st {};
   if (::fstat(source.native_handle(), &st) != 0) return std::unexpected(last_error(std::string(windows_path)));
   auto host = to_host(windows_path);
   if (!host) return std::unexpected(host.error());
   const int fd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return std::unexpected(last_error(std::string(windows_path)));
-  const bool done = ::fchmod(fd, st.st_mode & 07777) == 0;
+  bool done = true;
+  if (times) {
+    const struct timespec both[2] = {time_of(times->accessed_ns), time_of(times->modified_ns)};
+    done = ::futimens(fd, both) == 0;
+  }
+  done = ::fchmod(fd, st.st_mode & 07777) == 0 && done;
   const Error e = last_error(std::string(windows_path));
   ::close(fd);
   if (!done) return std::unexpected(e);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -213,8 +214,16 @@ Status move_at(At from, At to) {
   return remove_at(from);
 }
 
+// Whether `path` is the item `folder` or inside it: by the paths' text, or,
+// for a real folder, by what the folders on the way to `path` are (another
+// path to the folder, a bind mount or a link, is seen through).
 bool inside(const std::string& path, const std::string& folder) {
-  return path == folder || (path.starts_with(folder) && (folder == "/" || path[folder.size()] == '/'));
+  if (path == folder || (path.starts_with(folder) && (folder == "/" || path[folder.size()] == '/'))) return true;
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  const ItemIdentity id{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+  const auto chain = detail::host_folder_chain(path);
+  return std::find(chain.begin(), chain.end(), id) != chain.end();
 }
 
 }  // namespace

@@ -2480,6 +2480,37 @@
     </message>
 </context>
 <context>
+    <name>FailureDialog</name>
+    <message>
+        <source>Stop</source>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>Stop the job; what&apos;s done stays</source>
+        <translation>Den Auftrag stoppen; Erledigtes bleibt</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Überspringen</translation>
+    </message>
+    <message>
+        <source>Leave this one out and go on</source>
+        <translation>Dieses auslassen und weitermachen</translation>
+    </message>
+    <message>
+        <source>Skip all</source>
+        <translation>Alle überspringen</translation>
+    </message>
+    <message>
+        <source>Leave out this one and every other item of this job that fails</source>
+        <translation>Dieses und jedes weitere Element dieses Auftrags auslassen, das fehlschlägt</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Wiederholen</translation>
+    </message>
+</context>
+<context>
     <name>ToolbarEditor</name>
     <message>
         <source>Add to this toolbar</source>

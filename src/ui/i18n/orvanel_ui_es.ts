@@ -2480,6 +2480,37 @@
     </message>
 </context>
 <context>
+    <name>FailureDialog</name>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Stop the job; what&apos;s done stays</source>
+        <translation>Detener la tarea; lo hecho se conserva</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Omitir</translation>
+    </message>
+    <message>
+        <source>Leave this one out and go on</source>
+        <translation>Dejar fuera este y seguir</translation>
+    </message>
+    <message>
+        <source>Skip all</source>
+        <translation>Omitir todos</translation>
+    </message>
+    <message>
+        <source>Leave out this one and every other item of this job that fails</source>
+        <translation>Dejar fuera este y cualquier otro elemento de esta tarea que falle</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Reintentar</translation>
+    </message>
+</context>
+<context>
     <name>ToolbarEditor</name>
     <message>
         <source>Add to this toolbar</source>

@@ -2480,6 +2480,37 @@
     </message>
 </context>
 <context>
+    <name>FailureDialog</name>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Stop the job; what&apos;s done stays</source>
+        <translation>Arrêter la tâche ; ce qui est fait reste</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Ignorer</translation>
+    </message>
+    <message>
+        <source>Leave this one out and go on</source>
+        <translation>Laisser celui-ci de côté et continuer</translation>
+    </message>
+    <message>
+        <source>Skip all</source>
+        <translation>Tout ignorer</translation>
+    </message>
+    <message>
+        <source>Leave out this one and every other item of this job that fails</source>
+        <translation>Laisser de côté celui-ci et tout autre élément de cette tâche qui échoue</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Réessayer</translation>
+    </message>
+</context>
+<context>
     <name>ToolbarEditor</name>
     <message>
         <source>Add to this toolbar</source>

@@ -2480,6 +2480,37 @@
     </message>
 </context>
 <context>
+    <name>FailureDialog</name>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Stop the job; what&apos;s done stays</source>
+        <translation>ジョブを停止します。完了した分は残ります</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>スキップ</translation>
+    </message>
+    <message>
+        <source>Leave this one out and go on</source>
+        <translation>これを除外して続行します</translation>
+    </message>
+    <message>
+        <source>Skip all</source>
+        <translation>すべてスキップ</translation>
+    </message>
+    <message>
+        <source>Leave out this one and every other item of this job that fails</source>
+        <translation>これと、このジョブで失敗する他のすべての項目を除外します</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+</context>
+<context>
     <name>ToolbarEditor</name>
     <message>
         <source>Add to this toolbar</source>

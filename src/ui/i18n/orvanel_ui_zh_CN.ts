@@ -2480,6 +2480,37 @@
     </message>
 </context>
 <context>
+    <name>FailureDialog</name>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Stop the job; what&apos;s done stays</source>
+        <translation>停止任务；已完成的部分保留</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>跳过</translation>
+    </message>
+    <message>
+        <source>Leave this one out and go on</source>
+        <translation>跳过此项并继续</translation>
+    </message>
+    <message>
+        <source>Skip all</source>
+        <translation>全部跳过</translation>
+    </message>
+    <message>
+        <source>Leave out this one and every other item of this job that fails</source>
+        <translation>跳过此项以及此任务中其他所有失败的项目</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+</context>
+<context>
     <name>ToolbarEditor</name>
     <message>
         <source>Add to this toolbar</source>

@@ -400,6 +400,11 @@ FocusScope {
             source: "PromptDialog.qml"
         }
         DialogHost {
+            objectName: "failureHost"
+            open: MainWindow.failure_open
+            source: "FailureDialog.qml"
+        }
+        DialogHost {
             objectName: "newFolderHost"
             open: NewFolderState.open
             source: "NewFolderDialog.qml"
