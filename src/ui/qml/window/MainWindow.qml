@@ -297,6 +297,14 @@ FocusScope {
                     PreviewState.toggle_pane()
             }
         }
+        // Alt+F4 closes the window wherever the focus is (a desktop that
+        // doesn't close the window by itself hands the key on), through the
+        // window's keys like Alt+P.
+        Shortcut {
+            sequence: "Alt+F4"
+            context: Qt.WindowShortcut
+            onActivated: MainWindow.key_pressed(-1, "\uF707", false, false, true)
+        }
         // The preview pane docked beside comes with the preview.
         Loader {
             id: previewBeside
