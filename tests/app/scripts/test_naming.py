@@ -145,6 +145,27 @@ class NewFromTemplates(AccessTest):
                 self.node(self.pyatspi.ROLE_LIST_ITEM, "typed " + made, timeout=30.0)
 
 
+    def test_a_template_put_into_templates_while_it_runs_is_in_file_new(self):
+        folder = self.home.path("home", "work")
+        files(folder, ["notes.txt"])
+        self.home.start_ready(folder, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.node(self.pyatspi.ROLE_LIST_ITEM, "notes.txt", timeout=30.0)
+        self.click(self.menu_title("File"))
+        self.click(self.menu_row("New"))
+        self.menu_row("Letter")
+        self.x.xdotool("key", "Escape")
+        # Put there once the menu was read: the next File › New has it.
+        files(self.home.path("home", "Templates"), ["Budget.ods"])
+        self.click(self.menu_title("File"))
+        self.click(self.menu_row("New"))
+        self.click(self.menu_row("Budget"))
+        until(lambda: os.path.exists(os.path.join(folder, "Budget.ods")), 30, "Budget.ods made")
+        with open(os.path.join(folder, "Budget.ods")) as f:
+            self.assertEqual(f.read(), "Budget.ods")
+
+
 class BatchRenameByKeys(AccessTest):
     """Shift+F2 on four files in the real window, patterns typed, Apply and
     Undo pressed; then a new name typed and Enter at once renames by the text
