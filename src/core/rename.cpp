@@ -19,10 +19,12 @@ std::string quote_literal(std::string_view text) {
 std::string regex_source(const RenameSpec& spec) {
   switch (spec.mode) {
     case RenameMode::wildcard: {
+      // An empty old name is the whole name, as its placeholder "*" says.
+      const std::string_view old = spec.old.empty() ? std::string_view("*") : std::string_view(spec.old);
       std::string src = "^";
       size_t pos = 0;
-      while (pos < spec.old.size()) {
-        char c = spec.old[pos];
+      while (pos < old.size()) {
+        char c = old[pos];
         if (c == '*') {
           src += "(.*)";
           ++pos;
@@ -31,8 +33,8 @@ std::string regex_source(const RenameSpec& spec) {
           ++pos;
         } else {
           size_t start = pos;
-          utf8_next(spec.old, pos);
-          src += quote_literal(std::string_view(spec.old).substr(start, pos - start));
+          utf8_next(old, pos);
+          src += quote_literal(old.substr(start, pos - start));
         }
       }
       return src + "$";
@@ -94,7 +96,7 @@ std::string convert_backslash_groups(std::string_view text) {
 }
 
 sys::Expected<CompiledPattern, std::string> compile_rename_pattern(const RenameSpec& spec) {
-  if (spec.old.empty()) return NoPattern{};
+  if (spec.old.empty() && spec.mode != RenameMode::wildcard) return NoPattern{};
   auto re = build_user_regex(regex_source(spec), !spec.case_sensitive);
   if (!re) {
     if (re.error().too_large) return std::unexpected(std::string(i18n::tr("The pattern is too large")));

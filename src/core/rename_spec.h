@@ -30,7 +30,9 @@ enum class CaseChange : uint8_t {
 
 struct RenameSpec {
   RenameMode mode = RenameMode::wildcard;
-  std::string old;   // matched against each name; empty: every item taken, `new_` alone names it
+  // Matched against each name. Empty: in wildcard mode "*" (the whole name);
+  // in the other modes every item is taken and `new_` alone names it.
+  std::string old;
   std::string new_;  // the new name or the replacement; may hold bracketed codes
   bool case_sensitive = false;
   bool ignore_ext = false;  // patterns see only the stem; the extension is put back

@@ -250,7 +250,10 @@ std::optional<ShellNewEntry> shell_new_entry(std::string_view extension) {
   return ShellNewEntry{lower_ext, label, item_name, std::move(*kind)};
 }
 
-std::vector<ShellNewEntry> build_shell_new_entries() {
+namespace {
+
+// The registered types' entries, in menu order.
+std::vector<ShellNewEntry> registered_new_entries() {
   std::vector<ShellNewEntry> entries;
   for (const auto& ext : list_registered_extensions()) {
     if (ext == "library-ms") continue;
@@ -271,7 +274,12 @@ std::vector<ShellNewEntry> build_shell_new_entries() {
     if (!out.empty() && core::equals_ignore_ascii_case(out.back().label, entries[i].label)) continue;
     out.push_back(std::move(entries[i]));
   }
-  // The desktop's templates follow, unless a type above has their label.
+  return out;
+}
+
+// The registered types' entries, then the desktop's templates as they are
+// now, unless a type above has their label.
+std::vector<ShellNewEntry> with_templates(std::vector<ShellNewEntry> out) {
   for (auto& t : template_entries()) {
     bool taken = std::any_of(out.begin(), out.end(),
                              [&](const ShellNewEntry& e) { return core::equals_ignore_ascii_case(e.label, t.label); });
@@ -280,14 +288,18 @@ std::vector<ShellNewEntry> build_shell_new_entries() {
   return out;
 }
 
-const std::vector<ShellNewEntry>& list_shell_new_entries() {
+}  // namespace
+
+std::vector<ShellNewEntry> build_shell_new_entries() { return with_templates(registered_new_entries()); }
+
+std::vector<ShellNewEntry> list_shell_new_entries() {
   static std::once_flag built;
-  static std::vector<ShellNewEntry> entries;
+  static std::vector<ShellNewEntry> registered;
   std::call_once(built, [] {
     auto guard = com_init_sta();
-    entries = build_shell_new_entries();
+    registered = registered_new_entries();
   });
-  return entries;
+  return with_templates(registered);
 }
 
 sys::Result<std::string> create_shell_new_item(std::string_view folder, const ShellNewEntry& entry) {

@@ -39,9 +39,11 @@ struct ShellNewEntry {
   bool operator==(const ShellNewEntry&) const = default;
 };
 
-// The process-wide list, built once (on first use or by the background start
-// below) and kept for the run; concurrent first users wait for the same result.
-const std::vector<ShellNewEntry>& list_shell_new_entries();
+// The menu's list: the registered types, read once (on first use or by the
+// background start) and kept for the run, concurrent first users waiting for
+// the same result; then the desktop's templates, read anew at each call, so
+// that a template added or removed while the program runs shows at once.
+std::vector<ShellNewEntry> list_shell_new_entries();
 
 // Makes the entry's item in the folder under its first free name ("New Text
 // Document (2).txt"), created with no-replace and tried again with the next

@@ -33,7 +33,9 @@ TEST(ApplyRenameSpec, Cases) {
       {"nothing to do", {}, "a.jpg", "a.jpg"},
       {"no pattern, whole name", {.new_ = "Photo [#]"}, "a.jpg", "Photo 5"},
       {"no pattern, stem only", {.new_ = "Photo [#]", .ignore_ext = true}, "a.jpg", "Photo 5.jpg"},
-      {"no pattern keeps wildcards", {.new_ = "a*?"}, "x", "a*?"},
+      {"an empty old name is the whole name", {.new_ = "a*?"}, "x", "ax"},
+      {"an empty old name is the whole stem", {.new_ = "Holiday *", .ignore_ext = true}, "a.jpg", "Holiday a.jpg"},
+      {"no pattern keeps wildcards", {.mode = M::find_replace, .new_ = "a*?"}, "x", "a*?"},
       {"wildcards, greedy star", {.old = "*.*", .new_ = "*_v2.*"}, "report.final.pdf", "report.final_v2.pdf"},
       {"wildcards, question marks", {.old = "IMG_????", .new_ = "Photo ?-?-?-?", .ignore_ext = true},
        "IMG_2024.jpg", "Photo 2-0-2-4.jpg"},
@@ -93,6 +95,7 @@ TEST(CompileRenamePattern, Failures) {
   ASSERT_FALSE(huge);
   EXPECT_EQ(huge.error(), "The pattern is too large");
   EXPECT_TRUE(std::holds_alternative<NoPattern>(*compile_rename_pattern({.mode = RenameMode::regex})));
+  EXPECT_TRUE(std::holds_alternative<WholeNamePattern>(*compile_rename_pattern({.mode = RenameMode::wildcard})));
   EXPECT_TRUE(std::holds_alternative<SearchPattern>(*compile_rename_pattern({.mode = RenameMode::find_replace, .old = "("})));
 }
 

@@ -329,6 +329,11 @@ bool window_key_last(WindowState& w, int display, const QString& key, bool ctrl,
     return true;
   }
   if (alt) {
+    // Alt+F4 closes this window, as where the desktop closes it by itself.
+    if (key == kF4 && !ctrl && !shift) {
+      close_window(w);
+      return true;
+    }
     const char* id = nullptr;
     if (key == kEnter) id = shift ? "attributes" : "properties";
     else if (key == kLeft) id = "back";

@@ -169,7 +169,7 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
   }
   if (vfs::can(here, vfs::Ability::OnDisk))
     add_row(m, translate("", "Add to an archive…"),
-            [display](WindowState& window) { run_command(window, "zip", CommandCall{.display = display}); });
+            [display](WindowState& window) { run_command(window, "archive.add", CommandCall{.display = display}); });
 
   std::vector<std::string> real;
   std::copy_if(paths.begin(), paths.end(), std::back_inserter(real),

@@ -274,12 +274,12 @@ void show_new_menu(WindowState& w, double x, double y) {
   folder_row.disabled = !vfs::can(tab_location(w, display), vfs::Ability::Write);
   folder_row.action = [display](WindowState& window) { make_new_folder(window, display); };
   rows.push_back(std::move(folder_row));
-  const auto& kinds = shell::list_shell_new_entries();
-  for (size_t i = 0; i < kinds.size(); ++i) {
+  // The desktop's templates as the folders hold them now; each row keeps its own.
+  for (shell::ShellNewEntry& kind : shell::list_shell_new_entries()) {
     NamingMenuRow row;
-    row.label = kinds[i].label;
+    row.label = kind.label;
     row.disabled = place != NamingPlace::Folder;
-    row.action = [display, i](WindowState& window) { make_new_file(window, display, i); };
+    row.action = [display, entry = std::move(kind)](WindowState& window) { make_new_file(window, display, entry); };
     rows.push_back(std::move(row));
   }
   // The companion tool's templates, read again each time the menu opens.
@@ -330,12 +330,9 @@ void make_new_folder(WindowState& w, size_t display) {
   reload_selecting_new_item(w, display, *made);
 }
 
-void make_new_file(WindowState& w, size_t display, size_t kind) {
+void make_new_file(WindowState& w, size_t display, const shell::ShellNewEntry& entry) {
   if (w.displays.empty()) return;
   display = std::min(display, w.displays.size() - 1);
-  const auto& kinds = shell::list_shell_new_entries();
-  if (kind >= kinds.size()) return;
-  const shell::ShellNewEntry& entry = kinds[kind];
   const std::string folder = tab_location(w, display).text();
   if (naming_place_of(tab_location(w, display)) != NamingPlace::Folder) return;
   auto made = shell::create_shell_new_item(folder, entry);

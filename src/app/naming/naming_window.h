@@ -12,6 +12,7 @@
 #include "app/window/window_state.h"
 #include "jobs/events.h"
 #include "shell/newplus.h"
+#include "shell/shell_new.h"
 
 namespace orv::app {
 
@@ -57,14 +58,15 @@ void start_folder_rename(WindowState& window, int tree_row, const std::string& p
 void commit_folder_rename(WindowState& window, int mode, const std::string& text);
 
 // The New menu of the active display's folder at (x, y): "Folder", the
-// shell's New kinds, then (with "powertoys.newplus" on) the companion tool's
-// templates after a separator.
+// shell's New kinds and the desktop's templates (read as the menu opens),
+// then (with "powertoys.newplus" on) the companion tool's templates after a
+// separator.
 void show_new_menu(WindowState& window, double x, double y);
 // New › Folder: "New folder" (or the next free "New folder (n)") made at
 // once, then selected in its in-place editor; on a server the dialog opens.
 void make_new_folder(WindowState& window, size_t display);
-// New › a kind of file, by its place in the list of kinds.
-void make_new_file(WindowState& window, size_t display, size_t kind);
+// New › a kind of file or a desktop template.
+void make_new_file(WindowState& window, size_t display, const shell::ShellNewEntry& entry);
 // New › a template: a copy of the template file (or folder, with all it
 // holds) under the name the template's settings give it, numbered when taken.
 void make_from_template(WindowState& window, size_t display, const shell::NewPlusTemplate& item,

@@ -125,11 +125,7 @@ void open_layout(WindowState& w, const records::Layout& layout) {
   }
   if (opened == 0 || !replace) return;
   // Closed as a close request closes them, once the caller's answer is out.
-  std::vector<WindowWeak> old(before.begin(), before.end());
-  post_to_ui([old = std::move(old)] {
-    for (const WindowWeak& weak : old)
-      if (WindowRef win = weak.lock(); win && win->view) win->view->close();
-  });
+  for (const WindowRef& win : before) close_window(*win);
 }
 
 bool open_layout_by_name(WindowState& w, std::string_view name) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/base/collections.h"
+#include "core/archive_kind.h"
 #include "core/dupes.h"
 #include "core/location.h"
 #include "core/rules.h"
@@ -182,7 +183,8 @@ class ToolsController : public std::enable_shared_from_this<ToolsController> {
   void apply_duplicate_results(tools::DupesResult result);
 
   // Archives.
-  void open_archive_dialog(size_t display);
+  // The dialog starts on `kind`, or without one on the kind chosen last.
+  void open_archive_dialog(size_t display, std::optional<core::ArchiveKind> kind = std::nullopt);
   void check_archive_target();
   void show_archive_kind_menu(double x, double y);
   void show_archive_level_menu(double x, double y);

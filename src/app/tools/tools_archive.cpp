@@ -46,7 +46,7 @@ std::optional<std::string> ToolsController::archive_target_path() const {
   return core::join_path(folder, tools::archive_file_name(s(archive_->archive_name()), draft_->kind));
 }
 
-void ToolsController::open_archive_dialog(size_t display) {
+void ToolsController::open_archive_dialog(size_t display, std::optional<core::ArchiveKind> kind) {
   if (display >= host_.display_count()) display = host_.display_count() - 1;
   const std::string folder = host_.display_location(display).text();
   std::vector<std::string> sources = host_.selection(display);
@@ -65,8 +65,10 @@ void ToolsController::open_archive_dialog(size_t display) {
     if (plain(other) && core::path_key(other) != core::path_key(folder)) d.other_folder = other;
   }
   d.level = pref_choice("zip.level");
-  auto stored = store::store_get_setting_archive_kind(store::ui_store(), "archive.format");
-  d.kind = tools::archive_dialog_index(stored && *stored ? std::optional(**stored) : std::nullopt);
+  if (!kind)
+    if (auto stored = store::store_get_setting_archive_kind(store::ui_store(), "archive.format"); stored && *stored)
+      kind = **stored;
+  d.kind = tools::archive_dialog_index(kind);
   archive_->set_password({});
   archive_->set_archive_name(q(base + std::string(tools::archive_dialog_row(d.kind).extension)));
   archive_->set_title(q(tools::archive_summary(d.sources)));

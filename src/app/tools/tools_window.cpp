@@ -408,7 +408,7 @@ void add_tool_demo_scenes() {
     // The first item of the folder, as if the user had selected it.
     auto items = demo_items(w);
     if (!items.empty()) tools->host->chosen = {items.front()};
-    c->open_archive_dialog(w.active_display);
+    c->open_archive_dialog(w.active_display, core::ArchiveKind::Zip);
     tools->host->chosen.clear();
   });
 }
@@ -432,7 +432,12 @@ void wire_tools(const WindowRef& window) {
     if (display >= 0 && size_t(display) < win.displays.size()) activate_display(win, size_t(display));
     open_find_tool(win, 0);
   });
-  add_command(w, "zip", [](WindowState& win, const CommandCall& c) { open_archive_dialog(win, c.display); });
+  // Add to a zip makes a zip; the item menu's "Add to an archive…" the kind chosen last.
+  add_command(w, "zip", [](WindowState& win, const CommandCall& c) {
+    open_archive_dialog(win, c.display, core::ArchiveKind::Zip);
+  });
+  add_command(w, "archive.add",
+              [](WindowState& win, const CommandCall& c) { open_archive_dialog(win, c.display, std::nullopt); });
   // The search box: the name (target) in the folder (path).
   add_command(w, "find.name", [](WindowState& win, const CommandCall& c) {
     if (auto tools = controller_of(win)) tools->find_name_in(c.path, c.target);
@@ -502,8 +507,8 @@ bool tools_key(WindowState& window, const QString& key, bool ctrl, bool shift, b
   return false;
 }
 
-void open_archive_dialog(WindowState& window, size_t display) {
-  if (auto c = controller_of(window)) c->open_archive_dialog(display);
+void open_archive_dialog(WindowState& window, size_t display, std::optional<core::ArchiveKind> kind) {
+  if (auto c = controller_of(window)) c->open_archive_dialog(display, kind);
 }
 
 void extract_archive(WindowState& window, size_t display, const std::string& destination) {

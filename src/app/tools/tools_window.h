@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "app/window/window_state.h"
+#include "core/archive_kind.h"
 #include "jobs/events.h"
 
 namespace orv::app {
@@ -23,8 +24,9 @@ void open_find_tool(WindowState& window, int kind);
 bool tools_key(WindowState& window, const QString& key, bool ctrl, bool shift, bool alt);
 // The same as a key handler of the file lists (a key of a display, without Alt).
 bool tools_list_key(WindowState& window, int display, const QString& key, bool ctrl, bool shift, bool alt);
-// The command zip and the item menu's "Add to an archive…".
-void open_archive_dialog(WindowState& window, size_t display);
+// The add-to-an-archive dialog on `kind`: the command zip's zip; the item
+// menu's "Add to an archive…" gives none and gets the kind chosen last.
+void open_archive_dialog(WindowState& window, size_t display, std::optional<core::ArchiveKind> kind);
 // The item menu of an archive's items, and copies out of an archive.
 void extract_archive(WindowState& window, size_t display, const std::string& destination);
 // "Extract here" / "Extract to …" on an archive file: a new folder beside it or in `destination`.

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QScreen>
@@ -347,7 +348,16 @@ bool PictureViewer::key(const QString& k, bool ctrl, bool shift) {
 }
 
 bool PictureViewer::eventFilter(QObject* watched, QEvent* event) {
-  if (view_ && watched == view_.get() && event->type() == QEvent::Close) close();
+  if (!view_ || watched != view_.get()) return false;
+  if (event->type() == QEvent::Close) close();
+  // Alt+F4 closes the window, as where the desktop closes it by itself.
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F4 && key->modifiers() == Qt::AltModifier) {
+      close();
+      return true;
+    }
+  }
   return false;
 }
 

@@ -39,7 +39,7 @@ TabRef active_tab(WindowState& w) { return display_active_tab(w, w.active_displa
 
 // Ids the window's features run for each other.
 const std::vector<std::string_view> kInternal = {
-    "extract.to", "extract.archive", "archive.password", "undo.menu",        "rename.inline",
+    "extract.to", "extract.archive", "archive.add", "archive.password", "undo.menu",        "rename.inline",
     "rename.folder", "new.menu",     "tree.per_display", "delete.permanent", "wipe.items",
     "path.edit", "delete.items", "delete.files", "open.files",
     "filter.edit", "select.filter", "find.rule", "sync.rule", "format.dialog", "copy.options", "list.export",

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/base/job_engine.h"
+#include "app/base/ui_thread.h"
 #include "app/launch/locations.h"
 #include "app/base/prefs.h"
 #include "app/window/display_rows.h"
@@ -349,6 +350,12 @@ void save_session(WindowState& window) {
 void unregister_window(WindowState& window) {
   tell(window, window.listeners.closing);
   remove_window(window.window_key);
+}
+
+void close_window(WindowState& window) {
+  post_to_ui([weak = window.weak_from_this()] {
+    if (WindowRef w = weak.lock(); w && w->view) w->view->close();
+  });
 }
 
 void close_all_windows() {

@@ -53,6 +53,10 @@ records::Session capture_session(WindowState& window);
 void save_session(WindowState& window);
 // Takes the window off the window list (its folder watchers stop with it).
 void unregister_window(WindowState& window);
+// Closes this one window as a close request of the desktop does, once the
+// caller's event is out: its session is saved, it leaves the list, and the
+// event loop ends when it was the last.
+void close_window(WindowState& window);
 // Unregisters and hides every window, oldest first, and ends the event loop.
 void close_all_windows();
 // After the event loop: takes every window off the list and releases its UI

@@ -120,17 +120,26 @@ class NewFromTemplates(AccessTest):
         bar = self.node(a.ROLE_MENU_BAR, "Menu bar")
         return uitest.find_accessible(bar, lambda n: n.getRole() == a.ROLE_MENU_ITEM and n.name == name)
 
-    def test_a_new_item_from_a_template_is_renamed_in_place(self):
+    def start_in_work(self):
+        """The program on the folder work (holding notes.txt), once its list shows; the folder."""
         folder = self.home.path("home", "work")
         files(folder, ["notes.txt"])
         self.home.start_ready(folder, env=self.env)
         self.find_app()
         self.focus_main_window()
         self.node(self.pyatspi.ROLE_LIST_ITEM, "notes.txt", timeout=30.0)
+        return folder
+
+    def file_new(self):
+        """Opens File › New by clicks."""
+        self.click(self.menu_title("File"))
+        self.click(self.menu_row("New"))
+
+    def test_a_new_item_from_a_template_is_renamed_in_place(self):
+        folder = self.start_in_work()
         for row, made in (("Report", "Report.docx"), ("Letter", "Letter.odt")):
             with self.subTest(row):
-                self.click(self.menu_title("File"))
-                self.click(self.menu_row("New"))
+                self.file_new()
                 self.click(self.menu_row(row))
                 until(lambda: os.path.exists(os.path.join(folder, made)), 30, f"{made} made")
                 # The editor has the keyboard with the new name, also once the folder's watch
@@ -143,6 +152,19 @@ class NewFromTemplates(AccessTest):
                 self.x.xdotool("key", "Return")
                 until(lambda: os.path.exists(os.path.join(folder, "typed " + made)), 30, "the new item renamed")
                 self.node(self.pyatspi.ROLE_LIST_ITEM, "typed " + made, timeout=30.0)
+
+    def test_a_template_put_into_templates_while_it_runs_is_in_file_new(self):
+        folder = self.start_in_work()
+        self.file_new()
+        self.menu_row("Letter")
+        self.x.xdotool("key", "Escape")
+        # Put there once the menu was read: the next File › New has it.
+        files(self.home.path("home", "Templates"), ["Budget.ods"])
+        self.file_new()
+        self.click(self.menu_row("Budget"))
+        until(lambda: os.path.exists(os.path.join(folder, "Budget.ods")), 30, "Budget.ods made")
+        with open(os.path.join(folder, "Budget.ods")) as f:
+            self.assertEqual(f.read(), "Budget.ods")
 
 
 class BatchRenameByKeys(AccessTest):

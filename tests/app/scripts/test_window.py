@@ -1,6 +1,9 @@
 """The real window under a private X server: its size, a second window on
 another folder through --open-window, closing one leaves the other's folder
-watch working, and closing the last ends the program with exit code 0."""
+watch working, and closing the last ends the program with exit code 0;
+windows made by Ctrl+N closed one by one by Alt+F4 (as a desktop that
+doesn't close windows on that key itself hands it on) and by the window
+manager's close, the program ending with the last and keeping its folder."""
 import os
 import shutil
 import subprocess
@@ -9,7 +12,7 @@ import tempfile
 import threading
 import time
 
-from apptest import WindowTest, main, until
+from apptest import WindowTest, main, sqlite, until
 
 try:
     from Xlib import display as xdisplay, protocol as xprotocol, X
@@ -97,6 +100,48 @@ class Window(WindowTest):
             stacks = subprocess.run(["gdb", "-p", str(proc.pid), "-batch", "-ex", "thread apply all bt"],
                                     capture_output=True, text=True).stdout if shutil.which("gdb") else ""
             self.fail(f"the program did not end after its last window closed; windows {program_windows(self.x.display)}\n{stacks}")
+
+    def test_alt_f4_and_the_window_managers_close_each_close_one_window(self):
+        kept = self.home.path("home", "kept")
+        os.makedirs(os.path.join(kept, "inner"))
+        title = lambda w: subprocess.run(["xdotool", "getwindowname", str(w)], capture_output=True, text=True,
+                                         env=self.display_env()).stdout.strip()
+
+        def keys(window, *pressed):
+            self.x.xdotool("windowfocus", "--sync", str(window))
+            for k in pressed:
+                self.x.xdotool("key", "--delay", "80", k)
+
+        proc = self.home.start_ready(kept, env=self.env)
+        first = until(lambda: program_windows(self.x.display), 30, "the window")[0]
+        until(lambda: title(first) == "kept – Orvanel", 30, "the first window on kept")
+
+        def new_window():
+            before = set(program_windows(self.x.display))
+            keys(first, "ctrl+n")
+            return until(lambda: (set(program_windows(self.x.display)) - before or None), 30, "a new window").pop()
+        second = new_window()
+        # The second window goes into a folder of its own.
+        until(lambda: title(second) == "kept – Orvanel", 30, "the second window on kept")
+        keys(second, "alt+Up")
+        until(lambda: title(second) == "home – Orvanel", 30, "the second window on home")
+        third = new_window()
+
+        # Alt+F4 in the second window closes it alone.
+        keys(second, "alt+F4")
+        until(lambda: second not in program_windows(self.x.display), 30, "the second window closed")
+        self.assertEqual(sorted(program_windows(self.x.display)), sorted([first, third]))
+        self.assertIsNone(proc.poll())
+        # The window manager's close of the third closes it alone.
+        ask_to_close(self.x.display, third)
+        until(lambda: third not in program_windows(self.x.display), 30, "the third window closed")
+        self.assertEqual(program_windows(self.x.display), [first])
+        self.assertIsNone(proc.poll())
+        # Alt+F4 in the last window ends the program; the session kept is that window's folder.
+        keys(first, "alt+F4")
+        self.assertEqual(proc.wait(60), 0)
+        session = sqlite(self.db, "SELECT snapshot FROM layouts WHERE kind = 'last_session'")
+        self.assertIn("\\\\kept\"", session)
 
     def test_without_a_graphics_device_it_draws_in_software(self):
         # OpenGL emulated on the processor is slower to start and to draw than

@@ -272,6 +272,34 @@ TEST_F(NamingWindow, BatchRenameAppliesAndUndoesItsOwnRename) {
   emit s->accept(0);
 }
 
+// Left empty, Old name is the whole name, as its placeholder "*" says: a "*"
+// in New name puts the name back, every row is to rename, and Rename renames.
+TEST_F(NamingWindow, AnEmptyOldNameIsTheWholeName) {
+  for (const char* f : {"a.jpg", "b.jpg", "notes.txt"}) dir_.write(f, "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ui::RenameState* s = w->globals->rename_state();
+  select(*w, {"a.jpg", "b.jpg", "notes.txt"});
+  EXPECT_TRUE(w->face->key_pressed(0, QString(QChar(char16_t(0xF705))), false, true, false));
+  ASSERT_TRUE(s->open());
+  EXPECT_EQ(s->mode(), 0);  // wildcards
+  s->set_old_pattern(QString());
+  s->set_new_pattern(QStringLiteral("Holiday *"));
+  s->set_ignore_ext(true);
+  emit s->changed();
+  settle(*w);
+  const auto rows = preview(*w);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].new_name, QStringLiteral("Holiday a.jpg"));
+  EXPECT_EQ(rows[1].new_name, QStringLiteral("Holiday b.jpg"));
+  EXPECT_EQ(rows[2].new_name, QStringLiteral("Holiday notes.txt"));
+  EXPECT_EQ(s->summary(), QStringLiteral("3 to rename"));
+  EXPECT_TRUE(s->rename_ready());
+  emit s->accept(2);
+  ASSERT_TRUE(wait_for([&] { return there("Holiday notes.txt"); }));
+  EXPECT_EQ(listing(), (std::vector<std::string>{"Holiday a.jpg", "Holiday b.jpg", "Holiday notes.txt"}));
+}
+
 TEST_F(NamingWindow, ClashesAreNumberedAndPresetsAreKept) {
   for (const char* f : {"x1.txt", "x2.txt", "x3.txt"}) dir_.write(f, "x");
   WindowRef w = open(dir_.win());

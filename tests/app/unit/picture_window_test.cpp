@@ -14,6 +14,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/unit/window_fixture.h"
 #include "app/viewer/picture_window.h"
 #include "support/temp_dir.h"
 #include "ui/shared_globals.h"
@@ -162,6 +163,13 @@ TEST_F(PictureWindowTest, EscapeLeavesFullScreenThenCloses) {
   // The next open makes a new window.
   open_at(3);
   EXPECT_EQ(viewer()->index(), 3u);
+}
+
+TEST_F(PictureWindowTest, AltF4ClosesIt) {
+  // As the window system hands the key on where the desktop doesn't close the window itself.
+  open_at(2);
+  click_key(viewer()->view(), Qt::Key_F4, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return viewer() == nullptr; }, kPatienceMs));
 }
 
 TEST_F(PictureWindowTest, ReopeningKeepsZoomAndResetsTheTurn) {

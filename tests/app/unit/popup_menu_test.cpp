@@ -14,6 +14,7 @@
 #include "app/unit/window_fixture.h"
 #include "app/toolbar/menu_bar.h"
 #include "app/naming/naming_window.h"
+#include "app/window/commands.h"
 #include "app/window/popup_menu.h"
 #include "app/tools/tools.h"
 #include "app/window/window.h"
@@ -222,6 +223,58 @@ TEST_F(NewMenuTemplates, TemplateRowsMakeCopiesUnderFreeNames) {
   show_new_menu(*w, 10, 10);
   EXPECT_EQ(index_of(*w, "Report"), -1);
   EXPECT_NE(labels(*w).back(), "-");
+  emit w->face->close_popup_menu(false);
+}
+
+// A template put into the user's Templates folder while the program runs is
+// in the New menu the next time it opens, from the menu bar and from the
+// toolbar's program menu; one taken away is gone from it.
+TEST_F(NewMenuTemplates, TemplatesAddedWhileItRunsShowInEveryNewMenu) {
+  set_pref_bool("powertoys.newplus", false);
+  dir_.mkdir("home/Templates");
+  test::ScopedEnv home{"HOME", dir_.host_path("home")};
+  test::ScopedEnv config{"XDG_CONFIG_HOME", dir_.host_path("home/.config")};
+  WindowRef w = open(dir_.win_path("work"));
+  ASSERT_TRUE(w);
+  choose_in_file_menu(*w, "New");
+  EXPECT_EQ(index_of(*w, "Budget"), -1);
+  emit w->face->close_popup_menu(false);
+
+  dir_.write("home/Templates/Budget.ods", "budget");
+  struct Route {
+    const char* what;
+    std::function<void()> open_new_menu;
+    const char* made;
+  };
+  const Route routes[] = {
+      {"File › New", [&] { choose_in_file_menu(*w, "New"); }, "work/Budget.ods"},
+      {"the program menu's New",
+       [&] {
+         run_command(*w, "app.menu");
+         ASSERT_TRUE(w->face->popup_menu_open());
+         const int at = index_of(*w, "New");
+         ASSERT_GE(at, 0);
+         emit w->face->popup_choose(at);
+       },
+       "work/Budget (2).ods"},
+  };
+  for (const Route& r : routes) {
+    SCOPED_TRACE(r.what);
+    r.open_new_menu();
+    ASSERT_TRUE(wait_for([&] { return w->face->popup_menu_open() && index_of(*w, "Folder") >= 0; }));
+    const int budget = index_of(*w, "Budget");
+    ASSERT_GE(budget, 0);
+    EXPECT_FALSE(row(*w, budget).disabled);
+    emit w->face->popup_choose(budget);
+    EXPECT_EQ(test::read_file(dir_.host_path(r.made)), "budget");
+    TabRef tab = display_active_tab(*w, 0);
+    ASSERT_TRUE(wait_for([&] { return tab->rename.entry.has_value(); }));
+    emit w->face->rename_commit(0, 0, 0, QString());
+  }
+
+  fs::remove(dir_.host_path("home/Templates/Budget.ods"));
+  show_new_menu(*w, 10, 10);
+  EXPECT_EQ(index_of(*w, "Budget"), -1);
   emit w->face->close_popup_menu(false);
 }
 

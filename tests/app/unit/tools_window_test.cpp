@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 
 #include "app/base/collections.h"
@@ -126,6 +128,70 @@ TEST_F(ToolsWindow, ToolCommandsOpenTheBandAtTheirHeightsAndTheItemMenuReachesTh
   ASSERT_TRUE(wait_for([&] { return fs::exists(dir_.host_path("photos (2)/photos/one.jpg")) ||
                                     fs::exists(dir_.host_path("photos (2)/one.jpg")); }));
   EXPECT_TRUE(fs::is_empty(dir_.host_path("photos")));
+}
+
+// "Add to a zip" makes a zip, also once a 7z was made: by the menu bar's File
+// menu and by the toolbar's button (the command of that name); the item
+// menu's "Add to an archive…" starts on the kind made last.
+TEST_F(ToolsWindow, AddToAZipMakesAZipWhateverWasMadeBefore) {
+  dir_.write("Names.txt", "names");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ui::ArchiveState* a = w->globals->archive_state();
+  auto choose = [&](const std::string& label) {
+    const std::vector<std::string> rows = popup_labels(*w);
+    const auto at = std::find(rows.begin(), rows.end(), label);
+    if (!w->face->popup_menu_open() || at == rows.end()) return false;
+    emit w->face->popup_choose(int(at - rows.begin()));
+    return true;
+  };
+  auto starts_with = [](const std::string& path, std::string_view magic) {
+    std::ifstream f(path, std::ios::binary);
+    std::string head(magic.size(), '\0');
+    f.read(head.data(), std::streamsize(head.size()));
+    return head == magic;
+  };
+  // A 7z, made from the item menu.
+  ASSERT_TRUE(choose_item_menu_row(*w, "Names.txt", "Add to an archive…"));
+  ASSERT_TRUE(a->open());
+  emit a->format_menu(0, 0);
+  ASSERT_TRUE(choose("7z (.7z)"));
+  EXPECT_EQ(a->archive_name(), QStringLiteral("Names.7z"));
+  emit a->accept(true);
+  ASSERT_TRUE(wait_for([&] { return starts_with(dir_.host_path("Names.7z"), "7z\xBC\xAF\x27\x1C"); }));
+
+  struct Route {
+    const char* what;
+    std::function<void()> run;
+    const char* made;
+  };
+  const Route routes[] = {
+      {"File › Add to a zip",
+       [&] {
+         emit w->face->open_menubar_menu(0, 8, 28);
+         ASSERT_TRUE(choose("Add to a zip"));
+       },
+       "Names.zip"},
+      {"the toolbar's Add to a zip", [&] { run_command(*w, "zip"); }, "Names (2).zip"},
+  };
+  for (const Route& r : routes) {
+    SCOPED_TRACE(r.what);
+    tab_select_names(*display_active_tab(*w, 0), {"Names.txt"});
+    r.run();
+    ASSERT_TRUE(a->open());
+    EXPECT_EQ(a->format_name(), QStringLiteral("Zip"));
+    EXPECT_EQ(a->archive_name().left(5), QStringLiteral("Names"));
+    EXPECT_TRUE(a->archive_name().endsWith(QStringLiteral(".zip"))) << a->archive_name().toStdString();
+    if (a->archive_name() != QString::fromUtf8(r.made)) a->set_archive_name(QString::fromUtf8(r.made));
+    emit a->accept(true);
+    ASSERT_TRUE(wait_for([&] { return starts_with(dir_.host_path(r.made), "PK\x03\x04"); })) << r.made;
+  }
+  // The kind chosen last stays the item menu's.
+  ASSERT_TRUE(choose_item_menu_row(*w, "Names.txt", "Add to an archive…"));
+  ASSERT_TRUE(a->open());
+  EXPECT_EQ(a->format_name(), QStringLiteral("7z"));
+  EXPECT_TRUE(a->archive_name().endsWith(QStringLiteral(".7z"))) << a->archive_name().toStdString();
+  emit a->accept(false);
 }
 
 TEST_F(ToolsWindow, FindResultsOpenAsACollectionTabAfterTheActiveOne) {

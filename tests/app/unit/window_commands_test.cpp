@@ -1,5 +1,7 @@
 // Windows and the pipe's commands on the offscreen platform.
 #include <QCoreApplication>
+#include <QQuickView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,6 +10,7 @@
 #include "app/pipe_commands.h"
 #include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
+#include "app/window/commands.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "shell/places.h"
@@ -39,6 +42,36 @@ TEST_F(Windows, KeysListAndClosing) {
   (*a)->view->close();
   EXPECT_EQ(window_by_key(key), nullptr);
   EXPECT_EQ(all_windows().size(), 1u);
+}
+
+// Alt+F4 closes the one window it was pressed in, wherever its keyboard is:
+// the list, the tree, a dialog; the others stay.
+TEST_F(Windows, AltF4ClosesOnlyItsWindow) {
+  WindowRef kept = open("/usr");
+  ASSERT_TRUE(kept);
+  struct Case {
+    const char* where;
+    std::function<void(WindowState&)> focus;
+  };
+  const Case cases[] = {
+      {"the file list", [](WindowState&) {}},
+      {"the folder tree", [](WindowState& w) { w.face->set_tree_serial(w.face->tree_serial() + 1); }},
+      {"the Preferences dialog", [](WindowState& w) { run_command(w, "prefs"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    WindowRef w = open("/usr");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->view.get()));
+    c.focus(*w);
+    QCoreApplication::processEvents();
+    const uint64_t key = w->window_key;
+    click_key(w->view.get(), Qt::Key_F4, Qt::AltModifier);
+    EXPECT_TRUE(wait_for([&] { return window_by_key(key) == nullptr; }));
+    EXPECT_FALSE(w->view->isVisible());
+    EXPECT_EQ(all_windows(), std::vector<WindowRef>{kept});
+  }
+  EXPECT_TRUE(kept->view->isVisible());
 }
 
 // A window opens without motion; the desktop's choice holds once it has settled.

@@ -137,7 +137,8 @@ class MainWindowUnderX(UnderX):
             ({"ToolsState.panel_open": True}, top + 88, bottom - 300),
             ({"ToolsState.panel_kind": 1}, top + 88, bottom - 360),
             ({"ToolsState.panel_kind": 2}, top + 88, bottom - 200),
-            ({"ToolsState.panel_open": False, "MainWindow.jobs_bar_shown": True}, top + 88, bottom - 48),
+            # The jobs strip lies over the body's bottom: the display keeps its height under it.
+            ({"ToolsState.panel_open": False, "MainWindow.jobs_bar_shown": True}, top + 88, None),
             ({"MainWindow.command_rows": [], "MainWindow.jobs_bar_shown": False}, top, bottom),
         ]
         for change, first, last in cases:
@@ -146,6 +147,11 @@ class MainWindowUnderX(UnderX):
                 png = self.png("bands")
                 self.assertEqual(uitest.pixel(png, 300, first), BORDER)
                 self.assertEqual(uitest.pixel(png, 300, first - 1), BACKGROUND)
+                if last is None:
+                    # The strip's top line, 48 px above the window's bottom, over the display.
+                    self.assertEqual(uitest.pixel(png, 300, 840 - 48), BORDER)
+                    self.assertNotEqual(uitest.pixel(png, 300, 840 - 48 - 1), BACKGROUND)
+                    continue
                 self.assertEqual(uitest.pixel(png, 300, last), BORDER)
                 self.assertEqual(uitest.pixel(png, 300, last + 1), BACKGROUND)
 

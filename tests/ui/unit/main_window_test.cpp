@@ -119,8 +119,9 @@ TEST_F(MainWindowFrame, RowsAndBandsTakeTheirHeightFromTheBody) {
       {"kind 1", [&] { tools->set_panel_kind(1); }, 28 + 88, 840 - 28 - 88 - 360 - 8},
       {"kind 2", [&] { tools->set_panel_kind(2); }, 28 + 88, 840 - 28 - 88 - 200 - 8},
       {"any other kind", [&] { tools->set_panel_kind(7); }, 28 + 88, 840 - 28 - 88 - 200 - 8},
+      // The jobs strip lies over the body: it takes none of its height.
       {"jobs strip", [&] { tools->set_panel_open(false); window()->set_jobs_bar_shown(true); },
-       28 + 88, 840 - 28 - 88 - 48 - 8},
+       28 + 88, 840 - 28 - 88 - 8},
       {"the administrator banner and the FTP log band", [&] {
          window()->set_jobs_bar_shown(false);
          window()->set_command_rows(nullptr);
@@ -145,40 +146,44 @@ TEST_F(MainWindowFrame, RowsAndBandsTakeTheirHeightFromTheBody) {
     settle();
     EXPECT_EQ(rect("display0"), QRectF(8, c.top, 1360 - 16, c.height));
   }
-  // Band places, under the body and in their order.
+  // Band places, under the body and in their order; the jobs strip along
+  // the body's bottom, above the bands, which it leaves where they are.
   tools->set_panel_open(true);
   tools->set_panel_kind(0);
   window()->set_jobs_bar_shown(true);
   settle();
-  EXPECT_EQ(rect("toolPanel"), QRectF(0, 840 - 48 - 330 - 300, 1360, 300));
-  EXPECT_EQ(rect("customizePanel"), QRectF(0, 840 - 48 - 330, 1360, 330));
-  EXPECT_EQ(rect("jobsStrip"), QRectF(0, 840 - 48, 1360, 48));
+  EXPECT_EQ(rect("toolPanel"), QRectF(0, 840 - 330 - 300, 1360, 300));
+  EXPECT_EQ(rect("customizePanel"), QRectF(0, 840 - 330, 1360, 330));
+  EXPECT_EQ(rect("jobsStrip"), QRectF(0, 840 - 330 - 300 - 48, 1360, 48));
   // The FTP log band goes between the tool panel and the Customize band.
   tools->set_panel_open(false);
   globals()->ftp_log_state()->set_shown(true);
   settle();
-  EXPECT_EQ(rect("ftpLog"), QRectF(0, 840 - 48 - 330 - 180, 1360, 180));
-  EXPECT_EQ(rect("customizePanel"), QRectF(0, 840 - 48 - 330, 1360, 330));
+  EXPECT_EQ(rect("ftpLog"), QRectF(0, 840 - 330 - 180, 1360, 180));
+  EXPECT_EQ(rect("customizePanel"), QRectF(0, 840 - 330, 1360, 330));
   globals()->ftp_log_state()->set_shown(false);
   tools->set_panel_open(true);
   globals()->customize_state()->set_open(false);
   settle();
-  EXPECT_EQ(rect("toolPanel"), QRectF(0, 840 - 48 - 300, 1360, 300));
+  EXPECT_EQ(rect("toolPanel"), QRectF(0, 840 - 300, 1360, 300));
+  tools->set_panel_open(false);
+  settle();
+  EXPECT_EQ(rect("jobsStrip"), QRectF(0, 840 - 48, 1360, 48));
 }
 
-TEST_F(MainWindowFrame, NoticeRowIsTheBarAndFourPixels) {
+TEST_F(MainWindowFrame, TheNoticeFloatsNearTheBodysBottomAndTakesNoRoom) {
   window()->set_displays_model(display_rows(1, window()));
   open({720, 480});
   window()->set_notice_title("Copied");
   window()->set_notice_message("Three items are in Documents.");
   window()->set_notice_open(true);
   settle();
+  // A narrow window: 480 px from 8 px in, 16 px above the body's bottom.
   const QRectF bar = rect("noticeBar");
   EXPECT_EQ(bar.x(), 8);
-  EXPECT_EQ(bar.width(), 704);
-  EXPECT_EQ(bar.y(), 28);
-  EXPECT_EQ(rect("noticeRow").height(), bar.height() + 4);
-  EXPECT_EQ(rect("display0").y(), 28 + bar.height() + 4);
+  EXPECT_EQ(bar.width(), 480);
+  EXPECT_EQ(bar.bottom(), 480 - 16);
+  EXPECT_EQ(rect("display0"), QRectF(8, 28, 720 - 16, 480 - 28 - 8));
   // No action text, no action button; with one, the button.
   EXPECT_EQ(find("noticeAction"), nullptr);
   window()->set_notice_action("Undo");
@@ -186,7 +191,24 @@ TEST_F(MainWindowFrame, NoticeRowIsTheBarAndFourPixels) {
   ASSERT_NE(find("noticeAction"), nullptr);
   EXPECT_EQ(rect("noticeAction").height(), 32);
   EXPECT_EQ(rect("noticeDismiss").size(), QSizeF(24, 24));
-  EXPECT_EQ(rect("noticeDismiss").right(), 8 + 704 - 12);
+  EXPECT_EQ(rect("noticeDismiss").right(), 8 + 480 - 12);
+  // Over the jobs strip, and above the bands, in the same place as without it.
+  window()->set_jobs_bar_shown(true);
+  settle();
+  EXPECT_EQ(rect("noticeBar").bottom(), 480 - 16);
+  globals()->ftp_log_state()->set_shown(true);
+  settle();
+  EXPECT_EQ(rect("noticeBar").bottom(), 480 - 180 - 16);
+  globals()->ftp_log_state()->set_shown(false);
+  window()->set_jobs_bar_shown(false);
+  // A wide window: at most 640 px, centred where it clears the progress card's column at the right.
+  view_->resize(1360, 840);
+  settle();
+  EXPECT_EQ(rect("noticeBar").width(), 640);
+  EXPECT_EQ(rect("noticeBar").right(), 1360 - 436 - 8);
+  view_->resize(2000, 840);
+  settle();
+  EXPECT_EQ(rect("noticeBar").x(), (2000 - 640) / 2);
   window()->set_notice_open(false);
   settle();
   EXPECT_EQ(rect("display0").y(), 28);

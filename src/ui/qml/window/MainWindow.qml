@@ -3,12 +3,15 @@ import Orvanel.Ui
 
 // The frame of every main window, hosted by the program's top-level window.
 // Top to bottom: the menu bar, the rows above the body (administrator banner,
-// toolbars, favourites and search, notice), the body (folder tree, displays
-// with their splitter, preview pane), the bands below it (tool panel, FTP
-// log, Customize, jobs strip); over all of that, in this order, the quick
-// peek, the drag label, the dialogs, the item tip, the popup menu and the
-// tooltip. A part exists only while its flag holds and takes no room
-// otherwise. The parts that later areas fill are the empty slots below:
+// toolbars, favourites and search), the body (folder tree, displays with
+// their splitter, preview pane), the bands below it (tool panel, FTP log,
+// Customize); over all of that, in this order, the jobs strip along the
+// body's bottom, the notice, the quick peek, the drag label, the dialogs,
+// the item tip, the popup menu and the tooltip. A part exists only while its
+// flag holds and takes no room otherwise. What comes and goes by itself (a
+// notice, a tip, the jobs strip and the progress card) lies over the body
+// and never moves what is under the pointer; the administrator banner is
+// there from a window's first frame to its end. The parts that later areas fill are the empty slots below:
 // each gets its component there. A part that a start seldom shows names its
 // file rather than its type, so that its type is loaded when first shown
 // and not with the window.
@@ -27,16 +30,15 @@ FocusScope {
     readonly property real banner_height: adminBanner.item ? 36 : 0
     readonly property real toolbars_height: toolbarRows.count * 44
     readonly property real favorites_height: favoritesRow.item ? 36 : 0
-    readonly property real notice_height: noticeRow.item ? noticeRow.item.implicitHeight : 0
     readonly property real tool_panel_height: !ToolsState.panel_open ? 0
                                               : ToolsState.panel_kind === 0 ? 300 : ToolsState.panel_kind === 1 ? 360 : 200
     readonly property real ftp_log_height: ftpLog.item ? 180 : 0
     readonly property real customize_height: customizePanel.item ? 330 : 0
     readonly property real jobs_strip_height: MainWindow.jobs_bar_shown ? 48 : 0
     readonly property real toolbars_y: menu_bar_height + banner_height
-    readonly property real body_y: toolbars_y + toolbars_height + favorites_height + notice_height
+    readonly property real body_y: toolbars_y + toolbars_height + favorites_height
     readonly property real body_height: Math.max(0, height - body_y - tool_panel_height - ftp_log_height
-                                                 - customize_height - jobs_strip_height)
+                                                 - customize_height)
     readonly property real bands_y: body_y + body_height
 
     // The body row: 8 px at the sides and between cells, 8 px free below.
@@ -238,16 +240,6 @@ FocusScope {
         height: root.favorites_height
         sourceComponent: FavoritesBar {}
     }
-    Loader {
-        id: noticeRow
-        objectName: "noticeRow"
-        active: MainWindow.notice_open
-        y: root.toolbars_y + root.toolbars_height + root.favorites_height
-        width: root.width
-        height: root.notice_height
-        source: "NoticeRow.qml"
-    }
-
     // The body.
     Item {
         id: body
@@ -305,6 +297,14 @@ FocusScope {
                     PreviewState.toggle_pane()
             }
         }
+        // Alt+F4 closes the window wherever the focus is (a desktop that
+        // doesn't close the window by itself hands the key on), through the
+        // window's keys like Alt+P.
+        Shortcut {
+            sequence: "Alt+F4"
+            context: Qt.WindowShortcut
+            onActivated: MainWindow.key_pressed(-1, "\uF707", false, false, true)
+        }
         // The preview pane docked beside comes with the preview.
         Loader {
             id: previewBeside
@@ -345,14 +345,26 @@ FocusScope {
         height: root.customize_height
         source: "CustomizeDialog.qml"
     }
+    // The jobs strip lies along the body's bottom, over the displays' status
+    // strips, and the notice floats above it near the body's bottom: the
+    // body keeps its size while they come and go, and the bands below keep
+    // their place.
     Loader {
         id: jobsStrip
         objectName: "jobsStrip"
         active: MainWindow.jobs_bar_shown
-        y: root.bands_y + root.tool_panel_height + root.ftp_log_height + root.customize_height
+        y: root.bands_y - root.jobs_strip_height
         width: root.width
         height: root.jobs_strip_height
         source: "JobsStrip.qml"
+    }
+    Loader {
+        id: noticeRow
+        objectName: "noticeRow"
+        active: MainWindow.notice_open
+        width: root.width
+        height: root.bands_y
+        source: "NoticeRow.qml"
     }
 
     // The overlays, each over the whole window; a later one lies above.
@@ -383,10 +395,12 @@ FocusScope {
             open: MainWindow.view_menu_open
             source: "FolderFormatDialog.qml"
         }
+        // The progress card floats near the body's bottom-right corner.
         DialogHost {
             objectName: "jobCardHost"
             open: MainWindow.job_focus_shown
             takes_focus: false
+            height: root.bands_y
             source: "JobsBar.qml"
         }
         DialogHost {
