@@ -114,6 +114,8 @@ OWN_MEMBERS = {
     "MainWindow": {
         "properties_open": "p", "properties_title": "p", "properties_rows": "p", "properties_reading": "p",
         "properties_copy": "c", "properties_close": "c",
+        # The question about an item a job couldn't take (Skip, Skip all, Retry, Stop).
+        "failure_open": "p", "failure_title": "p", "failure_message": "p", "failure_answer": "c",
         "apps_open": "p", "apps_title": "p", "apps_rows": "p", "apps_search": "p", "apps_default_label": "p",
         "apps_make_default": "p", "apps_chosen": "p", "apps_search_edited": "c", "apps_done": "c",
         "opening_stage": "p", "popup_width": "p",
