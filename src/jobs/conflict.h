@@ -49,5 +49,8 @@ Conflict describe_conflict(std::string_view source, std::string_view destination
 // the answer. Stop when the job was stopped meanwhile.
 CopyAction ask_conflict(JobContext& ctx, std::optional<StandingAnswer>& standing, std::string_view source,
                         std::string_view destination);
+// The same for a conflict described by the caller (an item that has no path
+// of its own on disk, such as an archive's member).
+CopyAction ask_conflict(JobContext& ctx, std::optional<StandingAnswer>& standing, const Conflict& conflict);
 
 }  // namespace orv::jobs
