@@ -511,33 +511,30 @@ TEST(ArchiveJobs, ExtractionAsksAboutATakenName) {
                           "bsdtar -cf clash.tar -C c -s ',^other$,dir,' dir other && printf lower > k/x.txt && " +
                           "printf UPPER > k/X.txt && tar -cf case.tar -C k x.txt X.txt";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  // A file where the archive made a folder of its name: skipped.
-  std::string id = t.start(spec::Extract{t.win("clash.tar"), {}, t.win("one")});
-  auto q = t.conflict(id);
-  ASSERT_TRUE(q);
-  EXPECT_EQ(q->source, t.win("clash.tar\\dir"));
-  EXPECT_EQ(q->destination, t.win("one\\dir"));
-  EXPECT_EQ(q->source_size, 4u);
-  EXPECT_FALSE(q->source_is_folder);
-  answer_job(t.engine, id, reply::Answer{ConflictChoice::Skip, {}, false});
-  ASSERT_TRUE(t.events->wait_finished(id));
-  EXPECT_FALSE(t.events->finished(id)->failed);
-  EXPECT_EQ(t.events->finished(id)->text, "Extracted 1 file from clash.tar (1 skipped)");
+  // A file where the archive made a folder of its name: the card, then each answer.
+  struct Answered {
+    ConflictChoice choice;
+    const char* into;
+    const char* text;
+  };
+  for (const Answered& a : {Answered{ConflictChoice::Skip, "one", "Extracted 1 file from clash.tar (1 skipped)"},
+                            Answered{ConflictChoice::KeepBoth, "two", "Extracted 2 files from clash.tar"},
+                            Answered{ConflictChoice::Replace, "three", "Extracted 2 files from clash.tar (1 replaced)"}}) {
+    std::string id = t.start(spec::Extract{t.win("clash.tar"), {}, t.win(a.into)});
+    auto q = t.conflict(id);
+    ASSERT_TRUE(q) << a.into;
+    EXPECT_EQ(q->source, t.win("clash.tar\\dir"));
+    EXPECT_EQ(q->destination, t.win(std::string(a.into) + "\\dir"));
+    EXPECT_EQ(q->source_size, 4u);
+    EXPECT_FALSE(q->source_is_folder);
+    answer_job(t.engine, id, reply::Answer{a.choice, {}, false});
+    ASSERT_TRUE(t.events->wait_finished(id));
+    EXPECT_FALSE(t.events->finished(id)->failed) << a.into;
+    EXPECT_EQ(t.events->finished(id)->text, a.text);
+  }
   EXPECT_EQ(read_host(t.host("one/dir/a")), "a");
-  // Keep both: the file beside the folder.
-  id = t.start(spec::Extract{t.win("clash.tar"), {}, t.win("two")});
-  ASSERT_TRUE(t.conflict(id));
-  answer_job(t.engine, id, reply::Answer{ConflictChoice::KeepBoth, {}, false});
-  ASSERT_TRUE(t.events->wait_finished(id));
-  EXPECT_EQ(t.events->finished(id)->text, "Extracted 2 files from clash.tar");
   EXPECT_EQ(read_host(t.host("two/dir (2)")), "file");
   EXPECT_EQ(read_host(t.host("two/dir/a")), "a");
-  // Replace: the file in the folder's place.
-  id = t.start(spec::Extract{t.win("clash.tar"), {}, t.win("three")});
-  ASSERT_TRUE(t.conflict(id));
-  answer_job(t.engine, id, reply::Answer{ConflictChoice::Replace, {}, false});
-  ASSERT_TRUE(t.events->wait_finished(id));
-  EXPECT_EQ(t.events->finished(id)->text, "Extracted 2 files from clash.tar (1 replaced)");
   EXPECT_EQ(read_host(t.host("three/dir")), "file");
 
   // Letter case: both spellings, nothing asked.
@@ -547,8 +544,8 @@ TEST(ArchiveJobs, ExtractionAsksAboutATakenName) {
   EXPECT_EQ(read_host(t.host("apart/X.txt")), "UPPER");
   // A destination that can't hold both: the second spelling asks.
   sys::ScopedFault folded({"create", t.win("folded\\X.txt"), sys::ERROR_FILE_EXISTS, 1, 1});
-  id = t.start(spec::Extract{t.win("case.tar"), {}, t.win("folded")});
-  q = t.conflict(id);
+  std::string id = t.start(spec::Extract{t.win("case.tar"), {}, t.win("folded")});
+  auto q = t.conflict(id);
   ASSERT_TRUE(q);
   EXPECT_EQ(q->source, t.win("case.tar\\X.txt"));
   answer_job(t.engine, id, reply::Answer{ConflictChoice::Skip, {}, true});

@@ -198,17 +198,28 @@ Status delete_file(std::string_view windows_path) {
   return {};
 }
 
+namespace {
+
+// The times utimensat takes to set only the last-write time.
+struct WriteTime {
+  struct timespec ts[2];
+  explicit WriteTime(int64_t modified_ms) {
+    ts[0].tv_sec = 0;
+    ts[0].tv_nsec = UTIME_OMIT;
+    int64_t sec = modified_ms / 1000, rem = modified_ms % 1000;
+    if (rem < 0) { rem += 1000; --sec; }
+    ts[1].tv_sec = static_cast<time_t>(sec);
+    ts[1].tv_nsec = static_cast<long>(rem * 1000000);
+  }
+};
+
+}  // namespace
+
 Status set_file_time(std::string_view windows_path, int64_t modified_ms) {
   auto host = host_of("touch", windows_path);
   if (!host) return std::unexpected(host.error());
-  struct timespec ts[2];
-  ts[0].tv_sec = 0;
-  ts[0].tv_nsec = UTIME_OMIT;
-  int64_t sec = modified_ms / 1000, rem = modified_ms % 1000;
-  if (rem < 0) { rem += 1000; --sec; }
-  ts[1].tv_sec = static_cast<time_t>(sec);
-  ts[1].tv_nsec = static_cast<long>(rem * 1000000);
-  if (::utimensat(AT_FDCWD, host->c_str(), ts, AT_SYMLINK_NOFOLLOW) != 0)
+  const WriteTime ts(modified_ms);
+  if (::utimensat(AT_FDCWD, host->c_str(), ts.ts, AT_SYMLINK_NOFOLLOW) != 0)
     return std::unexpected(last_error(std::string(windows_path)));
   return {};
 }
@@ -228,14 +239,8 @@ Status set_folder_mode_and_time(std::string_view windows_path, std::optional<uin
   if (bits && ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), mode_t(*bits & 0777)) != 0)
     result = std::unexpected(last_error(std::string(windows_path)));
   if (result && modified_ms != 0) {
-    struct timespec ts[2];
-    ts[0].tv_sec = 0;
-    ts[0].tv_nsec = UTIME_OMIT;
-    int64_t sec = modified_ms / 1000, rem = modified_ms % 1000;
-    if (rem < 0) { rem += 1000; --sec; }
-    ts[1].tv_sec = static_cast<time_t>(sec);
-    ts[1].tv_nsec = static_cast<long>(rem * 1000000);
-    if (::utimensat(fd, "", ts, AT_EMPTY_PATH) != 0) result = std::unexpected(last_error(std::string(windows_path)));
+    const WriteTime ts(modified_ms);
+    if (::utimensat(fd, "", ts.ts, AT_EMPTY_PATH) != 0) result = std::unexpected(last_error(std::string(windows_path)));
   }
   ::close(fd);
   return result;

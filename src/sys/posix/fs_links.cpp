@@ -111,16 +111,9 @@ Status set_mount_point(std::string_view folder, std::span<const uint8_t> d) {
 }
 
 Result<std::string> read_link_target(std::string_view windows_path) {
-  if (auto f = injected_fault("readlink", detail::fault_path(windows_path))) return std::unexpected(*f);
-  auto host = to_host(windows_path);
-  if (!host) return std::unexpected(host.error());
-  struct stat st {};
-  if (::lstat(host->c_str(), &st) != 0) return std::unexpected(last_error(std::string(windows_path)));
-  if (!S_ISLNK(st.st_mode)) return fail(ERROR_NOT_A_REPARSE_POINT, std::string(windows_path));
-  std::string t(PATH_MAX, '\0');
-  ssize_t n = ::readlink(host->c_str(), t.data(), t.size());
-  if (n < 0) return std::unexpected(last_error(std::string(windows_path)));
-  t.resize(static_cast<size_t>(n));
+  auto text = read_link_host_text(windows_path);
+  if (!text) return std::unexpected(text.error());
+  std::string& t = *text;
   if (detail::is_junction_target(t)) {
     while (t.size() > 1 && t.back() == '/') t.pop_back();
     auto w = to_windows(t);

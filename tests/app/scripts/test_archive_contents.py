@@ -19,6 +19,11 @@ def windows(host):
     return "C:" + host.replace("/", "\\")
 
 
+def read(path):
+    with open(path) as f:
+        return f.read()
+
+
 class ArchiveContents(AccessTest):
     tools = ("tar", "bsdtar", "7zz", "zip")
 
@@ -80,8 +85,8 @@ class ArchiveContents(AccessTest):
                 until(lambda: os.path.lexists(os.path.join(out, "link-dir")), 30, f"{archive}: the links made")
                 self.assertEqual(sorted(os.listdir(out)),
                                  ["DIR", "X.txt", "d", "dir", "link-dir", "link-rel", "run.sh", "suid", "x.txt"])
-                read = lambda rel: open(os.path.join(out, rel)).read()
-                self.assertEqual((read("x.txt"), read("X.txt"), read("dir/a"), read("DIR/b")),
+                text = lambda rel: read(os.path.join(out, rel))
+                self.assertEqual((text("x.txt"), text("X.txt"), text("dir/a"), text("DIR/b")),
                                  ("lower", "UPPER", "a", "b"))
                 self.assertEqual(os.listdir(os.path.join(out, "dir")), ["a"])
                 mode = lambda rel: stat.S_IMODE(os.lstat(os.path.join(out, rel)).st_mode)
@@ -103,7 +108,7 @@ class ArchiveContents(AccessTest):
         self.notice("Extracted 1 file from clash.tar (1 skipped)")
         out = os.path.join(self.work, "clash")
         self.assertTrue(os.path.isdir(os.path.join(out, "dir")))
-        self.assertEqual(open(os.path.join(out, "dir", "a")).read(), "a")
+        self.assertEqual(read(os.path.join(out, "dir", "a")), "a")
         self.home.stop(proc)
 
     def test_an_archive_as_a_folder_lists_both_spellings(self):
