@@ -66,13 +66,15 @@ JobOutcome run_kind(JobContext& ctx, spec::Archive& s) {
     if (auto item = read_made_item(s.dest)) identity = std::vector<MadeItem>{std::move(*item)};
     ctx.push_undo(UndoAction::Zip, records::to_json(UndoPaths{{s.dest}, std::move(identity)}));
     if (!made->skipped.empty()) {
-      // The archive holds the rest; what couldn't be read is named.
+      // The archive is made and holds the rest: done, with a warning that
+      // names what couldn't be read.
       const auto& first = made->skipped.front();
-      ctx.set_state(JobState::Failed, first.message);
-      return JobFailed{fill_placeholders(translate("", "Made {0} with {1}; {2} couldn't be read ({3})"),
-                                         {leaf, files_text(made->files), std::to_string(made->skipped.size()),
-                                          first.message}),
-                       std::move(folders)};
+      ctx.warning = true;
+      ctx.set_state(JobState::Done);
+      return JobDone{fill_placeholders(translate("", "Made {0} with {1}; {2} couldn't be read ({3})"),
+                                       {leaf, files_text(made->files), std::to_string(made->skipped.size()),
+                                        first.message}),
+                     std::move(folders), {leaf}};
     }
     ctx.set_state(JobState::Done);
     return JobDone{fill_placeholders(translate("", "Made {0} with {1}"), {leaf, files_text(made->files)}),

@@ -80,7 +80,10 @@ std::optional<CopyAction> resolve_conflict_answer(ConflictChoice choice, const s
 
 CopyAction ask_conflict(JobContext& ctx, std::optional<StandingAnswer>& standing, std::string_view source,
                         std::string_view destination) {
-  Conflict conflict = describe_conflict(source, destination);
+  return ask_conflict(ctx, standing, describe_conflict(source, destination));
+}
+
+CopyAction ask_conflict(JobContext& ctx, std::optional<StandingAnswer>& standing, const Conflict& conflict) {
   if (standing)
     if (auto action = resolve_conflict_answer(standing->choice, standing->new_name, conflict, true)) return *action;
 

@@ -54,6 +54,9 @@ Conflict describe_conflict(std::string_view source, std::string_view destination
 // the answer. Stop when the job was stopped meanwhile.
 CopyAction ask_conflict(JobContext& ctx, std::optional<StandingAnswer>& standing, std::string_view source,
                         std::string_view destination);
+// The same for a conflict described by the caller (an item that has no path
+// of its own on disk, such as an archive's member).
+CopyAction ask_conflict(JobContext& ctx, std::optional<StandingAnswer>& standing, const Conflict& conflict);
 
 // The failure callback of a copy or move job: skips at once once the user
 // said "Skip all" (`skip_all`), else asks the UI `question` (the row in

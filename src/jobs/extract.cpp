@@ -7,6 +7,7 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "jobs/conflict.h"
 #include "jobs/copy.h"
 #include "jobs/events.h"
 #include "jobs/item_steps.h"
@@ -26,15 +27,6 @@ namespace {
 
 using i18n::fill_placeholders;
 using i18n::translate;
-
-// Inner paths compare with either separator and without regard to ASCII case.
-std::string inner_key(std::string_view p) {
-  std::string k = core::to_lower_ascii(p);
-  for (auto& c : k)
-    if (c == '/') c = '\\';
-  while (!k.empty() && k.back() == '\\') k.pop_back();
-  return k;
-}
 
 // The last step of an inner path, whichever separator it uses.
 std::string inner_leaf(std::string_view p) {
@@ -59,23 +51,47 @@ std::vector<std::string> planned_tops(const std::vector<vfs::ArchiveEntry>& entr
     for (const auto& i : items) leaves.push_back(inner_leaf(i));
   }
   std::vector<std::string> tops;
+  // Each spelling is a name of its own, as the extraction counts them.
   std::set<std::string> reserved;
   for (const auto& leaf : leaves) {
     if (leaf.empty()) continue;
     std::string top = vfs::unused_path(core::join_path(dest, leaf),
-                                       [&](std::string_view p) { return reserved.contains(core::path_key(p)); });
-    reserved.insert(core::path_key(top));
+                                       [&](std::string_view p) { return reserved.contains(std::string(p)); });
+    reserved.insert(top);
     tops.push_back(std::move(top));
   }
   return tops;
 }
 
-bool chosen(const std::string& path, const std::vector<std::string>& keys) {
-  if (keys.empty()) return true;
-  std::string k = inner_key(path);
-  for (const auto& c : keys)
-    if (k == c || (k.size() > c.size() && k.starts_with(c) && k[c.size()] == '\\')) return true;
-  return false;
+// " (1 replaced, 2 skipped)": the items whose names were taken and what became of them.
+std::string clash_suffix(const vfs::ExtractResult& r) {
+  std::vector<std::string> phrases;
+  if (r.replaced) phrases.push_back(fill_placeholders(translate("", "{0} replaced"), {std::to_string(r.replaced)}));
+  if (r.skipped) phrases.push_back(fill_placeholders(translate("", "{0} skipped"), {std::to_string(r.skipped)}));
+  std::string suffix;
+  for (size_t i = 0; i < phrases.size(); ++i) suffix += (i ? ", " : " (") + phrases[i];
+  return phrases.empty() ? suffix : suffix + ")";
+}
+
+// The conflict question of an item whose name is taken where it goes, as a
+// copy asks it: the item is the archive's member, its size and time the stored ones.
+vfs::ClashAnswer ask_clash(JobContext& ctx, std::optional<StandingAnswer>& standing, std::string_view archive,
+                           const vfs::ExtractClash& clash) {
+  Conflict conflict = describe_conflict(core::join_path(archive, clash.entry), clash.target);
+  conflict.source_size = clash.size;
+  conflict.source_modified = std::max<int64_t>(clash.modified, 0);
+  conflict.source_is_folder = false;
+  CopyAction action = ask_conflict(ctx, standing, conflict);
+  using vfs::ClashAnswer;
+  return std::visit(
+      [](auto& a) -> ClashAnswer {
+        using A = std::decay_t<decltype(a)>;
+        if constexpr (std::is_same_v<A, copy_action::Overwrite>) return {ClashAnswer::Replace, {}};
+        else if constexpr (std::is_same_v<A, copy_action::NewName>) return {ClashAnswer::WriteElsewhere, a.path};
+        else if constexpr (std::is_same_v<A, copy_action::Skip>) return {ClashAnswer::Skip, {}};
+        else return {ClashAnswer::Stop, {}};
+      },
+      action);
 }
 
 }  // namespace
@@ -87,16 +103,9 @@ JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
   ctx.insert_row(JobKind::Extract, records::to_json(SpecExtract{archive, items, dest}));
   ctx.set_state(JobState::Running);
   auto listing = vfs::list_archive(archive);
-  if (const auto* entries = listing ? &*listing : nullptr) {
-    std::vector<std::string> keys;
-    for (const auto& i : items) keys.push_back(inner_key(i));
-    uint64_t files = 0, bytes = 0;
-    for (const auto& e : *entries)
-      if (!e.is_dir && chosen(e.path, keys)) {
-        ++files;
-        bytes += e.size;
-      }
-    ctx.set_totals(files, bytes);
+  if (listing) {
+    const vfs::SelectionTotals totals = vfs::selection_totals(*listing, items);
+    ctx.set_totals(totals.files, totals.bytes);
   }
   ctx.send_progress();
 
@@ -118,8 +127,10 @@ JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
     for (auto& top : planned_tops(*listing, items, dest)) named.push_back({archive, std::move(top), "extract"});
     ctx.name_ahead(named);
   }
-  auto result = vfs::extract_archive_items(archive, items, dest,
-                                           [&](std::string_view name, uint64_t size) { return ctx.item_done(name, size); });
+  std::optional<StandingAnswer> standing;
+  auto result = vfs::extract_archive_items(
+      archive, items, dest, [&](std::string_view name, uint64_t size) { return ctx.item_done(name, size); },
+      [&](const vfs::ExtractClash& clash) { return ask_clash(ctx, standing, archive, clash); });
   ctx.send_progress();
   if (!result) {
     if (made_dest) (void)sys::remove_directory(dest);
@@ -149,7 +160,8 @@ JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
 
   if (result->stopped) {
     ctx.set_state(JobState::Aborted);
-    return JobFailed{fill_placeholders(translate("", "Stopped after {0}"), {files_text(result->extracted)}),
+    return JobFailed{fill_placeholders(translate("", "Stopped after {0}"), {files_text(result->extracted)}) +
+                         clash_suffix(*result),
                      std::move(folders)};
   }
   if (!result->failures.empty()) {
@@ -160,14 +172,16 @@ JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
                            : std::string();
     return JobFailed{fill_placeholders(translate("", "{0}{1} couldn't be ({2}: {3})"),
                                        {lead, std::to_string(result->failures.size()),
-                                        inner_leaf(first.path), first.message}),
+                                        inner_leaf(first.path), first.message}) +
+                         clash_suffix(*result),
                      std::move(folders)};
   }
   ctx.set_state(JobState::Done);
   std::vector<std::string> select;
   for (const auto& m : made_items) select.push_back(core::path_leaf_name(m));
   return JobDone{fill_placeholders(translate("", "Extracted {0} from {1}"),
-                                   {files_text(result->extracted), core::path_leaf_name(archive)}),
+                                   {files_text(result->extracted), core::path_leaf_name(archive)}) +
+                     clash_suffix(*result),
                  std::move(folders), std::move(select)};
 }
 

@@ -113,6 +113,8 @@ std::string resolve_accelerators(std::string_view label) {
   return out;
 }
 
+// A new file made from a template: the template's data and permission bits
+// (a runnable template makes runnable files).
 sys::Status copy_file_new(const std::string& from, const std::string& to) {
   auto in = sys::open_file(from);
   if (!in) return std::unexpected(in.error());
@@ -125,6 +127,8 @@ sys::Status copy_file_new(const std::string& from, const std::string& to) {
     if (*n == 0) break;
     if (auto w = out->write_all(buf, *n); !w) return w;
   }
+  if (auto info = sys::file_info(from, true); info && info->mode != 0)
+    if (auto m = out->set_permission_bits(info->mode & 0777); !m) return m;
   return out->close();
 }
 

@@ -38,4 +38,13 @@ Status set_mount_point(std::string_view folder, std::span<const uint8_t> reparse
 // link ("readlink" fault).
 Result<std::string> read_link_target(std::string_view windows_path);
 
+// The target of a symbolic link as the host holds it: its bytes, unmapped,
+// as archives store them ("readlink" fault).
+Result<std::string> read_link_host_text(std::string_view windows_path);
+
+// Makes a symbolic link at `link` whose target is exactly these host bytes.
+// An item at the name is never replaced nor followed (ERROR_ALREADY_EXISTS);
+// an empty target is ERROR_INVALID_PARAMETER ("symlink" fault).
+Status create_symbolic_link_host_text(std::string_view link, std::string_view host_text);
+
 }  // namespace orv::sys

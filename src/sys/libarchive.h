@@ -28,7 +28,8 @@
   X(archive_entry_size) X(archive_entry_size_is_set) X(archive_entry_mtime) X(archive_entry_mtime_nsec)        \
   X(archive_entry_mtime_is_set) X(archive_entry_hardlink) X(archive_entry_is_encrypted)                        \
   X(archive_entry_is_data_encrypted) X(archive_entry_set_pathname) X(archive_entry_set_mtime)                  \
-  X(archive_entry_set_filetype) X(archive_entry_set_perm) X(archive_entry_set_size)
+  X(archive_entry_set_filetype) X(archive_entry_set_perm) X(archive_entry_set_size)        \
+  X(archive_entry_mode) X(archive_entry_symlink) X(archive_entry_set_symlink)
 
 namespace orv::sys {
 

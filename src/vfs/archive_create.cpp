@@ -8,6 +8,7 @@
 #include "sys/expected.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
+#include "sys/fs_links.h"
 #include "sys/fs_list.h"
 #include "sys/host_names.h"
 #include "sys/libarchive.h"
@@ -139,6 +140,15 @@ sys::Expected<void, std::string> write_item(archive* a, ArchiveKind kind, const 
     nanos = 0;
   }
   archive_entry_set_mtime(e.get(), seconds, nanos);
+  if (item.is_link) {
+    if (on_file && !on_file(core::path_leaf_name(item.source), item.size)) return std::unexpected("Cancelled");
+    archive_entry_set_filetype(e.get(), AE_IFLNK);
+    archive_entry_set_perm(e.get(), 0777);
+    archive_entry_set_symlink(e.get(), item.link_target.c_str());
+    archive_entry_set_size(e.get(), 0);
+    if (archive_write_header(a, e.get()) < ARCHIVE_WARN) return std::unexpected(writer_error(a));
+    return {};
+  }
   if (item.is_dir) {
     archive_entry_set_filetype(e.get(), AE_IFDIR);
     archive_entry_set_perm(e.get(), stored_mode(item));
@@ -181,9 +191,22 @@ WalkedSources walk_sources(const std::vector<std::string>& sources) {
   while (!stack.empty()) {
     Pending p = std::move(stack.back());
     stack.pop_back();
-    auto info = sys::file_info(long_path(p.source), true);
+    // The item itself: a link is stored as one, never followed.
+    auto info = sys::file_info(long_path(p.source), false);
     if (!info) {
       skip(p.source, info.error());
+      continue;
+    }
+    if (info->is_link) {
+      auto text = sys::read_link_host_text(long_path(p.source));
+      if (!text) {
+        skip(p.source, text.error());
+        continue;
+      }
+      ArchiveItem link{p.source, p.archive_name, text->size(), false, info->modified_ms < 0 ? 0 : info->modified_ms, 0777};
+      link.is_link = true;
+      link.link_target = std::move(*text);
+      out.items.push_back(std::move(link));
       continue;
     }
     ArchiveItem item{p.source, p.archive_name, info->is_dir ? 0 : info->size, info->is_dir,
@@ -262,7 +285,8 @@ sys::Expected<ArchiveMade, std::string> create_archive(const std::vector<std::st
     std::vector<sevenz::SourceItem> sources7;
     for (const auto& item : *items) {
       std::string name = stored_name(item.archive_name, true);
-      sources7.push_back({item.source, std::move(name), item.is_dir, item.size, item.modified, stored_mode(item)});
+      sources7.push_back({item.source, std::move(name), item.is_dir, item.size, item.modified, stored_mode(item),
+                          item.is_link, item.link_target});
     }
     auto r = sevenz::write_archive(*file, sources7, level, password ? *password : std::string(),
                                    [&](const sevenz::SourceItem& i) {

@@ -14,10 +14,12 @@ namespace orv::vfs {
 struct ArchiveItem {
   std::string source;
   std::string archive_name;  // components joined with "\"
-  uint64_t size = 0;
+  uint64_t size = 0;         // a link's: its target's length
   bool is_dir = false;
   int64_t modified = 0;      // 0 when before 1970
   uint32_t mode = 0;         // permission bits (0777); 0 when the host has none
+  bool is_link = false;      // a symbolic link, stored as one
+  std::string link_target;   // its target as the host holds it
 
   bool operator==(const ArchiveItem&) const = default;
 };
@@ -38,10 +40,11 @@ struct WalkedSources {
 
 // The items to write: depth first, each folder before its contents, the
 // contents in byte order of their names, the sources in the order given. A
-// link to a folder is walked through; one that leads back to a folder being
-// walked is written as an empty folder. An item that can't be read (a link
-// to nothing, a file that can't be opened, a pipe or device, a folder that
-// can't be listed) is skipped and named; the rest is walked.
+// symbolic link is an item of its own, whatever it leads to (nothing
+// included), and is never walked through; a folder met again (through a
+// bind mount) is written as an empty folder. An item that can't be read (a
+// file that can't be opened, a pipe or device, a folder that can't be
+// listed) is skipped and named; the rest is walked.
 WalkedSources walk_sources(const std::vector<std::string>& sources);
 
 struct ArchiveMade {
@@ -49,12 +52,12 @@ struct ArchiveMade {
   std::vector<SkippedItem> skipped;  // what couldn't be read and isn't in it
 };
 
-// Writes a new archive at `target` (which must not exist): the files written
-// and the items that couldn't be read. Level 0 to 3: none, fast, normal,
-// smallest. An empty password counts as none. Each item keeps its permission
-// bits. When nothing can be read, or on failure, nothing of the archive
-// stays; the failure is the first skipped item's text when nothing could be
-// read.
+// Writes a new archive at `target` (which must not exist): the files (and
+// links) written and the items that couldn't be read. Level 0 to 3: none,
+// fast, normal, smallest. An empty password counts as none. Each item keeps
+// its permission bits; a link is stored as a link, as other tools store one.
+// When nothing can be read, or on failure, nothing of the archive stays;
+// the failure is the first skipped item's text when nothing could be read.
 sys::Expected<ArchiveMade, std::string> create_archive(const std::vector<std::string>& sources,
                                                        std::string_view target, ArchiveKind kind, uint8_t level,
                                                        const std::string* password, const OnFile& on_file);

@@ -21,6 +21,8 @@
 #include "sys/libarchive.h"
 #include "sys/file_copy.h"
 #include "sys/fs_file.h"
+#include "sys/fs_links.h"
+#include "sys/whole_items.h"
 #include "vfs/archive_kind.h"
 #include "vfs/archive_list.h"
 #include "vfs/archive_reader.h"
@@ -108,24 +110,25 @@ ReadBlock entry_reader(archive* a, uint64_t size) {
 }
 
 struct Plan {
-  const std::vector<ArchiveEntry>* list = nullptr;  // sorted by lower-cased path
-  std::vector<ExtractItem> items;                   // in listing order within each selected item
+  const std::vector<ArchiveEntry>* list = nullptr;  // sorted by compare_entry_paths
+  std::vector<ExtractItem> items;                   // files, in listing order within each selected item
+  std::vector<ExtractItem> links;                   // links, made once everything else is written
+  std::vector<ExtractItem> folders;                 // folders made for entries, parents first
   std::vector<size_t> chosen_len;                   // per top target: its selected item's path length
   ExtractResult result;
-  std::vector<std::string> chosen_keys;  // the selected items' lower-cased paths
-  bool folder_chosen = false;            // a link entry may stand anywhere below one
-  bool whole = false;                    // the whole archive: every entry is chosen
+  std::vector<std::string> chosen;  // the selected items' listed paths
+  bool folder_chosen = false;       // an entry the listing leaves out may stand anywhere below one
+  bool whole = false;               // the whole archive: every entry is chosen
+  OnClash on_clash;
 
-  // Whether the entry of this lower-cased path is chosen: the whole archive,
-  // a selected item, or below one.
-  bool covers(const std::string& key) const {
+  // Whether the entry of this path is chosen: the whole archive, a selected
+  // item, or below one.
+  bool covers(std::string_view path) const {
     if (whole) return true;
-    for (const auto& c : chosen_keys)
-      if (key == c || (key.size() > c.size() && key.starts_with(c) && key[c.size()] == '\\')) return true;
-    return false;
+    return std::any_of(chosen.begin(), chosen.end(), [&](const std::string& c) { return lies_in(path, c); });
   }
-  // Entries the listing leaves out (links, special files, unsafe names) are
-  // met only by reading the archive to its end.
+  // Entries the listing leaves out (hard links, special files, unsafe names)
+  // are met only by reading the archive to its end.
   bool reads_to_end() const { return whole || folder_chosen; }
 
   const ArchiveEntry& entry(const ExtractItem& i) const { return (*list)[i.entry]; }
@@ -160,20 +163,21 @@ void plan(const std::vector<ArchiveEntry>& list, const std::vector<std::string>&
     for (const auto& e : list)
       if (e.path.find('\\') == std::string::npos) selection.push_back(e.path);
 
-  // The listing is in the order of its lower-cased paths: each selected item
-  // finds its own entries by a binary search.
-  // Names chosen for files not written yet count as taken.
+  // Names chosen for items not written yet count as taken; each spelling is
+  // a name of its own.
   std::set<std::string> reserved;
-  auto is_reserved = [&](std::string_view path) { return reserved.contains(core::path_key(path)); };
+  auto is_reserved = [&](std::string_view path) { return reserved.contains(std::string(path)); };
   for (const auto& sel : selection) {
-    // A selected name matches its entry in any ASCII letter case.
-    size_t at = lower_bound_of(list, sel);
-    if (at == list.size() || !core::equals_ignore_ascii_case(list[at].path, sel)) {
+    // A selected name is the entry of exactly that path, else one that
+    // differs from it in the case of ASCII letters only.
+    const ArchiveEntry* found = find_listed_entry(list, sel);
+    if (!found) {
       p.result.failures.push_back({sel, "isn't in the archive"});
       continue;
     }
-    const ArchiveEntry& chosen = list[at];
-    p.chosen_keys.push_back(detail::lower_key(chosen.path));
+    const size_t at = static_cast<size_t>(found - list.data());
+    const ArchiveEntry& chosen = *found;
+    p.chosen.push_back(chosen.path);
     p.folder_chosen = p.folder_chosen || chosen.is_dir;
     std::string wanted = core::join_path(destination, leaf_of(chosen.path));
     std::string top = unused_path(wanted, is_reserved);
@@ -191,28 +195,37 @@ void plan(const std::vector<ArchiveEntry>& list, const std::vector<std::string>&
         top = unused_path(wanted, is_reserved);
       }
     }
-    reserved.insert(core::path_key(top));
+    reserved.insert(top);
     const size_t top_index = p.result.top_targets.size();
     p.result.top_targets.push_back(std::move(top));
     p.chosen_len.push_back(chosen.path.size());
     // The item itself, then those below it, in listing order.
     auto add = [&](size_t k) {
       const ArchiveEntry& e = list[k];
+      if (e.is_link) {
+        p.links.push_back({k, top_index});
+        return;
+      }
       if (!e.is_dir) {
         p.items.push_back({k, top_index});
         return;
       }
-      bool is_top = k == at;
-      if (top_made && is_top) return;
-      std::string target = p.target({k, top_index});
-      auto made = sys::create_directories(long_path(target));
-      if (!made) p.result.failures.push_back({e.path, sys::io_error_text(made.error())});
+      if (!(top_made && k == at)) {
+        auto made = sys::create_directories(long_path(p.target({k, top_index})));
+        if (!made) {
+          p.result.failures.push_back({e.path, sys::io_error_text(made.error())});
+          return;
+        }
+      }
+      if (e.mode != 0 || e.modified != 0) p.folders.push_back({k, top_index});
     };
     add(at);
-    std::string lower_chosen = p.chosen_keys.back() + "\\";
-    for (size_t k = lower_bound_of(list, chosen.path + "\\"); k < list.size(); ++k) {
-      if (!detail::lower_key(list[k].path).starts_with(lower_chosen)) break;
-      add(k);
+    // Those below it lie among the entries whose lower-cased paths begin alike.
+    const std::string below = chosen.path + "\\";
+    const std::string lower_below = detail::lower_key(below);
+    for (size_t k = lower_bound_of(list, below); k < list.size(); ++k) {
+      if (!detail::lower_key(list[k].path).starts_with(lower_below)) break;
+      if (list[k].path.starts_with(below)) add(k);
     }
   }
 }
@@ -245,9 +258,9 @@ class ItemIndex {
   // The same for the entry's path as safe_entry_path gave it.
   std::optional<ExtractItem> take_path(const std::string& path) {
     auto it = std::lower_bound(order_.begin(), order_.end(), path, [&](size_t k, const std::string& key) {
-      return detail::compare_lower(p_.path(p_.items[k]), key) < 0;
+      return detail::compare_entry_paths(p_.path(p_.items[k]), key) < 0;
     });
-    if (it == order_.end() || detail::compare_lower(p_.path(p_.items[*it]), path) != 0) return std::nullopt;
+    if (it == order_.end() || p_.path(p_.items[*it]) != path) return std::nullopt;
     size_t slot = static_cast<size_t>(it - order_.begin());
     if (taken_[slot]) return std::nullopt;
     taken_[slot] = true;
@@ -270,20 +283,19 @@ class ItemIndex {
 };
 
 // The path of a file entry to extract (a regular file whose name is safe).
-// Any other entry, which no listing shows and no extraction writes, is named
-// among the failures where it is chosen: a link, a special file, or (of the
-// whole archive) a file whose name can't be used safely.
+// Any other entry that no listing shows and no extraction writes is named
+// among the failures where it is chosen: a hard link, a special file, or
+// (of the whole archive) an item whose name can't be used safely. Symbolic
+// links are made from the listing, after the rest.
 std::optional<std::string> file_entry_path(Plan& p, archive_entry* e) {
   const auto type = archive_entry_filetype(e);
   std::string_view text;
   if (archive_entry_hardlink(e))
     text = "it's a hard link, and links aren't extracted";
-  else if (type == AE_IFLNK)
-    text = "it's a symbolic link, and links aren't extracted";
-  else if (type != AE_IFREG && type != AE_IFDIR)
-    text = "it's a device, pipe or socket, and those aren't extracted";
   else if (type == AE_IFDIR)
     return std::nullopt;
+  else if (type != AE_IFREG && type != AE_IFLNK)
+    text = "it's a device, pipe or socket, and those aren't extracted";
   std::string name = detail::entry_name(e);
   auto safe = safe_entry_path(name);
   if (!safe) {
@@ -291,68 +303,173 @@ std::optional<std::string> file_entry_path(Plan& p, archive_entry* e) {
       p.result.failures.push_back({std::move(name), "its name can't be used safely here, so it isn't extracted"});
     return std::nullopt;
   }
-  if (text.empty()) return safe;
-  if (p.covers(detail::lower_key(*safe))) p.result.failures.push_back({std::move(*safe), std::string(text)});
+  if (text.empty()) {
+    if (type != AE_IFREG) return std::nullopt;
+    return safe;
+  }
+  if (p.covers(*safe)) p.result.failures.push_back({std::move(*safe), std::string(text)});
   return std::nullopt;
 }
 
+// Why a file couldn't be written: the text, and whether its name was taken
+// before anything was read (so that it may go elsewhere instead).
+struct WriteFailure {
+  std::string text;
+  bool taken = false;
+};
+using WriteOutcome = sys::Expected<void, WriteFailure>;
+
 // Makes `target` as a new file, has `fill` write its data, and gives it the
-// time `modified`. `fill` sets the archive's failure text or the
-// destination's; on either the file goes again.
-sys::Expected<void, std::string> write_new_file(
-    std::string_view target, int64_t modified,
+// permission bits of `mode` (none: the usual ones) and the time `modified`.
+// `fill` sets the archive's failure text or the destination's; on either
+// the file goes again.
+WriteOutcome write_new_file(
+    std::string_view target, int64_t modified, uint32_t mode,
     const std::function<void(sys::File& file, std::string& failure, std::string& write_failure)>& fill) {
   std::string lp = long_path(target);
   if (auto parent = core::parent_path(target)) {
     auto made = sys::create_directories(long_path(*parent));
-    if (!made) return std::unexpected(sys::io_error_text(made.error()));
+    if (!made) return std::unexpected(WriteFailure{sys::io_error_text(made.error())});
   }
   // Written out of sight and named only when whole: an extraction cut off
   // at any point never leaves a short file under the entry's name.
   auto file = sys::create_unseen_file(lp);
-  if (!file) return std::unexpected(sys::io_error_text(file.error()));
+  if (!file)
+    return std::unexpected(WriteFailure{sys::io_error_text(file.error()), file.error().code == sys::ERROR_FILE_EXISTS});
   std::string failure, write_failure;  // the archive's, or the destination's
   fill(file->file(), failure, write_failure);
+  // The stored bits before the name shows: a private file is never seen open to others.
+  if (failure.empty() && write_failure.empty() && mode != 0)
+    if (auto m = file->file().set_permission_bits(mode & 0777); !m) write_failure = sys::io_error_text(m.error());
   if (failure.empty() && write_failure.empty()) {
     if (auto c = file->publish(); !c) write_failure = sys::io_error_text(c.error());
   }
   if (!failure.empty() || !write_failure.empty()) {
-    if (!write_failure.empty()) return std::unexpected(destination_failure_text(write_failure));
-    if (detail::lower_key(failure).find("password") != std::string::npos) return std::unexpected(std::string(kPasswordText));
-    return std::unexpected("the archive is damaged here (" + failure + ")");
+    if (!write_failure.empty()) return std::unexpected(WriteFailure{destination_failure_text(write_failure)});
+    if (detail::lower_key(failure).find("password") != std::string::npos)
+      return std::unexpected(WriteFailure{std::string(kPasswordText)});
+    return std::unexpected(WriteFailure{"the archive is damaged here (" + failure + ")"});
   }
   set_modified_time(target, modified);
   return {};
+}
+
+WriteOutcome write_file_data(const ReadBlock& read, std::string_view target, int64_t modified, ExtractWriter* writer,
+                             uint32_t mode);
+
+// Writes one item where it goes through `write` (given the path). Where its
+// name is taken, the clash question says what becomes of it. The path it was
+// written at, or none (it failed, was skipped, or the extraction stops).
+std::optional<std::string> write_item(Plan& p, const ExtractItem& item,
+                                      const std::function<WriteOutcome(const std::string& target)>& write) {
+  ExtractResult& result = p.result;
+  const ArchiveEntry& entry = p.entry(item);
+  std::string target = p.target(item);
+  bool replacing = false;
+  for (int tries = 0;; ++tries) {
+    auto r = write(target);
+    if (r) {
+      ++result.extracted;
+      if (replacing) ++result.replaced;
+      return target;
+    }
+    if (!r.error().taken || tries >= 10 || replacing) {
+      result.failures.push_back({entry.path, std::move(r.error().text)});
+      return std::nullopt;
+    }
+    if (!p.on_clash) {
+      result.failures.push_back({entry.path, std::string(kNameTakenText)});
+      return std::nullopt;
+    }
+    ClashAnswer answer = p.on_clash(ExtractClash{entry.path, target, entry.size, entry.modified});
+    switch (answer.kind) {
+      case ClashAnswer::Replace:
+        if (auto removed = sys::remove_tree(long_path(target)); !removed) {
+          result.failures.push_back({entry.path, sys::io_error_text(removed.error())});
+          return std::nullopt;
+        }
+        replacing = true;
+        break;
+      case ClashAnswer::WriteElsewhere: target = std::move(answer.path); break;
+      case ClashAnswer::Skip: ++result.skipped; return std::nullopt;
+      case ClashAnswer::Stop: result.stopped = true; return std::nullopt;
+    }
+  }
+}
+
+// Writes a file item from the blocks `read` gives, where it goes.
+std::optional<std::string> write_file_item(Plan& p, const ExtractItem& item, const ReadBlock& read,
+                                           ExtractWriter* writer = nullptr) {
+  const ArchiveEntry& entry = p.entry(item);
+  return write_item(p, item, [&](const std::string& target) {
+    return write_file_data(read, target, entry.modified, writer, entry.mode);
+  });
+}
+
+// Whether a folder on the way from the item's top target to its parent is a
+// link (or no folder): nothing of an extraction goes through one.
+bool link_on_the_way(const Plan& p, const ExtractItem& item, const std::string& target) {
+  const std::string& top = p.result.top_targets[item.top];
+  if (target.size() <= top.size()) return false;
+  // The top target itself (a link of the archive may stand there), then each folder below it.
+  for (size_t at = top.size(); at != std::string::npos; at = target.find('\\', at + 1)) {
+    auto info = sys::file_info(long_path(std::string_view(target).substr(0, at)), false);
+    if (!info) return false;  // made new from here on
+    if (info->is_link || !info->is_dir) return true;
+  }
+  return false;
+}
+
+// The links, made after every other item with their stored targets (those
+// of `read_targets` where the listing didn't know them).
+void make_links(Plan& p, const OnFile& on_file, const std::map<std::string, std::string>& read_targets) {
+  for (const ExtractItem& item : p.links) {
+    if (p.result.stopped) return;
+    const ArchiveEntry& entry = p.entry(item);
+    if (on_file && !on_file(leaf_of(entry.path), 0)) {
+      p.result.stopped = true;
+      return;
+    }
+    std::string text = entry.link_target;
+    if (text.empty())
+      if (auto read = read_targets.find(entry.path); read != read_targets.end()) text = read->second;
+    if (text.empty()) {
+      p.result.failures.push_back({entry.path, "its target couldn't be read from the archive"});
+      continue;
+    }
+    (void)write_item(p, item, [&](const std::string& target) -> WriteOutcome {
+      if (link_on_the_way(p, item, target))
+        return std::unexpected(WriteFailure{"it would go through a symbolic link, so it isn't made"});
+      if (auto parent = core::parent_path(target)) {
+        auto made = sys::create_directories(long_path(*parent));
+        if (!made) return std::unexpected(WriteFailure{sys::io_error_text(made.error())});
+      }
+      auto made = sys::create_symbolic_link_host_text(long_path(target), text);
+      if (!made)
+        return std::unexpected(WriteFailure{sys::io_error_text(made.error()), made.error().code == sys::ERROR_ALREADY_EXISTS});
+      return {};
+    });
+  }
+}
+
+// Each folder made for an entry takes the entry's mode and time once its
+// contents are in: the deepest first.
+void finish_folders(Plan& p) {
+  for (auto it = p.folders.rbegin(); it != p.folders.rend(); ++it) {
+    const ArchiveEntry& e = p.entry(*it);
+    std::optional<uint32_t> bits;
+    if (e.mode != 0) bits = e.mode & 0777;
+    (void)sys::set_folder_mode_and_time(long_path(p.target(*it)), bits, std::max<int64_t>(e.modified, 0));
+  }
 }
 
 // Where the data of a large zip entry that is neither encrypted nor compressed
 // by another method than deflate lies, from the zip's central directory: such
 // entries are decoded here, straight into the writer's buffers, and the
 // writer's thread takes their checksum.
-struct ZipData {
-  uint64_t header = 0;  // the local header's offset
-  uint64_t packed = 0;
-  uint64_t size = 0;
-  uint32_t crc = 0;
-  uint16_t method = 0;  // 0 stored, 8 deflated
-  std::string name;     // as stored
-};
-
-uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t le32(const unsigned char* p) { return le16(p) | static_cast<uint32_t>(le16(p + 2)) << 16; }
-uint64_t le64(const unsigned char* p) { return le32(p) | static_cast<uint64_t>(le32(p + 4)) << 32; }
-
-// Reads n bytes at `offset`; none when the file is shorter.
-std::optional<std::string> read_at(sys::File& f, uint64_t offset, size_t n) {
-  if (!f.seek(static_cast<int64_t>(offset), SEEK_SET)) return std::nullopt;
-  std::string out(n, '\0');
-  for (size_t got = 0; got < n;) {
-    auto r = f.read(out.data() + got, n - got);
-    if (!r || *r == 0) return std::nullopt;
-    got += *r;
-  }
-  return out;
-}
+using ZipData = detail::ZipRecord;
+using detail::le16;
+using detail::read_at;
 
 // The central directory's plain entries of at least `min_size` bytes, by
 // stored name (a name stored twice is left out: which entry the reader means
@@ -360,70 +477,12 @@ std::optional<std::string> read_at(sys::File& f, uint64_t offset, size_t n) {
 // `most` bytes: those entries go through the archive reader.
 std::unordered_map<std::string, ZipData> large_zip_entries(sys::File& f, uint64_t min_size, uint64_t most) {
   std::unordered_map<std::string, ZipData> out;
-  auto size = f.size();
-  if (!size || *size < 22) return out;
-  size_t tail_len = static_cast<size_t>(std::min<uint64_t>(*size, 22 + 65535));
-  auto tail = read_at(f, *size - tail_len, tail_len);
-  if (!tail) return out;
-  auto* t = reinterpret_cast<const unsigned char*>(tail->data());
-  size_t end = tail_len - 22;
-  while (!(t[end] == 'P' && t[end + 1] == 'K' && t[end + 2] == 5 && t[end + 3] == 6)) {
-    if (end == 0) return out;
-    --end;
-  }
-  uint64_t count = le16(t + end + 10), dir_size = le32(t + end + 12), dir_at = le32(t + end + 16);
-  if (count == 0xFFFF || dir_size == 0xFFFFFFFF || dir_at == 0xFFFFFFFF) {
-    // Zip64: the locator just before points at the larger record.
-    uint64_t end_at = *size - tail_len + end;
-    if (end_at < 20) return out;
-    auto loc = read_at(f, end_at - 20, 20);
-    if (!loc || loc->compare(0, 4, "PK\x06\x07") != 0) return out;
-    auto rec = read_at(f, le64(reinterpret_cast<const unsigned char*>(loc->data()) + 8), 56);
-    if (!rec || rec->compare(0, 4, "PK\x06\x06") != 0) return out;
-    auto* r = reinterpret_cast<const unsigned char*>(rec->data());
-    count = le64(r + 32);
-    dir_size = le64(r + 40);
-    dir_at = le64(r + 48);
-  }
-  if (dir_size > most) return out;
-  auto dir = read_at(f, dir_at, static_cast<size_t>(dir_size));
-  if (!dir) return out;
+  auto records = detail::read_zip_directory(f, most);
+  if (!records) return out;
   std::set<std::string> twice;
-  auto* d = reinterpret_cast<const unsigned char*>(dir->data());
-  for (size_t at = 0; at + 46 <= dir->size() && count > 0; --count) {
-    const unsigned char* h = d + at;
-    if (le32(h) != 0x02014b50) return {};
-    uint16_t flags = le16(h + 8), method = le16(h + 10);
-    size_t name_len = le16(h + 28), extra_len = le16(h + 30), note_len = le16(h + 32);
-    if (at + 46 + name_len + extra_len + note_len > dir->size()) return {};
-    ZipData z;
-    z.crc = le32(h + 16);
-    z.packed = le32(h + 20);
-    z.size = le32(h + 24);
-    z.header = le32(h + 42);
-    z.method = method;
-    z.name.assign(reinterpret_cast<const char*>(h + 46), name_len);
-    // Zip64 sizes and offset, each present where its short field is full.
-    const unsigned char* x = h + 46 + name_len;
-    for (size_t k = 0; k + 4 <= extra_len;) {
-      uint16_t id = le16(x + k), len = le16(x + k + 2);
-      if (k + 4 + len > extra_len) break;
-      if (id == 1) {
-        const unsigned char* v = x + k + 4;
-        size_t left = len;
-        for (uint64_t* field : {&z.size, &z.packed, &z.header}) {
-          if (*field != 0xFFFFFFFF) continue;
-          if (left < 8) break;
-          *field = le64(v);
-          v += 8;
-          left -= 8;
-        }
-      }
-      k += 4 + len;
-    }
-    at += 46 + name_len + extra_len + note_len;
+  for (auto& z : *records) {
     // Bit 0: encrypted; bit 6: strong encryption.
-    bool plain = (flags & 0x41) == 0 && (method == 8 || (method == 0 && z.packed == z.size));
+    bool plain = (z.flags & 0x41) == 0 && (z.method == 8 || (z.method == 0 && z.packed == z.size));
     if (!plain || z.size < min_size) continue;
     if (twice.contains(z.name)) continue;
     if (auto [it, added] = out.try_emplace(z.name, z); !added) {
@@ -553,7 +612,7 @@ sys::Expected<void, std::string> extract_zip(std::string_view path, Plan& p,
   }
   size_t next_wanted = 0;
   const bool read_to_end = p.reads_to_end();
-  for (size_t index = 0; next_wanted < wanted.size() || read_to_end; ++index) {
+  for (size_t index = 0; (next_wanted < wanted.size() || read_to_end) && !result.stopped; ++index) {
     int rc = archive_read_next_header(a, &e);
     if (rc == ARCHIVE_EOF) break;
     if (rc == ARCHIVE_FATAL) return std::unexpected(damaged_archive_text(ArchiveKind::Zip));
@@ -580,11 +639,13 @@ sys::Expected<void, std::string> extract_zip(std::string_view path, Plan& p,
           static_cast<uint64_t>(archive_entry_size(e)) == d->second.size)
         start = zip_data_start(*direct_file, d->second);
       if (start) {
-        add_outcome(result, entry.path,
-                    write_new_file(p.target(item), entry.modified, [&](sys::File& file, std::string& failure,
-                                                                       std::string& write_failure) {
-                      decode_zip_data(*direct_file, d->second, *start, file, writer, failure, write_failure);
-                    }));
+        (void)write_item(p, item, [&](const std::string& target) {
+          return write_new_file(target, entry.modified, entry.mode,
+                                [&](sys::File& file, std::string& failure, std::string& write_failure) {
+                                  decode_zip_data(*direct_file, d->second, *start, file, writer, failure,
+                                                  write_failure);
+                                });
+        });
         continue;
       }
     }
@@ -613,23 +674,45 @@ sys::Expected<void, std::string> extract_zip(std::string_view path, Plan& p,
       return next();
     };
     // Large files are written on the writer's thread while the next blocks are decompressed.
-    add_outcome(result, entry.path, write_extracted_file(with_first, p.target(item), entry.modified,
-                                                         entry.size >= kThreadedWriteBytes ? &writer : nullptr));
+    (void)write_file_item(p, item, with_first, entry.size >= kThreadedWriteBytes ? &writer : nullptr);
   }
   return {};
 }
 
-// A 7z archive with encrypted blocks, read by our own 7z reader.
-sys::Expected<void, std::string> extract_encrypted_seven_z(std::string_view path, Plan& p, const OnFile& on_file) {
+// A 7z archive with encrypted blocks, read by our own 7z reader. The targets
+// of chosen links the listing didn't know are read into `link_targets`.
+sys::Expected<void, std::string> extract_encrypted_seven_z(std::string_view path, Plan& p, const OnFile& on_file,
+                                                           std::map<std::string, std::string>& link_targets) {
   ExtractResult& result = p.result;
   ItemIndex m(p);
+  std::set<std::string> links_to_read;
+  for (const auto& l : p.links)
+    if (p.entry(l).link_target.empty()) links_to_read.insert(p.path(l));
   auto file = detail::open_archive_file(path);
   if (!file) return std::unexpected(file.error());
   std::string pass_error;
   auto r = sevenz::read_files(*file, seven_z_password(path),
                               [&](const sevenz::FileEntry& f, const sevenz::BlockReader& read) {
-                                if (m.empty()) return false;
+                                if (m.empty() && links_to_read.empty()) return false;
                                 if (f.is_dir) return true;
+                                if ((sevenz::unix_mode(f) & AE_IFMT) == AE_IFLNK) {
+                                  auto safe = safe_entry_path(f.name);
+                                  if (!safe || !links_to_read.contains(*safe)) return true;
+                                  links_to_read.erase(*safe);
+                                  std::string text;
+                                  for (;;) {
+                                    auto block = read();
+                                    if (!block) {
+                                      if (is_password_error(block.error()) || detail::is_encryption_error(block.error()))
+                                        pass_error = std::string(kPasswordText);
+                                      return pass_error.empty();
+                                    }
+                                    if (block->empty()) break;
+                                    text += *block;
+                                  }
+                                  link_targets[*safe] = std::move(text);
+                                  return true;
+                                }
                                 auto item = m.take(f.name);
                                 if (!item) return true;
                                 const ArchiveEntry& entry = p.entry(*item);
@@ -637,13 +720,20 @@ sys::Expected<void, std::string> extract_encrypted_seven_z(std::string_view path
                                   result.stopped = true;
                                   return false;
                                 }
-                                auto outcome = write_extracted_file(read, p.target(*item), entry.modified);
-                                if (!outcome && is_password_error(outcome.error())) {
-                                  pass_error = outcome.error();
+                                std::optional<std::string> password_failure;
+                                (void)write_item(p, *item, [&](const std::string& target) -> WriteOutcome {
+                                  auto outcome = write_file_data(read, target, entry.modified, nullptr, entry.mode);
+                                  if (!outcome && is_password_error(outcome.error().text))
+                                    password_failure = outcome.error().text;
+                                  return outcome;
+                                });
+                                if (password_failure) {
+                                  // Reported once, for the whole pass.
+                                  result.failures.pop_back();
+                                  pass_error = *password_failure;
                                   return false;
                                 }
-                                add_outcome(result, entry.path, outcome);
-                                return !m.empty();
+                                return !result.stopped && (!m.empty() || !links_to_read.empty());
                               });
   if (!pass_error.empty()) return std::unexpected(pass_error);
   if (!r) return std::unexpected(seven_z_error_text(r.error()));
@@ -673,32 +763,32 @@ sys::Expected<void, std::string> extract_stream(std::string_view path, ArchiveKi
   // such a name was written the pass reads on to the end.
   struct Written {
     ExtractItem item;
-    bool ok = false;
+    std::optional<std::string> at;  // where it was written; none when it failed
   };
   std::map<std::string, Written> written;
   bool read_to_end = p.reads_to_end();
-  while (!m.empty() || read_to_end) {
+  while ((!m.empty() || read_to_end) && !result.stopped) {
     int rc = archive_read_next_header(a, &e);
     if (rc == ARCHIVE_EOF) break;
     if (rc < ARCHIVE_WARN) return std::unexpected(fail_text(detail::reader_error(a)));
     auto safe = file_entry_path(p, e);
     if (!safe) continue;
-    std::string key = detail::lower_key(*safe);
     ExtractItem item;
+    std::optional<std::string> again_at;  // the path an earlier entry of the name was written at
     if (auto taken = m.take_path(*safe)) {
       item = *taken;
-    } else if (auto w = written.find(key); w != written.end()) {
+    } else if (auto w = written.find(*safe); w != written.end()) {
       item = w->second.item;
-      std::string target = p.target(item);
-      if (w->second.ok) {
+      if (w->second.at) {
         // The file was made new by this pass a moment ago.
-        if (auto removed = sys::delete_file(long_path(target)); !removed) {
+        if (auto removed = sys::delete_file(long_path(*w->second.at)); !removed) {
           result.failures.push_back({p.path(item), sys::io_error_text(removed.error())});
           --result.extracted;
           written.erase(w);
           continue;
         }
         --result.extracted;
+        again_at = w->second.at;
       } else {
         auto& f = result.failures;
         const std::string& item_path = p.path(item);
@@ -715,15 +805,32 @@ sys::Expected<void, std::string> extract_stream(std::string_view path, ArchiveKi
       return {};
     }
     const uint64_t size = seven ? 0 : static_cast<uint64_t>(std::max<la_int64_t>(archive_entry_size(e), 0));
-    auto outcome = write_extracted_file(entry_reader(a, size), p.target(item), entry.modified);
+    ReadBlock read = entry_reader(a, size);
+    std::optional<std::string> password_failure;
+    auto write = [&](const std::string& target) -> WriteOutcome {
+      auto outcome = write_file_data(read, target, entry.modified, nullptr, entry.mode);
+      if (seven && !outcome && is_password_error(outcome.error().text)) password_failure = outcome.error().text;
+      return outcome;
+    };
+    std::optional<std::string> at;
+    if (again_at) {
+      // The later entry of the name goes where the earlier one went.
+      if (auto w = write(*again_at); w) {
+        ++result.extracted;
+        at = again_at;
+      } else {
+        result.failures.push_back({entry.path, w.error().text});
+      }
+    } else {
+      at = write_item(p, item, write);
+    }
     // A 7z stream that can't be decrypted ends the pass.
-    if (seven && !outcome && is_password_error(outcome.error())) return std::unexpected(std::string(kPasswordText));
-    add_outcome(result, entry.path, outcome);
+    if (password_failure) return std::unexpected(std::string(kPasswordText));
     read_to_end = read_to_end || entry.stored_again;
     // Only names stored more than once can come again.
-    if (entry.stored_again) written.insert_or_assign(key, Written{item, outcome.has_value()});
+    if (entry.stored_again) written.insert_or_assign(*safe, Written{item, at});
   }
-  if (seven)
+  if (seven && !result.stopped)
     for (const auto& item : m.left()) result.failures.push_back({p.path(item), "couldn't be read from the archive"});
   return {};
 }
@@ -750,7 +857,7 @@ sys::Expected<void, std::string> extract_single(std::string_view path, ArchiveKi
     add_outcome(result, entry.path, std::unexpected("the archive is damaged here (" + detail::reader_error(a) + ")"));
     return {};
   }
-  add_outcome(result, entry.path, write_extracted_file(entry_reader(a, 0), p.target(item), entry.modified));
+  (void)write_file_item(p, item, entry_reader(a, 0));
   return {};
 }
 
@@ -767,7 +874,7 @@ sys::Expected<void, std::string> extract_rar(std::string_view path, Plan& p,
     for (const auto& item : m.left()) result.failures.push_back({p.path(item), text});
     ended = true;
   };
-  while (!m.empty() && !ended) {
+  while (!m.empty() && !ended && !result.stopped) {
     int rc = ar->read_header(h);
     if (rc == unrar::ERAR_END_ARCHIVE) break;
     if (rc != unrar::ERAR_SUCCESS) {
@@ -789,43 +896,66 @@ sys::Expected<void, std::string> extract_rar(std::string_view path, Plan& p,
       result.stopped = true;
       break;
     }
-    std::string target = p.target(*item);
-    if (auto parent = core::parent_path(target)) (void)sys::create_directories(long_path(*parent));
-    int x = ar->extract(target);
-    if (x != unrar::ERAR_SUCCESS) {
-      // Nothing was made under the name, and what is there is left alone.
-      bool ours = x == unrar::ERAR_EWRITE || x == unrar::ERAR_ECLOSE;
-      result.failures.push_back({entry.path, ours ? destination_failure_text(ar->write_error())
-                                                  : rar_error_text(x, unrar::Step::Process)});
-      continue;  // the next entries are still read, as in the other formats
+    bool processed = false;  // the library took the entry's data (a taken name leaves it to skip)
+    (void)write_item(p, *item, [&](const std::string& target) -> WriteOutcome {
+      if (auto parent = core::parent_path(target)) (void)sys::create_directories(long_path(*parent));
+      if (sys::file_info(long_path(target), false))
+        return std::unexpected(WriteFailure{sys::io_error_text(sys::Error{sys::ERROR_FILE_EXISTS}), true});
+      processed = true;
+      int x = ar->extract(target);
+      if (x != unrar::ERAR_SUCCESS) {
+        // Nothing was made under the name, and what is there is left alone.
+        bool ours = x == unrar::ERAR_EWRITE || x == unrar::ERAR_ECLOSE;
+        return std::unexpected(WriteFailure{ours ? destination_failure_text(ar->write_error())
+                                                 : rar_error_text(x, unrar::Step::Process)});
+      }
+      set_modified_time(target, entry.modified);
+      return {};
+    });
+    if (!processed) {
+      if (int s = ar->skip(); s != unrar::ERAR_SUCCESS) {
+        rest_fail(rar_error_text(s, unrar::Step::Process));
+        break;
+      }
     }
-    set_modified_time(target, entry.modified);
-    ++result.extracted;
+    // The next entries are still read, as in the other formats.
   }
   return {};
 }
 
 }  // namespace
 
+SelectionTotals selection_totals(const std::vector<ArchiveEntry>& list, const std::vector<std::string>& selection) {
+  SelectionTotals t;
+  for (const ArchiveEntry* e : selected_entries(list, selection)) {
+    if (e->is_dir) continue;
+    ++t.files;
+    t.bytes += e->size;
+  }
+  return t;
+}
+
 sys::Expected<ExtractResult, ArchiveError> extract_archive_items(std::string_view archive,
                                                                  const std::vector<std::string>& selection,
                                                                  std::string_view destination,
-                                                                 const OnFile& on_file) {
+                                                                 const OnFile& on_file, const OnClash& on_clash) {
   auto kind = archive_kind(archive);
   if (!kind) return std::unexpected("isn't an archive");
   if (auto missing = sys::libarchive_missing()) return std::unexpected(std::move(*missing));
   auto list = list_archive(archive);
   if (!list) return std::unexpected(list.error());
   Plan p;
+  p.on_clash = on_clash;
   plan(*list, selection, destination, p);
   auto password = remembered_archive_password(archive);
 
   sys::Expected<void, std::string> r;
+  std::map<std::string, std::string> link_targets;  // read from the archive where the listing had none
   switch (*kind) {
     case ArchiveKind::Zip: r = extract_zip(archive, p, password, on_file); break;
     case ArchiveKind::SevenZ:
       if (std::any_of(list->begin(), list->end(), [](const ArchiveEntry& e) { return e.encrypted; })) {
-        r = extract_encrypted_seven_z(archive, p, on_file);
+        r = extract_encrypted_seven_z(archive, p, on_file, link_targets);
         break;
       }
       [[fallthrough]];
@@ -852,6 +982,10 @@ sys::Expected<ExtractResult, ArchiveError> extract_archive_items(std::string_vie
     remove_top_folders();
     return std::unexpected(std::string(kPasswordText));
   }
+  // The links once every other item is there, then the folders' own modes
+  // and times, which what is written into them would change.
+  make_links(p, on_file, link_targets);
+  finish_folders(p);
   return std::move(p.result);
 }
 
@@ -980,9 +1114,11 @@ void ExtractWriter::abandon() {
   st.slots[st.filling].used = 0;
 }
 
-sys::Expected<void, std::string> write_extracted_file(const ReadBlock& read, std::string_view target,
-                                                      int64_t modified, ExtractWriter* writer) {
-  return write_new_file(target, modified, [&](sys::File& file, std::string& failure, std::string& write_failure) {
+namespace {
+
+WriteOutcome write_file_data(const ReadBlock& read, std::string_view target, int64_t modified, ExtractWriter* writer,
+                             uint32_t mode) {
+  return write_new_file(target, modified, mode, [&](sys::File& file, std::string& failure, std::string& write_failure) {
     uint64_t written = 0;
     bool ends_in_hole = false;
     if (writer) writer->begin(file);
@@ -1020,6 +1156,15 @@ sys::Expected<void, std::string> write_extracted_file(const ReadBlock& read, std
       if (auto t = sys::set_end_of_file(file, written); !t) write_failure = sys::io_error_text(t.error());
     }
   });
+}
+
+}  // namespace
+
+sys::Expected<void, std::string> write_extracted_file(const ReadBlock& read, std::string_view target,
+                                                      int64_t modified, ExtractWriter* writer, uint32_t mode) {
+  auto r = write_file_data(read, target, modified, writer, mode);
+  if (!r) return std::unexpected(std::move(r.error().text));
+  return {};
 }
 
 std::string destination_failure_text(std::string_view os_text) {

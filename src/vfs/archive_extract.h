@@ -28,21 +28,59 @@ struct ExtractFailure {
 struct ExtractResult {
   std::vector<std::string> top_targets;
   std::vector<ExtractFailure> failures;
-  uint64_t extracted = 0;
+  uint64_t extracted = 0;  // files and links written
+  uint64_t skipped = 0;    // items whose name was taken, left out by the answer
+  uint64_t replaced = 0;   // items written in place of what had their name
   bool stopped = false;
 };
 
-// Called with a file's name and size before the file is read; false stops.
+// Called with a file's (or link's) name and size before it is read; false stops.
 using OnFile = std::function<bool(std::string_view name, uint64_t size)>;
+
+// An item whose name is taken where it goes: by an item written before it
+// under a name the destination doesn't tell apart from its own (a file
+// system that folds letter case), or by a folder of the same name.
+struct ExtractClash {
+  std::string entry;   // the item's path inside the archive
+  std::string target;  // where it was to go
+  uint64_t size = 0;
+  int64_t modified = 0;
+};
+
+// What becomes of such an item.
+struct ClashAnswer {
+  enum Kind : uint8_t { Replace, WriteElsewhere, Skip, Stop } kind = Skip;
+  std::string path;  // WriteElsewhere: where it goes instead
+};
+using OnClash = std::function<ClashAnswer(const ExtractClash&)>;
+
+// The text of an item whose name was taken, where no one was asked.
+inline constexpr std::string_view kNameTakenText = "an item of this name is already there";
+
+// The files (links among them) and their bytes that extracting the
+// selection (everything when empty) writes.
+struct SelectionTotals {
+  uint64_t files = 0;
+  uint64_t bytes = 0;
+};
+struct ArchiveEntry;
+SelectionTotals selection_totals(const std::vector<ArchiveEntry>& list, const std::vector<std::string>& selection);
 
 // A source of a file's data in blocks; an empty block ends it. Errors carry
 // the reader's text.
 using ReadBlock = std::function<sys::Expected<std::string_view, std::string>()>;
 
+// Every item comes out under its own name, letter case kept; files and
+// folders first, each with its stored mode (never the set-user-id,
+// set-group-id or sticky bits; the usual bits where none is stored), then
+// the symbolic links, never anything through a link; each folder takes its
+// stored mode and time once its contents are in. An item whose name is
+// taken goes to `on_clash` (without one it fails with kNameTakenText).
 sys::Expected<ExtractResult, ArchiveError> extract_archive_items(std::string_view archive,
                                                                  const std::vector<std::string>& selection,
                                                                  std::string_view destination,
-                                                                 const OnFile& on_file);
+                                                                 const OnFile& on_file,
+                                                                 const OnClash& on_clash = {});
 
 // Writes the data of large files on a thread of its own while the caller
 // decompresses the next blocks, through a small ring of large buffers, so an
@@ -80,10 +118,12 @@ class ExtractWriter {
 };
 
 // Writes one extracted file as a new file at `target` (an existing item is
-// never replaced) and gives it the time `modified`; with a writer, its data
-// is written on the writer's thread.
+// never replaced) and gives it the time `modified` and the permission bits
+// of the stored `mode` (none: the usual ones); with a writer, its data is
+// written on the writer's thread.
 sys::Expected<void, std::string> write_extracted_file(const ReadBlock& read, std::string_view target,
-                                                      int64_t modified, ExtractWriter* writer = nullptr);
+                                                      int64_t modified, ExtractWriter* writer = nullptr,
+                                                      uint32_t mode = 0);
 
 // The failure text of a file that couldn't be written to its destination
 // (a full disk), told apart from a damaged archive.

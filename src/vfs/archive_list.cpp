@@ -41,16 +41,17 @@ struct EntryMap {
 
 void put(EntryMap& map, ArchiveEntry e) { map.entries.push_back(std::move(e)); }
 
-bool less_lower(const ArchiveEntry& a, const ArchiveEntry& b) { return detail::compare_lower(a.path, b.path) < 0; }
+bool less_path(const ArchiveEntry& a, const ArchiveEntry& b) { return detail::compare_entry_paths(a.path, b.path) < 0; }
 
-// Sorts by lower-cased path; of the entries of one name the last counts, and
-// a file that follows a file of its name is marked as stored again.
+// Sorts by path; of the entries of one exact path the last counts, and a
+// file that follows a file of its path is marked as stored again. Paths that
+// differ in letter case are other items.
 void sort_and_merge(std::vector<ArchiveEntry>& v) {
-  std::stable_sort(v.begin(), v.end(), less_lower);
+  std::stable_sort(v.begin(), v.end(), less_path);
   size_t w = 0;
   for (size_t k = 0; k < v.size(); ++k) {
-    if (w > 0 && detail::compare_lower(v[w - 1].path, v[k].path) == 0) {
-      bool again = !v[w - 1].is_dir && !v[k].is_dir;
+    if (w > 0 && v[w - 1].path == v[k].path) {
+      bool again = !v[w - 1].is_dir && !v[k].is_dir && !v[w - 1].is_link && !v[k].is_link;
       v[w - 1] = std::move(v[k]);
       if (again) v[w - 1].stored_again = true;
       continue;
@@ -61,6 +62,48 @@ void sort_and_merge(std::vector<ArchiveEntry>& v) {
   v.resize(w);
 }
 
+constexpr uint32_t kTypeBits = AE_IFMT;
+
+// The type and permission bits a zip's central directory stores for its
+// entries, in the order the reader meets them (by their local headers'
+// places): a Unix mode where a Unix system made the entry, 0 for one made
+// elsewhere (its bits are the reader's own guess).
+class ZipModes {
+ public:
+  explicit ZipModes(std::string_view path) {
+    auto file = detail::open_archive_file(path);
+    if (!file) return;
+    auto records = detail::read_zip_directory(*file, 64 << 20);
+    if (!records) return;
+    records_ = std::move(*records);
+    std::stable_sort(records_.begin(), records_.end(),
+                     [](const detail::ZipRecord& a, const detail::ZipRecord& b) { return a.header < b.header; });
+  }
+  // The mode of the next entry the reader gives, found by its stored name a
+  // few records ahead at most (the reader leaves some out).
+  uint32_t next(std::string_view name) {
+    for (size_t k = at_; k < records_.size() && k < at_ + 8; ++k) {
+      if (records_[k].name != name) continue;
+      at_ = k + 1;
+      return records_[k].system == 3 ? records_[k].external >> 16 : 0;
+    }
+    return 0;
+  }
+
+ private:
+  std::vector<detail::ZipRecord> records_;
+  size_t at_ = 0;
+};
+
+// The mode, link and its target of an entry the library read.
+void take_type(ArchiveEntry& entry, archive_entry* e, uint32_t mode) {
+  entry.mode = mode;
+  if (archive_entry_filetype(e) != AE_IFLNK) return;
+  entry.is_link = true;
+  entry.size = 0;
+  if (const char* target = archive_entry_symlink(e)) entry.link_target = target;
+}
+
 sys::Expected<void, std::string> read_zip(std::string_view path, EntryMap& map) {
   auto r = detail::open_reader(path, ArchiveKind::Zip, nullptr);
   if (!r) {
@@ -69,23 +112,26 @@ sys::Expected<void, std::string> read_zip(std::string_view path, EntryMap& map) 
   }
   archive* a = r->a.get();
   archive_entry* e = nullptr;
+  ZipModes modes(path);
   for (size_t i = 0;; ++i) {
     int rc = archive_read_next_header(a, &e);
     if (rc == ARCHIVE_EOF) break;
     if (rc == ARCHIVE_FATAL) return std::unexpected(damaged_archive_text(ArchiveKind::Zip));
     if (rc == ARCHIVE_FAILED) continue;
     std::string name = detail::entry_name(e);
+    const uint32_t mode = modes.next(name);
     auto type = archive_entry_filetype(e);
-    if (type != AE_IFREG && type != AE_IFDIR) continue;  // links are not extracted as links
+    if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK) continue;
     auto safe = safe_entry_path(name);
     if (!safe) continue;
     ArchiveEntry entry;
     entry.index = i;
     entry.path = std::move(*safe);
-    entry.is_dir = name.ends_with('/') || name.ends_with('\\') || type == AE_IFDIR;
+    entry.is_dir = type != AE_IFLNK && (name.ends_with('/') || name.ends_with('\\') || type == AE_IFDIR);
     entry.size = entry.is_dir ? 0 : static_cast<uint64_t>(archive_entry_size(e));
     entry.modified = archive_entry_mtime_is_set(e) ? archive_entry_mtime(e) * 1000 : 0;
     entry.encrypted = archive_entry_is_encrypted(e);
+    take_type(entry, e, mode);
     put(map, std::move(entry));
   }
   return {};
@@ -102,8 +148,11 @@ sys::Expected<void, std::string> read_encrypted_seven_z(std::string_view path, E
     if (!safe) continue;
     ArchiveEntry entry;
     entry.path = std::move(*safe);
+    entry.mode = sevenz::unix_mode(f);
+    entry.is_link = !f.is_dir && (entry.mode & kTypeBits) == AE_IFLNK;
     entry.is_dir = f.is_dir;
-    entry.size = f.is_dir ? 0 : f.size;
+    // A link's target is its data, read when it is extracted.
+    entry.size = f.is_dir || entry.is_link ? 0 : f.size;
     entry.modified = f.modified;
     entry.encrypted = listing->encrypted && f.has_stream;
     put(map, std::move(entry));
@@ -122,6 +171,9 @@ sys::Expected<void, std::string> read_seven_z(std::string_view path, EntryMap& m
   archive* a = r->a.get();
   archive_entry* e = nullptr;
   std::vector<ArchiveEntry> entries;
+  std::vector<size_t> at;      // each entry's position among the archive's files
+  std::vector<size_t> unsure;  // the positions whose stored mode is unsure
+  size_t position = 0;
   bool encrypted_archive = false;
   for (;;) {
     int rc = archive_read_next_header(a, &e);
@@ -132,8 +184,9 @@ sys::Expected<void, std::string> read_seven_z(std::string_view path, EntryMap& m
       return std::unexpected(seven_z_error_text(text));
     }
     if (archive_entry_is_encrypted(e)) encrypted_archive = true;
+    ++position;
     auto type = archive_entry_filetype(e);
-    if (type != AE_IFREG && type != AE_IFDIR) continue;  // links are not extracted as links
+    if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK) continue;
     auto safe = safe_entry_path(detail::entry_name(e));
     if (!safe) continue;
     ArchiveEntry entry;
@@ -143,11 +196,26 @@ sys::Expected<void, std::string> read_seven_z(std::string_view path, EntryMap& m
     // 7z keeps times to the 100 ns.
     if (archive_entry_mtime_is_set(e))
       entry.modified = archive_entry_mtime(e) * 1000 + archive_entry_mtime_nsec(e) / 1'000'000;
+    const uint32_t mode = archive_entry_mode(e);
+    take_type(entry, e, mode);
+    // The reader gives a file that keeps no Unix mode 0666, a folder 0777:
+    // the archive's own attributes then tell whether these are stored.
+    if (!entry.is_link && (mode & 0777) == (entry.is_dir ? 0777u : 0666u)) unsure.push_back(position - 1);
     entries.push_back(std::move(entry));
+    at.push_back(position - 1);
+  }
+  if (!unsure.empty()) {
+    std::optional<sevenz::Listing> own;
+    if (auto file = detail::open_archive_file(path))
+      if (auto listing = sevenz::read_listing(*file, password)) own = std::move(*listing);
+    for (size_t k = 0; k < entries.size(); ++k) {
+      if (!std::binary_search(unsure.begin(), unsure.end(), at[k])) continue;
+      entries[k].mode = own && at[k] < own->files.size() ? sevenz::unix_mode(own->files[at[k]]) : 0;
+    }
   }
   // The archive is encrypted when any block is: every file with data is then.
   for (auto& entry : entries) {
-    entry.encrypted = encrypted_archive && !entry.is_dir && entry.size > 0;
+    entry.encrypted = encrypted_archive && !entry.is_dir && !entry.is_link && entry.size > 0;
     put(map, std::move(entry));
   }
   return {};
@@ -266,7 +334,7 @@ sys::Expected<void, std::string> read_tar_entries(archive* a, ArchiveKind kind, 
     if (rc == ARCHIVE_EOF) break;
     if (rc < ARCHIVE_WARN) return std::unexpected(damaged_archive_text(kind));
     auto type = archive_entry_filetype(e);
-    if (type != AE_IFREG && type != AE_IFDIR) continue;
+    if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK) continue;
     // A hard-link entry carries no data of its own.
     if (archive_entry_hardlink(e)) continue;
     auto safe = safe_entry_path(detail::entry_name(e));
@@ -276,6 +344,8 @@ sys::Expected<void, std::string> read_tar_entries(archive* a, ArchiveKind kind, 
     entry.is_dir = type == AE_IFDIR;
     entry.size = entry.is_dir ? 0 : static_cast<uint64_t>(archive_entry_size(e));
     entry.modified = archive_entry_mtime_is_set(e) ? archive_entry_mtime(e) * 1000 : 0;
+    // A tar stores every entry's mode.
+    take_type(entry, e, archive_entry_mode(e));
     put(map, std::move(entry));
   }
   return {};
@@ -453,7 +523,7 @@ sys::Expected<std::vector<ArchiveEntry>, ArchiveError> list_archive(std::string_
 
   std::vector<ArchiveEntry>& out = map.entries;
   sort_and_merge(out);
-  // Folders that the archive only implies.
+  // Folders that the archive only implies, each spelling its own.
   std::vector<ArchiveEntry> implied;
   std::string_view last_parent;
   for (const auto& e : out) {
@@ -463,9 +533,9 @@ sys::Expected<std::vector<ArchiveEntry>, ArchiveError> list_archive(std::string_
     for (size_t pos = e.path.find('\\'); pos != std::string::npos; pos = e.path.find('\\', pos + 1)) {
       std::string_view prefix = std::string_view(e.path).substr(0, pos);
       auto at = std::lower_bound(out.begin(), out.end(), prefix, [](const ArchiveEntry& x, std::string_view k) {
-        return detail::compare_lower(x.path, k) < 0;
+        return detail::compare_entry_paths(x.path, k) < 0;
       });
-      if (at != out.end() && detail::compare_lower(at->path, prefix) == 0) continue;
+      if (at != out.end() && at->path == prefix) continue;
       ArchiveEntry folder;
       folder.path = std::string(prefix);
       folder.is_dir = true;
@@ -473,16 +543,53 @@ sys::Expected<std::vector<ArchiveEntry>, ArchiveError> list_archive(std::string_
     }
   }
   if (!implied.empty()) {
-    // The first spelling of each implied folder counts.
-    std::stable_sort(implied.begin(), implied.end(), less_lower);
+    std::stable_sort(implied.begin(), implied.end(), less_path);
     implied.erase(std::unique(implied.begin(), implied.end(),
-                              [](const ArchiveEntry& a, const ArchiveEntry& b) { return detail::compare_lower(a.path, b.path) == 0; }),
+                              [](const ArchiveEntry& a, const ArchiveEntry& b) { return a.path == b.path; }),
                   implied.end());
     size_t mid = out.size();
     out.insert(out.end(), std::make_move_iterator(implied.begin()), std::make_move_iterator(implied.end()));
-    std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(mid), out.end(), less_lower);
+    std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(mid), out.end(), less_path);
   }
   return std::move(out);
+}
+
+const ArchiveEntry* find_listed_entry(const std::vector<ArchiveEntry>& list, std::string_view path_in) {
+  std::string path(path_in);
+  std::replace(path.begin(), path.end(), '/', '\\');
+  std::string_view p = path;
+  while (p.starts_with('\\')) p.remove_prefix(1);
+  while (p.ends_with('\\')) p.remove_suffix(1);
+  // The entries whose paths differ from it only in letter case lie together.
+  auto at = std::lower_bound(list.begin(), list.end(), p, [](const ArchiveEntry& e, std::string_view k) {
+    return detail::compare_lower(e.path, k) < 0;
+  });
+  const ArchiveEntry* other_case = nullptr;
+  for (; at != list.end() && detail::compare_lower(at->path, p) == 0; ++at) {
+    if (at->path == p) return &*at;
+    if (!other_case && core::equals_ignore_ascii_case(at->path, p)) other_case = &*at;
+  }
+  return other_case;
+}
+
+bool lies_in(std::string_view path, std::string_view chosen) {
+  return path.starts_with(chosen) && (path.size() == chosen.size() || path[chosen.size()] == '\\');
+}
+
+std::vector<const ArchiveEntry*> selected_entries(const std::vector<ArchiveEntry>& list,
+                                                  const std::vector<std::string>& selection) {
+  std::vector<const ArchiveEntry*> out;
+  if (selection.empty()) {
+    for (const auto& e : list) out.push_back(&e);
+    return out;
+  }
+  std::vector<std::string_view> chosen;
+  for (const auto& s : selection)
+    if (const ArchiveEntry* e = find_listed_entry(list, s)) chosen.push_back(e->path);
+  for (const auto& e : list)
+    if (std::any_of(chosen.begin(), chosen.end(), [&](std::string_view c) { return lies_in(e.path, c); }))
+      out.push_back(&e);
+  return out;
 }
 
 sys::Expected<std::vector<core::Entry>, ListError> archive_folder_entries(std::string_view archive,
@@ -493,16 +600,13 @@ sys::Expected<std::vector<core::Entry>, ListError> archive_folder_entries(std::s
         ListError{list.error().kind == ArchiveError::Password ? ListError::Password : ListError::Other, list.error().text});
   std::string prefix;
   if (!folder.empty()) {
-    prefix = detail::lower_key(folder) + "\\";
-    bool found = false;
-    for (const auto& e : *list)
-      if (e.is_dir && core::equals_ignore_ascii_case(e.path, folder)) found = true;
-    if (!found) return std::unexpected(ListError{ListError::NotFound, {}});
+    const ArchiveEntry* found = find_listed_entry(*list, folder);
+    if (!found || !found->is_dir) return std::unexpected(ListError{ListError::NotFound, {}});
+    prefix = found->path + "\\";
   }
   std::vector<core::Entry> out;
   for (const auto& e : *list) {
-    std::string lower = detail::lower_key(e.path);
-    if (!lower.starts_with(prefix) || lower.find('\\', prefix.size()) != std::string::npos) continue;
+    if (!e.path.starts_with(prefix) || e.path.find('\\', prefix.size()) != std::string::npos) continue;
     core::Entry entry;
     auto slash = e.path.find_last_of('\\');
     entry.name = slash == std::string::npos ? e.path : e.path.substr(slash + 1);
@@ -518,15 +622,8 @@ bool archive_needs_password(std::string_view archive, const std::vector<std::str
   if (remembered_archive_password(archive)) return false;
   auto list = list_archive(archive);
   if (!list) return false;
-  std::vector<std::string> selected;
-  for (const auto& s : selection) selected.push_back(detail::lower_key(s));
-  for (const auto& e : *list) {
-    if (!e.encrypted) continue;
-    if (selected.empty()) return true;
-    std::string lower = detail::lower_key(e.path);
-    for (const auto& s : selected)
-      if (lower == s || (lower.starts_with(s) && lower.size() > s.size() && lower[s.size()] == '\\')) return true;
-  }
+  for (const ArchiveEntry* e : selected_entries(*list, selection))
+    if (e->encrypted) return true;
   return false;
 }
 

@@ -18,11 +18,14 @@ namespace orv::vfs {
 struct ArchiveEntry {
   std::optional<size_t> index;  // position among a zip's entries; none otherwise
   std::string path;             // relative, components joined with "\"
-  uint64_t size = 0;            // 0 for folders
+  uint64_t size = 0;            // 0 for folders and links
   int64_t modified = 0;         // ms since 1970 UTC; 0 when unknown
+  uint32_t mode = 0;            // the stored Unix type and permission bits; 0 when the archive stores none
   bool is_dir = false;
   bool encrypted = false;
   bool stored_again = false;    // a file whose name an earlier entry had too (this one counts)
+  bool is_link = false;         // a symbolic link to `link_target`
+  std::string link_target;      // a link's target as stored (the host's bytes); may be unknown (empty) until read
 
   bool operator==(const ArchiveEntry&) const = default;
 };
@@ -39,8 +42,25 @@ std::optional<std::string> safe_entry_path(std::string_view stored_name);
 int64_t local_time_to_ms(uint16_t dos_date, uint16_t dos_time);
 
 // Every item of the archive, folders it only implies filled in, sorted by
-// the lower-cased path.
+// the lower-cased path (compare_entry_paths). Names that differ only in
+// letter case are items of their own; of the entries of one exact path the
+// last counts.
 sys::Expected<std::vector<ArchiveEntry>, ArchiveError> list_archive(std::string_view archive);
+
+// The listed entry a path inside the archive names (leading backslashes and
+// "/" separators allowed): the one of exactly that path, else the first
+// whose path differs from it only in the case of the letters A to Z; none
+// when there is none.
+const ArchiveEntry* find_listed_entry(const std::vector<ArchiveEntry>& list, std::string_view path);
+
+// Whether the entry path `path` is `chosen` or lies inside it.
+bool lies_in(std::string_view path, std::string_view chosen);
+
+// The entries a selection takes: each selected path's listed entry (as
+// find_listed_entry finds it) and everything inside it; every entry when
+// the selection is empty.
+std::vector<const ArchiveEntry*> selected_entries(const std::vector<ArchiveEntry>& list,
+                                                  const std::vector<std::string>& selection);
 
 // The direct children of one folder inside the archive ("" for the top level).
 sys::Expected<std::vector<core::Entry>, ListError> archive_folder_entries(std::string_view archive,

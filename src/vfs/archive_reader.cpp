@@ -1,6 +1,7 @@
 #include "vfs/archive_reader.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <langinfo.h>
 
@@ -119,6 +120,96 @@ int compare_lower(std::string_view a, std::string_view b) {
   for (unsigned char c : a.size() > n ? a.substr(n) : b.substr(n))
     if (c >= 0x80) return full();
   return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+int compare_entry_paths(std::string_view a, std::string_view b) {
+  if (int c = compare_lower(a, b); c != 0) return c;
+  return a.compare(b) < 0 ? -1 : a == b ? 0 : 1;
+}
+
+uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t le32(const unsigned char* p) { return le16(p) | static_cast<uint32_t>(le16(p + 2)) << 16; }
+uint64_t le64(const unsigned char* p) { return le32(p) | static_cast<uint64_t>(le32(p + 4)) << 32; }
+
+std::optional<std::string> read_at(sys::File& f, uint64_t offset, size_t n) {
+  if (!f.seek(static_cast<int64_t>(offset), SEEK_SET)) return std::nullopt;
+  std::string out(n, '\0');
+  for (size_t got = 0; got < n;) {
+    auto r = f.read(out.data() + got, n - got);
+    if (!r || *r == 0) return std::nullopt;
+    got += *r;
+  }
+  return out;
+}
+
+std::optional<std::vector<ZipRecord>> read_zip_directory(sys::File& f, uint64_t most) {
+  auto size = f.size();
+  if (!size || *size < 22) return std::nullopt;
+  size_t tail_len = static_cast<size_t>(std::min<uint64_t>(*size, 22 + 65535));
+  auto tail = read_at(f, *size - tail_len, tail_len);
+  if (!tail) return std::nullopt;
+  auto* t = reinterpret_cast<const unsigned char*>(tail->data());
+  size_t end = tail_len - 22;
+  while (!(t[end] == 'P' && t[end + 1] == 'K' && t[end + 2] == 5 && t[end + 3] == 6)) {
+    if (end == 0) return std::nullopt;
+    --end;
+  }
+  uint64_t count = le16(t + end + 10), dir_size = le32(t + end + 12), dir_at = le32(t + end + 16);
+  if (count == 0xFFFF || dir_size == 0xFFFFFFFF || dir_at == 0xFFFFFFFF) {
+    // Zip64: the locator just before points at the larger record.
+    uint64_t end_at = *size - tail_len + end;
+    if (end_at < 20) return std::nullopt;
+    auto loc = read_at(f, end_at - 20, 20);
+    if (!loc || loc->compare(0, 4, "PK\x06\x07") != 0) return std::nullopt;
+    auto rec = read_at(f, le64(reinterpret_cast<const unsigned char*>(loc->data()) + 8), 56);
+    if (!rec || rec->compare(0, 4, "PK\x06\x06") != 0) return std::nullopt;
+    auto* r = reinterpret_cast<const unsigned char*>(rec->data());
+    count = le64(r + 32);
+    dir_size = le64(r + 40);
+    dir_at = le64(r + 48);
+  }
+  if (dir_size > most) return std::nullopt;
+  auto dir = read_at(f, dir_at, static_cast<size_t>(dir_size));
+  if (!dir) return std::nullopt;
+  std::vector<ZipRecord> out;
+  auto* d = reinterpret_cast<const unsigned char*>(dir->data());
+  for (size_t at = 0; at + 46 <= dir->size() && count > 0; --count) {
+    const unsigned char* h = d + at;
+    if (le32(h) != 0x02014b50) return std::nullopt;
+    size_t name_len = le16(h + 28), extra_len = le16(h + 30), note_len = le16(h + 32);
+    if (at + 46 + name_len + extra_len + note_len > dir->size()) return std::nullopt;
+    ZipRecord z;
+    z.system = h[5];
+    z.flags = le16(h + 8);
+    z.method = le16(h + 10);
+    z.crc = le32(h + 16);
+    z.packed = le32(h + 20);
+    z.size = le32(h + 24);
+    z.external = le32(h + 38);
+    z.header = le32(h + 42);
+    z.name.assign(reinterpret_cast<const char*>(h + 46), name_len);
+    // Zip64 sizes and offset, each present where its short field is full.
+    const unsigned char* x = h + 46 + name_len;
+    for (size_t k = 0; k + 4 <= extra_len;) {
+      uint16_t id = le16(x + k), len = le16(x + k + 2);
+      if (k + 4 + len > extra_len) break;
+      if (id == 1) {
+        const unsigned char* v = x + k + 4;
+        size_t left = len;
+        for (uint64_t* field : {&z.size, &z.packed, &z.header}) {
+          if (*field != 0xFFFFFFFF) continue;
+          if (left < 8) break;
+          *field = le64(v);
+          v += 8;
+          left -= 8;
+        }
+      }
+      k += 4 + len;
+    }
+    at += 46 + name_len + extra_len + note_len;
+    out.push_back(std::move(z));
+  }
+  return out;
 }
 
 bool is_encryption_error(std::string_view text) {

@@ -2,10 +2,13 @@
 #pragma once
 #include <locale.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "sys/expected.h"
 #include "sys/fs_file.h"
@@ -65,6 +68,35 @@ std::string lower_key(std::string_view path);
 // Compares two paths as their lower_key()s compare (<0, 0, >0), without
 // making the keys where the paths are ASCII.
 int compare_lower(std::string_view a, std::string_view b);
+
+// Compares two entry paths in the order of listings: as their lower_key()s
+// compare, and paths whose keys are equal byte by byte ("X.txt" before
+// "x.txt"): each name keeps its own place, whatever its letter case.
+int compare_entry_paths(std::string_view a, std::string_view b);
+
+// One record of a zip's central directory.
+struct ZipRecord {
+  std::string name;     // as stored
+  uint64_t header = 0;  // the local header's offset
+  uint64_t packed = 0;
+  uint64_t size = 0;
+  uint32_t crc = 0;
+  uint32_t external = 0;  // the external attributes: Unix type and mode bits in the high half
+  uint16_t flags = 0;
+  uint16_t method = 0;  // 0 stored, 8 deflated
+  uint8_t system = 0;   // the system that made it: 0 DOS, 3 Unix, ...
+};
+
+// The records of the zip's central directory in their stored order; none
+// where the directory can't be read or is larger than `most` bytes.
+std::optional<std::vector<ZipRecord>> read_zip_directory(sys::File& f, uint64_t most);
+
+// Reads n bytes at `offset`; none when the file is shorter.
+std::optional<std::string> read_at(sys::File& f, uint64_t offset, size_t n);
+
+uint16_t le16(const unsigned char* p);
+uint32_t le32(const unsigned char* p);
+uint64_t le64(const unsigned char* p);
 
 // True when the reader's error is about encryption or a password.
 bool is_encryption_error(std::string_view text);

@@ -160,22 +160,14 @@ std::vector<std::optional<PlaceItem>> read_items(const std::vector<std::string>&
     if (!split || split->inner.empty()) return std::nullopt;
     auto [table, fresh] = archive_tables.try_emplace(core::path_key(split->archive));
     if (fresh) table->second = list_archive(split->archive).value_or(std::vector<ArchiveEntry>{});
-    auto same = [&](const std::string& stored) {
-      return std::equal(stored.begin(), stored.end(), split->inner.begin(), split->inner.end(), [](char a, char b) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(a) == lower(b);
-      });
-    };
-    for (const ArchiveEntry& a : table->second) {
-      if (!same(a.path)) continue;
-      core::Entry facts;
-      facts.name = core::path_leaf_name(item);
-      facts.is_dir = a.is_dir;
-      facts.size = a.is_dir ? 0 : a.size;
-      facts.modified = a.modified;
-      return facts;
-    }
-    return std::nullopt;
+    const ArchiveEntry* a = find_listed_entry(table->second, split->inner);
+    if (!a) return std::nullopt;
+    core::Entry facts;
+    facts.name = core::path_leaf_name(item);
+    facts.is_dir = a->is_dir;
+    facts.size = a->is_dir ? 0 : a->size;
+    facts.modified = a->modified;
+    return facts;
   };
   for (const std::string& item : paths) {
     if (auto data = sys::find_first_file(item)) {

@@ -830,6 +830,7 @@ sys::Expected<void, std::string> read_files_info(In& in, std::vector<FileEntry>&
       ++e;
     }
     files[i].is_dir = attrs[i] ? (*attrs[i] & 0x10) != 0 : (empty_stream[i] && !is_empty_file);
+    if (attrs[i]) files[i].attributes = *attrs[i];
   }
   return {};
 }
@@ -1434,6 +1435,15 @@ sys::Expected<void, std::string> write_archive(sys::File& out, const std::vector
     if (item.is_dir) continue;
     if (before_file && !before_file(item)) return Fail("Cancelled");
     if (item.size == 0) continue;
+    if (item.is_link) {
+      // A link's data is its target's text.
+      const auto* bytes = reinterpret_cast<const uint8_t*>(item.link_target.data());
+      auto r = packer ? packer->put(bytes, item.link_target.size()) : sink.put(bytes, item.link_target.size());
+      if (!r) return r;
+      sizes.push_back(item.link_target.size());
+      crcs.push_back(crc32_of(bytes, item.link_target.size()));
+      continue;
+    }
     auto src = sys::open_file(long_path(item.source));
     if (!src) return Fail(item.source + ": " + sys::io_error_text(src.error()));
     uint64_t left = item.size;
@@ -1521,8 +1531,9 @@ sys::Expected<void, std::string> write_archive(sys::File& out, const std::vector
   // The Unix modes (type and permission bits) go in the high half.
   for (const auto& item : items) {
     uint32_t attr = item.is_dir ? 0x10 : 0x20;
-    uint32_t perm = item.mode != 0 ? item.mode & 0777 : item.is_dir ? 0755 : 0644;
-    attr |= 0x8000u | (((item.is_dir ? 0040000u : 0100000u) | perm) << 16);
+    uint32_t perm = item.is_link ? 0777 : item.mode != 0 ? item.mode & 0777 : item.is_dir ? 0755 : 0644;
+    uint32_t type = item.is_dir ? 0040000u : item.is_link ? 0120000u : 0100000u;
+    attr |= 0x8000u | ((type | perm) << 16);
     h.u32(attr);
   }
   h.byte(kEnd);
@@ -1573,6 +1584,8 @@ sys::Expected<void, std::string> write_archive(sys::File& out, const std::vector
   if (auto w = out.write_all(sig.b.data(), sig.b.size()); !w) return Fail(sys::io_error_text(w.error()));
   return {};
 }
+
+uint32_t unix_mode(const FileEntry& f) { return (f.attributes & 0x8000) ? f.attributes >> 16 : 0; }
 
 sys::Expected<Listing, std::string> read_listing(sys::File& file, const std::string& password) {
   auto a = open_archive(file, password);

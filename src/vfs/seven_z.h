@@ -23,6 +23,8 @@ struct SourceItem {
   uint64_t size = 0;
   int64_t modified = 0;  // ms since 1970; 0 when unknown
   uint32_t mode = 0;     // permission bits (0777); 0: 0755 for folders, 0644 for files
+  bool is_link = false;  // a symbolic link: `link_target` is its data, as other tools store one
+  std::string link_target;
 };
 
 // Called before each file's data is read; false stops with "Cancelled".
@@ -41,8 +43,13 @@ struct FileEntry {
   bool is_dir = false;
   bool has_stream = false;
   uint64_t size = 0;
-  int64_t modified = 0;  // ms since 1970, 0 when none
+  int64_t modified = 0;    // ms since 1970, 0 when none
+  uint32_t attributes = 0;  // Windows attributes, with the Unix mode in the high half where bit 15 is set
 };
+
+// The Unix type and permission bits a file's attributes carry; 0 when they
+// carry none.
+uint32_t unix_mode(const FileEntry& f);
 
 // The archive's files and whether any block is encrypted. Errors are texts
 // that say "password" when a password is missing or wrong.

@@ -487,6 +487,90 @@ std::optional<SeenItem> seen_now(const std::string& windows_path) {
   return seen_item(*d);
 }
 
+// An archive's item whose name is taken where it goes asks as a copy asks:
+// the card names the archive's member and where it goes, with the stored
+// size; the answer holds for the rest when asked so, and the job's text
+// counts what was skipped or replaced. Names that differ in letter case
+// alone come out side by side; a destination that folds letter case finds
+// the second spelling's name taken.
+TEST(ArchiveJobs, ExtractionAsksAboutATakenName) {
+  TrashRun t;
+  const std::string cmd = "cd '" + t.host("") + "' && mkdir -p c/dir k && printf a > c/dir/a && printf file > c/other && " +
+                          "bsdtar -cf clash.tar -C c -s ',^other$,dir,' dir other && printf lower > k/x.txt && " +
+                          "printf UPPER > k/X.txt && tar -cf case.tar -C k x.txt X.txt";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  // A file where the archive made a folder of its name: the card, then each answer.
+  struct Answered {
+    ConflictChoice choice;
+    const char* into;
+    const char* text;
+  };
+  for (const Answered& a : {Answered{ConflictChoice::Skip, "one", "Extracted 1 file from clash.tar (1 skipped)"},
+                            Answered{ConflictChoice::KeepBoth, "two", "Extracted 2 files from clash.tar"},
+                            Answered{ConflictChoice::Replace, "three", "Extracted 2 files from clash.tar (1 replaced)"}}) {
+    std::string id = t.start(spec::Extract{t.win("clash.tar"), {}, t.win(a.into)});
+    auto q = t.conflict(id);
+    ASSERT_TRUE(q) << a.into;
+    EXPECT_EQ(q->source, t.win("clash.tar\\dir"));
+    EXPECT_EQ(q->destination, t.win(std::string(a.into) + "\\dir"));
+    EXPECT_EQ(q->source_size, 4u);
+    EXPECT_FALSE(q->source_is_folder);
+    answer_job(t.engine, id, reply::Answer{a.choice, {}, false});
+    ASSERT_TRUE(t.events->wait_finished(id));
+    EXPECT_FALSE(t.events->finished(id)->failed) << a.into;
+    EXPECT_EQ(t.events->finished(id)->text, a.text);
+  }
+  EXPECT_EQ(read_host(t.host("one/dir/a")), "a");
+  EXPECT_EQ(read_host(t.host("two/dir (2)")), "file");
+  EXPECT_EQ(read_host(t.host("two/dir/a")), "a");
+  EXPECT_EQ(read_host(t.host("three/dir")), "file");
+
+  // Letter case: both spellings, nothing asked.
+  auto both = t.run(spec::Extract{t.win("case.tar"), {}, t.win("apart")});
+  EXPECT_EQ(both.text, "Extracted 2 files from case.tar");
+  EXPECT_EQ(read_host(t.host("apart/x.txt")), "lower");
+  EXPECT_EQ(read_host(t.host("apart/X.txt")), "UPPER");
+  // A destination that can't hold both: the second spelling asks.
+  sys::ScopedFault folded({"create", t.win("folded\\X.txt"), sys::ERROR_FILE_EXISTS, 1, 1});
+  std::string id = t.start(spec::Extract{t.win("case.tar"), {}, t.win("folded")});
+  auto q = t.conflict(id);
+  ASSERT_TRUE(q);
+  EXPECT_EQ(q->source, t.win("case.tar\\X.txt"));
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::Skip, {}, true});
+  ASSERT_TRUE(t.events->wait_finished(id));
+  EXPECT_EQ(t.events->finished(id)->text, "Extracted 1 file from case.tar (1 skipped)");
+  EXPECT_EQ(read_host(t.host("folded/x.txt")), "lower");
+}
+
+// An archive made of links and a pipe: the links are stored as links (one
+// to nothing too) and the pipe, which can't be read, is named; the job is
+// done with a warning, not failed, and its archive stays.
+TEST(ArchiveJobs, AnArchiveOfLinksIsDoneAndNamesWhatItLeftOut) {
+  TrashRun t;
+  t.dir.write("src/x.txt", "x");
+  const std::string cmd = "cd '" + t.host("src") + "' && ln -s x.txt link-rel && ln -s gone dangling-link && mkfifo pipe";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  for (auto [file, kind] : {std::pair{"l.zip", vfs::ArchiveKind::Zip}, {"l.7z", vfs::ArchiveKind::SevenZ},
+                            {"l.tar.gz", vfs::ArchiveKind::TarGz}}) {
+    std::string id;
+    auto made = t.run(spec::Archive{{t.win("src\\x.txt"), t.win("src\\link-rel"), t.win("src\\dangling-link"),
+                                     t.win("src\\pipe")},
+                                    t.win(file), std::nullopt, 1, kind},
+                      &id);
+    EXPECT_FALSE(made.failed) << made.text;
+    EXPECT_TRUE(made.warning) << file;
+    EXPECT_TRUE(made.text.starts_with(std::string("Made ") + file + " with 3 files; 1 couldn't be read (" +
+                                      t.win("src\\pipe") + ": "))
+        << made.text;
+    EXPECT_EQ(t.row(id, "state"), "done");
+    ASSERT_TRUE(fs::exists(t.host(file))) << file;
+    auto out = t.run(spec::Extract{t.win(file), {}, t.win(std::string("out_") + file)});
+    EXPECT_FALSE(out.failed) << out.text;
+    EXPECT_EQ(fs::read_symlink(t.host(std::string("out_") + file + "/link-rel")), "x.txt") << file;
+    EXPECT_EQ(fs::read_symlink(t.host(std::string("out_") + file + "/dangling-link")), "gone") << file;
+  }
+}
+
 // Undoing an extraction takes away only what the job made: a name it had
 // planned but couldn't write, and an item put in place of one it made
 // (another file under the name), stay, and the undo says so.

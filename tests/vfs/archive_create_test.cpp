@@ -404,16 +404,15 @@ TEST(Create, TimesAndLinkLoops) {
   EXPECT_EQ(listed->at(4).path, "z\\old.txt");
   EXPECT_EQ(listed->at(4).modified, static_cast<int64_t>(mktime(&t80)) * 1000);
 
-  // A link back to an ancestor is written once as a folder and not walked again.
+  // A link back to an ancestor is a link of its own, never walked.
   dir.write("loop/x.txt", "x");
   ASSERT_TRUE(sh(dir.host(), "ln -s .. loop/up && ln -s . loop/self"));
   auto walked = walk_sources({dir.win_path("loop")});
   ASSERT_TRUE(walked.skipped.empty()) << walked.skipped.front().message;
   std::vector<std::string> names;
-  for (const auto& i : walked.items) names.push_back(i.archive_name + (i.is_dir ? "/" : ""));
-  EXPECT_EQ(names, (std::vector<std::string>{"loop/", "loop\\self/", "loop\\up/", "loop\\up\\loop/",
-                                             "loop\\up\\t/", "loop\\up\\t\\ancient.txt", "loop\\up\\t\\old.txt",
-                                             "loop\\up\\t.tar", "loop\\up\\times.txt", "loop\\x.txt"}));
+  for (const auto& i : walked.items)
+    names.push_back(i.archive_name + (i.is_dir ? "/" : "") + (i.is_link ? " -> " + i.link_target : ""));
+  EXPECT_EQ(names, (std::vector<std::string>{"loop/", "loop\\self -> .", "loop\\up -> ..", "loop\\x.txt"}));
 }
 
 // Every host name goes into each kind of archive, lists under its own name
@@ -525,31 +524,96 @@ TEST(Create, EachKindKeepsThePermissionBits) {
   }
 }
 
-// What can't be read (a link to nothing, a pipe) is named and left out; the
-// rest is written. Nothing that can be read: no archive, the first reason.
+// What can't be read (a pipe) is named and left out; the rest is written,
+// a link to nothing as a link. Nothing that can be read: no archive, the
+// first reason.
 TEST(Create, AnItemThatCantBeReadIsNamedAndTheRestWritten) {
   test::TempDir dir;
   dir.write("src/a.txt", "a");
   dir.write("src/sub/b.txt", "b");
-  ASSERT_TRUE(sh(dir.host(), "ln -s nowhere src/dangling && mkfifo src/pipe && ln -s nowhere lone"));
+  ASSERT_TRUE(sh(dir.host(), "ln -s nowhere src/dangling && mkfifo src/pipe && mkfifo lone"));
   for (auto kind : {ArchiveKind::Zip, ArchiveKind::SevenZ, ArchiveKind::Tar}) {
     const std::string name = std::string("out") + (kind == ArchiveKind::Zip ? ".zip" : kind == ArchiveKind::SevenZ ? ".7z" : ".tar");
     auto made = create_archive({dir.win_path("src")}, dir.win_path(name), kind, 1, nullptr, {});
     ASSERT_TRUE(made) << name << ": " << made.error();
-    EXPECT_EQ(made->files, 2u) << name;
-    ASSERT_EQ(made->skipped.size(), 2u) << name;
-    EXPECT_EQ(made->skipped[0].source, dir.win_path("src\\dangling")) << name;
-    EXPECT_EQ(made->skipped[0].message,
-              dir.win_path("src\\dangling") + ": The system cannot find the file specified. (os error 2)");
-    EXPECT_EQ(made->skipped[1].source, dir.win_path("src\\pipe")) << name;
+    EXPECT_EQ(made->files, 3u) << name;
+    ASSERT_EQ(made->skipped.size(), 1u) << name;
+    EXPECT_EQ(made->skipped[0].source, dir.win_path("src\\pipe")) << name;
     auto listed = list_archive(dir.win_path(name));
     ASSERT_TRUE(listed) << name;
-    EXPECT_EQ(paths_of(*listed), (std::vector<std::string>{"src", "src\\a.txt", "src\\sub", "src\\sub\\b.txt"})) << name;
+    EXPECT_EQ(paths_of(*listed),
+              (std::vector<std::string>{"src", "src\\a.txt", "src\\dangling", "src\\sub", "src\\sub\\b.txt"}))
+        << name;
   }
   auto none = create_archive({dir.win_path("lone")}, dir.win_path("none.zip"), ArchiveKind::Zip, 1, nullptr, {});
   ASSERT_FALSE(none);
-  EXPECT_EQ(none.error(), dir.win_path("lone") + ": The system cannot find the file specified. (os error 2)");
+  EXPECT_EQ(none.error().substr(0, dir.win_path("lone").size() + 1), dir.win_path("lone") + ":");
   EXPECT_FALSE(fs::exists(dir.host_path("none.zip")));
+}
+
+// A symbolic link in the selection or below it is stored as a link, in
+// every kind that holds one, as other tools store one: a link to a file, to
+// a folder (not walked) and to nothing alike. Other tools make it back as
+// the link it was, and so does this program.
+TEST(Create, LinksAreStoredAsLinks) {
+  test::TempDir dir;
+  ASSERT_TRUE(sh(dir.host(), "mkdir -p sel/dir && printf x > sel/x.txt && printf in > sel/dir/in.txt && "
+                             "ln -s x.txt sel/link-rel && ln -s dir sel/link-to-folder && ln -s gone sel/dangling-link && "
+                             "ln -s ../x.txt sel/dir/up"));
+  std::vector<std::string> sources;
+  for (const char* n : {"x.txt", "dir", "link-rel", "link-to-folder", "dangling-link"})
+    sources.push_back(dir.win_path(std::string("sel\\") + n));
+  const std::string want = "dangling-link -> gone\ndir/\ndir/in.txt\ndir/up -> ../x.txt\nlink-rel -> x.txt\n"
+                           "link-to-folder -> dir\nx.txt\n";
+  // The extracted tree, links as "name -> target".
+  auto tree_of = [&](const std::string& out) {
+    std::vector<std::string> lines;
+    for (auto& e : fs::recursive_directory_iterator(dir.host_path(out))) {
+      std::string rel = e.path().lexically_relative(dir.host_path(out)).string();
+      if (e.is_symlink()) rel += " -> " + fs::read_symlink(e.path()).string();
+      else if (e.is_directory()) rel += "/";
+      lines.push_back(rel);
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    return text;
+  };
+  struct Kind {
+    const char* file;
+    ArchiveKind kind;
+    const char* peer;  // extracts the archive into the folder "peer_<file>"
+  } kinds[] = {
+      {"l.zip", ArchiveKind::Zip, "unzip -q ../l.zip"},
+      // 7zz takes a link with ".." in it only when told to.
+      {"l.7z", ArchiveKind::SevenZ, "7zz x -bd -snl -snld ../l.7z"},
+      {"l.tar.gz", ArchiveKind::TarGz, "tar -xzf ../l.tar.gz"},
+      {"l.tar", ArchiveKind::Tar, "bsdtar -xf ../l.tar"},
+  };
+  for (const auto& k : kinds) {
+    auto made = create_archive(sources, dir.win_path(k.file), k.kind, 1, nullptr, {});
+    ASSERT_TRUE(made) << k.file << ": " << made.error();
+    EXPECT_TRUE(made->skipped.empty()) << k.file << ": " << made->skipped.front().message;
+    const std::string peer = std::string("peer_") + k.file;
+    ASSERT_TRUE(sh(dir.host(), "mkdir " + peer + " && cd " + peer + " && " + k.peer)) << k.file;
+    EXPECT_EQ(tree_of(peer), want) << k.file;
+    const std::string own = std::string("own_") + k.file;
+    auto r = extract_archive_items(dir.win_path(k.file), {}, dir.win_path(own), {});
+    ASSERT_TRUE(r) << k.file << ": " << r.error();
+    EXPECT_TRUE(r->failures.empty()) << k.file;
+    EXPECT_EQ(tree_of(own), want) << k.file;
+  }
+  // As the tools list them: bsdtar shows the links, 7zz and Info-ZIP their link modes.
+  ASSERT_TRUE(sh(dir.host(), "(bsdtar -tvf l.tar.gz > bsd.txt && 7zz l -slt l.7z > seven.txt && unzip -Z l.zip > info.txt)"));
+  const std::string bsd = test::read_file(dir.host_path("bsd.txt"));
+  for (const char* shown : {"link-rel -> x.txt", "link-to-folder -> dir", "dangling-link -> gone", "dir/up -> ../x.txt"})
+    EXPECT_NE(bsd.find(shown), std::string::npos) << shown << "\n" << bsd;
+  for (const char* listing : {"seven.txt", "info.txt"}) {
+    const std::string text = test::read_file(dir.host_path(listing));
+    size_t links = 0;
+    for (size_t at = text.find("lrwxrwxrwx"); at != std::string::npos; at = text.find("lrwxrwxrwx", at + 1)) ++links;
+    EXPECT_EQ(links, 4u) << listing << "\n" << text;
+  }
 }
 
 // A compressed single file takes its archive's name, whatever it holds.

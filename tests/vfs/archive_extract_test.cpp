@@ -13,6 +13,7 @@
 #include "sys/files.h"
 #include "tools.h"
 #include "vfs/archive_list.h"
+#include "vfs/archive_create.h"
 #include "vfs/archive_kind.h"
 
 namespace orv::vfs {
@@ -33,13 +34,32 @@ OnFile count_files(std::vector<std::string>& seen, int stop_at = -1) {
   };
 }
 
-// Everything below a host folder, as relative paths ("a/x.txt", "a/").
+// Everything below a host folder, as relative paths ("a/x.txt", "a/", a link
+// as "a/l -> target"), links never followed.
 std::vector<std::string> tree(const std::string& root) {
   std::vector<std::string> out;
-  for (auto& e : fs::recursive_directory_iterator(root))
-    out.push_back(fs::relative(e.path(), root).string() + (e.is_directory() ? "/" : ""));
+  for (auto& e : fs::recursive_directory_iterator(root)) {
+    std::string rel = e.path().lexically_relative(root).string();
+    if (e.is_symlink()) rel += " -> " + fs::read_symlink(e.path()).string();
+    else if (e.is_directory()) rel += "/";
+    out.push_back(std::move(rel));
+  }
   std::sort(out.begin(), out.end());
   return out;
+}
+
+// The permission bits of a host item (not through a link).
+unsigned mode_of(const std::string& host_path) {
+  struct stat st {};
+  if (::lstat(host_path.c_str(), &st) != 0) return 0xFFFF;
+  return st.st_mode & 07777;
+}
+
+// The process's umask.
+unsigned current_umask() {
+  mode_t u = ::umask(022);
+  ::umask(u);
+  return u;
 }
 
 TEST(Extract, EverythingThenAgainUnderFreshNames) {
@@ -75,50 +95,122 @@ TEST(Extract, SameNamesInOneSelectionGetTheirOwnTargets) {
   EXPECT_EQ(test::read_file(dir.host_path("out/x (2).txt")), "two");
 }
 
-// A selected item takes the entries whose path equals its own but for ASCII
-// letter case, and those below it in any letter case; names that only begin
-// like it stay behind.
-TEST(Extract, SelectedItemsTakeTheirEntriesInAnyLetterCase) {
+// A selected item is the entry of exactly its path, else the first whose
+// path differs from it in the case of ASCII letters only; it takes the
+// entries below that spelling alone. Names that only begin like it, or
+// differ in the case of other letters, stay behind.
+TEST(Extract, SelectedItemsTakeTheirOwnSpelling) {
   test::TempDir dir;
   ASSERT_TRUE(python(dir.host(), "import zipfile\nz = zipfile.ZipFile('t.zip', 'w')\n"
                                  "for n in ['Dir/a.txt', 'Dirx/c.txt', 'dir/sub/b.txt', '\u00c9t\u00e9/x.txt',\n"
                                  "          'Note.TXT', '\u00c9T\u00c9/y.txt', 'other/z.txt']:\n"
                                  "    z.writestr(n, n)\nz.close()"));
-  auto r = extract_archive_items(dir.win_path("t.zip"), {"DIR", "\u00c9t\u00e9", "note.txt", "\u00e9t\u00e9"},
+  auto r = extract_archive_items(dir.win_path("t.zip"), {"DIR", "dir", "\u00c9t\u00e9", "note.txt", "\u00e9t\u00e9"},
                                  dir.win_path("out"), {});
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ(r->failures, (std::vector<ExtractFailure>{{"\u00e9t\u00e9", "isn't in the archive"}}));
   EXPECT_EQ(tree(dir.host_path("out")),
-            (std::vector<std::string>{"Dir/", "Dir/a.txt", "Dir/sub/", "Dir/sub/b.txt", "Note.TXT", "\u00c9t\u00e9/",
-                                      "\u00c9t\u00e9/x.txt", "\u00c9t\u00e9/y.txt"}));
-  EXPECT_EQ(test::read_file(dir.host_path("out/Dir/sub/b.txt")), "dir/sub/b.txt");
+            (std::vector<std::string>{"Dir/", "Dir/a.txt", "Note.TXT", "dir/", "dir/sub/", "dir/sub/b.txt",
+                                      "\u00c9t\u00e9/", "\u00c9t\u00e9/x.txt"}));
+  EXPECT_EQ(test::read_file(dir.host_path("out/dir/sub/b.txt")), "dir/sub/b.txt");
 }
 
+// Names that differ only in letter case come out each under its own name,
+// from archives of each tool; a name stored twice gives its later entry and
+// leaves the other spelling alone.
+TEST(Extract, EveryLetterCaseComesOutUnderItsOwnName) {
+  test::TempDir dir;
+  ASSERT_TRUE(sh(dir.host(), "mkdir -p src/dir src/DIR && printf lower > src/x.txt && printf UPPER > src/X.txt && "
+                             "printf a > src/dir/a && printf b > src/DIR/b && "
+                             "tar -cf case.tar -C src x.txt X.txt dir DIR && "
+                             "bsdtar -czf case.tar.gz -C src x.txt X.txt dir DIR && "
+                             "(cd src && zip -qr ../case.zip x.txt X.txt dir DIR && 7zz a -bd ../case.7z x.txt X.txt dir DIR) && "
+                             "mkdir s1 s2 s3 && printf first > s1/same.txt && printf second > s2/same.txt && "
+                             "printf third > s3/Same.txt && tar -cf same.tar -C s1 same.txt && "
+                             "tar -rf same.tar -C s2 same.txt && tar -rf same.tar -C s3 Same.txt"));
+  for (const char* name : {"case.tar", "case.tar.gz", "case.zip", "case.7z"}) {
+    auto listed = list_archive(dir.win_path(name));
+    ASSERT_TRUE(listed) << name;
+    std::vector<std::string> paths;
+    for (const auto& e : *listed) paths.push_back(e.path + (e.is_dir ? "/" : ""));
+    EXPECT_EQ(paths, (std::vector<std::string>{"DIR/", "dir/", "dir\\a", "DIR\\b", "X.txt", "x.txt"})) << name;
+    const std::string out = std::string("out_") + name;
+    auto r = extract_archive_items(dir.win_path(name), {}, dir.win_path(out), {});
+    ASSERT_TRUE(r) << name << ": " << r.error();
+    EXPECT_TRUE(r->failures.empty()) << name;
+    EXPECT_EQ(r->extracted, 4u) << name;
+    EXPECT_EQ(tree(dir.host_path(out)), (std::vector<std::string>{"DIR/", "DIR/b", "X.txt", "dir/", "dir/a", "x.txt"}))
+        << name;
+    EXPECT_EQ(test::read_file(dir.host_path(out + "/x.txt")), "lower") << name;
+    EXPECT_EQ(test::read_file(dir.host_path(out + "/X.txt")), "UPPER") << name;
+    // One spelling chosen takes only what is below it.
+    auto one = extract_archive_items(dir.win_path(name), {"DIR"}, dir.win_path(out + "_DIR"), {});
+    ASSERT_TRUE(one) << name;
+    EXPECT_EQ(tree(dir.host_path(out + "_DIR")), (std::vector<std::string>{"DIR/", "DIR/b"})) << name;
+  }
+  auto r = extract_archive_items(dir.win_path("same.tar"), {}, dir.win_path("out_same"), {});
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_TRUE(r->failures.empty());
+  EXPECT_EQ(tree(dir.host_path("out_same")), (std::vector<std::string>{"Same.txt", "same.txt"}));
+  EXPECT_EQ(test::read_file(dir.host_path("out_same/same.txt")), "second");
+  EXPECT_EQ(test::read_file(dir.host_path("out_same/Same.txt")), "third");
+}
+
+// Zip slip, absolute names and device names write nothing outside; a link
+// is made as stored, after everything else, and nothing is ever written
+// through one: a file stored below a link of the same archive goes into a
+// real folder and the link, whose name that folder then holds, is named; a
+// link below a link isn't made; a later archive never writes through a link
+// an earlier one made.
 TEST(Extract, HostileArchivesWriteNothingOutside) {
   test::TempDir dir;
-  // Zip slip, absolute names, device names, and a link followed by a file
-  // through it; a drive name is a folder of that name here.
   ASSERT_TRUE(python(dir.host(),
                      "import zipfile\nz = zipfile.ZipFile('evil.zip', 'w')\n"
                      "for n in ['../escape.txt', '/abs.txt', 'C:/drive.txt', 'a/../../up.txt', 'CON', 'ok/nul.txt', 'ok/fine.txt']:\n"
                      "    z.writestr(n, 'bad')\n"
-                     "i = zipfile.ZipInfo('link')\ni.external_attr = (0o120777 << 16)\nz.writestr(i, '/etc')\n"
+                     "i = zipfile.ZipInfo('link')\ni.create_system = 3\ni.external_attr = (0o120777 << 16)\nz.writestr(i, '/etc')\n"
                      "z.writestr('link/passwd', 'pwned')\nz.close()"));
-  dir.mkdir("outside/inside");
+  dir.mkdir("outside");
   ASSERT_TRUE(sh(dir.host() + "/outside", "ln -s /etc etclink && mkdir t && ln -s ../.. t/up && "
                                           "bsdtar -cf ../evil.tar etclink t/up && "
                                           "printf pwned > payload && bsdtar -cf ../evil2.tar -s ',^payload,etclink/x,' payload && "
-                                          "rm -r etclink t payload"));
-  for (const char* name : {"evil.zip", "evil.tar", "evil2.tar"}) {
-    auto r = extract_archive_items(dir.win_path(name), {}, dir.win_path("outside\\inside"), {});
-    ASSERT_TRUE(r) << name << ": " << r.error();
-    for (const auto& t : r->top_targets) EXPECT_TRUE(t.starts_with(dir.win_path("outside\\inside\\"))) << t;
+                                          "bsdtar -cf ../evil3.tar -s ',^payload,etclink/x,' etclink payload && "
+                                          "mkdir -p u/l && ln -s x u/l/l2 && "
+                                          "bsdtar -cf ../evil4.tar -s ',^etclink$,l,' etclink -C u l/l2 && "
+                                          "rm -r etclink t payload u"));
+  struct Case {
+    const char* archive;
+    const char* into;
+    std::vector<std::string> tree;
+    std::vector<ExtractFailure> failures;  // among the failures
+  };
+  const std::vector<Case> cases = {
+      {"evil.zip", "zip",
+       {"C:/", "C:/drive.txt", "abs.txt", "link/", "link/passwd", "ok/", "ok/fine.txt"},
+       {{"link", std::string(kNameTakenText)}}},
+      {"evil.tar", "tar", {"etclink -> /etc", "t/", "t/up -> ../.."}, {}},
+      {"evil2.tar", "tar", {"etclink (2)/", "etclink (2)/x", "etclink -> /etc", "t/", "t/up -> ../.."}, {}},
+      {"evil3.tar", "three", {"etclink/", "etclink/x"}, {{"etclink", std::string(kNameTakenText)}}},
+      {"evil4.tar", "four", {"l -> /etc"}, {{"l\\l2", "it would go through a symbolic link, so it isn't made"}}},
+  };
+  for (const Case& c : cases) {
+    const std::string into = std::string("outside/") + c.into;
+    auto r = extract_archive_items(dir.win_path(c.archive), {}, dir.win_path(into), {});
+    ASSERT_TRUE(r) << c.archive << ": " << r.error();
+    for (const auto& t : r->top_targets) EXPECT_TRUE(t.starts_with(dir.win_path(into + "\\"))) << t;
+    EXPECT_EQ(tree(dir.host_path(into)), c.tree) << c.archive;
+    for (const auto& f : c.failures)
+      EXPECT_NE(std::find(r->failures.begin(), r->failures.end(), f), r->failures.end())
+          << c.archive << ": " << ::testing::PrintToString(r->failures);
   }
-  EXPECT_EQ(tree(dir.host_path("outside")),
-            (std::vector<std::string>{"inside/", "inside/C:/", "inside/C:/drive.txt", "inside/abs.txt", "inside/etclink/", "inside/etclink/x", "inside/link/",
-                                      "inside/link/passwd", "inside/ok/", "inside/ok/fine.txt"}));
-  EXPECT_FALSE(fs::is_symlink(dir.host_path("outside/inside/link")));
-  EXPECT_EQ(test::read_file(dir.host_path("outside/inside/etclink/x")), "pwned");
+  std::vector<std::string> top;
+  for (auto& e : fs::directory_iterator(dir.host_path("outside"))) top.push_back(e.path().filename().string());
+  std::sort(top.begin(), top.end());
+  EXPECT_EQ(top, (std::vector<std::string>{"four", "tar", "three", "zip"}));
+  EXPECT_EQ(test::read_file(dir.host_path("outside/three/etclink/x")), "pwned");
+  EXPECT_FALSE(fs::exists(fs::symlink_status("/etc/x")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status("/etc/l2")));
+  EXPECT_NE(test::read_file("/etc/passwd"), "pwned");
 }
 
 TEST(Extract, StoppingAndOtherKinds) {
@@ -170,8 +262,8 @@ TEST(Extract, NameStoredTwiceGivesTheLaterEntry) {
   }
 }
 
-// Link entries are left out, and each one is reported by name: a folder
-// with hard links loses no name silently.
+// Hard-link entries are left out, and each one is reported by name: a folder
+// with hard links loses no name silently. A symbolic link comes out as one.
 TEST(Extract, LeftOutLinkEntriesAreReported) {
   test::TempDir dir;
   ASSERT_TRUE(sh(dir.host(), "mkdir -p src/d && printf data > src/d/a.txt && ln src/d/a.txt src/d/b.txt && "
@@ -183,18 +275,19 @@ TEST(Extract, LeftOutLinkEntriesAreReported) {
       std::string out = std::string("out_") + name + std::to_string(selection.size());
       auto r = extract_archive_items(dir.win_path(name), selection, dir.win_path(out), {});
       ASSERT_TRUE(r) << name << ": " << r.error();
-      EXPECT_EQ(r->extracted, 2u) << name;
-      EXPECT_EQ(r->failures, (std::vector<ExtractFailure>{{"d\\b.txt", "it's a hard link, and links aren't extracted"},
-                                                          {"d\\c.txt", "it's a symbolic link, and links aren't extracted"}}))
+      EXPECT_EQ(r->extracted, 3u) << name;
+      EXPECT_EQ(r->failures, (std::vector<ExtractFailure>{{"d\\b.txt", "it's a hard link, and links aren't extracted"}}))
           << name;
       EXPECT_EQ(test::read_file(dir.host_path(out + "/d/a.txt")), "data") << name;
+      EXPECT_EQ(fs::read_symlink(dir.host_path(out + "/d/c.txt")), "a.txt") << name;
     }
   }
 }
 
 // Of a whole archive every entry is written or named among the failures:
-// links and special files at the top level too, in each kind that stores
-// them, and files whose names can't be used here.
+// hard links and special files at the top level too, in each kind that
+// stores them, and files whose names can't be used here. Symbolic links
+// come out as links.
 TEST(Extract, WholeArchiveNamesEveryEntryItLeavesOut) {
   test::TempDir dir;
   ASSERT_TRUE(sh(dir.host(), "mkdir -p src/dir && printf real > src/dir/real.txt && ln src/dir/real.txt src/dir/h_in && "
@@ -211,24 +304,169 @@ TEST(Extract, WholeArchiveNamesEveryEntryItLeavesOut) {
   const ExtractFailure h_in{"dir\\h_in", "it's a hard link, and links aren't extracted"};
   const ExtractFailure h_top{"h_top", "it's a hard link, and links aren't extracted"};
   const ExtractFailure fifo{"fifo", "it's a device, pipe or socket, and those aren't extracted"};
-  const ExtractFailure s_in{"dir\\s_in", "it's a symbolic link, and links aren't extracted"};
-  const ExtractFailure s_top{"s_top", "it's a symbolic link, and links aren't extracted"};
   const ExtractFailure up{"../up.txt", "its name can't be used safely here, so it isn't extracted"};
   struct Case {
     const char* archive;
     std::vector<ExtractFailure> failures;
+    std::vector<std::string> tree;
   };
-  for (const Case& c : {Case{"links.tar", {h_in, fifo, h_top}}, Case{"links.tar.bz2", {h_in, fifo, h_top}},
-                        Case{"links.7z", {s_in, s_top}}, Case{"links.zip", {up, s_in, s_top}}}) {
+  const std::vector<std::string> plain{"dir/", "dir/real.txt", "top.txt"};
+  const std::vector<std::string> linked{"dir/", "dir/real.txt", "dir/s_in -> real.txt", "s_top -> top.txt", "top.txt"};
+  for (const Case& c : {Case{"links.tar", {h_in, fifo, h_top}, plain}, Case{"links.tar.bz2", {h_in, fifo, h_top}, plain},
+                        Case{"links.7z", {}, linked}, Case{"links.zip", {up}, linked}}) {
     const std::string out = std::string("out_") + c.archive;
     auto r = extract_archive_items(dir.win_path(c.archive), {}, dir.win_path(out), {});
     ASSERT_TRUE(r) << c.archive << ": " << r.error();
-    EXPECT_EQ(r->extracted, 2u) << c.archive;
+    EXPECT_EQ(r->extracted, c.tree.size() - 1) << c.archive;
     auto failures = r->failures;
     std::sort(failures.begin(), failures.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
     EXPECT_EQ(failures, c.failures) << c.archive;
-    EXPECT_EQ(tree(dir.host_path(out)), (std::vector<std::string>{"dir/", "dir/real.txt", "top.txt"})) << c.archive;
+    EXPECT_EQ(tree(dir.host_path(out)), c.tree) << c.archive;
   }
+}
+
+// Each file and folder comes out with the permission bits its archive
+// stores, from the archives of each tool and of this program alike, but
+// never the set-user-id, set-group-id or sticky bits; where none are stored
+// the umask gives them. A folder takes its stored time once its contents are in.
+TEST(Extract, ItemsKeepTheirStoredModes) {
+  test::TempDir dir;
+  ASSERT_TRUE(sh(dir.host(), "mkdir -p src/dir src/sticky && printf '#!/bin/sh\\n' > src/run.sh && printf in > src/dir/in.txt && "
+                             "printf s > src/suid && printf all > src/all.txt && chmod 755 src/run.sh && chmod 600 src/dir/in.txt && "
+                             "chmod 4755 src/suid && chmod 777 src/all.txt && chmod 1777 src/sticky && chmod 750 src/dir && "
+                             "touch -d '2020-01-02 03:04:06' src/dir && "
+                             "tar -cf gnu.tar -C src run.sh dir suid all.txt sticky && "
+                             "bsdtar -czf bsd.tar.gz -C src run.sh dir suid all.txt sticky && "
+                             "(cd src && zip -qr ../info.zip run.sh dir suid all.txt sticky && "
+                             "7zz a -bd ../seven.7z run.sh dir suid all.txt sticky && "
+                             "7zz a -bd -psecret -mhe=on ../secret.7z run.sh dir suid all.txt sticky)"));
+  const std::vector<std::string> parts{"run.sh", "dir", "suid", "all.txt", "sticky"};
+  std::vector<std::string> sources;
+  for (const auto& n : parts) sources.push_back(dir.win_path("src\\" + n));
+  for (auto [file, kind] : {std::pair{"own.tar", ArchiveKind::Tar}, {"own.7z", ArchiveKind::SevenZ}, {"own.zip", ArchiveKind::Zip}})
+    ASSERT_TRUE(create_archive(sources, dir.win_path(file), kind, 1, nullptr, {})) << file;
+  remember_archive_password(dir.win_path("secret.7z"), "secret");
+  const int64_t dir_time = sys::file_info(dir.win_path("src\\dir"))->modified_ms;
+  for (const char* name : {"gnu.tar", "bsd.tar.gz", "info.zip", "seven.7z", "secret.7z", "own.tar", "own.7z", "own.zip"}) {
+    const std::string out = std::string("out_") + name;
+    auto r = extract_archive_items(dir.win_path(name), {}, dir.win_path(out), {});
+    ASSERT_TRUE(r) << name << ": " << r.error();
+    EXPECT_TRUE(r->failures.empty()) << name << ": " << ::testing::PrintToString(r->failures);
+    const std::string o = dir.host_path(out) + "/";
+    EXPECT_EQ(mode_of(o + "run.sh"), 0755u) << name;
+    EXPECT_EQ(mode_of(o + "dir"), 0750u) << name;
+    EXPECT_EQ(mode_of(o + "dir/in.txt"), 0600u) << name;
+    EXPECT_EQ(mode_of(o + "suid"), 0755u) << name;
+    EXPECT_EQ(mode_of(o + "all.txt"), 0777u) << name;
+    EXPECT_EQ(mode_of(o + "sticky"), 0777u) << name;
+    auto t = sys::file_info(dir.win_path(out + "\\dir"));
+    ASSERT_TRUE(t) << name;
+    // A zip keeps times in steps of two seconds.
+    EXPECT_LE(std::abs(t->modified_ms - dir_time), 2000) << name;
+  }
+  // A zip made elsewhere stores no Unix bits: the umask gives them.
+  ASSERT_TRUE(python(dir.host(), "import zipfile\nz = zipfile.ZipFile('dos.zip', 'w')\n"
+                                 "for n, a in [('f.txt', 0x20), ('d/', 0x10), ('d/g.txt', 0x20)]:\n"
+                                 "    i = zipfile.ZipInfo(n)\n    i.create_system = 0\n    i.external_attr = a\n"
+                                 "    z.writestr(i, '' if n.endswith('/') else 'x')\nz.close()"));
+  auto r = extract_archive_items(dir.win_path("dos.zip"), {}, dir.win_path("out_dos"), {});
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(mode_of(dir.host_path("out_dos/f.txt")), 0666u & ~current_umask());
+  EXPECT_EQ(mode_of(dir.host_path("out_dos/d")), 0777u & ~current_umask());
+}
+
+// Symbolic links in the archives of each tool come out as links with their
+// stored targets, a link to nothing and one to a folder too, after every
+// other item; the listing shows them.
+TEST(Extract, LinksComeOutAsLinks) {
+  test::TempDir dir;
+  ASSERT_TRUE(sh(dir.host(), "mkdir -p src/d && printf t > src/target.txt && printf f > src/d/f.txt && "
+                             "ln -s target.txt src/link-rel && ln -s nothing src/dangling && ln -s d src/link-dir && "
+                             "ln -s ../target.txt src/d/up && "
+                             "tar -cf gnu.tar -C src . && bsdtar -cjf bsd.tar.bz2 -C src . && "
+                             "(cd src && zip -qry ../info.zip . && 7zz a -bd -snl ../seven.7z . && "
+                             "7zz a -bd -snl -psecret -mhe=on ../secret.7z .)"));
+  remember_archive_password(dir.win_path("secret.7z"), "secret");
+  const std::vector<std::string> want{"d/",           "d/f.txt",     "d/up -> ../target.txt", "dangling -> nothing",
+                                      "link-dir -> d", "link-rel -> target.txt", "target.txt"};
+  for (const char* name : {"gnu.tar", "bsd.tar.bz2", "info.zip", "seven.7z", "secret.7z"}) {
+    auto listed = list_archive(dir.win_path(name));
+    ASSERT_TRUE(listed) << name << ": " << listed.error();
+    std::vector<std::string> links;
+    for (const auto& e : *listed)
+      if (e.is_link) links.push_back(e.path);
+    EXPECT_EQ(links, (std::vector<std::string>{"d\\up", "dangling", "link-dir", "link-rel"})) << name;
+    auto top = archive_folder_entries(dir.win_path(name), "");
+    ASSERT_TRUE(top) << name;
+    EXPECT_EQ(top->size(), 5u) << name;
+
+    const std::string out = std::string("out_") + name;
+    std::vector<std::string> seen;
+    auto r = extract_archive_items(dir.win_path(name), {}, dir.win_path(out), count_files(seen));
+    ASSERT_TRUE(r) << name << ": " << r.error();
+    EXPECT_TRUE(r->failures.empty()) << name << ": " << ::testing::PrintToString(r->failures);
+    EXPECT_EQ(r->extracted, 6u) << name;
+    EXPECT_EQ(tree(dir.host_path(out)), want) << name;
+    // The links come last.
+    ASSERT_EQ(seen.size(), 6u) << name;
+    std::vector<std::string> last(seen.end() - 4, seen.end());
+    std::sort(last.begin(), last.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"dangling", "link-dir", "link-rel", "up"})) << name;
+    // A link chosen alone comes out as itself.
+    auto one = extract_archive_items(dir.win_path(name), {"link-rel"}, dir.win_path(out + "_one"), {});
+    ASSERT_TRUE(one) << name;
+    EXPECT_EQ(tree(dir.host_path(out + "_one")), (std::vector<std::string>{"link-rel -> target.txt"})) << name;
+  }
+}
+
+// An item whose name is taken where it goes (by a folder of the same name
+// here, by a spelling a case-folding file system can't tell apart there)
+// goes to the question; without one it is named.
+TEST(Extract, ATakenNameIsAskedAbout) {
+  test::TempDir dir;
+  ASSERT_TRUE(sh(dir.host(), "mkdir -p c/dir && printf a > c/dir/a && printf file > c/other && "
+                             "bsdtar -cf clash.tar -C c -s ',^other$,dir,' dir other && "
+                             "mkdir k && printf lower > k/x.txt && printf UPPER > k/X.txt && tar -cf case.tar -C k x.txt X.txt"));
+  {
+    auto r = extract_archive_items(dir.win_path("clash.tar"), {}, dir.win_path("none"), {});
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->failures, (std::vector<ExtractFailure>{{"dir", std::string(kNameTakenText)}}));
+    EXPECT_EQ(tree(dir.host_path("none")), (std::vector<std::string>{"dir/", "dir/a"}));
+  }
+  struct Case {
+    ClashAnswer::Kind kind;
+    std::vector<std::string> tree;
+    uint64_t skipped, replaced;
+  };
+  for (const Case& c : {Case{ClashAnswer::Skip, {"dir/", "dir/a"}, 1, 0}, Case{ClashAnswer::Replace, {"dir"}, 0, 1},
+                        Case{ClashAnswer::WriteElsewhere, {"dir (2)", "dir/", "dir/a"}, 0, 0},
+                        Case{ClashAnswer::Stop, {"dir/", "dir/a"}, 0, 0}}) {
+    const std::string out = "out" + std::to_string(int(c.kind));
+    std::vector<ExtractClash> asked;
+    auto r = extract_archive_items(dir.win_path("clash.tar"), {}, dir.win_path(out), {},
+                                   [&](const ExtractClash& clash) {
+                                     asked.push_back(clash);
+                                     return ClashAnswer{c.kind, clash.target + " (2)"};
+                                   });
+    ASSERT_TRUE(r) << r.error();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].entry, "dir");
+    EXPECT_EQ(asked[0].target, dir.win_path(out + "\\dir"));
+    EXPECT_EQ(asked[0].size, 4u);
+    EXPECT_TRUE(r->failures.empty()) << ::testing::PrintToString(r->failures);
+    EXPECT_EQ(tree(dir.host_path(out)), c.tree) << int(c.kind);
+    EXPECT_EQ(r->skipped, c.skipped);
+    EXPECT_EQ(r->replaced, c.replaced);
+    EXPECT_EQ(r->stopped, c.kind == ClashAnswer::Stop);
+  }
+  // A destination that folds letter case: the second spelling finds its name taken.
+  sys::ScopedFault folded({"create", dir.win_path("folded\\X.txt"), sys::ERROR_FILE_EXISTS, 1, 1});
+  auto r = extract_archive_items(dir.win_path("case.tar"), {}, dir.win_path("folded"), {}, [](const ExtractClash& clash) {
+    return ClashAnswer{ClashAnswer::WriteElsewhere, clash.target.substr(0, clash.target.size() - 4) + " (2).txt"};
+  });
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(tree(dir.host_path("folded")), (std::vector<std::string>{"X (2).txt", "x.txt"}));
+  EXPECT_EQ(test::read_file(dir.host_path("folded/X (2).txt")), "UPPER");
 }
 
 // The holes are written as holes: a gigabyte of them in a small tar takes

@@ -69,12 +69,21 @@ TEST(ListArchive, ZipInfersFoldersSortsAndMerges) {
                              "dir/..", "./", "a-b/z"});
   auto list = list_archive(dir.win_path("case.zip"));
   ASSERT_TRUE(list) << list.error();
+  // Names that differ in letter case are items of their own, each folder
+  // spelling too; of one exact name the later entry counts.
   EXPECT_EQ(listed_paths(*list),
-            (std::vector<std::string>{"a-b/", "a-b\\z", "A.TXT", "C\uF03A/", "C\uF03A\\x.txt", "dir/", "Docs/",
-                                      "Docs\\x.txt", "docs\\y.txt"}));
-  EXPECT_EQ((*list)[2].index, 3u);  // the later of the two same names
-  EXPECT_EQ((*list)[5].size, 0u);
-  EXPECT_TRUE((*list)[5].is_dir);
+            (std::vector<std::string>{"a-b/", "a-b\\z", "A.TXT", "a.txt", "C\uF03A/", "C\uF03A\\x.txt", "dir/", "Docs/",
+                                      "docs/", "Docs\\x.txt", "docs\\y.txt"}));
+  EXPECT_EQ((*list)[2].index, 3u);
+  EXPECT_EQ((*list)[3].index, 2u);
+  EXPECT_EQ((*list)[6].size, 0u);
+  EXPECT_TRUE((*list)[6].is_dir);
+
+  make_zip(dir, "twice.zip", {"a.txt", "b.txt", "a.txt"});
+  auto twice = list_archive(dir.win_path("twice.zip"));
+  ASSERT_TRUE(twice) << twice.error();
+  EXPECT_EQ(listed_paths(*twice), (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_EQ((*twice)[0].index, 2u);  // the later of the two same names
 }
 
 TEST(ListArchive, OtherKindsMadeByOtherTools) {
@@ -87,13 +96,19 @@ TEST(ListArchive, OtherKindsMadeByOtherTools) {
                              "bsdtar -cjf t.tbz -C src . && 7zz a -bd -snl t.7z ./src/* && "
                              "bsdtar --format zip -cf t.zip -C src ."));
   // A zip written as a stream keeps its sizes after the data: the listing takes them from the directory.
-  std::vector<std::string> tar_expected{"sub/", "sub\\inner.txt", "top.txt"};
+  std::vector<std::string> tar_expected{"abs", "link", "sub/", "sub\\inner.txt", "top.txt"};
   for (const char* name : {"t.tar", "t.tar.gz", "t.tbz", "t.zip"}) {
     auto list = list_archive(dir.win_path(name));
     ASSERT_TRUE(list) << name << ": " << list.error();
-    EXPECT_EQ(listed_paths(*list), tar_expected) << name;  // links are left out
-    EXPECT_EQ(list->at(1).size, 10u);
-    EXPECT_GT(list->at(1).modified, 1'600'000'000'000);
+    EXPECT_EQ(listed_paths(*list), tar_expected) << name;
+    // Links list with their targets and no size.
+    EXPECT_TRUE(list->at(0).is_link) << name;
+    EXPECT_EQ(list->at(0).link_target, "/etc") << name;
+    EXPECT_EQ(list->at(1).link_target, "top.txt") << name;
+    EXPECT_EQ(list->at(1).size, 0u) << name;
+    EXPECT_FALSE(list->at(4).is_link) << name;
+    EXPECT_EQ(list->at(3).size, 10u);
+    EXPECT_GT(list->at(3).modified, 1'600'000'000'000);
   }
   auto seven = list_archive(dir.win_path("t.7z"));
   ASSERT_TRUE(seven) << seven.error();
@@ -240,6 +255,20 @@ TEST(ArchiveFolder, EntriesOfOneFolder) {
   EXPECT_EQ(b->front().size, 9u);
   EXPECT_EQ(archive_folder_entries(z, "a\\b\\c.txt").error().kind, ListError::NotFound);
   EXPECT_EQ(archive_folder_entries(z, "zz").error().kind, ListError::NotFound);
+  // Both spellings of a name are listed, and each folder holds its own.
+  make_zip(dir, "case.zip", {"x.txt", "X.txt", "dir/a", "DIR/b"});
+  std::string c = dir.win_path("case.zip");
+  auto names = [&](std::string_view folder) {
+    std::vector<std::string> out;
+    if (auto listed = archive_folder_entries(c, folder))
+      for (const auto& e : *listed) out.push_back(e.name);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(names(""), (std::vector<std::string>{"DIR", "X.txt", "dir", "x.txt"}));
+  EXPECT_EQ(names("DIR"), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(names("dir"), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(names("Dir"), (std::vector<std::string>{"b"}));  // no such spelling: the first that differs in case only
   auto missing = archive_folder_entries(dir.win_path("nope.zip"), "");
   EXPECT_EQ(missing.error(), (ListError{ListError::Other, "The system cannot find the file specified. (os error 2)"}));
 }

@@ -98,7 +98,7 @@ sys::Expected<std::string, std::string> create_collection(std::string_view typed
   }
   const std::string stored_path = std::string(kCollectionsRoot) + stored_name;
   std::lock_guard lock(g_map_mutex);
-  g_map.try_emplace(key_of(stored_path), Collection{stored_name, {}, {}, {}, true});
+  g_map.try_emplace(key_of(stored_path), Collection{stored_name, {}, {}, true});
   return stored_path;
 }
 
@@ -134,14 +134,14 @@ void append_to_collection(std::string_view path, const std::vector<std::string>&
   it->second.items.insert(it->second.items.end(), paths.begin(), paths.end());
 }
 
-void register_collection(std::string_view path, std::string_view base_folder) {
+void register_collection(std::string_view path) {
   std::string title = collection_title(path);
   std::lock_guard lock(g_map_mutex);
-  g_map[key_of(path)] = Collection{std::move(title), std::string(base_folder), {}, {}, false};
+  g_map[key_of(path)] = Collection{std::move(title), {}, {}, false};
 }
 
 void register_grouped_collection(std::string_view path, const std::vector<std::pair<std::string, std::string>>& pairs) {
-  Collection c{collection_title(path), {}, {}, {}, false};
+  Collection c{collection_title(path), {}, {}, false};
   for (const auto& [item, heading] : pairs) {
     c.items.push_back(item);
     c.groups.push_back(heading);
@@ -198,19 +198,11 @@ sys::Expected<void, std::string> delete_collection(std::string_view path) {
   return {};
 }
 
-std::string relative_location(std::string_view base_folder, std::string_view path) {
-  while (!base_folder.empty() && base_folder.back() == '\\') base_folder.remove_suffix(1);
-  if (!base_folder.empty() && path.size() > base_folder.size() && path[base_folder.size()] == '\\' &&
-      ascii_ieq(path.substr(0, base_folder.size()), base_folder))
-    return std::string(path.substr(base_folder.size() + 1));
-  return std::string(path);
-}
-
 void load_collections(const store::Store& store) {
   if (auto stored = store::store_load_collections(store)) {
     std::lock_guard lock(g_map_mutex);
     for (auto& [name, paths] : *stored)
-      g_map[key_of(std::string(kCollectionsRoot) + name)] = Collection{name, {}, std::move(paths), {}, true};
+      g_map[key_of(std::string(kCollectionsRoot) + name)] = Collection{name, std::move(paths), {}, true};
   }
   std::lock_guard lock(g_store_mutex);
   g_store = store;
@@ -256,17 +248,10 @@ vfs::PlaceListing list_collection_place(const vfs::ListRequest& r) {
   for (size_t i = 0; i < items.size(); ++i) {
     if (!items[i]) continue;  // an item that is gone is left out
     vfs::PlaceItem& e = *items[i];
-    // Where each item is, since a collection shows no folder of its own: the
-    // folder below the base folder, the base folder itself for its own items.
-    const std::string folder = core::parent_path(e.path).value_or("");
-    if (i < found->groups.size()) {
-      e.heading = found->groups[i];
-      e.folder = folder;
-    } else {
-      e.folder = !found->base_folder.empty() && core::path_key(folder) == core::path_key(found->base_folder)
-                     ? folder
-                     : relative_location(found->base_folder, folder);
-    }
+    // Where each item is, since a collection shows no folder of its own: its
+    // whole folder, wherever it lies.
+    e.folder = core::parent_path(e.path).value_or("");
+    if (i < found->groups.size()) e.heading = found->groups[i];
     out.items.push_back(std::move(e));
   }
   out.total = out.items.size();

@@ -20,8 +20,7 @@
 namespace orv::app {
 
 struct Collection {
-  std::string name;         // shown; empty for one only appended to
-  std::string base_folder;  // items' folders are shown relative to it
+  std::string name;                 // shown; empty for one only appended to
   std::vector<std::string> items;   // full paths, in the order added
   std::vector<std::string> groups;  // a heading per item, or empty
   bool stored = false;              // a user collection kept in the store
@@ -54,16 +53,13 @@ sys::Expected<size_t, std::string> add_to_collection(std::string_view path, cons
 // Appends every path (search results, batch by batch), making the entry when needed.
 void append_to_collection(std::string_view path, const std::vector<std::string>& paths);
 // Registers (or replaces) a built-in collection with no items.
-void register_collection(std::string_view path, std::string_view base_folder);
+void register_collection(std::string_view path);
 // Registers (or replaces) a built-in collection of items with their headings.
 void register_grouped_collection(std::string_view path, const std::vector<std::pair<std::string, std::string>>& pairs);
 // Takes the paths out (by path key); the store's error keeps them.
 sys::Expected<void, std::string> remove_from_collection(std::string_view path, const std::vector<std::string>& paths);
 // Removes the collection; the store's error keeps it.
 sys::Expected<void, std::string> delete_collection(std::string_view path);
-
-// The item's folder relative to the base folder ("a\b"), or the path itself.
-std::string relative_location(std::string_view base_folder, std::string_view path);
 
 // Start-up: registers the stored collections, then keeps the store for the
 // write-throughs.

@@ -20,6 +20,7 @@
 #include "sys/files.h"
 #include "sys/paths.h"
 #include "vfs/archive_kind.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -235,6 +236,16 @@ TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_v
   if ((!info || (!info->is_dir && as_folder)) && opens_in_archive(inside)) {
     out.ok = true;
     out.location = inside;
+    // A file inside the archive: its folder opens with the file selected,
+    // as a typed file in a plain folder does.
+    if (!as_folder && !vfs::split_archive_path(inside)->inner.empty()) {
+      const auto found = vfs::read_items({inside});
+      if (!found.empty() && found.front() && !found.front()->facts.is_dir)
+        if (auto parent = core::parent_path(inside)) {
+          out.location = *parent;
+          out.names = {core::path_leaf_name(inside)};
+        }
+    }
     return out;
   }
   if (!info) return not_found();

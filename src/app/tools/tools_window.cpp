@@ -62,7 +62,7 @@ void publish_results(std::string_view collection) {
       seen = {record->window, record->run, record->items.size()};
       return;
     }
-    register_collection(collection, record->source);
+    register_collection(collection);
     seen = {record->window, record->run, 0};
   }
   std::vector<std::string> added;

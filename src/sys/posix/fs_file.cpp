@@ -75,6 +75,11 @@ Status File::restrict_to_owner() {
   return {};
 }
 
+Status File::set_permission_bits(uint32_t bits) {
+  if (::fchmod(fd_, mode_t(bits & 0777)) != 0) return std::unexpected(last_error());
+  return {};
+}
+
 Status File::truncate(uint64_t size) {
   for (;;) {
     if (::ftruncate(fd_, static_cast<off_t>(size)) == 0) return {};
@@ -193,19 +198,52 @@ Status delete_file(std::string_view windows_path) {
   return {};
 }
 
+namespace {
+
+// The times utimensat takes to set only the last-write time.
+struct WriteTime {
+  struct timespec ts[2];
+  explicit WriteTime(int64_t modified_ms) {
+    ts[0].tv_sec = 0;
+    ts[0].tv_nsec = UTIME_OMIT;
+    int64_t sec = modified_ms / 1000, rem = modified_ms % 1000;
+    if (rem < 0) { rem += 1000; --sec; }
+    ts[1].tv_sec = static_cast<time_t>(sec);
+    ts[1].tv_nsec = static_cast<long>(rem * 1000000);
+  }
+};
+
+}  // namespace
+
 Status set_file_time(std::string_view windows_path, int64_t modified_ms) {
   auto host = host_of("touch", windows_path);
   if (!host) return std::unexpected(host.error());
-  struct timespec ts[2];
-  ts[0].tv_sec = 0;
-  ts[0].tv_nsec = UTIME_OMIT;
-  int64_t sec = modified_ms / 1000, rem = modified_ms % 1000;
-  if (rem < 0) { rem += 1000; --sec; }
-  ts[1].tv_sec = static_cast<time_t>(sec);
-  ts[1].tv_nsec = static_cast<long>(rem * 1000000);
-  if (::utimensat(AT_FDCWD, host->c_str(), ts, AT_SYMLINK_NOFOLLOW) != 0)
+  const WriteTime ts(modified_ms);
+  if (::utimensat(AT_FDCWD, host->c_str(), ts.ts, AT_SYMLINK_NOFOLLOW) != 0)
     return std::unexpected(last_error(std::string(windows_path)));
   return {};
+}
+
+Status set_folder_mode_and_time(std::string_view windows_path, std::optional<uint32_t> bits, int64_t modified_ms) {
+  auto host = host_of("touch", windows_path);
+  if (!host) return std::unexpected(host.error());
+  // The folder itself, held where no link leads; its mode then changes
+  // through the process's own link to the descriptor (an O_PATH descriptor
+  // takes no fchmod), which works whatever the folder lets its owner do.
+  const int fd = ::open(host->c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOTDIR || errno == ELOOP) return fail(ERROR_DIRECTORY, std::string(windows_path));
+    return std::unexpected(last_error(std::string(windows_path)));
+  }
+  Status result;
+  if (bits && ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), mode_t(*bits & 0777)) != 0)
+    result = std::unexpected(last_error(std::string(windows_path)));
+  if (result && modified_ms != 0) {
+    const WriteTime ts(modified_ms);
+    if (::utimensat(fd, "", ts.ts, AT_EMPTY_PATH) != 0) result = std::unexpected(last_error(std::string(windows_path)));
+  }
+  ::close(fd);
+  return result;
 }
 
 Result<std::string> final_path(std::string_view path) {

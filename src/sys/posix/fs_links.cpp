@@ -111,16 +111,9 @@ Status set_mount_point(std::string_view folder, std::span<const uint8_t> d) {
 }
 
 Result<std::string> read_link_target(std::string_view windows_path) {
-  if (auto f = injected_fault("readlink", detail::fault_path(windows_path))) return std::unexpected(*f);
-  auto host = to_host(windows_path);
-  if (!host) return std::unexpected(host.error());
-  struct stat st {};
-  if (::lstat(host->c_str(), &st) != 0) return std::unexpected(last_error(std::string(windows_path)));
-  if (!S_ISLNK(st.st_mode)) return fail(ERROR_NOT_A_REPARSE_POINT, std::string(windows_path));
-  std::string t(PATH_MAX, '\0');
-  ssize_t n = ::readlink(host->c_str(), t.data(), t.size());
-  if (n < 0) return std::unexpected(last_error(std::string(windows_path)));
-  t.resize(static_cast<size_t>(n));
+  auto text = read_link_host_text(windows_path);
+  if (!text) return std::unexpected(text.error());
+  std::string& t = *text;
   if (detail::is_junction_target(t)) {
     while (t.size() > 1 && t.back() == '/') t.pop_back();
     auto w = to_windows(t);
@@ -132,6 +125,33 @@ Result<std::string> read_link_target(std::string_view windows_path) {
   for (char& c : rel)
     if (c == '/') c = '\\';
   return rel;
+}
+
+Result<std::string> read_link_host_text(std::string_view windows_path) {
+  if (auto f = injected_fault("readlink", detail::fault_path(windows_path))) return std::unexpected(*f);
+  auto host = to_host(windows_path);
+  if (!host) return std::unexpected(host.error());
+  struct stat st {};
+  if (::lstat(host->c_str(), &st) != 0) return std::unexpected(last_error(std::string(windows_path)));
+  if (!S_ISLNK(st.st_mode)) return fail(ERROR_NOT_A_REPARSE_POINT, std::string(windows_path));
+  std::string t(PATH_MAX, '\0');
+  ssize_t n = ::readlink(host->c_str(), t.data(), t.size());
+  if (n < 0) return std::unexpected(last_error(std::string(windows_path)));
+  t.resize(static_cast<size_t>(n));
+  return t;
+}
+
+Status create_symbolic_link_host_text(std::string_view link, std::string_view host_text) {
+  if (auto f = injected_fault("symlink", detail::fault_path(link))) return std::unexpected(*f);
+  if (host_text.empty() || host_text.find('\0') != std::string_view::npos)
+    return fail(ERROR_INVALID_PARAMETER, std::string(link));
+  auto host = to_host(link);
+  if (!host) return std::unexpected(host.error());
+  if (::symlink(std::string(host_text).c_str(), host->c_str()) != 0) {
+    if (errno == ENOENT) return fail(ERROR_PATH_NOT_FOUND, std::string(link));
+    return std::unexpected(last_error(std::string(link)));
+  }
+  return {};
 }
 
 }  // namespace orv::sys

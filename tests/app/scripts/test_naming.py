@@ -5,6 +5,7 @@ with a typed name and Enter; the batch rename dialog by keys and clicks,
 read through AT-SPI on a private D-Bus session."""
 import glob
 import os
+import stat
 import time
 
 from apptest import AccessTest, AppTest, main_on_a_private_bus, sqlite, until
@@ -100,8 +101,9 @@ class NamingKeys(AccessTest):
 
 class NewFromTemplates(AccessTest):
     """File › New › a template in the real window: the companion tool's
-    templates and the desktop's Templates folder each make a copy, and the
-    list, read again, holds it in the in-place editor with its name."""
+    templates and the desktop's Templates folder each make a copy with the
+    template's permission bits, and the list, read again, holds it in the
+    in-place editor with its name."""
 
     def setUp(self):
         super().setUp()
@@ -112,6 +114,9 @@ class NewFromTemplates(AccessTest):
         with open(os.path.join(settings, "settings.json"), "w") as f:
             f.write('{"enabled": {"NewPlus": true}}')
         files(self.home.path("home", "Templates"), ["Letter.odt"])
+        # The templates' permission bits, which a new item keeps.
+        os.chmod(os.path.join(settings, "NewPlus", "Templates", "01. Report.docx"), 0o750)
+        os.chmod(self.home.path("home", "Templates", "Letter.odt"), 0o755)
         self.env.update(ORVANEL_POWERTOYS_DIR=tool, ORVANEL_POWERTOYS_SETTINGS=settings)
         self.env.pop("ORVANEL_POWERTOYS", None)
 
@@ -137,11 +142,12 @@ class NewFromTemplates(AccessTest):
 
     def test_a_new_item_from_a_template_is_renamed_in_place(self):
         folder = self.start_in_work()
-        for row, made in (("Report", "Report.docx"), ("Letter", "Letter.odt")):
+        for row, made, mode in (("Report", "Report.docx", 0o750), ("Letter", "Letter.odt", 0o755)):
             with self.subTest(row):
                 self.file_new()
                 self.click(self.menu_row(row))
                 until(lambda: os.path.exists(os.path.join(folder, made)), 30, f"{made} made")
+                self.assertEqual(stat.S_IMODE(os.stat(os.path.join(folder, made)).st_mode), mode, made)
                 # The editor has the keyboard with the new name, also once the folder's watch
                 # has seen the new item; a typed name renames it.
                 self.focused_text(made, f"the editor holding {made}")

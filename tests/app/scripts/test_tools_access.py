@@ -3,8 +3,9 @@ server, as a user meets them: Ctrl+Shift+S and Ctrl+F open Synchronize and
 Find at their heights, a name typed into Find's name box and Enter open the
 results as a tab, the duplicates command through the pipe, Escape closes the
 band, the zip command on a selected file proposes its archive name, an
-archive made keeps a script's permission bits and names a link to nothing,
-and the search box's results and the duplicates tell where each item is. What
+archive made keeps a script's permission bits and its links as links and
+names a pipe it can't read, and the search box's results and the
+duplicates tell where each item is, by the whole folder. What
 assistive technology reads (names and roles) comes through AT-SPI on a
 private D-Bus session and gives the points to click."""
 import os
@@ -111,13 +112,13 @@ class ToolBandInTheProgram(AccessTest):
         self.find_app()
         self.focus_main_window()
 
-        # The search box: every result has its location, the searched folder's own items that folder.
+        # The search box: every result has its whole location, in the searched folder or below it.
         self.click(self.named("Search this folder"))
         self.x.xdotool("type", "--delay", "40", "red")
         self.x.xdotool("key", "Return")
         until(lambda: self.send("path").stdout.strip() == "coll://Find results", 30, "the results tab")
         whole = self.extents(self.app.getChildAtIndex(0))
-        want = {(work, "red.png"), ("twin", "red.png"), ("twin\\deep", "red.png")}
+        want = {(work, "red.png"), (work + "\\twin", "red.png"), (work + "\\twin\\deep", "red.png")}
         until(lambda: {(r[1], r[0]) for r in self.shown_rows(whole) if len(r) > 1 and r[0] == "red.png"} == want,
               30, "each result's location")
 
@@ -138,16 +139,19 @@ class ToolBandInTheProgram(AccessTest):
         self.home.stop(proc)
 
 
-    def test_an_archive_keeps_permission_bits_and_names_what_it_cant_read(self):
+    def test_an_archive_keeps_permission_bits_and_links_and_names_what_it_cant_read(self):
         script = os.path.join(self.root, "run.sh")
         with open(script, "w") as f:
             f.write("#!/bin/sh\necho hi\n")
         os.chmod(script, 0o750)
         os.symlink("nowhere", os.path.join(self.root, "gone"))
+        os.symlink("sub", os.path.join(self.root, "to-sub"))
+        os.mkfifo(os.path.join(self.root, "pipe"))
         proc = self.home.start_ready(self.root, env=self.env)
         self.find_app()
         self.focus_main_window()
-        until(lambda: self.send("select", "run.sh;gone").stdout.strip() == "2 items selected", 20, "both selected")
+        until(lambda: self.send("select", "run.sh;gone;to-sub;pipe").stdout.strip() == "4 items selected", 20,
+              "all four selected")
         self.assertEqual(self.send("run", "zip").returncode, 0)
         box = self.text_box("Archive name")
         self.click(box)
@@ -155,12 +159,16 @@ class ToolBandInTheProgram(AccessTest):
         self.x.xdotool("type", "--delay", "40", "pack.zip")
         until(lambda: box.queryText().getText(0, -1) == "pack.zip", 20, "the name typed")
         self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Create"))
-        # The link to nothing is named among the failures; the rest is written.
-        self.named("Made pack.zip with 1 file; 1 couldn't be read (C:" + self.root.replace("/", "\\") + "\\gone: "
-                   "The system cannot find the file specified. (os error 2))", timeout=60)
+        # The links are stored as links, the one to nothing too, the folder
+        # one not walked; the pipe is named among what couldn't be read.
+        prefix = "Made pack.zip with 3 files; 1 couldn't be read (C:" + self.root.replace("/", "\\") + "\\pipe: "
+        self.matching(lambda n: (n.name or "").startswith(prefix), repr(prefix), timeout=60)
         with zipfile.ZipFile(os.path.join(self.root, "pack.zip")) as z:
-            self.assertEqual([i.filename for i in z.infolist()], ["run.sh"])
+            self.assertEqual(sorted(i.filename for i in z.infolist()), ["gone", "run.sh", "to-sub"])
             self.assertEqual(stat.S_IMODE(z.getinfo("run.sh").external_attr >> 16), 0o750)
+            for name, target in (("gone", b"nowhere"), ("to-sub", b"sub")):
+                self.assertTrue(stat.S_ISLNK(z.getinfo(name).external_attr >> 16), name)
+                self.assertEqual(z.read(name), target)
         self.home.stop(proc)
 
 

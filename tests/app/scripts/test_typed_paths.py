@@ -5,7 +5,8 @@ private X server: the path box opened by a click holds its whole text selected
 the path box, Go to path and the pipe, aliases keep their meaning, and ".."
 steps are taken out before a location is opened, so history and visits hold
 the plain form; the aliases panel takes a folder typed in the host's form; a
-path typed into an archive opens the folder inside it. Points to click and
+path typed into an archive opens the folder inside it, and a path to a file
+inside it opens that file's folder with the file selected. Points to click and
 texts come through AT-SPI."""
 import os
 import subprocess
@@ -188,6 +189,16 @@ class TypedPaths(AccessTest):
         self.keys("Return")
         until(lambda: self.path() == windows(gamma), 20, "the archive's folder")
         until(lambda: self.send("selected").stdout.strip() == zip_path, 20, "the archive selected")
+        # A file inside it: the folder inside the archive that holds it opens
+        # with the file selected, at the top and deeper, in either path form.
+        for typed, folder, name in ((gamma + "/sample.zip/notes.txt", zip_path, "notes.txt"),
+                                    (zip_path + "\\docs\\inside.txt", zip_path + "\\docs", "inside.txt")):
+            self.open_box_by_a_click()
+            self.keys("ctrl+a")
+            self.type(typed)
+            self.keys("Return")
+            until(lambda: self.path() == folder, 20, f"{typed}: its folder")
+            until(lambda: self.send("selected").stdout.strip() == folder + "\\" + name, 20, f"{typed}: the file selected")
         self.home.stop(proc)
 
 

@@ -453,7 +453,7 @@ TEST(ReadLocation, Collections) {
   dir.write("two.txt", "x");
   ASSERT_TRUE(create_collection("Mine"));
   ASSERT_TRUE(add_to_collection("coll://Mine", {dir.win_path("one.txt"), dir.win_path("two.txt")}));
-  register_collection(kFindResults, dir.win());
+  register_collection(kFindResults);
 
   // "coll://" in any letter case lists the collections, by name.
   for (const char* root : {"coll://", "COLL://"}) {
@@ -475,9 +475,9 @@ TEST(ReadLocation, Collections) {
   reset_collections_for_testing();
 }
 
-// Every member tells where it is: below the base folder by the folder under
-// it, in the base folder by the base folder itself; a grouped collection's
-// member by its folder, its heading kept apart for the grouping.
+// Every member tells where it is by its whole folder, in the searched folder
+// or below it alike; a grouped collection's member too, its heading kept
+// apart for the grouping.
 TEST(ReadLocation, EveryCollectionMemberHasItsLocation) {
   store::Store store = *store::open_store_in_memory();
   load_collections(store);
@@ -485,13 +485,14 @@ TEST(ReadLocation, EveryCollectionMemberHasItsLocation) {
   for (const char* name : {"red.png", "a/red.png", "b/c/red.png"}) dir.write(name, "same");
   const std::vector<std::string> paths = {dir.win_path("red.png"), dir.win_path("a\\red.png"),
                                           dir.win_path("b\\c\\red.png")};
-  register_collection(kFindResults, dir.win());
+  register_collection(kFindResults);
   append_to_collection(kFindResults, paths);
   LocationRead read = read_location(request(std::string(kFindResults)));
   ASSERT_EQ(read.entries.size(), 3u);
   std::map<std::string, std::string> where;
   for (const ListedEntry& e : read.entries) where[e.path] = e.folder;
-  EXPECT_EQ(where, (std::map<std::string, std::string>{{paths[0], dir.win()}, {paths[1], "a"}, {paths[2], "b\\c"}}));
+  EXPECT_EQ(where, (std::map<std::string, std::string>{
+                       {paths[0], dir.win()}, {paths[1], dir.win_path("a")}, {paths[2], dir.win_path("b\\c")}}));
 
   register_grouped_collection(kDuplicates, {{paths[0], "Set 1"}, {paths[1], "Set 1"}, {paths[2], "Set 1"}});
   read = read_location(request(std::string(kDuplicates)));

@@ -66,9 +66,9 @@ TEST_F(Registries, CollectionsKeepOnlyWhatTheStoreTook) {
 
 TEST_F(Registries, TheCollectionsListLeavesOutAnEmptyName) {
   ASSERT_TRUE(create_collection("beta"));
-  register_collection("coll://", "C:\\x");
+  register_collection("coll://");
   register_grouped_collection("coll://", {{"C:\\x\\a.txt", "x"}});
-  register_collection("coll://Alpha", "C:\\y");
+  register_collection("coll://Alpha");
   EXPECT_FALSE(create_collection(""));
   EXPECT_FALSE(create_collection("   "));
   EXPECT_EQ(collection_names(), (std::vector<std::string>{"Alpha", "beta"}));
