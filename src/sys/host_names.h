@@ -33,12 +33,18 @@ bool host_name_is_plain(std::string_view host_name);
 
 // The text a user sees for a stored name, path or a text holding them: the
 // real characters of the host name, with U+FFFD for each byte that is not
-// UTF-8. For showing only: never turn it back into a name.
-std::string display_name(std::string_view name);
-// True when a carried name may hold one of the private-use codes; when false,
-// display_name gives the name back unchanged (names above the platform layer
-// are UTF-8): a quick test for callers that show many names.
+// UTF-8, and each path of this machine's drives in the host's form
+// ("C:\\home\\me" is "/home/me", "D:\\x" is "/mnt/usb/x"). The one place a
+// path becomes the text the window shows; for showing only: never turn it
+// back into a name or a path (stored values, the file log's records and the
+// pipe's answers keep the Windows form).
+std::string display_name(std::string_view text);
+// True when a carried name may hold one of the private-use codes.
 bool may_hold_mapped_code(std::string_view name);
+// True when display_name may change the text; when false, it gives the text
+// back unchanged (texts above the platform layer are UTF-8): a quick test for
+// callers that show many names.
+bool display_may_differ(std::string_view text);
 
 // A path step or the steps of a path as a user typed them, in the carried
 // form: each character a Windows path can't hold but a host name can (a

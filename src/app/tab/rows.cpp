@@ -21,7 +21,7 @@ namespace {
 // A carried name or path as the user reads it: the text itself when it
 // needs no change (no copy), else its shown form kept in `shown`.
 std::string_view shown_text(std::string_view text, std::string& shown) {
-  if (!sys::may_hold_mapped_code(text)) return text;
+  if (!sys::display_may_differ(text)) return text;
   shown = sys::display_name(text);
   return shown;
 }
