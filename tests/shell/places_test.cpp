@@ -108,9 +108,11 @@ TEST(Places, Drives) {
   EXPECT_EQ(drive_roots_of(longer).front().size(), 512u);  // at most 512 units read
   sys::set_drives_for_testing({{'C', "/", "", "ext4"}, {'E', "/tmp", "", "iso9660"}, {'F', "/var", "", "tmpfs"}});
   EXPECT_EQ(logical_drive_mask(), (1u << 2) | (1u << 4) | (1u << 5));
-  EXPECT_EQ(drive_place("E:\\\\").label, "Optical (E:)");  // two backslashes: the same label
-  EXPECT_EQ(drive_place("F:\\").label, "Drive (F:)");
-  EXPECT_EQ(drive_place("C:\\").label, volume_label("C:\\").value_or("Local Disk") + " (C:)");
+  // The desktop's names: the file system's root, else a volume's label or the folder it is mounted in.
+  EXPECT_EQ(drive_place("E:\\\\").label, volume_label("E:\\").value_or("/tmp"));  // two backslashes: the same
+  EXPECT_EQ(drive_place("F:\\").label, volume_label("F:\\").value_or("/var"));
+  EXPECT_EQ(drive_place("C:\\").label, "File System");
+  for (const Place& p : list_drive_places()) EXPECT_EQ(p.label.find(':'), std::string::npos) << p.label;
   EXPECT_EQ(list_drive_places().size(), 3u);
   EXPECT_EQ(fixed_drive_with_label("  no such label  "), std::nullopt);
   if (auto label = volume_label("C:\\")) {

@@ -153,7 +153,7 @@ const std::vector<PrefDef>& preferences() {
                    "it, Find looks through the folders as usual.")),
       yes_no("powertoys.peek", true, 12, ORV_N("PowerToys"), ORV_N("Space opens PowerToys Peek"),
              ORV_N("With PowerToys installed and its Peek on, Space shows the selection in Peek. Orvanel's own "
-                   "Quick peek is used otherwise, and for items on a server, in a zip or in a place such as This PC.")),
+                   "Quick peek is used otherwise, and for items on a server, in a zip or in a place such as Computer.")),
       yes_no("powertoys.preview", true, 12, ORV_N("PowerToys"), ORV_N("The preview pane uses PowerToys' previewers"),
              ORV_N("Markdown, code, SVG and PDF files show through them when PowerToys has its previewers on. Off, "
                    "Orvanel's own views come first.")),

@@ -800,7 +800,7 @@ void wipe_selection(WindowState& w, size_t display) {
                                    [](const std::string& p) { return !vfs::place_at(p).can(vfs::Ability::OnDisk); });
   if (refused) {
     show_notice(w, NoticeKind::Info, translate("", "Only files on this computer can be wiped"),
-                translate("", "Files on a server, in a zip or in a place such as This PC can be deleted, not wiped."));
+                translate("", "Files on a server, in a zip or in a place such as Computer can be deleted, not wiped."));
     return;
   }
   confirm_wipe(w, std::move(paths));

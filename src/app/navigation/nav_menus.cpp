@@ -448,7 +448,7 @@ void show_places_menu(WindowState& w, double x, double y) {
   std::vector<std::pair<std::string, std::string>> places;  // label, path
   for (const shell::Place& p : shell::list_places())
     if (!p.is_drive) places.emplace_back(p.label, p.path);
-  places.emplace_back(i18n::tr("This PC"), std::string(kThisPcPath));
+  places.emplace_back(i18n::tr("Computer"), std::string(kThisPcPath));
   places.emplace_back(i18n::tr("Recycle Bin"), std::string(kRecycleBinPath));
   places.emplace_back(i18n::tr("Network"), std::string(kNetworkPath));
   std::vector<ui::MenuRow> rows;
