@@ -66,8 +66,8 @@ TEST(Places, KnownFoldersFromTheUserFolders) {
                              {"Pictures", h + "\\Bilder", false},
                              {"Music", h + "\\Music", false},
                              {"Videos", dir.win_path("films"), false},
-                             {drive_place("C:\\").label, "C:\\", true},
-                             {"Optical (D:)", "D:\\", true}};
+                             {"File System", "C:\\", true},
+                             {volume_label("D:\\").value_or(dir.host_path("disc")), "D:\\", true}};
   EXPECT_EQ(places, want);
   sys::set_drives_for_testing({});
 }
@@ -143,8 +143,11 @@ TEST(ShellFolders, NamespacePathsAndThisPc) {
   EXPECT_EQ((*pc)[0].path, "C:\\");
   EXPECT_TRUE((*pc)[0].is_folder);
   EXPECT_TRUE((*pc)[0].is_filesystem);
-  EXPECT_EQ((*pc)[1].name, "Optical (E:)");
-  EXPECT_EQ(shell_display_name("E:\\"), "Optical (E:)");
+  // The volumes as the desktop names them: the file system's root, a mounted one by its folder.
+  EXPECT_EQ((*pc)[0].name, "File System");
+  EXPECT_EQ((*pc)[1].name, volume_label("E:\\").value_or("/tmp"));
+  EXPECT_EQ(shell_display_name("E:\\"), (*pc)[1].name);
+  EXPECT_EQ(shell_display_name(std::string(kThisPcPath)), "Computer");
   sys::set_drives_for_testing({});
   EXPECT_EQ(shell_display_name(std::string(kRecycleBinPath)), "Recycle Bin");
   EXPECT_EQ(shell_display_name("::{00000000-0000-0000-0000-000000000000}"), "::{00000000-0000-0000-0000-000000000000}");

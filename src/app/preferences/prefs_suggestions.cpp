@@ -41,14 +41,10 @@ void read_suggestion_dismissals(ToolStatus& status) {
 
 std::vector<std::string> suggestion_ids(uint32_t page, std::string_view search, bool use_everything,
                                         const ToolStatus& status) {
-  std::vector<std::string> ids;
-  if (pref_search_active(search) || !status.known) return ids;
-  if (pref_belongs_under(kFindPage, page) && use_everything && !status.everything_running &&
-      !status.everything_hidden)
-    ids.emplace_back(status.everything_exe ? "everything.start" : "everything.get");
-  if (pref_belongs_under(kPowerToysPage, page) && !status.powertoys_installed && !status.powertoys_hidden)
-    ids.emplace_back("powertoys.get");
-  return ids;
+  // No page promotes the other platform's tools (its search tool, its companion tools) here: Find's
+  // file-name index is the locate database, and no companion tool runs on this desktop.
+  (void)page, (void)search, (void)use_everything, (void)status;
+  return {};
 }
 
 SuggestionTexts suggestion_texts(std::string_view id) {

@@ -13,9 +13,6 @@
 
 namespace orv::app {
 
-// The pages the suggestions live on (rows of pref_sections()).
-inline constexpr uint32_t kToolsPage = 10, kFindPage = 11, kPowerToysPage = 12;
-
 // The download pages, settings of the build.
 #ifndef ORV_EVERYTHING_PAGE
 #define ORV_EVERYTHING_PAGE "https://www.voidtools.com/downloads/"
@@ -46,9 +43,9 @@ ToolStatus look_at_tools();
 // store error is "not hidden". UI thread.
 void read_suggestion_dismissals(ToolStatus& status);
 
-// The suggestion ids a page shows, at most two, the search tool's first.
-// Nothing while the trimmed search isn't empty or the tools' look hasn't
-// answered. `use_everything` is the working value of find.everything.
+// The suggestion ids a page shows: none on this platform, where the tools the
+// banners suggest (the other platform's search tool and companion tools)
+// don't run. `use_everything` is the working value of find.everything.
 std::vector<std::string> suggestion_ids(uint32_t page, std::string_view search, bool use_everything,
                                         const ToolStatus& status);
 

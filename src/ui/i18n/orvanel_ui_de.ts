@@ -469,8 +469,8 @@
         <translation>Überspringen</translation>
     </message>
     <message>
-        <source>Names to leave out, such as .git; Thumbs.db</source>
-        <translation>Auszulassende Namen, etwa .git; Thumbs.db</translation>
+        <source>Names to leave out, such as .git; node_modules</source>
+        <translation>Auszulassende Namen, etwa .git; node_modules</translation>
     </message>
     <message>
         <source>Select copies</source>

@@ -469,8 +469,8 @@
         <translation>除外</translation>
     </message>
     <message>
-        <source>Names to leave out, such as .git; Thumbs.db</source>
-        <translation>除外する名前 (例: .git; Thumbs.db)</translation>
+        <source>Names to leave out, such as .git; node_modules</source>
+        <translation>除外する名前 (例: .git; node_modules)</translation>
     </message>
     <message>
         <source>Select copies</source>

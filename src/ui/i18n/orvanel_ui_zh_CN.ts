@@ -469,8 +469,8 @@
         <translation>跳过</translation>
     </message>
     <message>
-        <source>Names to leave out, such as .git; Thumbs.db</source>
-        <translation>要跳过的名称，如 .git; Thumbs.db</translation>
+        <source>Names to leave out, such as .git; node_modules</source>
+        <translation>要跳过的名称，如 .git; node_modules</translation>
     </message>
     <message>
         <source>Select copies</source>

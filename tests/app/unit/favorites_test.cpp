@@ -454,7 +454,7 @@ TEST_F(FavoritesWindow, TheSearchBoxFindsTheNameInTheFolderShown) {
   EXPECT_TRUE(tools->panel_open());
   EXPECT_EQ(tools->panel_kind(), 0);
   EXPECT_EQ(tools->find_name().toStdString(), "report");
-  EXPECT_EQ(tools->find_folder().toStdString(), dir_.win());
+  EXPECT_EQ(tools->find_folder().toStdString(), dir_.host());  // shown as this machine's path
   EXPECT_TRUE(tools->find_subfolders());
   ASSERT_TRUE(wait_for([&] { return !tools->find_running(); }));
   std::set<std::string> found;
@@ -468,7 +468,7 @@ TEST_F(FavoritesWindow, TheSearchBoxFindsTheNameInTheFolderShown) {
   open_location(*w, 0, dir_.win_path("sub"), HistoryMode::New);
   emit w->face->find_here(QStringLiteral("old"));
   EXPECT_TRUE(tools->panel_open());
-  EXPECT_EQ(tools->find_folder().toStdString(), dir_.win_path("sub"));
+  EXPECT_EQ(tools->find_folder().toStdString(), dir_.host_path("sub"));
   ASSERT_TRUE(wait_for([&] { return !tools->find_running(); }));
 
   // Places the Find tool can't search say so.

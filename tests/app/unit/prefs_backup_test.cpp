@@ -47,45 +47,23 @@ ToolStatus tool_status(bool running, std::optional<std::string> exe, bool powert
   return s;
 }
 
-TEST(PrefSuggestions, WhichPageShowsWhichSuggestion) {
-  using Ids = std::vector<std::string>;
-  const ToolStatus nothing = tool_status(false, std::nullopt, false);
-  const ToolStatus installed = tool_status(false, "C:\\Everything\\Everything.exe", false);
-  struct Case {
-    const char* what;
-    uint32_t page;
-    const char* search;
-    bool use_everything;
-    ToolStatus status;
-    Ids ids;
+// No page suggests the other platform's tools here, whatever the tools' look
+// found, the search and the working value.
+TEST(PrefSuggestions, NoPageSuggestsTheOtherPlatformsTools) {
+  const ToolStatus statuses[] = {
+      tool_status(false, std::nullopt, false),                         // neither tool
+      tool_status(false, "C:\\Everything\\Everything.exe", false),      // the search tool there, not serving
+      tool_status(true, "C:\\E.exe", false),                           // serving
+      tool_status(false, std::nullopt, true),                          // the companion tools there
+      tool_status(false, std::nullopt, false, true, true),             // both dismissed
+      ToolStatus{},                                                    // the look not answered
   };
-  const std::vector<Case> cases = {
-      {"Tools: both, the search tool first", 10, "", true, nothing, {"everything.get", "powertoys.get"}},
-      {"Find: only the search tool", 11, "", true, nothing, {"everything.get"}},
-      {"PowerToys: only the companion tools", 12, "", true, nothing, {"powertoys.get"}},
-      {"General: none", 0, "", true, nothing, {}},
-      {"Startup: none", 1, "", true, nothing, {}},
-      {"Appearance: none", 3, "", true, nothing, {}},
-      {"Files and folders: none", 6, "", true, nothing, {}},
-      {"Navigation: none", 13, "", true, nothing, {}},
-      {"a program found but not serving: start it", 11, "", true, installed, {"everything.start"}},
-      {"serving: nothing to suggest, whatever the path", 10, "", true, tool_status(true, "C:\\E.exe", false),
-       {"powertoys.get"}},
-      {"the working find.everything off", 10, "", false, nothing, {"powertoys.get"}},
-      {"the companion tools there", 10, "", true, tool_status(false, std::nullopt, true), {"everything.get"}},
-      {"the search tool dismissed", 10, "", true, tool_status(false, std::nullopt, false, true), {"powertoys.get"}},
-      {"the companion tools dismissed", 10, "", true, tool_status(false, std::nullopt, false, false, true),
-       {"everything.get"}},
-      {"blanks are no search", 10, " \t ", true, nothing, {"everything.get", "powertoys.get"}},
-      {"a search typed hides both", 10, "x", true, nothing, {}},
-      {"a search with blanks around it too", 11, "  find ", true, nothing, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(suggestion_ids(c.page, c.search, c.use_everything, c.status), c.ids);
-  }
-  // Until the look at the tools answers, no page suggests anything.
-  EXPECT_EQ(suggestion_ids(10, "", true, ToolStatus{}), Ids{});
+  for (uint32_t page = 0; page < pref_sections().size(); ++page)
+    for (const ToolStatus& status : statuses)
+      for (const char* search : {"", " \t ", "find"})
+        for (bool use_everything : {true, false})
+          EXPECT_EQ(suggestion_ids(page, search, use_everything, status), std::vector<std::string>{})
+              << page << " " << search << " " << use_everything;
 }
 
 TEST(PrefSuggestions, TextsAndTheSettingThatHidesOne) {
@@ -324,56 +302,25 @@ TEST_F(PrefsBackupWindow, ARunInMemoryHasNothingToRestoreInto) {
   store::set_ui_store(store_);
 }
 
-TEST_F(PrefsBackupWindow, SuggestionsByPageSearchAndWorkingValue) {
+// No page of the dialog shows a banner for the other platform's tools, with
+// or without a search.
+TEST_F(PrefsBackupWindow, NoPageShowsASuggestion) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   open_preferences(*w);
-  choose_preferences_section(*w, 10);
-  ASSERT_TRUE(wait_for([&] { return !shown_ids(*w).empty(); }));
-  EXPECT_EQ(shown_ids(*w), (std::vector<std::string>{"everything.get", "powertoys.get"}));
-  const std::vector<std::pair<int, std::vector<std::string>>> pages = {
-      {11, {"everything.get"}}, {12, {"powertoys.get"}}, {0, {}}, {14, {}}, {10, {"everything.get", "powertoys.get"}}};
-  for (const auto& [page, ids] : pages) {
+  for (int page = 0; page < int(pref_sections().size()); ++page) {
     choose_preferences_section(*w, page);
-    EXPECT_EQ(shown_ids(*w), ids) << page;
+    EXPECT_EQ(shown_ids(*w), std::vector<std::string>{}) << page;
   }
-  // A search hides them; emptied, they come back.
   set_preferences_search(*w, "find");
   EXPECT_EQ(shown_ids(*w), std::vector<std::string>{});
   set_preferences_search(*w, "");
-  EXPECT_EQ(shown_ids(*w), (std::vector<std::string>{"everything.get", "powertoys.get"}));
-  // The working value of "Use Everything when it's running" decides, before it is stored.
-  choose_preferences_section(*w, 11);
-  const int row = row_labelled(*w, "Use Everything when it's running");
-  ASSERT_GE(row, 0);
-  stage_preference(*w, row, false);
   EXPECT_EQ(shown_ids(*w), std::vector<std::string>{});
-  save_preferences(*w, 1);
-  // Stored off, the next opening doesn't suggest it either.
-  open_preferences(*w);
-  choose_preferences_section(*w, 10);
-  ASSERT_TRUE(wait_for([&] { return !shown_ids(*w).empty(); }));
-  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{"powertoys.get"});
 }
 
-TEST_F(PrefsBackupWindow, NoThanksIsKeptInTheStore) {
-  WindowRef w = open(dir_.win());
-  ASSERT_TRUE(w);
-  open_preferences(*w);
-  choose_preferences_section(*w, 10);
-  ASSERT_TRUE(wait_for([&] { return shown_ids(*w).size() == 2; }));
-  dismiss_preferences_suggestion(*w, "everything.get");
-  EXPECT_EQ(message(*w), "Orvanel won't suggest it again.");
-  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{"powertoys.get"});
-  EXPECT_EQ(stored("suggest.everything.hidden"), "true");
-  EXPECT_EQ(stored("suggest.powertoys.hidden"), std::nullopt);
-  save_preferences(*w, 0);
-  open_preferences(*w);
-  choose_preferences_section(*w, 10);
-  ASSERT_TRUE(wait_for([&] { return !shown_ids(*w).empty(); }));
-  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{"powertoys.get"});
-
+TEST_F(PrefsBackupWindow, TheHiddenFlagsAsStored) {
   // What the stored flag must be to hide a suggestion.
+  ASSERT_TRUE(store::store_set_setting_value(store::ui_store(), "suggest.everything.hidden", true));
   struct Case {
     const char* json;
     bool hidden;
@@ -385,29 +332,6 @@ TEST_F(PrefsBackupWindow, NoThanksIsKeptInTheStore) {
     EXPECT_EQ(s.powertoys_hidden, c.hidden) << c.json;
     EXPECT_TRUE(s.everything_hidden);
   }
-}
-
-TEST_F(PrefsBackupWindow, StartingTheSearchToolFromItsBanner) {
-  // A stand-in program that notes how it was started.
-  const std::string marker = dir_.host_path("started");
-  const std::string tool = dir_.write("tool/Everything.exe", "#!/bin/sh\necho \"$@\" > '" + marker + "'\n");
-  ASSERT_EQ(::chmod(tool.c_str(), 0644), 0);
-  test::ScopedEnv exe("ORVANEL_EVERYTHING_EXE", tool);
-  WindowRef w = open(dir_.win());
-  ASSERT_TRUE(w);
-  open_preferences(*w);
-  choose_preferences_section(*w, 11);
-  ASSERT_TRUE(wait_for([&] { return !shown_ids(*w).empty(); }));
-  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{"everything.start"});
-  // A program that can't be started: the reason, and the banner stays.
-  run_preferences_suggestion(*w, "everything.start");
-  EXPECT_TRUE(message(*w).starts_with("Couldn't start Everything: ")) << message(*w);
-  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{"everything.start"});
-  ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
-  run_preferences_suggestion(*w, "everything.start");
-  EXPECT_EQ(message(*w), "Everything is starting. Find uses it from the next search.");
-  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{});
-  ASSERT_TRUE(wait_for([&] { return test::read_file(marker) == "-startup\n"; }));
 }
 
 TEST_F(PrefsBackupWindow, AHangingSearchToolDoesntHoldTheDialogBack) {
@@ -436,9 +360,6 @@ TEST_F(PrefsBackupWindow, AHangingSearchToolDoesntHoldTheDialogBack) {
   EXPECT_LT(took, without_tool + std::chrono::milliseconds(1500));
   EXPECT_TRUE(ui(*w)->shown_flag());
   EXPECT_EQ(shown_ids(*w), std::vector<std::string>{});
-  // The answer comes when the tool's time is up: not serving, no program.
-  ASSERT_TRUE(wait_for([&] { return !shown_ids(*w).empty(); }));
-  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{"everything.get"});
 }
 
 TEST_F(PrefsBackupWindow, TheFolderOpeningRowShowsAndSetsTheRealState) {
