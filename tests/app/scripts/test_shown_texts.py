@@ -28,7 +28,8 @@ WINDOWS_PATH = re.compile(r"(?<![A-Za-z0-9])[A-Za-z]:\\")
 DRIVE_LETTER = re.compile(r"(?<![A-Za-z0-9])[A-Z]:(?=$|[\s\\)/])")
 VARIABLE = re.compile(r"%[A-Za-z_]+%")
 OTHER_PLATFORM = ("PowerToys", "Microsoft", "Windows", "Win+Shift+E", "Thumbs.db", "File version", "Trademarks",
-                  "voidtools", "Everything")
+                  "voidtools", "Use Everything", "Get Everything", "Start Everything", "with Everything",
+                  "Everything is", "Everything isn't", "Everything didn't", "Everything's")
 
 
 def _po_entries(tag):

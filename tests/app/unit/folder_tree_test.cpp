@@ -100,7 +100,7 @@ TEST(FolderTreeModel, EmptyFavouritesOpenWhenTheyGetItems) {
   expand_from_known(t, 0);
   EXPECT_EQ(t.nodes[1].label, "C");
   set_group_items(t, kFavoritesGroup, {});
-  EXPECT_EQ(rows_text(t).substr(0, 20), "0:Favorites -\n0:This");
+  EXPECT_EQ(rows_text(t).substr(0, 20), "0:Favorites -\n0:Comp");
 }
 
 TEST(FolderTreeModel, ExpandFromKnownAndCollapseMoveTheIndexes) {

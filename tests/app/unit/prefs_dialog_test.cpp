@@ -56,9 +56,10 @@ TEST(PrefPages, WhatASearchShowsAndWhereItMovesThePage) {
   const std::vector<Case> cases = {
       // Bars with "tab": only the tab bar; its page and the top page above it
       // are hits, and Startup's "folders and tabs" with General.
-      {13, "tab", 13, {"bar.tabs"}, {"General", "Startup", "Navigation", "Bars"}},
+      // (Find's "database" holds "tab" too.)
+      {13, "tab", 13, {"bar.tabs"}, {"General", "Startup", "Tools", "Find", "Navigation", "Bars"}},
       // On General the same search keeps the page: Startup's row matches.
-      {0, "tab", 0, {"startup.restore"}, {"General", "Startup", "Navigation", "Bars"}},
+      {0, "tab", 0, {"startup.restore"}, {"General", "Startup", "Tools", "Find", "Navigation", "Bars"}},
       // General holds nothing of "zip": the page moves to the first row's
       // section. The kept settings of the other platform's tools (Peek's
       // description names zips too) are no hit and no page.

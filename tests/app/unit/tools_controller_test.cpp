@@ -399,7 +399,10 @@ TEST_F(Tools, FindFillsItsResultsAndAnotherWindowsSearchMixesNothingIn) {
   };
   for (const Refusal& r : {Refusal{"", "*.png", "", "Type a folder to look in, or press This folder."},
                            Refusal{dir.win_path("none"), "*.png", "",
-                                   dir.win_path("none") + " isn't a folder that can be searched."},
+                                   dir.host_path("none") + " isn't a folder that can be searched."},
+                           // Typed in the host's form, the same.
+                           Refusal{dir.host_path("none"), "*.png", "",
+                                   dir.host_path("none") + " isn't a folder that can be searched."},
                            Refusal{dir.win_path("t"), "*.png", "re:(", "The skip pattern isn't a valid regular expression"},
                            Refusal{dir.win_path("t"), "", "", "Type a name, or pick a type, date or size to look for."}}) {
     tools()->set_find_folder(QString::fromStdString(r.folder));
@@ -410,11 +413,11 @@ TEST_F(Tools, FindFillsItsResultsAndAnotherWindowsSearchMixesNothingIn) {
     EXPECT_FALSE(tools()->find_running());
   }
 
-  tools()->set_find_folder(QString::fromStdString(dir.win_path("t")));
+  tools()->set_find_folder(QString::fromStdString(dir.host_path("t")));
   tools()->set_find_name("*.png");
   controller->start_find();
   EXPECT_TRUE(tools()->find_running());
-  EXPECT_EQ(tools()->find_status().toStdString(), "Looking in " + dir.win_path("t") + "…");
+  EXPECT_EQ(tools()->find_status().toStdString(), "Looking in " + dir.host_path("t") + "…");
   EXPECT_EQ(host.shown_collections, std::vector<std::string>{std::string(kFindResults)});
   ASSERT_TRUE(until([&] { return !tools()->find_running(); }));
   EXPECT_EQ(tools()->find_status(), "Found 4 items in 3 folders");
