@@ -190,6 +190,19 @@ bool display_may_differ(std::string_view text) {
   return may_hold_mapped_code(text) || text.find(":\\") != std::string_view::npos;
 }
 
+std::string carried_name_from_typed(std::string_view typed) {
+  std::string out;
+  out.reserve(typed.size());
+  for (char ch : typed) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x80 && kMappedByte[b])
+      append_code(out, b);
+    else
+      out.push_back(ch);
+  }
+  return out;
+}
+
 std::string display_name(std::string_view text) {
   if (text.find(":\\") == std::string_view::npos) return shown_plain(text);
   std::string out;

@@ -52,6 +52,10 @@ bool display_may_differ(std::string_view text);
 // name typed as it is shown reaches the same item. Separators, the wildcards
 // * and ? and the codes already carried stay as they are.
 std::string carried_from_typed(std::string_view typed);
+// A name as a user typed it where a whole name is meant (a rename field, a
+// new item's name): as carried_from_typed, the wildcards * and ? and a
+// backslash too (characters of the name, never wildcards or separators).
+std::string carried_name_from_typed(std::string_view typed);
 
 // The longest host name, in bytes.
 inline constexpr size_t kHostNameMax = 255;

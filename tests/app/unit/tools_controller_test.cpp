@@ -748,7 +748,7 @@ TEST_F(Tools, ArchiveDialogMakesArchivesOthersCanRead) {
   archive()->set_archive_name("report.tar.gz");
   controller->show_archive_place_menu(0, 0);
   ASSERT_TRUE(host.choose("The other display's folder"));
-  EXPECT_EQ(archive()->target_folder().toStdString(), dir.win_path("out"));
+  EXPECT_EQ(archive()->target_folder().toStdString(), dir.host_path("out"));
   controller->finish_archive_dialog(true);
   EXPECT_FALSE(archive()->open());
   ASSERT_EQ(host.jobs.size(), 1u);
