@@ -687,7 +687,7 @@ void delete_collections(WindowState& w, const std::vector<std::string>& paths) {
     show_notice(w, NoticeKind::Error, translate("", "Couldn't delete the collection"), failure);
     return;
   }
-  const std::string what = names.size() == 1 ? "\u201C" + names[0] + "\u201D"
+  const std::string what = names.size() == 1 ? i18n::quoted(names[0])
                                              : fill_placeholders(translate("", "{0} collections"),
                                                                  {std::to_string(names.size())});
   show_notice(w, NoticeKind::Info, fill_placeholders(translate("", "Deleted {0}"), {what}),

@@ -123,7 +123,7 @@ core::RenameSpec default_rename_spec() {
 }
 
 std::string rename_dialog_title(const std::vector<core::RenameSource>& items) {
-  std::string what = items.size() == 1 ? "\u201C" + sys::display_name(items[0].name) + "\u201D"
+  std::string what = items.size() == 1 ? i18n::quoted(sys::display_name(items[0].name))
                                        : jobs::items_text(items.size());
   return fill_placeholders(translate("", "Rename {0}"), {std::move(what)});
 }

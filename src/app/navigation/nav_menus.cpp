@@ -163,7 +163,7 @@ void show_delete_groups(WindowState& w, size_t display, double x, double y) {
         if (again.id == id) name = again.name;
       if (auto done = store::store_delete_tab_group(store::ui_store(), id); done)
         show_notice(window, NoticeKind::Info, std::string(i18n::tr("Tab group deleted")),
-                    "“" + name + "”" + std::string(i18n::tr(" is gone. Its folders weren't touched.")));
+                    i18n::quoted(name) + std::string(i18n::tr(" is gone. Its folders weren't touched.")));
       else
         show_notice(window, NoticeKind::Error, std::string(i18n::tr("Couldn't delete the tab group")),
                     done.error().message);
