@@ -275,7 +275,7 @@ void show_tab_menu(WindowState& w, int display_in, int tab_in, double x, double 
     rows.push_back(std::move(r));
     actions.push_back(disabled ? MenuAction{} : std::move(act));
   };
-  add(row(i18n::tr("New tab"), "Ctrl+T"), false, for_tab(d, t, id, [d, t](WindowState& win) {
+  add(row(i18n::tr("New tab"), i18n::shown_keys("Ctrl+T")), false, for_tab(d, t, id, [d, t](WindowState& win) {
         open_tab_at(win, d, win.displays[d].tabs[t]->location.text(), true);
       }));
   add(row(i18n::tr("Duplicate tab")), false, for_tab(d, t, id, [d, t](WindowState& win) { duplicate_tab(win, d, t, d); }));
@@ -303,7 +303,7 @@ void show_tab_menu(WindowState& w, int display_in, int tab_in, double x, double 
         run_command(win, "favorite.add", call);
       }));
   add(separator(), false, {});
-  add(row(i18n::tr("Close tab"), "Ctrl+W"), n == 1 || tab->locked,
+  add(row(i18n::tr("Close tab"), i18n::shown_keys("Ctrl+W")), n == 1 || tab->locked,
       for_tab(d, t, id, [d, t](WindowState& win) { close_tab(win, d, t); }));
   add(row(i18n::tr("Close other tabs")), n == 1,
       for_tab(d, t, id, [d, t](WindowState& win) { close_other_tabs(win, d, t, CloseMode::Others); }));

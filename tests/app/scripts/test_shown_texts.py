@@ -24,6 +24,12 @@ import apptest
 from apptest import main_on_a_private_bus, until
 from test_texts_fit import WindowTexts
 
+# Texts that are the same in every language: the test's own files and folders and what is made of their
+# names, the program's name, the languages' own names, names of formats and protocols.
+FIXTURE = {"a.txt", "b.txt", "sub", "work", "other", "a (2).txt", "a.zip", "Orvanel", "FTP", "Zip", "English",
+           "Deutsch", "Español", "Français", "Português (Brasil)", "\u00a9 2026 The Orvanel makers, Norway"}
+# A key combination whose words are the same in German (Alt, F1, letters).
+SAME_KEYS = re.compile(r"(Alt|F\d+|[A-Z0-9])(\+(Alt|F\d+|[A-Z0-9]))*")
 WINDOWS_PATH = re.compile(r"(?<![A-Za-z0-9])[A-Za-z]:\\")
 DRIVE_LETTER = re.compile(r"(?<![A-Za-z0-9])[A-Z]:(?=$|[\s\\)/])")
 VARIABLE = re.compile(r"%[A-Za-z_]+%")
@@ -126,12 +132,26 @@ class ShownTexts(WindowTexts):
         with open(os.path.join(self.other, "a.txt"), "w") as f:
             f.write("other a")
         self.found = {}
+        self.seen = {}  # state: the texts it showed
+        self.english = None  # in another language: the texts the English window showed, by state
         self.catalogue = Catalogue(self.tag) if self.tag != "en" else None
 
-    def start(self):
+    def untranslated(self, state, text):
+        """A text the English window showed in the same place, that is no translation here."""
+        if text not in self.english.get(state, ()) or text in self.catalogue.translated:
+            return False
+        if text in FIXTURE or "/" in text or SAME_KEYS.fullmatch(text) or not re.search(r"[A-Za-z]{3,}", text):
+            return False
+        if text.startswith("orv-app-"):  # the test's own folder
+            return False
+        return True
+
+    def start(self, tag=None):
+        """The program in the language `tag`, else in the one it ran in last."""
         if self.proc:
             self.home.stop(self.proc)
-        env = dict(self.env, ORVANEL_LANG=self.tag)
+        self.running_tag = tag or getattr(self, "running_tag", self.tag)
+        env = dict(self.env, ORVANEL_LANG=self.running_tag)
         self.lang_env = env
         self.proc = self.home.start_ready(self.work, "--second", self.other, env=env)
         self.app = until(lambda: self.app_of(self.proc.pid), 60, "the program on the accessibility bus")
@@ -164,8 +184,14 @@ class ShownTexts(WindowTexts):
         return until(same, 30, "the window's texts settled")
 
     def look(self, state, texts=None):
-        """Notes each fault of the texts shown now, once per text and kind."""
-        for kind, shown, needed, where, text in texts if texts is not None else self.settled_texts():
+        """Notes each fault of the texts shown now, once per text and kind; keeps the texts of the state."""
+        texts = texts if texts is not None else self.settled_texts()
+        self.seen.setdefault(state, set()).update(t[4] for t in texts)
+        if self.english is not None:
+            for kind, shown, needed, where, text in texts:
+                if self.untranslated(state, text):
+                    self.found.setdefault(("English (as in the English window)", text), f"{state} ({where.split('/')[-1]})")
+        for kind, shown, needed, where, text in texts:
             faults = []
             if WINDOWS_PATH.search(text):
                 faults.append("a Windows path")
@@ -174,7 +200,8 @@ class ShownTexts(WindowTexts):
             faults += [f"the word {w!r}" for w in OTHER_PLATFORM if w in text]
             if VARIABLE.search(text):
                 faults.append("a %VARIABLE%")
-            if kind != "whole":
+            # The file list's cells and headers are as wide as the user makes the columns, and scroll.
+            if kind != "whole" and not {"details_line", "column_header"} & set(where.split("/")):
                 faults.append(f"{kind}: drawn {shown} of {needed} px")
             if self.catalogue and self.catalogue.english_text(text):
                 faults.append("English")
@@ -221,7 +248,8 @@ class ShownTexts(WindowTexts):
                                            n.getState().contains(a.STATE_SHOWING), dialog)]
         self.assertGreater(len(pages), 10, "the pages of Preferences")
         names = [p.name for p in pages]
-        for name in names:
+        for number, name in enumerate(names):
+            state = f"Preferences page {number}"
             page = next((p for p in self.all_nodes(lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name == name,
                                                    dialog)), None)
             if page is None:
@@ -232,7 +260,7 @@ class ShownTexts(WindowTexts):
                 until(lambda: self.texts() != before, 10, f"the page {name}")
             except AssertionError:
                 pass  # the page shown already
-            self.look(f"Preferences › {name}")
+            self.look(state)
             # Down to the page's end, a look at each screen.
             e = self.extents(dialog)
             for _ in range(30):
@@ -242,17 +270,16 @@ class ShownTexts(WindowTexts):
                 now = self.settled_texts()
                 if now == shown:
                     break
-                self.look(f"Preferences › {name}", now)
+                self.look(state, now)
         self.assertTrue(title)
         self.close_all(baseline)
 
-    def test_every_text_speaks_of_this_machine_and_fits(self):
-        self.start()
+    def walk(self, tag):
+        """Every part of the window once, in the language `tag`."""
+        self.start(tag)
         baseline = {t[4] for t in self.settled_texts()}
         self.look("the window")
-
-        self.walk_menus({}, lambda key, labels: self.look(f"menu {key}"), self.tag)
-
+        self.walk_menus({}, lambda key, labels: self.look(f"menu {key}"), tag)
         self.preferences(baseline)
         for name, commands in (
                 ("Find", [("run", "find")]),
@@ -265,9 +292,19 @@ class ShownTexts(WindowTexts):
                 ("the conflict card", [("select", "a.txt"), ("run", "copy.other")]),
                 ("batch rename", [("select", "*.txt"), ("run", "rename")]),
                 ("the archive card", [("select", "a.txt"), ("run", "zip")]),
+                ("the View menu", [("run", "view")]),
         ):
             self.open_part(name, *commands, baseline=baseline)
             self.close_all(baseline)
+        # The status bars and the bars above them with the preview pane open.
+        self.open_part("the preview pane", ("select", "a.txt"), ("run", "preview"), baseline=baseline)
+
+    def test_every_text_speaks_of_this_machine_and_fits(self):
+        if self.tag != "en":
+            # What the English window shows where, to tell an English text left in this language.
+            self.walk("en")
+            self.english, self.seen, self.found = self.seen, {}, {}
+        self.walk(self.tag)
         self.maxDiff = None
         self.assertEqual(self.report(), "")
 
