@@ -133,7 +133,7 @@ void show_program_menu(WindowState& w, double x, double y) {
   ActionRow separator;
   separator.row.separator = true;
   rows.push_back(std::move(separator));
-  rows.push_back(program_menu_row(ORV_N("Settings"), !command_available("prefs") || !has_command(w, "prefs"),
+  rows.push_back(program_menu_row(ORV_N("Preferences"), !command_available("prefs") || !has_command(w, "prefs"),
                                   [](WindowState& window) { run_command(window, "prefs"); }));
   rows.push_back(program_menu_row(ORV_N("About Orvanel"), !command_available("about") || !has_command(w, "about"),
                                   [](WindowState& window) { run_command(window, "about"); }));
