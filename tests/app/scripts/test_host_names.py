@@ -6,13 +6,7 @@ renames it, and New folder makes a folder named with : and *."""
 import os
 
 from apptest import AccessTest, main_on_a_private_bus, until
-
-
-def files(folder, names):
-    os.makedirs(folder, exist_ok=True)
-    for n in names:
-        with open(os.path.join(folder, n), "w") as f:
-            f.write(n)
+from test_naming import files
 
 
 class HostNames(AccessTest):
