@@ -35,6 +35,7 @@ constexpr std::string_view kHelp =
     "  layout <name>        open a saved layout\n"
     "  style <name>         give the window a style\n"
     "  cut-texts            the texts the window shows shorter than they are, one per line\n"
+    "  texts                every text the window shows, one per line\n"
     "  help                 this list";
 
 Reply new_window(const std::string& argument) {
@@ -130,6 +131,10 @@ const std::vector<std::pair<std::string_view, WindowCommand>>& window_commands()
       {"cut-texts",
        [](WindowState& w, const std::string&) {
          return Reply{true, cut_texts_report(cut_texts(w.view ? w.view->contentItem() : nullptr))};
+       }},
+      {"texts",
+       [](WindowState& w, const std::string&) {
+         return Reply{true, cut_texts_report(shown_texts(w.view ? w.view->contentItem() : nullptr))};
        }},
       {"run",
        [](WindowState& w, const std::string& id) {

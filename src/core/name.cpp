@@ -9,19 +9,26 @@
 namespace orv::core {
 namespace {
 
-constexpr std::array<std::string_view, 22> kReservedNames = {
-    "con",  "prn",  "aux",  "nul",  "com1", "com2", "com3", "com4", "com5", "com6", "com7",
-    "com8", "com9", "lpt1", "lpt2", "lpt3", "lpt4", "lpt5", "lpt6", "lpt7", "lpt8", "lpt9",
-};
+// What a name on this file system can't hold: its separator and NUL.
+bool is_forbidden(char32_t c) { return c == '/' || c == 0; }
 
-bool is_forbidden(char32_t c) {
-  if (c < 0x20) return true;
-  switch (c) {
-    case '\\': case '/': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
-      return true;
-    default:
-      return false;
+// The longest name in bytes of the host's form.
+constexpr size_t kNameMaxBytes = 255;
+
+// The bytes the name takes on the disk: a private-use code that stands for a
+// byte (a character a Windows path can't hold, or a byte that isn't UTF-8)
+// is that one byte.
+size_t host_bytes(std::string_view name) {
+  size_t bytes = 0, pos = 0;
+  while (pos < name.size()) {
+    const size_t start = pos;
+    const char32_t c = utf8_next(name, pos);
+    const bool mapped = c >= 0xF001 && c <= 0xF0FF &&
+                        (c < 0xF020 || c >= 0xF080 || std::u32string_view(U"\\:*?\"<>|").find(char32_t(c - 0xF000)) !=
+                                                           std::u32string_view::npos);
+    bytes += mapped ? 1 : pos - start;
   }
+  return bytes;
 }
 
 std::string filled(std::string_view tmpl, std::string arg) {
@@ -48,7 +55,7 @@ std::optional<std::string> check_item_name(std::string_view name) {
     std::string list;
     for (char32_t c : bad) {
       if (!list.empty()) list.push_back(' ');
-      if (c < 0x20)
+      if (c == 0)
         list.append(i18n::tr("control characters"));
       else
         utf8_append(list, c);
@@ -57,15 +64,15 @@ std::optional<std::string> check_item_name(std::string_view name) {
   }
 
   if (name == "." || name == "..") return std::string(i18n::tr("That name is reserved"));
-
-  if (name.back() == '.' || name.back() == ' ')
-    return std::string(i18n::tr("A name can't end with a dot or a space"));
-
-  std::string_view stem = trim_white_end(name.substr(0, name.find('.')));
-  std::string lower = to_lower_full(stem);
-  for (std::string_view reserved : kReservedNames)
-    if (lower == reserved) return filled(ORV_N("Windows reserves the name {0}"), to_upper_full(stem));
+  if (host_bytes(name) > kNameMaxBytes) return std::string(i18n::tr("The name is too long"));
   return std::nullopt;
+}
+
+bool is_plain_step(std::string_view name) {
+  if (check_item_name(name)) return false;
+  for (unsigned char c : name)
+    if (c < 0x20 || std::string_view("\\:*?\"<>|").find(char(c)) != std::string_view::npos) return false;
+  return true;
 }
 
 std::optional<std::string> check_name_with_folders(std::string_view name) {

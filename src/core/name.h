@@ -1,4 +1,6 @@
-// Item names: the Windows rules a typed name must follow, and the first free
+// Item names: the rules of this file system a new name must follow (no "/"
+// or NUL, not "." or "..", at most 255 bytes; any other character is held,
+// carried as a private-use code where a Windows path can't hold it), and the first free
 // numbered name ("report (2).pdf") for an item that clashes (the folder
 // being asked through a callback; vfs/free_name.h asks a local folder).
 #pragma once
@@ -13,15 +15,21 @@
 namespace orv::core {
 
 // None when the name is valid, else the translated message of the first rule
-// it breaks.
+// it breaks. The name is as typed or as carried: a private-use code that
+// stands for a byte counts as that byte.
 std::optional<std::string> check_item_name(std::string_view name);
+
+// Whether a name from outside (a template's, a setting's) is one path step as
+// it stands: a name by check_item_name, holding nothing that a Windows path
+// carries only as a private-use code (\ : * ? " < > |, control characters).
+// Such a name is joined to a path as it is.
+bool is_plain_step(std::string_view name);
 
 // As check_item_name for each backslash-separated step of the name.
 std::optional<std::string> check_name_with_folders(std::string_view name);
 
-// The forbidden characters of the text in order of appearance, a character
-// dropped when it equals the one kept just before it. Empty: no forbidden
-// character.
+// The characters no name can hold ("/", NUL) in order of appearance, a
+// character dropped when it equals the one kept just before it. Empty: none.
 std::vector<char32_t> forbidden_name_chars(std::string_view text);
 
 // Answers whether an item of the candidate name exists: true (taken), false

@@ -9,7 +9,11 @@
 namespace orv::core {
 namespace {
 
-constexpr std::array<std::string_view, 11> kCategories = {
+// The categories offered. The rows of "Programs" (File version, Trademarks...)
+// are resource fields of the other platform's programs that no file here
+// carries: they stay in the table, so that stored formats keep their
+// meaning, but no list offers them.
+constexpr std::array<std::string_view, 10> kCategories = {
     ORV_N("General"),
     ORV_N("Name and path"),
     ORV_N("Size and dates"),
@@ -17,7 +21,6 @@ constexpr std::array<std::string_view, 11> kCategories = {
     ORV_N("Pictures"),
     ORV_N("Camera"),
     ORV_N("Music and video"),
-    ORV_N("Programs"),
     ORV_N("Drives"),
     ORV_N("Checksums"),
     ORV_N("Security and storage"),

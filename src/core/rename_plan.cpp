@@ -40,8 +40,13 @@ RenameRowState changed_state(const RenamePlanItem& item) {
 
 void check_new_name(RenamePlanItem& item) {
   if (item.state != RenameRowState::ToRename) return;
-  // A typed or pasted name is one name, never a way into another folder.
-  if (auto problem = item.edited ? check_item_name(item.new_name) : check_name_with_folders(item.new_name)) {
+  // A typed or pasted name is one name, never a way into another folder: it comes carried, so a
+  // backslash left in it would be a separator.
+  std::optional<std::string> problem =
+      item.edited ? check_item_name(item.new_name) : check_name_with_folders(item.new_name);
+  if (!problem && item.edited && item.new_name.find('\\') != std::string::npos)
+    problem = i18n::fill_placeholders(i18n::translate("", "A name can't contain {0}"), {"\\"});
+  if (problem) {
     item.state = RenameRowState::InvalidName;
     item.message = *problem;
   }

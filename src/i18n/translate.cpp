@@ -271,4 +271,8 @@ std::optional<RestartNotice> restart_notice(std::string_view chosen_tag) {
   return n;
 }
 
+std::string quoted(std::string_view text) {
+  return fill_placeholders(translate("", "\u201C{0}\u201D"), {std::string(text)});
+}
+
 }  // namespace orv::i18n

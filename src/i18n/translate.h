@@ -58,6 +58,10 @@ std::string translate_plural(std::string_view context, std::string_view singular
 std::string fill_placeholders(std::string_view tmpl, const std::vector<std::string>& args,
                               std::optional<int64_t> count = std::nullopt);
 
+// A name in the quotation marks of the user's language (“a.txt” in English,
+// „a.txt“ in German, « a.txt » in French).
+std::string quoted(std::string_view text);
+
 // The index of the plural form that the language of `tag` uses for `count`.
 size_t plural_form_index(std::string_view tag, int64_t count);
 

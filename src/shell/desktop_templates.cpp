@@ -48,7 +48,7 @@ std::optional<ShellNewEntry> entry_of(const std::string& label, const std::strin
                                       const std::string& extension, const std::string& template_path) {
   if (label.empty() || item_name.empty()) return std::nullopt;
   // The base name becomes a file name: one that breaks the name rules gives no entry.
-  if (core::check_item_name(item_name + extension)) return std::nullopt;
+  if (!core::is_plain_step(item_name + extension)) return std::nullopt;
   return ShellNewEntry{extension, label, item_name, ShellNewFileName{template_path}};
 }
 

@@ -301,7 +301,7 @@ std::optional<std::string> everything_search(std::string_view search_text, const
                                              FindIndexContext& ctx) {
   auto window = find_everything_window();
   if (!window) {
-    if (!g_locate_started.load()) return std::string(i18n::tr("Everything isn't running"));
+    if (!g_locate_started.load()) return std::string(i18n::tr("The file-name index isn't in use"));
     search_locate_index(sys::default_locate_database(), search_text, cancel, ctx);
     return std::nullopt;
   }
@@ -314,7 +314,7 @@ std::optional<std::string> everything_search(std::string_view search_text, const
     auto query = encode_everything_query(reply->handle(), search_text, offset, kEverythingPage);
     auto sent = sys::send_message_timeout(*window, sys::WM_COPYDATA, reply->handle(), kEverythingQueryData, query,
                                           kQueryTimeoutMs);
-    if (!sent || sent->result == 0) return std::string(i18n::tr("Everything didn't take the search"));
+    if (!sent || sent->result == 0) return std::string(i18n::tr("The file-name index didn't take the search"));
     auto asked = std::chrono::steady_clock::now();
     while (!slot) {
       if (auto m = reply->wait(50)) {
@@ -326,10 +326,10 @@ std::optional<std::string> everything_search(std::string_view search_text, const
       }
       if (cancel.load()) return std::nullopt;
       if (std::chrono::steady_clock::now() - asked > std::chrono::milliseconds(g_answer_timeout_ms.load()))
-        return std::string(i18n::tr("Everything didn't answer in time"));
+        return std::string(i18n::tr("The file-name index didn't answer in time"));
     }
     auto answer = parse_everything_reply(*slot);
-    if (!answer) return std::string(i18n::tr("Everything's answer couldn't be read"));
+    if (!answer) return std::string(i18n::tr("The file-name index's answer couldn't be read"));
     if (answer->paths.empty()) return std::nullopt;
     filter_index_results_with_root(ctx, answer->paths, [&](std::string_view path) { return root_among(ctx, path); });
     offset += uint32_t(answer->paths.size());

@@ -17,6 +17,7 @@
 #include "sys/paths.h"
 #include "sys/split.h"
 #include "sys/utf16.h"
+#include "sys/utf8.h"
 #include "sys/xdg_dirs.h"
 
 namespace orv::shell {
@@ -129,15 +130,17 @@ std::vector<std::string> drive_roots_of(std::u16string_view strings) {
 }
 
 Place drive_place(const std::string& root) {
-  std::string kind;
-  switch (sys::get_drive_type(root)) {
-    case sys::DRIVE_REMOVABLE: kind = i18n::tr("Removable"); break;
-    case sys::DRIVE_FIXED: kind = volume_label(root).value_or(std::string(i18n::tr("Local Disk"))); break;
-    case sys::DRIVE_REMOTE: kind = i18n::tr("Network"); break;
-    case sys::DRIVE_CDROM: kind = i18n::tr("Optical"); break;
-    default: kind = i18n::tr("Drive"); break;
-  }
-  return Place{i18n::fill_placeholders("{0} ({1})", {kind, strip_trailing_backslashes(root)}), root, true};
+  // As the desktop names volumes: the file system's root, else the volume's
+  // label, else the folder it is mounted in.
+  auto host = sys::to_host(root);
+  std::string label;
+  if (host && *host == "/")
+    label = i18n::tr("File System");
+  else if (auto named = volume_label(root))
+    label = *named;
+  else
+    label = host ? sys::replace_invalid_utf8(*host) : strip_trailing_backslashes(root);
+  return Place{std::move(label), root, true};
 }
 
 std::vector<Place> list_drive_places() {

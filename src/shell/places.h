@@ -49,7 +49,9 @@ std::vector<Place> list_drive_places();
 // The drive roots in a drive string (NUL-separated, empty pieces dropped, at
 // most 512 units read).
 std::vector<std::string> drive_roots_of(std::u16string_view strings);
-// "Data (D:)", "Local Disk (C:)", "Removable (E:)"...
+// A volume as the desktop names it: "File System" for the file system's
+// root, else its label ("Data"), else the folder it is mounted in
+// ("/mnt/usb").
 Place drive_place(const std::string& root);
 
 uint32_t logical_drive_mask();

@@ -131,7 +131,7 @@ std::vector<std::optional<sys::TrashEntry>> recycle_bin_entries_of(const std::ve
 
 std::string shell_display_name(std::string_view path) {
   if (is_recycle_bin(path)) return std::string(i18n::tr("Recycle Bin"));
-  if (is_this_pc(path)) return std::string(i18n::tr("This PC"));
+  if (is_this_pc(path)) return std::string(i18n::tr("Computer"));
   if (is_shell_namespace_path(path)) return std::string(path);
   std::string_view rest = path.size() >= 2 ? path.substr(2) : std::string_view();
   if (sys::drive_letter_of(path) && rest.find_first_not_of('\\') == std::string_view::npos) {

@@ -75,7 +75,7 @@ std::optional<ShellNewKind> settle_kind(std::string_view extension, const RegKey
     }
     // A relative template name is one name inside the template folders, never
     // a way out of them.
-    if (core::check_item_name(name)) return std::nullopt;
+    if (!core::is_plain_step(name)) return std::nullopt;
     std::vector<std::string> folders;
     for (const sys::Guid& id : {folder_id::kTemplates, kCommonTemplates})
       if (auto f = known_folder_path(id)) folders.push_back(*f);
@@ -247,7 +247,7 @@ std::optional<ShellNewEntry> shell_new_entry(std::string_view extension) {
   if (auto t = read_registry_string(*shell_new, "ItemName")) item_name = load_indirect_text(*t);
   std::string lower_ext = core::to_lower_ascii(extension);
   auto unusable = [&](const std::string& name) {
-    return name.empty() || core::check_item_name(name) || core::check_item_name(name + lower_ext);
+    return name.empty() || !core::is_plain_step(name) || !core::is_plain_step(name + lower_ext);
   };
   if (unusable(item_name)) item_name = i18n::fill_placeholders(i18n::translate("", "New {0}"), {label});
   if (unusable(item_name)) return std::nullopt;

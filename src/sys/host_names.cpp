@@ -1,5 +1,6 @@
 #include "sys/host_names.h"
 
+#include "sys/paths.h"
 #include "sys/random_source.h"
 
 #include <array>
@@ -153,9 +154,71 @@ std::string carried_from_typed(std::string_view typed) {
   return out;
 }
 
-std::string display_name(std::string_view name) {
-  if (!may_hold_mapped_code(name) && is_valid_utf8(name)) return std::string(name);
-  return replace_invalid_utf8(name_to_host(name));
+namespace {
+
+bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_ascii_letter_or_digit(char c) { return is_ascii_letter(c) || (c >= '0' && c <= '9'); }
+
+// Where a drive path starts in a text: a letter, ":\", not inside a word
+// or after a separator (a server's path).
+bool drive_path_at(std::string_view text, size_t i) {
+  if (i + 2 >= text.size() || !is_ascii_letter(text[i]) || text[i + 1] != ':' || text[i + 2] != '\\') return false;
+  return i == 0 || (!is_ascii_letter_or_digit(text[i - 1]) && text[i - 1] != '/' && text[i - 1] != '\\');
+}
+
+// Where it ends: at the first character a carried path can't hold (a line
+// break, a colon, a wildcard, a quote mark "), where the next one starts, or
+// at the text's end. What
+// follows the path within that stretch holds no separator, so it is shown
+// the same either way.
+size_t drive_path_end(std::string_view text, size_t start) {
+  for (size_t i = start + 3; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if ((b < 0x80 && kMappedByte[b] && b != '\\') || drive_path_at(text, i)) return i;
+  }
+  return text.size();
+}
+
+std::string shown_plain(std::string_view text) {
+  if (!may_hold_mapped_code(text) && is_valid_utf8(text)) return std::string(text);
+  return replace_invalid_utf8(name_to_host(text));
+}
+
+}  // namespace
+
+bool display_may_differ(std::string_view text) {
+  return may_hold_mapped_code(text) || text.find(":\\") != std::string_view::npos;
+}
+
+std::string carried_name_from_typed(std::string_view typed) {
+  std::string out;
+  out.reserve(typed.size());
+  for (char ch : typed) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x80 && kMappedByte[b])
+      append_code(out, b);
+    else
+      out.push_back(ch);
+  }
+  return out;
+}
+
+std::string display_name(std::string_view text) {
+  if (text.find(":\\") == std::string_view::npos) return shown_plain(text);
+  std::string out;
+  size_t done = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!drive_path_at(text, i)) continue;
+    const size_t end = drive_path_end(text, i);
+    auto host = to_host(text.substr(i, end - i));
+    if (!host) continue;
+    out += shown_plain(text.substr(done, i - done));
+    out += replace_invalid_utf8(*host);
+    done = end;
+    i = end - 1;
+  }
+  out += shown_plain(text.substr(done));
+  return out;
 }
 
 }  // namespace orv::sys

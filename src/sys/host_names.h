@@ -33,12 +33,18 @@ bool host_name_is_plain(std::string_view host_name);
 
 // The text a user sees for a stored name, path or a text holding them: the
 // real characters of the host name, with U+FFFD for each byte that is not
-// UTF-8. For showing only: never turn it back into a name.
-std::string display_name(std::string_view name);
-// True when a carried name may hold one of the private-use codes; when false,
-// display_name gives the name back unchanged (names above the platform layer
-// are UTF-8): a quick test for callers that show many names.
+// UTF-8, and each path of this machine's drives in the host's form
+// ("C:\\home\\me" is "/home/me", "D:\\x" is "/mnt/usb/x"). The one place a
+// path becomes the text the window shows; for showing only: never turn it
+// back into a name or a path (stored values, the file log's records and the
+// pipe's answers keep the Windows form).
+std::string display_name(std::string_view text);
+// True when a carried name may hold one of the private-use codes.
 bool may_hold_mapped_code(std::string_view name);
+// True when display_name may change the text; when false, it gives the text
+// back unchanged (texts above the platform layer are UTF-8): a quick test for
+// callers that show many names.
+bool display_may_differ(std::string_view text);
 
 // A path step or the steps of a path as a user typed them, in the carried
 // form: each character a Windows path can't hold but a host name can (a
@@ -46,6 +52,10 @@ bool may_hold_mapped_code(std::string_view name);
 // name typed as it is shown reaches the same item. Separators, the wildcards
 // * and ? and the codes already carried stay as they are.
 std::string carried_from_typed(std::string_view typed);
+// A name as a user typed it where a whole name is meant (a rename field, a
+// new item's name): as carried_from_typed, the wildcards * and ? and a
+// backslash too (characters of the name, never wildcards or separators).
+std::string carried_name_from_typed(std::string_view typed);
 
 // The longest host name, in bytes.
 inline constexpr size_t kHostNameMax = 255;

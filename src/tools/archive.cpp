@@ -10,6 +10,7 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "sys/files.h"
+#include "sys/host_names.h"
 #include "vfs/archive_kind.h"
 #include "vfs/archive_reader.h"
 #include "vfs/free_name.h"
@@ -67,7 +68,7 @@ std::string archive_name_error(std::string_view typed, std::string_view folder, 
   std::string_view name = core::trim_white(typed);
   if (name.empty()) return {};
   if (auto problem = core::check_item_name(name)) return *problem;
-  const std::string target = core::join_path(folder, archive_file_name(name, kind_index));
+  const std::string target = core::join_path(folder, sys::carried_name_from_typed(archive_file_name(name, kind_index)));
   // The item's own entry counts, even a link whose target is gone.
   if (sys::file_info(target, /*follow_links=*/false))
     return i18n::translate("", "There's already something with that name there");

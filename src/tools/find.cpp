@@ -412,7 +412,7 @@ std::string find_status_text(const FindBatch& b, bool stopped) {
     extras += fill_placeholders(translate("", " · {0} in the system's search index, so searched directly"),
                                 {b.direct_folders == 1 ? translate("", "1 folder isn't")
                                                        : translate("", "some folders aren't")});
-  if (b.with_everything) extras += translate("", " · with Everything");
+  if (b.with_everything) extras += translate("", " · with the file-name index");
   std::string folders;
   if (b.folders_looked)
     folders = fill_placeholders(translate("", " in {0}"), {folders_text(b.folders_looked)});

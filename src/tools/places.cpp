@@ -4,6 +4,7 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "shell/shell_new.h"
+#include "sys/host_names.h"
 #include "sys/paths.h"
 #include "vfs/archive_kind.h"
 #include "sys/split.h"
@@ -81,6 +82,19 @@ std::optional<std::string> add_folder_to_list(std::string_view list, std::string
   while (!kept.empty() && (kept.back() == ';' || kept.back() == ' ' || kept.back() == '\t')) kept.remove_suffix(1);
   if (kept.empty()) return std::string(folder);
   return std::string(kept) + "; " + std::string(folder);
+}
+
+std::string shown_folder_list(std::string_view list) { return sys::display_name(list); }
+
+std::string stored_folder_list(std::string_view text) {
+  std::string out;
+  for (std::string_view part : sys::split(text, ';')) {
+    part = core::trim_white(part);
+    if (part.empty()) continue;
+    if (!out.empty()) out += "; ";
+    out += normalize_folder_text(part).value_or(std::string(part));
+  }
+  return out;
 }
 
 }  // namespace orv::tools

@@ -31,4 +31,12 @@ std::vector<std::string> resolve_folder_input(std::string_view text, const Norma
 // list already names that place or the folder is no plain place.
 std::optional<std::string> add_folder_to_list(std::string_view list, std::string_view folder);
 
+// A folder list as a folder field shows it: this machine's folders as host
+// paths ("/home/me; /mnt/usb").
+std::string shown_folder_list(std::string_view list);
+// A folder field's text as it is kept and compared: each part that names a
+// place in its regular Windows form (a host path mapped), the others as
+// typed, joined with "; ".
+std::string stored_folder_list(std::string_view text);
+
 }  // namespace orv::tools

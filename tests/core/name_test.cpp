@@ -9,47 +9,50 @@ namespace {
 
 constexpr const char* kEmpty = "The name is empty";
 constexpr const char* kReserved = "That name is reserved";
-constexpr const char* kEndDot = "A name can't end with a dot or a space";
+constexpr const char* kTooLong = "The name is too long";
 constexpr const char* kEmptyStep = "A folder name between backslashes is empty";
 
+// A new name is refused only where this file system can't hold it: "/",
+// NUL, "." and "..", more than 255 bytes. What a Windows path can't hold
+// (: * ? " < > | \\, control characters, a trailing dot or space, CON...) is
+// a name here.
 TEST(ItemName, Check) {
+  const std::string longest(255, 'x'), too_long(256, 'x');
+  // 85 characters of three bytes: 255 bytes; one more is too long.
+  std::string wide;
+  for (int i = 0; i < 85; ++i) wide += "\u20AC";
+  // 255 carried codes each stand for one byte on the disk.
+  std::string carried;
+  for (int i = 0; i < 255; ++i) carried += "\uF03A";
   struct Case {
     std::string name;
     std::optional<std::string> message;
   } cases[] = {
       {"", kEmpty},
       {"   ", kEmpty},
-      {"\t", kEmpty},  // white space wins over the control-character rule
+      {"\t", kEmpty},
       {"\u00a0\u3000", kEmpty},
-      {"a:b*c", "A name can't contain : *"},
-      {"a::b", "A name can't contain :"},
-      {"a:b:c", "A name can't contain :"},
-      {"a:b*c:d", "A name can't contain : * :"},
-      {"a\tb", "A name can't contain control characters"},
-      {"a\x1f:\x01", "A name can't contain control characters : control characters"},
-      {"<a|b>\"?/\\", "A name can't contain < | > \" ? / \\"},
-      {"a:b.", "A name can't contain :"},
+      {"what? a:b*c.txt", std::nullopt},
+      {"a:b*c", std::nullopt},
+      {"<a|b>\"?\\", std::nullopt},
+      {"a\tb", std::nullopt},
+      {"a/b", "A name can't contain /"},
+      {"/a/b/", "A name can't contain /"},
+      {std::string("a\0b", 3), "A name can't contain control characters"},
       {".", kReserved},
       {"..", kReserved},
-      {"...", kEndDot},
-      {"a.", kEndDot},
-      {"a ", kEndDot},
+      {"...", std::nullopt},
+      {"trailing dot.", std::nullopt},
+      {"a ", std::nullopt},
       {" a", std::nullopt},
-      {"a\u00a0", std::nullopt},  // only U+0020 counts as a trailing space
-      {"a\x7f", std::nullopt},
-      {"CON", "Windows reserves the name CON"},
-      {"con.txt", "Windows reserves the name CON"},
-      {"Con .txt", "Windows reserves the name CON"},
-      {"nul.tar.gz", "Windows reserves the name NUL"},
-      {"Lpt9.log", "Windows reserves the name LPT9"},
-      {"nul .txt", "Windows reserves the name NUL"},
-      {"aux\u3000.c", "Windows reserves the name AUX"},
-      {" con.txt", std::nullopt},
-      {"con1.txt", std::nullopt},
-      {"COM0", std::nullopt},
-      {"com10", std::nullopt},
-      {"CONIN$", std::nullopt},
-      {"xcon", std::nullopt},
+      {"CON", std::nullopt},
+      {"nul.tar.gz", std::nullopt},
+      {longest, std::nullopt},
+      {too_long, kTooLong},
+      {wide, std::nullopt},
+      {wide + "x", kTooLong},
+      {carried, std::nullopt},
+      {carried + "x", kTooLong},
       {"Straße ünïcode.txt", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(check_item_name(c.name), c.message) << c.name;
@@ -61,13 +64,18 @@ TEST(ItemName, ForbiddenChars) {
     std::vector<char32_t> chars;
   } cases[] = {
       {"plain name", {}},
-      {"a:b*c:d", {U':', U'*', U':'}},
-      {"a::b", {U':'}},
-      {"a:b:c", {U':'}},  // the letter between is not kept, so the two colons are neighbours
-      {"\t\n\t", {U'\t', U'\n', U'\t'}},
-      {"é|é|", {U'|'}},
+      {"a:b*c:d", {}},
+      {"a//b", {U'/'}},
+      {"a/b/c", {U'/'}},  // the letter between is not kept: the two are neighbours
+      {std::string("\0\0", 2), {U'\0'}},
   };
   for (const auto& c : cases) EXPECT_EQ(forbidden_name_chars(c.text), c.chars) << c.text;
+}
+
+TEST(ItemName, PlainSteps) {
+  for (const char* name : {"a.txt", "CON", "trailing.", "New Text Document"}) EXPECT_TRUE(is_plain_step(name)) << name;
+  for (const char* name : {"", "..", "a\\b", "a/b", "a:b", "a*", "q?", "\"x\"", "<>", "a|b", "a\tb"})
+    EXPECT_FALSE(is_plain_step(name)) << name;
 }
 
 TEST(ItemName, CheckWithFolders) {
@@ -80,10 +88,11 @@ TEST(ItemName, CheckWithFolders) {
       {"a\\\\b", kEmptyStep},
       {"\\a", kEmptyStep},
       {"a\\", kEmptyStep},
-      {"a\\con\\b", "Windows reserves the name CON"},
+      {"a\\con\\b", std::nullopt},
       {"a\\  \\b", kEmpty},
-      {"a.\\b", kEndDot},
-      {"a\\b:c", "A name can't contain :"},
+      {"a.\\b", std::nullopt},
+      {"a\\b:c", std::nullopt},
+      {"a\\b/c", "A name can't contain /"},
       {"", kEmpty},
   };
   for (const auto& c : cases) EXPECT_EQ(check_name_with_folders(c.name), c.message) << c.name;

@@ -37,13 +37,14 @@ TEST_F(Properties, TableRows) {
     EXPECT_EQ(p.label, c.label);
     EXPECT_EQ(p.category, c.category);
   }
-  // Keys are unique, every category is a known one, and 34 rows are the program's own.
+  // Keys are unique, every category is a known one but Programs (the other platform's resource fields,
+  // offered by no list here), and 34 rows are the program's own.
   std::set<std::string_view> keys;
   int own = 0;
   const auto cats = property_categories();
   for (const PropertyDef& p : PROPERTIES) {
     EXPECT_TRUE(keys.insert(p.key).second) << p.key;
-    EXPECT_NE(std::find(cats.begin(), cats.end(), p.category), cats.end()) << p.key;
+    EXPECT_EQ(std::find(cats.begin(), cats.end(), p.category) != cats.end(), p.category != "Programs") << p.key;
     own += is_own_property(p);
   }
   EXPECT_EQ(own, 34);

@@ -232,8 +232,7 @@ TEST_F(RenamePlanTest, InvalidNamesAndSubFolders) {
       {"2024\\photo.jpg", S::InvalidName, "A name can't contain \\"},
       {"..", S::InvalidName, "That name is reserved"},
       {"../x.jpg", S::InvalidName, "A name can't contain /"},
-      {"a:b.jpg", S::InvalidName, "A name can't contain :"},
-      {"con.jpg", S::InvalidName, "Windows reserves the name CON"},
+      {"a/b.jpg", S::InvalidName, "A name can't contain /"},
       {"", S::InvalidName, "The name is empty"},
   };
   for (const auto& c : cases) {

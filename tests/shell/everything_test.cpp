@@ -289,7 +289,7 @@ TEST_F(EverythingPeer, PagesThroughTheAnswers) {
   sink.post = [&](std::vector<std::string> m, uint64_t) { handed.insert(handed.end(), m.begin(), m.end()); };
 
   EXPECT_FALSE(everything_db_loaded());
-  EXPECT_EQ(everything_search("x", cancel, ctx), "Everything isn't running");
+  EXPECT_EQ(everything_search("x", cancel, ctx), "The file-name index isn't in use");
 
   start_peer("OrvTestEverything", [](std::string_view t) -> std::optional<std::vector<std::string>> {
     return made_up_index(t);
@@ -339,12 +339,12 @@ TEST_F(EverythingPeer, SilenceAndAForeignFolder) {
   FindResultSink sink;
   FindIndexContext ctx;
   ctx.sink = &sink;
-  EXPECT_EQ(everything_search("slow", cancel, ctx), "Everything didn't answer in time");
+  EXPECT_EQ(everything_search("slow", cancel, ctx), "The file-name index didn't answer in time");
 
   // A message folder that others could reach is not used.
   ::chmod((runtime_.host() + "/orvanel-msg").c_str(), 0755);
   EXPECT_FALSE(sys::find_window("OrvTestEverything"));
-  EXPECT_EQ(everything_search("x", cancel, ctx), "Everything isn't running");
+  EXPECT_EQ(everything_search("x", cancel, ctx), "The file-name index isn't in use");
 }
 
 // A locate index of the folder "tree" of the temp folder: the database's
@@ -446,7 +446,7 @@ TEST(EverythingLocate, TheIndexStandsInOnceStarted) {
   FindIndexContext ctx;
   ctx.sink = &sink;
   EXPECT_FALSE(everything_db_loaded());
-  EXPECT_EQ(everything_search("x", cancel, ctx), "Everything isn't running");
+  EXPECT_EQ(everything_search("x", cancel, ctx), "The file-name index isn't in use");
   ASSERT_TRUE(start_everything("C:\\usr\\bin\\plocate"));
   const bool readable = sys::locate_program() && sys::locate_database_readable(sys::default_locate_database());
   EXPECT_EQ(everything_db_loaded(), readable);

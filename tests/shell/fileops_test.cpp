@@ -73,9 +73,9 @@ TEST_F(TrashTest, RecycleListAndRestore) {
   int found = 0;
   for (const auto& s : *listed) {
     if (s.name != "a.txt" && s.name != "folder") continue;
-    if (!s.type_text.ends_with(dir_.win_path("work"))) continue;
+    if (!s.type_text.ends_with(dir_.host_path("work"))) continue;
     ++found;
-    EXPECT_EQ(s.type_text, "Deleted from " + dir_.win_path("work"));
+    EXPECT_EQ(s.type_text, "Deleted from " + dir_.host_path("work"));  // as this machine names it
     EXPECT_FALSE(s.is_filesystem);
     EXPECT_TRUE(s.path.starts_with(kRecycleBinPath));
     EXPECT_EQ(s.is_folder, s.name == "folder");
@@ -135,7 +135,7 @@ TEST_F(TrashTest, EveryNameRecyclesListsAndRestores) {
   ASSERT_TRUE(listed);
   std::vector<std::string> names;
   for (const auto& s : *listed)
-    if (s.type_text == "Deleted from " + dir_.win() + "\\12:30 odd") names.push_back(s.name);
+    if (s.type_text == "Deleted from " + dir_.host() + "/12:30 odd") names.push_back(s.name);  // as this machine names it
   std::vector<std::string> want;
   for (const auto& n : test::odd_names()) want.push_back(sys::name_from_host(n.host));
   std::sort(names.begin(), names.end());

@@ -66,8 +66,8 @@ TEST(Places, KnownFoldersFromTheUserFolders) {
                              {"Pictures", h + "\\Bilder", false},
                              {"Music", h + "\\Music", false},
                              {"Videos", dir.win_path("films"), false},
-                             {drive_place("C:\\").label, "C:\\", true},
-                             {"Optical (D:)", "D:\\", true}};
+                             {"File System", "C:\\", true},
+                             {volume_label("D:\\").value_or(dir.host_path("disc")), "D:\\", true}};
   EXPECT_EQ(places, want);
   sys::set_drives_for_testing({});
 }
@@ -108,9 +108,11 @@ TEST(Places, Drives) {
   EXPECT_EQ(drive_roots_of(longer).front().size(), 512u);  // at most 512 units read
   sys::set_drives_for_testing({{'C', "/", "", "ext4"}, {'E', "/tmp", "", "iso9660"}, {'F', "/var", "", "tmpfs"}});
   EXPECT_EQ(logical_drive_mask(), (1u << 2) | (1u << 4) | (1u << 5));
-  EXPECT_EQ(drive_place("E:\\\\").label, "Optical (E:)");  // two backslashes: the same label
-  EXPECT_EQ(drive_place("F:\\").label, "Drive (F:)");
-  EXPECT_EQ(drive_place("C:\\").label, volume_label("C:\\").value_or("Local Disk") + " (C:)");
+  // The desktop's names: the file system's root, else a volume's label or the folder it is mounted in.
+  EXPECT_EQ(drive_place("E:\\\\").label, volume_label("E:\\").value_or("/tmp"));  // two backslashes: the same
+  EXPECT_EQ(drive_place("F:\\").label, volume_label("F:\\").value_or("/var"));
+  EXPECT_EQ(drive_place("C:\\").label, "File System");
+  for (const Place& p : list_drive_places()) EXPECT_EQ(p.label.find(':'), std::string::npos) << p.label;
   EXPECT_EQ(list_drive_places().size(), 3u);
   EXPECT_EQ(fixed_drive_with_label("  no such label  "), std::nullopt);
   if (auto label = volume_label("C:\\")) {
@@ -141,8 +143,11 @@ TEST(ShellFolders, NamespacePathsAndThisPc) {
   EXPECT_EQ((*pc)[0].path, "C:\\");
   EXPECT_TRUE((*pc)[0].is_folder);
   EXPECT_TRUE((*pc)[0].is_filesystem);
-  EXPECT_EQ((*pc)[1].name, "Optical (E:)");
-  EXPECT_EQ(shell_display_name("E:\\"), "Optical (E:)");
+  // The volumes as the desktop names them: the file system's root, a mounted one by its folder.
+  EXPECT_EQ((*pc)[0].name, "File System");
+  EXPECT_EQ((*pc)[1].name, volume_label("E:\\").value_or("/tmp"));
+  EXPECT_EQ(shell_display_name("E:\\"), (*pc)[1].name);
+  EXPECT_EQ(shell_display_name(std::string(kThisPcPath)), "Computer");
   sys::set_drives_for_testing({});
   EXPECT_EQ(shell_display_name(std::string(kRecycleBinPath)), "Recycle Bin");
   EXPECT_EQ(shell_display_name("::{00000000-0000-0000-0000-000000000000}"), "::{00000000-0000-0000-0000-000000000000}");

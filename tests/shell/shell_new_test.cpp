@@ -97,7 +97,7 @@ TEST_F(ShellNewTest, LabelsAndNamesFallBack) {
   raw(".ind\\ShellNew", "NullFile", sys::REG_SZ, {});
   text("indfile", "FriendlyTypeName", "Indirect Type");
   // Names from the registry that break the name rules fall back to the default.
-  for (const char* bad : {"a\\b", "..", "say \"hi\"", "x/y", "con"}) {
+  for (const char* bad : {"a\\b", "..", "say \"hi\"", "x/y", "a:b"}) {
     text(".nm\\ShellNew", "ItemName", bad);
     raw(".nm\\ShellNew", "NullFile", sys::REG_SZ, {});
     text(".nm\\ShellNew", "MenuText", "Named");

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "sys/paths.h"
 #include "sys/utf8.h"
 
 namespace orv::sys {
@@ -50,9 +51,41 @@ TEST(HostNames, TableOfCases) {
 }
 
 TEST(HostNames, WholePathsMapStepByStep) {
-  EXPECT_EQ(display_name("C:\\tmp\\12\uF03A30\\a\uF0E9"), "C:\\tmp\\12:30\\a\uFFFD");
   EXPECT_EQ(name_to_host("/tmp/12\uF03A30/x"), "/tmp/12:30/x");
   EXPECT_EQ(display_name("Couldn't copy 12\uF03A30.txt: access denied"), "Couldn't copy 12:30.txt: access denied");
+}
+
+// A path of this machine is shown as the host's path, alone or in a text,
+// with the real characters of its names; what is no drive path stays.
+TEST(HostNames, ShownPathsAreHostPaths) {
+  set_drives_for_testing({{'C', "/", "/dev/vda", "ext4"}, {'D', "/mnt/data", "/dev/vdb", "ext4"}});
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\tmp\\12\uF03A30\\a\uF0E9", "/tmp/12:30/a\uFFFD"},
+      {"C:\\", "/"},
+      {"c:\\Users\\me\\", "/Users/me"},
+      {"D:\\x\\y.txt", "/mnt/data/x/y.txt"},
+      {"D:\\", "/mnt/data"},
+      {"C:\\tmp\\a.zip\\docs\\b.txt", "/tmp/a.zip/docs/b.txt"},
+      {"C:\\a\uF05Cb", "/a\\b"},  // a backslash of a name is no separator
+      // In a text: each path up to a character a path can't hold.
+      {"Couldn't copy C:\\tmp\\my file.txt: access denied", "Couldn't copy /tmp/my file.txt: access denied"},
+      {"\u201CC:\\a\\b\u201D", "\u201C/a/b\u201D"},
+      {"From C:\\a to D:\\b\n(C:\\c)", "From /a to /mnt/data/b\n(/c)"},
+      {"Deleted from C:\\tmp\\12\uF03A30", "Deleted from /tmp/12:30"},
+      // Not a path of a drive here: as it is.
+      {"E:\\x", "E:\\x"},
+      {"\\\\server\\share\\x", "\\\\server\\share\\x"},
+      {"ftp://host/C:\\x", "ftp://host/C:\\x"},
+      {"AC:\\x", "AC:\\x"},
+      {"C:", "C:"},
+      {"C:x", "C:x"},
+      {"", ""},
+  };
+  for (const auto& [text, shown] : cases) {
+    EXPECT_EQ(display_name(text), shown) << text;
+    EXPECT_TRUE(display_may_differ(text) || std::string_view(text) == shown) << text;
+  }
+  set_drives_for_testing({});
 }
 
 // A name typed as it is shown reaches the same carried name; what a path

@@ -75,8 +75,9 @@ TEST(ArchiveDialogRules, WhatStopsCreate) {
   EXPECT_EQ(archive_name_error("report", t.win(), 1), "");
   // A link counts even when its target is gone.
   EXPECT_EQ(archive_name_error("gone", t.win(), 0), taken);
-  EXPECT_NE(archive_name_error("a:b", t.win(), 0), "");
-  EXPECT_NE(archive_name_error("a:b", t.win(), 0), taken);
+  // A name this file system holds is taken as it is typed; "/" is not.
+  EXPECT_EQ(archive_name_error("a:b*", t.win(), 0), "");
+  EXPECT_EQ(archive_name_error("a/b", t.win(), 0), "A name can't contain /");
   EXPECT_EQ(archive_name_error("..", t.win(), 0), "That name is reserved");
 }
 

@@ -340,7 +340,7 @@ TEST(FindStatus, TheLineOfEachState) {
   b.direct_folders = 1;
   EXPECT_EQ(find_status_text(b, true),
             "Stopped: found 3 items in 1,234 folders \u00b7 1 folder isn't in the system's search index, so searched "
-            "directly \u00b7 with Everything");
+            "directly \u00b7 with the file-name index");
   FindBatch none;
   none.done = true;
   none.folders_looked = 1;

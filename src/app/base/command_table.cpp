@@ -212,7 +212,6 @@ std::string command_menu_text(const records::Config& config, std::string_view id
 }
 
 std::string menu_entry_text(std::string_view id) {
-  if (id == "prefs") return std::string(i18n::tr("Settings"));
   if (id == "view") return std::string(i18n::tr("View and sorting"));
   if (id == "search.box") return std::string(i18n::tr("Search this folder"));
   if (const CommandDef* def = find_command(id)) return std::string(i18n::tr(def->menu_text));

@@ -40,6 +40,11 @@ bool known_item(const records::Item& item) {
 
 }  // namespace
 
+std::string shown_toolbar_name(const records::Toolbar& toolbar) {
+  if (toolbar.id == "main" && (toolbar.name == "Main" || toolbar.name == i18n::tr("Main"))) return std::string(i18n::tr("Main"));
+  return toolbar.name;
+}
+
 records::Toolbar default_main_toolbar() {
   records::Toolbar t;
   t.id = "main";

@@ -15,6 +15,9 @@ namespace orv::app {
 
 // The full Main toolbar the program comes with.
 records::Toolbar default_main_toolbar();
+// A toolbar's name as shown: the built-in main toolbar under its default
+// name in the user's language, whichever language made it; others as named.
+std::string shown_toolbar_name(const records::Toolbar& toolbar);
 // The short Main toolbar of the simple start (8 items).
 records::Toolbar simple_main_toolbar();
 // One key text per item of a toolbar: a button's command id, "menu:" and a

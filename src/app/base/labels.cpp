@@ -115,6 +115,13 @@ sys::Expected<std::vector<std::optional<std::string>>, std::string> assign_label
   return take_label_change(paths, label_id, true);
 }
 
+std::string shown_label_name(std::string_view name) {
+  for (const char* english : {ORV_N("Important"), ORV_N("Orange"), ORV_N("Yellow"), ORV_N("Green"), ORV_N("Blue"),
+                              ORV_N("Purple")})
+    if (name == english) return std::string(i18n::tr(english));
+  return std::string(name);
+}
+
 void seed_default_labels() {
   store::Store s = labels_store();
   if (!s) return;

@@ -48,6 +48,10 @@ sys::Expected<std::vector<std::optional<std::string>>, std::string> assign_label
 // Reloads the labels and assignments from the store (a new table gets the
 // six default labels).
 void seed_default_labels();
+// A label's name as shown: one of the built-in labels under its English name
+// (the name it got when the store was made in English) in the user's
+// language; any other name as it is.
+std::string shown_label_name(std::string_view name);
 
 // Start-up: keeps the store and fills the registry.
 void load_labels(const store::Store& store);

@@ -85,14 +85,16 @@ std::vector<size_t> page_preferences(uint32_t page, std::string_view search) {
   std::vector<size_t> shown;
   const auto& table = preferences();
   for (size_t i = 0; i < table.size(); ++i)
-    if (pref_belongs_under(table[i].section, page) && pref_matches_search(table[i], search)) shown.push_back(i);
+    if (pref_section_offered(table[i].section) && pref_belongs_under(table[i].section, page) &&
+        pref_matches_search(table[i], search))
+      shown.push_back(i);
   return shown;
 }
 
 uint32_t page_for_search(uint32_t page, std::string_view search) {
   if (!page_preferences(page, search).empty()) return page;
   for (const PrefDef& p : preferences())
-    if (pref_matches_search(p, search)) return p.section;
+    if (pref_section_offered(p.section) && pref_matches_search(p, search)) return p.section;
   return page;
 }
 
@@ -138,7 +140,7 @@ std::vector<PrefSectionData> pref_section_rows(std::string_view search) {
   const auto& sections = pref_sections();
   const bool searching = pref_search_active(search);
   std::vector<PrefSectionData> rows;
-  for (uint32_t k = 0; k < sections.size(); ++k) {
+  for (uint32_t k = 0; k < sections.size() && sections[k].offered; ++k) {
     PrefSectionData r;
     r.title = std::string(i18n::tr(sections[k].name));
     r.level = sections[k].level;
@@ -151,6 +153,7 @@ std::vector<PrefSectionData> pref_section_rows(std::string_view search) {
 std::vector<PaletteSetting> palette_settings() {
   std::vector<PaletteSetting> out;
   for (const PrefDef& p : preferences()) {
+    if (!pref_section_offered(p.section)) continue;
     PaletteSetting s;
     s.label = std::string(i18n::tr(p.label));
     s.detail = i18n::fill_placeholders(i18n::tr("Preferences › {0}"), {section_title(p.section)});

@@ -58,10 +58,11 @@ const std::array<PrefSection, 16>& pref_sections() {
       {ORV_N("Rename"), 1},
       {ORV_N("Tools"), 0},
       {ORV_N("Find"), 1},
-      {ORV_N("PowerToys"), 1},
       {ORV_N("Navigation"), 0},
       {ORV_N("Bars"), 1},
       {ORV_N("Items"), 1},
+      // The settings of the other platform's companion tools, kept with nothing behind them: no page shows them.
+      {ORV_N("PowerToys"), 1, false},
   }};
   return kSections;
 }
@@ -80,37 +81,37 @@ const std::vector<PrefDef>& preferences() {
       yes_no("tips.show", true, 1, ORV_N("Tips"), ORV_N("Show a tip of the day"),
              ORV_N("The first time Orvanel starts each day. The tip's own Don't show tips button turns this off "
                    "too.")),
-      yes_no("hotkey.enabled", true, 1, ORV_N("Shortcut"), ORV_N("Win+Shift+E opens a window from anywhere"),
+      yes_no("hotkey.enabled", true, 1, ORV_N("Shortcut"), ORV_N("Super+Shift+E opens a window from anywhere"),
              ORV_N("Takes effect the next time Orvanel starts.")),
-      yes_no("bar.favorites", true, 14, ORV_N("Bars"), ORV_N("Show the favorites bar"),
+      yes_no("bar.favorites", true, 13, ORV_N("Bars"), ORV_N("Show the favorites bar"),
              ORV_N("Favorites, the drives and the search box, under the toolbar. View > Toolbars hides it too; "
                    "Ctrl+E still opens the search box.")),
-      yes_no("bar.tabs", true, 14, ORV_N("Bars"), ORV_N("Show the tab bar"),
+      yes_no("bar.tabs", true, 13, ORV_N("Bars"), ORV_N("Show the tab bar"),
              ORV_N("Each display's tabs. Hidden, Ctrl+Tab still goes from tab to tab. View > Toolbars hides it "
                    "too.")),
-      yes_no("bar.address", true, 14, ORV_N("Bars"), ORV_N("Show the address bar"),
+      yes_no("bar.address", true, 13, ORV_N("Bars"), ORV_N("Show the address bar"),
              ORV_N("Each display's Back, Forward and Up and where it is. Hidden, Ctrl+L still types a path. View > "
                    "Toolbars hides it too.")),
-      yes_no("bar.drives", true, 14, ORV_N("Bars"), ORV_N("Show the drives bar"),
+      yes_no("bar.drives", true, 13, ORV_N("Bars"), ORV_N("Show the drives bar"),
              ORV_N("Quick access and a button for each drive, at the right of the favorites bar.")),
-      yes_no("tips.items", true, 15, ORV_N("Info tips"), ORV_N("Show an item's details when the pointer rests on it"),
+      yes_no("tips.items", true, 14, ORV_N("Info tips"), ORV_N("Show an item's details when the pointer rests on it"),
              ORV_N("Type, size and date; for a folder, its size too, while Work out folder sizes is on.")),
-      choice("keys.backspace", 0, {ORV_N("The previous folder (Back)"), ORV_N("The folder above (Up)")}, 15,
+      choice("keys.backspace", 0, {ORV_N("The previous folder (Back)"), ORV_N("The folder above (Up)")}, 14,
              ORV_N("Keys"), ORV_N("Backspace goes to"),
              ORV_N("In the file list and the folder tree. Alt+Left goes back and Alt+Up goes up whichever you "
                    "pick.")),
-      yes_no("sizes.auto", true, 15, ORV_N("Folder sizes"), ORV_N("Work out folder sizes"),
+      yes_no("sizes.auto", true, 14, ORV_N("Folder sizes"), ORV_N("Work out folder sizes"),
              ORV_N("As each folder opens, and in a folder's info tip; local folders only. It reads every folder "
                    "below, so turning it off saves disk work in big folders. View > Calculate folder sizes still "
                    "does it on request.")),
-      yes_no("formats.remember", false, 15, ORV_N("Folder formats"),
+      yes_no("formats.remember", false, 14, ORV_N("Folder formats"),
              ORV_N("Remember each folder's format when you change it"),
              ORV_N("The view, columns and sorting come back next time. Formats saved for a folder still come "
                    "first.")),
-      yes_no("thumbs.fill", false, 15, ORV_N("Thumbnails"), ORV_N("Crop thumbnails to fill their squares"),
+      yes_no("thumbs.fill", false, 14, ORV_N("Thumbnails"), ORV_N("Crop thumbnails to fill their squares"),
              ORV_N("Pictures fill the whole square and lose a little at the edges. Otherwise each one fits inside "
                    "it. The Crop button beside the thumbnail size slider does the same.")),
-      yes_no("icons.overlays", true, 15, ORV_N("Icons"), ORV_N("Show icon overlays"),
+      yes_no("icons.overlays", true, 14, ORV_N("Icons"), ORV_N("Show icon overlays"),
              ORV_N("The marks the desktop puts on icons: a link's arrow. F5 asks for them again.")),
       choice("theme.mode", 0, {ORV_N("Follow the desktop"), ORV_N("Light"), ORV_N("Dark")}, 4, ORV_N("Theme"),
              ORV_N("Colors"), ORV_N("Changes as soon as you pick it.")),
@@ -131,8 +132,8 @@ const std::vector<PrefDef>& preferences() {
              ORV_N("Shift+Delete always asks, because it can't be undone.")),
       yes_no("confirm.each", false, 7, ORV_N("Recycle Bin"), ORV_N("Ask about each item when deleting several"),
              ORV_N("Each one gets Delete or Keep; what you keep stays where it is.")),
-      text("hide.always", "", 15, ORV_N("Hidden everywhere"), ORV_N("Hide these names in every folder"),
-           ORV_N("Separate them with ; such as desktop.ini; Thumbs.db; *.tmp. Show all in the filter bar shows them "
+      text("hide.always", "", 14, ORV_N("Hidden everywhere"), ORV_N("Hide these names in every folder"),
+           ORV_N("Separate them with ; such as .directory; *.tmp; *~. Show all in the filter bar shows them "
                  "again.")),
       yes_no("zip.browse", true, 8, ORV_N("Opening"), ORV_N("Open archives as folders"),
              ORV_N("Zip, 7z, tar, gzip, bzip2 and RAR. Otherwise double-clicking one opens it in its usual "
@@ -147,17 +148,17 @@ const std::vector<PrefDef>& preferences() {
              ORV_N("Pressing F2 again moves on: the name, all of it, then the extension.")),
       yes_no("find.subfolders", true, 11, ORV_N("Find"), ORV_N("Look in subfolders too"),
              ORV_N("What the Subfolders box starts as.")),
-      yes_no("find.everything", true, 11, ORV_N("Find"), ORV_N("Use Everything when it's running"),
-             ORV_N("Everything, the free search tool from voidtools, keeps a list of every file on your drives. "
-                   "With it running, Find asks it by name and answers in a moment, even for a whole drive. Without "
-                   "it, Find looks through the folders as usual.")),
-      yes_no("powertoys.peek", true, 12, ORV_N("PowerToys"), ORV_N("Space opens PowerToys Peek"),
+      yes_no("find.everything", true, 11, ORV_N("Find"), ORV_N("Use the file-name index when there is one"),
+             ORV_N("The locate database (plocate) keeps a list of every file name on this machine. With one, Find "
+                   "asks it by name and answers in a moment, even for a whole disk. Without it, Find looks through "
+                   "the folders as usual.")),
+      yes_no("powertoys.peek", true, 15, ORV_N("PowerToys"), ORV_N("Space opens PowerToys Peek"),
              ORV_N("With PowerToys installed and its Peek on, Space shows the selection in Peek. Orvanel's own "
-                   "Quick peek is used otherwise, and for items on a server, in a zip or in a place such as This PC.")),
-      yes_no("powertoys.preview", true, 12, ORV_N("PowerToys"), ORV_N("The preview pane uses PowerToys' previewers"),
+                   "Quick peek is used otherwise, and for items on a server, in a zip or in a place such as Computer.")),
+      yes_no("powertoys.preview", true, 15, ORV_N("PowerToys"), ORV_N("The preview pane uses PowerToys' previewers"),
              ORV_N("Markdown, code, SVG and PDF files show through them when PowerToys has its previewers on. Off, "
                    "Orvanel's own views come first.")),
-      yes_no("powertoys.newplus", true, 12, ORV_N("PowerToys"), ORV_N("File > New offers New+ templates"),
+      yes_no("powertoys.newplus", true, 15, ORV_N("PowerToys"), ORV_N("File > New offers New+ templates"),
              ORV_N("Your PowerToys New+ templates (files and folders) are listed under the kinds the desktop "
                    "offers, with PowerToys installed and New+ on.")),
       choice("ui.language", 0,
@@ -248,6 +249,10 @@ bool pref_matches_search(const PrefDef& pref, std::string_view search) {
          holds(pref_sections()[pref.section].name);
 }
 
+bool pref_section_offered(uint32_t section) {
+  return section < pref_sections().size() && pref_sections()[section].offered;
+}
+
 std::string section_title(uint32_t index) {
   const auto& sections = pref_sections();
   const PrefSection& row = sections[index];
@@ -260,7 +265,8 @@ std::string section_title(uint32_t index) {
 
 std::vector<std::pair<uint32_t, std::string>> preference_pages() {
   std::vector<std::pair<uint32_t, std::string>> pages;
-  for (uint32_t i = 0; i < pref_sections().size(); ++i) pages.emplace_back(i, section_title(i));
+  for (uint32_t i = 0; i < pref_sections().size(); ++i)
+    if (pref_sections()[i].offered) pages.emplace_back(i, section_title(i));
   return pages;
 }
 

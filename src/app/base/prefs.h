@@ -35,7 +35,14 @@ struct PrefDef {
 struct PrefSection {
   std::string_view name;
   uint32_t level = 0;  // 0 a page, 1 a sub-page of the nearest page above
+  // False: its settings are kept, with nothing behind them here; the
+  // dialog, its search and the palette don't offer them (such sections come
+  // last, so that the pages keep their places).
+  bool offered = true;
 };
+
+// Whether the dialog offers the rows of that section.
+bool pref_section_offered(uint32_t section);
 
 const std::vector<PrefDef>& preferences();
 const std::array<PrefSection, 16>& pref_sections();

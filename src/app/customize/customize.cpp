@@ -198,7 +198,7 @@ void ask_rename_toolbar(WindowState& w) {
   p.title = tr("Rename the toolbar");
   p.label = tr("A new name for it.");
   p.ok_text = tr("Rename");
-  p.text = config.toolbars[chosen_toolbar(w, config)].name;
+  p.text = shown_toolbar_name(config.toolbars[chosen_toolbar(w, config)]);
   open_window_prompt(w, p, [](WindowState& window, const std::string& text, bool) {
     return customize_rename_toolbar(window, text);
   });
@@ -271,7 +271,7 @@ void show_customize_commands(WindowState& w) {
   std::vector<ui::CustomizeToolbarEntry> bars;
   for (const records::Toolbar& bar : config.toolbars) {
     ui::CustomizeToolbarEntry e;
-    e.name = q(bar.name);
+    e.name = q(shown_toolbar_name(bar));
     e.shown = bar.shown;
     bars.push_back(e);
   }

@@ -57,7 +57,7 @@ void ask_host_key(WindowState& w, size_t display, const std::string& folder, con
     p.keys_decline = true;
   } else {
     p.title = i18n::fill_placeholders(tr("Trust {0}?"), {key.host});
-    p.label = i18n::fill_placeholders(tr("This PC hasn't connected to {0} before. Its {1} key's fingerprint is\n{2}\nIf "
+    p.label = i18n::fill_placeholders(tr("This computer hasn't connected to {0} before. Its {1} key's fingerprint is\n{2}\nIf "
                                    "that's the one its owner gave you, trust it from now on."),
                                 {key.host, key.key_type, fingerprint});
     p.ok_text = tr("Trust it");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/labels.h"
 #include "core/path.h"
 #include "i18n/translate.h"
 #include "shell/drag_drop.h"
@@ -121,7 +122,7 @@ std::vector<ChoiceRow> label_rows(const std::vector<LabelChoice>& labels, const 
   std::vector<ChoiceRow> rows;
   for (const LabelChoice& l : labels) {
     ChoiceRow r;
-    r.label = l.name;
+    r.label = shown_label_name(l.name);
     r.label_id = l.id;
     r.checked = common && *common == l.name;
     rows.push_back(std::move(r));

@@ -48,9 +48,4 @@ std::vector<FavoritePlaceRow> favorite_place_rows(const std::vector<store::Favor
   return rows;
 }
 
-std::string drive_button_label(std::string_view root) {
-  while (!root.empty() && root.back() == '\\') root.remove_suffix(1);
-  return std::string(root);
-}
-
 }  // namespace orv::app

@@ -40,7 +40,5 @@ std::vector<FavoritePlaceRow> favorite_place_rows(const std::vector<store::Favor
                                                   const std::string& bar_label,
                                                   const std::string& new_branch_label);
 
-// A drive's text on its button: its root without trailing backslashes ("C:").
-std::string drive_button_label(std::string_view root);
 
 }  // namespace orv::app

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/base/drives.h"
+#include "sys/host_names.h"
 #include "app/base/qt_text.h"
 #include "app/display/navigation.h"
 #include "app/display/pictures.h"
@@ -379,8 +380,9 @@ void apply_drives_bar(WindowState& w) {
     if (!p.is_drive) continue;
     ui::DriveBarRow r;
     if (auto icon = small_icon_for_path(p.path)) r.picture = *icon;
-    r.label = q(drive_button_label(p.path));
-    r.tip = q(p.label);
+    // The volume by the desktop's name for it, its folder as the tip.
+    r.label = q(p.label);
+    r.tip = q(sys::display_name(p.path));
     rows.push_back(std::move(r));
     f.drive_paths.push_back(p.path);
   }

@@ -125,7 +125,7 @@ void open_convert_dialog(WindowState& w, size_t display) {
   pending.format = options.format;
   const std::string what =
       pictures.size() == 1
-          ? "\u201C" + core::path_leaf_name(pictures.front()) + "\u201D"
+          ? i18n::quoted(core::path_leaf_name(pictures.front()))
           : fill_placeholders(translate("", "{0} pictures"), {std::to_string(pictures.size())});
   ui::ConvertState* s = convert_ui(w);
   s->set_title(q(fill_placeholders(translate("", "Convert {0}"), {what})));

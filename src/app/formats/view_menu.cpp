@@ -24,10 +24,10 @@ std::string view_text(const char* text) { return std::string(i18n::tr(text)); }
 
 std::string flat_view_label(FlatView v) {
   switch (v) {
-    case FlatView::Off: return view_text("Off");
-    case FlatView::FoldersAndFiles: return view_text("Folders and files");
-    case FlatView::FilesOnly: return view_text("Files only");
-    case FlatView::GroupedByFolder: return view_text("Grouped by folder");
+    case FlatView::Off: return view_text(ORV_N("Off"));
+    case FlatView::FoldersAndFiles: return view_text(ORV_N("Folders and files"));
+    case FlatView::FilesOnly: return view_text(ORV_N("Files only"));
+    case FlatView::GroupedByFolder: return view_text(ORV_N("Grouped by folder"));
   }
   return {};
 }
@@ -65,28 +65,28 @@ void open_view_menu(WindowState& w, double x, double y) {
   }
   menu.separator();
   const std::pair<const char*, core::FolderPlacement> placements[] = {
-      {"Folders before files", core::FolderPlacement::First},
-      {"Folders after files", core::FolderPlacement::Last},
-      {"Folders mixed with files", core::FolderPlacement::Mixed}};
+      {ORV_N("Folders before files"), core::FolderPlacement::First},
+      {ORV_N("Folders after files"), core::FolderPlacement::Last},
+      {ORV_N("Folders mixed with files"), core::FolderPlacement::Mixed}};
   for (const auto& [label, p] : placements)
     menu.add(menu_row_of(view_text(label), f.sort.folders == p),
              [d, p](WindowState& window) { set_display_folder_placement(window, d, p); });
   menu.separator();
-  menu.add(menu_row_of(view_text("Group by"), false,
-                  f.group_by ? core::group_by_label(*f.group_by) : view_text("Not grouped"), true),
+  menu.add(menu_row_of(view_text(ORV_N("Group by")), false,
+                  f.group_by ? core::group_by_label(*f.group_by) : view_text(ORV_N("Not grouped")), true),
            [d, x, y](WindowState& window) { open_grouping_menu(window, d, x, y); });
   menu.separator();
-  menu.add(menu_row_of(view_text("Show hidden items"), f.show_hidden), [d](WindowState& window) {
+  menu.add(menu_row_of(view_text(ORV_N("Show hidden items")), f.show_hidden), [d](WindowState& window) {
     change_display_format(window, d, [](core::FolderFormat& g) { g.show_hidden = !g.show_hidden; });
   });
-  menu.add(menu_row_of(view_text("Calculate folder sizes")),
+  menu.add(menu_row_of(view_text(ORV_N("Calculate folder sizes"))),
            [d](WindowState& window) { run_command(window, "folder.sizes", CommandCall{.display = d}); });
-  menu.add(menu_row_of(view_text("Flat view"), false, tab->flat_view == FlatView::Off ? std::string() : flat_view_label(tab->flat_view),
+  menu.add(menu_row_of(view_text(ORV_N("Flat view")), false, tab->flat_view == FlatView::Off ? std::string() : flat_view_label(tab->flat_view),
                   true),
            [d, x, y](WindowState& window) { open_flat_view_menu(window, d, x, y); });
   menu.separator();
-  menu.add(menu_row_of(view_text("Folder format…")), [d](WindowState& window) { open_format_dialog(window, d); });
-  menu.add(menu_row_of(view_text("Save as default format")), [d](WindowState& window) {
+  menu.add(menu_row_of(view_text(ORV_N("Folder format…"))), [d](WindowState& window) { open_format_dialog(window, d); });
+  menu.add(menu_row_of(view_text(ORV_N("Save as default format"))), [d](WindowState& window) {
     if (d < window.displays.size()) save_default_format(window, d, display_active_tab(window, d)->format);
   });
   show_popup_menu(w, MenuKind::Actions, d, std::move(menu.rows), std::move(menu.actions), x, y, true, -1);

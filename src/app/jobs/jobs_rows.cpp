@@ -16,7 +16,7 @@ namespace {
 using i18n::fill_placeholders;
 using i18n::translate;
 
-std::string quoted(const std::string& s) { return "\u201C" + s + "\u201D"; }
+std::string quoted(const std::string& s) { return i18n::quoted(s); }
 
 // The names a question lists: the first six, then how many more there are.
 std::vector<std::string> listed_names(const std::vector<std::string>& names) {
@@ -69,8 +69,10 @@ std::string job_status_text(const JobRow& row) {
 
 std::string job_files_text(const JobRow& row) {
   if (row.files_total == 0) return {};
-  return fill_placeholders(translate("", "{0} of {1} files"),
-                           {core::group_digits(row.files_done), core::group_digits(row.files_total)});
+  // The word follows the total: "0 of 1 file", "1 of 3 files".
+  const auto total = int64_t(std::min<uint64_t>(row.files_total, INT64_MAX));
+  return fill_placeholders(i18n::translate_plural("", "{0} of {1} file", "{0} of {1} files", total),
+                           {core::group_digits(row.files_done), core::group_digits(row.files_total)}, total);
 }
 
 void take_progress(JobRow& row, int64_t now_ms, uint64_t files_done, uint64_t files_total, uint64_t bytes_done,
@@ -183,8 +185,12 @@ Question delete_question(const std::vector<std::string>& paths, size_t read_only
   }
   if (server)
     q.message = translate("", "Servers have no Recycle Bin. This can't be undone.");
+  else if (permanent && paths.size() == 1)
+    q.message = translate("", "It won't go to the Recycle Bin. This can't be undone.");
   else if (permanent)
     q.message = translate("", "They won't go to the Recycle Bin. This can't be undone.");
+  else if (paths.size() == 1)
+    q.message = translate("", "Ctrl+Z brings it back, and so does the Recycle Bin.");
   else
     q.message = translate("", "Ctrl+Z brings them back, and so does the Recycle Bin.");
   if (read_only > 0) {

@@ -736,7 +736,7 @@ void delete_collections(WindowState& w, const std::vector<std::string>& paths) {
     show_notice(w, NoticeKind::Error, translate("", "Couldn't delete the collection"), failure);
     return;
   }
-  const std::string what = names.size() == 1 ? "\u201C" + names[0] + "\u201D"
+  const std::string what = names.size() == 1 ? i18n::quoted(names[0])
                                              : fill_placeholders(translate("", "{0} collections"),
                                                                  {std::to_string(names.size())});
   show_notice(w, NoticeKind::Info, fill_placeholders(translate("", "Deleted {0}"), {what}),
@@ -849,7 +849,7 @@ void wipe_selection(WindowState& w, size_t display) {
                                    [](const std::string& p) { return !vfs::place_at(p).can(vfs::Ability::OnDisk); });
   if (refused) {
     show_notice(w, NoticeKind::Info, translate("", "Only files on this computer can be wiped"),
-                translate("", "Files on a server, in a zip or in a place such as This PC can be deleted, not wiped."));
+                translate("", "Files on a server, in a zip or in a place such as Computer can be deleted, not wiped."));
     return;
   }
   confirm_wipe(w, std::move(paths));

@@ -260,14 +260,14 @@ void show_copy_special_menu(WindowState& w, size_t display, double x, double y) 
     actions.push_back(enabled ? MenuAction([display, kind](WindowState& window) { copy_selection_as(window, display, kind); })
                               : MenuAction{});
   };
-  add("The files (to paste as files)", CopyKind::Files, any);
-  add("Full paths", CopyKind::FullPaths, any);
-  add("Names", CopyKind::Names, any);
-  add("Names without extension", CopyKind::NamesWithoutExtension, any);
-  add("The folders they're in", CopyKind::Folders, any);
-  add("The columns shown, as CSV", CopyKind::Columns, any);
-  add("Text Contents", CopyKind::TextContents, any);
-  add("Properties", CopyKind::Properties, any);
+  add(ORV_N("The files (to paste as files)"), CopyKind::Files, any);
+  add(ORV_N("Full paths"), CopyKind::FullPaths, any);
+  add(ORV_N("Names"), CopyKind::Names, any);
+  add(ORV_N("Names without extension"), CopyKind::NamesWithoutExtension, any);
+  add(ORV_N("The folders they're in"), CopyKind::Folders, any);
+  add(ORV_N("The columns shown, as CSV"), CopyKind::Columns, any);
+  add(ORV_N("Text Contents"), CopyKind::TextContents, any);
+  add(ORV_N("Properties"), CopyKind::Properties, any);
   assign_access_letters(rows);
   show_popup_menu(w, MenuKind::Actions, display, std::move(rows), std::move(actions), x, y, true, -1);
 }

@@ -21,7 +21,8 @@ NamingPlace naming_place_of(std::string_view location) { return naming_place_of(
 
 std::optional<std::string> typed_name_problem(std::string_view name) {
   if (auto problem = core::check_item_name(name)) return problem;
-  if (!jobs::usable_listed_name(name, jobs::endpoint::Local{})) return jobs::unusable_name_text(name);
+  if (!jobs::usable_listed_name(sys::carried_name_from_typed(name), jobs::endpoint::Local{}))
+    return jobs::unusable_name_text(name);
   return std::nullopt;
 }
 
@@ -36,12 +37,15 @@ InlineRenameEnd end_inline_rename(int mode, std::string_view old_name, std::stri
   const std::string name(core::trim_white(text));
   if (mode == int(CommitMode::Cancel) || name == old_name || name == sys::display_name(old_name)) return end;
   std::optional<std::string> problem = typed_name_problem(name);
-  if (!problem && core::to_lower_full(name) != core::to_lower_full(old_name) &&
-      exists(core::join_path(folder, name)))
+  // On a drive the name is carried as a Windows path holds it (":" "*" "?" and the like as their
+  // private-use codes); a server's names are its own bytes.
+  const std::string stored = core::is_server_address(folder) ? name : sys::carried_name_from_typed(name);
+  if (!problem && core::to_lower_full(stored) != core::to_lower_full(old_name) &&
+      exists(core::join_path(folder, stored)))
     problem = i18n::fill_placeholders(i18n::translate("", "There's already an item called \u201C{0}\u201D here"), {name});
   if (!problem) {
     end.kind = InlineRenameEnd::Kind::Rename;
-    end.new_name = name;
+    end.new_name = stored;
   } else {
     end.kind = mode == int(CommitMode::Confirm) ? InlineRenameEnd::Kind::KeepOpen : InlineRenameEnd::Kind::GaveUp;
     end.problem = std::move(*problem);

@@ -44,7 +44,9 @@ struct InlineRenameEnd {
 
 // The end of an in-place rename of the item `old_name` in `folder`. The text
 // is trimmed; the same name (as stored or as shown) ends it; a name taken by
-// another item is a problem unless only its case changes.
+// another item is a problem unless only its case changes. The new name is in
+// the folder's form: carried on a drive (a typed ":" or "*" is the character
+// itself, never a wildcard), as typed on a server.
 InlineRenameEnd end_inline_rename(int mode, std::string_view old_name, std::string_view text, std::string_view folder,
                                   const std::function<bool(std::string_view)>& exists);
 

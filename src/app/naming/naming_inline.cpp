@@ -203,7 +203,7 @@ void start_folder_rename(WindowState& w, int tree_row, const std::string& path, 
   const auto parent = core::parent_path(path);
   if (naming_place_of(path) != NamingPlace::Folder || !parent) {
     show_notice(w, NoticeKind::Info, translate("", "This folder can't be renamed here"),
-                translate("", "Drives and places like This PC keep their names."));
+                translate("", "Volumes and places like Computer keep their names."));
     return;
   }
   naming_of(w).folder_rename = FolderRename{path, core::path_leaf_name(path), {}, tree_row, display};

@@ -29,6 +29,7 @@
 #include "shell/local_time.h"
 #include "shell/shell_new.h"
 #include "store/store.h"
+#include "sys/host_names.h"
 #include "sys/clock.h"
 #include "sys/environment.h"
 #include "sys/file_copy.h"
@@ -222,7 +223,7 @@ void open_new_folder_dialog(WindowState& w, size_t display) {
   }
   const NewFolderThen then = new_folder_then_of(get_setting_i64("new_folder.then"));
   ui::NewFolderState* s = new_folder_ui(w);
-  s->set_title(qt_text(folder));
+  s->set_title(qt_text(sys::display_name(folder)));
   s->set_names_text(qt_text(suggested_folder_name(folder)));
   s->set_flag(false);
   s->set_then_label(qt_text(new_folder_then_label(then)));

@@ -5,6 +5,8 @@
 #include "core/counters.h"
 #include "core/path.h"
 #include "i18n/translate.h"
+#include "sys/host_names.h"
+#include "sys/split.h"
 #include "sys/utf16.h"
 #include "vfs/free_name.h"
 
@@ -31,7 +33,17 @@ NewFolderCheck check_new_folders(std::string_view folder, std::string_view names
     check.problem = parsed.error();
     return check;
   }
-  check.paths = std::move(*parsed);
+  // Each step carried as a Windows path holds it (a typed ":" or "*" is the character itself); the
+  // preview shows them as typed.
+  const std::vector<std::string> typed = std::move(*parsed);
+  for (const std::string& rel : typed) {
+    std::string carried;
+    for (std::string_view step : sys::split(rel, '\\')) {
+      if (!carried.empty()) carried += '\\';
+      carried += sys::carried_name_from_typed(step);
+    }
+    check.paths.push_back(std::move(carried));
+  }
   const size_t n = check.paths.size();
   if (n == 0) return check;
 
@@ -59,7 +71,7 @@ NewFolderCheck check_new_folders(std::string_view folder, std::string_view names
   }
   if (n > 1 || check.paths[0].find('\\') != std::string::npos) {
     const size_t shown = std::min(n, kNewFolderPreviewRows);
-    check.folders.assign(check.paths.begin(), check.paths.begin() + static_cast<std::ptrdiff_t>(shown));
+    check.folders.assign(typed.begin(), typed.begin() + static_cast<std::ptrdiff_t>(shown));
     if (n > kNewFolderPreviewRows)
       check.folders.push_back(
           fill_placeholders(translate("", "\u2026and {0} more"), {std::to_string(n - kNewFolderPreviewRows)}));

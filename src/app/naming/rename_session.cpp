@@ -123,7 +123,7 @@ core::RenameSpec default_rename_spec() {
 }
 
 std::string rename_dialog_title(const std::vector<core::RenameSource>& items) {
-  std::string what = items.size() == 1 ? "\u201C" + sys::display_name(items[0].name) + "\u201D"
+  std::string what = items.size() == 1 ? i18n::quoted(sys::display_name(items[0].name))
                                        : jobs::items_text(items.size());
   return fill_placeholders(translate("", "Rename {0}"), {std::move(what)});
 }
@@ -170,7 +170,19 @@ PlannedRenamePreview plan_rename_preview(const RenamePreviewRequest& r, const co
                                          std::stop_token stop) {
   PlannedRenamePreview out;
   out.serial = r.serial;
-  out.plan = core::plan_rename(r.spec, r.rows, r.typed, r.left_out, exists, stop);
+  // On a drive, what the user typed is carried as a Windows path holds it: the pattern's ":" "<" and the
+  // like (its * and ? stay its wildcards), a typed row's name whole. A server's names are its own bytes.
+  if (core::is_server_address(r.folder)) {
+    out.plan = core::plan_rename(r.spec, r.rows, r.typed, r.left_out, exists, stop);
+  } else {
+    core::RenameSpec spec = r.spec;
+    spec.new_ = sys::carried_from_typed(spec.new_);
+    if (spec.mode == core::RenameMode::wildcard || spec.mode == core::RenameMode::find_replace)
+      spec.old = sys::carried_from_typed(spec.old);
+    std::map<size_t, std::string> typed;
+    for (const auto& [row, name] : r.typed) typed.emplace(row, sys::carried_name_from_typed(name));
+    out.plan = core::plan_rename(spec, r.rows, typed, r.left_out, exists, stop);
+  }
   if (stop.stop_requested()) return out;
   for (size_t i = 0; i < out.plan.items.size(); ++i)
     if (!r.hide_unchanged || shown_when_hiding(out.plan.items[i].state)) out.shown.push_back(i);

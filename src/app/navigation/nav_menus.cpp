@@ -28,6 +28,7 @@
 #include "store/saved.h"
 #include "store/store.h"
 #include "sys/files.h"
+#include "sys/host_names.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
 #include "ui/shared_globals.h"
@@ -162,7 +163,7 @@ void show_delete_groups(WindowState& w, size_t display, double x, double y) {
         if (again.id == id) name = again.name;
       if (auto done = store::store_delete_tab_group(store::ui_store(), id); done)
         show_notice(window, NoticeKind::Info, std::string(i18n::tr("Tab group deleted")),
-                    "“" + name + "”" + std::string(i18n::tr(" is gone. Its folders weren't touched.")));
+                    i18n::quoted(name) + std::string(i18n::tr(" is gone. Its folders weren't touched.")));
       else
         show_notice(window, NoticeKind::Error, std::string(i18n::tr("Couldn't delete the tab group")),
                     done.error().message);
@@ -274,7 +275,7 @@ void show_tab_menu(WindowState& w, int display_in, int tab_in, double x, double 
     rows.push_back(std::move(r));
     actions.push_back(disabled ? MenuAction{} : std::move(act));
   };
-  add(row(i18n::tr("New tab"), "Ctrl+T"), false, for_tab(d, t, id, [d, t](WindowState& win) {
+  add(row(i18n::tr("New tab"), i18n::shown_keys("Ctrl+T")), false, for_tab(d, t, id, [d, t](WindowState& win) {
         open_tab_at(win, d, win.displays[d].tabs[t]->location.text(), true);
       }));
   add(row(i18n::tr("Duplicate tab")), false, for_tab(d, t, id, [d, t](WindowState& win) { duplicate_tab(win, d, t, d); }));
@@ -302,7 +303,7 @@ void show_tab_menu(WindowState& w, int display_in, int tab_in, double x, double 
         run_command(win, "favorite.add", call);
       }));
   add(separator(), false, {});
-  add(row(i18n::tr("Close tab"), "Ctrl+W"), n == 1 || tab->locked,
+  add(row(i18n::tr("Close tab"), i18n::shown_keys("Ctrl+W")), n == 1 || tab->locked,
       for_tab(d, t, id, [d, t](WindowState& win) { close_tab(win, d, t); }));
   add(row(i18n::tr("Close other tabs")), n == 1,
       for_tab(d, t, id, [d, t](WindowState& win) { close_other_tabs(win, d, t, CloseMode::Others); }));
@@ -392,7 +393,7 @@ void show_crumb_context_menu(WindowState& w, int display, int crumb, double x, d
   std::vector<ui::MenuRow> rows{row(i18n::tr("Copy path")), row(i18n::tr("Copy folder name")),
                                 row(i18n::tr("Go to path…")), row(i18n::tr("Open in a new tab"))};
   std::vector<MenuAction> actions{
-      [c](WindowState& win) { set_clipboard(win, c.path, i18n::tr("the path")); },
+      [c](WindowState& win) { set_clipboard(win, sys::display_name(c.path), i18n::tr("the path")); },
       [c](WindowState& win) { set_clipboard(win, c.label, i18n::tr("the folder's name")); },
       [d, c](WindowState& win) {
         if (d < win.displays.size()) prompt_go_to_path(win, d, c.path);
@@ -448,7 +449,7 @@ void show_places_menu(WindowState& w, double x, double y) {
   std::vector<std::pair<std::string, std::string>> places;  // label, path
   for (const shell::Place& p : shell::list_places())
     if (!p.is_drive) places.emplace_back(p.label, p.path);
-  places.emplace_back(i18n::tr("This PC"), std::string(kThisPcPath));
+  places.emplace_back(i18n::tr("Computer"), std::string(kThisPcPath));
   places.emplace_back(i18n::tr("Recycle Bin"), std::string(kRecycleBinPath));
   places.emplace_back(i18n::tr("Network"), std::string(kNetworkPath));
   std::vector<ui::MenuRow> rows;
@@ -470,11 +471,9 @@ void prompt_go_to_path(WindowState& w, size_t display, std::optional<std::string
   if (is_shell_location(text) || is_collection_location(text)) text.clear();
   WindowPrompt p;
   p.title = i18n::tr("Go to path");
-  p.label = i18n::tr(
-      "A folder to open, or a file to show selected in its folder. %VARIABLES% and aliases such as /downloads work "
-      "too.");
+  p.label = i18n::tr("A folder to open, or a file to show selected in its folder. Aliases such as /downloads work too.");
   p.ok_text = i18n::tr("Go");
-  p.text = text;
+  p.text = sys::display_name(text);
   open_window_prompt(w, p, [display](WindowState& win, const std::string& typed, bool) -> PromptResult {
     std::string_view t = core::trim_white(typed);
     if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = core::trim_white(t.substr(1, t.size() - 2));
@@ -492,7 +491,7 @@ void open_folder_aliases(WindowState& w, size_t display) {
   ui::MainState* m = w.globals->main_state();
   m->set_alias_name({});
   m->set_alias_error({});
-  m->set_alias_target(q(display_active_tab(w, display)->location.text()));
+  m->set_alias_target(q(sys::display_name(display_active_tab(w, display)->location.text())));
   show_folder_aliases(w);
   m->set_aliases_open(true);
 }
@@ -508,7 +507,7 @@ void show_folder_aliases(WindowState& w) {
   for (const auto& [name, target] : user_aliases()) {
     ui::AliasEntry e;
     e.name = q(name);
-    e.target = q(target);
+    e.target = q(sys::display_name(target));
     rows.push_back(e);
   }
   model->set_rows(std::move(rows));
@@ -592,7 +591,7 @@ void pick_folder_alias(WindowState& w, int row) {
   }
   ui::MainState* m = w.globals->main_state();
   m->set_alias_name(q(name));
-  m->set_alias_target(q(*target));
+  m->set_alias_target(q(sys::display_name(*target)));
 }
 
 void go_to_folder_alias(WindowState& w, int row) {

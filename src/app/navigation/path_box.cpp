@@ -23,6 +23,7 @@
 #include "core/unicode.h"
 #include "sys/clock.h"
 #include "sys/files.h"
+#include "sys/host_names.h"
 #include "ui/surfaces_gen.h"
 #include "vfs/listing.h"
 
@@ -81,7 +82,7 @@ void take_completions(uint64_t key, size_t display, uint64_t serial, std::vector
   std::vector<MenuAction> actions;
   for (const std::string& p : paths) {
     ui::MenuRow row;
-    row.label = q(p);
+    row.label = q(sys::display_name(p));
     rows.push_back(row);
     actions.push_back([display, p](WindowState& window) {
       end_path_edit(window, display);
@@ -209,7 +210,8 @@ void begin_path_edit(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
   TabRef tab = display_active_tab(w, display);
   tab->address_editing = true;
-  tab->address_text = tab->location.kind() == core::LocationKind::Shell ? std::string() : tab->location.text();
+  // This machine's folders as their host paths; the box takes a typed Windows path too.
+  tab->address_text = tab->location.kind() == core::LocationKind::Shell ? std::string() : sys::display_name(tab->location.text());
   refresh_display(w, display);
 }
 

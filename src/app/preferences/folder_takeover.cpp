@@ -21,7 +21,7 @@ void take_over_folders_at_start(WindowState& w) {
   if (none_stored && !failed)
     show_notice(w, NoticeKind::Info, std::string(i18n::tr("Folders open in Orvanel now")),
                 std::string(i18n::tr("Folders opened from other programs and from the desktop come here. "
-                                     "Settings > General gives them back.")));
+                                     "Preferences › General gives them back.")));
 }
 
 void toggle_folder_takeover(WindowState& w) {

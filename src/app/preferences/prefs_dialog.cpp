@@ -427,23 +427,13 @@ void run_preferences_suggestion(WindowState& w, const std::string& id) {
   if (id == "everything.start") {
     if (!d->tools.everything_exe) return;
     if (auto started = shell::start_everything(*d->tools.everything_exe); !started) {
-      set_preferences_status(w, i18n::fill_placeholders(tr("Couldn't start Everything: {0}"),
+      set_preferences_status(w, i18n::fill_placeholders(tr("Couldn't use the index: {0}"),
                                                         {started.error().message()}));
       return;
     }
     d->tools.everything_running = true;
-    set_preferences_status(w, std::string(tr("Everything is starting. Find uses it from the next search.")));
-    return;
+    set_preferences_status(w, std::string(tr("Find uses the index from the next search.")));
   }
-  if (id == "everything.get") {
-    shell::shell_open(kEverythingAddress);
-    set_preferences_status(w, std::string(tr("voidtools' download page is opening in your browser. Once "
-                                             "Everything is installed and running, Find uses it.")));
-    return;
-  }
-  shell::shell_open(kPowerToysAddress);
-  set_preferences_status(w, std::string(tr("Microsoft's PowerToys page is opening. Once PowerToys is installed, "
-                                           "these options work by themselves.")));
 }
 
 void dismiss_preferences_suggestion(WindowState& w, const std::string& id) {

@@ -41,34 +41,22 @@ void read_suggestion_dismissals(ToolStatus& status) {
 
 std::vector<std::string> suggestion_ids(uint32_t page, std::string_view search, bool use_everything,
                                         const ToolStatus& status) {
+  // Only this machine's own file-name index, when it is there but not in use; nothing promotes a tool to
+  // get (the other platform's search tool and companion tools don't run here).
   std::vector<std::string> ids;
   if (pref_search_active(search) || !status.known) return ids;
   if (pref_belongs_under(kFindPage, page) && use_everything && !status.everything_running &&
-      !status.everything_hidden)
-    ids.emplace_back(status.everything_exe ? "everything.start" : "everything.get");
-  if (pref_belongs_under(kPowerToysPage, page) && !status.powertoys_installed && !status.powertoys_hidden)
-    ids.emplace_back("powertoys.get");
+      status.everything_exe && !status.everything_hidden)
+    ids.emplace_back("everything.start");
   return ids;
 }
 
 SuggestionTexts suggestion_texts(std::string_view id) {
   using i18n::tr;
-  if (id == "everything.get")
-    return {std::string(tr("Get Everything")), std::string(id),
-            std::string(tr("Everything is a free tool from voidtools that keeps a list of every file name on your "
-                           "drives. While it's running, Find looks through a whole drive by name in under a second "
-                           "instead of minutes. Orvanel uses it by itself, with nothing to set up. Its installer asks "
-                           "for permission to make changes to your PC.")),
-            std::string(tr("Search whole drives in a moment"))};
-  if (id == "everything.start")
-    return {std::string(tr("Start Everything")), std::string(id),
-            std::string(tr("Start it, and Find looks through whole drives by name in under a second.")),
-            std::string(tr("Everything is here, but not running"))};
-  return {std::string(tr("Get PowerToys")), std::string(id),
-          std::string(tr("Microsoft PowerToys is a free set of tools from Microsoft. With it, Space can open Peek, "
-                         "the preview pane shows Markdown, code, SVG and PDF files, and New lists your own file and "
-                         "folder templates. Orvanel picks them up by itself.")),
-          std::string(tr("Get more from Space, the preview pane and New"))};
+  return {std::string(tr("Use the index")), std::string(id),
+          std::string(tr("This machine keeps a list of its file names (the locate database). Find can look "
+                         "through whole disks by name in under a second with it.")),
+          std::string(tr("A file-name index is here, but not in use"))};
 }
 
 std::string suggestion_name(std::string_view id) { return std::string(id.substr(0, id.find('.'))); }

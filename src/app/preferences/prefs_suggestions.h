@@ -1,9 +1,8 @@
-// What the Preferences dialog suggests above a page's rows: the outside
-// search tool (to get it, or to start it when it is there but not serving)
-// and the companion tools. Which suggestions a page shows, their texts, the
-// setting that hides one for good, and the look at the tools that decides,
-// made once when the dialog opens (on a worker: asking the search tool may
-// wait for its answer).
+// What the Preferences dialog suggests above a page's rows: the file-name
+// index (the locate database), when it is there but not in use. Which
+// suggestions a page shows, their texts, the setting that hides one for good,
+// and the look at the tools that decides, made once when the dialog opens (on
+// a worker: asking the search tool may wait for its answer).
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -13,18 +12,8 @@
 
 namespace orv::app {
 
-// The pages the suggestions live on (rows of pref_sections()).
-inline constexpr uint32_t kToolsPage = 10, kFindPage = 11, kPowerToysPage = 12;
-
-// The download pages, settings of the build.
-#ifndef ORV_EVERYTHING_PAGE
-#define ORV_EVERYTHING_PAGE "https://www.voidtools.com/downloads/"
-#endif
-#ifndef ORV_POWERTOYS_PAGE
-#define ORV_POWERTOYS_PAGE "https://learn.microsoft.com/windows/powertoys/"
-#endif
-inline constexpr std::string_view kEverythingAddress = ORV_EVERYTHING_PAGE;
-inline constexpr std::string_view kPowerToysAddress = ORV_POWERTOYS_PAGE;
+// The page the suggestion lives on (a row of pref_sections()).
+inline constexpr uint32_t kFindPage = 11;
 
 // What the dialog knows of the tools while it is open.
 struct ToolStatus {
@@ -46,14 +35,14 @@ ToolStatus look_at_tools();
 // store error is "not hidden". UI thread.
 void read_suggestion_dismissals(ToolStatus& status);
 
-// The suggestion ids a page shows, at most two, the search tool's first.
-// Nothing while the trimmed search isn't empty or the tools' look hasn't
-// answered. `use_everything` is the working value of find.everything.
+// The suggestion ids a page shows: "everything.start" on Find (and Tools
+// above it) while the file-name index is there but not in use; nothing
+// while the trimmed search isn't empty or the tools' look hasn't answered.
+// `use_everything` is the working value of find.everything.
 std::vector<std::string> suggestion_ids(uint32_t page, std::string_view search, bool use_everything,
                                         const ToolStatus& status);
 
-// The texts of an id, translated; an id that is none of the three gets the
-// companion tools' texts.
+// The texts of an id, translated (the one suggestion's, whatever the id).
 struct SuggestionTexts {
   std::string action, id, text, title;
 };

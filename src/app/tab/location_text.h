@@ -19,13 +19,15 @@ namespace orv::app {
 std::string path_title(const core::Location& location, const std::vector<shell::Place>& places);
 std::string path_title(std::string_view location, const std::vector<shell::Place>& places);
 
-// The address bar's steps: This PC before a drive's, Collections before a
-// collection, the server part of a server folder.
+// The address bar's steps: a path of this machine's drives by its host path
+// (File System, then each folder, the home folder as Home), Collections
+// before a collection, the server part of a server folder.
 std::vector<core::Crumb> location_crumbs(const core::Location& location);
 std::vector<core::Crumb> location_crumbs(std::string_view location);
 
 // One level up: none for a shell place and for "coll://"; "coll://" inside a
-// collection; This PC above a drive root; none above a share's root.
+// collection; Computer above the file system's root, the folder a volume is
+// mounted in above the volume's root; none above a share's root.
 std::optional<std::string> parent_location(const core::Location& location);
 
 }  // namespace orv::app

@@ -21,9 +21,22 @@ namespace {
 // A carried name or path as the user reads it: the text itself when it
 // needs no change (no copy), else its shown form kept in `shown`.
 std::string_view shown_text(std::string_view text, std::string& shown) {
-  if (!sys::may_hold_mapped_code(text)) return text;
+  if (!sys::display_may_differ(text)) return text;
   shown = sys::display_name(text);
   return shown;
+}
+
+// An item's folder as the Location column shows it: a path of this machine
+// as its host path; a folder below the listed one ("twin\\deep", a flat
+// view's) with the host's separators.
+std::string_view shown_location(std::string_view folder, std::string& shown) {
+  if (!folder.empty() && folder.find(":\\") == std::string_view::npos && !folder.starts_with("\\\\") &&
+      folder.find("://") == std::string_view::npos && folder.find('\\') != std::string_view::npos) {
+    shown = sys::display_name(folder);
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    return shown;
+  }
+  return shown_text(folder, shown);
 }
 
 bool icon_view(core::ViewMode m) { return m != core::ViewMode::Details && m != core::ViewMode::List; }
@@ -113,8 +126,9 @@ PackedRow pack_entry(const ListedEntry& e, const std::set<std::string>& cut_keys
   texts[RowPlaces::Created] = e.created_text;
   texts[RowPlaces::Extension] = extension;
   texts[RowPlaces::Type] = e.type_text;
-  if (label) texts[RowPlaces::Label] = label->name;
-  texts[RowPlaces::Location] = shown_text(e.folder, shown_folder);
+  std::string shown_label;
+  if (label) texts[RowPlaces::Label] = shown_label = shown_label_name(label->name);
+  texts[RowPlaces::Location] = shown_location(e.folder, shown_folder);
   texts[RowPlaces::Modified] = e.modified_text;
   texts[RowPlaces::Name] = shown_text(e.name(), shown_name);
   texts[RowPlaces::Size] = e.size_text;
@@ -186,7 +200,8 @@ ui::ListRow entry_to_row(const ListedEntry& e, const std::set<std::string>& cut_
   row.created = q(e.created_text);
   row.extension = q(core::entry_extension(e.facts));
   row.type = q(e.type_text);
-  row.location = q(sys::display_name(e.folder));
+  std::string shown_folder;
+  row.location = q(shown_location(e.folder, shown_folder));
   row.modified = q(e.modified_text);
   row.name = q(sys::display_name(e.name()));
   QString* cells[16] = {&row.p0, &row.p1, &row.p2,  &row.p3,  &row.p4,  &row.p5,  &row.p6,  &row.p7,
@@ -197,7 +212,7 @@ ui::ListRow entry_to_row(const ListedEntry& e, const std::set<std::string>& cut_
   row.cloud = int(e.facts.cloud);
   row.depth = e.depth;
   if (auto label = label_for_path(e.path)) {
-    row.label = q(label->name);
+    row.label = q(shown_label_name(label->name));
     row.label_colour = packed_label_colour(label->color);
     row.label_bold = label->bold;
   }

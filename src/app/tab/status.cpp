@@ -1,5 +1,7 @@
 #include "app/tab/status.h"
 
+#include <algorithm>
+
 #include "app/tab/rows.h"
 #include "core/filter.h"
 #include "core/format.h"
@@ -35,8 +37,11 @@ void tab_update_status(Tab& tab) {
   std::string text;
   if (selected > 0) {
     const std::string size_part = any_file ? " · " + core::format_size(bytes) : std::string();
-    text = i18n::fill_placeholders(i18n::tr("{0} of {1} selected{2}"),
-                                   {core::group_digits(selected), items_text(n), size_part});
+    // The word for the items follows the total ("1 of 3 items", German "1 von 3 Elementen").
+    const auto total = int64_t(std::min<uint64_t>(n, INT64_MAX));
+    text = i18n::fill_placeholders(
+        i18n::translate_plural("", "{0} of {1} item selected{2}", "{0} of {1} items selected{2}", total),
+        {core::group_digits(selected), core::group_digits(n), size_part}, total);
   } else {
     text = items_text(n);
   }

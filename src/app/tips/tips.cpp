@@ -79,9 +79,12 @@ std::string shown_tip_text(const store::Tip& tip) {
     case 60:
       return std::string(i18n::tr("Icons show a link's arrow from the desktop's icon theme. F5 asks for it again; "
                                   "Preferences > Navigation > Items turns it off."));
+    case 64:
+      return std::string(i18n::tr("With a locate database (plocate) on this machine, Find asks it by name and answers "
+                                  "in a moment, even for a whole disk. Preferences › Find turns it off."));
     case 65:
-      return std::string(i18n::tr("Settings > Find suggests a tool that searches whole drives by name in a moment, "
-                                  "when it's missing."));
+      return std::string(i18n::tr("Preferences › Find offers this machine's file-name index when it's there but "
+                                  "not in use: Find then looks through whole disks by name in a moment."));
     default:
       return i18n::translate("tip", tip.text);
   }
@@ -130,7 +133,7 @@ void show_program_menu(WindowState& w, double x, double y) {
   ActionRow separator;
   separator.row.separator = true;
   rows.push_back(std::move(separator));
-  rows.push_back(program_menu_row(ORV_N("Settings"), !command_available("prefs") || !has_command(w, "prefs"),
+  rows.push_back(program_menu_row(ORV_N("Preferences"), !command_available("prefs") || !has_command(w, "prefs"),
                                   [](WindowState& window) { run_command(window, "prefs"); }));
   rows.push_back(program_menu_row(ORV_N("About Orvanel"), !command_available("about") || !has_command(w, "about"),
                                   [](WindowState& window) { run_command(window, "about"); }));

@@ -333,7 +333,7 @@ void show_toolbars_menu(WindowState& w, double x, double y) {
   const records::Config config = customize_config();
   std::vector<ActionRow> rows;
   for (size_t i = 0; i < config.toolbars.size(); ++i) {
-    ui::MenuRow r = menu_row(config.toolbars[i].name);
+    ui::MenuRow r = menu_row(shown_toolbar_name(config.toolbars[i]));
     r.checkable = true;
     r.checked = config.toolbars[i].shown;
     rows.push_back({r, [i](WindowState& window) {

@@ -15,6 +15,7 @@
 #include "store/settings.h"
 #include "store/store.h"
 #include "sys/files.h"
+#include "sys/host_names.h"
 #include "tools/places.h"
 #include "tools/scans.h"
 #include "ui/record_model.h"
@@ -190,13 +191,13 @@ void ToolsController::open_tool(int kind) {
     return;
   }
   const auto here = plain_folder(host_.active_display());
-  if (kind == 0 && !tools_->find_running() && here) tools_->set_find_folder(q(*here));
+  if (kind == 0 && !tools_->find_running() && here) tools_->set_find_folder(q(tools::shown_folder_list(*here)));
   tools_->set_find_flag(host_.display_count() >= 2);
   auto record = results_record(kFindResults);
   tools_->set_find_has_results(record && !record->items.empty());
   if (kind == 1 && tools_->sync_left().isEmpty() && tools_->sync_right().isEmpty()) fill_sync_folders();
   if (kind == 2 && !tools_->dupes_busy() && tools_->dupes_folder().isEmpty() && here)
-    tools_->set_dupes_folder(q(*here));
+    tools_->set_dupes_folder(q(tools::shown_folder_list(*here)));
   tools_->set_panel_kind(kind);
   tools_->set_panel_open(true);
   host_.refresh_toolbars();
@@ -212,18 +213,19 @@ void ToolsController::close_panel() {
 }
 
 void ToolsController::find_this_folder() {
-  if (auto here = plain_folder(host_.active_display())) tools_->set_find_folder(q(*here));
+  if (auto here = plain_folder(host_.active_display())) tools_->set_find_folder(q(tools::shown_folder_list(*here)));
 }
 
 void ToolsController::find_add_other_display() {
   auto other = other_display_folder();
   if (!other) return;
-  if (auto list = tools::add_folder_to_list(s(tools_->find_folder()), *other)) tools_->set_find_folder(q(*list));
+  if (auto list = tools::add_folder_to_list(tools::stored_folder_list(s(tools_->find_folder())), *other))
+    tools_->set_find_folder(q(tools::shown_folder_list(*list)));
 }
 
 void ToolsController::find_name_in(const std::string& folder, const std::string& name) {
   if (!tools_->panel_open() || tools_->panel_kind() != 0) open_tool(0);
-  tools_->set_find_folder(q(folder));
+  tools_->set_find_folder(q(tools::shown_folder_list(folder)));
   tools_->set_find_name(q(name));
   tools_->set_find_text({});
   find_.name_mode = 0;
@@ -240,7 +242,7 @@ void ToolsController::stop_find() {
 
 void ToolsController::start_find() {
   tools_->set_find_message({});
-  auto fail = [&](const std::string& message) { tools_->set_find_message(q(message)); };
+  auto fail = [&](const std::string& message) { tools_->set_find_message(q(sys::display_name(message))); };
   auto previous = results_record(kFindResults).value_or(ResultsRecord{});
   const bool in_results = tools_->find_extra_option() && !previous.items.empty();
   std::vector<std::string> folders;
@@ -298,7 +300,7 @@ void ToolsController::start_find() {
   } else {
     std::string joined;
     for (const auto& f : folders) joined += (joined.empty() ? "" : "; ") + f;
-    tools_->set_find_status(q(fill_placeholders(translate("", "Looking in {0}\u2026"), {joined})));
+    tools_->set_find_status(q(sys::display_name(fill_placeholders(translate("", "Looking in {0}\u2026"), {joined}))));
   }
 
   tools::FindRequest r;

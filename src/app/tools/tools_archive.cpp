@@ -10,6 +10,7 @@
 #include "store/settings.h"
 #include "store/store.h"
 #include "sys/files.h"
+#include "sys/host_names.h"
 #include "tools/archive.h"
 #include "tools/places.h"
 #include "ui/shared_globals.h"
@@ -43,7 +44,8 @@ ToolPrompt password_prompt(std::string_view archive, std::string label, std::str
 std::optional<std::string> ToolsController::archive_target_path() const {
   if (!draft_) return std::nullopt;
   const std::string& folder = draft_->use_other_folder && draft_->other_folder ? *draft_->other_folder : draft_->folder;
-  return core::join_path(folder, tools::archive_file_name(s(archive_->archive_name()), draft_->kind));
+  // The typed name is the archive's name whole: ":" or "*" are its characters.
+  return core::join_path(folder, sys::carried_name_from_typed(tools::archive_file_name(s(archive_->archive_name()), draft_->kind)));
 }
 
 void ToolsController::open_archive_dialog(size_t display, std::optional<core::ArchiveKind> kind) {
@@ -70,8 +72,8 @@ void ToolsController::open_archive_dialog(size_t display, std::optional<core::Ar
       kind = **stored;
   d.kind = tools::archive_dialog_index(kind);
   archive_->set_password({});
-  archive_->set_archive_name(q(base + std::string(tools::archive_dialog_row(d.kind).extension)));
-  archive_->set_title(q(tools::archive_summary(d.sources)));
+  archive_->set_archive_name(q(sys::display_name(base) + std::string(tools::archive_dialog_row(d.kind).extension)));
+  archive_->set_title(q(sys::display_name(tools::archive_summary(d.sources))));
   draft_ = std::move(d);
   check_archive_target();
   archive_->set_open(true);
@@ -84,7 +86,7 @@ void ToolsController::check_archive_target() {
   archive_->set_format_name(q(row.label));
   archive_->set_password_allowed(row.password);
   archive_->set_target_message(q(tools::archive_name_error(s(archive_->archive_name()), folder, draft_->kind)));
-  archive_->set_target_folder(q(folder));
+  archive_->set_target_folder(q(sys::display_name(folder)));
   archive_->set_level_text(q(tools::compression_label(draft_->level)));
   archive_->set_target_place_text(q(draft_->use_other_folder ? translate("", "The other display's folder")
                                                              : translate("", "This folder")));

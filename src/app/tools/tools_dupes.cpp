@@ -7,6 +7,7 @@
 #include "app/tools/tools_text.h"
 #include "core/path.h"
 #include "i18n/translate.h"
+#include "sys/host_names.h"
 #include "tools/places.h"
 #include "ui/shared_globals.h"
 
@@ -20,13 +21,14 @@ using tools_text::q, tools_text::s;
 }  // namespace
 
 void ToolsController::dupes_this_folder() {
-  if (auto here = plain_folder(host_.active_display())) tools_->set_dupes_folder(q(*here));
+  if (auto here = plain_folder(host_.active_display())) tools_->set_dupes_folder(q(tools::shown_folder_list(*here)));
 }
 
 void ToolsController::dupes_add_other_display() {
   auto other = other_display_folder();
   if (!other) return;
-  if (auto list = tools::add_folder_to_list(s(tools_->dupes_folder()), *other)) tools_->set_dupes_folder(q(*list));
+  if (auto list = tools::add_folder_to_list(tools::stored_folder_list(s(tools_->dupes_folder())), *other))
+    tools_->set_dupes_folder(q(tools::shown_folder_list(*list)));
 }
 
 void ToolsController::stop_duplicate_search() {
@@ -38,7 +40,7 @@ void ToolsController::start_duplicate_search() {
   auto start = tools::check_dupes_start(s(tools_->dupes_folder()), s(tools_->dupes_skip()),
                                         tools::normalize_folder_text);
   if (!start) {
-    tools_->set_dupes_status(q(start.error()));
+    tools_->set_dupes_status(q(sys::display_name(start.error())));
     return;
   }
   if (dupes_.stop) dupes_.stop->store(true);

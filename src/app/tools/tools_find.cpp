@@ -12,6 +12,7 @@
 #include "records/sync.h"
 #include "store/saved.h"
 #include "store/store.h"
+#include "tools/places.h"
 #include "ui/shared_globals.h"
 
 namespace orv::app {
@@ -149,7 +150,7 @@ void ToolsController::apply_find_option_choice(int which, size_t row) {
 records::FindSettings ToolsController::find_settings() const {
   records::FindSettings f;
   f.name = s(tools_->find_name());
-  f.folder = s(tools_->find_folder());
+  f.folder = tools::stored_folder_list(s(tools_->find_folder()));
   f.kind = find_.kind;
   f.date = find_.date;
   f.size_op = find_.size_op;
@@ -176,7 +177,7 @@ records::FindSettings ToolsController::find_settings() const {
 
 void ToolsController::apply_find_preset(const records::FindSettings& f) {
   tools_->set_find_name(q(f.name));
-  if (!core::trim_white(f.folder).empty()) tools_->set_find_folder(q(f.folder));
+  if (!core::trim_white(f.folder).empty()) tools_->set_find_folder(q(tools::shown_folder_list(f.folder)));
   tools_->set_find_size(q(f.size));
   tools_->set_find_text(q(f.text));
   tools_->set_find_skip(q(f.skip));

@@ -14,6 +14,7 @@
 #include "store/saved.h"
 #include "store/settings.h"
 #include "store/store.h"
+#include "sys/host_names.h"
 #include "tools/places.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
@@ -49,7 +50,7 @@ void ToolsController::start_sync_compare() {
   auto start = tools::check_sync_start(s(tools_->sync_left()), s(tools_->sync_right()), sync_.rule,
                                        sync_.options.skip, tools::normalize_folder_text);
   if (!start) {
-    tools_->set_sync_message(q(start.error()));
+    tools_->set_sync_message(q(sys::display_name(start.error())));
     return;
   }
   ++sync_.generation;
@@ -118,8 +119,8 @@ void ToolsController::toggle_sync_row(int view_index) {
 // The first display (at the left, or on top when stacked) gives the left
 // folder and the second the right one, whichever of them is active.
 void ToolsController::fill_sync_folders() {
-  if (auto left = plain_folder(0)) tools_->set_sync_left(q(*left));
-  if (auto right = plain_folder(1)) tools_->set_sync_right(q(*right));
+  if (auto left = plain_folder(0)) tools_->set_sync_left(q(tools::shown_folder_list(*left)));
+  if (auto right = plain_folder(1)) tools_->set_sync_right(q(tools::shown_folder_list(*right)));
   save_sync_options();
 }
 
@@ -166,8 +167,8 @@ void ToolsController::show_sync_presets_menu(double x, double y) {
     auto settings = records::deserialize_sync_settings(spec);
     if (!settings) return false;
     // A preset's folders, options and filter, as one.
-    c.tools_->set_sync_left(q(settings->left));
-    c.tools_->set_sync_right(q(settings->right));
+    c.tools_->set_sync_left(q(tools::shown_folder_list(settings->left)));
+    c.tools_->set_sync_right(q(tools::shown_folder_list(settings->right)));
     const auto& o = settings->options;
     c.tools_->set_sync_subfolders(o.subfolders);
     c.tools_->set_sync_delete_orphans(o.delete_orphans);
@@ -185,7 +186,8 @@ void ToolsController::show_sync_presets_menu(double x, double y) {
     return true;
   };
   menu.save = [](ToolsController& c, const std::string& name) {
-    records::SyncSettings settings{s(c.tools_->sync_left()), s(c.tools_->sync_right()), c.sync_.options, c.sync_.rule};
+    records::SyncSettings settings{tools::stored_folder_list(s(c.tools_->sync_left())),
+                                   tools::stored_folder_list(s(c.tools_->sync_right())), c.sync_.options, c.sync_.rule};
     return store::store_save_sync_preset(store::ui_store(), "sync", name, settings);
   };
   show_presets_menu(std::move(menu), x, y);

@@ -238,7 +238,7 @@ class WindowToolsHost : public ToolsHost {
     if (!w) return;
     const std::string what =
         paths.size() == 1
-            ? "\u201C" + sys::display_name(core::path_leaf_name(paths.front())) + "\u201D"
+            ? i18n::quoted(sys::display_name(core::path_leaf_name(paths.front())))
             : fill_placeholders(translate("", "{0} items"), {core::group_digits(paths.size())});
     WindowPrompt prompt;
     prompt.title = fill_placeholders(translate("", "Move {0} to the Recycle Bin?"), {what});

@@ -191,7 +191,7 @@ FolderTree build_folder_tree(const std::vector<shell::Place>& places, const Tree
   std::vector<TreeItem> drives;
   for (const shell::Place& p : places)
     if (!p.is_drive) tree.nodes.push_back(new_tree_node(p.label, p.path, 0, true));
-  TreeNode pc = new_tree_node(label_of("This PC"), std::string(kThisPcPath), 0, true);
+  TreeNode pc = new_tree_node(label_of("Computer"), std::string(kThisPcPath), 0, true);
   pc.expanded = pc.loaded = true;
   tree.nodes.push_back(std::move(pc));
   for (const shell::Place& p : places)

@@ -53,7 +53,7 @@ void show_notice(WindowState& w, NoticeKind kind, const std::string& title, cons
 
 void show_refused_addresses(WindowState& w, const std::vector<std::string>& refused, bool dropped) {
   if (refused.empty()) return;
-  const std::string what = refused.size() == 1 ? "\u201C" + refused.front() + "\u201D"
+  const std::string what = refused.size() == 1 ? i18n::quoted(refused.front())
                                                : i18n::fill_placeholders(i18n::translate("", "{0} addresses"),
                                                                          {std::to_string(refused.size())});
   show_notice(w, NoticeKind::Error,

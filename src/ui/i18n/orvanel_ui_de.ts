@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>Your settings are kept in %1.</source>
-        <translation>Deine Einstellungen liegen in %1.</translation>
+        <translation>Ihre Einstellungen liegen in %1.</translation>
     </message>
 </context>
 <context>
@@ -81,7 +81,7 @@
     </message>
     <message>
         <source>Type /name in a display or the path field to go to its folder. A drive&apos;s volume label works too, such as /Backup.</source>
-        <translation>Tippe /Name in einer Ansicht oder im Pfadfeld, um zu seinem Ordner zu gehen. Die Bezeichnung eines Laufwerks geht auch, etwa /Backup.</translation>
+        <translation>Tippen Sie /Name in einer Ansicht oder im Pfadfeld, um zu seinem Ordner zu gehen. Die Bezeichnung eines Laufwerks geht auch, etwa /Backup.</translation>
     </message>
     <message>
         <source>No aliases of your own yet.</source>
@@ -89,7 +89,7 @@
     </message>
     <message>
         <source>Your aliases</source>
-        <translation>Deine Aliasse</translation>
+        <translation>Ihre Aliasse</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -469,8 +469,8 @@
         <translation>Überspringen</translation>
     </message>
     <message>
-        <source>Names to leave out, such as .git; Thumbs.db</source>
-        <translation>Auszulassende Namen, etwa .git; Thumbs.db</translation>
+        <source>Names to leave out, such as .git; node_modules</source>
+        <translation>Auszulassende Namen, etwa .git; node_modules</translation>
     </message>
     <message>
         <source>Select copies</source>
@@ -508,7 +508,7 @@
     <name>FavoritesHint</name>
     <message>
         <source>Favorites go here. Press Ctrl+D to add the current folder.</source>
-        <translation>Hier kommen Favoriten hin. Drück Strg+D, um den aktuellen Ordner hinzuzufügen.</translation>
+        <translation>Hier kommen Favoriten hin. Drücken Sie Strg+D, um den aktuellen Ordner hinzuzufügen.</translation>
     </message>
 </context>
 <context>
@@ -617,7 +617,7 @@
     </message>
     <message>
         <source>Put back the groups that come with Orvanel; your menu entries stay</source>
-        <translation>Die Gruppen wiederherstellen, die mit Orvanel kommen; deine Menüeinträge bleiben</translation>
+        <translation>Die Gruppen wiederherstellen, die mit Orvanel kommen; Ihre Menüeinträge bleiben</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -702,7 +702,7 @@
     </message>
     <message>
         <source>Go</source>
-        <translation>Gehe zu</translation>
+        <translation>Wechseln zu</translation>
     </message>
     <message>
         <source>Go to path</source>
@@ -828,8 +828,8 @@
         <translation>Auslassen</translation>
     </message>
     <message>
-        <source>Names to leave out, such as node_modules; *.tmp (re: for a regular expression)</source>
-        <translation>Auszulassende Namen, etwa node_modules; *.tmp (re: für einen regulären Ausdruck)</translation>
+        <source>Names to leave out, such as node_modules; *.tmp</source>
+        <translation>Auszulassende Namen, etwa node_modules; *.tmp</translation>
     </message>
     <message>
         <source>Leave out folders</source>
@@ -904,7 +904,7 @@
     </message>
     <message>
         <source>Keep these settings in this tab until you leave the folder</source>
-        <translation>Diese Einstellungen in diesem Tab behalten, bis du den Ordner verlässt</translation>
+        <translation>Diese Einstellungen in diesem Tab behalten, bis Sie den Ordner verlassen</translation>
     </message>
     <message>
         <source>OK</source>
@@ -993,7 +993,7 @@
     </message>
     <message>
         <source>Groups show in every view but List. Click a group&apos;s heading to fold it away.</source>
-        <translation>Gruppen erscheinen in jeder Ansicht außer „Liste“. Klick auf die Überschrift einer Gruppe, um sie zuzuklappen.</translation>
+        <translation>Gruppen erscheinen in jeder Ansicht außer „Liste“. Klicken Sie auf die Überschrift einer Gruppe, um sie zuzuklappen.</translation>
     </message>
     <message>
         <source>Order of the groups</source>
@@ -1066,7 +1066,7 @@
     </message>
     <message>
         <source>Nothing yet: open a server and what it&apos;s asked shows here.</source>
-        <translation>Noch nichts: Öffne einen Server, dann erscheint hier, was an ihn gesendet wird.</translation>
+        <translation>Noch nichts: Öffnen Sie einen Server, dann erscheint hier, was an ihn gesendet wird.</translation>
     </message>
 </context>
 <context>
@@ -1142,7 +1142,7 @@
     </message>
     <message>
         <source>Press the keys…</source>
-        <translation>Drück die Tasten…</translation>
+        <translation>Drücken Sie die Tasten…</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -1277,7 +1277,7 @@
     </message>
     <message>
         <source>The look now (it changes as you choose)</source>
-        <translation>Das Aussehen jetzt (es ändert sich, während du wählst)</translation>
+        <translation>Das Aussehen jetzt (es ändert sich, während Sie wählen)</translation>
     </message>
     <message>
         <source>The theme&apos;s</source>
@@ -1541,7 +1541,7 @@
     </message>
     <message>
         <source>Save all your settings, toolbars, hotkeys, themes, favorites and formats to a file</source>
-        <translation>Alle deine Einstellungen, Symbolleisten, Tastenkombinationen, Designs, Favoriten und Formate in einer Datei speichern</translation>
+        <translation>Alle Ihre Einstellungen, Symbolleisten, Tastenkombinationen, Designs, Favoriten und Formate in einer Datei speichern</translation>
     </message>
     <message>
         <source>Search settings</source>
@@ -2035,11 +2035,11 @@
     </message>
     <message>
         <source>How would you like Orvanel to look? You can change it any time.</source>
-        <translation>Wie soll Orvanel aussehen? Du kannst das jederzeit ändern.</translation>
+        <translation>Wie soll Orvanel aussehen? Sie können das jederzeit ändern.</translation>
     </message>
     <message>
         <source>One folder at a time and a short toolbar. Press F6 when you want a second folder beside it.</source>
-        <translation>Ein Ordner auf einmal und eine kurze Symbolleiste. Drück F6, wenn du einen zweiten Ordner daneben willst.</translation>
+        <translation>Ein Ordner auf einmal und eine kurze Symbolleiste. Drücken Sie F6, wenn Sie einen zweiten Ordner daneben möchten.</translation>
     </message>
     <message>
         <source>Rename the item; Shift+F2 renames many at once</source>
@@ -2158,7 +2158,7 @@
     </message>
     <message>
         <source>Pick two folders and press Compare. Nothing changes until you press Synchronize.</source>
-        <translation>Wähl zwei Ordner und klick auf „Vergleichen“. Nichts ändert sich, bis du auf „Synchronisieren“ klickst.</translation>
+        <translation>Wählen Sie zwei Ordner und klicken Sie auf „Vergleichen“. Nichts ändert sich, bis Sie auf „Synchronisieren“ klicken.</translation>
     </message>
     <message>
         <source>The two folders already match.</source>

@@ -469,8 +469,8 @@
         <translation>Omitir</translation>
     </message>
     <message>
-        <source>Names to leave out, such as .git; Thumbs.db</source>
-        <translation>Nombres que omitir, como .git; Thumbs.db</translation>
+        <source>Names to leave out, such as .git; node_modules</source>
+        <translation>Nombres que omitir, como .git; node_modules</translation>
     </message>
     <message>
         <source>Select copies</source>
@@ -828,8 +828,8 @@
         <translation>Omitir</translation>
     </message>
     <message>
-        <source>Names to leave out, such as node_modules; *.tmp (re: for a regular expression)</source>
-        <translation>Nombres que omitir, como node_modules; *.tmp (re: para una expresión regular)</translation>
+        <source>Names to leave out, such as node_modules; *.tmp</source>
+        <translation>Nombres que omitir, como node_modules; *.tmp</translation>
     </message>
     <message>
         <source>Leave out folders</source>

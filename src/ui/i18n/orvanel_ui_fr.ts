@@ -469,8 +469,8 @@
         <translation>Ignorer</translation>
     </message>
     <message>
-        <source>Names to leave out, such as .git; Thumbs.db</source>
-        <translation>Noms à ignorer, comme .git ; Thumbs.db</translation>
+        <source>Names to leave out, such as .git; node_modules</source>
+        <translation>Noms à ignorer, comme .git ; node_modules</translation>
     </message>
     <message>
         <source>Select copies</source>
@@ -828,8 +828,8 @@
         <translation>Ignorer</translation>
     </message>
     <message>
-        <source>Names to leave out, such as node_modules; *.tmp (re: for a regular expression)</source>
-        <translation>Noms à ignorer, comme node_modules ; *.tmp (re: pour une expression régulière)</translation>
+        <source>Names to leave out, such as node_modules; *.tmp</source>
+        <translation>Noms à ignorer, comme node_modules ; *.tmp</translation>
     </message>
     <message>
         <source>Leave out folders</source>

@@ -469,8 +469,8 @@
         <translation>除外</translation>
     </message>
     <message>
-        <source>Names to leave out, such as .git; Thumbs.db</source>
-        <translation>除外する名前 (例: .git; Thumbs.db)</translation>
+        <source>Names to leave out, such as .git; node_modules</source>
+        <translation>除外する名前 (例: .git; node_modules)</translation>
     </message>
     <message>
         <source>Select copies</source>
@@ -828,8 +828,8 @@
         <translation>除外</translation>
     </message>
     <message>
-        <source>Names to leave out, such as node_modules; *.tmp (re: for a regular expression)</source>
-        <translation>除外する名前 (例: node_modules; *.tmp、正規表現は re:)</translation>
+        <source>Names to leave out, such as node_modules; *.tmp</source>
+        <translation>除外する名前 (例: node_modules; *.tmp)</translation>
     </message>
     <message>
         <source>Leave out folders</source>

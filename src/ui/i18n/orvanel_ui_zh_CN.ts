@@ -469,8 +469,8 @@
         <translation>跳过</translation>
     </message>
     <message>
-        <source>Names to leave out, such as .git; Thumbs.db</source>
-        <translation>要跳过的名称，如 .git; Thumbs.db</translation>
+        <source>Names to leave out, such as .git; node_modules</source>
+        <translation>要跳过的名称，如 .git; node_modules</translation>
     </message>
     <message>
         <source>Select copies</source>
@@ -828,8 +828,8 @@
         <translation>跳过</translation>
     </message>
     <message>
-        <source>Names to leave out, such as node_modules; *.tmp (re: for a regular expression)</source>
-        <translation>要跳过的名称，如 node_modules; *.tmp（正则表达式用 re:）</translation>
+        <source>Names to leave out, such as node_modules; *.tmp</source>
+        <translation>要跳过的名称，如 node_modules; *.tmp</translation>
     </message>
     <message>
         <source>Leave out folders</source>

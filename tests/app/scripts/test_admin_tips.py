@@ -393,12 +393,13 @@ class TipAndProgramMenu(WindowParts):
         rows = [menu.getChildAtIndex(i) for i in range(menu.childCount)]
         labels = [(r.getRole(), r.name) for r in rows if r is not None]
         buttons = [name for role, name in labels if role == a.ROLE_MENU_ITEM]
-        self.assertEqual(buttons, ["New", "Settings", "About Orvanel"])
-        # The separator (a nameless line) between New and Settings.
+        # "Preferences" opens Preferences.
+        self.assertEqual(buttons, ["New", "Preferences", "About Orvanel"])
+        # The separator (a nameless line) between New and Preferences.
         self.assertEqual([role for role, _ in labels], [a.ROLE_MENU_ITEM, a.ROLE_SEPARATOR, a.ROLE_MENU_ITEM,
                                                         a.ROLE_MENU_ITEM])
         self.assertEqual(labels[1][1], "")
-        self.click(self.menu_row("Settings"))
+        self.click(self.menu_row("Preferences"))
         self.node(a.ROLE_DIALOG, "Preferences", timeout=30)
 
 

@@ -55,7 +55,7 @@ class FavoritesRow(AccessTest):
         self.named("Favorites go here. Press Ctrl+D to add the current folder.")
         add = self.button("Add the current folder to Favorites (Ctrl+D)")
         quick = self.button("Quick access")
-        drive = self.button("C:")
+        drive = self.button("File System")  # the volume as the desktop names it
         search = self.button("Search this folder")
         for node in (add, quick, drive, search):
             self.assertTrue(self.inside(node, bar), node.name)
@@ -199,7 +199,7 @@ class FavoritesRow(AccessTest):
         bar = until(lambda: (lambda e: e if e.width == 720 else None)(self.extents(self.bar())), 20, "a 720-px row")
         search = self.extents(self.button("Search this folder"))
         self.assertEqual(search.x + search.width, bar.x + 720 - 8)
-        for name in ("Quick access", "C:"):
+        for name in ("Quick access", "File System"):
             e = self.extents(self.button(name))
             self.assertGreaterEqual(e.x, bar.x, name)
             self.assertLessEqual(e.x + e.width, search.x, name)

@@ -558,7 +558,7 @@ EXPECT = {
     "Check for updates": Shows("Check for updates"),
     "About Orvanel": Shows("About Orvanel"),
     "Customize": Shows("Customize"),
-    "Settings": Shows("Preferences"),
+    "Preferences": Shows("Preferences"),
     "Language": Menu("English"),
     # Tools › Language: a notice for every language but the one in use
     "The system's language (English)": Kept(),

@@ -50,7 +50,7 @@ class Pipe(AppTest):
         ok = self.home.run("--send", "help", env=self.env)
         self.assertEqual(ok.returncode, 0)
         self.assertTrue(ok.stdout.startswith(HELP_FIRST), ok.stdout)
-        self.assertEqual(len(ok.stdout), 626)
+        self.assertEqual(len(ok.stdout), 691)
         bogus = self.home.run("--send", "bogus", env=self.env)
         self.assertEqual((bogus.returncode, bogus.stdout, bogus.stderr),
                          (1, "", "bogus? Send help for the list of commands.\n"))

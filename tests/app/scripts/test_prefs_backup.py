@@ -5,14 +5,14 @@ name through the window's own file chooser (opened with sqlite3: version 40,
 intact), a cancelled chooser changing nothing, a text file refused for
 Restore, a FIFO refused at once with Back up… working right after, the
 backup restored and a restart bringing the old setting back
-with "Restored from your backup"; the banners of Tools, Find and PowerToys
-with neither tool present, none while a search is typed, "Get Everything"
-opening the download page in a recording browser, "No thanks" kept across a
-restart; the accent strip of a banner probed on the screen in the light and
-the dark theme; the "Open folders in Orvanel" row answered by `xdg-mime
-query default inode/directory` in the private home, and an installed copy
-taking folder opening over at its start; "Start Everything" over a real
-locate database mounted in a private namespace."""
+with "Restored from your backup"; the file-name index's banner on Tools and
+Find while the index is there but not in use, on no other page and none
+while a search is typed, "No thanks" kept across a restart; the accent strip
+of a banner probed on the screen in the light and the dark theme; the "Open
+folders in Orvanel" row answered by `xdg-mime query default inode/directory`
+in the private home, and an installed copy taking folder opening over at its
+start; "Use the index" over a real locate database mounted in a private
+namespace."""
 import os
 import shutil
 import stat
@@ -22,8 +22,7 @@ import time
 from apptest import PROGRAM, AccessTest, main_on_a_private_bus, sqlite, uitest, until, watch_error_output
 
 BACKUP = "Orvanel backup.orvekbackup"
-EVERYTHING = "Search whole drives in a moment"
-POWERTOYS = "Get more from Space, the preview pane and New"
+INDEX = "A file-name index is here, but not in use"
 
 
 def pixel(image, x, y):
@@ -228,7 +227,7 @@ class PreferencesExtras(AccessTest):
                 c = n.getChildAtIndex(i)
                 if c is None:
                     continue
-                if c.getRole() in (a.ROLE_GROUPING, a.ROLE_PANEL) and c.name in (EVERYTHING, POWERTOYS, "Everything is here, but not running") \
+                if c.getRole() in (a.ROLE_GROUPING, a.ROLE_PANEL) and c.name == INDEX \
                         and c.getState().contains(a.STATE_SHOWING):
                     found.append((self.extents(c).y, c.name))
                 walk(c)
@@ -242,27 +241,28 @@ class PreferencesExtras(AccessTest):
 
     def test_banners(self):
         a = self.pyatspi
+        # An index there but not in use: a program standing in for it.
+        tool = self.home.stand_ins.add("index-tool")
+        self.env["ORVANEL_EVERYTHING_EXE"] = tool
         proc = self.start()
         self.open_prefs()
         self.section("Tools")
-        until(lambda: self.banner_titles() == [EVERYTHING, POWERTOYS], 30, "both banners on Tools")
+        until(lambda: self.banner_titles() == [INDEX], 30, "the index's banner on Tools")
         self.section("Find")
-        until(lambda: self.banner_titles() == [EVERYTHING], 20, "the search tool's banner on Find")
-        self.section("PowerToys")
-        until(lambda: self.banner_titles() == [POWERTOYS], 20, "the companion tools' banner on PowerToys")
+        until(lambda: self.banner_titles() == [INDEX], 20, "the index's banner on Find")
         for page in ("General", "Startup", "Appearance", "Navigation"):
             self.section(page)
             until(lambda: self.banner_titles() == [], 20, f"no banner on {page}")
-        # None while a search is typed; they come back when it is emptied.
+        # None while a search is typed; it comes back when it is emptied.
         self.section("Tools")
-        until(lambda: self.banner_titles() == [EVERYTHING, POWERTOYS], 20, "both banners again")
+        until(lambda: self.banner_titles() == [INDEX], 20, "the banner again")
         self.x.xdotool("type", "--delay", "60", "find")
         until(lambda: self.banner_titles() == [], 20, "no banner while searching")
         self.x.xdotool("key", "Escape")
-        until(lambda: self.banner_titles() == [EVERYTHING, POWERTOYS], 20, "both banners after the search")
+        until(lambda: self.banner_titles() == [INDEX], 20, "the banner after the search")
 
         # The accent strip at the banner's left edge, in the light theme and the dark one.
-        banner = self.banner(EVERYTHING)
+        banner = self.banner(INDEX)
         e = self.extents(banner)
         shot = self.screen()
         self.keep(shot, "prefs_banners_light.png")
@@ -272,32 +272,25 @@ class PreferencesExtras(AccessTest):
         self.click(self.node(a.ROLE_COMBO_BOX, "Colors"))
         self.click(self.menu_row("Dark"))
         self.section("Tools")
-        banner = self.banner(EVERYTHING)
+        banner = self.banner(INDEX)
         e = self.extents(banner)
         until(lambda: pixel(self.screen(), e.x + 2, e.y + e.height // 2) == "F0B35A", 20, "the dark theme's strip")
         shot = self.screen()
         self.keep(shot, "prefs_banners_dark.png")
         self.assertEqual(pixel(shot, e.x + 8, e.y + e.height - 4), "3A3320")
 
-        # "Get Everything" opens the download page and keeps its banner.
-        self.click(self.node(a.ROLE_PUSH_BUTTON, "Get Everything"))
-        self.named("voidtools' download page is opening in your browser. Once Everything is installed and running, "
-                   "Find uses it.")
-        # The page goes to the desktop's opener (the test's stand-in).
-        until(lambda: [s["args"] for s in self.home.stand_ins.started("xdg-open")] ==
-              [["https://www.voidtools.com/downloads/"]], 30, "the page handed to the desktop's opener")
-        self.assertEqual(self.banner_titles(), [EVERYTHING, POWERTOYS])
         # "No thanks" takes it away for good.
-        self.click(self.node(a.ROLE_PUSH_BUTTON, f"No thanks, don't suggest this again: {EVERYTHING}"))
+        self.click(self.node(a.ROLE_PUSH_BUTTON, f"No thanks, don't suggest this again: {INDEX}"))
         self.named("Orvanel won't suggest it again.")
-        until(lambda: self.banner_titles() == [POWERTOYS], 20, "the search tool's banner gone")
+        until(lambda: self.banner_titles() == [], 20, "the banner gone")
         until(lambda: self.stored("suggest.everything.hidden") == "true", 20, "the dismissal stored")
         self.close_prefs()
         self.home.stop(proc)
         proc = self.start()
         self.open_prefs()
-        self.section("Tools")
-        until(lambda: self.banner_titles() == [POWERTOYS], 30, "only the companion tools' banner after a restart")
+        self.section("Find")
+        self.named("Use the file-name index when there is one")
+        self.assertEqual(self.banner_titles(), [])
         self.close_prefs()
         self.home.stop(proc)
 
@@ -353,16 +346,16 @@ class PreferencesExtras(AccessTest):
         proc = self.start()
         self.open_prefs()
         self.section("Tools")
-        stopped = "Everything is here, but not running"
-        until(lambda: self.banner_titles() == [stopped, POWERTOYS], 30, "the banner to start the search tool")
-        self.click(self.node(a.ROLE_PUSH_BUTTON, "Start Everything"))
-        self.named("Everything is starting. Find uses it from the next search.")
-        until(lambda: self.banner_titles() == [POWERTOYS], 20, "the banner gone")
+        until(lambda: self.banner_titles() == [INDEX], 30, "the banner to use the index")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Use the index"))
+        self.named("Find uses the index from the next search.")
+        until(lambda: self.banner_titles() == [], 20, "the banner gone")
         self.close_prefs()
-        # The stand-in answers from the database: a new look at the tools finds it loaded.
+        # The index answers from the database: a new look at the tools finds it in use.
         self.open_prefs()
         self.section("Tools")
-        until(lambda: self.banner_titles() == [POWERTOYS], 30, "the search tool found running")
+        self.named("Use the file-name index when there is one")
+        self.assertEqual(self.banner_titles(), [])
         self.close_prefs()
         self.home.stop(proc)
 

@@ -107,7 +107,7 @@ class ToolBandInTheProgram(AccessTest):
         for name in ("red.png", "twin/red.png", "twin/deep/red.png"):
             with open(os.path.join(self.root, name), "w") as f:
                 f.write("same")
-        work = "C:" + self.root.replace("/", "\\")
+        work = "C:" + self.root.replace("/", "\\")  # the pipe's answers keep the Windows form
         proc = self.home.start_ready(self.root, env=self.env)
         self.find_app()
         self.focus_main_window()
@@ -118,7 +118,8 @@ class ToolBandInTheProgram(AccessTest):
         self.x.xdotool("key", "Return")
         until(lambda: self.send("path").stdout.strip() == "coll://Find results", 30, "the results tab")
         whole = self.extents(self.app.getChildAtIndex(0))
-        want = {(work, "red.png"), (work + "\\twin", "red.png"), (work + "\\twin\\deep", "red.png")}
+        # Each location whole, as this machine names it.
+        want = {(self.root, "red.png"), (self.root + "/twin", "red.png"), (self.root + "/twin/deep", "red.png")}
         until(lambda: {(r[1], r[0]) for r in self.shown_rows(whole) if len(r) > 1 and r[0] == "red.png"} == want,
               30, "each result's location")
 
@@ -133,7 +134,6 @@ class ToolBandInTheProgram(AccessTest):
         self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Find duplicates", within=self.extents(card)))
         until(lambda: self.send("path").stdout.strip() == "coll://Duplicates", 30, "the duplicates tab")
         want = {self.root, os.path.join(self.root, "twin"), os.path.join(self.root, "twin", "deep")}
-        want = {"C:" + w.replace("/", "\\") for w in want}
         until(lambda: {r[1] for r in self.shown_rows(whole) if len(r) > 1 and r[0] == "red.png"} == want,
               30, "each copy's folder")
         self.home.stop(proc)
@@ -160,8 +160,8 @@ class ToolBandInTheProgram(AccessTest):
         until(lambda: box.queryText().getText(0, -1) == "pack.zip", 20, "the name typed")
         self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Create"))
         # The links are stored as links, the one to nothing too, the folder
-        # one not walked; the pipe is named among what couldn't be read.
-        prefix = "Made pack.zip with 3 files; 1 couldn't be read (C:" + self.root.replace("/", "\\") + "\\pipe: "
+        # one not walked; the pipe is named (as this machine names it) among what couldn't be read.
+        prefix = "Made pack.zip with 3 files; 1 couldn't be read (" + os.path.join(self.root, "pipe") + ": "
         self.matching(lambda n: (n.name or "").startswith(prefix), repr(prefix), timeout=60)
         with zipfile.ZipFile(os.path.join(self.root, "pack.zip")) as z:
             self.assertEqual(sorted(i.filename for i in z.infolist()), ["gone", "run.sh", "to-sub"])

@@ -96,7 +96,7 @@ class TreeInTheWindow(AccessTest):
         # This PC and the Recycle Bin draw icons of their own, not the folder glyph
         # (#D9A53F, the one colour of the drawn glyph).
         png = self.screenshot("tree_icons.png")
-        for name in ("This PC", "Recycle Bin"):
+        for name in ("Computer", "Recycle Bin"):
             x, y = self.icon_box(self.tree_row(name), 0)
             colours = subprocess.run(["convert", png, "-crop", f"16x16+{x}+{y}", "-unique-colors", "txt:-"],
                                      capture_output=True, text=True, check=True).stdout

@@ -66,16 +66,16 @@ class TypedPaths(AccessTest):
         alpha = os.path.join(self.root, "alpha")
         proc = self.start_on(alpha)
 
-        # Opened by a click, the box holds the location selected: typing replaces it.
+        # Opened by a click, the box holds the location selected, as this machine names it: typing replaces it.
         field = self.open_box_by_a_click()
-        until(lambda: self.field_text(field) == windows(alpha), 20, "the location in the box")
+        until(lambda: self.field_text(field) == alpha, 20, "the location in the box")
         self.type("zz")
         until(lambda: self.field_text(field) == "zz", 20, "the typing in place of the location")
 
-        # A host path completes in the Windows form, in a list right under the box.
+        # A host path completes as host paths, in a list right under the box.
         self.keys("ctrl+a")
         self.type(self.root + "/de")
-        row = self.menu_row(windows(self.root) + "\\delta one", 20)
+        row = self.menu_row(os.path.join(self.root, "delta one"), 20)
         box = self.extents(field)
         menu = uitest.wait_accessible(self.app, lambda n: n.getRole() == self.pyatspi.ROLE_POPUP_MENU
                                       and uitest.find_accessible(n, lambda m: m == row) is not None, 10)
@@ -88,7 +88,7 @@ class TypedPaths(AccessTest):
 
         # The home folder by its host form, typed over the whole text again.
         field = self.open_box_by_a_click()
-        until(lambda: self.field_text(field) == windows(self.root) + "\\delta one", 20, "the new location in the box")
+        until(lambda: self.field_text(field) == os.path.join(self.root, "delta one"), 20, "the new location in the box")
         self.type("~/work/gamma/notes.txt")
         self.keys("Return")
         until(lambda: self.path() == windows(self.root) + "\\gamma", 20, "the file's folder by ~")

@@ -203,8 +203,9 @@ class UndoInTheWindow(JobSteps, AccessTest):
         # The destination is a small disk of its own, seen by the program only.
         self.home.wrap = in_private_mounts(f"mount -t tmpfs -o size=512k tmpfs {shlex.quote(small)}; exec \"$@\"")
         proc = self.start(self.docs, small)
+        # The destination as this machine names it.
         self.job("ctrl+shift+c", ["huge.bin"],
-                 windows(os.path.join(small, "huge.bin")) + ": There is not enough space on the disk. "
+                 os.path.join(small, "huge.bin") + ": There is not enough space on the disk. "
                  "1 item wasn't copied. ")
         self.home.stop(proc)
 
@@ -276,7 +277,7 @@ class UndoInTheWindow(JobSteps, AccessTest):
 
         proc = self.start(self.docs, self.work)
         told = self.matching(lambda n: re.fullmatch(
-            r"1 job didn't finish\. Copy to " + re.escape(windows(self.work)) + r" \(([\d,]+) items finished\)\n"
+            r"1 job didn't finish\. Copy to " + re.escape(self.work) + r" \(([\d,]+) items finished\)\n"
             r"Orvanel closed while they were running\. Check the destination folders\. "
             r"Undo takes back what they finished\.", n.name or "") is not None, "the notice of the cut-off copy", 60)
         finished = re.search(r"\(([\d,]+) items", told.name).group(1)
@@ -326,7 +327,7 @@ class UndoInTheWindow(JobSteps, AccessTest):
         # What the program's end couldn't remove, the next start does, and says so.
         proc = self.start(self.work, self.work)
         if left:
-            self.notice("1 job didn't finish. Copy to " + windows(self.work) + " (nothing finished, 1 unfinished file removed)\n"
+            self.notice("1 job didn't finish. Copy to " + self.work + " (nothing finished, 1 unfinished file removed)\n"
                         "Orvanel closed while they were running. Check the destination folders.")
         until(lambda: not partial(), 30, "the partial file gone")
         self.assertFalse(os.path.exists(os.path.join(self.work, "big.bin")))

@@ -184,7 +184,7 @@ TEST_F(ColumnListsTest, CategoryColumnsAndTheMenusCounts) {
   core::toggle_column(f, Column::property(2));   // Camera
   core::toggle_column(f, core::custom_field_columns()[1]);
   const std::vector<CategoryRow> rows = column_category_rows(f);
-  ASSERT_EQ(rows.size(), 12u);
+  ASSERT_EQ(rows.size(), 11u);  // ten categories (no Programs here) and Custom
   EXPECT_EQ(rows.back().category, "Custom");
   std::map<std::string, size_t> shown;
   for (const CategoryRow& r : rows) shown[std::string(r.category)] = r.shown;
@@ -336,8 +336,8 @@ TEST(ListBuilders, CrumbMenuLevels) {
       {{crumbs[0]}, 1, {}},
       {{}, 1, {}},
       {{}, 0, {}},
-      // A real folder: the levels up to This PC.
-      {location_crumbs("C:\\a\\b"), 1, {"a", "C:", "This PC"}},
+      // A real folder: the levels up to the file system's root.
+      {location_crumbs("C:\\a\\b"), 1, {"a", "File System"}},
   };
   for (const Case& c : cases) EXPECT_EQ(labels(crumb_menu_levels(c.crumbs, c.skip)), c.labels) << c.crumbs.size() << " " << c.skip;
   // Each level keeps the location it opens.

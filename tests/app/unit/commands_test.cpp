@@ -72,7 +72,7 @@ TEST(CommandTable, RowsIdsAndTexts) {
             "Copy the selection to the other display. Right-click for options (Ctrl+Shift+C)");
   EXPECT_EQ(command_tooltip(*find_command("zip")), "Add the selection to a new zip");
 
-  EXPECT_EQ(menu_entry_text("prefs"), "Settings");
+  EXPECT_EQ(menu_entry_text("prefs"), "Preferences");  // what the dialog it opens is called
   EXPECT_EQ(menu_entry_text("view"), "View and sorting");
   EXPECT_EQ(menu_entry_text(""), "");
   EXPECT_EQ(menu_icon("app.menu"), std::nullopt);

@@ -89,12 +89,6 @@ TEST(FavoriteLists, BarBranchesChildrenAndPlaces) {
   EXPECT_EQ(favorite_place_rows({}, "bar", "new").size(), 3u) << "no branch: the bar, a separator, the new branch";
 }
 
-TEST(FavoriteLists, DriveButtonLabels) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"C:\\", "C:"}, {"D:\\\\\\", "D:"}, {"\\\\server\\share\\", "\\\\server\\share"}, {"E:", "E:"}, {"", ""}};
-  for (const auto& [root, label] : cases) EXPECT_EQ(drive_button_label(root), label) << root;
-}
-
 TEST(FavoritesRowLayout, ButtonsShrinkInProportionDownToTheirMinimum) {
   struct Case {
     std::vector<double> preferred, minimum;
@@ -460,7 +454,7 @@ TEST_F(FavoritesWindow, TheSearchBoxFindsTheNameInTheFolderShown) {
   EXPECT_TRUE(tools->panel_open());
   EXPECT_EQ(tools->panel_kind(), 0);
   EXPECT_EQ(tools->find_name().toStdString(), "report");
-  EXPECT_EQ(tools->find_folder().toStdString(), dir_.win());
+  EXPECT_EQ(tools->find_folder().toStdString(), dir_.host());  // shown as this machine's path
   EXPECT_TRUE(tools->find_subfolders());
   ASSERT_TRUE(wait_for([&] { return !tools->find_running(); }));
   std::set<std::string> found;
@@ -474,7 +468,7 @@ TEST_F(FavoritesWindow, TheSearchBoxFindsTheNameInTheFolderShown) {
   open_location(*w, 0, dir_.win_path("sub"), HistoryMode::New);
   emit w->face->find_here(QStringLiteral("old"));
   EXPECT_TRUE(tools->panel_open());
-  EXPECT_EQ(tools->find_folder().toStdString(), dir_.win_path("sub"));
+  EXPECT_EQ(tools->find_folder().toStdString(), dir_.host_path("sub"));
   ASSERT_TRUE(wait_for([&] { return !tools->find_running(); }));
 
   // Places the Find tool can't search say so.
@@ -502,7 +496,8 @@ TEST_F(FavoritesWindow, TheDrivesBarFollowsTheMountsAndOpensADrive) {
     for (const auto& r : m ? m->rows() : std::vector<ui::DriveBarRow>{}) out.push_back(r.label.toStdString());
     return out;
   };
-  EXPECT_EQ(labels(), std::vector<std::string>{"C:"});
+  // The volumes by the desktop's names: no drive letters.
+  EXPECT_EQ(labels(), std::vector<std::string>{"File System"});
   // "Quick access": the places menu below its left edge, without drives, Collections last.
   QQuickItem* quick = nullptr;
   ASSERT_TRUE(wait_for([&] { return (quick = find_item(*w, "quickAccessButton")) != nullptr; }));
@@ -521,13 +516,13 @@ TEST_F(FavoritesWindow, TheDrivesBarFollowsTheMountsAndOpensADrive) {
   w->face->set_popup_menu_open(false);
   start_drive_timer();
   sys::set_drives_for_testing({{'C', "/", "", "ext4"}, {'T', mount.host(), "", "tmpfs"}});
-  ASSERT_TRUE(wait_for([&] { return labels() == std::vector<std::string>{"C:", "T:"}; }, 5000));
+  ASSERT_TRUE(wait_for([&] { return labels() == std::vector<std::string>{"File System", mount.host()}; }, 5000));
   emit w->globals->main_state()->drive_clicked(1);
   EXPECT_EQ(at(*w), "T:\\");
   emit w->globals->main_state()->drive_clicked(5);  // past the end: nothing
   EXPECT_EQ(at(*w), "T:\\");
   sys::set_drives_for_testing({{'C', "/", "", "ext4"}});
-  ASSERT_TRUE(wait_for([&] { return labels() == std::vector<std::string>{"C:"}; }, 5000));
+  ASSERT_TRUE(wait_for([&] { return labels() == std::vector<std::string>{"File System"}; }, 5000));
 }
 
 TEST_F(FavoritesWindow, TreeMenusOfTheServerSectionAndOfAFolder) {

@@ -302,7 +302,7 @@ TEST_F(FilterEditorTest, TheFieldMenu) {
   open_filter_editor(*w, FilterPurpose::Select);
   const Names fields = {"Name", "Extension", "Folder path", "Size", "Date modified", "Date created", "Type",
                         "Attributes", "Text inside", "-", "General", "Name and path", "Size and dates", "Documents",
-                        "Pictures", "Camera", "Music and video", "Programs", "Drives", "Checksums",
+                        "Pictures", "Camera", "Music and video", "Drives", "Checksums",
                         "Security and storage"};
   show_clause_field_menu(*w, 0, 10, 10);
   EXPECT_EQ(shown_labels(*w), fields);

@@ -156,7 +156,7 @@ TEST_F(FixedKeys, EveryKeyOfTheTableDoesWhatItSays) {
       {"Ctrl+L", "Type a path", Qt::Key_L, ctrl, {}, {},
        [this](WindowState& w, const Seen&) {
          EXPECT_TRUE(display_active_tab(w, 0)->address_editing);
-         EXPECT_EQ(w.displays_model->at(0)->address_text().toStdString(), p("top"));
+         EXPECT_EQ(w.displays_model->at(0)->address_text().toStdString(), dir_.host_path("top"));
        }},
       {"Ctrl+D", "Add to Favorites", Qt::Key_D, ctrl, {}, {},
        [](WindowState& w, const Seen&) {

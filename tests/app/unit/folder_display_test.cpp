@@ -292,7 +292,8 @@ TEST_F(FolderDisplay, StartNoticesFollowOneAnotherAndNoneIsLost) {
 // The jobs the last run left unfinished are named with their destinations,
 // and the notice says when Undo takes back what they finished.
 TEST_F(FolderDisplay, StartNoticeNamesEachJobThatDidNotFinishWithItsDestination) {
-  const std::string dest = dir_.win_path("to");
+  // Stored in the Windows form, shown as this machine names it.
+  const std::string dest = dir_.win_path("to"), shown = dir_.host_path("to");
   struct Case {
     std::vector<store::InterruptedJob> jobs;
     const char* title;
@@ -302,13 +303,13 @@ TEST_F(FolderDisplay, StartNoticeNamesEachJobThatDidNotFinishWithItsDestination)
   const Case cases[] = {
       {{{"j1", "copy", dest, true}, {"j2", "delete", std::nullopt, false}},
        "2 jobs didn't finish",
-       "Copy to " + dest + "\nDelete permanently\n" + closed + " Undo takes back what they finished."},
-      {{{"j3", "extract", dest, false}}, "1 job didn't finish", "Extract to " + dest + "\n" + closed},
+       "Copy to " + shown + "\nDelete permanently\n" + closed + " Undo takes back what they finished."},
+      {{{"j3", "extract", dest, false}}, "1 job didn't finish", "Extract to " + shown + "\n" + closed},
       // What the start found of the items they named ahead, and the partial files it removed.
       {{{"j4", "copy", dest, true, 12, 1}, {"j5", "move", dest, false, 0, 0}, {"j6", "copy", dest, false, std::nullopt, 2}},
        "3 jobs didn't finish",
-       "Copy to " + dest + " (12 items finished, 1 unfinished file removed)\nMove to " + dest +
-           " (nothing finished)\nCopy to " + dest + " (2 unfinished files removed)\n" + closed +
+       "Copy to " + shown + " (12 items finished, 1 unfinished file removed)\nMove to " + shown +
+           " (nothing finished)\nCopy to " + shown + " (2 unfinished files removed)\n" + closed +
            " Undo takes back what they finished."},
   };
   for (const Case& c : cases) {

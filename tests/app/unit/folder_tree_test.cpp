@@ -65,13 +65,13 @@ TEST(FolderTreeModel, BuildsTheSectionsInTheirOrder) {
   TreeSections empty_favorites;
   empty_favorites.favorites = std::vector<TreeItem>{};
   const std::vector<Case> cases = {
-      {"nothing", {}, {}, "0:This PC + L\n0:Recycle Bin -\n0:Network -\n"},
+      {"nothing", {}, {}, "0:Computer + L\n0:Recycle Bin -\n0:Network -\n"},
       {"places", standard_places(), {},
-       "0:Documents\n0:This PC + L\n1:Local Disk (C:)\n1:Data (D:)\n0:Recycle Bin -\n0:Network -\n"},
+       "0:Documents\n0:Computer + L\n1:Local Disk (C:)\n1:Data (D:)\n0:Recycle Bin -\n0:Network -\n"},
       {"every section", {place("Local Disk (C:)", "C:\\", true)}, all,
-       "0:Favorites + L\n1:Work\n0:Recent + L\n1:Music\n1:C:\n0:OneDrive\n0:This PC + L\n1:Local Disk (C:)\n"
+       "0:Favorites + L\n1:Work\n0:Recent + L\n1:Music\n1:C:\n0:OneDrive\n0:Computer + L\n1:Local Disk (C:)\n"
        "0:Recycle Bin -\n0:Network -\n0:FTP\n0:Libraries -\n"},
-      {"empty favourites", {}, empty_favorites, "0:Favorites L -\n0:This PC + L\n0:Recycle Bin -\n0:Network -\n"},
+      {"empty favourites", {}, empty_favorites, "0:Favorites L -\n0:Computer + L\n0:Recycle Bin -\n0:Network -\n"},
   };
   for (const Case& c : cases) {
     const FolderTree t = build_folder_tree(c.places, c.sections);
@@ -90,17 +90,17 @@ TEST(FolderTreeModel, EmptyFavouritesOpenWhenTheyGetItems) {
   s.favorites = std::vector<TreeItem>{};
   FolderTree t = build_folder_tree({}, s);
   set_group_items(t, kFavoritesGroup, {{"A", "C:\\A"}, {"B", "C:\\B"}});
-  EXPECT_EQ(rows_text(t).substr(0, 27), "0:Favorites + L\n1:A\n1:B\n0:T");
+  EXPECT_EQ(rows_text(t).substr(0, 27), "0:Favorites + L\n1:A\n1:B\n0:C");
   // A collapsed group with items stays collapsed when they change.
   collapse_tree_node(t, 0);
   set_group_items(t, kFavoritesGroup, {{"C", "C:\\C"}});
-  EXPECT_EQ(t.nodes[1].label, "This PC");
+  EXPECT_EQ(t.nodes[1].label, "Computer");
   EXPECT_TRUE(t.nodes[0].expandable);
   // An expanded group shows its new items; no items takes its expander.
   expand_from_known(t, 0);
   EXPECT_EQ(t.nodes[1].label, "C");
   set_group_items(t, kFavoritesGroup, {});
-  EXPECT_EQ(rows_text(t).substr(0, 20), "0:Favorites -\n0:This");
+  EXPECT_EQ(rows_text(t).substr(0, 20), "0:Favorites -\n0:Comp");
 }
 
 TEST(FolderTreeModel, ExpandFromKnownAndCollapseMoveTheIndexes) {
@@ -214,7 +214,7 @@ TEST(FolderTreeModel, DrivesKeepTheirSubtrees) {
   t.current = *row_of(t, "C:\\A");
   update_tree_drives(t, {{"System (C:)", "c:\\"}, {"Stick (E:)", "E:\\"}});
   EXPECT_EQ(rows_text(t),
-            "0:Documents\n0:This PC + L\n1:System (C:) + L\n2:A\n1:Stick (E:)\n0:Recycle Bin -\n0:Network -\n");
+            "0:Documents\n0:Computer + L\n1:System (C:) + L\n2:A\n1:Stick (E:)\n0:Recycle Bin -\n0:Network -\n");
   EXPECT_EQ(t.selected, row_of(t, kThisPcPath)) << "its drive went away";
   EXPECT_EQ(t.nodes[*t.current].path, "C:\\A");
   EXPECT_EQ(t.known[0].items.size(), 2u);

@@ -829,9 +829,9 @@ TEST_F(FormatDialogTest, ColumnsMenuAndItsCategories) {
   open_columns_menu(*w, 0, 10, 10);
   emit w->face->popup_choose(8);
   std::vector<std::string> categories = menu_texts(menu(*w));
-  ASSERT_EQ(categories.size(), 12u);
+  ASSERT_EQ(categories.size(), 11u);  // no Programs here
   EXPECT_EQ(categories[5], "Camera >");
-  EXPECT_EQ(categories[11], "Custom >");
+  EXPECT_EQ(categories[10], "Custom >");
   emit w->face->popup_choose(5);
   const std::vector<ui::MenuRow> camera = menu(*w);
   std::vector<std::string> labels;
@@ -849,7 +849,7 @@ TEST_F(FormatDialogTest, ColumnsMenuAndItsCategories) {
   emit w->face->popup_choose(8);
   EXPECT_EQ(menu_texts(menu(*w))[5], "Camera [2 shown] >");
   // Custom without custom fields: the one row, which asks for a new property's name.
-  emit w->face->popup_choose(11);
+  emit w->face->popup_choose(10);
   EXPECT_EQ(menu_texts(menu(*w)), (std::vector<std::string>{"New property…"}));
   emit w->face->popup_choose(0);
   EXPECT_TRUE(w->globals->main_state()->prompt_open());
@@ -860,11 +860,11 @@ TEST_F(FormatDialogTest, ColumnsMenuAndItsCategories) {
   core::set_custom_fields({core::CustomFieldSlot{"c1", "Status", core::MetaKind::Text},
                            core::CustomFieldSlot{"c2", "Client", core::MetaKind::Text}});
   open_column_categories_menu(*w, 0, 10, 10);
-  emit w->face->popup_choose(11);
+  emit w->face->popup_choose(10);
   EXPECT_EQ(menu_texts(menu(*w)), (std::vector<std::string>{"Client", "Status"}));
   emit w->face->popup_choose(1);
   open_column_categories_menu(*w, 0, 10, 10);
-  EXPECT_EQ(menu_texts(menu(*w))[11], "Custom [1 shown] >");
+  EXPECT_EQ(menu_texts(menu(*w))[10], "Custom [1 shown] >");
   w->face->set_popup_menu_open(false);
   core::set_custom_fields({});
 

@@ -518,7 +518,7 @@ TEST_F(UndoLogWindow, SaveAsCsvChoosesThePathInTheWindow) {
         },
         [&](ui::PathChooserState& s, QQuickItem&) {
           seen = chooser_names(s);
-          EXPECT_EQ(s.folder().toStdString(), out.win());
+          EXPECT_EQ(s.folder().toStdString(), out.host());
           s.set_name("export");
           s.accept();
         },
@@ -538,7 +538,7 @@ TEST_F(UndoLogWindow, SaveAsCsvChoosesThePathInTheWindow) {
   {
     ChooserSteps steps(*w, {
         [&](ui::PathChooserState& s, QQuickItem&) {
-          EXPECT_EQ(s.folder().toStdString(), out.win());  // where the last file went
+          EXPECT_EQ(s.folder().toStdString(), out.host());  // where the last file went
           s.set_current(2);                                 // the row old.csv (after export.csv)
           EXPECT_EQ(s.name().toStdString(), "old.csv");
           s.accept();
@@ -559,13 +559,13 @@ TEST_F(UndoLogWindow, SaveAsCsvChoosesThePathInTheWindow) {
     ChooserSteps steps(*w, {
         [&](ui::PathChooserState& s, QQuickItem&) {
           s.open_row(0);
-          EXPECT_EQ(s.folder().toStdString(), out.win_path("sub"));
+          EXPECT_EQ(s.folder().toStdString(), out.host_path("sub"));
           EXPECT_TRUE(chooser_names(s).empty());
           s.go_up();
-          EXPECT_EQ(s.folder().toStdString(), out.win());
+          EXPECT_EQ(s.folder().toStdString(), out.host());
           s.set_name("missing\\x.csv");
           s.accept();
-          EXPECT_EQ(s.message().toStdString(), "There's no folder " + out.win_path("missing") + ".");
+          EXPECT_EQ(s.message().toStdString(), "There's no folder " + out.host_path("missing") + ".");
         },
         [&](ui::PathChooserState&, QQuickItem& item) {
           QMetaObject::invokeMethod(&item, "take_focus");

@@ -209,11 +209,15 @@ TEST(JobRows, DeleteQuestions) {
   mixed.push_back("sftp://host/home/me/x.txt");
   const std::string undo = "Ctrl+Z brings them back, and so does the Recycle Bin.";
   const std::string gone = "They won't go to the Recycle Bin. This can't be undone.";
+  // One item is "it".
+  const std::string undo_one = "Ctrl+Z brings it back, and so does the Recycle Bin.";
   const std::vector<Case> cases = {
-      {paths(1), 0, false, "Move \u201Cf1.txt\u201D to the Recycle Bin?", undo, 0, "", "Delete",
+      {paths(1), 0, false, "Move \u201Cf1.txt\u201D to the Recycle Bin?", undo_one, 0, "", "Delete",
        "Don't ask again for the Recycle Bin", false},
-      {paths(1), 1, false, "Move \u201Cf1.txt\u201D to the Recycle Bin?", undo + " It is read-only.", 0, "", "Delete",
+      {paths(1), 1, false, "Move \u201Cf1.txt\u201D to the Recycle Bin?", undo_one + " It is read-only.", 0, "", "Delete",
        "Don't ask again for the Recycle Bin", false},
+      {paths(1), 0, true, "Permanently delete \u201Cf1.txt\u201D?", "It won't go to the Recycle Bin. This can't be undone.",
+       0, "", "Delete permanently", "", true},
       {paths(3), 0, false, "Move these 3 items to the Recycle Bin?", undo, 3, "f3.txt", "Delete",
        "Don't ask again for the Recycle Bin", false},
       {paths(5), 3, false, "Move these 5 items to the Recycle Bin?", undo + " Some of them are read-only.", 5, "f5.txt",

@@ -197,7 +197,7 @@ TEST_F(JobsWindow, PermanentDeleteIsNotConfirmedByReturnOrSpace) {
   ASSERT_TRUE(w->face->key_pressed(0, QString(QChar(0x7F)), false, true, false));
   ASSERT_TRUE(w->face->confirm_open());
   EXPECT_EQ(w->face->confirm_title().toStdString(), "Permanently delete \u201Cx.txt\u201D?");
-  EXPECT_EQ(w->face->confirm_message().toStdString(), "They won't go to the Recycle Bin. This can't be undone.");
+  EXPECT_EQ(w->face->confirm_message().toStdString(), "It won't go to the Recycle Bin. This can't be undone.");
   EXPECT_TRUE(w->face->confirm_permanent());
   EXPECT_TRUE(w->face->confirm_check_text().isEmpty());
   ASSERT_TRUE(wait_for([&] { return find_item(*w, "promptDialog") != nullptr; }));
@@ -266,7 +266,7 @@ TEST_F(JobsWindow, ItemByItemQuestionsEndInOneJob) {
   select(*w, {"1.txt"});
   take_out_of_collection(*w, 0, false);
   EXPECT_EQ(f->confirm_title().toStdString(), "Move \u201C1.txt\u201D to the Recycle Bin?");
-  EXPECT_EQ(f->confirm_message().toStdString(), "Ctrl+Z brings them back, and so does the Recycle Bin.");
+  EXPECT_EQ(f->confirm_message().toStdString(), "Ctrl+Z brings it back, and so does the Recycle Bin.");
   set_pref_bool("confirm.each", false);
 }
 

@@ -56,7 +56,7 @@ TEST(Metadata, FileGroupOfRealItems) {
   EXPECT_EQ(small[0].name, "File");
   ASSERT_GE(small[0].lines.size(), 4u);
   EXPECT_EQ(small[0].lines[0], (MetaLine{"Name", "small.txt"}));
-  EXPECT_EQ(small[0].lines[1], (MetaLine{"Full path", dir.win_path("small.txt")}));
+  EXPECT_EQ(small[0].lines[1], (MetaLine{"Full path", dir.host_path("small.txt")}));
   EXPECT_EQ(small[0].lines[2].label, "Kind");
   EXPECT_EQ(value_of(small, "Size"), "1023 bytes");
   EXPECT_EQ(value_of(small, "Attributes"), "None");
@@ -73,7 +73,7 @@ TEST(Metadata, FileGroupOfRealItems) {
   // An item that can't be read keeps its name and full path only.
   const auto gone = metadata_lines(dir.win_path("gone.txt"));
   ASSERT_EQ(gone.size(), 1u);
-  EXPECT_EQ(gone[0].lines, (std::vector<MetaLine>{{"Name", "gone.txt"}, {"Full path", dir.win_path("gone.txt")}}));
+  EXPECT_EQ(gone[0].lines, (std::vector<MetaLine>{{"Name", "gone.txt"}, {"Full path", dir.host_path("gone.txt")}}));
 }
 
 // A picture whose Exif exiftool wrote: its camera and size under "Item properties", sorted by label.

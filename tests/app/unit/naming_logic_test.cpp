@@ -91,7 +91,8 @@ TEST(NewFolderNames, ListsPreviewsAndProblems) {
       {"..\\x", "“..”: That name is reserved", "", {}},
       {"/x", "“/x” has an empty folder name between slashes", "", {}},
       {"a//b", "“a//b” has an empty folder name between slashes", "", {}},
-      {"a:b", "“a:b”: A name can't contain :", "", {}},
+      // What this file system holds is a name: ":" and "*" are characters.
+      {"a:b*", "", "4 characters · path " + std::to_string(base + 4) + " of 259 characters", {}},
       {"", "", "", {}},
   };
   for (const auto& c : cases) {
@@ -426,9 +427,9 @@ TEST_F(RenamePreview, TypedAndPastedNamesAreOneLeafEach) {
   start_rename_row_edit(s, 1);
   finish_rename_row_edit(s, true, "   ");
   EXPECT_TRUE(s.typed.empty());
-  // A typed name with a separator or ".." is refused at once.
+  // A typed name with a separator or ".." is refused at once (a backslash is a character of the name).
   start_rename_row_edit(s, 0);
-  finish_rename_row_edit(s, true, "..\\evil.txt");
+  finish_rename_row_edit(s, true, "../evil.txt");
   v = show_rename_preview(s, exists);
   EXPECT_EQ(v.rows[0].state, S::InvalidName);
   EXPECT_FALSE(v.can_rename);
@@ -702,9 +703,12 @@ TEST(InlineRename, EndingTheEditor) {
       {1, "report.TXT", "fine.txt", K::Rename, ""},
       {1, "report.TXT", "taken.txt", K::KeepOpen, "There's already an item called “taken.txt” here"},
       {2, "report.TXT", "taken.txt", K::GaveUp, "There's already an item called “taken.txt” here"},
-      {1, "report.TXT", "a\\b.txt", K::KeepOpen, "A name can't contain \\"},
+      {1, "report.TXT", "a/b.txt", K::KeepOpen, "A name can't contain /"},
       {2, "report.TXT", "..", K::GaveUp, "That name is reserved"},
-      {1, "report.TXT", "trailing.", K::KeepOpen, "A name can't end with a dot or a space"},
+      // What this file system holds is a name, carried as a Windows path holds it.
+      {1, "report.TXT", "trailing.", K::Rename, ""},
+      {1, "report.TXT", "what? a:b*c.txt", K::Rename, ""},
+      {1, "report.TXT", "a\\b.txt", K::Rename, ""},
       // Two stored names for one host name: refused.
       {1, "report.TXT", "\xEF\x83\x83\xEF\x82\xA9", K::KeepOpen, "The name \xEF\x83\x83\xEF\x82\xA9 can't be used here"},
   };
@@ -717,8 +721,15 @@ TEST(InlineRename, EndingTheEditor) {
   EXPECT_EQ(end_inline_rename(1, "report.TXT", "  new name.txt ", dir.win(), exists).new_name, "new name.txt");
   // The name as shown counts as unchanged: a stored ":" shows as ":".
   EXPECT_EQ(end_inline_rename(1, "a\xEF\x80\xBA" "b", "a:b", dir.win(), exists).kind, K::Ended);
+  // The new name is carried: the typed characters themselves, never wildcards or separators.
+  EXPECT_EQ(end_inline_rename(1, "report.TXT", "what? a:b*c.txt", dir.win(), exists).new_name,
+            "what\uF03F a\uF03Ab\uF02Ac.txt");
+  EXPECT_EQ(end_inline_rename(1, "report.TXT", "a\\b", dir.win(), exists).new_name, "a\uF05Cb");
+  // On a server, its own bytes.
+  EXPECT_EQ(end_inline_rename(1, "report.TXT", "a:b", "sftp://h/x", exists).new_name, "a:b");
   // While typing only characters a name can't hold are told.
-  EXPECT_EQ(typing_message("a:b"), "A name can't contain :");
+  EXPECT_EQ(typing_message("a/b"), "A name can't contain /");
+  EXPECT_EQ(typing_message("a:b"), "");
   EXPECT_EQ(typing_message("trailing."), "");
   EXPECT_EQ(naming_place_of("C:\\tmp"), NamingPlace::Folder);
   EXPECT_EQ(naming_place_of("sftp://h/x"), NamingPlace::Server);

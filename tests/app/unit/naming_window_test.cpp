@@ -75,7 +75,7 @@ TEST_F(NamingWindow, NewFolderDialogChecksPreviewsAndMakes) {
   EXPECT_TRUE(w->face->key_pressed(0, QStringLiteral("N"), true, true, false));
   ui::NewFolderState* s = w->globals->new_folder_state();
   ASSERT_TRUE(s->open());
-  EXPECT_EQ(s->title().toStdString(), dir_.win());
+  EXPECT_EQ(s->title().toStdString(), dir_.host());  // as this machine names it
   EXPECT_EQ(s->names_text(), QStringLiteral("New folder (3)"));
   EXPECT_EQ(s->summary(), QString());
 
@@ -404,10 +404,10 @@ TEST_F(NamingWindow, RenamingInPlace) {
   EXPECT_EQ(d->rename_editor().select_length, 6);
 
   // A separator is told while typing; Enter keeps the editor with the message.
-  emit w->face->rename_text_changed(0, QStringLiteral("a\\b"));
+  emit w->face->rename_text_changed(0, QStringLiteral("a/b"));
   EXPECT_FALSE(d->rename_editor().error.isEmpty());
   const int serial = tab->rename.serial;
-  emit w->face->rename_commit(0, 0, 1, QStringLiteral("a\\b"));
+  emit w->face->rename_commit(0, 0, 1, QStringLiteral("a/b"));
   EXPECT_TRUE(tab->rename.entry);
   EXPECT_GT(tab->rename.serial, serial);
   // A name taken by another item: Enter keeps it, leaving gives up with a warning.
@@ -460,7 +460,7 @@ TEST_F(NamingWindow, RenamingAFolderInTheTree) {
   EXPECT_EQ(w->face->tree_rename().text, QStringLiteral("old"));
 
   // A separator, or a name taken, keeps the box open with its message.
-  for (const char* bad : {"a\\b", "taken"}) {
+  for (const char* bad : {"a/b", "taken"}) {
     emit w->face->tree_rename_committed(0, int(row), 1, QString::fromUtf8(bad));
     EXPECT_EQ(w->face->tree_rename_row(), int(row)) << bad;
     EXPECT_FALSE(w->face->tree_rename().error.isEmpty()) << bad;

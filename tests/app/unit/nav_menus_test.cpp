@@ -59,6 +59,8 @@ class NavMenus : public WindowTest {
   }
   static std::string at(WindowState& w, size_t display = 0) { return display_active_tab(w, display)->location.text(); }
   std::string p(const std::string& rel) const { return dir_.win_path(rel); }
+  // The same path as the window shows it.
+  std::string h(const std::string& rel) const { return dir_.host_path(rel); }
 
   store::Store store_;
   test::TempDir dir_;
@@ -325,9 +327,10 @@ TEST_F(NavMenus, CrumbContextMenu) {
   emit w->face->show_crumb_context_menu(0, last - 1, 10, 10);
   EXPECT_EQ(labels(*w), (std::vector<std::string>{"Copy path", "Copy folder name", "Go to path…", "Open in a new tab"}));
   emit w->face->popup_choose(0);
-  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), p("a"));
+  // This machine's path, as other programs and the user read it.
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), dir_.host_path("a"));
   EXPECT_EQ(w->face->notice_title().toStdString(), "Copied the path");
-  EXPECT_EQ(w->face->notice_message().toStdString(), p("a"));
+  EXPECT_EQ(w->face->notice_message().toStdString(), dir_.host_path("a"));
   emit w->face->show_crumb_context_menu(0, last, 10, 10);
   emit w->face->popup_choose(1);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "b");
@@ -342,7 +345,7 @@ TEST_F(NavMenus, CrumbContextMenu) {
   ui::MainState* m = w->globals->main_state();
   ASSERT_TRUE(m->prompt_open());
   EXPECT_EQ(m->prompt_title().toStdString(), "Go to path");
-  EXPECT_EQ(m->prompt_text().toStdString(), p("a"));
+  EXPECT_EQ(m->prompt_text().toStdString(), dir_.host_path("a"));
   m->prompt_done(true);
   EXPECT_FALSE(m->prompt_open());
   EXPECT_EQ(at(*w), p("a"));
@@ -360,7 +363,7 @@ TEST_F(NavMenus, GoToPathPromptRefusesWhatDoesNotOpen) {
   ui::MainState* m = w->globals->main_state();
   run_command(*w, "goto");
   ASSERT_TRUE(m->prompt_open());
-  EXPECT_EQ(m->prompt_text().toStdString(), p("a"));
+  EXPECT_EQ(m->prompt_text().toStdString(), dir_.host_path("a"));
   struct Case {
     std::string typed, error;
   } refused[] = {
@@ -434,7 +437,7 @@ TEST_F(NavMenus, PlacesMenuOpensTheChosenPlaceInTheActiveDisplay) {
   ASSERT_TRUE(w);
   ui::MainState* m = w->globals->main_state();
   emit m->places_menu(10, 10);
-  EXPECT_EQ(labels(*w), (std::vector<std::string>{"Home", "Documents", "Pictures", "This PC", "Recycle Bin",
+  EXPECT_EQ(labels(*w), (std::vector<std::string>{"Home", "Documents", "Pictures", "Computer", "Recycle Bin",
                                                   "Network", "Collections"}));
   emit w->face->popup_choose(1);
   EXPECT_EQ(at(*w, 0), p("home/Documents"));
@@ -546,7 +549,7 @@ TEST_F(NavMenus, AliasesPanelSavesPicksDeletesAndGoes) {
   const auto l = labels(*w);
   emit w->face->popup_choose(int(l.size()) - 1);  // Folder aliases…
   ASSERT_TRUE(m->aliases_open());
-  EXPECT_EQ(m->alias_target().toStdString(), p("one"));
+  EXPECT_EQ(m->alias_target().toStdString(), h("one"));
   auto rows = [&] {
     std::vector<std::string> out;
     auto* model = dynamic_cast<ui::RecordListModel<ui::AliasEntry>*>(m->aliases());
@@ -559,8 +562,8 @@ TEST_F(NavMenus, AliasesPanelSavesPicksDeletesAndGoes) {
   emit m->alias_save();
   EXPECT_EQ(m->alias_error().toStdString(), "");
   EXPECT_EQ(m->alias_name().toStdString(), "");
-  EXPECT_EQ(m->alias_target().toStdString(), p("one"));
-  EXPECT_EQ(rows(), std::vector<std::string>{"proj=" + p("one")});
+  EXPECT_EQ(m->alias_target().toStdString(), h("one"));
+  EXPECT_EQ(rows(), std::vector<std::string>{"proj=" + h("one")});
   // The same name again replaces its folder.
   m->set_alias_name("proj");
   m->set_alias_target(QString::fromStdString(p("two")));
@@ -568,19 +571,19 @@ TEST_F(NavMenus, AliasesPanelSavesPicksDeletesAndGoes) {
   m->set_alias_name("Downloads");
   emit m->alias_save();
   EXPECT_EQ(m->alias_error().toStdString(), "/Downloads is built in. Pick another name.");
-  EXPECT_EQ(rows(), std::vector<std::string>{"proj=" + p("two")});
+  EXPECT_EQ(rows(), std::vector<std::string>{"proj=" + h("two")});
   // A typed alias now opens its folder.
   m->set_alias_name("aa");
   m->set_alias_target(QString::fromStdString(p("one")));
   emit m->alias_save();
-  ASSERT_EQ(rows(), (std::vector<std::string>{"aa=" + p("one"), "proj=" + p("two")}));
+  ASSERT_EQ(rows(), (std::vector<std::string>{"aa=" + h("one"), "proj=" + h("two")}));
   emit m->alias_pick(1);
   EXPECT_EQ(m->alias_name().toStdString(), "proj");
-  EXPECT_EQ(m->alias_target().toStdString(), p("two"));
+  EXPECT_EQ(m->alias_target().toStdString(), h("two"));
   emit m->alias_pick(7);
   EXPECT_EQ(m->alias_name().toStdString(), "proj");
   emit m->alias_delete(0);
-  EXPECT_EQ(rows(), std::vector<std::string>{"proj=" + p("two")});
+  EXPECT_EQ(rows(), std::vector<std::string>{"proj=" + h("two")});
   emit m->alias_delete(5);
   EXPECT_EQ(rows().size(), 1u);
   emit m->alias_go(0);
@@ -614,7 +617,7 @@ TEST_F(NavMenus, AliasRowsActOnTheAliasThePanelShows) {
     std::string at;                 // the folder shown after a go
   } cases[] = {
       {"Remove on /b deletes b, not aa", "delete", 1, {"a", "aa"}, "", "", ""},
-      {"a click on /b fills b", "pick", 1, {"a", "aa", "b"}, "b", p("b"), ""},
+      {"a click on /b fills b", "pick", 1, {"a", "aa", "b"}, "b", h("b"), ""},
       {"a double click on /b opens b", "go", 1, {"a", "aa", "b"}, "", "", p("b")},
       {"Remove on /a deletes a", "delete", 0, {"aa", "b"}, "", "", ""},
       {"a row past the list does nothing", "delete", 2, {"a", "aa", "b"}, "", "", ""},

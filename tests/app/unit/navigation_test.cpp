@@ -288,7 +288,7 @@ TEST_F(Navigation, PathBoxCompletesAndOpensTheHighlightedFolder) {
   emit w->face->path_edit_begin(0);
   TabRef tab = display_active_tab(*w, 0);
   ASSERT_TRUE(tab->address_editing);
-  EXPECT_EQ(w->displays_model->at(0)->address_text().toStdString(), p("top"));
+  EXPECT_EQ(w->displays_model->at(0)->address_text().toStdString(), dir_.host_path("top"));  // as this machine names it
   // Up and Down aren't taken while no completions show.
   EXPECT_FALSE(w->face->completion_key(0, QString(QChar(0xF701))));
   emit w->face->path_text_changed(0, QString::fromStdString(p("top") + "/a"));
@@ -334,7 +334,7 @@ TEST_F(Navigation, OnlyTheNewestCompletionRequestShows) {
   auto* rows = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w->face->popup_rows());
   ASSERT_TRUE(rows);
   ASSERT_EQ(rows->rows().size(), 1u);
-  EXPECT_EQ(rows->rows()[0].label.toStdString(), p("top") + "\\b1");
+  EXPECT_EQ(rows->rows()[0].label.toStdString(), dir_.host_path("top/b1"));
   // No worker: no menu.
   emit w->face->path_edit_end(0);
   emit w->face->path_edit_begin(0);

@@ -47,10 +47,13 @@ ToolStatus tool_status(bool running, std::optional<std::string> exe, bool powert
   return s;
 }
 
+// The one suggestion: this machine's file-name index, on Find (and Tools
+// above it), when it is there but not in use. Nothing suggests getting a tool:
+// the other platform's search tool and companion tools don't run here.
 TEST(PrefSuggestions, WhichPageShowsWhichSuggestion) {
   using Ids = std::vector<std::string>;
   const ToolStatus nothing = tool_status(false, std::nullopt, false);
-  const ToolStatus installed = tool_status(false, "C:\\Everything\\Everything.exe", false);
+  const ToolStatus installed = tool_status(false, "C:\\usr\\bin\\plocate", false);
   struct Case {
     const char* what;
     uint32_t page;
@@ -60,50 +63,45 @@ TEST(PrefSuggestions, WhichPageShowsWhichSuggestion) {
     Ids ids;
   };
   const std::vector<Case> cases = {
-      {"Tools: both, the search tool first", 10, "", true, nothing, {"everything.get", "powertoys.get"}},
-      {"Find: only the search tool", 11, "", true, nothing, {"everything.get"}},
-      {"PowerToys: only the companion tools", 12, "", true, nothing, {"powertoys.get"}},
-      {"General: none", 0, "", true, nothing, {}},
-      {"Startup: none", 1, "", true, nothing, {}},
-      {"Appearance: none", 3, "", true, nothing, {}},
-      {"Files and folders: none", 6, "", true, nothing, {}},
-      {"Navigation: none", 13, "", true, nothing, {}},
-      {"a program found but not serving: start it", 11, "", true, installed, {"everything.start"}},
-      {"serving: nothing to suggest, whatever the path", 10, "", true, tool_status(true, "C:\\E.exe", false),
-       {"powertoys.get"}},
-      {"the working find.everything off", 10, "", false, nothing, {"powertoys.get"}},
-      {"the companion tools there", 10, "", true, tool_status(false, std::nullopt, true), {"everything.get"}},
-      {"the search tool dismissed", 10, "", true, tool_status(false, std::nullopt, false, true), {"powertoys.get"}},
-      {"the companion tools dismissed", 10, "", true, tool_status(false, std::nullopt, false, false, true),
-       {"everything.get"}},
-      {"blanks are no search", 10, " \t ", true, nothing, {"everything.get", "powertoys.get"}},
-      {"a search typed hides both", 10, "x", true, nothing, {}},
-      {"a search with blanks around it too", 11, "  find ", true, nothing, {}},
+      {"no index: nothing to get, on any page", 10, "", true, nothing, {}},
+      {"Find, no index", 11, "", true, nothing, {}},
+      {"an index not in use, on Tools", 10, "", true, installed, {"everything.start"}},
+      {"an index not in use, on Find", 11, "", true, installed, {"everything.start"}},
+      {"General: none", 0, "", true, installed, {}},
+      {"Startup: none", 1, "", true, installed, {}},
+      {"Appearance: none", 3, "", true, installed, {}},
+      {"Files and folders: none", 6, "", true, installed, {}},
+      {"Navigation: none", 12, "", true, installed, {}},
+      {"the kept PowerToys settings: none", 15, "", true, nothing, {}},
+      {"in use: nothing to suggest, whatever the path", 10, "", true, tool_status(true, "C:\\E.exe", false), {}},
+      {"the working find.everything off", 10, "", false, installed, {}},
+      {"the companion tools there or not: nothing", 10, "", true, tool_status(false, std::nullopt, true), {}},
+      {"the suggestion dismissed", 11, "", true, tool_status(false, "C:\\x", false, true), {}},
+      {"blanks are no search", 11, " \t ", true, installed, {"everything.start"}},
+      {"a search typed hides it", 11, "x", true, installed, {}},
+      {"a search with blanks around it too", 11, "  find ", true, installed, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(suggestion_ids(c.page, c.search, c.use_everything, c.status), c.ids);
   }
   // Until the look at the tools answers, no page suggests anything.
-  EXPECT_EQ(suggestion_ids(10, "", true, ToolStatus{}), Ids{});
+  EXPECT_EQ(suggestion_ids(11, "", true, ToolStatus{}), Ids{});
 }
 
 TEST(PrefSuggestions, TextsAndTheSettingThatHidesOne) {
-  EXPECT_EQ(suggestion_texts("everything.get").title, "Search whole drives in a moment");
-  EXPECT_EQ(suggestion_texts("everything.get").action, "Get Everything");
-  EXPECT_EQ(suggestion_texts("everything.start").title, "Everything is here, but not running");
-  EXPECT_EQ(suggestion_texts("everything.start").action, "Start Everything");
-  EXPECT_EQ(suggestion_texts("powertoys.get").title, "Get more from Space, the preview pane and New");
-  // Any other id gets the companion tools' texts, under its own id.
-  const SuggestionTexts other = suggestion_texts("something");
-  EXPECT_EQ(other.action, "Get PowerToys");
-  EXPECT_EQ(other.id, "something");
+  const SuggestionTexts t = suggestion_texts("everything.start");
+  EXPECT_EQ(t.title, "A file-name index is here, but not in use");
+  EXPECT_EQ(t.action, "Use the index");
+  EXPECT_EQ(t.id, "everything.start");
+  for (const std::string& text : {t.title, t.action, t.text})
+    for (const char* word : {"Everything", "voidtools", "PowerToys", "Microsoft", "Windows"})
+      EXPECT_EQ(text.find(word), std::string::npos) << text;
   struct Case {
     const char* id;
     const char* setting;
   };
-  for (const Case& c : {Case{"everything.get", "suggest.everything.hidden"},
-                        Case{"everything.start", "suggest.everything.hidden"},
+  for (const Case& c : {Case{"everything.start", "suggest.everything.hidden"},
                         Case{"powertoys.get", "suggest.powertoys.hidden"}, Case{"plain", "suggest.plain.hidden"},
                         Case{"a.b.c", "suggest.a.hidden"}, Case{".x", "suggest..hidden"}})
     EXPECT_EQ(suggestion_setting(c.id), c.setting) << c.id;
@@ -325,53 +323,50 @@ TEST_F(PrefsBackupWindow, ARunInMemoryHasNothingToRestoreInto) {
 }
 
 TEST_F(PrefsBackupWindow, SuggestionsByPageSearchAndWorkingValue) {
+  // An index that is there but not in use: a program standing in for it.
+  const std::string tool = dir_.write("tool/index-tool", "#!/bin/sh\n");
+  ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
+  test::ScopedEnv exe("ORVANEL_EVERYTHING_EXE", tool);
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   open_preferences(*w);
   choose_preferences_section(*w, 10);
   ASSERT_TRUE(wait_for([&] { return !shown_ids(*w).empty(); }));
-  EXPECT_EQ(shown_ids(*w), (std::vector<std::string>{"everything.get", "powertoys.get"}));
+  EXPECT_EQ(shown_ids(*w), (std::vector<std::string>{"everything.start"}));
   const std::vector<std::pair<int, std::vector<std::string>>> pages = {
-      {11, {"everything.get"}}, {12, {"powertoys.get"}}, {0, {}}, {14, {}}, {10, {"everything.get", "powertoys.get"}}};
+      {11, {"everything.start"}}, {0, {}}, {12, {}}, {13, {}}, {14, {}}, {10, {"everything.start"}}};
   for (const auto& [page, ids] : pages) {
     choose_preferences_section(*w, page);
     EXPECT_EQ(shown_ids(*w), ids) << page;
   }
-  // A search hides them; emptied, they come back.
+  // A search hides it; emptied, it comes back.
   set_preferences_search(*w, "find");
   EXPECT_EQ(shown_ids(*w), std::vector<std::string>{});
   set_preferences_search(*w, "");
-  EXPECT_EQ(shown_ids(*w), (std::vector<std::string>{"everything.get", "powertoys.get"}));
-  // The working value of "Use Everything when it's running" decides, before it is stored.
+  EXPECT_EQ(shown_ids(*w), (std::vector<std::string>{"everything.start"}));
+  // The working value of "Use the file-name index when there is one" decides, before it is stored.
   choose_preferences_section(*w, 11);
-  const int row = row_labelled(*w, "Use Everything when it's running");
+  const int row = row_labelled(*w, "Use the file-name index when there is one");
   ASSERT_GE(row, 0);
   stage_preference(*w, row, false);
   EXPECT_EQ(shown_ids(*w), std::vector<std::string>{});
   save_preferences(*w, 1);
-  // Stored off, the next opening doesn't suggest it either.
-  open_preferences(*w);
-  choose_preferences_section(*w, 10);
-  ASSERT_TRUE(wait_for([&] { return !shown_ids(*w).empty(); }));
-  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{"powertoys.get"});
 }
 
 TEST_F(PrefsBackupWindow, NoThanksIsKeptInTheStore) {
+  const std::string tool = dir_.write("tool/index-tool", "#!/bin/sh\n");
+  ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
+  test::ScopedEnv exe("ORVANEL_EVERYTHING_EXE", tool);
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   open_preferences(*w);
-  choose_preferences_section(*w, 10);
-  ASSERT_TRUE(wait_for([&] { return shown_ids(*w).size() == 2; }));
-  dismiss_preferences_suggestion(*w, "everything.get");
+  choose_preferences_section(*w, 11);
+  ASSERT_TRUE(wait_for([&] { return shown_ids(*w).size() == 1; }));
+  dismiss_preferences_suggestion(*w, "everything.start");
   EXPECT_EQ(message(*w), "Orvanel won't suggest it again.");
-  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{"powertoys.get"});
+  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{});
   EXPECT_EQ(stored("suggest.everything.hidden"), "true");
-  EXPECT_EQ(stored("suggest.powertoys.hidden"), std::nullopt);
   save_preferences(*w, 0);
-  open_preferences(*w);
-  choose_preferences_section(*w, 10);
-  ASSERT_TRUE(wait_for([&] { return !shown_ids(*w).empty(); }));
-  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{"powertoys.get"});
 
   // What the stored flag must be to hide a suggestion.
   struct Case {
@@ -401,11 +396,11 @@ TEST_F(PrefsBackupWindow, StartingTheSearchToolFromItsBanner) {
   EXPECT_EQ(shown_ids(*w), std::vector<std::string>{"everything.start"});
   // A program that can't be started: the reason, and the banner stays.
   run_preferences_suggestion(*w, "everything.start");
-  EXPECT_TRUE(message(*w).starts_with("Couldn't start Everything: ")) << message(*w);
+  EXPECT_TRUE(message(*w).starts_with("Couldn't use the index: ")) << message(*w);
   EXPECT_EQ(shown_ids(*w), std::vector<std::string>{"everything.start"});
   ASSERT_EQ(::chmod(tool.c_str(), 0755), 0);
   run_preferences_suggestion(*w, "everything.start");
-  EXPECT_EQ(message(*w), "Everything is starting. Find uses it from the next search.");
+  EXPECT_EQ(message(*w), "Find uses the index from the next search.");
   EXPECT_EQ(shown_ids(*w), std::vector<std::string>{});
   ASSERT_TRUE(wait_for([&] { return test::read_file(marker) == "-startup\n"; }));
 }
@@ -436,9 +431,7 @@ TEST_F(PrefsBackupWindow, AHangingSearchToolDoesntHoldTheDialogBack) {
   EXPECT_LT(took, without_tool + std::chrono::milliseconds(1500));
   EXPECT_TRUE(ui(*w)->shown_flag());
   EXPECT_EQ(shown_ids(*w), std::vector<std::string>{});
-  // The answer comes when the tool's time is up: not serving, no program.
-  ASSERT_TRUE(wait_for([&] { return !shown_ids(*w).empty(); }));
-  EXPECT_EQ(shown_ids(*w), std::vector<std::string>{"everything.get"});
+  // Not serving and no program: nothing to suggest (no tool to get here).
 }
 
 TEST_F(PrefsBackupWindow, TheFolderOpeningRowShowsAndSetsTheRealState) {

@@ -56,27 +56,31 @@ TEST(PrefPages, WhatASearchShowsAndWhereItMovesThePage) {
   const std::vector<Case> cases = {
       // Bars with "tab": only the tab bar; its page and the top page above it
       // are hits, and Startup's "folders and tabs" with General.
-      {14, "tab", 14, {"bar.tabs"}, {"General", "Startup", "Navigation", "Bars"}},
+      // (Find's "database" holds "tab" too.)
+      {13, "tab", 13, {"bar.tabs"}, {"General", "Startup", "Tools", "Find", "Navigation", "Bars"}},
       // On General the same search keeps the page: Startup's row matches.
-      {0, "tab", 0, {"startup.restore"}, {"General", "Startup", "Navigation", "Bars"}},
+      {0, "tab", 0, {"startup.restore"}, {"General", "Startup", "Tools", "Find", "Navigation", "Bars"}},
       // General holds nothing of "zip": the page moves to the first row's
-      // section; Peek's description names zips too.
-      {0, "zip", 8, {"zip.browse", "zip.level"}, {"Files and folders", "Zip files", "Tools", "PowerToys"}},
+      // section. The kept settings of the other platform's tools (Peek's
+      // description names zips too) are no hit and no page.
+      {0, "zip", 8, {"zip.browse", "zip.level"}, {"Files and folders", "Zip files"}},
       // A top page keeps itself when a sub-page matches.
-      {6, "zip", 6, {"zip.browse", "zip.level"}, {"Files and folders", "Zip files", "Tools", "PowerToys"}},
+      {6, "zip", 6, {"zip.browse", "zip.level"}, {"Files and folders", "Zip files"}},
       // On a page with a match the page stays, though the table's first match is elsewhere.
-      {12, "zip", 12, {"powertoys.peek"}, {"Files and folders", "Zip files", "Tools", "PowerToys"}},
+      {14, "overlays", 14, {"icons.overlays"}, {"Navigation", "Items"}},
+      {0, "PowerToys", 0, {}, {}},
+      {10, "Microsoft", 10, {}, {}},
+      {10, "Windows", 10, {}, {}},
       // Nothing matches: the page stays, nothing is a hit.
-      {14, "zzz", 14, {}, {}},
+      {13, "zzz", 13, {}, {}},
       // Blanks are no search: every row of the page, no hits.
-      {14, "  ", 14, {"bar.favorites", "bar.tabs", "bar.address", "bar.drives"}, {}},
+      {13, "  ", 13, {"bar.favorites", "bar.tabs", "bar.address", "bar.drives"}, {}},
       // Upper case and spaces around the text; a choice's text isn't searched.
       {3, "  THEME ", 3, {"theme.mode"}, {"Appearance", "Colors"}},
       {3, "dark", 3, {}, {}},
       // A top page without a search takes its sub-pages' rows, in table order.
       {3, "", 3, {"theme.mode", "jobs.bar", "ftp.connections", "ftp.keepalive", "ftp.keepalive.every"}, {}},
-      {10, "", 10, {"find.subfolders", "find.everything", "powertoys.peek", "powertoys.preview",
-                    "powertoys.newplus"}, {}},
+      {10, "", 10, {"find.subfolders", "find.everything"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.search) + " on " + std::to_string(c.page));
@@ -94,9 +98,10 @@ TEST(PrefPages, AResetTakesTheWholePageWhateverTheSearch) {
   EXPECT_EQ(keys_of(page_reset_rows(6)),
             (std::vector<std::string>{"confirm.recycle", "confirm.each", "zip.browse", "zip.level", "rename.select"}));
   EXPECT_EQ(keys_of(page_reset_rows(1)).size(), 5u);
-  EXPECT_FALSE(pref_belongs_under(14, 10));  // Bars isn't under Tools
+  EXPECT_FALSE(pref_belongs_under(13, 10));  // Bars isn't under Tools
   EXPECT_FALSE(pref_belongs_under(1, 3));    // nor Startup under Appearance
-  EXPECT_TRUE(pref_belongs_under(15, 13));
+  EXPECT_TRUE(pref_belongs_under(14, 12));
+  EXPECT_TRUE(page_reset_rows(15).empty());  // the kept settings are on no page
 }
 
 TEST(PrefRows, HeadingsAndValuesOnATopPageAndASubPage) {
@@ -110,12 +115,12 @@ TEST(PrefRows, HeadingsAndValuesOnATopPageAndASubPage) {
   ASSERT_EQ(on_sub.size(), 1u);
   EXPECT_EQ(on_sub[0].heading, "Theme");
   // A search marks only the rows it matches, and only while it isn't blank.
-  const auto bars = pref_rows(page_preferences(14, ""), values, values, "tab", 14);
+  const auto bars = pref_rows(page_preferences(13, ""), values, values, "tab", 13);
   ASSERT_EQ(bars.size(), 4u);
   EXPECT_EQ(bars[1].label, "Show the tab bar");
   EXPECT_TRUE(bars[1].hit);
   EXPECT_FALSE(bars[0].hit);
-  for (const PrefRowData& r : pref_rows(page_preferences(14, ""), values, values, "   ", 14)) EXPECT_FALSE(r.hit);
+  for (const PrefRowData& r : pref_rows(page_preferences(13, ""), values, values, "   ", 13)) EXPECT_FALSE(r.hit);
 }
 
 // A staged value against the value in force and the default, kind by kind.
@@ -264,12 +269,12 @@ TEST_F(PrefsWindow, OpensOnGeneralAndStagesUntilApplyOrOk) {
   EXPECT_EQ(ui(*w)->section_title().toStdString(), "General");
   EXPECT_FALSE(ui(*w)->saved_flag());
   EXPECT_EQ(ui(*w)->message().toStdString(), "");
-  EXPECT_EQ(rows_of<ui::PrefSectionRow>(ui(*w)->sections()).size(), 16u);
+  EXPECT_EQ(rows_of<ui::PrefSectionRow>(ui(*w)->sections()).size(), 15u);  // the kept PowerToys page left out
   auto rows = pref_rows_of(*w);
   ASSERT_EQ(rows.size(), 6u);  // Startup's five and Language's one
   EXPECT_EQ(rows[0].heading.toStdString(), "Startup \u00B7 When Orvanel starts");
 
-  emit ui(*w)->refresh(14);
+  emit ui(*w)->refresh(13);
   const int tabs = row_labelled(*w, "Show the tab bar");
   ASSERT_GE(tabs, 0);
   emit ui(*w)->toggle(tabs, false);
@@ -295,7 +300,7 @@ TEST_F(PrefsWindow, OpensOnGeneralAndStagesUntilApplyOrOk) {
   // OK stores the change and the bar follows.
   run_command(*w, "prefs");
   EXPECT_FALSE(ui(*w)->saved_flag());  // a fresh working copy
-  emit ui(*w)->refresh(14);
+  emit ui(*w)->refresh(13);
   emit ui(*w)->toggle(row_labelled(*w, "Show the tab bar"), false);
   emit ui(*w)->save(1);
   EXPECT_FALSE(ui(*w)->shown_flag());
@@ -310,7 +315,7 @@ TEST_F(PrefsWindow, ATextEditKeepsThePageAndHidesNamesAfterOk) {
   ASSERT_TRUE(w);
   ASSERT_TRUE(wait_for([&] { return listed(*w).size() == 2; }));
   run_command(*w, "prefs");
-  emit ui(*w)->refresh(15);
+  emit ui(*w)->refresh(14);
   const int hide = row_labelled(*w, "Hide these names in every folder");
   ASSERT_GE(hide, 0);
   emit ui(*w)->edit(hide, "*.tmp");
@@ -331,7 +336,7 @@ TEST_F(PrefsWindow, TwoWindowsSaveInTurnAndBothChangesStay) {
   ASSERT_TRUE(a && b);
   run_command(*a, "prefs");
   run_command(*b, "prefs");
-  emit ui(*a)->refresh(14);
+  emit ui(*a)->refresh(13);
   emit ui(*a)->toggle(row_labelled(*a, "Show the tab bar"), false);
   emit ui(*a)->save(2);
   EXPECT_EQ(ui(*a)->message().toStdString(), "Saved.");
@@ -358,7 +363,7 @@ TEST_F(PrefsWindow, ARefusedWriteStoresNoneOfTheEditsAndOkKeepsTheDialog) {
                   ->exec("CREATE TRIGGER refuse_zip BEFORE INSERT ON settings WHEN NEW.key = 'zip.level' "
                          "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
   run_command(*w, "prefs");
-  emit ui(*w)->refresh(14);
+  emit ui(*w)->refresh(13);
   emit ui(*w)->toggle(row_labelled(*w, "Show the tab bar"), false);
   emit ui(*w)->refresh(8);
   emit ui(*w)->choices_menu(row_labelled(*w, "Compression"), 10, 10);
@@ -430,7 +435,7 @@ TEST_F(PrefsWindow, ResetsStageDefaultsWithTheirMessages) {
   EXPECT_TRUE(rows[0].edited);   // theme.mode back to its default, not yet stored
   EXPECT_FALSE(rows[0].not_default);
   EXPECT_TRUE(rows[1].ticked);   // jobs.bar
-  emit ui(*w)->refresh(14);
+  emit ui(*w)->refresh(13);
   EXPECT_FALSE(pref_rows_of(*w)[1].ticked);  // Bars kept its stored value
   emit ui(*w)->reset_one(1);
   EXPECT_EQ(ui(*w)->message().toStdString(), "Show the tab bar is back to how it came. Apply or OK keeps it.");
@@ -489,7 +494,7 @@ TEST_F(PrefsWindow, APaletteFindsRunsAndListsAFavoriteOnce) {
   emit palette(*w)->run(setting);
   EXPECT_FALSE(palette(*w)->open());
   ASSERT_TRUE(ui(*w)->shown_flag());
-  EXPECT_EQ(ui(*w)->section(), 14);
+  EXPECT_EQ(ui(*w)->section(), 13);
   EXPECT_EQ(ui(*w)->detail().toStdString(), "Show the tab bar");
   emit ui(*w)->save(0);
 

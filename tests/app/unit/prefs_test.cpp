@@ -104,8 +104,11 @@ TEST_F(Prefs, SearchAndPageTitles) {
   EXPECT_FALSE(pref_matches_search(*find_pref("zip.level"), "bars"));
   EXPECT_EQ(section_title(10), "Tools");
   EXPECT_EQ(section_title(11), "Tools \u203A Find");
-  EXPECT_EQ(section_title(12), "Tools \u203A PowerToys");
-  EXPECT_EQ(preference_pages().size(), 16u);
+  EXPECT_EQ(section_title(12), "Navigation");
+  // The other platform's tools' settings are kept, on no page.
+  EXPECT_FALSE(pref_section_offered(15));
+  EXPECT_TRUE(pref_section_offered(14));
+  EXPECT_EQ(preference_pages().size(), 15u);
 }
 
 TEST_F(Prefs, SettingsReadNoneForWrongTypesAndStoreNullForNotFinite) {

@@ -114,7 +114,8 @@ TEST(PropertiesCard, FactsOfRealItems) {
   EXPECT_EQ(sub.kind, "Folder");
   ItemFacts link = read_item_facts(dir.win_path("link"));
   EXPECT_TRUE(link.is_link);
-  EXPECT_EQ(link.link_target, dir.win_path("a.txt"));
+  EXPECT_EQ(link.link_target, dir.host_path("a.txt"));  // as this machine names it
+  EXPECT_EQ(a.location, dir.host());
   ItemFacts gone = read_item_facts(dir.win_path("gone"));
   EXPECT_FALSE(gone.found);
   EXPECT_FALSE(gone.error.empty());

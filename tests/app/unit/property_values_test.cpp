@@ -225,8 +225,9 @@ TEST(PropertyValues, FactsOfEveryItemAndAPicturesDimensions) {
       {"photo.jpg", "System.Image.Dimensions", "1200 \u00D7 800"},
       {"shot.png", "System.Image.HorizontalSize", "640 pixels"},
       {"notes.txt", "System.Image.Dimensions", ""},
-      {"notes.txt", "System.ItemPathDisplay", in + "\\notes.txt"},
-      {"notes.txt", "System.ItemFolderPathDisplay", in},
+      // The paths as this machine names them.
+      {"notes.txt", "System.ItemPathDisplay", dir.host_path("in/notes.txt")},
+      {"notes.txt", "System.ItemFolderPathDisplay", dir.host_path("in")},
       {"notes.txt", "System.ItemFolderNameDisplay", "in"},
       {"notes.txt", "System.FileOwner", me->pw_name},
       {"link.txt", "System.Link.TargetParsingPath", "notes.txt"},

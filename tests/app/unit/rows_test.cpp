@@ -180,12 +180,14 @@ TEST(Rows, NamesShowAsTheHostHasThem) {
     const char* shown_name;
     const char* shown_folder;
   } cases[] = {
-      {"plain.txt", "C:\\x", "plain.txt", "C:\\x"},
-      {"ftp\uF03A", "C:\\x", "ftp:", "C:\\x"},
-      {"bad\uF0FF.txt", "C:\\x", "bad\uFFFD.txt", "C:\\x"},
-      {"line\uF00Abreak", "C:\\12\uF03A30", "line\nbreak", "C:\\12:30"},
-      {"a\uF03Cb\uF03E", "C:\\x", "a<b>", "C:\\x"},
-      {"日本\uF02A", "C:\\ü", "日本*", "C:\\ü"},
+      // The folder is this machine's path.
+      {"plain.txt", "C:\\x", "plain.txt", "/x"},
+      {"ftp\uF03A", "C:\\x", "ftp:", "/x"},
+      {"bad\uF0FF.txt", "C:\\x", "bad\uFFFD.txt", "/x"},
+      {"line\uF00Abreak", "C:\\12\uF03A30", "line\nbreak", "/12:30"},
+      {"a\uF03Cb\uF03E", "C:\\x", "a<b>", "/x"},
+      {"日本\uF02A", "C:\\ü", "日本*", "/ü"},
+      {"s.txt", "sftp://h/x", "s.txt", "sftp://h/x"},
   };
   for (const Case& c : cases) {
     Tab tab;

@@ -107,7 +107,7 @@ TEST_F(TabSwitcher, RowsShowTitlesPathsDisplaysAndLocks) {
   const auto r = rows(*w);
   ASSERT_EQ(r.size(), 3u);
   EXPECT_EQ(r[0].title.toStdString(), "B");
-  EXPECT_EQ(r[0].path.toStdString(), p("B"));
+  EXPECT_EQ(r[0].path.toStdString(), dir_.host_path("B"));  // as this machine names it
   EXPECT_EQ(r[0].display_label.toStdString(), "Right display");
   EXPECT_EQ(r[1].display_label.toStdString(), "Left display");
   EXPECT_TRUE(r[1].locked);

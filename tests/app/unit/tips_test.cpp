@@ -198,7 +198,7 @@ TEST_F(TipsTest, TheProgramMenu) {
   ASSERT_TRUE(w);
   run_command(*w, "app.menu", 40, 30);
   ASSERT_TRUE(w->face->popup_menu_open());
-  EXPECT_EQ(popup_labels(*w), (std::vector<std::string>{"New", "-", "Settings", "About Orvanel"}));
+  EXPECT_EQ(popup_labels(*w), (std::vector<std::string>{"New", "-", "Preferences", "About Orvanel"}));
   auto* rows = static_cast<ui::RecordListModel<ui::MenuRow>*>(w->face->popup_rows());
   ASSERT_EQ(rows->rows().size(), 4u);
   EXPECT_FALSE(rows->rows()[0].disabled);
@@ -213,7 +213,7 @@ TEST_F(TipsTest, TheProgramMenu) {
   run_command(*w, "app.menu", 40, 30);
   emit w->face->popup_choose(0);
   ASSERT_TRUE(w->face->popup_menu_open());  // the New menu at the same place
-  EXPECT_NE(popup_labels(*w), (std::vector<std::string>{"New", "-", "Settings", "About Orvanel"}));
+  EXPECT_NE(popup_labels(*w), (std::vector<std::string>{"New", "-", "Preferences", "About Orvanel"}));
 }
 
 // Another connection holds the database's write lock: the bar's flag the

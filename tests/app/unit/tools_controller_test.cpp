@@ -212,8 +212,8 @@ TEST_F(Tools, SynchronizeRound) {
   controller->open_tool(1);
   EXPECT_TRUE(tools()->panel_open());
   EXPECT_EQ(tools()->panel_kind(), 1);
-  EXPECT_EQ(tools()->sync_left().toStdString(), dir.win_path("l"));
-  EXPECT_EQ(tools()->sync_right().toStdString(), dir.win_path("r"));
+  EXPECT_EQ(tools()->sync_left().toStdString(), dir.host_path("l"));
+  EXPECT_EQ(tools()->sync_right().toStdString(), dir.host_path("r"));
   tools()->set_sync_ignore_hour(false);
   controller->save_sync_options();
 
@@ -304,8 +304,8 @@ TEST_F(Tools, TheSidesComeFromTheDisplaysAndOneSidedItemsAreNeverTheSame) {
     host.active = c.active;
 
     emit tools()->sync_fill_folders();
-    EXPECT_EQ(tools()->sync_left().toStdString(), dir.win_path(a));
-    EXPECT_EQ(tools()->sync_right().toStdString(), dir.win_path(b));
+    EXPECT_EQ(tools()->sync_left().toStdString(), dir.host_path(a));
+    EXPECT_EQ(tools()->sync_right().toStdString(), dir.host_path(b));
     if (c.swapped) controller->swap_sync_folders();
     controller->show_sync_option_menu(0, 0, 0);
     ASSERT_TRUE(host.choose(c.direction));
@@ -378,7 +378,7 @@ TEST_F(Tools, SynchronizeRefusesAndKeepsPresets) {
   EXPECT_TRUE(tools()->sync_two_way());
   controller->show_sync_presets_menu(0, 0);
   ASSERT_TRUE(host.choose("Backup"));
-  EXPECT_EQ(tools()->sync_left().toStdString(), dir.win_path("a"));
+  EXPECT_EQ(tools()->sync_left().toStdString(), dir.host_path("a"));
   EXPECT_TRUE(tools()->sync_delete_orphans());
   EXPECT_FALSE(tools()->sync_two_way());
   controller->show_sync_presets_menu(0, 0);
@@ -391,7 +391,7 @@ TEST_F(Tools, FindFillsItsResultsAndAnotherWindowsSearchMixesNothingIn) {
   write("u/other.png", "y");
   host.folders = {dir.win_path("t")};
   controller->open_tool(0);
-  EXPECT_EQ(tools()->find_folder().toStdString(), dir.win_path("t"));
+  EXPECT_EQ(tools()->find_folder().toStdString(), dir.host_path("t"));
   EXPECT_EQ(tools()->panel_kind(), 0);
 
   struct Refusal {
@@ -399,7 +399,10 @@ TEST_F(Tools, FindFillsItsResultsAndAnotherWindowsSearchMixesNothingIn) {
   };
   for (const Refusal& r : {Refusal{"", "*.png", "", "Type a folder to look in, or press This folder."},
                            Refusal{dir.win_path("none"), "*.png", "",
-                                   dir.win_path("none") + " isn't a folder that can be searched."},
+                                   dir.host_path("none") + " isn't a folder that can be searched."},
+                           // Typed in the host's form, the same.
+                           Refusal{dir.host_path("none"), "*.png", "",
+                                   dir.host_path("none") + " isn't a folder that can be searched."},
                            Refusal{dir.win_path("t"), "*.png", "re:(", "The skip pattern isn't a valid regular expression"},
                            Refusal{dir.win_path("t"), "", "", "Type a name, or pick a type, date or size to look for."}}) {
     tools()->set_find_folder(QString::fromStdString(r.folder));
@@ -410,11 +413,11 @@ TEST_F(Tools, FindFillsItsResultsAndAnotherWindowsSearchMixesNothingIn) {
     EXPECT_FALSE(tools()->find_running());
   }
 
-  tools()->set_find_folder(QString::fromStdString(dir.win_path("t")));
+  tools()->set_find_folder(QString::fromStdString(dir.host_path("t")));
   tools()->set_find_name("*.png");
   controller->start_find();
   EXPECT_TRUE(tools()->find_running());
-  EXPECT_EQ(tools()->find_status().toStdString(), "Looking in " + dir.win_path("t") + "…");
+  EXPECT_EQ(tools()->find_status().toStdString(), "Looking in " + dir.host_path("t") + "…");
   EXPECT_EQ(host.shown_collections, std::vector<std::string>{std::string(kFindResults)});
   ASSERT_TRUE(until([&] { return !tools()->find_running(); }));
   EXPECT_EQ(tools()->find_status(), "Found 4 items in 3 folders");
@@ -545,7 +548,8 @@ TEST_F(Tools, FindPresetsAreSavedChosenReplacedAndDeleted) {
   EXPECT_EQ(row_labels(host.menu), (std::vector<std::string>{"No presets yet", "-", "Save these settings…"}));
   EXPECT_TRUE(host.menu[0].disabled);
   t->set_find_name("*.log");
-  t->set_find_folder("C:\\logs");
+  // Typed in the host's form and in the Windows form, kept in the Windows form.
+  t->set_find_folder("/logs; c:/x/");
   t->set_find_accents(true);
   controller->apply_find_option_choice(1, 2);
   controller->apply_find_option_choice(2, 4);
@@ -566,6 +570,7 @@ TEST_F(Tools, FindPresetsAreSavedChosenReplacedAndDeleted) {
   EXPECT_EQ(host.prompt->text, "Weekly");
   EXPECT_EQ(host.answer("Weekly"), std::nullopt);
   ASSERT_EQ(presets().size(), 1u);
+  EXPECT_EQ(presets()["Weekly"].folder, "C:\\logs; C:\\x");
   EXPECT_EQ(presets()["Weekly"].date, 3u);
   EXPECT_EQ(presets()["Weekly"].size_op, 4u);
   EXPECT_TRUE(presets()["Weekly"].accents);
@@ -580,7 +585,7 @@ TEST_F(Tools, FindPresetsAreSavedChosenReplacedAndDeleted) {
   other->show_find_presets_menu(0, 0);
   ASSERT_TRUE(other_host.choose("Weekly"));
   EXPECT_EQ(o->find_name(), "*.log");
-  EXPECT_EQ(o->find_folder(), "C:\\logs");
+  EXPECT_EQ(o->find_folder(), "/logs; /x");  // shown as this machine's paths
   EXPECT_TRUE(o->find_accents());
   EXPECT_EQ(o->find_date_label(), "Last 30 days");
   EXPECT_EQ(o->find_size_label(), "Between");
@@ -600,7 +605,7 @@ TEST_F(Tools, FindPresetsAreSavedChosenReplacedAndDeleted) {
   ASSERT_TRUE(store::store_save_find_preset(store::ui_store(), "find", "Odd", odd));
   other->show_find_presets_menu(0, 0);
   ASSERT_TRUE(other_host.choose("Odd"));
-  EXPECT_EQ(o->find_folder(), "C:\\logs");
+  EXPECT_EQ(o->find_folder(), "/logs; /x");
   EXPECT_EQ(o->find_kind_label(), "Files and folders");
   EXPECT_EQ(o->find_date_label(), "Between");
   EXPECT_TRUE(o->find_date_custom());
@@ -661,7 +666,7 @@ TEST_F(Tools, DuplicatesFindSetsSelectCopiesAndNeverPairALinkWithItsFile) {
   ASSERT_EQ(::symlink(dir.host_path("d/a/solo.txt").c_str(), dir.host_path("d/b/solo-link.txt").c_str()), 0);
   host.folders = {dir.win_path("d")};
   controller->open_tool(2);
-  EXPECT_EQ(tools()->dupes_folder().toStdString(), dir.win_path("d"));
+  EXPECT_EQ(tools()->dupes_folder().toStdString(), dir.host_path("d"));
   EXPECT_EQ(tools()->dupes_label(), "Contents (exact)");
 
   controller->delete_duplicate_copies();
@@ -743,7 +748,7 @@ TEST_F(Tools, ArchiveDialogMakesArchivesOthersCanRead) {
   archive()->set_archive_name("report.tar.gz");
   controller->show_archive_place_menu(0, 0);
   ASSERT_TRUE(host.choose("The other display's folder"));
-  EXPECT_EQ(archive()->target_folder().toStdString(), dir.win_path("out"));
+  EXPECT_EQ(archive()->target_folder().toStdString(), dir.host_path("out"));
   controller->finish_archive_dialog(true);
   EXPECT_FALSE(archive()->open());
   ASSERT_EQ(host.jobs.size(), 1u);

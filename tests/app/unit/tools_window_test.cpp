@@ -208,7 +208,7 @@ TEST_F(ToolsWindow, FindResultsOpenAsACollectionTabAfterTheActiveOne) {
   EXPECT_EQ(t->panel_kind(), 1);
   ASSERT_TRUE(w->face->key_pressed(0, QStringLiteral("F"), true, false, false));
   EXPECT_EQ(t->panel_kind(), 0);
-  EXPECT_EQ(t->find_folder().toStdString(), dir_.win());
+  EXPECT_EQ(t->find_folder().toStdString(), dir_.host());
   t->set_find_name(QStringLiteral("*.png"));
   emit t->find_start();
   ASSERT_TRUE(wait_for([&] { return !t->find_running(); }));
@@ -247,8 +247,8 @@ TEST_F(ToolsWindow, ACompareRowOpensItsFolderInBothDisplaysWithTheItemSelected) 
   ui::ToolsState* t = w->globals->tools_state();
   open_find_tool(*w, 1);
   emit t->sync_fill_folders();  // "Use the two displays"
-  EXPECT_EQ(t->sync_left().toStdString(), dir_.win_path("l"));
-  EXPECT_EQ(t->sync_right().toStdString(), dir_.win_path("r"));
+  EXPECT_EQ(t->sync_left().toStdString(), dir_.host_path("l"));
+  EXPECT_EQ(t->sync_right().toStdString(), dir_.host_path("r"));
   emit t->sync_compare();
   ASSERT_TRUE(wait_for([&] { return t->sync_stage() == 2; }));
   auto c = tools_controller(w->window_key);
@@ -281,7 +281,7 @@ TEST_F(ToolsWindow, DuplicateCopiesAreSelectedInTheirTabAndRecycledAfterTheQuest
   ui::ToolsState* t = w->globals->tools_state();
   open_find_tool(*w, 2);
   emit t->dupes_this_folder();
-  EXPECT_EQ(t->dupes_folder().toStdString(), dir_.win());
+  EXPECT_EQ(t->dupes_folder().toStdString(), dir_.host());
   emit t->dupes_start();
   ASSERT_TRUE(wait_for([&] { return !t->dupes_busy() && display_active_tab(*w, 0)->location.text() == kDuplicates; }));
   const std::set<std::string> set = {dir_.win_path("a\\one.bin"), dir_.win_path("b\\one.bin"),

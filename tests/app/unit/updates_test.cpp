@@ -673,7 +673,7 @@ TEST_F(UpdatesTest, AFailedInstallationLeavesEveryFileAsItWas) {
   ready("new program");
   fs::create_directories(program_ + ".old/kept");
   restart_to_update(*w);
-  failed_with("Couldn't replace " + sys::to_windows(program_).value() + ": ");
+  failed_with("Couldn't replace " + program_ + ": ");  // as this machine names it
   EXPECT_EQ(read_file(program_ + ".new"), "new program");
   EXPECT_TRUE(fs::exists(program_ + ".old/kept"));
   EXPECT_EQ(update_progress_name(), "ready");

@@ -107,7 +107,7 @@ TEST_F(Windows, SessionValues) {
 
 TEST_F(Windows, PipeCommands) {
   const std::string help(pipe_help_text());
-  EXPECT_EQ(help.size(), 625u);
+  EXPECT_EQ(help.size(), 690u);
   EXPECT_EQ(handle_pipe_command({}), (Reply{false, help}));
   EXPECT_EQ(handle_pipe_command({"path"}), (Reply{false, "No window is open"}));
   EXPECT_EQ(handle_pipe_command({"help"}), (Reply{false, "No window is open"}));

@@ -46,8 +46,10 @@ Item {
                                       + (show_gauge ? gauge_width : 0) + role_width
     readonly property real flex: Math.max(0, room - badges_width - thumbs_width - (show_gauge ? gauge_width : 0)
                                           - (show_role ? role_width : 0) - gap - (error_natural > 0 ? gap : 0))
-    readonly property real items_width: Math.min(items_natural, Math.max(flex * 0.5, flex - free_natural - error_natural))
-    readonly property real free_width: Math.min(free_natural, Math.max(flex * 0.3, flex - items_width - error_natural))
+    // The items text comes first; the free space shows only where it fits whole.
+    readonly property real items_width: Math.min(items_natural, flex)
+    readonly property bool show_free: flex - items_width - error_natural >= free_natural
+    readonly property real free_width: show_free ? free_natural : 0
     readonly property real error_width: Math.max(0, Math.min(error_natural, flex - items_width - free_width))
     Accessible.role: Accessible.StaticText
     Accessible.name: items_text + ". " + (filter_error !== "" ? filter_error + ". " : "") + free_text
@@ -180,6 +182,7 @@ Item {
             Text {
                 id: free_label
                 objectName: "free_text"
+                visible: root.show_free
                 width: root.free_width
                 height: Theme.size_24
                 verticalAlignment: Text.AlignVCenter

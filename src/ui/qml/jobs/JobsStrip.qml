@@ -30,12 +30,14 @@ Rectangle {
             id: items
             spacing: 8
             Repeater {
+                id: jobItems
                 model: MainWindow.jobs
                 delegate: ProgressStatus {
                     required property int index
                     required property var model
                     objectName: "jobItem"
-                    width: 280
+                    // 280 px, more for a longer title while the bar has room for every item.
+                    width: Math.max(280, Math.min(implicitWidth, (root.width - 16) / Math.max(1, jobItems.count) - 8))
                     height: 36
                     title: model.title
                     state: model.status

@@ -1,8 +1,10 @@
 import QtQuick
 import Orvanel.Ui
 
-// A choice option: its label, and at the right the 200-px field of the
-// chosen choice, which opens the menu of choices under itself.
+// A choice option: its label, and at the right the field of the chosen
+// choice (200 px, wider for a longer choice, up to 60 % of the row), which
+// opens the menu of choices under itself. A label longer than its room takes
+// a second line.
 Item {
     id: root
     property int index: 0
@@ -10,13 +12,16 @@ Item {
     property string value_text: ""
 
     objectName: "preferencesChoice" + index
-    height: 32
+    height: Math.max(32, labelText.implicitHeight + 8)
 
     Text {
+        id: labelText
         width: Math.max(0, field.x - 8)
         height: root.height
         text: root.label
         textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        maximumLineCount: 2
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
         color: Theme.dark ? "#ffffff" : "#1a1a1a"
@@ -28,8 +33,9 @@ Item {
     FormField {
         id: field
         objectName: "preferencesChoiceField" + root.index
-        x: root.width - 200
-        width: 200
+        x: root.width - width
+        y: (root.height - height) / 2
+        width: Math.min(Math.max(200, implicitWidth), root.width * 0.6)
         height: 32
         label: root.label
         value: root.value_text

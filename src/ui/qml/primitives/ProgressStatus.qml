@@ -18,6 +18,8 @@ Rectangle {
     signal clicked()
     signal menu_requested(real x, real y)
 
+    // As wide as its title and status want.
+    implicitWidth: titleText.x + titleText.implicitWidth + 8 + statusText.implicitWidth + 8
     implicitHeight: 36
     radius: Theme.radius
     color: area.containsMouse ? Theme.fill_hover : Theme.surface_raised
@@ -38,6 +40,7 @@ Rectangle {
         color: Theme.error
     }
     Text {
+        id: titleText
         objectName: "progressTitle"
         x: root.state === 2 ? glyph.x + glyph.width + 4 : 8
         y: 3

@@ -86,7 +86,7 @@ Column {
         Field {
             objectName: "dupesSkip"
             accessible_label: qsTr("Skip")
-            placeholder: qsTr("Names to leave out, such as .git; Thumbs.db")
+            placeholder: qsTr("Names to leave out, such as .git; node_modules")
             text: ToolsState.dupes_skip
             onEdited: t => ToolsState.dupes_skip = t
             CellRow.min_width: 120

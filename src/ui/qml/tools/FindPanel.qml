@@ -269,7 +269,7 @@ Column {
         Field {
             objectName: "findSkip"
             accessible_label: qsTr("Skip")
-            placeholder: qsTr("Names to leave out, such as node_modules; *.tmp (re: for a regular expression)")
+            placeholder: qsTr("Names to leave out, such as node_modules; *.tmp")
             text: ToolsState.find_skip
             onEdited: t => ToolsState.find_skip = t
             CellRow.min_width: 120
