@@ -144,7 +144,7 @@ class AdministratorBanner(WindowParts):
 
     def user_copies(self, uid):
         """The ids of the full program's processes that run as `uid`."""
-        program = os.path.join(os.path.dirname(os.path.realpath(PROGRAM)), "orvanel-ui")
+        program = os.path.join(os.path.dirname(os.path.realpath(self.home.program)), "orvanel-ui")
         found = []
         for name in os.listdir("/proc"):
             if not name.isdigit():
@@ -201,6 +201,8 @@ class AdministratorBanner(WindowParts):
         "Back to normal now" clicked: the run, and the copies of the program running as the user."""
         second = os.path.join(self.folder, "second-pane")
         os.makedirs(second)
+        # The copy runs as the user: the program where that user reaches it.
+        self.home.reachable_by_others()
         proc = self.home.start_ready("--admin-for", "0", self.folder, "--second", second, env=self.elevated_env(uid))
         self.find_app()
         self.focus_main_window()
@@ -301,6 +303,8 @@ class AdministratorBanner(WindowParts):
             # The program runs as the user and can't start: the account's home "/" holds no folder of theirs.
             ("the copy fails at its start", in_private_mounts(runtime + 'exec "$@"'), "It ended at once with exit status 1."),
         ]
+        # The copy runs as the user: the program where that user reaches it, so that it fails only as each case has it.
+        self.home.reachable_by_others()
         for what, wrap, reason in cases:
             with self.subTest(what):
                 self.home.wrap = wrap

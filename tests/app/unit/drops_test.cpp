@@ -32,6 +32,7 @@
 #include "store/labels.h"
 #include "store/store.h"
 #include "sys/error.h"
+#include "support/set_up.h"
 #include "support/temp_dir.h"
 #include "ui/surfaces_gen.h"
 #include "ui/display_models.h"
@@ -763,7 +764,7 @@ TEST_F(Drops, MakeALinkOffersThePlacesThatFit) {
 }
 
 TEST_F(Drops, CloudFilesAreKeptOnTheDeviceOrTheirSpaceFreed) {
-  if (std::system("command -v setfattr > /dev/null") != 0) GTEST_SKIP() << "no setfattr";
+  ORV_NEED_PROGRAMS("setfattr");
   src_.write("cloud.txt", "c");
   const std::string set = "setfattr -n user.orvanel.attrib -v '\"0x100000\"' '" + src_.host_path("cloud.txt") + "'";
   if (std::system(set.c_str()) != 0) GTEST_SKIP() << "no user attributes here";
