@@ -22,6 +22,11 @@ from uitest import pixel
 TEXT = "Orvanel is running as administrator: what it does, it does with full rights."
 
 
+# The users' runtime folders, a tmpfs of the program's own mounts: a system
+# without a login manager (a container) has no /run/user, which is made first.
+OWN_RUN_USER = "mkdir -p /run/user; mount -t tmpfs -o mode=755 none /run/user; "
+
+
 def rgb(hex_colour):
     return tuple(int(hex_colour[i:i + 2], 16) for i in (0, 2, 4))
 
@@ -192,7 +197,7 @@ class AdministratorBanner(WindowParts):
         self.addCleanup(lambda: (bus.terminate(), bus.wait(30)))
         until(lambda: os.path.exists(os.path.join(runtime, "bus")), 30, "the test user's session bus")
         wrap = in_private_mounts(
-            f"mount --bind {shlex.quote(passwd)} /etc/passwd; mount -t tmpfs -o mode=755 none /run/user; "
+            f"mount --bind {shlex.quote(passwd)} /etc/passwd; {OWN_RUN_USER}"
             f"mkdir /run/user/{uid}; mount --bind {shlex.quote(runtime)} /run/user/{uid}; exec \"$@\"")
         return wrap, user_home
 
@@ -292,7 +297,7 @@ class AdministratorBanner(WindowParts):
             f.write("#!/bin/sh\nexit 1\n")
         os.chmod(stand_in, 0o755)
         # The user's runtime folder, where the tabs are left for the copy, in the program's own mounts.
-        runtime = f"mount -t tmpfs -o mode=755 none /run/user; mkdir -m 700 /run/user/{uid}; chown {uid}:{gid} /run/user/{uid}; "
+        runtime = f"{OWN_RUN_USER}mkdir -m 700 /run/user/{uid}; chown {uid}:{gid} /run/user/{uid}; "
         cases = [
             # setpriv, which starts the copy as the user, can't run in this program's mount namespace.
             ("setpriv can't run", in_private_mounts(runtime + 'mount --bind /dev/null /usr/bin/setpriv; exec "$@"'), ""),
