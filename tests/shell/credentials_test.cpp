@@ -20,7 +20,7 @@ class CredentialsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string why;
-    if (!test::ensure_secret_service(&why)) GTEST_SKIP() << "no Secret Service for this test: " << why;
+    if (!test::ensure_secret_service(&why)) ORV_SKIP_MISSING() << "no Secret Service for this test: " << why;
   }
 };
 

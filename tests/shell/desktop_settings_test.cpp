@@ -59,7 +59,7 @@ class FakePortal : public QDBusVirtualObject {
 
 TEST(DesktopSettings, ThePortalAnswersFirstWhenTheSessionBusHasOne) {
   test::desktop_app();
-  if (!QDBusConnection::sessionBus().isConnected()) GTEST_SKIP() << "no session bus";
+  if (!QDBusConnection::sessionBus().isConnected()) ORV_SKIP_MISSING() << "no session bus";
   for (bool read_one : {true, false}) {
     SCOPED_TRACE(read_one ? "ReadOne" : "Read only");
     // The portal lives on a thread and a connection of its own.
@@ -104,7 +104,7 @@ std::string property(Display* d, unsigned long window, const char* name, unsigne
 TEST(DesktopSettings, TheBackdropIsAppliedWhereTheCompositorOffersIt) {
   bool on_x = false;
   test::desktop_app(&on_x);
-  if (!on_x) GTEST_SKIP() << "no X display";
+  if (!on_x) ORV_SKIP_MISSING() << "no X display";
   Display* d = XOpenDisplay(nullptr);
   ASSERT_TRUE(d);
   QWindow window;

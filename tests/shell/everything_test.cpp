@@ -357,7 +357,7 @@ std::string index_tree(const test::TempDir& dir) {
 }
 
 TEST(EverythingLocate, AnswersFromTheLocateIndex) {
-  if (::access("/usr/bin/updatedb", X_OK) != 0) GTEST_SKIP() << "plocate isn't installed";
+  ORV_NEED_PROGRAMS("/usr/bin/updatedb");
   test::TempDir dir;
   dir.write("tree/a/Report.txt");
   dir.write("tree/a/sub/notes.md");
@@ -385,7 +385,7 @@ TEST(EverythingLocate, AnswersFromTheLocateIndex) {
 // Every indexed name is found, in a folder of any name, by the characters a
 // user sees and types.
 TEST(EverythingLocate, FindsNamesAWindowsPathCantHoldAsTheyAre) {
-  if (::access("/usr/bin/updatedb", X_OK) != 0) GTEST_SKIP() << "plocate isn't installed";
+  ORV_NEED_PROGRAMS("/usr/bin/updatedb");
   test::TempDir dir;
   dir.write("tree/12:30 caf\xe9/meeting 12:30.txt");
   dir.write("tree/12:30 caf\xe9/what?.md");
@@ -404,7 +404,7 @@ TEST(EverythingLocate, FindsNamesAWindowsPathCantHoldAsTheyAre) {
 // handed over under the searched folder they lie in, what the search leaves
 // out stays out, and a stop or a missing database hands over nothing.
 TEST(EverythingLocate, AFindReadsTheIndexInTheToolsPlace) {
-  if (::access("/usr/bin/updatedb", X_OK) != 0) GTEST_SKIP() << "plocate isn't installed";
+  ORV_NEED_PROGRAMS("/usr/bin/updatedb");
   test::TempDir dir;
   dir.write("tree/a/Report.txt");
   dir.write("tree/a/sub/report-old.txt");

@@ -150,7 +150,7 @@ TEST_F(TrashTest, EveryNameRecyclesListsAndRestores) {
 }
 
 TEST_F(TrashTest, RoundTripsWithTheCommandLineTools) {
-  if (::access("/usr/bin/trash-put", X_OK) != 0) GTEST_SKIP() << "trash-cli isn't installed";
+  ORV_NEED_PROGRAMS("/usr/bin/trash-put");
   // What the desktop's tool put there, we list and restore.
   dir_.write("their file.txt", "theirs");
   int64_t before = now_ms();

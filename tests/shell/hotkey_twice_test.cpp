@@ -16,7 +16,7 @@ namespace {
 
 TEST(HotkeyTwice, TheSecondRegistrationOfAKeyIsRefused) {
   std::string why;
-  if (!test::ensure_x_display(&why)) GTEST_SKIP() << "no X display for this test: " << why;
+  if (!test::ensure_x_display(&why)) ORV_SKIP_MISSING() << "no X display for this test: " << why;
   Display* other = XOpenDisplay(nullptr);
   ASSERT_TRUE(other);
 

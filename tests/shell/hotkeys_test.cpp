@@ -59,7 +59,7 @@ class HotkeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string why;
-    if (!test::ensure_x_display(&why)) GTEST_SKIP() << "no X display for this test: " << why;
+    if (!test::ensure_x_display(&why)) ORV_SKIP_MISSING() << "no X display for this test: " << why;
     client_ = std::make_unique<OtherClient>();
     ASSERT_TRUE(client_->display());
   }

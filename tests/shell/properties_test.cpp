@@ -111,7 +111,7 @@ class FakeFileManager {
 
 TEST(Properties, AskTheDesktopsFileManager) {
   std::string why;
-  if (!test::ensure_secret_service(&why)) GTEST_SKIP() << "no private session bus for this test: " << why;
+  if (!test::ensure_secret_service(&why)) ORV_SKIP_MISSING() << "no private session bus for this test: " << why;
   test::TempDir dir;
   dir.write("a b.txt");
   dir.write("c.txt");

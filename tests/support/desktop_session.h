@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/set_up.h"
 #include "support/temp_dir.h"
 
 namespace orv::test {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "support/error_output.h"
+#include "support/set_up.h"
 #include "support/temp_dir.h"
 
 namespace orv::sys {
@@ -182,7 +183,7 @@ TEST(Elevation, ElevatedStartGivesTheUserTheirOwnEnvironment) {
 TEST(Elevation, ElevatedStartTellsWhetherTheProgramReallyRuns) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to change user";
   if (!::getpwuid(65534)) GTEST_SKIP() << "no user 65534";
-  if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv";
+  ORV_NEED_PROGRAMS("/usr/bin/setpriv");
   test::TempDir dir;
   ::chmod(dir.host().c_str(), 0777);
   // A program nobody may run: setpriv changes user, then can't run it.

@@ -1,6 +1,7 @@
 """What the program's script tests share: the real program in a private
 set of folders (data, cache, runtime), its pipe, and its database read with
 the sqlite3 CLI."""
+import atexit
 import functools
 import json
 import os
@@ -22,7 +23,88 @@ from uitest import Xvfb  # noqa: E402
 
 
 need = uitest.need
+skip_missing = uitest.skip_missing
 until = uitest.until
+
+
+# What runs from the program's build folder beside the launcher: the full
+# program and the library that reads picture and audio properties.
+PROGRAM_PARTS = ("orvanel-ui", "orvanel-properties.so")
+
+
+def open_to_all(path):
+    """True when every user can reach `path`: each folder on the way lets others through."""
+    path = os.path.abspath(path)
+    while True:
+        try:
+            if not os.stat(path).st_mode & 0o001:
+                return False
+        except OSError:
+            return False
+        if path == os.path.dirname(path):
+            return True
+        path = os.path.dirname(path)
+
+
+def shared_temp():
+    """A temporary folder that every user can reach: the usual one, or /tmp where that is private."""
+    usual = tempfile.gettempdir()
+    return usual if open_to_all(usual) else "/tmp"
+
+
+def _place_for_all(source, folder):
+    """`source` in `folder` under its own name, readable by all: a hard link where both lie on one file system
+    (the same file, nothing copied), else a copy."""
+    made = os.path.join(folder, os.path.basename(source))
+    try:
+        os.link(source, made)
+    except OSError:
+        shutil.copy2(source, made)
+    os.chmod(made, os.stat(made).st_mode | 0o444 | (0o111 if os.access(source, os.X_OK) else 0))
+    return made
+
+
+@functools.lru_cache(maxsize=None)
+def _for_other_users():
+    folder = tempfile.mkdtemp(prefix="orv-program-", dir=shared_temp())
+    os.chmod(folder, 0o755)
+    atexit.register(shutil.rmtree, folder, True)
+    program = _place_for_all(PROGRAM, folder)
+    beside = os.path.dirname(os.path.realpath(PROGRAM))
+    for part in PROGRAM_PARTS:
+        if os.path.exists(os.path.join(beside, part)):
+            _place_for_all(os.path.join(beside, part), folder)
+    return folder, program
+
+
+def program_for_other_users():
+    """The program as another user can run it wherever the checkout lies (a
+    private folder, as a new home is, is closed to them): the launcher, the
+    full program and the properties library beside it, in a folder every
+    user can reach, made once for the script."""
+    return _for_other_users()[1]
+
+
+def env_for_other_users(env):
+    """`env` with the files the sanitizers read (their suppressions, named in
+    *SAN_OPTIONS) in the other users' program folder, where they can read them."""
+    folder = _for_other_users()[0]
+    env = dict(env)
+    for key in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+        if key not in env:
+            continue
+
+        def reachable(m):
+            name = m.group(2)
+            if not os.path.isfile(name) or open_to_all(name):
+                return m.group(0)
+            placed = os.path.join(folder, f"{key.lower()}-{os.path.basename(name)}")
+            if not os.path.exists(placed):
+                shutil.copyfile(name, placed)
+                os.chmod(placed, 0o644)
+            return m.group(1) + placed
+        env[key] = re.sub(r"((?:^|:)suppressions=)([^:]+)", reachable, env[key])
+    return env
 
 
 def sqlite(db, sql):
@@ -268,7 +350,8 @@ class Home:
     """A user's folders of their own: data, cache, runtime (0700) and temp."""
 
     def __init__(self):
-        self.root = tempfile.mkdtemp(prefix="orv-app-")
+        # Open to all: tests run the program as other users on these folders.
+        self.root = tempfile.mkdtemp(prefix="orv-app-", dir=shared_temp())
         os.chmod(self.root, 0o755)
         for sub in ("data", "cache", "runtime", "tmp", "home"):
             os.makedirs(os.path.join(self.root, sub))
@@ -277,6 +360,8 @@ class Home:
         self.run_errors = []  # the error output of each finished run
         self.error_files = []  # files a test sends a program's error output to
         self.wrap = []  # a command the program runs under (another user, a private mount)
+        self.program = PROGRAM  # the launcher run and started
+        self.for_others = False  # the program runs from where other users reach it
         self.stand_ins = StandIns(self)
 
     def path(self, *parts):
@@ -305,22 +390,33 @@ class Home:
         env.update({k: v for k, v in extra.items() if v is not None})
         return env
 
+    def reachable_by_others(self):
+        """From now on the program runs from a folder other users reach (program_for_other_users), with the
+        sanitizers' files likewise: for a run as another user, or one that starts a copy as another user."""
+        self.program = program_for_other_users()
+        self.for_others = True
+
     def as_user(self, uid):
         """Runs the program as that user (no name needed), who owns these folders."""
         need("setpriv")
         for folder, subs, files in os.walk(self.root):
             for name in [folder] + [os.path.join(folder, n) for n in subs + files]:
                 os.lchown(name, uid, uid)
+        self.reachable_by_others()
         self.wrap = ["setpriv", f"--reuid={uid}", f"--regid={uid}", "--clear-groups", "--"]
 
+    def command_env(self, env):
+        env = env or self.env()
+        return env_for_other_users(env) if self.for_others else env
+
     def run(self, *args, env=None, timeout=60):
-        done = subprocess.run([*self.wrap, PROGRAM, *args], env=env or self.env(), capture_output=True, text=True,
-                              timeout=timeout)
+        done = subprocess.run([*self.wrap, self.program, *args], env=self.command_env(env), capture_output=True,
+                              text=True, timeout=timeout)
         self.run_errors.append(done.stderr)
         return done
 
     def start(self, *args, env=None):
-        proc = subprocess.Popen([*self.wrap, PROGRAM, *args], env=env or self.env(), stdout=subprocess.PIPE,
+        proc = subprocess.Popen([*self.wrap, self.program, *args], env=self.command_env(env), stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, text=True)
         watch_error_output(proc)
         self.procs.append(proc)

@@ -11,7 +11,7 @@ import socket
 import subprocess
 import tempfile
 
-from apptest import until
+from apptest import need, until
 
 # The account the remote tests of the C++ suites use (tests/support/remote_servers.cpp):
 # the same name, password file and lock, so that both kinds of test share it.
@@ -21,8 +21,9 @@ ACCOUNT_FILE = "/tmp/orv-remote-test-account"
 
 def test_account():
     """(name, password, uid, gid) of the unprivileged test account, made when missing; None without root."""
-    if os.geteuid() != 0 or not shutil.which("useradd") or not shutil.which("chpasswd"):
+    if os.geteuid() != 0:
         return None
+    need("useradd", "chpasswd")
     with open(ACCOUNT_FILE + ".lock", "a+") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
         try:

@@ -22,6 +22,11 @@ from uitest import pixel
 TEXT = "Orvanel is running as administrator: what it does, it does with full rights."
 
 
+# The users' runtime folders, a tmpfs of the program's own mounts: a system
+# without a login manager (a container) has no /run/user, which is made first.
+OWN_RUN_USER = "mkdir -p /run/user; mount -t tmpfs -o mode=755 none /run/user; "
+
+
 def rgb(hex_colour):
     return tuple(int(hex_colour[i:i + 2], 16) for i in (0, 2, 4))
 
@@ -144,7 +149,7 @@ class AdministratorBanner(WindowParts):
 
     def user_copies(self, uid):
         """The ids of the full program's processes that run as `uid`."""
-        program = os.path.join(os.path.dirname(os.path.realpath(PROGRAM)), "orvanel-ui")
+        program = os.path.join(os.path.dirname(os.path.realpath(self.home.program)), "orvanel-ui")
         found = []
         for name in os.listdir("/proc"):
             if not name.isdigit():
@@ -192,7 +197,7 @@ class AdministratorBanner(WindowParts):
         self.addCleanup(lambda: (bus.terminate(), bus.wait(30)))
         until(lambda: os.path.exists(os.path.join(runtime, "bus")), 30, "the test user's session bus")
         wrap = in_private_mounts(
-            f"mount --bind {shlex.quote(passwd)} /etc/passwd; mount -t tmpfs -o mode=755 none /run/user; "
+            f"mount --bind {shlex.quote(passwd)} /etc/passwd; {OWN_RUN_USER}"
             f"mkdir /run/user/{uid}; mount --bind {shlex.quote(runtime)} /run/user/{uid}; exec \"$@\"")
         return wrap, user_home
 
@@ -201,6 +206,8 @@ class AdministratorBanner(WindowParts):
         "Back to normal now" clicked: the run, and the copies of the program running as the user."""
         second = os.path.join(self.folder, "second-pane")
         os.makedirs(second)
+        # The copy runs as the user: the program where that user reaches it.
+        self.home.reachable_by_others()
         proc = self.home.start_ready("--admin-for", "0", self.folder, "--second", second, env=self.elevated_env(uid))
         self.find_app()
         self.focus_main_window()
@@ -290,7 +297,7 @@ class AdministratorBanner(WindowParts):
             f.write("#!/bin/sh\nexit 1\n")
         os.chmod(stand_in, 0o755)
         # The user's runtime folder, where the tabs are left for the copy, in the program's own mounts.
-        runtime = f"mount -t tmpfs -o mode=755 none /run/user; mkdir -m 700 /run/user/{uid}; chown {uid}:{gid} /run/user/{uid}; "
+        runtime = f"{OWN_RUN_USER}mkdir -m 700 /run/user/{uid}; chown {uid}:{gid} /run/user/{uid}; "
         cases = [
             # setpriv, which starts the copy as the user, can't run in this program's mount namespace.
             ("setpriv can't run", in_private_mounts(runtime + 'mount --bind /dev/null /usr/bin/setpriv; exec "$@"'), ""),
@@ -301,6 +308,8 @@ class AdministratorBanner(WindowParts):
             # The program runs as the user and can't start: the account's home "/" holds no folder of theirs.
             ("the copy fails at its start", in_private_mounts(runtime + 'exec "$@"'), "It ended at once with exit status 1."),
         ]
+        # The copy runs as the user: the program where that user reaches it, so that it fails only as each case has it.
+        self.home.reachable_by_others()
         for what, wrap, reason in cases:
             with self.subTest(what):
                 self.home.wrap = wrap

@@ -248,7 +248,7 @@ class DropsOnTheWindow(AccessTest):
 
     def test_drops_from_another_program(self):
         if not os.access(DRAG_SOURCE, os.X_OK):
-            self.skipTest("the drag source is not built")
+            uitest.skip_missing("the drag source is not built")
         inbox = os.path.join(self.dst, "inbox")
         self.home.start_ready(self.src, "--second", self.dst, env=self.env)
         self.find_app()

@@ -9,7 +9,8 @@ import subprocess
 import tempfile
 import time
 
-from apptest import AppTest, main, need, until
+from apptest import (PROGRAM, AppTest, env_for_other_users, main, need, program_for_other_users, shared_temp,
+                     until)
 
 
 def pixel(png, x, y):
@@ -25,7 +26,7 @@ def windows_form(host_path):
 class FolderWindow(AppTest):
     def setUp(self):
         super().setUp()
-        self.folder = tempfile.mkdtemp(prefix="orv-folder-")
+        self.folder = tempfile.mkdtemp(prefix="orv-folder-", dir=shared_temp())
         os.chmod(self.folder, 0o755)
 
     def tearDown(self):
@@ -107,10 +108,13 @@ class FolderWindow(AppTest):
         def snapshot(folder, out, user=None):
             prefix = ["runuser", "-u", user, "--", "env"] if user else ["env"]
             env = self.home.env()
+            program = PROGRAM
+            if user:  # the program and the sanitizers' files where that user reaches them
+                env, program = env_for_other_users(env), program_for_other_users()
             args = [f"{k}={env[k]}" for k in ("HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR",
                                                "QT_QPA_PLATFORM", "QT_QUICK_BACKEND", "ASAN_OPTIONS", "LSAN_OPTIONS",
                                                "UBSAN_OPTIONS") if k in env]
-            done = subprocess.run([*prefix, "-i", *args, "PATH=/usr/bin:/bin", os.environ["ORVANEL"],
+            done = subprocess.run([*prefix, "-i", *args, "PATH=/usr/bin:/bin", program,
                                    "--snapshot", out, folder], capture_output=True, text=True, timeout=120)
             self.assertEqual(done.returncode, 0, done.stderr)
 

@@ -193,7 +193,7 @@ class PastedAndDroppedPaths(AccessTest):
 
     def test_a_dropped_dot_dot_lands_in_the_folder_under_the_pointer(self):
         if not os.access(DRAG_SOURCE, os.X_OK):
-            self.skipTest("the drag source is not built")
+            uitest.skip_missing("the drag source is not built")
         self.start()
         window = self.focus_main_window()
         self.x.xdotool("windowmove", "--sync", window, "0", "0")

@@ -8,7 +8,7 @@ import os
 import re
 import xml.etree.ElementTree as ET
 
-from apptest import main_on_a_private_bus, until
+from apptest import main_on_a_private_bus, skip_missing, until
 from test_texts_fit import WindowTexts
 
 
@@ -31,7 +31,7 @@ class GermanTypesAndNumbers(WindowTexts):
             open(os.path.join(self.work, f"z{i:04}.dat"), "w").close()
         for mime in ("text/plain", "image/png", "inode/directory"):
             if not os.path.exists(os.path.join("/usr/share/mime", mime + ".xml")):
-                self.skipTest(f"the MIME database has no {mime}")
+                skip_missing(f"the MIME database has no {mime}")
 
     def description(self, name):
         node = until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_LIST_ITEM and n.name == name), 60,

@@ -151,7 +151,7 @@ class UpdateWindowTest(AccessTest):
     def setUp(self):
         super().setUp()
         if not os.access(HOST, os.X_OK):
-            self.skipTest(f"no test host at {HOST}")
+            uitest.skip_missing(f"the test host is not built: {HOST}")
         self.site = UpdateSite(self.home.path("tmp"))
         self.addCleanup(self.site.close)
         self.version_file = self.home.path("tmp", "version")

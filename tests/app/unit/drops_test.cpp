@@ -17,6 +17,7 @@
 #include "app/drops/drop_rules.h"
 #include "app/drops/drops.h"
 #include "app/items/item_menu.h"
+#include "app/jobs/jobs_window.h"
 #include "app/tab/location_text.h"
 #include "app/tab/rows.h"
 #include "app/tree/tree.h"
@@ -32,6 +33,7 @@
 #include "store/labels.h"
 #include "store/store.h"
 #include "sys/error.h"
+#include "support/set_up.h"
 #include "support/temp_dir.h"
 #include "ui/surfaces_gen.h"
 #include "ui/display_models.h"
@@ -280,6 +282,18 @@ class Drops : public WindowTest {
                                                       shell::DROPEFFECT_LINK) {
     return shell::DropEvent{std::move(paths), int32_t(at.x()), int32_t(at.y()), keys, allowed};
   }
+  // The scene point at the middle of the row of that name in the display, taken
+  // when it is used: a job's end opens its notice above the displays, which
+  // moves their rows down (and its closing moves them back).
+  static QPointF row_point(WindowState& w, int display, const std::string& name) {
+    const std::optional<QPointF> at = place_point(w, 1, display, row_of(w, size_t(display), name));
+    EXPECT_TRUE(at) << name << " isn't drawn in display " << display;
+    return at.value_or(QPointF(-1, -1));
+  }
+  // Waits for the window's jobs to end: their ends' notices are open then.
+  static bool jobs_ended(WindowState& w) {
+    return wait_for([&] { return job_rows(w).empty(); });
+  }
   // Waits for the rows of both displays to be drawn.
   static bool drawn(WindowState& w, int display, const std::string& name) {
     return wait_for([&] {
@@ -338,12 +352,14 @@ TEST_F(Drops, AFileDroppedOntoAFolderRowOfTheOtherDisplayMovesOrCopies) {
   EXPECT_EQ(test::read_file(dst_.host_path("inbox/one.txt")), "first");
 
   // With Ctrl the drop copies; the free space of a display takes its folder.
+  ASSERT_TRUE(jobs_ended(*w));
   ASSERT_TRUE(drawn(*w, 0, "two.txt"));
+  ASSERT_TRUE(drawn(*w, 1, "plain.txt"));
   const std::optional<QPointF> free_space = place_point(*w, 2, 1, -1);
   ASSERT_TRUE(free_space);
   const std::vector<std::string> two{src_.win_path("two.txt")};
   // Below the rows of display 2 lies its free space.
-  const QPointF below(free_space->x(), plain.y() + 200);
+  const QPointF below(free_space->x(), row_point(*w, 1, "plain.txt").y() + 200);
   EXPECT_EQ(drag_over_window(*w, event_at(below, two, shell::MK_LBUTTON | MK_CONTROL)), uint32_t(kDropCopy));
   EXPECT_EQ(current_drop_target(*w), dst_.win());
   drop_on_window(*w, event_at(below, two, shell::MK_LBUTTON | MK_CONTROL), kDropCopy);
@@ -506,6 +522,7 @@ TEST_F(Drops, ARightButtonDropShowsTheDropMenuAndItsLinksAreMade) {
   const std::vector<std::string> folders{src_.win_path("folder"), src_.win_path("second")};
   const uint32_t right = MK_RBUTTON;
   EXPECT_EQ(drag_over_window(*w, event_at(inbox, folders, right)), uint32_t(kDropMove));
+  EXPECT_EQ(current_drop_target(*w), dst_.win_path("inbox"));
   drop_on_window(*w, event_at(inbox, folders, right), kDropMove);
   EXPECT_EQ(popup_labels(*w), (std::vector<std::string>{"Copy here", "Move here", "Make symbolic links here",
                                                         "Make junctions here", "-", "Cancel"}));
@@ -519,10 +536,15 @@ TEST_F(Drops, ARightButtonDropShowsTheDropMenuAndItsLinksAreMade) {
   EXPECT_EQ(points_at, src_.host_path("folder"));
   EXPECT_TRUE(fs::is_directory(src_.host_path("second")));
 
-  // Two files: hard links.
+  // Two files: hard links. The links job's end opened its notice, which moved
+  // the rows down: the drop goes where the folder's row is now.
+  ASSERT_TRUE(jobs_ended(*w));
+  ASSERT_TRUE(drawn(*w, 1, "inbox"));
+  const QPointF inbox_now = row_point(*w, 1, "inbox");
   const std::vector<std::string> files{src_.win_path("one.txt"), src_.win_path("two.txt")};
-  drag_over_window(*w, event_at(inbox, files, right));
-  drop_on_window(*w, event_at(inbox, files, right), kDropMove);
+  EXPECT_EQ(drag_over_window(*w, event_at(inbox_now, files, right)), uint32_t(kDropMove));
+  EXPECT_EQ(current_drop_target(*w), dst_.win_path("inbox"));
+  drop_on_window(*w, event_at(inbox_now, files, right), kDropMove);
   const auto labels = popup_labels(*w);
   ASSERT_EQ(labels.size(), 6u);
   EXPECT_EQ(labels[3], "Make hard links here");
@@ -763,7 +785,7 @@ TEST_F(Drops, MakeALinkOffersThePlacesThatFit) {
 }
 
 TEST_F(Drops, CloudFilesAreKeptOnTheDeviceOrTheirSpaceFreed) {
-  if (std::system("command -v setfattr > /dev/null") != 0) GTEST_SKIP() << "no setfattr";
+  ORV_NEED_PROGRAMS("setfattr");
   src_.write("cloud.txt", "c");
   const std::string set = "setfattr -n user.orvanel.attrib -v '\"0x100000\"' '" + src_.host_path("cloud.txt") + "'";
   if (std::system(set.c_str()) != 0) GTEST_SKIP() << "no user attributes here";

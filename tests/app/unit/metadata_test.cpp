@@ -19,6 +19,7 @@
 #include "app/window/commands.h"
 #include "app/window/window_list.h"
 #include "core/path.h"
+#include "support/set_up.h"
 #include "support/temp_dir.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
@@ -78,7 +79,7 @@ TEST(Metadata, FileGroupOfRealItems) {
 
 // A picture whose Exif exiftool wrote: its camera and size under "Item properties", sorted by label.
 TEST(Metadata, WindowsPropertiesOfAPictureWithExif) {
-  if (std::system("command -v exiftool >/dev/null 2>&1") != 0) GTEST_SKIP() << "exiftool is not installed";
+  ORV_NEED_PROGRAMS("exiftool");
   test::TempDir dir;
   QImage picture(400, 300, QImage::Format_RGB32);
   picture.fill(Qt::darkYellow);

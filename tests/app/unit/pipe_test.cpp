@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/base/ui_thread.h"
+#include "support/set_up.h"
 #include "support/temp_dir.h"
 
 namespace orv::app {
@@ -136,8 +137,8 @@ TEST_F(PipeServe, AStaleSocketIsTakenOverALiveOneIsNot) {
 }
 
 TEST_F(PipeServe, AnotherUsersConnectionIsClosedUnanswered) {
-  if (::geteuid() != 0 || ::access("/usr/sbin/runuser", X_OK) != 0 || ::access("/usr/bin/socat", X_OK) != 0)
-    GTEST_SKIP() << "needs root, runuser and socat";
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  ORV_NEED_PROGRAMS("runuser", "socat");
   ASSERT_EQ(::chmod(dir_.host().c_str(), 0755), 0);
   ASSERT_EQ(::chmod(path_.c_str(), 0666), 0);  // only the peer check stands in the way
   uint32_t served_uid = 1;

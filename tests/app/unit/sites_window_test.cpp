@@ -551,7 +551,7 @@ TEST_F(ServerSignIn, ARememberedPasswordIsKeptInTheKeyringOnly) {
   }
 
   std::string why;
-  if (!test::ensure_secret_service(&why)) GTEST_SKIP() << why;
+  if (!test::ensure_secret_service(&why)) ORV_SKIP_MISSING() << why;
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   sign_in(*w);
@@ -580,7 +580,7 @@ TEST_F(ServerSignIn, ARememberedPasswordIsKeptInTheKeyringOnly) {
 // prompt: a refused one leaves the keyring as it was.
 TEST_F(ServerSignIn, ARefusedPasswordLeavesTheKeyringAsItWas) {
   std::string why;
-  if (!test::ensure_secret_service(&why)) GTEST_SKIP() << why;
+  if (!test::ensure_secret_service(&why)) ORV_SKIP_MISSING() << why;
   test::Sshd server;
   server.put("hello.txt", "hi");
   const auto& account = server.account();

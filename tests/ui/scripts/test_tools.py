@@ -107,8 +107,7 @@ class ToolBandAccessibility(Band):
 if __name__ == "__main__":
     if not os.environ.get("ORV_PRIVATE_BUS"):
         if not shutil.which("dbus-run-session"):
-            print("skipped: dbus-run-session is missing")
-            sys.exit(0)
+            uitest.exit_missing("dbus-run-session is missing")
         python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
         env = dict(os.environ, ORV_PRIVATE_BUS="1", NO_AT_BRIDGE="0")
         sys.exit(subprocess.call(["dbus-run-session", "--", python, *sys.argv], env=env))

@@ -190,7 +190,7 @@ def atspi():
     try:
         import pyatspi
     except ImportError:
-        raise unittest.SkipTest("python3-pyatspi is missing")
+        skip_missing("python3-pyatspi is missing")
     pyatspi.Registry.getDesktop(0).childCount
     return pyatspi
 
@@ -251,8 +251,7 @@ def main_on_a_private_bus(run_tests=None):
     D-Bus session, where AT-SPI's bus starts on demand."""
     if not os.environ.get("ORV_PRIVATE_BUS"):
         if not shutil.which("dbus-run-session"):
-            print("skipped: dbus-run-session is missing")
-            sys.exit(0)
+            exit_missing("dbus-run-session is missing")
         # pyatspi comes with the system's Python.
         python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
         # A runtime folder of its own: the accessibility bus puts its socket
@@ -319,10 +318,32 @@ class GalleryUnderX(unittest.TestCase):
             self.x.xdotool("click", "--repeat", str(repeat), "--delay", "80", button)
 
 
+def in_ci():
+    """True when the environment says the run is CI's (CI set to true, 1 or yes)."""
+    return os.environ.get("CI", "").lower() in ("true", "1", "yes")
+
+
+def skip_missing(reason):
+    """Skips the test for a part of the set-up it lacks (a program, a Python
+    module, a built helper); in CI, where the set-up (scripts/install-deps,
+    from scripts/deps/*.list) installs everything, the test fails instead."""
+    if in_ci():
+        raise AssertionError(f"skipped for a part of the set-up that CI installs (scripts/deps/*.list): {reason}")
+    raise unittest.SkipTest(reason)
+
+
 def need(*tools):
+    """Skips the test (in CI: fails it) unless every program named is on PATH."""
     missing = [t for t in tools if not shutil.which(t)]
     if missing:
-        raise unittest.SkipTest("missing " + ", ".join(missing))
+        skip_missing("missing " + ", ".join(missing))
+
+
+def exit_missing(reason):
+    """Ends a script that can't run for a part of the set-up it lacks: a skip
+    (exit 0), in CI a failure."""
+    print(("FAIL in CI: " if in_ci() else "skipped: ") + reason)
+    sys.exit(1 if in_ci() else 0)
 
 
 def main():
