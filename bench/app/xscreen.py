@@ -100,6 +100,15 @@ class Input:
         xtest.fake_input(self.d, X.KeyRelease, code)
         self.d.sync()
 
+    def chord(self, *names):
+        """Keys held down in turn and let go in reverse: ("Control_L", "l"), ("Control_L", "Shift_L", "3")."""
+        codes = [self.d.keysym_to_keycode(XK.string_to_keysym(n)) for n in names]
+        for code in codes:
+            xtest.fake_input(self.d, X.KeyPress, code)
+        for code in reversed(codes):
+            xtest.fake_input(self.d, X.KeyRelease, code)
+        self.d.sync()
+
     def move(self, x, y):
         xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
         self.d.sync()
