@@ -195,9 +195,10 @@ with Bench("soak") as b:
         if bus:
             procs.append(bus)
             env["DBUS_SESSION_BUS_ADDRESS"] = address
-        # ORV_BENCH_WRAP: a command the program runs under (heaptrack -o FILE, to find what grows).
+        # ORV_BENCH_WRAP: a command the program runs under (heaptrack -o FILE, to find what grows); it then
+        # wraps the full program, which the launcher would start by exec.
         wrap = os.environ.get("ORV_BENCH_WRAP", "").split()
-        proc = subprocess.Popen(wrap + [program, str(tree["documents"])], env=env, stdout=subprocess.DEVNULL,
+        proc = subprocess.Popen(wrap + [program + ("-ui" if wrap else ""), str(tree["documents"])], env=env, stdout=subprocess.DEVNULL,
                                 stderr=open(work / "program.log", "w"))
         procs.append(proc)
         drive = Driver(display, env, program)
