@@ -31,10 +31,12 @@ from xscreen import Input, start_session_bus, start_xvfb  # noqa: E402
 
 try:
     from Xlib import X
+    from Xlib.error import XError
     from Xlib.protocol import event as xevent
 except ImportError:
     sys.path.append("/usr/lib/python3/dist-packages")
     from Xlib import X
+    from Xlib.error import XError
     from Xlib.protocol import event as xevent
 
 MINUTES = float(os.environ.get("ORV_SOAK_MINUTES", "30"))
@@ -167,7 +169,7 @@ class Driver:
     def close(self, w):
         """As a window manager closes a window: WM_DELETE_WINDOW."""
         ev = xevent.ClientMessage(window=w, client_type=self.protocols, data=(32, [self.delete, X.CurrentTime, 0, 0, 0]))
-        w.send_event(ev, event_mask=X.NoEventMask)
+        w.send_event(ev, event_mask=X.NoEventMask, onerror=lambda *_: None)
         self.d.sync()
 
     def send(self, *words):
@@ -284,7 +286,10 @@ with Bench("soak") as b:
             elif roll < 0.62:
                 drive.keys.key("Escape")
             else:
-                geo = target.get_geometry() if windows else None
+                try:
+                    geo = target.get_geometry() if windows else None
+                except XError:  # the window went meanwhile
+                    geo = None
                 if geo:
                     drive.keys.move(rng.randrange(220, max(221, min(geo.width, 1300))), rng.randrange(160, max(161, min(geo.height, 800))))
             # The next event on the beat.

@@ -116,7 +116,14 @@ class Input:
     def top_windows(self):
         """The mapped windows at the top of the tree, newest last."""
         root = self.d.screen().root
-        return [w for w in root.query_tree().children if w.get_attributes().map_state == X.IsViewable]
+        shown = []
+        for w in root.query_tree().children:
+            try:
+                if w.get_attributes().map_state == X.IsViewable:
+                    shown.append(w)
+            except Exception:  # gone since the tree was read
+                pass
+        return shown
 
     def focus(self, window):
         window.configure(x=0, y=0)

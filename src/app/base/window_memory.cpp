@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <malloc.h>
 
 #include <cstdlib>
@@ -85,6 +86,24 @@ void keep_room_for_a_picture() {
   const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());
   // Below the limit from which blocks are mapped on their own.
   if (limits.apply) keep_heap_room(limits.mmap_threshold - kSlack);
+}
+
+void trim_heap_when_quiet() {
+  static QTimer* timer = nullptr;
+  if (!timer) {
+    if (!qApp) return;
+    timer = new QTimer(qApp);
+    timer->setSingleShot(true);
+    timer->setInterval(kTrimAfterMs);
+    QObject::connect(timer, &QTimer::timeout, [] {
+      const QSize screen = largest_screen();
+      const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());
+      const size_t pad = limits.apply ? limits.mmap_threshold : 0;
+      auto trim = [pad] { malloc_trim(pad); };
+      if (!start_worker(trim)) trim();
+    });
+  }
+  if (!timer->isActive()) timer->start();
 }
 
 }  // namespace orv::app

@@ -49,4 +49,13 @@ void keep_heap_room(size_t bytes, bool here = false);
 // costs the host, as on a virtual machine). Nothing when drawing otherwise.
 void keep_room_for_a_picture();
 
+// The heaps' free pages given back to the system a while after much was let go
+// (kTrimQuietMs after the first call since the last trim, on a worker): the
+// threads' heaps keep what their big blocks (pictures, listings) left free,
+// which the next blocks of another thread can't use. Room for one
+// screen-sized picture stays at the main heap's top. Called where much was
+// let go (a listing replaced, a window closed).
+void trim_heap_when_quiet();
+inline constexpr int kTrimAfterMs = 3000;
+
 }  // namespace orv::app
