@@ -249,7 +249,6 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
   view->setResizeMode(QQuickView::SizeRootObjectToView);
   view->setMinimumSize(QSize(kMinWindowWidth, kMinWindowHeight));
   ui::hold_minimum_size(view);
-  ui::watch_pointer_moves();
   view->setIcon(ui::program_icon());
   view->resize(kWindowWidth, kWindowHeight);
   if (session.width && session.height)
