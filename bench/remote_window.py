@@ -29,7 +29,7 @@ import time
 import uuid
 from pathlib import Path
 
-from benchlib import Bench, Cmd, Timing, run, test_account
+from benchlib import Bench, Cmd, Timing, run, stop_process, test_account
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "app"))
 from xscreen import Input, Screen, start_xvfb  # noqa: E402
@@ -228,14 +228,6 @@ use_localtime=NO
             now = timing.read_text().splitlines() if timing.exists() else []
             return [line for line in now if line.startswith(address.rstrip("/") + "\t")]
 
-        def stop(proc):
-            proc.terminate()
-            try:
-                proc.wait(20)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
-
         def open_in_window(address):
             """A new program on the start folder; once its window is still, the address typed into its path
             box and Return pressed: seconds from the Return to the first frame drawn after the listing's
@@ -290,7 +282,7 @@ use_localtime=NO
                     peak = int(re.search(r"VmHWM:\s+(\d+)", status.read()).group(1))
                 return shown - pressed, peak
             finally:
-                stop(proc)
+                stop_process(proc)
 
         # The first start makes the store; then the SFTP server's key and a saved site with the key file.
         open_in_window(f"ftp://127.0.0.1:{fport}/many")

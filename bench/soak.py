@@ -24,7 +24,7 @@ import time
 import zipfile
 from pathlib import Path
 
-from benchlib import Bench, CheckFailed
+from benchlib import Bench, CheckFailed, stop_process
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "app"))
 from xscreen import Input, start_session_bus, start_xvfb  # noqa: E402
@@ -310,10 +310,4 @@ with Bench("soak") as b:
         drive.close(main)
     finally:
         for p in reversed(procs):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(20)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
+            stop_process(p)
