@@ -41,6 +41,8 @@ HeapLimits heap_limits_for_screen(int64_t width, int64_t height) {
   return HeapLimits{.apply = true, .mmap_threshold = picture, .trim_threshold = 2 * picture};
 }
 
+void limit_heap_arenas() { mallopt(M_ARENA_MAX, kHeapArenas); }
+
 void keep_window_pictures_in_heap() {
   const QSize screen = largest_screen();
   const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());

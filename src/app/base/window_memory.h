@@ -21,6 +21,15 @@ struct HeapLimits {
 // the heap's blocks or smaller than the system's own limit.
 HeapLimits heap_limits_for_screen(int64_t width, int64_t height);
 
+// At most kHeapArenas heaps for all the threads, set at the program's start
+// before its threads: every thread that allocates at once would otherwise get
+// a heap of its own (up to eight a processor), and each keeps the pages its
+// freed blocks leave among its live ones, which another thread's blocks can't
+// use; in long use the resident memory then grows with the threads that
+// happened to make pictures, listings and windows.
+inline constexpr int kHeapArenas = 2;
+void limit_heap_arenas();
+
 // Sets the limits for the largest screen; after the application object is made
 // and before the first window shows.
 void keep_window_pictures_in_heap();
