@@ -59,12 +59,13 @@ void keep_heap_room(size_t bytes, bool here = false);
 void keep_room_for_a_picture();
 
 // The heaps' free pages given back to the system a while after much was let go
-// (kTrimQuietMs after the first call since the last trim, on a worker): the
-// threads' heaps keep what their big blocks (pictures, listings) left free,
-// which the next blocks of another thread can't use. Room for one
-// screen-sized picture stays at the main heap's top. Called where much was
-// let go (a listing replaced, a window closed).
+// (kTrimAfterMs after the first call since the last trim, and once no key,
+// click, wheel or pointer motion came for kTrimInputQuietMs; on a worker):
+// the heaps keep the pages that freed blocks (pictures, listings) leave among
+// live ones. Room for one screen-sized picture stays at the main heap's top.
+// Called where much was let go (a listing replaced, a window closed).
 void trim_heap_when_quiet();
 inline constexpr int kTrimAfterMs = 3000;
+inline constexpr int kTrimInputQuietMs = 1000;
 
 }  // namespace orv::app
