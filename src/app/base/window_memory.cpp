@@ -131,11 +131,15 @@ void trim_heap_when_quiet() {
     timer->setInterval(kTrimAfterMs);
     QObject::connect(timer, &QTimer::timeout, [] {
       // A trim of a large heap holds it for up to a tenth of a second: not
-      // while the user is at work in a window.
-      if (input->clock.elapsed() - input->last_ms < kTrimInputQuietMs) {
+      // while the user is at work in a window, unless that has put it off
+      // for kTrimPutOffMs already.
+      static int put_off = 0;
+      if (input->clock.elapsed() - input->last_ms < kTrimInputQuietMs &&
+          ++put_off < kTrimPutOffMs / kTrimAfterMs) {
         timer->start();
         return;
       }
+      put_off = 0;
       const QSize screen = largest_screen();
       const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());
       const size_t pad = limits.apply ? limits.mmap_threshold : 0;

@@ -60,12 +60,14 @@ void keep_room_for_a_picture();
 
 // The heaps' free pages given back to the system a while after much was let go
 // (kTrimAfterMs after the first call since the last trim, and once no key,
-// click, wheel or pointer motion came for kTrimInputQuietMs; on a worker):
+// click, wheel or pointer motion came for kTrimInputQuietMs, or put off for
+// no more than kTrimPutOffMs by them; on a worker):
 // the heaps keep the pages that freed blocks (pictures, listings) leave among
 // live ones. Room for one screen-sized picture stays at the main heap's top.
 // Called where much was let go (a listing replaced, a window closed).
 void trim_heap_when_quiet();
 inline constexpr int kTrimAfterMs = 3000;
 inline constexpr int kTrimInputQuietMs = 1000;
+inline constexpr int kTrimPutOffMs = 30000;
 
 }  // namespace orv::app
