@@ -27,13 +27,13 @@ from pathlib import Path
 HERE = Path(__file__).resolve().parent
 
 # In the order they run: the display pipeline first, the long disk-bound ones last (the
-# 1 GiB archives the very last).
+# 1 GiB archives), then the half hour of the window in long use.
 BENCHMARKS = [
     "local_time", "details", "list_folder", "filter", "natural_sort", "rule_match", "dupes", "sync_compare",
     "checksums", "store_filelog", "recycle", "move_delete", "folder_size", "name_search", "tools_panel", "rename",
     "path_completions", "tree_expand", "preview_picture", "picture_hold", "thumbnails", "file_views", "main_window",
     "startup", "scroll_keys", "open_folder", "pipe", "list_archive", "remote_transfer", "remote_window", "copy_small",
-    "copy_big", "extract_tar", "extract_zip", "create_archive",
+    "copy_big", "extract_tar", "extract_zip", "create_archive", "soak",
 ]
 # Modules of bench/ that are no benchmark.
 LIBRARIES = {"all", "benchlib", "folders", "copies"}

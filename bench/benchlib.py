@@ -469,6 +469,19 @@ def run(argv, **kw):
     return r
 
 
+def stop_process(proc, patience=20):
+    """Asks a process started by a benchmark to end (SIGTERM), then ends it (SIGKILL) after `patience`
+    seconds; waits for it either way."""
+    if proc.poll() is not None:
+        return
+    proc.terminate()
+    try:
+        proc.wait(patience)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
 def test_account(user="orvtest"):
     """The unprivileged account the benchmarks' servers sign in, shared with
     the tests, and its password (made once, kept in /tmp). A new account is

@@ -1,15 +1,22 @@
 #!/usr/bin/env python3
-"""A server folder of 10,000 files opened in the program's window, until its
-rows are applied (the `total` of the listing's ORVANEL_TIMING line: connect,
-sign-in, read, format and applying the rows), against OpenSSH's `sftp`
-running `ls -l` on it and `curl` reading its full listing (the LIST command
-asked for by name: every line with its size and time, not the names alone
-that NLST or --list-only give). Each turn is a new program under a private
-X server whose start folder is the server folder, and a whole process of the
-peer, sign-in included on both sides, the two taken in turn (which goes
-first alternating): SFTP with a key (a saved site of the program), FTP
-anonymous. Checked first: the peer's listing gives every name with its size.
+"""A server folder of 10,000 files opened in the program's window as the user
+opens it: the address typed into the path box (Ctrl+L) of a program that
+shows a small local folder, and Return pressed. The clock runs from the
+Return to the first frame drawn after the listing's rows were applied, read
+from the X server's reports of drawing (as the start-up benchmark reads its
+frames), against OpenSSH's `sftp` running `ls -l` on it and `curl` reading
+its full listing (the LIST command asked for by name: every line with its
+size and time, not the names alone that NLST or --list-only give), each a
+whole process. Each turn is a new program under a private X server (so
+that connect and sign-in are in every turn, as in the peer's), the two
+sides taken in turn (which goes first alternating): SFTP with a key (a
+saved site of the program), FTP anonymous. When the rows were applied is
+seen from the listing's ORVANEL_TIMING line, the moment it is written (its
+`total`, read plus apply, is printed beside as the part of our time spent
+off the frame). Checked first: the peer's listing gives every name with
+its size, and every turn's line lists every file.
 Run as root: the servers sign in an unprivileged test account."""
+import ctypes
 import os
 import re
 import signal
@@ -17,20 +24,28 @@ import socket
 import statistics
 import subprocess
 import sys
+import threading
 import time
 import uuid
 from pathlib import Path
 
-from benchlib import Bench, Cmd, Timing, run, test_account
+from benchlib import Bench, Cmd, Timing, run, stop_process, test_account
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "app"))
-from xscreen import start_xvfb  # noqa: E402
+from xscreen import Input, Screen, start_xvfb  # noqa: E402
 
 FILES = int(os.environ.get("ORV_BENCH_FILES", 10_000))
 TURNS = max(5, int(os.environ.get("ORV_BENCH_TURNS", "7")))
 USER = "orvtest"
 # Ours against the peer: SFTP within 1.5 times `sftp`, FTP within 1.2 times curl.
 TARGETS = {"SFTP folder": 1.5, "FTP folder": 1.2}
+# The screen unchanged this long: the window is still (before the address is typed, and before Return).
+QUIET = 0.5
+IN_MODIFY = 0x2
+# Nothing drawn this long once the address is typed (the caret blinks every half second): Return is pressed.
+TYPED_QUIET = 0.2
+# A turn's Return comes at least this long after the program's start.
+REST = 2.5
 
 if os.geteuid() != 0:
     sys.exit("remote_window: needs root for the test servers")
@@ -66,6 +81,34 @@ def long_listing(out):
         if len(fields) == 9 and fields[0].startswith("-"):
             found[fields[8].rsplit("/", 1)[-1]] = int(fields[4])
     return found
+
+
+class Appends:
+    """The moments a file was written to (inotify, read on a thread of its own)."""
+
+    def __init__(self, path):
+        Path(path).touch()
+        libc = ctypes.CDLL(None, use_errno=True)
+        self.fd = libc.inotify_init1(0)
+        if self.fd < 0 or libc.inotify_add_watch(self.fd, os.fsencode(path), IN_MODIFY) < 0:
+            raise RuntimeError(f"inotify: errno {ctypes.get_errno()}")
+        self.lock = threading.Lock()
+        self.times = []
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        while True:
+            try:
+                os.read(self.fd, 4096)
+            except OSError:
+                return
+            t = time.perf_counter()
+            with self.lock:
+                self.times.append(t)
+
+    def first_since(self, begun):
+        with self.lock:
+            return next((t for t in self.times if t >= begun), None)
 
 
 def seconds(text):
@@ -151,40 +194,95 @@ use_localtime=NO
         for k in ("ORVANEL_LANG", "QT_QUICK_BACKEND"):
             env.pop(k, None)
 
-        parts = []  # (read, apply) of each listing line taken
+        start_folder = work / "start"
+        start_folder.mkdir()
+        (start_folder / "a.txt").write_text("a")
+        screen = Screen(display)
+        keys = Input(display)
+        appends = Appends(timing)
+        parts = []  # (to the timing line, read plus apply) of each turn
+
+        def wait_still(begun, patience=60):
+            """Until the screen has been unchanged for QUIET since a drawing after `begun`."""
+            end = time.perf_counter() + patience
+            while time.perf_counter() < end:
+                draws = [t for t, k in screen.since(begun) if k == "draw"]
+                if draws and time.perf_counter() - draws[-1] >= QUIET:
+                    return
+                time.sleep(0.02)
+            raise SystemExit("remote_window: the window never came to rest")
+
+        def quiet_since(begun):
+            """Until nothing was drawn for TYPED_QUIET (drawings after `begun`; the path box's caret
+            blinks)."""
+            end = time.perf_counter() + 60
+            while time.perf_counter() < end:
+                draws = [t for t, k in screen.since(begun) if k == "draw"]
+                last = draws[-1] if draws else begun
+                if time.perf_counter() - last >= TYPED_QUIET:
+                    return
+                time.sleep(0.02)
+            raise SystemExit("remote_window: the window never came to rest")
+
+        def lines_for(address):
+            now = timing.read_text().splitlines() if timing.exists() else []
+            return [line for line in now if line.startswith(address.rstrip("/") + "\t")]
 
         def open_in_window(address):
-            """A new program whose start folder is the address: the total of its listing's line, and the
-            program's peak memory (KB) by then."""
-            before = timing.read_text().splitlines() if timing.exists() else []
-            proc = subprocess.Popen([program, address], env=env, stdout=subprocess.DEVNULL,
+            """A new program on the start folder; once its window is still, the address typed into its path
+            box and Return pressed: seconds from the Return to the first frame drawn after the listing's
+            timing line was written, and the program's peak memory (KB) by then."""
+            before = len(lines_for(address))
+            begun = time.perf_counter()
+            proc = subprocess.Popen([program, str(start_folder)], env=env, stdout=subprocess.DEVNULL,
                                     stderr=open(work / "program.log", "w"))
             try:
                 end = time.time() + 120
-                while time.time() < end:
-                    now = timing.read_text().splitlines() if timing.exists() else []
-                    new = [line for line in now[len(before):] if line.startswith(address.rstrip("/"))]
-                    if new:
-                        fields = new[0].split("\t")
-                        b.check_equal(fields[1], f"{FILES} items", f"{address}: every name listed")
-                        parts.append((seconds(fields[3]), seconds(fields[4])))
-                        with open(f"/proc/{proc.pid}/status") as status:
-                            peak = int(re.search(r"VmHWM:\s+(\d+)", status.read()).group(1))
-                        return seconds(fields[2]), peak
+                while not lines_for(windows_path(start_folder)) or not screen.since(begun):
+                    if proc.poll() is not None or time.time() > end:
+                        raise SystemExit(f"remote_window: the program didn't show its start folder "
+                                         f"({proc.poll()})\n{(work / 'program.log').read_text()[-2000:]}")
+                    time.sleep(0.02)
+                wait_still(begun)
+                # Past the window's last stage of work made ahead while idle (1.5 s after it shows), as a
+                # user types some time after the start.
+                time.sleep(max(0.0, begun + REST - time.perf_counter()))
+                window = next((w for w in keys.top_windows() if w.get_wm_name() and "Orvanel" in
+                               str(w.get_wm_name())), None) or keys.top_windows()[-1]
+                keys.focus(window)
+                typed = time.perf_counter()
+                keys.chord("Control_L", "l")
+                subprocess.run(["xdotool", "type", "--delay", "2", address], env=env, check=True)
+                quiet_since(typed)
+                pressed = time.perf_counter()
+                keys.key("Return")
+                while len(lines_for(address)) == before:
                     if proc.poll() is not None:
                         raise SystemExit(f"remote_window: the program ended ({proc.returncode})")
-                    time.sleep(0.01)
-                subprocess.run(["import", "-display", display, "-window", "root", str(work.parent / "remote_window.png")])
-                shown = timing.read_text() if timing.exists() else ""
-                raise SystemExit(f"remote_window: no listing of {address}:\n{shown}\n"
-                                 f"{(work / 'program.log').read_text()[-2000:]}")
+                    if time.time() > end:
+                        subprocess.run(["import", "-display", display, "-window", "root",
+                                        str(work.parent / "remote_window.png")])
+                        raise SystemExit(f"remote_window: no listing of {address}:\n{timing.read_text()}\n"
+                                         f"{(work / 'program.log').read_text()[-2000:]}")
+                    time.sleep(0.005)
+                fields = lines_for(address)[before].split("\t")
+                b.check_equal(fields[1], f"{FILES} items", f"{address}: every name listed")
+                written = appends.first_since(pressed)
+                while written is None and time.time() < end:
+                    time.sleep(0.005)
+                    written = appends.first_since(pressed)
+                shown = None
+                while shown is None and time.time() < end:
+                    shown = next((t for t, k in screen.since(written) if k == "draw"), None)
+                    time.sleep(0.005)
+                if shown is None:
+                    raise SystemExit(f"remote_window: no frame after the rows of {address}")
+                parts.append((written - pressed, seconds(fields[2])))
+                with open(f"/proc/{proc.pid}/status") as status:
+                    peak = int(re.search(r"VmHWM:\s+(\d+)", status.read()).group(1))
+                return shown - pressed, peak
             finally:
-                proc.terminate()
-                try:
-                    proc.wait(20)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+                stop_process(proc)
 
         # The first start makes the store; then the SFTP server's key and a saved site with the key file.
         open_in_window(f"ftp://127.0.0.1:{fport}/many")
@@ -219,12 +317,15 @@ use_localtime=NO
                 else:
                     ours.add(*open_in_window(address))
                     peer.add(*peer_cmd.measure())
-            # Where our time went: the worker's read (connect, sign-in, listing, rows made) and the apply.
-            read = statistics.median(p[0] for p in parts)
-            apply = statistics.median(p[1] for p in parts)
-            b.figure(f"{label}, {FILES:,} files until its rows are applied", ours, peer, target=TARGETS[label],
+            # Where our time went: to the rows applied (the timing line written), and the program's own
+            # span of the read and the apply within it.
+            to_line = statistics.median(p[0] for p in parts)
+            total = statistics.median(p[1] for p in parts)
+            b.figure(f"{label}, {FILES:,} files, from Return in the path box to the frame showing its rows", ours,
+                     peer, target=TARGETS[label], latency=True,
                      note="each turn a new program (connect and sign-in included) and a whole peer process; "
-                          f"ours: read {read * 1000:.0f} ms + apply {apply * 1000:.0f} ms")
+                          f"ours: rows applied {to_line * 1000:.0f} ms after the Return (read and apply "
+                          f"{total * 1000:.0f} ms), the frame {statistics.median(ours.times) * 1000 - to_line * 1000:.0f} ms later")
     finally:
         for p in procs:
             try:

@@ -100,6 +100,15 @@ class Input:
         xtest.fake_input(self.d, X.KeyRelease, code)
         self.d.sync()
 
+    def chord(self, *names):
+        """Keys held down in turn and let go in reverse: ("Control_L", "l"), ("Control_L", "Shift_L", "3")."""
+        codes = [self.d.keysym_to_keycode(XK.string_to_keysym(n)) for n in names]
+        for code in codes:
+            xtest.fake_input(self.d, X.KeyPress, code)
+        for code in reversed(codes):
+            xtest.fake_input(self.d, X.KeyRelease, code)
+        self.d.sync()
+
     def move(self, x, y):
         xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
         self.d.sync()
@@ -107,7 +116,14 @@ class Input:
     def top_windows(self):
         """The mapped windows at the top of the tree, newest last."""
         root = self.d.screen().root
-        return [w for w in root.query_tree().children if w.get_attributes().map_state == X.IsViewable]
+        shown = []
+        for w in root.query_tree().children:
+            try:
+                if w.get_attributes().map_state == X.IsViewable:
+                    shown.append(w)
+            except Exception:  # gone since the tree was read
+                pass
+        return shown
 
     def focus(self, window):
         window.configure(x=0, y=0)

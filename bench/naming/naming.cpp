@@ -6,8 +6,9 @@
 // preview prints one line per keystroke: "key_ms=" from the field's change
 // until the window has drawn the preview planned for it, "ui_ms=" the time
 // the UI thread spent on the change itself; then "rows=", "median_ms=" and
-// "max_ms=" (and "max_s=", "max_ui_s=" for the harness); apply prints "seconds" from the press of Rename to the job's end,
-// and the job's text.
+// "max_ms=" (and "max_s=", "max_ui_s=" for the harness); apply prints "seconds" from the press of Rename to the
+// frame that showed the list with every new name once it stayed still, "job_seconds" to the job's end, "reads" the
+// folder's reads the list applied meanwhile, and the dialog's line.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -151,21 +152,47 @@ int main(int argc, char** argv) {
     return finish(0);
   }
 
-  // Rename: the new names "Holiday 1.jpg" ... by one job, until it ends.
+  // Rename: the new names "Holiday 1.jpg" ... by one job. The clock runs from
+  // the press of Rename to the first frame drawn after the last read of the
+  // folder that the list applied, once its rows hold every new name and nothing
+  // more came for kStill ms (the list still, as the user sees it).
   s->set_new_pattern(QStringLiteral("Holiday [#]"));
   emit s->changed();
   wait_for_preview(window);
   if (!s->rename_ready()) return 1;
+  constexpr qint64 kStill = 1000;
+  const size_t count = tab->entries.size();
+  auto all_new = [&] {
+    if (tab->entries.size() != count) return false;
+    for (const app::ListedEntry& e : tab->entries)
+      if (!e.facts.name.starts_with("Holiday ")) return false;
+    return true;
+  };
   QElapsedTimer clock;
+  qint64 applied = -1, shown = -1, job_end = -1;
+  int reads = 0;
+  bool renamed = false;
+  window.listeners.listing_applied.push_back([&](app::WindowState&, app::Tab& t, bool) {
+    if (&t != tab.get() || !clock.isValid()) return;
+    applied = clock.nsecsElapsed();
+    shown = -1;
+    ++reads;
+    renamed = all_new();
+    view->update();
+  });
+  auto frames = QObject::connect(view, &QQuickWindow::frameSwapped, [&] {
+    if (applied >= 0 && shown < 0) shown = clock.nsecsElapsed();
+  });
   clock.start();
   emit s->accept(1);
-  while (!s->undo_ready() && clock.elapsed() < 600000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-  std::printf("seconds %.3f\n", double(clock.nsecsElapsed()) / 1e9);
-  // The dialog's line once the folder's last changes are read (not timed).
-  QElapsedTimer settle;
-  settle.start();
-  while (settle.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  while (clock.elapsed() < 600000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    if (job_end < 0 && s->undo_ready()) job_end = clock.nsecsElapsed();
+    if (job_end >= 0 && renamed && shown >= 0 && clock.nsecsElapsed() - applied >= kStill * 1000000) break;
+  }
+  QObject::disconnect(frames);
+  std::printf("seconds %.6f\njob_seconds %.6f\nreads %d\n", double(shown) / 1e9, double(job_end) / 1e9, reads);
   wait_for_preview(window);
   std::printf("%s\n", s->summary().toUtf8().constData());
-  return finish(s->undo_ready() ? 0 : 1);
+  return finish(s->undo_ready() && renamed ? 0 : 1);
 }

@@ -211,6 +211,7 @@ void after_first_frame(WindowState& w, std::function<void()> then) {
 }  // namespace
 
 int run_program(int argc, char** argv) {
+  limit_heap_arenas();
   const std::vector<std::string> args(argv + 1, argv + argc);
   StartPlan plan = parse_command_line(args);
   if (plan.give_back_folders) {

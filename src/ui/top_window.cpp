@@ -2,10 +2,14 @@
 #include <QEvent>
 #include <QImageReader>
 #include <QPixmap>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QQmlEngine>
+#include <QQuickView>
 #include <QTimer>
 #include <QWindow>
 #include <future>
+#include "ui/shared_globals.h"
 
 namespace orv::ui {
 
@@ -32,6 +36,26 @@ class MinimumSizeHolder : public QObject {
 
  private:
   QPointer<QWindow> m_window;
+};
+
+// A motion reaches the window from the pointer (the items' hover that the
+// window sends again when something moves under a pointer at rest are no
+// motion of the window's): its globals learn that the pointer has moved.
+class PointerMoveWatch : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseMove || !watched->isWindowType()) return false;
+    auto* window = qobject_cast<QQuickWindow*>(watched);
+    if (!window) return false;
+    auto* view = qobject_cast<QQuickView*>(window);
+    QQmlEngine* engine = view ? view->engine() : qmlEngine(window);
+    if (!engine) engine = qmlEngine(window->contentItem());
+    if (!engine) return false;
+    TooltipState* tips = SharedGlobals::of(engine)->tooltip_state();
+    if (!tips->pointer_moved()) tips->set_pointer_moved(true);
+    return false;
+  }
 };
 
 // Read as the PNG it is: a reader that may guess (as an icon made from the
@@ -65,6 +89,13 @@ QIcon program_icon() {
 
 void hold_minimum_size(QWindow* window) {
   if (window) window->installEventFilter(new MinimumSizeHolder(window));
+}
+
+void watch_pointer_moves() {
+  static bool watching = false;
+  if (watching || !qApp) return;
+  watching = true;
+  qApp->installEventFilter(new PointerMoveWatch(qApp));
 }
 
 }  // namespace orv::ui

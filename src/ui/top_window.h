@@ -20,4 +20,11 @@ void drop_program_icon_ahead();
 // A resize below the window's minimum is answered by a resize back up to it.
 void hold_minimum_size(QWindow* window);
 
+// From now on, the first motion of the pointer over a window of the program
+// sets that window's TooltipState.pointer_moved: until then the pointer has
+// only rested where the window appeared, and no tip opens under it (once
+// for the program, when its first window engine is made; later calls do
+// nothing).
+void watch_pointer_moves();
+
 }  // namespace orv::ui

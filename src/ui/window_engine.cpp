@@ -22,6 +22,7 @@ namespace {
 std::unique_ptr<QQmlEngine> bare_engine() {
   register_types();
   install_accessible_items();
+  watch_pointer_moves();
   auto engine = std::make_unique<QQmlEngine>();
   // The module's qmldir is carried at :/Orvanel/Ui.
   engine->addImportPath(QStringLiteral("qrc:/"));

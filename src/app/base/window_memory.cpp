@@ -2,6 +2,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
 #include <malloc.h>
 
 #include <cstdlib>
@@ -39,6 +42,8 @@ HeapLimits heap_limits_for_screen(int64_t width, int64_t height) {
   if (picture <= kSystemThreshold || picture > kLargestThreshold) return {};
   return HeapLimits{.apply = true, .mmap_threshold = picture, .trim_threshold = 2 * picture};
 }
+
+void limit_heap_arenas() { mallopt(M_ARENA_MAX, kHeapArenas); }
 
 void keep_window_pictures_in_heap() {
   const QSize screen = largest_screen();
@@ -85,6 +90,64 @@ void keep_room_for_a_picture() {
   const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());
   // Below the limit from which blocks are mapped on their own.
   if (limits.apply) keep_heap_room(limits.mmap_threshold - kSlack);
+}
+
+namespace {
+
+// The moment of the user's last key, click, wheel turn or pointer motion in
+// any window (the monotonic clock's milliseconds).
+class InputClock : public QObject {
+ public:
+  using QObject::QObject;
+  qint64 last_ms = 0;
+  QElapsedTimer clock;
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+        last_ms = clock.elapsed();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void trim_heap_when_quiet() {
+  static QTimer* timer = nullptr;
+  static InputClock* input = nullptr;
+  if (!timer) {
+    if (!qApp) return;
+    input = new InputClock(qApp);
+    input->clock.start();
+    qApp->installEventFilter(input);
+    timer = new QTimer(qApp);
+    timer->setSingleShot(true);
+    timer->setInterval(kTrimAfterMs);
+    QObject::connect(timer, &QTimer::timeout, [] {
+      // A trim of a large heap holds it for up to a tenth of a second: not
+      // while the user is at work in a window, unless that has put it off
+      // for kTrimPutOffMs already.
+      static int put_off = 0;
+      if (input->clock.elapsed() - input->last_ms < kTrimInputQuietMs &&
+          ++put_off < kTrimPutOffMs / kTrimAfterMs) {
+        timer->start();
+        return;
+      }
+      put_off = 0;
+      const QSize screen = largest_screen();
+      const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());
+      const size_t pad = limits.apply ? limits.mmap_threshold : 0;
+      auto trim = [pad] { malloc_trim(pad); };
+      if (!start_worker(trim)) trim();
+    });
+  }
+  if (!timer->isActive()) timer->start();
 }
 
 }  // namespace orv::app

@@ -21,6 +21,15 @@ struct HeapLimits {
 // the heap's blocks or smaller than the system's own limit.
 HeapLimits heap_limits_for_screen(int64_t width, int64_t height);
 
+// At most kHeapArenas heaps for all the threads, set at the program's start
+// before its threads: every thread that allocates at once would otherwise get
+// a heap of its own (up to eight a processor), and each keeps the pages its
+// freed blocks leave among its live ones, which another thread's blocks can't
+// use; in long use the resident memory then grows with the threads that
+// happened to make pictures, listings and windows.
+inline constexpr int kHeapArenas = 2;
+void limit_heap_arenas();
+
 // Sets the limits for the largest screen; after the application object is made
 // and before the first window shows.
 void keep_window_pictures_in_heap();
@@ -48,5 +57,17 @@ void keep_heap_room(size_t bytes, bool here = false);
 // heap's top: a thousand page faults in one frame (10-15 ms where each fault
 // costs the host, as on a virtual machine). Nothing when drawing otherwise.
 void keep_room_for_a_picture();
+
+// The heaps' free pages given back to the system a while after much was let go
+// (kTrimAfterMs after the first call since the last trim, and once no key,
+// click, wheel or pointer motion came for kTrimInputQuietMs, or put off for
+// no more than kTrimPutOffMs by them; on a worker):
+// the heaps keep the pages that freed blocks (pictures, listings) leave among
+// live ones. Room for one screen-sized picture stays at the main heap's top.
+// Called where much was let go (a listing replaced, a window closed).
+void trim_heap_when_quiet();
+inline constexpr int kTrimAfterMs = 3000;
+inline constexpr int kTrimInputQuietMs = 1000;
+inline constexpr int kTrimPutOffMs = 30000;
 
 }  // namespace orv::app

@@ -8,6 +8,7 @@
 #include "app/base/job_engine.h"
 #include "app/base/prefs.h"
 #include "app/base/ui_thread.h"
+#include "app/base/window_memory.h"
 #include "app/window/display_rows.h"
 #include "app/display/folder_sizes.h"
 #include "app/display/listing_state.h"
@@ -322,6 +323,8 @@ void apply_listing(WindowState& w, ListingResult r) {
 
     if (fresh) save_session(w);
     tell(w, w.listeners.listing_applied, *tab, fresh);
+    // The listing it replaced has gone (or goes on a worker).
+    trim_heap_when_quiet();
     write_timing_line(r, listed, Clock::now() - started);
     // A folder read again may have new or fewer subfolders in the tree.
     if (!fresh) tell(w, w.listeners.folders_changed, FoldersChanged{{tab->location.text()}, {}, {}});

@@ -185,11 +185,17 @@ void close_tab(WindowState& w, size_t display, size_t index) {
   disp.tabs.erase(disp.tabs.begin() + ptrdiff_t(index));
   stop_tab_watch(*gone);
   disp.active = active_after_close(disp.active, index, disp.tabs.size());
-  w.closed_tabs.push_back(ClosedTab{display, tab_snapshot(*gone)});
+  remember_closed_tab(w, display, tab_snapshot(*gone));
   TabRef now = disp.tabs[disp.active];
   start_folder_read(w, now, {}, !now->loaded);
   ++now->status.focus_revision;
   after_tab_change(w, display);
+}
+
+void remember_closed_tab(WindowState& w, size_t display, records::TabSnapshot snapshot) {
+  w.closed_tabs.push_back(ClosedTab{display, std::move(snapshot)});
+  if (w.closed_tabs.size() > kClosedTabsKept)
+    w.closed_tabs.erase(w.closed_tabs.begin(), w.closed_tabs.end() - ptrdiff_t(kClosedTabsKept));
 }
 
 void reopen_closed_tab(WindowState& w, size_t index) {

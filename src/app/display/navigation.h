@@ -43,6 +43,10 @@ void switch_tab(WindowState& window, size_t display, size_t index);
 // Closes a tab (never the display's last one nor a locked one) and keeps it
 // in the window's closed tabs.
 void close_tab(WindowState& window, size_t display, size_t index);
+// Keeps a closed tab among the window's closed tabs: the newest
+// kClosedTabsKept of them are kept.
+inline constexpr size_t kClosedTabsKept = 100;
+void remember_closed_tab(WindowState& window, size_t display, records::TabSnapshot snapshot);
 // Opens a closed tab again (index from the oldest); it leaves the list.
 void reopen_closed_tab(WindowState& window, size_t index);
 // Moves a tab to a slot of a display of this window (nothing for a drop that

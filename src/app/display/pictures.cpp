@@ -26,6 +26,7 @@ std::atomic<bool> g_overlays{false};
 struct Caches {
   std::mutex lock;
   std::unordered_map<std::string, QImage> images;
+  size_t image_bytes = 0;  // of the pictures in `images`
   std::unordered_set<std::string> failed;
   std::unordered_set<std::string> requested;
   std::unordered_map<std::string, QImage> small_icons;
@@ -37,6 +38,13 @@ struct Caches {
 Caches& caches() {
   static Caches* c = new Caches;
   return *c;
+}
+
+size_t bytes_of(const QImage& picture) { return size_t(std::max<qsizetype>(picture.sizeInBytes(), 0)); }
+
+void drop_images(Caches& c) {
+  c.images.clear();
+  c.image_bytes = 0;
 }
 
 // The item-picture queue and its two workers.
@@ -210,7 +218,7 @@ bool set_overlay_icons(bool on) {
   if (g_overlays.exchange(on) == on) return false;
   Caches& c = caches();
   std::lock_guard lock(c.lock);
-  c.images.clear();
+  drop_images(c);
   c.failed.clear();
   c.overlay_icons.clear();
   c.overlay_requests.clear();
@@ -259,13 +267,20 @@ std::optional<QImage> lookup_image_cache(const std::string& key) {
 void cache_image(const std::string& key, const QImage& picture) {
   Caches& c = caches();
   std::lock_guard lock(c.lock);
-  if (c.images.size() >= kImageCacheLimit) c.images.clear();
-  c.images[key] = picture;
+  if (auto it = c.images.find(key); it != c.images.end()) {
+    c.image_bytes -= bytes_of(it->second);
+    c.images.erase(it);
+  }
+  const size_t bytes = bytes_of(picture);
+  if (c.images.size() >= kImageCacheLimit || c.image_bytes + bytes > kImageCacheBytes) drop_images(c);
+  c.images.emplace(key, picture);
+  c.image_bytes += bytes;
 }
 
 bool mark_image_failed(const std::string& key) {
   Caches& c = caches();
   std::lock_guard lock(c.lock);
+  if (c.failed.size() >= kFailedLimit) c.failed.clear();
   return c.failed.insert(key).second;
 }
 
@@ -396,6 +411,10 @@ void store_small_icon(const std::string& path, uint32_t px, std::optional<QImage
   {
     Caches& c = caches();
     std::lock_guard lock(c.lock);
+    if (c.small_icons.size() >= kSmallIconLimit) {
+      c.small_icons.clear();
+      c.small_requests.clear();
+    }
     c.small_icons[std::to_string(px) + "|" + core::path_key(path)] = *picture;
   }
   tell_icon_listeners();
@@ -420,6 +439,10 @@ void store_overlay_icon(const std::string& path, std::optional<QImage> picture) 
   {
     Caches& c = caches();
     std::lock_guard lock(c.lock);
+    if (c.overlay_icons.size() >= kOverlayCacheLimit) {
+      c.overlay_icons.clear();
+      c.overlay_requests.clear();
+    }
     c.overlay_icons[core::path_key(path)] = shown ? picture : std::nullopt;
   }
   if (shown) tell_icon_listeners();
@@ -435,7 +458,11 @@ void forget_folder_overlays(std::string_view folder) {
   auto overlaid_inside = [&](const std::string& k) { return k.ends_with("|ov") && k.find(inside) != std::string::npos; };
   Caches& c = caches();
   std::lock_guard lock(c.lock);
-  std::erase_if(c.images, [&](const auto& e) { return overlaid_inside(e.first); });
+  std::erase_if(c.images, [&](const auto& e) {
+    if (!overlaid_inside(e.first)) return false;
+    c.image_bytes -= bytes_of(e.second);
+    return true;
+  });
   std::erase_if(c.failed, overlaid_inside);
   std::erase_if(c.overlay_icons, [&](const auto& e) { return e.first.starts_with(key); });
   std::erase_if(c.overlay_requests, [&](const std::string& k) { return k.starts_with(key); });
@@ -462,7 +489,7 @@ void reset_pictures_for_testing() {
   }
   Caches& c = caches();
   std::lock_guard lock(c.lock);
-  c.images.clear();
+  drop_images(c);
   c.failed.clear();
   c.requested.clear();
   c.small_icons.clear();

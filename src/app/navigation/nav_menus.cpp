@@ -344,7 +344,7 @@ void close_other_tabs(WindowState& w, size_t display, size_t clicked, CloseMode 
   const uint64_t clicked_id = disp.tabs[clicked]->id;
   const uint64_t active_id = disp.tabs[disp.active]->id;
   for (records::TabSnapshot& closed : take_closing_tabs(disp.tabs, mode, clicked))
-    w.closed_tabs.push_back(ClosedTab{display, std::move(closed)});
+    remember_closed_tab(w, display, std::move(closed));
   size_t active = 0;
   bool found = false;
   for (size_t i = 0; i < disp.tabs.size(); ++i)

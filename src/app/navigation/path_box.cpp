@@ -261,14 +261,19 @@ void accept_path_text(WindowState& w, size_t display, const std::string& text) {
     const int row = w.face->completion_row();
     if (row >= 0 && size_t(row) < s->paths.size()) chosen = s->paths[size_t(row)];
   }
-  end_path_edit(w, display);
+  // The box closes with the display's refresh that the opening makes (after its read has
+  // started), or here when nothing opens.
+  end_path_edit(w, display, false);
+  const TabRef before = display_active_tab(w, display);
+  const uint64_t generation = before->generation;
   if (chosen)
     open_location(w, display, *chosen, HistoryMode::New);
   else
     go_to_typed_path(w, display, text);
+  if (display_active_tab(w, display) == before && before->generation == generation) refresh_display(w, display);
 }
 
-void end_path_edit(WindowState& w, size_t display) {
+void end_path_edit(WindowState& w, size_t display, bool refresh) {
   if (display >= w.displays.size()) return;
   if (PopupMenuState* s = shown_popup(w); s && s->kind == MenuKind::Completion) close_nav_popup(w, false);
   address_of(w).serial = g_completion_serial.fetch_add(1) + 1;  // late answers are dropped
@@ -276,7 +281,7 @@ void end_path_edit(WindowState& w, size_t display) {
   tab->address_editing = false;
   tab->address_text.clear();
   ++tab->status.focus_revision;
-  refresh_display(w, display);
+  if (refresh) refresh_display(w, display);
 }
 
 void wire_path_box(WindowState& w) {

@@ -32,7 +32,8 @@ void begin_path_edit(WindowState& window, size_t display);
 void update_path_completions(WindowState& window, size_t display, const std::string& text);
 bool path_completion_key(WindowState& window, size_t display, const QString& key);
 void accept_path_text(WindowState& window, size_t display, const std::string& text);
-void end_path_edit(WindowState& window, size_t display);
+// The box closed and its state cleared; `refresh`: the display shows it now.
+void end_path_edit(WindowState& window, size_t display, bool refresh = true);
 
 void wire_path_box(WindowState& window);
 

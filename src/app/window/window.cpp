@@ -119,6 +119,8 @@ class CloseWatcher : public QObject {
         // The window is released once its close is done; the loop ends with the last one.
         QMetaObject::invokeMethod(qApp, [window] {}, Qt::QueuedConnection);
         if (all_windows().empty()) QCoreApplication::quit();
+        else
+          trim_heap_when_quiet();
       }
     }
     return false;

@@ -6,8 +6,16 @@ A toolbar button's tooltip goes when Customize drags the button off the
 toolbar; the folder aliases panel's Remove tooltip goes with the panel
 (Escape) and is not over the menus opened after it; the Back up… tooltip
 never shows over the file chooser its click opened; a file row's item tip
-goes when the quick peek opens over it."""
+goes when the quick peek opens over it; and no tip opens under a pointer that has only rested where
+the window appeared."""
+import sys
 import time
+
+try:
+    from Xlib import display as xdisplay
+except ImportError:
+    sys.path.append("/usr/lib/python3/dist-packages")
+    from Xlib import display as xdisplay
 
 from apptest import main_on_a_private_bus, sqlite, until
 from test_texts_fit import WindowTexts
@@ -130,6 +138,49 @@ class TipsGo(WindowTexts):
             time.sleep(0.1)
         self.x.xdotool("key", "Escape")
 
+    def test_no_tip_under_a_pointer_that_rested_where_the_window_appeared(self):
+        """The pointer parked where a row, then a toolbar button, appears at the start: no tip while it
+        rests there; moved by two pixels over the same row or button, it brings the tip."""
+        def place(what):
+            if what == "row":
+                return self.extents(until(lambda: self.row("b.txt"), 60, "the row b.txt"))
+            bar = until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_TOOL_BAR and self.showing(n)), 30,
+                        "the toolbar")
+            return self.extents(self.button("Find", within=self.extents(bar)))
+
+        # A connection held open: the X server starts afresh (its pointer in the middle again) when its
+        # last client leaves, as the program does between its two starts.
+        held = xdisplay.Display(self.x.display)
+
+        def pointer():
+            at = held.screen().root.query_pointer()
+            return at.root_x, at.root_y
+
+        tip = "Find files by name, date, size or text (Ctrl+F)"
+        for what, e in {what: place(what) for what in ("row", "button")}.items():
+            x, y = e.x + e.width // 2, e.y + e.height // 2
+            self.x.xdotool("mousemove", "--sync", str(x), str(y))
+            self.home.stop(self.proc)
+            self.assertEqual(pointer(), (x, y), "the pointer moved away while the program was away")
+            # Watched from the start on, before anything else happens in the window (a change of focus
+            # would take a tip away).
+            self.proc = self.home.start_ready(self.work, env=self.lang_env)
+            self.app = until(lambda: self.app_of(self.proc.pid), 60, "the program on the accessibility bus")
+            now = place(what)
+            self.assertTrue(now.x <= x < now.x + now.width and now.y <= y < now.y + now.height,
+                            f"the pointer isn't over the {what} after the start")
+            # Either tip comes after 700 ms of rest at the most.
+            end = time.monotonic() + 3.0
+            while time.monotonic() < end:
+                self.assertIsNone(self.panel("Info tip"), f"an item tip opened under the pointer at rest over the {what}")
+                self.assertEqual(self.texts_shown(tip), [], f"a tooltip opened under the pointer at rest over the {what}")
+                time.sleep(0.1)
+            self.x.xdotool("mousemove", "--sync", str(x + 2), str(y))
+            if what == "row":
+                until(lambda: self.panel("Info tip"), 30, "the item tip once the pointer moved over b.txt")
+            else:
+                self.tip_shows(tip, "Find once the pointer moved over it")
+        held.close()
 
 if __name__ == "__main__":
     main_on_a_private_bus()

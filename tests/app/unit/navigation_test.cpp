@@ -210,6 +210,21 @@ TEST_F(Navigation, AClosedLockedTabComesBackLockedInTheLastDisplay) {
   EXPECT_EQ(w.displays[0].tabs.size(), 2u);
 }
 
+TEST_F(Navigation, TheNewestClosedTabsAreKept) {
+  for (const char* f : {"a", "b"}) dir_.mkdir(f);
+  auto opened = open_window(std::nullopt, p("a"), std::nullopt, std::nullopt);
+  ASSERT_TRUE(opened.has_value());
+  WindowState& w = **opened;
+  for (size_t i = 0; i < kClosedTabsKept + 30; ++i) {
+    open_tab_at(w, 0, p(i % 2 ? "b" : "a"), true);
+    close_tab(w, 0, w.displays[0].active);
+  }
+  ASSERT_EQ(w.closed_tabs.size(), kClosedTabsKept);
+  // The last one closed was on "b" (an odd turn), the oldest kept on "a".
+  EXPECT_EQ(w.closed_tabs.back().snapshot.path, p("b"));
+  EXPECT_EQ(w.closed_tabs.front().snapshot.path, p("a"));
+}
+
 TEST_F(Navigation, TabsMoveWithinAndBetweenDisplays) {
   for (const char* f : {"a", "b", "c"}) dir_.mkdir(f);
   auto opened = open_window(std::nullopt, p("a"), p("b"), std::nullopt);

@@ -152,6 +152,25 @@ TEST_F(Pictures, CacheLimitAndOverlaySwitch) {
   EXPECT_EQ(image_cache_size(), 1u);
   EXPECT_TRUE(lookup_image_cache("last"));
 
+  // Big pictures: the bytes bound the cache first (the same key again counts once).
+  reset_pictures_for_testing();
+  QImage big(256, 256, QImage::Format_ARGB32_Premultiplied);
+  const size_t fit = kImageCacheBytes / size_t(big.sizeInBytes());
+  for (size_t i = 0; i < fit; ++i) cache_image("big" + std::to_string(i), big);
+  cache_image("big0", big);
+  EXPECT_EQ(image_cache_size(), fit);
+  cache_image("one more", big);
+  EXPECT_EQ(image_cache_size(), 1u);
+  EXPECT_TRUE(lookup_image_cache("one more"));
+  EXPECT_FALSE(lookup_image_cache("big1"));
+  // The marks of failed pictures are bounded too.
+  for (size_t i = 0; i < kFailedLimit; ++i) mark_image_failed("failed" + std::to_string(i));
+  EXPECT_TRUE(image_failed("failed0"));
+  EXPECT_TRUE(mark_image_failed("failed past the bound"));
+  EXPECT_FALSE(image_failed("failed0"));
+  EXPECT_TRUE(image_failed("failed past the bound"));
+  reset_pictures_for_testing();
+
   EXPECT_TRUE(mark_image_failed("bad"));
   EXPECT_FALSE(mark_image_failed("bad"));
   EXPECT_FALSE(set_overlay_icons(false)) << "already off: nothing emptied";

@@ -136,9 +136,12 @@ MouseArea {
     property var pointer_memory: ({ x: NaN, y: NaN })
     // The pointer moved onto this item, rather than the item onto the pointer.
     property bool pointer_came: false
+    // Where no item has seen the pointer yet, it moved here unless it has only
+    // rested where the window appeared.
     function pointer_seen(x, y) {
         const at = mapToItem(null, x, y)
-        const moved = at.x !== pointer_memory.x || at.y !== pointer_memory.y
+        const moved = isNaN(pointer_memory.x) ? TooltipState.pointer_moved
+            : at.x !== pointer_memory.x || at.y !== pointer_memory.y
         pointer_memory.x = at.x
         pointer_memory.y = at.y
         return moved

@@ -26,7 +26,8 @@ ControlBase {
     property bool tooltip_shown: false
     // The tip went away under the pointer (the button moved, hid, or was covered): not again until it leaves.
     property bool tooltip_spent: false
-    readonly property bool want_tooltip: area.containsMouse && !area.pressed && tooltip !== ""
+    // Not under a pointer that has only rested where the window appeared.
+    readonly property bool want_tooltip: area.containsMouse && !area.pressed && tooltip !== "" && TooltipState.pointer_moved
     readonly property bool pressed: area.pressed && (area.pressedButtons & Qt.LeftButton)
 
     signal clicked()

@@ -19,7 +19,8 @@ Item {
     property bool tooltip_shown: false
     // The tip went away under the pointer (the item moved, hid, or was covered): not again until it leaves.
     property bool tooltip_spent: false
-    readonly property bool want_tooltip: area.containsMouse && !area.pressed && tooltip !== ""
+    // Not under a pointer that has only rested where the window appeared.
+    readonly property bool want_tooltip: area.containsMouse && !area.pressed && tooltip !== "" && TooltipState.pointer_moved
 
     signal clicked(real x, real y)
     signal context_requested(real x, real y)

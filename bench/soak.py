@@ -1,0 +1,313 @@
+#!/usr/bin/env python3
+"""Memory in long use: the program's window under a private X server driven
+by a fixed script for ORV_SOAK_MINUTES minutes (30 by default; e.g. 3 while
+developing), about ten events a second, and its resident memory read each
+minute. The script (one seeded sequence, the same in every run) walks the
+folders of a small tree (documents, pictures shown as thumbnails, a folder
+of 5,000 files, a zip archive opened as a folder), switches the views
+(Ctrl+Shift+1 to 6), scrolls (Page Down, End, Home), moves the pointer over
+the rows (their tips), opens and closes tabs (Ctrl+T, Ctrl+W) and windows
+(Ctrl+N, then the window closed as a window manager closes it), and copies a
+folder of files into a fresh folder by Ctrl+C and Ctrl+V, removed again from
+outside later. Figure: the growth of the resident memory after minute
+SETTLE (5), as the slope of a line fitted to the minutes after it, in MB per
+ten minutes (target at most 1), beside each minute's figure. No peer: a
+limit of its own."""
+import os
+import random
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+import zipfile
+from pathlib import Path
+
+from benchlib import Bench, CheckFailed, stop_process
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "app"))
+from xscreen import Input, start_session_bus, start_xvfb  # noqa: E402
+
+try:
+    from Xlib import X
+    from Xlib.error import XError
+    from Xlib.protocol import event as xevent
+except ImportError:
+    sys.path.append("/usr/lib/python3/dist-packages")
+    from Xlib import X
+    from Xlib.error import XError
+    from Xlib.protocol import event as xevent
+
+MINUTES = float(os.environ.get("ORV_SOAK_MINUTES", "30"))
+SETTLE = min(5.0, MINUTES / 2)
+EVENTS_PER_SECOND = 10
+LIMIT_MB_PER_10_MIN = 1.0
+
+
+def rss_mb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        return int(re.search(r"VmRSS:\s+(\d+)", f.read()).group(1)) / 1024
+
+
+def program_pid(proc, wrapped):
+    """The program's process: the one started, or under a wrapper its newest descendant."""
+    if not wrapped:
+        return proc.pid
+    found, todo = proc.pid, [proc.pid]
+    while todo:
+        pid = todo.pop()
+        try:
+            with open(f"/proc/{pid}/task/{pid}/children") as f:
+                kids = [int(x) for x in f.read().split()]
+        except OSError:
+            kids = []
+        for kid in kids:
+            try:
+                if "orvanel" in os.readlink(f"/proc/{kid}/exe"):
+                    found = kid
+            except OSError:
+                pass
+        todo += kids
+    return found
+
+
+def windows_path(path):
+    return "C:" + str(path).replace("/", "\\")
+
+
+def slope_per_minute(points):
+    """Least-squares slope of (minute, MB) points."""
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    mx, my = statistics.fmean(xs), statistics.fmean(ys)
+    den = sum((x - mx) ** 2 for x in xs)
+    return sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / den if den else 0.0
+
+
+def make_tree(root):
+    """The folders the script walks; gives them by name."""
+    rng = random.Random(104)
+    folders = {}
+    docs = root / "documents"
+    docs.mkdir(parents=True)
+    for i in range(60):
+        (docs / f"note {i:02}.txt").write_text("note " * rng.randrange(1, 400))
+    for i in range(5):
+        (docs / f"folder {i}").mkdir()
+    folders["documents"] = docs
+    pictures = root / "pictures"
+    pictures.mkdir()
+    # Small PNGs of different colours: every one a thumbnail of its own.
+    for i in range(80):
+        subprocess.run(["convert", "-size", f"{64 + i}x{48 + i}", f"xc:rgb({i * 3 % 256},{i * 7 % 256},{i * 11 % 256})",
+                        str(pictures / f"picture {i:02}.png")], check=True)
+    folders["pictures"] = pictures
+    many = root / "many"
+    many.mkdir()
+    for i in range(5000):
+        (many / f"file_{i:05}.dat").write_bytes(b"x" * (i % 300))
+    folders["many"] = many
+    source = root / "copy source"
+    source.mkdir()
+    for i in range(40):
+        (source / f"part {i:02}.bin").write_bytes(os.urandom(2048))
+    folders["copy source"] = source
+    archive = root / "bundle.zip"
+    with zipfile.ZipFile(archive, "w") as z:
+        for i in range(200):
+            z.writestr(f"inner/entry {i:03}.txt", "entry " * (i + 1))
+    folders["archive"] = archive
+    folders["archive inside"] = archive / "inner"
+    nested = root / "nested"
+    d = nested
+    for i in range(6):
+        d = d / f"level {i}"
+    d.mkdir(parents=True)
+    (d / "deep.txt").write_text("deep")
+    folders["nested"] = nested
+    folders["deep"] = d
+    (root / "copies").mkdir()
+    return folders
+
+
+class Driver:
+    """Sends the script's events to the program's windows."""
+
+    def __init__(self, display, env, program):
+        self.keys = Input(display)
+        self.d = self.keys.d
+        self.env = env
+        self.program = program
+        self.protocols = self.d.intern_atom("WM_PROTOCOLS")
+        self.delete = self.d.intern_atom("WM_DELETE_WINDOW")
+        self.net_name = self.d.intern_atom("_NET_WM_NAME")
+        self.utf8 = self.d.intern_atom("UTF8_STRING")
+
+    def title(self, w):
+        try:
+            prop = w.get_full_property(self.net_name, self.utf8)
+            if prop and prop.value:
+                v = prop.value
+                return v.decode("utf-8", "replace") if isinstance(v, bytes) else str(v)
+            name = w.get_wm_name()
+            return name.decode("latin-1") if isinstance(name, bytes) else (name or "")
+        except Exception:  # the window went meanwhile
+            return ""
+
+    def main_windows(self):
+        return [w for w in self.keys.top_windows() if self.title(w).endswith("Orvanel")]
+
+    def focus(self, w):
+        # A window that went meanwhile answers with an error, which is of no matter here.
+        try:
+            self.d.set_input_focus(w, X.RevertToParent, X.CurrentTime, onerror=lambda *_: None)
+            w.configure(stack_mode=X.Above, onerror=lambda *_: None)
+            self.d.sync()
+        except Exception:
+            pass
+
+    def close(self, w):
+        """As a window manager closes a window: WM_DELETE_WINDOW."""
+        ev = xevent.ClientMessage(window=w, client_type=self.protocols, data=(32, [self.delete, X.CurrentTime, 0, 0, 0]))
+        w.send_event(ev, event_mask=X.NoEventMask, onerror=lambda *_: None)
+        self.d.sync()
+
+    def send(self, *words):
+        subprocess.run([self.program, "--send", *words], env=self.env, capture_output=True, timeout=60)
+
+
+with Bench("soak") as b:
+    procs = []
+    try:
+        work = b.work
+        tree = make_tree(work / "tree")
+        runtime = work / "runtime"
+        runtime.mkdir(mode=0o700)
+        (work / "home").mkdir()
+        xvfb, display = start_xvfb()
+        procs.append(xvfb)
+        program = str(b.bin_dir.parent / "src" / "app" / "orvanel")
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=str(runtime),
+                   XDG_DATA_HOME=str(work / "xdg-data"), XDG_CACHE_HOME=str(work / "cache"),
+                   XDG_CONFIG_HOME=str(work / "config"), HOME=str(work / "home"), ORVANEL_DB=str(work / "soak.db"),
+                   ORVANEL_SKIP_UPDATES="1", ORVANEL_SKIP_START="1", ORVANEL_SKIP_TIPS="1", TZ="UTC")
+        for k in ("ORVANEL_LANG", "QT_QUICK_BACKEND", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"):
+            env.pop(k, None)
+        bus, address = start_session_bus(env)
+        if bus:
+            procs.append(bus)
+            env["DBUS_SESSION_BUS_ADDRESS"] = address
+        # ORV_BENCH_WRAP: a command the program runs under (heaptrack -o FILE, to find what grows); it then
+        # wraps the full program, which the launcher would start by exec.
+        wrap = os.environ.get("ORV_BENCH_WRAP", "").split()
+        proc = subprocess.Popen(wrap + [program + ("-ui" if wrap else ""), str(tree["documents"])], env=env, stdout=subprocess.DEVNULL,
+                                stderr=open(work / "program.log", "w"))
+        procs.append(proc)
+        drive = Driver(display, env, program)
+        end = time.time() + 120
+        while not drive.main_windows():
+            if proc.poll() is not None or time.time() > end:
+                raise CheckFailed(f"the program showed no window ({proc.poll()})")
+            time.sleep(0.1)
+        main = drive.main_windows()[0]
+        pid = program_pid(proc, bool(wrap))
+        drive.focus(main)
+        time.sleep(2)
+
+        rng = random.Random(20261101)
+        places = ["documents", "pictures", "many", "archive", "archive inside", "nested", "deep", "copy source"]
+        extra = []       # (window, close at)
+        copies = []      # (folder, remove at)
+        tabs = 0
+        started = time.perf_counter()
+        readings = [(0.0, rss_mb(pid))]
+        b.say(f"{MINUTES:g} minutes, {EVENTS_PER_SECOND} events a second; minute 0: {readings[0][1]:.1f} MB")
+        step = 1.0 / EVENTS_PER_SECOND
+        k = 0
+        copy_serial = 0
+        while True:
+            now = time.perf_counter() - started
+            if now >= MINUTES * 60:
+                break
+            minute = int(now // 60)
+            if minute >= len(readings):
+                readings.append((float(minute), rss_mb(pid)))
+                b.say(f"minute {minute}: {readings[-1][1]:.1f} MB")
+            if proc.poll() is not None:
+                raise CheckFailed(f"the program ended ({proc.returncode}) in minute {minute}")
+            k += 1
+            # Windows due to close, copies due to go.
+            t = time.time()
+            for w, at in [x for x in extra if x[1] <= t]:
+                drive.close(w)
+                extra.remove((w, at))
+            for folder, at in [x for x in copies if x[1] <= t]:
+                shutil.rmtree(folder, ignore_errors=True)
+                copies.remove((folder, at))
+            windows = drive.main_windows()
+            target = windows[-1] if windows else main
+            drive.focus(target)
+            roll = rng.random()
+            if k % 300 == 0 and not extra:
+                # A second window, closed again 10 s later.
+                drive.keys.chord("Control_L", "n")
+                deadline = time.time() + 30
+                while len(drive.main_windows()) <= len(windows) and time.time() < deadline:
+                    time.sleep(0.05)
+                fresh = [w for w in drive.main_windows() if w.id not in {x.id for x in windows}]
+                if fresh:
+                    extra.append((fresh[0], time.time() + 10))
+            elif k % 200 == 0:
+                # A copy: the source's files into a fresh folder, by the clipboard.
+                copy_serial += 1
+                into = work / "tree" / "copies" / f"copy {copy_serial}"
+                into.mkdir()
+                drive.send("go", windows_path(tree["copy source"]))
+                time.sleep(0.3)
+                drive.keys.chord("Control_L", "a")
+                drive.keys.chord("Control_L", "c")
+                drive.send("go", windows_path(into))
+                time.sleep(0.3)
+                drive.keys.chord("Control_L", "v")
+                copies.append((into, time.time() + 20))
+            elif roll < 0.12:
+                drive.send("go", windows_path(tree[rng.choice(places)]))
+            elif roll < 0.22:
+                drive.keys.chord("Control_L", "Shift_L", str(rng.randrange(1, 7)))
+            elif roll < 0.30:
+                if tabs < 4 and rng.random() < 0.6:
+                    drive.keys.chord("Control_L", "t")
+                    tabs += 1
+                elif tabs > 0:
+                    drive.keys.chord("Control_L", "w")
+                    tabs -= 1
+            elif roll < 0.55:
+                drive.keys.key(rng.choice(["Next", "Prior", "End", "Home", "Down", "Up", "Down", "Down"]))
+            elif roll < 0.62:
+                drive.keys.key("Escape")
+            else:
+                try:
+                    geo = target.get_geometry() if windows else None
+                except XError:  # the window went meanwhile
+                    geo = None
+                if geo:
+                    drive.keys.move(rng.randrange(220, max(221, min(geo.width, 1300))), rng.randrange(160, max(161, min(geo.height, 800))))
+            # The next event on the beat.
+            time.sleep(max(0.0, started + k * step - time.perf_counter()))
+        readings.append((MINUTES, rss_mb(pid)))
+        after = [p for p in readings if p[0] >= SETTLE]
+        per_10 = slope_per_minute(after) * 10 if len(after) >= 2 else 0.0
+        met = per_10 <= LIMIT_MB_PER_10_MIN
+        each = ", ".join(f"{m:g}: {mb:.1f}" for m, mb in readings)
+        load = os.getloadavg()
+        text = (f"resident memory over {MINUTES:g} minutes of scripted use: {readings[0][1]:.1f} MB at the start, "
+                f"{after[0][1]:.1f} MB at minute {after[0][0]:g}, {readings[-1][1]:.1f} MB at the end; growth after "
+                f"minute {SETTLE:g}: {per_10:+.2f} MB per 10 minutes (target at most {LIMIT_MB_PER_10_MIN:g}: "
+                f"{'met' if met else 'MISSED'})")
+        print(f"soak: {text} | each minute (MB): {each} | load {load[0]:.1f} on {os.cpu_count()} cores", flush=True)
+        b._record({"bench": "soak", "figure": text + f"; each minute (MB): {each}", "free": True, "met": met,
+                   "load": [round(load[0], 1)] * 2, "cores": os.cpu_count()})
+        drive.close(main)
+    finally:
+        for p in reversed(procs):
+            stop_process(p)
