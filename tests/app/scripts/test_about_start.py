@@ -69,7 +69,7 @@ class AboutAndStart(AccessTest):
         box = self.node(self.pyatspi.ROLE_DIALOG, "About Orvanel", timeout=30)
         self.assertEqual(self.extents(box).width, 460)
         # The database's path as the program shows paths.
-        self.named("Your settings are kept in C:" + self.db.replace("/", "\\") + ".")
+        self.named("Your settings are kept in " + self.db + ".")
         self.named("Orvanel icon")
         self.named("Made with Qt")
         # Opened over the about box, the update panel lies above it.
