@@ -1,9 +1,14 @@
 #include "ui/accessible_item.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QQuickWindow>
 
 namespace orv::ui {
@@ -173,6 +178,105 @@ void drop_parts(const QQuickItem* item, int first) {
     ids.resize(first);
 }
 
+// The accessible focus as assistive technology hears of it: the element the
+// keys act on, a control with the keyboard or the current row of a list, a
+// tree or a menu (an element whose Accessible.focused is set). Elements that
+// take it in one turn of the event loop are told once, after the turn: the
+// last one, or the deepest when one holds the other (a list and its current
+// row), and only when it still has it and is drawn (nothing that the turn
+// took back or destroyed).
+class FocusTeller : public QObject {
+ public:
+  static FocusTeller& get() {
+    static FocusTeller* teller = new FocusTeller;
+    return *teller;
+  }
+
+  void offer(QQuickItem* item) {
+    if (!QAccessible::isActive() || !item) return;
+    if (!m_pending || !item->isAncestorOf(m_pending)) m_pending = item;
+    if (m_queued) return;
+    m_queued = true;
+    QMetaObject::invokeMethod(this, &FocusTeller::tell, Qt::QueuedConnection);
+  }
+
+  // The item now told as the focus, or none.
+  QQuickItem* told() const { return m_told; }
+
+ private:
+  void tell() {
+    m_queued = false;
+    QQuickItem* item = m_pending;
+    m_pending = nullptr;
+    if (!item || !drawn(item) || !QAccessible::isActive()) return;
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+    if (!element || !element->isValid() || !element->state().focused || element->state().invisible) return;
+    m_told = item;
+    QAccessibleEvent event(element, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+  }
+
+  QPointer<QQuickItem> m_pending, m_told;
+  bool m_queued = false;
+};
+
+// A row taken into the selection or out of it: the list that holds it is
+// told that its selection changed.
+// The toolkit's bridge to the desktop's accessibility bus (6.4) tells no
+// selection change: the list's "selection-changed" is sent on the bridge's own
+// connection, from the path the bridge gives the list's element.
+// Rows that change in one turn of the event loop tell their list once.
+void send_selection_change(QAccessibleInterface* row) {
+  if (row->role() != QAccessible::ListItem && row->role() != QAccessible::TreeItem) return;
+  QAccessibleInterface* list = row->parent();
+  if (!list || !list->object()) return;
+  static QList<QPointer<QObject>> pending;
+  for (const QPointer<QObject>& p : pending)
+    if (p == list->object()) return;
+  pending.append(list->object());
+  if (pending.size() > 1) return;
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [] {
+    const QList<QPointer<QObject>> lists = std::exchange(pending, {});
+    QDBusConnection bridge(QStringLiteral("a11y"));
+    if (!bridge.isConnected() || !QAccessible::isActive()) return;
+    for (const QPointer<QObject>& object : lists) {
+      QAccessibleInterface* element = object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+      if (!element) continue;
+      const QString path =
+          QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(element));
+      QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"),
+                                                       QStringLiteral("SelectionChanged"));
+      signal << QString() << 0 << 0 << QVariant::fromValue(QDBusVariant(0)) << QVariantMap();
+      bridge.send(signal);
+    }
+  }, Qt::QueuedConnection);
+}
+
+// Every event for assistive technology passes here on its way to the
+// platform, while one is active: an element's Accessible focused flag set
+// offers it as the focus, a row's selected flag tells its list.
+QAccessible::UpdateHandler g_platform_handler = nullptr;
+
+void pass_on(QAccessibleEvent* event) {
+  const QAccessible::UpdateHandler mine = QAccessible::installUpdateHandler(g_platform_handler);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(mine);
+}
+
+void on_update(QAccessibleEvent* event) {
+  if (!QAccessible::isActive()) return;
+  if (event->type() == QAccessible::StateChanged) {
+    const QAccessible::State changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+    QAccessibleInterface* element = event->accessibleInterface();
+    auto* item = element ? qobject_cast<QQuickItem*>(element->object()) : nullptr;
+    if (item && changed.focused && element->state().focused) FocusTeller::get().offer(item);
+    pass_on(event);
+    if (element && changed.selected) send_selection_change(element);
+    return;
+  }
+  pass_on(event);
+}
+
 class Interface : public QAccessibleObject, public QAccessibleActionInterface {
  public:
   explicit Interface(QQuickItem* item) : QAccessibleObject(item) {
@@ -185,6 +289,7 @@ class Interface : public QAccessibleObject, public QAccessibleActionInterface {
   // The item as an AccessibleItem, when it is one.
   const AccessibleItem* own() const { return qobject_cast<const AccessibleItem*>(object()); }
   const QQuickItem* speaker() const { return own() ? own()->speaker() : item(); }
+
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
@@ -238,6 +343,21 @@ class Interface : public QAccessibleObject, public QAccessibleActionInterface {
     return node.part >= 0 ? part_interface(node.item, node.part) : QAccessible::queryAccessibleInterface(node.item);
   }
 
+  // A row that draws its texts itself (a Details row's cells) is described
+  // by them as a screen reader reads a table's row: each with its column's
+  // title, those without a title (the name) left out.
+  QString parts_description() const {
+    QStringList said;
+    for (const Node& node : nodes()) {
+      if (node.part < 0) continue;
+      const AccessibleParts* parts = parts_of(node.item);
+      const QString label = parts->accessible_part_label(node.part);
+      const QString text = parts->accessible_part_text(node.part);
+      if (!label.isEmpty() && !text.isEmpty()) said.append(label + QStringLiteral(": ") + text);
+    }
+    return said.join(QStringLiteral(", "));
+  }
+
   int childCount() const override { return int(nodes().size()); }
 
   QAccessibleInterface* child(int index) const override {
@@ -275,7 +395,10 @@ class Interface : public QAccessibleObject, public QAccessibleActionInterface {
       case QAccessible::Name:
         if (own() && !own()->label().isEmpty()) return own()->label();
         return a->property("name").toString();
-      case QAccessible::Description: return a->property("description").toString();
+      case QAccessible::Description: {
+        const QString own = a->property("description").toString();
+        return own.isEmpty() && role() == QAccessible::ListItem ? parts_description() : own;
+      }
       default: return {};
     }
   }
@@ -405,6 +528,7 @@ void forget_accessible_parts(QQuickItem* item) { drop_parts(item, 0); }
 void install_accessible_items() {
   static const bool installed = [] {
     QAccessible::installFactory(make_interface);
+    g_platform_handler = QAccessible::installUpdateHandler(on_update);
     return true;
   }();
   (void)installed;
@@ -464,10 +588,7 @@ void AccessibleItem::connect_speaker() {
   m_enabled_link = connect(speaker, &QQuickItem::enabledChanged, this, [this] { state_changed(true, false, false); });
   m_focus_link = connect(speaker, &QQuickItem::activeFocusChanged, this, [this](bool focused) {
     state_changed(false, true, false);
-    if (focused && QAccessible::isActive() && listed(this)) {
-      QAccessibleEvent event(this, QAccessible::Focus);
-      QAccessible::updateAccessibility(&event);
-    }
+    if (focused && listed(this)) FocusTeller::get().offer(this);
   });
 }
 

@@ -533,11 +533,70 @@ class AccessTest(WindowTest):
         self.assertIsNotNone(menu, f"no menu with a row {name!r}")
         return uitest.find_accessible(menu, lambda m: m.getRole() == button and m.name == name)
 
+    # ---- the events a screen reader follows ----
+
+    # The events a screen reader follows the keyboard by.
+    FOCUS_EVENTS = ("focus:", "object:state-changed:focused", "object:active-descendant-changed",
+                    "object:selection-changed", "object:children-changed")
+
+    def listen(self, *kinds):
+        """Listens on the accessibility bus (before the program starts, as a screen reader
+        already running does); the events come in `self.heard` as Heard records."""
+        self.heard = []
+
+        def heard(event):
+            self.heard.append(Heard(self.pyatspi, event))
+        self._listener = heard
+        self.pyatspi.Registry.registerEventListener(heard, *(kinds or self.FOCUS_EVENTS))
+
+    def pump(self, seconds=0.0):
+        """Takes the events that have come, for `seconds` at least."""
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        end = time.time() + seconds
+        while True:
+            while context.pending():
+                context.iteration(False)
+            if time.time() >= end:
+                return
+            time.sleep(0.02)
+
+    def heard_event(self, predicate, what, timeout=20.0, since=0):
+        """The first event heard from index `since` on that `predicate` accepts, waited for."""
+        def found():
+            self.pump()
+            for e in self.heard[since:]:
+                if predicate(e):
+                    return e
+            return None
+        return until(found, timeout, what)
+
     def click(self, node, button=1, count=1):
         # The node's place is read after the wait between clicks, just before the click.
         time.sleep(max(0.0, self.last_click + self.click_gap - time.monotonic()))
         e = self.extents(node)
         self.click_at(e.x + e.width // 2, e.y + e.height // 2, button, count)
+
+
+class Heard:
+    """An event from the accessibility bus, its source read as it came: role, name,
+    description, states and whether the source was still there."""
+
+    def __init__(self, pyatspi, event):
+        self.type, self.detail1, self.source = event.type, event.detail1, event.source
+        self.gone, self.role, self.name, self.description, self.states = False, None, None, "", set()
+        try:
+            src = event.source
+            self.role, self.name, self.description = src.getRole(), src.name, src.description or ""
+            self.states = set(src.getState().getStates())
+        except Exception:
+            self.gone = True
+
+    def focus(self):
+        return self.type.startswith("focus") or (self.type == "object:state-changed:focused" and self.detail1 == 1)
+
+    def __repr__(self):
+        return f"{self.type}({self.detail1}) {self.role} {self.name!r}{' gone' if self.gone else ''}"
 
 
 def main():
