@@ -109,6 +109,20 @@ bool drawn(const QQuickItem* item) {
   return window && window->isVisible() && item->isVisible() && !qFuzzyIsNull(item->opacity());
 }
 
+// Whether the box (in the item's coordinates) is out of sight: wholly outside
+// the window or outside what a clipping ancestor shows (a list's rows
+// scrolled away, cells past its edge, a crumb scrolled out of its box).
+bool out_of_sight(const QQuickItem* item, const QRectF& box) {
+  const QQuickWindow* window = item->window();
+  if (!window) return true;
+  QRectF seen = item->mapRectToScene(box);
+  if (seen.isEmpty()) return false;  // a box of no size is neither: its place tells nothing
+  seen &= QRectF(0, 0, window->width(), window->height());
+  for (const QQuickItem* p = item; p && !seen.isEmpty(); p = p->parentItem())
+    if (p->clip()) seen &= p->mapRectToScene(p->boundingRect());
+  return seen.isEmpty();
+}
+
 // A text that an item draws without an item of its own.
 class PartInterface : public QAccessibleInterface {
  public:
@@ -137,7 +151,10 @@ class PartInterface : public QAccessibleInterface {
   QAccessible::Role role() const override { return QAccessible::StaticText; }
   QAccessible::State state() const override {
     QAccessible::State s;
-    if (!isValid() || !drawn(m_host) || !parts_of(m_host)->accessible_part_shown(m_part)) s.invisible = true;
+    if (!isValid() || !drawn(m_host) || !parts_of(m_host)->accessible_part_shown(m_part))
+      s.invisible = true;
+    else if (out_of_sight(m_host, parts_of(m_host)->accessible_part_rect(m_part)))
+      s.invisible = s.offscreen = true;
     return s;
   }
 
@@ -277,6 +294,23 @@ void on_update(QAccessibleEvent* event) {
   pass_on(event);
 }
 
+// The roles of controls whose name is their label's text.
+bool says_its_name_in_a_label(QAccessible::Role role) {
+  switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::MenuItem:
+    case QAccessible::PageTab:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::Link:
+      return true;
+    default:
+      return false;
+  }
+}
+
 class Interface : public QAccessibleObject, public QAccessibleActionInterface {
  public:
   explicit Interface(QQuickItem* item) : QAccessibleObject(item) {
@@ -305,6 +339,16 @@ class Interface : public QAccessibleObject, public QAccessibleActionInterface {
   // it made them, which after rows came and went is another).
   QList<QQuickItem*> children() const {
     QList<QQuickItem*> found = listed_children(item());
+    // A control's own label says its name again: the control is read once.
+    if (says_its_name_in_a_label(role())) {
+      const QString name = text(QAccessible::Name);
+      found.removeIf([&name](const QQuickItem* child) {
+        return role_of(child) == QAccessible::StaticText && listed_children(child).isEmpty() && [&] {
+          const QObject* a = attached_of(child);
+          return a && a->property("name").toString() == name;
+        }();
+      });
+    }
     switch (role()) {
       case QAccessible::List:
       case QAccessible::Tree:
@@ -438,6 +482,8 @@ class Interface : public QAccessibleObject, public QAccessibleActionInterface {
     const QQuickWindow* window = it->window();
     if (!window || !window->isVisible() || !it->isVisible() || qFuzzyIsNull(it->opacity()))
       s.invisible = true;
+    else if (out_of_sight(it, it->boundingRect()))
+      s.invisible = s.offscreen = true;
     if (speaker()->hasActiveFocus()) s.focused = true;
     if (!speaker()->isEnabled()) {
       s.disabled = true;
@@ -508,10 +554,11 @@ void accessible_parts_changed(QQuickItem* item) {
   if (!parts) return;
   drop_parts(item, parts->accessible_part_count());
   if (!QAccessible::isActive()) return;
-  // Told through the element of the parts' parent, which lists them anew.
-  if (QAccessibleInterface* parent = listed_ancestor(item, true)) {
-    QAccessibleEvent changed(parent, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&changed);
+  // Each part told as come (the bridge's reordering signal is malformed in
+  // Qt 6.4): its parent lists it among its children at its place.
+  for (int p = 0, n = parts->accessible_part_count(); p < n; ++p) {
+    QAccessibleEvent came(part_interface(item, p), QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&came);
   }
 }
 

@@ -150,6 +150,53 @@ class FocusEvents(AccessTest):
             self.assertEqual(len(focused), 1, f"{view}: lists that report the keyboard: {len(focused)}")
             self.assertTrue(lists.getState().contains(a.STATE_SHOWING))
 
+    def test_nothing_out_of_sight_reports_showing(self):
+        """A small window over a folder of many folders: the rows below the list's and the tree's
+        edge and the Details cells past the list's right edge are not showing."""
+        a = self.pyatspi
+        for i in range(40):
+            os.makedirs(os.path.join(self.work, f"folder {i:02}"))
+        self.start()
+        window = self.focus_main_window()
+        self.x.xdotool("windowsize", "--sync", window, "760", "520")
+        self.key("Down")
+        until(lambda: self.selected() == ["folder 00"], 20, "the first folder selected")
+        boxes = (a.ROLE_LIST, a.ROLE_TREE, a.ROLE_TREE_TABLE, a.ROLE_TABLE, a.ROLE_POPUP_MENU, a.ROLE_SCROLL_PANE)
+
+        def faults():
+            found = []
+
+            def walk(node, holders, depth=0):
+                if node is None or depth > 40:
+                    return
+                try:
+                    state = node.getState()
+                    if not state.contains(a.STATE_SHOWING):
+                        return
+                    e = self.extents(node)
+                    box = (e.x, e.y, e.width, e.height)
+                    if e.width > 0 and e.height > 0:
+                        for role, (hx, hy, hw, hh) in holders:
+                            if e.x >= hx + hw or e.y >= hy + hh or e.x + e.width <= hx or e.y + e.height <= hy:
+                                found.append(f"{node.getRoleName()} {node.name!r} {box} outside its {role} "
+                                             f"{(hx, hy, hw, hh)}")
+                                break
+                    inner = holders + [(node.getRoleName(), box)] if node.getRole() in boxes and e.width > 0 else holders
+                    for i in range(node.childCount):
+                        walk(node.getChildAtIndex(i), inner, depth + 1)
+                except Exception:
+                    return
+            walk(self.app, [])
+            return found
+        # The layout settles after the resize.
+        until(lambda: not faults(), 30, "nothing out of sight showing")
+        self.assertEqual(faults(), [])
+        # The tree holds more rows than it shows: a row out of it isn't showing.
+        self.key("Tab")
+        tree = self.matching(lambda n: n.getRole() == a.ROLE_TREE and n.name == "Folders", "the tree")
+        self.assertTrue(tree.getState().contains(a.STATE_SHOWING))
+        self.assertEqual(faults(), [])
+
     def collect(self, node, predicate, out, depth=0):
         if node is None or depth > 40:
             return
