@@ -50,7 +50,9 @@ FocusScope {
     function take_focus() { keys.forceActiveFocus() }
     // Gives the keyboard back to what had it last inside the dialog.
     function hold_focus() { root.forceActiveFocus() }
-    // The first field, else the default button, else the frame.
+    // The first field, else the default button, else the first control Tab
+    // reaches (a dialog that asks always has the keyboard on one of its
+    // controls), else the frame.
     function take_first_focus() {
         if (first_focus && typeof first_focus.focus_and_select_all === "function")
             first_focus.focus_and_select_all()
@@ -58,8 +60,13 @@ FocusScope {
             first_focus.forceActiveFocus()
         else if (default_button && default_button.visible && default_button.enabled)
             default_button.forceActiveFocus(Qt.TabFocusReason)
-        else
-            take_focus()
+        else {
+            const stops = tab_stops()
+            if (stops.length > 0)
+                stops[0].forceActiveFocus(Qt.TabFocusReason)
+            else
+                take_focus()
+        }
     }
     // Notes what has the keyboard now, for the close.
     function note_return_focus() {

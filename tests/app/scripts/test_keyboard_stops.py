@@ -1,0 +1,150 @@
+"""Where the keyboard is after an action, read from the accessibility bus as a
+screen reader follows it (the real program under a private X server, the
+pointer parked outside the window): a command run from the palette leaves the
+keyboard where its own key does (the filter bar's field takes the typing; the
+Synchronize band gets what Ctrl+Shift+S gives it); the permanent delete card
+takes the keyboard and Return answers it; after New folder the new folder is
+the list's current row and Down moves on from it; a menu-bar menu closed with
+Escape gives the keyboard back to the list's row."""
+import os
+
+from apptest import AccessTest, main_on_a_private_bus, until
+
+
+class KeyboardStops(AccessTest):
+    screen_size = "1400x900"
+
+    def setUp(self):
+        super().setUp()
+        self.work = self.home.path("home", "work")
+        os.makedirs(os.path.join(self.work, "sub"))
+        for name in ("a.txt", "b.txt", "c.txt"):
+            with open(os.path.join(self.work, name), "w") as f:
+                f.write(name)
+
+    def key(self, *keys):
+        for k in keys:
+            self.x.xdotool("key", "--delay", "60", k)
+
+    def type(self, text):
+        self.x.xdotool("type", "--delay", "60", text)
+
+    def selected(self):
+        return [p.replace("\\", "/").rstrip().rsplit("/", 1)[-1] for p in self.send("selected").stdout.split("\n")
+                if p.strip()]
+
+    def start(self, *args):
+        self.listen()
+        self.home.start_ready(self.work, *args, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.x.xdotool("mousemove", "1395", "895")
+        a = self.pyatspi
+        self.keyboard("the file list", lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM))
+
+    def keyboard(self, what, predicate=lambda n: True, timeout=30.0):
+        """The element that has the keyboard, once it is one that `predicate` accepts."""
+        a = self.pyatspi
+
+        def focused(n):
+            try:
+                state = n.getState()
+                return (n.getRole() not in (a.ROLE_FRAME, a.ROLE_APPLICATION)
+                        and state.contains(a.STATE_FOCUSED) and state.contains(a.STATE_SHOWING) and predicate(n))
+            except Exception:
+                return False
+        return self.matching(focused, what, timeout)
+
+    def told(self, since):
+        """What the last focus event from `since` on named, once the events settled."""
+        self.pump(1.5)
+        told = [e for e in self.heard[since:] if e.type.startswith("focus")]
+        return told[-1] if told else None
+
+    def palette(self, command):
+        self.key("ctrl+shift+p")
+        self.keyboard("the palette's field", lambda n: n.getRole() == self.pyatspi.ROLE_TEXT)
+        self.type(command)
+        self.matching(lambda n: n.name == command and n.getState().contains(self.pyatspi.STATE_SHOWING),
+                      f"the palette's row {command!r}")
+        self.key("Return")
+
+    def test_palette_commands_leave_the_keyboard_where_their_keys_do(self):
+        a = self.pyatspi
+        self.start()
+        # Ctrl+Shift+F opens the filter bar with the typing in its field; so does the palette's row.
+        self.key("ctrl+shift+f")
+        self.keyboard("the filter field", lambda n: n.getRole() == a.ROLE_TEXT)
+        self.key("Escape")
+        self.keyboard("the list again", lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM))
+        mark = len(self.heard)
+        self.palette("Filter by name")
+        field = self.keyboard("the filter field after the palette", lambda n: n.getRole() == a.ROLE_TEXT
+                              and n.queryText().getText(0, -1) == "")
+        self.type("b.t")
+        until(lambda: field.queryText().getText(0, -1) == "b.t", 20, "the typing in the filter field")
+        told = self.told(mark)
+        self.assertEqual((told.role, told.name), (a.ROLE_TEXT, field.name))
+        self.key("Escape", "Escape")
+
+        # Ctrl+Shift+S: what it gives the keyboard, then the same from the palette.
+        self.keyboard("the list before Synchronize", lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM))
+        mark = len(self.heard)
+        self.key("ctrl+shift+s")
+        by_key = self.told(mark)
+        self.assertIsNotNone(by_key, "nothing told after Ctrl+Shift+S")
+        self.assertNotIn(by_key.role, (a.ROLE_LIST, a.ROLE_LIST_ITEM), "the keyboard stayed in the list after Ctrl+Shift+S")
+        self.key("Escape")
+        self.keyboard("the list after the band closed", lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM))
+        mark = len(self.heard)
+        self.palette("Synchronize")
+        by_palette = self.told(mark)
+        self.assertEqual((by_palette.role, by_palette.name), (by_key.role, by_key.name))
+        self.keyboard("the element told", lambda n: n.getRole() == by_key.role and n.name == by_key.name)
+
+    def test_cards_new_folder_and_menus_leave_the_keyboard_on_something(self):
+        a = self.pyatspi
+        self.start()
+        # Shift+Delete on c.txt: the card takes the keyboard, Return answers it.
+        self.type("c")
+        until(lambda: self.selected() == ["c.txt"], 20, "c.txt selected")
+        mark = len(self.heard)
+        self.key("shift+Delete")
+        button = self.keyboard("a button of the card", lambda n: n.getRole() == a.ROLE_PUSH_BUTTON)
+        told = self.told(mark)
+        self.assertEqual((told.role, told.name), (a.ROLE_PUSH_BUTTON, button.name))
+        self.key("Return")
+        until(lambda: not os.path.exists(os.path.join(self.work, "c.txt")), 30, "c.txt deleted")
+        # After the delete a row is current and has the keyboard.
+        self.keyboard("a row after the delete", lambda n: n.getRole() == a.ROLE_LIST_ITEM)
+
+        # New folder: its name, Return; the new folder is the current row, Down goes on from it.
+        mark = len(self.heard)
+        self.key("ctrl+shift+n")
+        self.keyboard("the new folder's name", lambda n: n.getRole() == a.ROLE_TEXT)
+        self.key("ctrl+a")
+        self.type("made")
+        self.key("Return")
+        until(lambda: os.path.isdir(os.path.join(self.work, "made")), 30, "the folder made")
+        self.keyboard("the new folder's row", lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name == "made")
+        self.assertEqual(self.told(mark).name, "made")
+        mark = len(self.heard)
+        self.key("Down")
+        after = self.heard_event(lambda e: e.focus() and e.role == a.ROLE_LIST_ITEM and e.name != "made",
+                                 "the row after the new folder told", 30, mark)
+        until(lambda: self.selected() == [after.name], 20, "the row after the new folder selected")
+
+        # F10, Right, Escape: the menus close and the list's row has the keyboard again.
+        current = self.selected()[0]
+        self.key("F10")
+        self.keyboard("a menu row", lambda n: n.getRole() == a.ROLE_MENU_ITEM)
+        self.key("Right")
+        self.pump(0.5)
+        mark = len(self.heard)
+        self.key("Escape")
+        self.keyboard("the row after the menus", lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name == current)
+        self.assertEqual(self.told(mark).name, current)
+
+
+if __name__ == "__main__":
+    main_on_a_private_bus()
