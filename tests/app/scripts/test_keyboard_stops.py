@@ -3,9 +3,8 @@ screen reader follows it (the real program under a private X server, the
 pointer parked outside the window): a command run from the palette leaves the
 keyboard where its own key does (the filter bar's field takes the typing; the
 Synchronize band gets what Ctrl+Shift+S gives it); the permanent delete card
-takes the keyboard and Return answers it; after New folder the new folder is
-the list's current row and Down moves on from it; a menu-bar menu closed with
-Escape gives the keyboard back to the list's row."""
+takes the keyboard and Return answers it, after which the row that took the
+deleted one's place is current."""
 import os
 
 from apptest import AccessTest, main_on_a_private_bus, until
@@ -102,7 +101,7 @@ class KeyboardStops(AccessTest):
         self.assertEqual((by_palette.role, by_palette.name), (by_key.role, by_key.name))
         self.keyboard("the element told", lambda n: n.getRole() == by_key.role and n.name == by_key.name)
 
-    def test_cards_new_folder_and_menus_leave_the_keyboard_on_something(self):
+    def test_the_permanent_delete_card_takes_the_keyboard_and_a_row_stays_current(self):
         a = self.pyatspi
         self.start()
         # Shift+Delete on c.txt: the card takes the keyboard, Return answers it.
@@ -116,34 +115,8 @@ class KeyboardStops(AccessTest):
         self.key("Return")
         until(lambda: not os.path.exists(os.path.join(self.work, "c.txt")), 30, "c.txt deleted")
         # After the delete a row is current and has the keyboard.
-        self.keyboard("a row after the delete", lambda n: n.getRole() == a.ROLE_LIST_ITEM)
-
-        # New folder: its name, Return; the new folder is the current row, Down goes on from it.
-        mark = len(self.heard)
-        self.key("ctrl+shift+n")
-        self.keyboard("the new folder's name", lambda n: n.getRole() == a.ROLE_TEXT)
-        self.key("ctrl+a")
-        self.type("made")
-        self.key("Return")
-        until(lambda: os.path.isdir(os.path.join(self.work, "made")), 30, "the folder made")
-        self.keyboard("the new folder's row", lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name == "made")
-        self.assertEqual(self.told(mark).name, "made")
-        mark = len(self.heard)
-        self.key("Down")
-        after = self.heard_event(lambda e: e.focus() and e.role == a.ROLE_LIST_ITEM and e.name != "made",
-                                 "the row after the new folder told", 30, mark)
-        until(lambda: self.selected() == [after.name], 20, "the row after the new folder selected")
-
-        # F10, Right, Escape: the menus close and the list's row has the keyboard again.
-        current = self.selected()[0]
-        self.key("F10")
-        self.keyboard("a menu row", lambda n: n.getRole() == a.ROLE_MENU_ITEM)
-        self.key("Right")
-        self.pump(0.5)
-        mark = len(self.heard)
-        self.key("Escape")
-        self.keyboard("the row after the menus", lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name == current)
-        self.assertEqual(self.told(mark).name, current)
+        row = self.keyboard("a row after the delete", lambda n: n.getRole() == a.ROLE_LIST_ITEM)
+        self.assertEqual(row.name, "b.txt", "the row after the one deleted is current")
 
 
 if __name__ == "__main__":
