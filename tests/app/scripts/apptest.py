@@ -548,6 +548,11 @@ class AccessTest(WindowTest):
             self.heard.append(Heard(self.pyatspi, event))
         self._listener = heard
         self.pyatspi.Registry.registerEventListener(heard, *(kinds or self.FOCUS_EVENTS))
+        # What the screen reader's library says of malformed signals from the program.
+        from gi.repository import GLib
+        self.bus_warnings = []
+        GLib.log_set_handler("dbind", GLib.LogLevelFlags.LEVEL_WARNING | GLib.LogLevelFlags.LEVEL_CRITICAL,
+                             lambda domain, level, message, *_: self.bus_warnings.append(message), None)
 
     def pump(self, seconds=0.0):
         """Takes the events that have come, for `seconds` at least."""

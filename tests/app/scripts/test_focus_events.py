@@ -5,9 +5,10 @@ file list (in every view), of the folder tree, or the lit row of a menu gives
 a focus event naming that row, and the row named is the one the keys then act
 on; a row taken into the selection tells its list's selection changed; a
 Details row is described by its cells with their columns' titles; a focus
-event never names an element that is gone or not shown; and of the three
-lists a display has (one for each kind of view) only the one shown reports
-the keyboard."""
+event never names an element that is gone or not shown; nothing out of sight
+(rows and cells past a list's edge) reports showing, and no signal is
+malformed; and of the three lists a display has (one for each kind of view)
+only the one shown reports the keyboard."""
 import os
 
 from apptest import AccessTest, main_on_a_private_bus, until
@@ -196,6 +197,9 @@ class FocusEvents(AccessTest):
         tree = self.matching(lambda n: n.getRole() == a.ROLE_TREE and n.name == "Folders", "the tree")
         self.assertTrue(tree.getState().contains(a.STATE_SHOWING))
         self.assertEqual(faults(), [])
+        # No signal from the program that the screen reader's library finds malformed.
+        self.pump(1.0)
+        self.assertEqual([w for w in self.bus_warnings if "invalid signature" in w], [])
 
     def collect(self, node, predicate, out, depth=0):
         if node is None or depth > 40:
