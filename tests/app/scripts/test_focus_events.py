@@ -162,7 +162,8 @@ class FocusEvents(AccessTest):
         self.x.xdotool("windowsize", "--sync", window, "760", "520")
         self.key("Down")
         until(lambda: self.selected() == ["folder 00"], 20, "the first folder selected")
-        boxes = (a.ROLE_LIST, a.ROLE_TREE, a.ROLE_TREE_TABLE, a.ROLE_TABLE, a.ROLE_POPUP_MENU, a.ROLE_SCROLL_PANE)
+        boxes = (a.ROLE_FRAME, a.ROLE_LIST, a.ROLE_TREE, a.ROLE_TREE_TABLE, a.ROLE_TABLE, a.ROLE_POPUP_MENU,
+                 a.ROLE_SCROLL_PANE)
 
         def faults():
             found = []
