@@ -482,8 +482,6 @@ class Interface : public QAccessibleObject, public QAccessibleActionInterface {
     const QQuickWindow* window = it->window();
     if (!window || !window->isVisible() || !it->isVisible() || qFuzzyIsNull(it->opacity()))
       s.invisible = true;
-    else if (out_of_sight(it, it->boundingRect()))
-      s.invisible = s.offscreen = true;
     if (speaker()->hasActiveFocus()) s.focused = true;
     if (!speaker()->isEnabled()) {
       s.disabled = true;

@@ -554,6 +554,20 @@ class AccessTest(WindowTest):
         GLib.log_set_handler("dbind", GLib.LogLevelFlags.LEVEL_WARNING | GLib.LogLevelFlags.LEVEL_CRITICAL,
                              lambda domain, level, message, *_: self.bus_warnings.append(message), None)
 
+    def start_heard(self, folder, *args):
+        """The program on `folder` with a listener on the bus from before its start, its
+        window focused, the pointer parked outside it."""
+        self.listen()
+        self.home.start_ready(folder, *args, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.x.xdotool("mousemove", "1395", "895")
+
+    def selected_names(self):
+        """The names of the active display's selected items."""
+        return [p.replace("\\", "/").rstrip().rsplit("/", 1)[-1] for p in self.send("selected").stdout.split("\n")
+                if p.strip()]
+
     def pump(self, seconds=0.0):
         """Takes the events that have come, for `seconds` at least."""
         from gi.repository import GLib

@@ -33,15 +33,8 @@ class FocusEvents(AccessTest):
         for k in keys:
             self.x.xdotool("key", "--delay", "60", k)
 
-    def selected(self):
-        return [p.replace("\\", "/").rstrip().rsplit("/", 1)[-1] for p in self.send("selected").stdout.split("\n") if p.strip()]
-
     def start(self, *args):
-        self.listen()
-        self.home.start_ready(self.work, *args, env=self.env)
-        self.find_app()
-        self.focus_main_window()
-        self.x.xdotool("mousemove", "1395", "895")
+        self.start_heard(self.work, *args)
 
     def focus_on(self, role, name, since, what):
         """The focus event naming the element of that role and name, heard from `since` on; the
@@ -69,7 +62,7 @@ class FocusEvents(AccessTest):
             self.key("Down")
             e = self.focus_on(a.ROLE_LIST_ITEM, name, mark, f"a focus event for the row {name}")
             self.assertIn(a.STATE_FOCUSED, e.states)
-            until(lambda: self.selected() == [name], 20, f"{name} selected")
+            until(lambda: self.selected_names() == [name], 20, f"{name} selected")
             self.assertEqual(self.last_focus(mark).name, name)
         # The Details row speaks its columns, each with its title.
         self.assertIn("Size: 1 KB", e.description)
@@ -80,7 +73,7 @@ class FocusEvents(AccessTest):
         self.focus_on(a.ROLE_LIST_ITEM, "c.txt", mark, "a focus event for c.txt")
         self.heard_event(lambda e: e.type == "object:selection-changed" and e.role == a.ROLE_LIST, "the list's "
                          "selection changed", 20, mark)
-        until(lambda: self.selected() == ["b.txt", "c.txt"], 20, "b.txt and c.txt selected")
+        until(lambda: self.selected_names() == ["b.txt", "c.txt"], 20, "b.txt and c.txt selected")
 
         # Tab to the folder tree, Down: the tree's current row is told, and Return opens that one.
         mark = len(self.heard)
@@ -130,7 +123,7 @@ class FocusEvents(AccessTest):
         a = self.pyatspi
         self.start()
         self.key("Down")
-        until(lambda: self.selected() == ["sub"], 20, "sub selected")
+        until(lambda: self.selected_names() == ["sub"], 20, "sub selected")
         for digit, view in VIEWS[1:] + VIEWS[:1]:
             mark = len(self.heard)
             self.key(f"ctrl+shift+{digit}")
@@ -138,11 +131,11 @@ class FocusEvents(AccessTest):
             mark = len(self.heard)
             self.key("End")
             self.focus_on(a.ROLE_LIST_ITEM, "c.txt", mark, f"{view}: the last row told")
-            until(lambda: self.selected() == ["c.txt"], 20, f"{view}: c.txt selected")
+            until(lambda: self.selected_names() == ["c.txt"], 20, f"{view}: c.txt selected")
             mark = len(self.heard)
             self.key("Home")
             self.focus_on(a.ROLE_LIST_ITEM, "sub", mark, f"{view}: the first row told")
-            until(lambda: self.selected() == ["sub"], 20, f"{view}: sub selected")
+            until(lambda: self.selected_names() == ["sub"], 20, f"{view}: sub selected")
             # One list of the display reports the keyboard: the one shown.
             lists = self.matching(lambda n: n.getRole() == a.ROLE_LIST and n.name == "work", "the list")
             focused = []
@@ -161,7 +154,7 @@ class FocusEvents(AccessTest):
         window = self.focus_main_window()
         self.x.xdotool("windowsize", "--sync", window, "760", "520")
         self.key("Down")
-        until(lambda: self.selected() == ["folder 00"], 20, "the first folder selected")
+        until(lambda: self.selected_names() == ["folder 00"], 20, "the first folder selected")
         boxes = (a.ROLE_FRAME, a.ROLE_LIST, a.ROLE_TREE, a.ROLE_TREE_TABLE, a.ROLE_TABLE, a.ROLE_POPUP_MENU,
                  a.ROLE_SCROLL_PANE)
 

@@ -390,7 +390,10 @@ class KeyboardOnly(AccessTest):
         until(lambda: self.read(gone) == "the new one", 30, "the file back by Ctrl+Z")
 
         # The item menu keeps the keys it doesn't use from the window behind it;
-        # its dialog takes the keyboard and gives it back to the list.
+        # its dialog takes the keyboard and gives it back to the list. (After
+        # the delete the row that took the file's place is current: typing
+        # starts from the first row.)
+        self.key("Home")
         self.type("p")
         until(lambda: self.send("selected").stdout.strip().endswith("pack.zip"), 20, "pack.zip selected")
         self.type("h")

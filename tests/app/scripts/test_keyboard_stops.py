@@ -28,16 +28,8 @@ class KeyboardStops(AccessTest):
     def type(self, text):
         self.x.xdotool("type", "--delay", "60", text)
 
-    def selected(self):
-        return [p.replace("\\", "/").rstrip().rsplit("/", 1)[-1] for p in self.send("selected").stdout.split("\n")
-                if p.strip()]
-
     def start(self, *args):
-        self.listen()
-        self.home.start_ready(self.work, *args, env=self.env)
-        self.find_app()
-        self.focus_main_window()
-        self.x.xdotool("mousemove", "1395", "895")
+        self.start_heard(self.work, *args)
         a = self.pyatspi
         self.keyboard("the file list", lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM))
 
@@ -106,7 +98,7 @@ class KeyboardStops(AccessTest):
         self.start()
         # Shift+Delete on c.txt: the card takes the keyboard, Return answers it.
         self.type("c")
-        until(lambda: self.selected() == ["c.txt"], 20, "c.txt selected")
+        until(lambda: self.selected_names() == ["c.txt"], 20, "c.txt selected")
         mark = len(self.heard)
         self.key("shift+Delete")
         button = self.keyboard("a button of the card", lambda n: n.getRole() == a.ROLE_PUSH_BUTTON)
