@@ -1,14 +1,19 @@
 #include "ui/accessible_item.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QQuickWindow>
 
 namespace orv::ui {
@@ -269,6 +274,243 @@ void send_selection_change(QAccessibleInterface* row) {
   }, Qt::QueuedConnection);
 }
 
+// ---- What the accessibility bus hears beyond the toolkit's bridge ----
+//
+// The toolkit's bridge (6.4) answers the bus's questions about an element from
+// its QAccessibleInterface, and some answers that a screen reader needs it
+// can't give: a tree's row is told as a table cell with no level, an element
+// scrolled or clipped out of sight still says it is showing, and a label says
+// it takes the keyboard. These questions are answered here, in front of the
+// bridge on its own connection; every other one goes on to it.
+
+// The numbers of the bus's roles, states and relations used here.
+enum : uint {
+  kRoleTreeItem = 91,
+  kStateActive = 1, kStateBusy = 3, kStateChecked = 4, kStateCollapsed = 5, kStateEditable = 7,
+  kStateEnabled = 8, kStateExpandable = 9, kStateExpanded = 10, kStateFocusable = 11, kStateFocused = 12,
+  kStateModal = 16, kStateMultiLine = 17, kStateMultiSelectable = 18, kStatePressed = 20,
+  kStateSelectable = 22, kStateSelected = 23, kStateSensitive = 24, kStateShowing = 25, kStateSingleLine = 26,
+  kStateVisible = 30, kStateIndeterminate = 32, kStateAnimated = 35, kStateSelectableText = 38,
+  kStateIsDefault = 39, kStateVisited = 40, kStateCheckable = 41, kStateHasPopup = 42, kStateReadOnly = 43,
+  kRelationNodeChildOf = 7,
+};
+
+const QString kElementsPath = QStringLiteral("/org/a11y/atspi/accessible");
+const QString kElementInterface = QStringLiteral("org.a11y.atspi.Accessible");
+
+// An element named on the bus: the connection's name and the element's path.
+struct BusElement {
+  QString service;
+  QDBusObjectPath path;
+};
+struct BusRelation {
+  uint type = 0;
+  QList<BusElement> targets;
+};
+
+QDBusArgument& operator<<(QDBusArgument& out, const BusElement& e) {
+  out.beginStructure();
+  out << e.service << e.path;
+  out.endStructure();
+  return out;
+}
+const QDBusArgument& operator>>(const QDBusArgument& in, BusElement& e) {
+  in.beginStructure();
+  in >> e.service >> e.path;
+  in.endStructure();
+  return in;
+}
+QDBusArgument& operator<<(QDBusArgument& out, const BusRelation& r) {
+  out.beginStructure();
+  out << r.type << r.targets;
+  out.endStructure();
+  return out;
+}
+const QDBusArgument& operator>>(const QDBusArgument& in, BusRelation& r) {
+  in.beginStructure();
+  in >> r.type >> r.targets;
+  in.endStructure();
+  return in;
+}
+
+}  // namespace
+}  // namespace orv::ui
+
+Q_DECLARE_METATYPE(orv::ui::BusElement)
+Q_DECLARE_METATYPE(orv::ui::BusRelation)
+
+namespace orv::ui {
+namespace {
+
+QString bus_path(QAccessibleInterface* element) {
+  return kElementsPath + QLatin1Char('/') + QString::number(QAccessible::uniqueId(element));
+}
+
+// Whether the item and everything under it that assistive technology lists is
+// out of sight (an element whose own box is clipped away may hold one that
+// reaches out of it into view).
+bool wholly_out_of_sight(const QQuickItem* item, int depth = 0) {
+  if (!out_of_sight(item, item->boundingRect()) && !item->boundingRect().isEmpty()) return false;
+  if (depth > 8) return true;
+  const QList<QQuickItem*> under = listed_children(item);
+  if (item->boundingRect().isEmpty() && under.isEmpty()) return false;
+  for (const QQuickItem* child : under)
+    if (child->isVisible() && !wholly_out_of_sight(child, depth + 1)) return false;
+  return true;
+}
+
+// The element's state where the bus is told another than the bridge tells:
+// out of sight it isn't showing, a label doesn't take the keyboard, a row that
+// can be checked says so; none where the bridge's holds.
+std::optional<QAccessible::State> own_state(QAccessibleInterface* element) {
+  QAccessible::State s = element->state();
+  const auto* item = qobject_cast<const QQuickItem*>(element->object());
+  bool own = false;
+  if (!s.invisible && !s.offscreen && item && wholly_out_of_sight(item)) s.offscreen = own = true;
+  if (s.offscreen && !s.invisible) own = true;
+  if (s.focusable && element->role() == QAccessible::StaticText && !(item && item->activeFocusOnTab()))
+    s.focusable = false, own = true;
+  // The bridge doesn't tell that a control can be checked (a toggle row of a
+  // menu unchecked says nothing of it).
+  if (s.checkable) own = true;
+  if (!own) return std::nullopt;
+  return s;
+}
+
+QList<uint> bus_states(const QAccessibleInterface* element, const QAccessible::State& s) {
+  quint64 bits = 0;
+  auto set = [&bits](uint state, bool on = true) {
+    if (on) bits |= quint64(1) << state;
+  };
+  set(kStateActive, s.active);
+  set(kStateBusy, s.busy);
+  set(kStateChecked, s.checked);
+  set(kStateCheckable, s.checkable);
+  set(kStateIndeterminate, s.checkStateMixed);
+  set(kStateCollapsed, s.collapsed);
+  set(kStateExpandable, s.expandable);
+  set(kStateExpanded, s.expanded);
+  set(kStateEnabled, !s.disabled);
+  set(kStateSensitive, !s.disabled);
+  set(kStateFocusable, s.focusable);
+  set(kStateFocused, s.focused);
+  set(kStateModal, s.modal);
+  set(kStatePressed, s.pressed);
+  set(kStateSelectable, s.selectable);
+  set(kStateSelected, s.selected);
+  set(kStateMultiSelectable, s.multiSelectable || s.extSelectable);
+  set(kStateIsDefault, s.defaultButton);
+  set(kStateAnimated, s.animated || s.marqueed);
+  set(kStateSelectableText, s.selectableText);
+  set(kStateVisited, s.traversed);
+  set(kStateHasPopup, s.hasPopup);
+  set(kStateVisible, !s.invisible);
+  set(kStateShowing, !s.invisible && !s.offscreen);
+  if (s.readOnly)
+    set(kStateReadOnly);
+  else
+    set(kStateEditable, s.editable);
+  if (element->role() == QAccessible::EditableText) set(s.multiLine ? kStateMultiLine : kStateSingleLine);
+  return {uint(bits & 0xffffffffu), uint(bits >> 32)};
+}
+
+// A row of a tree tells how deep it is nested (its item's `level`, 0 at the
+// top); the row it is nested in is the nearest one before it a level up.
+int tree_level(const QAccessibleInterface* row) {
+  const QObject* item = row->object();
+  const QVariant level = item ? item->property("level") : QVariant();
+  return level.isValid() ? level.toInt() : -1;
+}
+
+QAccessibleInterface* tree_parent_row(QAccessibleInterface* row) {
+  const int level = tree_level(row);
+  QAccessibleInterface* tree = row->parent();
+  if (level <= 0 || !tree) return nullptr;
+  for (int i = tree->indexOfChild(row); i-- > 0;) {
+    QAccessibleInterface* before = tree->child(i);
+    if (before && before->role() == QAccessible::TreeItem && !before->state().invisible &&
+        tree_level(before) == level - 1)
+      return before;
+  }
+  return nullptr;
+}
+
+class BusAnswers : public QDBusVirtualObject {
+ public:
+  explicit BusAnswers(QDBusVirtualObject* bridge) : m_bridge(bridge) {}
+
+  QString introspect(const QString& path) const override { return m_bridge ? m_bridge->introspect(path) : QString(); }
+
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (message.type() == QDBusMessage::MethodCallMessage && message.interface() == kElementInterface &&
+        QAccessible::isActive()) {
+      if (QAccessibleInterface* element = element_at(message.path()); element && element->isValid()) {
+        const QDBusMessage reply = answer(element, message, connection);
+        if (reply.type() == QDBusMessage::ReplyMessage) return connection.send(reply);
+      }
+    }
+    return m_bridge && m_bridge->handleMessage(message, connection);
+  }
+
+ private:
+  static QAccessibleInterface* element_at(const QString& path) {
+    if (!path.startsWith(kElementsPath + QLatin1Char('/'))) return nullptr;
+    bool number = false;
+    const QAccessible::Id id = path.mid(kElementsPath.size() + 1).toUInt(&number);
+    return number ? QAccessible::accessibleInterface(id) : nullptr;
+  }
+
+  // The reply this side gives, or an invalid message where the bridge answers.
+  static QDBusMessage answer(QAccessibleInterface* element, const QDBusMessage& message,
+                             const QDBusConnection& connection) {
+    const QString& method = message.member();
+    const bool tree_row = element->role() == QAccessible::TreeItem;
+    if (method == QLatin1String("GetState")) {
+      if (const std::optional<QAccessible::State> s = own_state(element))
+        return message.createReply(QVariant::fromValue(bus_states(element, *s)));
+    } else if (tree_row && method == QLatin1String("GetRole")) {
+      return message.createReply(QVariant::fromValue(uint(kRoleTreeItem)));
+    } else if (tree_row && (method == QLatin1String("GetRoleName") || method == QLatin1String("GetLocalizedRoleName"))) {
+      return message.createReply(QStringLiteral("tree item"));
+    } else if (tree_row && method == QLatin1String("GetAttributes")) {
+      QMap<QString, QString> attributes;
+      if (const int level = tree_level(element); level >= 0)
+        attributes.insert(QStringLiteral("level"), QString::number(level + 1));
+      return message.createReply(QVariant::fromValue(attributes));
+    } else if (tree_row && method == QLatin1String("GetRelationSet")) {
+      QList<BusRelation> relations;
+      if (QAccessibleInterface* up = tree_parent_row(element))
+        relations.append({kRelationNodeChildOf, {{connection.baseService(), QDBusObjectPath(bus_path(up))}}});
+      return message.createReply(QVariant::fromValue(relations));
+    }
+    return {};
+  }
+
+  QPointer<QDBusVirtualObject> m_bridge;
+};
+
+// Puts the answers in front of the bridge once the bridge is on its
+// connection (it comes there a while after assistive technology turns on).
+void answer_before_the_bridge() {
+  static bool placed = false;
+  if (placed || !QAccessible::isActive()) return;
+  QDBusConnection bus(QStringLiteral("a11y"));
+  if (!bus.isConnected()) return;
+  auto* bridge = qobject_cast<QDBusVirtualObject*>(bus.objectRegisteredAt(kElementsPath));
+  if (!bridge) return;
+  placed = true;
+  qDBusRegisterMetaType<BusElement>();
+  qDBusRegisterMetaType<QList<BusElement>>();
+  qDBusRegisterMetaType<BusRelation>();
+  qDBusRegisterMetaType<QList<BusRelation>>();
+  qDBusRegisterMetaType<QMap<QString, QString>>();
+  auto* answers = new BusAnswers(bridge);
+  answers->setParent(bridge);
+  bus.unregisterObject(kElementsPath);
+  if (!bus.registerVirtualObject(kElementsPath, answers, QDBusConnection::SubPath))
+    bus.registerVirtualObject(kElementsPath, bridge, QDBusConnection::SubPath);
+}
+
 // Every event for assistive technology passes here on its way to the
 // platform, while one is active: an element's Accessible focused flag set
 // offers it as the focus, a row's selected flag tells its list.
@@ -282,6 +524,7 @@ void pass_on(QAccessibleEvent* event) {
 
 void on_update(QAccessibleEvent* event) {
   if (!QAccessible::isActive()) return;
+  answer_before_the_bridge();
   if (event->type() == QAccessible::StateChanged) {
     const QAccessible::State changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
     QAccessibleInterface* element = event->accessibleInterface();
