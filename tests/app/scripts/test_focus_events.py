@@ -78,7 +78,7 @@ class FocusEvents(AccessTest):
         # Tab to the folder tree, Down: the tree's current row is told, and Return opens that one.
         mark = len(self.heard)
         self.key("Tab")
-        tree_items = (a.ROLE_TREE_ITEM, a.ROLE_TABLE_CELL)
+        tree_items = (a.ROLE_TREE_ITEM,)
         self.heard_event(lambda e: e.focus() and e.role in tree_items and e.name == "work", "the tree's row work", 30,
                          mark)
         mark = len(self.heard)
@@ -144,56 +144,152 @@ class FocusEvents(AccessTest):
             self.assertEqual(len(focused), 1, f"{view}: lists that report the keyboard: {len(focused)}")
             self.assertTrue(lists.getState().contains(a.STATE_SHOWING))
 
-    def test_nothing_out_of_sight_reports_showing(self):
-        """A small window over a folder of many folders: the rows below the list's and the tree's
-        edge and the Details cells past the list's right edge are not showing."""
+    def test_tree_rows_labels_and_toggle_rows_tell_what_they_are(self):
+        """A tree's row is a tree item with its level, the row it is nested in, and whether it
+        can be and is expanded; a label doesn't say it takes the keyboard; a menu's toggle row
+        says it can be checked, checked or not."""
         a = self.pyatspi
-        for i in range(40):
-            os.makedirs(os.path.join(self.work, f"folder {i:02}"))
         self.start()
+        tree = self.matching(lambda n: n.getRole() == a.ROLE_TREE and n.name == "Folders", "the tree")
+        rows = {}
+        until(lambda: rows.update({r.name: r for r in (tree.getChildAtIndex(i) for i in range(tree.childCount))
+                                   if r is not None}) or {"Home", "work", "This PC"} <= set(rows), 20, "the tree's rows")
+        for name, level, parent, expanded in (("Home", "1", None, True), ("work", "2", "Home", False),
+                                              ("This PC", "1", None, True)):
+            with self.subTest(row=name):
+                row = rows[name]
+                self.assertEqual(row.getRole(), a.ROLE_TREE_ITEM)
+                self.assertEqual(row.getAttributes(), [f"level:{level}"])
+                ups = [r.getTarget(0).name for r in row.getRelationSet()
+                       if r.getRelationType() == a.RELATION_NODE_CHILD_OF]
+                self.assertEqual(ups, [parent] if parent else [])
+                state = row.getState()
+                self.assertTrue(state.contains(a.STATE_EXPANDABLE))
+                self.assertEqual(state.contains(a.STATE_EXPANDED), expanded)
+        # No label takes the keyboard.
+        labels = self.all_of(lambda n: n.getRole() == a.ROLE_LABEL and n.getState().contains(a.STATE_SHOWING))
+        self.assertTrue(labels)
+        self.assertEqual([l.name for l in labels if l.getState().contains(a.STATE_FOCUSABLE)], [])
+        # The View menu: its toggle rows can be checked, checked or not.
+        self.key("alt+v")
+        for name, checked in (("Folder tree", True), ("Two displays", False), ("Show hidden items", False)):
+            with self.subTest(toggle=name):
+                row = self.matching(lambda n: n.getRole() == a.ROLE_MENU_ITEM and n.name == name
+                                    and n.getState().contains(a.STATE_SHOWING), f"the row {name}")
+                self.assertTrue(row.getState().contains(a.STATE_CHECKABLE))
+                self.assertEqual(row.getState().contains(a.STATE_CHECKED), checked)
+        self.key("Escape")
+
+    # The elements whose box holds what is shown of the elements inside it.
+    def holders(self):
+        a = self.pyatspi
+        return (a.ROLE_FRAME, a.ROLE_DIALOG, a.ROLE_LIST, a.ROLE_TREE, a.ROLE_TREE_TABLE, a.ROLE_TABLE,
+                a.ROLE_POPUP_MENU, a.ROLE_SCROLL_PANE)
+
+    def out_of_sight_showing(self):
+        """The elements that report showing while wholly outside the window or outside an element
+        that holds them (a list, the tree, a dialog, the path box)."""
+        a = self.pyatspi
+        found = []
+
+        def walk(node, holders, depth=0):
+            if node is None or depth > 40:
+                return
+            try:
+                if not node.getState().contains(a.STATE_SHOWING):
+                    return
+            except Exception:
+                return  # gone while the tree was walked
+            try:
+                e = self.extents(node)
+            except Exception:
+                e = None  # the application: no box of its own
+            try:
+                box = (e.x, e.y, e.width, e.height) if e else (0, 0, 0, 0)
+                if e and e.width > 0 and e.height > 0:
+                    for role, (hx, hy, hw, hh) in holders:
+                        if e.x >= hx + hw or e.y >= hy + hh or e.x + e.width <= hx or e.y + e.height <= hy:
+                            found.append(f"{node.getRoleName()} {node.name!r} {box} outside its {role} "
+                                         f"{(hx, hy, hw, hh)}")
+                            break
+                holder = node.getRole() in self.holders() or (node.getRole() == a.ROLE_PANEL and node.name == "Path")
+                inner = holders + [(f"{node.getRoleName()} {node.name!r}", box)] if holder and box[2] > 0 else holders
+                for i in range(node.childCount):
+                    walk(node.getChildAtIndex(i), inner, depth + 1)
+            except Exception:
+                return
+        walk(self.app, [])
+        return found
+
+    def assert_nothing_out_of_sight_showing(self, what):
+        # The layout settles after a change: the faults must go and stay gone.
+        try:
+            until(lambda: not self.out_of_sight_showing(), 20, what)
+        except AssertionError:
+            pass
+        self.pump(0.5)
+        faults = self.out_of_sight_showing()
+        self.assertEqual(faults, [], f"{what}: " + "\n".join(faults))
+
+    def test_nothing_out_of_sight_reports_showing(self):
+        """A small window on a deep folder among many: the tree's rows scrolled above its top
+        (at a negative y), the crumbs scrolled out of the path box, the Details cells and column
+        titles past the window's right edge, the Synchronize band's check boxes past the
+        window's edges and the Preferences sections below their list are not showing."""
+        a = self.pyatspi
+        deep = os.path.join(self.work, *[f"level {i}" for i in range(1, 9)])
+        os.makedirs(deep)
+        for i in range(60):
+            os.makedirs(os.path.join(self.work, f"folder {i:02}"))
+        for name in ("a photo with a long name.txt", "b.txt"):
+            with open(os.path.join(deep, name), "w") as f:
+                f.write(name)
+        self.start_heard(deep)
         window = self.focus_main_window()
         self.x.xdotool("windowsize", "--sync", window, "760", "520")
         self.key("Down")
-        until(lambda: self.selected_names() == ["folder 00"], 20, "the first folder selected")
-        boxes = (a.ROLE_FRAME, a.ROLE_LIST, a.ROLE_TREE, a.ROLE_TREE_TABLE, a.ROLE_TABLE, a.ROLE_POPUP_MENU,
-                 a.ROLE_SCROLL_PANE)
+        until(lambda: self.selected_names() == ["a photo with a long name.txt"], 20, "the first file selected")
+        # Each case is there to see: a crumb left of the path box, a tree row above the tree
+        # (the tree follows the deep folder), a column title right of the window.
+        frame = self.extents(self.matching(lambda n: n.getRole() == a.ROLE_FRAME, "the window"))
+        path = self.extents(self.matching(lambda n: n.getRole() == a.ROLE_PANEL and n.name == "Path", "the path box"))
+        tree = self.extents(self.matching(lambda n: n.getRole() == a.ROLE_TREE and n.name == "Folders", "the tree"))
+        until(lambda: any(self.extents(c).x + self.extents(c).width <= path.x for c in self.all_of(
+            lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "work")), 20, "a crumb scrolled out")
+        until(lambda: any(self.extents(r).y < 0 for r in self.all_of(
+            lambda n: n.getRole() in (a.ROLE_TREE_ITEM, a.ROLE_TABLE_CELL))), 20, "a tree row above the window")
+        until(lambda: any(self.extents(h).x >= frame.x + frame.width for h in self.all_of(
+            lambda n: n.getRole() in (a.ROLE_COLUMN_HEADER, a.ROLE_TABLE_COLUMN_HEADER, a.ROLE_PUSH_BUTTON)
+            and n.name in ("Size", "Type", "Date modified"))), 20, "a column title past the window's edge")
+        self.assertGreater(tree.height, 0)
+        self.assert_nothing_out_of_sight_showing("the main window")
 
-        def faults():
-            found = []
+        # The Synchronize band: some of its options lie past the window's edges.
+        self.key("ctrl+shift+s")
+        until(lambda: any(self.extents(c).y >= frame.y + frame.height or self.extents(c).x >= frame.x + frame.width
+                          for c in self.all_of(lambda n: n.getRole() == a.ROLE_CHECK_BOX)), 20,
+              "a check box out of the window")
+        self.assert_nothing_out_of_sight_showing("the Synchronize band")
+        self.key("Escape")
 
-            def walk(node, holders, depth=0):
-                if node is None or depth > 40:
-                    return
-                try:
-                    state = node.getState()
-                    if not state.contains(a.STATE_SHOWING):
-                        return
-                    e = self.extents(node)
-                    box = (e.x, e.y, e.width, e.height)
-                    if e.width > 0 and e.height > 0:
-                        for role, (hx, hy, hw, hh) in holders:
-                            if e.x >= hx + hw or e.y >= hy + hh or e.x + e.width <= hx or e.y + e.height <= hy:
-                                found.append(f"{node.getRoleName()} {node.name!r} {box} outside its {role} "
-                                             f"{(hx, hy, hw, hh)}")
-                                break
-                    inner = holders + [(node.getRoleName(), box)] if node.getRole() in boxes and e.width > 0 else holders
-                    for i in range(node.childCount):
-                        walk(node.getChildAtIndex(i), inner, depth + 1)
-                except Exception:
-                    return
-            walk(self.app, [])
-            return found
-        # The layout settles after the resize.
-        until(lambda: not faults(), 30, "nothing out of sight showing")
-        self.assertEqual(faults(), [])
-        # The tree holds more rows than it shows: a row out of it isn't showing.
-        self.key("Tab")
-        tree = self.matching(lambda n: n.getRole() == a.ROLE_TREE and n.name == "Folders", "the tree")
-        self.assertTrue(tree.getState().contains(a.STATE_SHOWING))
-        self.assertEqual(faults(), [])
+        # Preferences: more sections than its list shows.
+        self.assertEqual(self.send("run", "prefs").returncode, 0)
+        sections = self.matching(lambda n: n.getRole() == a.ROLE_LIST and n.name == "Sections", "the section list")
+        box = self.extents(sections)
+        until(lambda: any(self.extents(r).y >= box.y + box.height for r in (
+            sections.getChildAtIndex(i) for i in range(sections.childCount)) if r.getRole() == a.ROLE_LIST_ITEM),
+            20, "a section below its list")
+        self.assert_nothing_out_of_sight_showing("Preferences")
+        self.key("Escape")
+
         # No signal from the program that the screen reader's library finds malformed.
         self.pump(1.0)
         self.assertEqual([w for w in self.bus_warnings if "invalid signature" in w], [])
+
+    def all_of(self, predicate):
+        found = []
+        self.collect(self.app, predicate, found)
+        return found
 
     def collect(self, node, predicate, out, depth=0):
         if node is None or depth > 40:
