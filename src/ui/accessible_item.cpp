@@ -865,6 +865,12 @@ void AccessibleItem::set_expanded(bool expanded) {
   state_changed(false, false, true);
 }
 
+void AccessibleItem::announce() {
+  if (!QAccessible::isActive() || !listed(this) || !drawn(this)) return;
+  QAccessibleEvent shown(this, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
+}
+
 QQuickItem* AccessibleItem::speaker() const {
   return m_control ? m_control.data() : const_cast<AccessibleItem*>(this);
 }

@@ -82,6 +82,10 @@ class AccessibleItem : public QQuickItem {
   // The item whose enabled flag and focus count.
   QQuickItem* speaker() const;
 
+  // Tells assistive technology that the element has come into view, so that
+  // a screen reader speaks it (a notice, as it comes and as its text changes).
+  Q_INVOKABLE void announce();
+
  signals:
   void controlChanged();
   void labelChanged();

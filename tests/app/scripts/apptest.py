@@ -537,7 +537,7 @@ class AccessTest(WindowTest):
 
     # The events a screen reader follows the keyboard by.
     FOCUS_EVENTS = ("focus:", "object:state-changed:focused", "object:active-descendant-changed",
-                    "object:selection-changed", "object:children-changed")
+                    "object:selection-changed", "object:children-changed", "object:state-changed:showing")
 
     def listen(self, *kinds):
         """Listens on the accessibility bus (before the program starts, as a screen reader

@@ -109,6 +109,10 @@ class KeyboardStops(AccessTest):
         # After the delete a row is current and has the keyboard.
         row = self.keyboard("a row after the delete", lambda n: n.getRole() == a.ROLE_LIST_ITEM)
         self.assertEqual(row.name, "b.txt", "the row after the one deleted is current")
+        # The job's notice is announced: a notification that comes into view, naming what was done.
+        told = self.heard_event(lambda e: e.type == "object:state-changed:showing" and e.detail1 == 1
+                                and e.role == a.ROLE_NOTIFICATION, "the job's notice announced", 30, mark)
+        self.assertTrue(told.name.startswith("Permanently deleted 1 item."), told.name)
 
 
 if __name__ == "__main__":
