@@ -8,6 +8,7 @@ deleted one's place is current."""
 import os
 
 from apptest import AccessTest, main_on_a_private_bus, until
+import uitest
 
 
 class KeyboardStops(AccessTest):
@@ -113,6 +114,64 @@ class KeyboardStops(AccessTest):
         told = self.heard_event(lambda e: e.type == "object:state-changed:showing" and e.detail1 == 1
                                 and e.role == a.ROLE_NOTIFICATION, "the job's notice announced", 30, mark)
         self.assertTrue(told.name.startswith("Permanently deleted 1 item."), told.name)
+
+    # The cards and dialogs that ask: how each opens (a command with the items it needs
+    # selected, or keys) and what its title starts with.
+    ASKING = (
+        ("folder.new", (), None, "New folder"),
+        ("rename", ("a.txt", "b.txt"), None, None),
+        ("rename", ("a.txt",), None, None),
+        ("attributes", ("a.txt",), None, None),
+        ("zip", ("a.txt",), None, None),
+        ("convert", ("photo.png",), None, None),
+        ("log", (), None, None),
+        ("metadata", ("a.txt",), None, None),
+        ("properties", ("a.txt",), None, None),
+        ("prefs", (), None, None),
+        ("palette", (), None, None),
+        ("about", (), None, None),
+        ("welcome", (), None, None),
+        ("goto", (), None, None),
+        ("select.pattern", (), None, None),
+        ("delete", ("a.txt",), None, None),
+        ("ftp", (), None, None),
+        (None, ("a.txt",), "shift+Delete", "Permanently delete"),
+        (None, (), "ctrl+d", None),
+        (None, ("a.txt",), "ctrl+c ctrl+v", None),
+    )
+
+    def test_every_card_and_dialog_that_asks_takes_the_keyboard(self):
+        """Each card and dialog that asks has the keyboard on one of its own elements as it
+        opens, and the last focus event names that element."""
+        import subprocess
+        a = self.pyatspi
+        subprocess.run(["convert", "-size", "64x48", "xc:red", os.path.join(self.work, "photo.png")], check=True)
+        self.start()
+        for command, selection, keys, title in self.ASKING:
+            with self.subTest(command=command or keys, selection=selection):
+                self.keyboard("the list", lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM))
+                if selection:
+                    self.assertEqual(self.send("select", ";".join(selection)).returncode, 0)
+                    until(lambda: sorted(self.selected_names()) == sorted(selection), 20, f"{selection} selected")
+                mark = len(self.heard)
+                if keys:
+                    self.key(*keys.split())
+                else:
+                    self.assertEqual(self.send("run", command).returncode, 0)
+                box = self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and n.getState().contains(a.STATE_SHOWING)
+                                    and (title is None or (n.name or "").startswith(title)), "the dialog")
+                try:
+                    within = self.extents(box)
+                    held = self.keyboard("an element of the dialog", lambda n: n.getRole() != a.ROLE_DIALOG
+                                         and self.inside(n, within))
+                    told = self.told(mark)
+                    self.assertIsNotNone(told, "no focus event")
+                    self.assertEqual((told.role, told.name), (held.getRole(), held.name))
+                finally:
+                    self.key("Escape")
+                    until(lambda: uitest.find_accessible(self.app, lambda n: n.getRole() == a.ROLE_DIALOG and
+                                                         n.getState().contains(a.STATE_SHOWING)) is None, 30,
+                          "the dialog closed")
 
 
 if __name__ == "__main__":

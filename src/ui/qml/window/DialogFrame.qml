@@ -68,10 +68,13 @@ FocusScope {
                 take_focus()
         }
     }
-    // Notes what has the keyboard now, for the close.
+    // Notes what has the keyboard now, for the close: what had it outside the
+    // dialog, kept when the dialog already has it (it took it as it was made,
+    // before the host put it in its place).
     function note_return_focus() {
         const item = root.Window.activeFocusItem
-        return_focus = item && !root.holds(item) ? item : null
+        if (item && !root.holds(item))
+            return_focus = item
     }
     // Hands the keyboard back to what had it before, unless something else
     // took it meanwhile.
