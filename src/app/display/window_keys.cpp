@@ -373,6 +373,17 @@ bool window_key_last(WindowState& w, int display, const QString& key, bool ctrl,
   return ctrl_key(w, d, letter, shift);
 }
 
+bool window_wide_key(WindowState& w, const QString& key, bool ctrl, bool shift, bool alt) {
+  if (alt && key == kEnter) return false;  // the selected items' properties
+  if (ctrl && !alt) {
+    if (key == kEnter) return false;  // opens the selected items
+    // The keys of the selected items: select all or invert, copy, cut, paste, move, favourite.
+    const QString letter = key_letter(key).toLower();
+    if (letter.size() == 1 && QStringLiteral("acdimvx").contains(letter)) return false;
+  }
+  return window_key_last(w, -1, key, ctrl, shift, alt);
+}
+
 void wire_window_keys(WindowState& w) {
   add_display_key_handler(w, window_key_first);
 }

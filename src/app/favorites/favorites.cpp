@@ -344,7 +344,10 @@ void remove_favorite(WindowState& w, const std::string& id) {
 }
 
 void open_search_box(WindowState& w) {
-  if (w.face) w.face->set_search_box_shown(true);
+  if (!w.face) return;
+  // Open already (the keyboard went elsewhere since): it takes the keyboard again.
+  if (w.face->search_box_shown()) w.face->set_search_box_serial(w.face->search_box_serial() + 1);
+  w.face->set_search_box_shown(true);
 }
 
 void find_here(WindowState& w, const std::string& text) {
