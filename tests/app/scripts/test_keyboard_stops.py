@@ -115,6 +115,76 @@ class KeyboardStops(AccessTest):
                                 and e.role == a.ROLE_NOTIFICATION, "the job's notice announced", 30, mark)
         self.assertTrue(told.name.startswith("Permanently deleted 1 item."), told.name)
 
+    def row_with_keyboard(self, name, what):
+        a = self.pyatspi
+        return self.keyboard(what, lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name == name)
+
+    def test_new_folder_a_closed_submenu_and_back_leave_a_row_current(self):
+        a = self.pyatspi
+        self.start()
+        # Ctrl+Shift+N, a name, Return: the new folder is the current row and has the keyboard.
+        self.key("ctrl+shift+n")
+        self.keyboard("the name field", lambda n: n.getRole() == a.ROLE_TEXT)
+        self.type("zeta")
+        self.key("Return")
+        until(lambda: os.path.isdir(os.path.join(self.work, "zeta")), 30, "the folder made")
+        self.row_with_keyboard("zeta", "the new folder's row")
+        until(lambda: self.selected_names() == ["zeta"], 20, "the new folder selected")
+        # Down goes on from it at once.
+        self.key("Down")
+        self.row_with_keyboard("a.txt", "the row after the new folder")
+        until(lambda: self.selected_names() == ["a.txt"], 20, "a.txt selected")
+
+        # F10, Right (the New submenu), Escape: the keyboard is back on the row it left.
+        self.key("F10")
+        self.keyboard("a lit row of the File menu", lambda n: n.getRole() == a.ROLE_MENU_ITEM)
+        self.key("Right")
+        self.keyboard("a lit row of the New menu", lambda n: n.getRole() == a.ROLE_MENU_ITEM and n.name == "Folder")
+        mark = len(self.heard)
+        self.key("Escape")
+        self.row_with_keyboard("a.txt", "the row after the submenu closed")
+        told = self.told(mark)
+        self.assertEqual((told.role, told.name), (a.ROLE_LIST_ITEM, "a.txt"))
+
+        # Into sub and Back: sub is the current row.
+        self.type("s")
+        until(lambda: self.selected_names() == ["sub"], 20, "sub selected")
+        self.key("Return")
+        until(lambda: self.send("path").stdout.strip().endswith("\\sub"), 20, "sub opened")
+        self.keyboard("the list of sub", lambda n: n.getRole() == a.ROLE_LIST and n.name == "sub")
+        self.key("alt+Left")
+        self.row_with_keyboard("sub", "the folder come out of, after Back")
+        until(lambda: self.selected_names() == ["sub"], 20, "sub selected after Back")
+
+    def test_ctrl_e_takes_the_keyboard_wherever_it_is(self):
+        """Ctrl+E gives the search box the keyboard, also when the box is open already and the
+        keyboard went on from it (Shift+Tab to a favourite, Tab), and from the folder tree."""
+        a = self.pyatspi
+        self.start()
+        # A favourite on the bar: the current folder, added by Ctrl+D.
+        self.key("ctrl+d")
+        self.keyboard("the favourite's dialog", lambda n: n.getRole() in (a.ROLE_TEXT, a.ROLE_PUSH_BUTTON))
+        self.key("Return")
+        self.matching(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "work"
+                      and n.getState().contains(a.STATE_SHOWING), "the favourite on the bar")
+        self.keyboard("the list after the dialog", lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM))
+        search = lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Search this folder"
+        self.key("ctrl+e")
+        self.keyboard("the search box", search)
+        self.key(*["shift+Tab"] * 4)
+        self.pump(0.5)
+        self.key("Tab")
+        self.pump(0.5)
+        self.key("ctrl+e")
+        self.keyboard("the search box after Shift+Tab and Tab", search)
+        # From the folder tree too.
+        self.key("Escape")
+        self.keyboard("the list after Escape", lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM))
+        self.key("Tab")
+        self.keyboard("the tree", lambda n: n.getRole() == a.ROLE_TREE_ITEM)
+        self.key("ctrl+e")
+        self.keyboard("the search box from the tree", search)
+
     # The cards and dialogs that ask: how each opens (a command with the items it needs
     # selected, or keys) and what its title starts with.
     ASKING = (
