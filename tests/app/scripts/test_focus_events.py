@@ -180,6 +180,20 @@ class FocusEvents(AccessTest):
                 self.assertEqual(row.getState().contains(a.STATE_CHECKED), checked)
         self.key("Escape")
 
+    def test_batch_rename_names_its_lists_and_each_rows_box(self):
+        a = self.pyatspi
+        self.start()
+        self.assertEqual(self.send("select", "a.txt;b.txt").returncode, 0)
+        self.assertEqual(self.send("run", "rename").returncode, 0)
+        self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and (n.name or "").startswith("Rename"), "the dialog")
+        for name in ("Presets", "New names"):
+            self.matching(lambda n: n.getRole() == a.ROLE_LIST and n.name == name
+                          and n.getState().contains(a.STATE_SHOWING), f"the list {name!r}")
+        for name in ("a.txt", "b.txt"):
+            self.matching(lambda n: n.getRole() == a.ROLE_CHECK_BOX and n.name == f"Rename {name}"
+                          and n.getState().contains(a.STATE_SHOWING), f"the box of {name}")
+        self.key("Escape")
+
     # The elements whose box holds what is shown of the elements inside it.
     def holders(self):
         a = self.pyatspi

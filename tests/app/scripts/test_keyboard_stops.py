@@ -207,7 +207,8 @@ class KeyboardStops(AccessTest):
         ("ftp", (), None, None),
         (None, ("a.txt",), "shift+Delete", "Permanently delete"),
         (None, (), "ctrl+d", None),
-        (None, ("a.txt",), "ctrl+c ctrl+v", None),
+        # A copy to the other display, which has a file of the same name: the conflict card.
+        (None, ("a.txt",), "ctrl+shift+c", None),
     )
 
     def test_every_card_and_dialog_that_asks_takes_the_keyboard(self):
@@ -216,7 +217,11 @@ class KeyboardStops(AccessTest):
         import subprocess
         a = self.pyatspi
         subprocess.run(["convert", "-size", "64x48", "xc:red", os.path.join(self.work, "photo.png")], check=True)
-        self.start()
+        other = self.home.path("home", "other")
+        os.makedirs(other)
+        with open(os.path.join(other, "a.txt"), "w") as f:
+            f.write("another a")
+        self.start("--second", other)
         for command, selection, keys, title in self.ASKING:
             with self.subTest(command=command or keys, selection=selection):
                 self.keyboard("the list", lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM))
