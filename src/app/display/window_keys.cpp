@@ -284,6 +284,12 @@ void move_focus(WindowState& w, bool from_tree, bool backwards) {
   const size_t c = std::min(a, n - 1);
   std::optional<size_t> target;
   bool tree = false;
+  // Tab from the tree goes on to the favourites bar while it shows; its last
+  // control's Tab comes back to the first display.
+  if (from_tree && !backwards && w.face->favorites_bar_shown()) {
+    w.face->set_favorites_focus_serial(w.face->favorites_focus_serial() + 1);
+    return;
+  }
   if (from_tree)
     target = backwards ? n - 1 : 0;
   else if (backwards)
@@ -299,8 +305,13 @@ void move_focus(WindowState& w, bool from_tree, bool backwards) {
       w.face->set_tree_serial(w.face->tree_serial() + 1);
     return;
   }
-  if (*target != a && *target < n) activate_display(w, *target);
-  ++display_active_tab(w, *target)->status.focus_revision;
+  focus_display_list(w, *target);
+}
+
+void focus_display_list(WindowState& w, size_t display) {
+  if (display >= w.displays.size()) return;
+  if (display != w.active_display) activate_display(w, display);
+  ++display_active_tab(w, display)->status.focus_revision;
   refresh_displays(w);
   update_title(w);
 }

@@ -31,6 +31,8 @@ void open_selection(WindowState& window, size_t display);
 
 // Moves the keyboard focus between the displays and the folder tree.
 void move_focus(WindowState& window, bool from_tree, bool backwards);
+// Gives the keyboard to the display's list and makes the display active.
+void focus_display_list(WindowState& window, size_t display);
 
 // The window's key handlers. The first part goes before the features' keys,
 // the last after them.

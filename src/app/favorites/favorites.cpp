@@ -8,6 +8,7 @@
 #include "app/base/qt_text.h"
 #include "app/display/navigation.h"
 #include "app/display/pictures.h"
+#include "app/display/window_keys.h"
 #include "app/favorites/favorite_lists.h"
 #include "app/tab/location_kinds.h"
 #include "app/tab/location_text.h"
@@ -423,6 +424,8 @@ void wire_favorites_bar(WindowState& w) {
   on(w, face, &ui::MainWindow::find_here,
      [](WindowState& window, const QString& text) { find_here(window, text.toStdString()); });
   on(w, face, &ui::MainWindow::search_cancelled, cancel_search);
+  // Tab past the bar's last control: on round the lists' cycle, to the first display.
+  on(w, face, &ui::MainWindow::favorites_tab_out, [](WindowState& window) { focus_display_list(window, 0); });
   ui::MainState* main = w.globals->main_state();
   on(w, main, &ui::MainState::drive_clicked, click_drive);
   add_command(w, "search.box", [](WindowState& window, const CommandCall&) { open_search_box(window); });

@@ -185,6 +185,120 @@ class KeyboardStops(AccessTest):
         self.key("ctrl+e")
         self.keyboard("the search box from the tree", search)
 
+    def holding(self):
+        """The elements that have the keyboard now (a list and its current row, say), deepest last."""
+        a = self.pyatspi
+        found = []
+
+        def walk(n, depth=0):
+            if n is None or depth > 40:
+                return
+            try:
+                state = n.getState()
+                if (n.getRole() not in (a.ROLE_FRAME, a.ROLE_APPLICATION) and state.contains(a.STATE_FOCUSED)
+                        and state.contains(a.STATE_SHOWING)):
+                    found.append(n)
+                for i in range(n.childCount):
+                    walk(n.getChildAtIndex(i), depth + 1)
+            except Exception:
+                return
+        walk(self.app)
+        return found
+
+    def tab_until(self, predicate, what, keys=("Tab",), most=40):
+        """Presses the keys (Tab) until an element that has the keyboard is one that
+        `predicate` accepts, and returns it; each press waits for the keyboard to move first."""
+        def place(n):
+            e = self.extents(n)
+            return (n.getRole(), n.name, e.x, e.y)
+        held = until(self.holding, 30, "the keyboard somewhere")
+        for _ in range(most):
+            for n in held:
+                if predicate(n):
+                    return n
+            was = [place(n) for n in held]
+            self.key(*keys)
+            held = until(lambda: (lambda now: now if now and [place(n) for n in now] != was else None)(self.holding()),
+                         30, f"the keyboard moved on from {was} towards {what}")
+        self.fail(f"{' '.join(keys)} never reached {what}")
+
+    def test_tab_reaches_the_sync_results_the_preference_sections_the_turn_buttons_and_the_bar(self):
+        import subprocess
+        a = self.pyatspi
+        other = self.home.path("home", "other")
+        os.makedirs(other)
+        # A conflict: the same name changed on both sides.
+        for folder, text, when in ((self.work, "left", 1_600_000_000), (other, "right side", 1_600_100_000)):
+            path = os.path.join(folder, "both.txt")
+            with open(path, "w") as f:
+                f.write(text)
+            os.utime(path, (when, when))
+        subprocess.run(["convert", "-size", "64x48", "xc:red", os.path.join(self.work, "photo.png")], check=True)
+        self.start("--second", other)
+
+        # The lists' Tab cycle: the lists, the tree, the favourites bar's controls, the first list again.
+        self.tab_until(lambda n: n.getRole() == a.ROLE_TREE_ITEM, "the tree's row")
+        self.key("Tab")
+        bar = self.extents(self.matching(lambda n: n.name == "Favorites bar", "the favourites bar"))
+        self.keyboard("a control of the favourites bar", lambda n: n.getRole() == a.ROLE_PUSH_BUTTON
+                      and self.inside(n, bar))
+        self.tab_until(lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM), "the list again")
+        self.keyboard("the first display's list", lambda n: n.getRole() == a.ROLE_LIST and n.name.endswith("work"))
+
+        # Synchronize the two displays: the conflict's "Include …" box is reached by Tab, Space ticks it.
+        self.key("ctrl+shift+s")
+        self.tab_until(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Use the two displays",
+                       "Use the two displays")
+        self.key("space")
+        self.tab_until(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Compare", "Compare")
+        self.key("space")
+        # The results lie before Compare: the band opened again starts at its first field, Tab goes on to them.
+        self.matching(lambda n: n.getRole() == a.ROLE_CHECK_BOX and n.name == "Include both.txt", "the result rows")
+        self.key("Escape")
+        self.keyboard("the list after the band", lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM))
+        self.key("ctrl+shift+s")
+        self.keyboard("the band's first field", lambda n: n.getRole() == a.ROLE_TEXT)
+        box = self.tab_until(lambda n: n.getRole() == a.ROLE_CHECK_BOX and n.name == "Include both.txt",
+                             "the conflict's box")
+        ticked = box.getState().contains(a.STATE_CHECKED)
+        self.key("space")
+        # (the rows are made again for the change: the box is looked up anew)
+        until(lambda: self.matching(lambda n: n.getRole() == a.ROLE_CHECK_BOX and n.name == "Include both.txt",
+                                    "the box").getState().contains(a.STATE_CHECKED) != ticked, 20, "the box ticked by Space")
+        self.key("Escape")
+        self.keyboard("the list after the band", lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM))
+
+        # Preferences: Tab reaches the section list; Down, Ctrl+Tab and Ctrl+PageDown change the page.
+        self.assertEqual(self.send("run", "prefs").returncode, 0)
+        section = lambda: self.matching(lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.getState().contains(
+            a.STATE_SELECTED) and n.getState().contains(a.STATE_SHOWING) and n.getState().contains(a.STATE_SELECTABLE)
+            and n.getRoleName() == "list item" and n.name, "the chosen section").name
+        self.tab_until(lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM) and (
+            n.name == "Sections" or n.getState().contains(a.STATE_SELECTED)), "the section list")
+        first = section()
+        self.key("Down")
+        until(lambda: section() != first, 20, "Down chose the next section")
+        second = section()
+        self.keyboard("the chosen section as the list's current row", lambda n: n.getRole() == a.ROLE_LIST_ITEM
+                      and n.name == second)
+        self.key("ctrl+Tab")
+        until(lambda: section() not in (first, second), 20, "Ctrl+Tab chose the next section")
+        third = section()
+        self.key("ctrl+Next")
+        until(lambda: section() not in (first, second, third), 20, "Ctrl+PageDown chose the next section")
+        self.key("ctrl+Prior")
+        until(lambda: section() == third, 20, "Ctrl+PageUp chose the section before")
+        self.key("Escape")
+        self.keyboard("the list after Preferences", lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM))
+
+        # Convert pictures: Tab reaches the Turn buttons, Space picks one.
+        self.assertEqual(self.send("select", "photo.png").returncode, 0)
+        self.assertEqual(self.send("run", "convert").returncode, 0)
+        turn = self.tab_until(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "90°", "the 90° button")
+        self.key("space")
+        until(lambda: turn.getState().contains(a.STATE_CHECKED), 20, "90° chosen by Space")
+        self.key("Escape")
+
     # The cards and dialogs that ask: how each opens (a command with the items it needs
     # selected, or keys) and what its title starts with.
     ASKING = (
