@@ -415,7 +415,9 @@ QList<uint> bus_states(const QAccessibleInterface* element, const QAccessible::S
 }
 
 // A row of a tree tells how deep it is nested (its item's `level`, 0 at the
-// top); the row it is nested in is the nearest one before it a level up.
+// top); the row it is nested in is the nearest one before it a level up, and
+// a row at the top is nested in the tree itself (a screen reader counts the
+// level by these steps up).
 int tree_level(const QAccessibleInterface* row) {
   const QObject* item = row->object();
   const QVariant level = item ? item->property("level") : QVariant();
@@ -425,7 +427,8 @@ int tree_level(const QAccessibleInterface* row) {
 QAccessibleInterface* tree_parent_row(QAccessibleInterface* row) {
   const int level = tree_level(row);
   QAccessibleInterface* tree = row->parent();
-  if (level <= 0 || !tree) return nullptr;
+  if (!tree || level < 0) return nullptr;
+  if (level == 0) return tree;
   for (int i = tree->indexOfChild(row); i-- > 0;) {
     QAccessibleInterface* before = tree->child(i);
     if (before && before->role() == QAccessible::TreeItem && !before->state().invisible &&

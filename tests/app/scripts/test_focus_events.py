@@ -154,15 +154,15 @@ class FocusEvents(AccessTest):
         rows = {}
         until(lambda: rows.update({r.name: r for r in (tree.getChildAtIndex(i) for i in range(tree.childCount))
                                    if r is not None}) or {"Home", "work", "This PC"} <= set(rows), 20, "the tree's rows")
-        for name, level, parent, expanded in (("Home", "1", None, True), ("work", "2", "Home", False),
-                                              ("This PC", "1", None, True)):
+        for name, level, parent, expanded in (("Home", "1", "Folders", True), ("work", "2", "Home", False),
+                                              ("This PC", "1", "Folders", True)):
             with self.subTest(row=name):
                 row = rows[name]
                 self.assertEqual(row.getRole(), a.ROLE_TREE_ITEM)
                 self.assertEqual(row.getAttributes(), [f"level:{level}"])
                 ups = [r.getTarget(0).name for r in row.getRelationSet()
                        if r.getRelationType() == a.RELATION_NODE_CHILD_OF]
-                self.assertEqual(ups, [parent] if parent else [])
+                self.assertEqual(ups, [parent])
                 state = row.getState()
                 self.assertTrue(state.contains(a.STATE_EXPANDABLE))
                 self.assertEqual(state.contains(a.STATE_EXPANDED), expanded)
