@@ -224,6 +224,8 @@ class FocusTeller : public QObject {
 
   // The item now told as the focus, or none.
   QQuickItem* told() const { return m_told; }
+  // Whether the event passing now is the one this tells.
+  bool telling() const { return m_telling; }
 
  private:
   void tell() {
@@ -235,11 +237,14 @@ class FocusTeller : public QObject {
     if (!element || !element->isValid() || !element->state().focused || element->state().invisible) return;
     m_told = item;
     QAccessibleEvent event(element, QAccessible::Focus);
+    m_telling = true;
     QAccessible::updateAccessibility(&event);
+    m_telling = false;
   }
 
   QPointer<QQuickItem> m_pending, m_told;
   bool m_queued = false;
+  bool m_telling = false;
 };
 
 // A row taken into the selection or out of it: the list that holds it is
@@ -528,11 +533,28 @@ void pass_on(QAccessibleEvent* event) {
 void on_update(QAccessibleEvent* event) {
   if (!QAccessible::isActive()) return;
   answer_before_the_bridge();
+  // The toolkit's own focus events (an item that took the keyboard) are told
+  // as every other focus is: once, after the turn, if it still has it.
+  if (event->type() == QAccessible::Focus && !FocusTeller::get().telling()) {
+    QAccessibleInterface* element = event->accessibleInterface();
+    if (auto* item = element ? qobject_cast<QQuickItem*>(element->object()) : nullptr) {
+      FocusTeller::get().offer(item);
+      return;
+    }
+  }
   if (event->type() == QAccessible::StateChanged) {
     const QAccessible::State changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
     QAccessibleInterface* element = event->accessibleInterface();
     auto* item = element ? qobject_cast<QQuickItem*>(element->object()) : nullptr;
-    if (item && changed.focused && element->state().focused) FocusTeller::get().offer(item);
+    if (item && changed.focused && element->state().focused) {
+      FocusTeller::get().offer(item);
+      // Only the focus: it is told with the focus event after the turn, if the
+      // element still has it (a panel that holds it a moment while a field
+      // goes is never told).
+      QAccessible::State only_focus;
+      only_focus.focused = true;
+      if (changed == only_focus) return;
+    }
     pass_on(event);
     if (element && changed.selected) send_selection_change(element);
     return;

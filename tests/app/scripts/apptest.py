@@ -448,6 +448,24 @@ class AccessTest(WindowTest):
     def extents(self, node):
         return node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
 
+    def all_matching(self, predicate):
+        """Every node of the program's tree that `predicate` accepts, parents before children
+        (a node gone while the tree is walked is left out)."""
+        found = []
+
+        def walk(n, depth=0):
+            if n is None or depth > 40:
+                return
+            try:
+                if predicate(n):
+                    found.append(n)
+                for i in range(n.childCount):
+                    walk(n.getChildAtIndex(i), depth + 1)
+            except Exception:
+                return
+        walk(self.app)
+        return found
+
     def tab_names(self):
         """The names of the tabs on screen, in the tree's order."""
         a = self.pyatspi

@@ -138,9 +138,8 @@ class FocusEvents(AccessTest):
             until(lambda: self.selected_names() == ["sub"], 20, f"{view}: sub selected")
             # One list of the display reports the keyboard: the one shown.
             lists = self.matching(lambda n: n.getRole() == a.ROLE_LIST and n.name == "work", "the list")
-            focused = []
-            self.collect(self.app, lambda n: n.getRole() == a.ROLE_LIST and n.getState().contains(a.STATE_FOCUSED),
-                         focused)
+            focused = self.all_matching(lambda n: n.getRole() == a.ROLE_LIST
+                                        and n.getState().contains(a.STATE_FOCUSED))
             self.assertEqual(len(focused), 1, f"{view}: lists that report the keyboard: {len(focused)}")
             self.assertTrue(lists.getState().contains(a.STATE_SHOWING))
 
@@ -167,7 +166,7 @@ class FocusEvents(AccessTest):
                 self.assertTrue(state.contains(a.STATE_EXPANDABLE))
                 self.assertEqual(state.contains(a.STATE_EXPANDED), expanded)
         # No label takes the keyboard.
-        labels = self.all_of(lambda n: n.getRole() == a.ROLE_LABEL and n.getState().contains(a.STATE_SHOWING))
+        labels = self.all_matching(lambda n: n.getRole() == a.ROLE_LABEL and n.getState().contains(a.STATE_SHOWING))
         self.assertTrue(labels)
         self.assertEqual([l.name for l in labels if l.getState().contains(a.STATE_FOCUSABLE)], [])
         # The View menu: its toggle rows can be checked, checked or not.
@@ -268,11 +267,11 @@ class FocusEvents(AccessTest):
         frame = self.extents(self.matching(lambda n: n.getRole() == a.ROLE_FRAME, "the window"))
         path = self.extents(self.matching(lambda n: n.getRole() == a.ROLE_PANEL and n.name == "Path", "the path box"))
         tree = self.extents(self.matching(lambda n: n.getRole() == a.ROLE_TREE and n.name == "Folders", "the tree"))
-        until(lambda: any(self.extents(c).x + self.extents(c).width <= path.x for c in self.all_of(
+        until(lambda: any(self.extents(c).x + self.extents(c).width <= path.x for c in self.all_matching(
             lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "work")), 20, "a crumb scrolled out")
-        until(lambda: any(self.extents(r).y < 0 for r in self.all_of(
+        until(lambda: any(self.extents(r).y < 0 for r in self.all_matching(
             lambda n: n.getRole() in (a.ROLE_TREE_ITEM, a.ROLE_TABLE_CELL))), 20, "a tree row above the window")
-        until(lambda: any(self.extents(h).x >= frame.x + frame.width for h in self.all_of(
+        until(lambda: any(self.extents(h).x >= frame.x + frame.width for h in self.all_matching(
             lambda n: n.getRole() in (a.ROLE_COLUMN_HEADER, a.ROLE_TABLE_COLUMN_HEADER, a.ROLE_PUSH_BUTTON)
             and n.name in ("Size", "Type", "Date modified"))), 20, "a column title past the window's edge")
         self.assertGreater(tree.height, 0)
@@ -281,7 +280,7 @@ class FocusEvents(AccessTest):
         # The Synchronize band: some of its options lie past the window's edges.
         self.key("ctrl+shift+s")
         until(lambda: any(self.extents(c).y >= frame.y + frame.height or self.extents(c).x >= frame.x + frame.width
-                          for c in self.all_of(lambda n: n.getRole() == a.ROLE_CHECK_BOX)), 20,
+                          for c in self.all_matching(lambda n: n.getRole() == a.ROLE_CHECK_BOX)), 20,
               "a check box out of the window")
         self.assert_nothing_out_of_sight_showing("the Synchronize band")
         self.key("Escape")
@@ -299,22 +298,6 @@ class FocusEvents(AccessTest):
         # No signal from the program that the screen reader's library finds malformed.
         self.pump(1.0)
         self.assertEqual([w for w in self.bus_warnings if "invalid signature" in w], [])
-
-    def all_of(self, predicate):
-        found = []
-        self.collect(self.app, predicate, found)
-        return found
-
-    def collect(self, node, predicate, out, depth=0):
-        if node is None or depth > 40:
-            return
-        try:
-            if predicate(node):
-                out.append(node)
-            for i in range(node.childCount):
-                self.collect(node.getChildAtIndex(i), predicate, out, depth + 1)
-        except Exception:
-            return
 
 
 if __name__ == "__main__":

@@ -188,22 +188,8 @@ class KeyboardStops(AccessTest):
     def holding(self):
         """The elements that have the keyboard now (a list and its current row, say), deepest last."""
         a = self.pyatspi
-        found = []
-
-        def walk(n, depth=0):
-            if n is None or depth > 40:
-                return
-            try:
-                state = n.getState()
-                if (n.getRole() not in (a.ROLE_FRAME, a.ROLE_APPLICATION) and state.contains(a.STATE_FOCUSED)
-                        and state.contains(a.STATE_SHOWING)):
-                    found.append(n)
-                for i in range(n.childCount):
-                    walk(n.getChildAtIndex(i), depth + 1)
-            except Exception:
-                return
-        walk(self.app)
-        return found
+        return self.all_matching(lambda n: n.getRole() not in (a.ROLE_FRAME, a.ROLE_APPLICATION) and (
+            lambda state: state.contains(a.STATE_FOCUSED) and state.contains(a.STATE_SHOWING))(n.getState()))
 
     def tab_until(self, predicate, what, keys=("Tab",), most=40):
         """Presses the keys (Tab) until an element that has the keyboard is one that
@@ -298,6 +284,55 @@ class KeyboardStops(AccessTest):
         self.key("space")
         until(lambda: turn.getState().contains(a.STATE_CHECKED), 20, "90° chosen by Space")
         self.key("Escape")
+
+    def test_escape_in_the_search_box_a_rename_and_synchronize_tell_what_has_the_keyboard(self):
+        a = self.pyatspi
+        other = self.home.path("home", "other")
+        os.makedirs(other)
+        self.start("--second", other)
+        # Escape in the search box: the keyboard is back in the list, and the favourites bar is never told.
+        self.key("ctrl+e")
+        self.keyboard("the search box", lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Search this folder")
+        mark = len(self.heard)
+        self.type("x")
+        self.key("Escape")
+        self.keyboard("the list after Escape", lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM))
+        told = self.told(mark)
+        self.assertIn(told.role, (a.ROLE_LIST, a.ROLE_LIST_ITEM), told)
+        self.assertEqual([e for e in self.heard[mark:] if e.focus() and e.name == "Favorites bar"], [])
+
+        # F2, a name, Return: the last focus event names the renamed row, which is there.
+        self.type("b")
+        until(lambda: self.selected_names() == ["b.txt"], 20, "b.txt selected")
+        self.key("F2")
+        self.keyboard("the name box", lambda n: n.getRole() == a.ROLE_TEXT)
+        self.key("ctrl+a")
+        self.type("beta.txt")
+        mark = len(self.heard)
+        self.key("Return")
+        until(lambda: os.path.exists(os.path.join(self.work, "beta.txt")), 30, "b.txt renamed")
+        self.keyboard("the renamed row", lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name == "beta.txt")
+        told = self.told(mark)
+        self.assertEqual((told.role, told.name, told.gone), (a.ROLE_LIST_ITEM, "beta.txt", False))
+
+        # Synchronize the two displays: the keyboard and the last focus event are on a control, not the band's panel.
+        self.key("ctrl+shift+s")
+        band = self.keyboard("the band's first field", lambda n: n.getRole() == a.ROLE_TEXT)
+        for button in ("Use the two displays", "Compare"):
+            self.matching(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == button
+                          and n.getState().contains(a.STATE_ENABLED), button).queryAction().doAction(0)
+        go = self.matching(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Synchronize"
+                           and n.getState().contains(a.STATE_ENABLED) and self.extents(n).width > 0
+                           and not n.getState().contains(a.STATE_CHECKABLE), "the Synchronize button")
+        mark = len(self.heard)
+        go.queryAction().doAction(0)
+        until(lambda: os.path.exists(os.path.join(other, "a.txt")), 30, "the files copied to the right")
+        held = self.keyboard("a control after Synchronize", lambda n: n.getRole() != a.ROLE_PANEL)
+        told = self.told(mark)
+        if told is not None:
+            self.assertNotEqual(told.role, a.ROLE_PANEL, told)
+        self.assertNotEqual(held.getRole(), a.ROLE_PANEL)
+        del band
 
     # The cards and dialogs that ask: how each opens (a command with the items it needs
     # selected, or keys) and what its title starts with.
