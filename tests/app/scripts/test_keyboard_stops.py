@@ -334,6 +334,26 @@ class KeyboardStops(AccessTest):
         self.assertNotEqual(held.getRole(), a.ROLE_PANEL)
         del band
 
+    def test_after_convert_pictures_the_ring_is_on_the_new_picture(self):
+        """The new picture is selected and is the current row (the one the keys act on),
+        and a screen reader is told so."""
+        import subprocess
+        a = self.pyatspi
+        subprocess.run(["convert", "-size", "64x48", "xc:red", os.path.join(self.work, "photo.png")], check=True)
+        self.start()
+        self.key("End")
+        self.row_with_keyboard("photo.png", "the picture's row")
+        self.assertEqual(self.send("run", "convert").returncode, 0)
+        self.tab_until(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Convert", "the Convert button")
+        mark = len(self.heard)
+        self.key("space")
+        until(lambda: os.path.exists(os.path.join(self.work, "photo.jpg")), 30, "the picture converted")
+        until(lambda: self.selected_names() == ["photo.jpg"], 20, "the new picture selected")
+        self.row_with_keyboard("photo.jpg", "the new picture's row")
+        told = self.heard_event(lambda e: e.focus() and e.role == a.ROLE_LIST_ITEM and e.name == "photo.jpg",
+                                "the new picture told as the focus", 30, mark)
+        self.assertFalse(told.gone)
+
     # The cards and dialogs that ask: how each opens (a command with the items it needs
     # selected, or keys) and what its title starts with.
     ASKING = (
