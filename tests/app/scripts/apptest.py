@@ -448,6 +448,30 @@ class AccessTest(WindowTest):
     def extents(self, node):
         return node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
 
+    def holding(self):
+        """The elements that have the keyboard now (a list and its current row, say), deepest last."""
+        a = self.pyatspi
+        return self.all_matching(lambda n: n.getRole() not in (a.ROLE_FRAME, a.ROLE_APPLICATION) and (
+            lambda state: state.contains(a.STATE_FOCUSED) and state.contains(a.STATE_SHOWING))(n.getState()))
+
+    def tab_until(self, predicate, what, keys=("Tab",), most=40):
+        """Presses the keys (Tab) until an element that has the keyboard is one that
+        `predicate` accepts, and returns it; each press waits for the keyboard to move first."""
+        def place(n):
+            e = self.extents(n)
+            return (n.getRole(), n.name, e.x, e.y)
+        held = until(self.holding, 30, "the keyboard somewhere")
+        for _ in range(most):
+            for n in held:
+                if predicate(n):
+                    return n
+            was = [place(n) for n in held]
+            for k in keys:
+                self.x.xdotool("key", "--delay", "60", k)
+            held = until(lambda: (lambda now: now if now and [place(n) for n in now] != was else None)(self.holding()),
+                         30, f"the keyboard moved on from {was} towards {what}")
+        self.fail(f"{' '.join(keys)} never reached {what}")
+
     def all_matching(self, predicate):
         """Every node of the program's tree that `predicate` accepts, parents before children
         (a node gone while the tree is walked is left out)."""

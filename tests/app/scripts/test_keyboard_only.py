@@ -454,6 +454,80 @@ class KeyboardOnly(AccessTest):
         until(lambda: self.read(os.path.join(self.other, "renamed.txt")) == "the new one", 60, "the folders synchronized")
         self.home.stop(proc)
 
+    def test_batch_rename_permanent_delete_preferences_and_convert_from_the_keyboard(self):
+        a = self.pyatspi
+        for name in ("b.txt", "c.txt"):
+            self.write(os.path.join(self.work, name), name)
+        proc = self.home.start_ready(self.work, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.x.xdotool("mousemove", "1395", "895")
+        listed = lambda name: lambda n: n.getRole() == a.ROLE_LIST and n.name == name
+        row = lambda name: lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name == name
+        button = lambda name: lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == name
+        self.keyboard("the file list", listed("work"))
+
+        # Batch rename: b.txt and c.txt, F2, *.txt to *.md, Rename.
+        self.type("b")
+        self.keyboard("b.txt", row("b.txt"))
+        self.key("shift+Down")
+        until(lambda: sorted(p.rsplit("\\", 1)[-1] for p in self.send("selected").stdout.split("\n") if p.strip())
+              == ["b.txt", "c.txt"], 20, "b.txt and c.txt selected")
+        self.key("F2")
+        self.keyboard("the old name", lambda n: n.getRole() == a.ROLE_TEXT and n.name.startswith("Old name"))
+        self.key("ctrl+a")
+        self.type("*.txt")
+        self.key("Tab")
+        self.keyboard("the new name", lambda n: n.getRole() == a.ROLE_TEXT and n.name.startswith("New name"))
+        self.key("ctrl+a")
+        self.type("*.md")
+        self.tab_to("Rename", button("Rename"))
+        self.key("Return")
+        until(lambda: all(os.path.exists(os.path.join(self.work, n)) for n in ("b.md", "c.md")), 60, "renamed to .md")
+        self.keyboard("the list after the rename", listed("work"))
+
+        # Permanent delete: Shift+Delete on b.md, Return on the card's Delete button.
+        self.key("Home")
+        self.type("b")
+        self.keyboard("b.md", row("b.md"))
+        self.key("shift+Delete")
+        self.keyboard("the card's Delete button", lambda n: n.getRole() == a.ROLE_PUSH_BUTTON)
+        self.key("Return")
+        until(lambda: not os.path.exists(os.path.join(self.work, "b.md")), 60, "b.md deleted")
+        self.keyboard("a row after the delete", lambda n: n.getRole() == a.ROLE_LIST_ITEM)
+
+        # Preferences from the palette; Ctrl+Tab goes from page to page; Escape closes it.
+        self.key("ctrl+shift+p")
+        self.keyboard("the palette's field", lambda n: n.getRole() == a.ROLE_TEXT)
+        self.type("Preferences")
+        self.matching(lambda n: n.name == "Preferences" and n.getRole() != a.ROLE_TEXT
+                      and n.getState().contains(a.STATE_SHOWING), "the palette's row")
+        self.key("Return")
+        chosen = lambda: self.matching(lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.getState().contains(
+            a.STATE_SELECTED) and n.getState().contains(a.STATE_SHOWING) and n.getRole() == a.ROLE_LIST_ITEM
+            and self.matching(lambda l: l.getRole() == a.ROLE_LIST and l.name == "Sections", "the sections") is not None,
+            "the chosen section").name
+        self.keyboard("the settings search", lambda n: n.getRole() == a.ROLE_TEXT)
+        first = chosen()
+        self.key("ctrl+Tab")
+        until(lambda: chosen() != first, 20, "the next page")
+        self.key("Escape")
+        self.keyboard("the list after Preferences", listed("work"))
+
+        # Convert pictures from the item menu; the new picture is the current row.
+        self.key("End")
+        self.keyboard("photo.png", row("photo.png"))
+        self.key("shift+F10")
+        self.first_lit_row()
+        self.down_to("Convert pictures…")
+        self.key("Return")
+        self.keyboard("a control of the dialog", lambda n: n.getRole() != a.ROLE_LIST_ITEM)
+        self.tab_to("Convert", button("Convert"))
+        self.key("Return")
+        until(lambda: os.path.exists(os.path.join(self.work, "photo.jpg")), 60, "the picture converted")
+        self.keyboard("the new picture's row", row("photo.jpg"))
+        self.home.stop(proc)
+
 
 if __name__ == "__main__":
     main_on_a_private_bus()

@@ -185,29 +185,6 @@ class KeyboardStops(AccessTest):
         self.key("ctrl+e")
         self.keyboard("the search box from the tree", search)
 
-    def holding(self):
-        """The elements that have the keyboard now (a list and its current row, say), deepest last."""
-        a = self.pyatspi
-        return self.all_matching(lambda n: n.getRole() not in (a.ROLE_FRAME, a.ROLE_APPLICATION) and (
-            lambda state: state.contains(a.STATE_FOCUSED) and state.contains(a.STATE_SHOWING))(n.getState()))
-
-    def tab_until(self, predicate, what, keys=("Tab",), most=40):
-        """Presses the keys (Tab) until an element that has the keyboard is one that
-        `predicate` accepts, and returns it; each press waits for the keyboard to move first."""
-        def place(n):
-            e = self.extents(n)
-            return (n.getRole(), n.name, e.x, e.y)
-        held = until(self.holding, 30, "the keyboard somewhere")
-        for _ in range(most):
-            for n in held:
-                if predicate(n):
-                    return n
-            was = [place(n) for n in held]
-            self.key(*keys)
-            held = until(lambda: (lambda now: now if now and [place(n) for n in now] != was else None)(self.holding()),
-                         30, f"the keyboard moved on from {was} towards {what}")
-        self.fail(f"{' '.join(keys)} never reached {what}")
-
     def test_tab_reaches_the_sync_results_the_preference_sections_the_turn_buttons_and_the_bar(self):
         import subprocess
         a = self.pyatspi
