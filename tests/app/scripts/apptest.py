@@ -493,20 +493,8 @@ class AccessTest(WindowTest):
     def tab_names(self):
         """The names of the tabs on screen, in the tree's order."""
         a = self.pyatspi
-        found = []
-
-        def walk(n, depth=0):
-            if n is None or depth > 40:
-                return
-            try:
-                if n.getRole() == a.ROLE_PAGE_TAB and n.getState().contains(a.STATE_SHOWING):
-                    found.append(n.name)
-                for i in range(n.childCount):
-                    walk(n.getChildAtIndex(i), depth + 1)
-            except Exception:
-                return
-        walk(self.app)
-        return found
+        return [n.name for n in self.all_matching(lambda n: n.getRole() == a.ROLE_PAGE_TAB
+                                                  and n.getState().contains(a.STATE_SHOWING))]
 
     def list_rows(self, names, right_of=250):
         """The names (among `names`) of the file list's rows shown right of x `right_of`, top to bottom: the

@@ -336,11 +336,10 @@ class KeyboardOnly(AccessTest):
         self.matching(lambda n: (n.name or "").endswith("isn't a Orvanel backup."), "the refusal", 60)
         self.home.stop(proc)
 
-    def test_the_everyday_tasks_from_the_keyboard(self):
-        """Browse, the tree, rename, delete and undo, an archive made, find and sync."""
+    def start_on_work(self):
+        """The program on work, the pointer parked outside the window, the list with the keyboard; with
+        the tests for a list and a row by name."""
         a = self.pyatspi
-        os.makedirs(os.path.join(self.work, "sub"))
-        self.write(os.path.join(self.work, "sub", "deep.txt"), "deep down")
         proc = self.home.start_ready(self.work, env=self.env)
         self.find_app()
         self.focus_main_window()
@@ -348,6 +347,14 @@ class KeyboardOnly(AccessTest):
         listed = lambda name: lambda n: n.getRole() == a.ROLE_LIST and n.name == name
         row = lambda name: lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name == name
         self.keyboard("the file list", listed("work"))
+        return proc, listed, row
+
+    def test_the_everyday_tasks_from_the_keyboard(self):
+        """Browse, the tree, rename, delete and undo, an archive made, find and sync."""
+        a = self.pyatspi
+        os.makedirs(os.path.join(self.work, "sub"))
+        self.write(os.path.join(self.work, "sub", "deep.txt"), "deep down")
+        proc, listed, row = self.start_on_work()
 
         # Into a folder and back; Tab to the tree, whose current row has the keyboard, and back.
         self.type("s")
@@ -458,14 +465,8 @@ class KeyboardOnly(AccessTest):
         a = self.pyatspi
         for name in ("b.txt", "c.txt"):
             self.write(os.path.join(self.work, name), name)
-        proc = self.home.start_ready(self.work, env=self.env)
-        self.find_app()
-        self.focus_main_window()
-        self.x.xdotool("mousemove", "1395", "895")
-        listed = lambda name: lambda n: n.getRole() == a.ROLE_LIST and n.name == name
-        row = lambda name: lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name == name
+        proc, listed, row = self.start_on_work()
         button = lambda name: lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == name
-        self.keyboard("the file list", listed("work"))
 
         # Batch rename: b.txt and c.txt, F2, *.txt to *.md, Rename.
         self.type("b")
