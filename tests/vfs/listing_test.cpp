@@ -8,6 +8,7 @@
 #include <map>
 
 #include "core/path.h"
+#include "core/unicode.h"
 #include "support/odd_names.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
@@ -277,14 +278,18 @@ TEST(Volumes, RootSpaceAndQueueKey) {
   EXPECT_FALSE(volume_path_of("Q:\\nothing"));
   EXPECT_FALSE(free_space("Q:\\nothing"));
   EXPECT_EQ(disk_queue_key("Q:\\nothing"), "");
+  // A drive's disk, or the volume path in capitals (where the folder lies on a
+  // volume mounted in a folder, /tmp as a tmpfs say, that path is the folder's).
   std::string key = disk_queue_key(dir.win());
-  EXPECT_TRUE(key.starts_with("disk:") || key == *root) << key;
+  EXPECT_TRUE(key.starts_with("disk:") || key == core::to_upper_full(*root)) << key;
 }
 
 TEST(Volumes, QueueKeyOfAVolumeOnSeveralDisksIsTheFirstDisk) {
   // A drive whose device is missing falls back to the volume path in capitals.
   sys::set_drives_for_testing({{'C', "/", "/dev/does-not-exist", "ext4"}});
-  EXPECT_EQ(disk_queue_key("c:\\tmp"), volume_path_of("c:\\tmp").value_or("?"));
+  EXPECT_EQ(disk_queue_key("c:\\"), "C:\\");
+  // /tmp may be a volume of its own (a tmpfs), mounted in a folder of the drive.
+  EXPECT_EQ(disk_queue_key("c:\\tmp"), core::to_upper_full(volume_path_of("c:\\tmp").value_or("?")));
   sys::set_drives_for_testing({});
 }
 
