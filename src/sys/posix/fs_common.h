@@ -95,9 +95,9 @@ std::vector<std::string> host_mount_points();
 // The data of the open file `in` into `out`, up to the `size` read at the
 // start: a clone where the file system on `device` offers one, else
 // in-kernel copies in large steps, else reads and writes; a file with holes
-// keeps them. Failures name
-// `shown`; `progress` (when given) may stop it.
-Status copy_file_data(int in, int out, uint64_t size, uint64_t device, const std::string& shown,
+// (fewer than `blocks`, its 512-byte blocks as read with the size, than the
+// size needs) keeps them. Failures name `shown`; `progress` (when given) may stop it.
+Status copy_file_data(int in, int out, uint64_t size, uint64_t blocks, uint64_t device, const std::string& shown,
                       const CopyProgressFn& progress);
 
 }  // namespace orv::sys::detail
