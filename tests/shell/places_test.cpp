@@ -9,6 +9,7 @@
 #include "sys/drive_info.h"
 #include "sys/paths.h"
 
+#include "sys/test_hooks.h"
 namespace orv::shell {
 namespace {
 

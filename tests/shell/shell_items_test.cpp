@@ -10,6 +10,7 @@
 #include "sys/com.h"
 #include "sys/elevation.h"
 #include "sys/faults.h"
+#include "sys/test_hooks.h"
 
 namespace orv::shell {
 namespace {

@@ -12,6 +12,7 @@
 #include "sys/faults.h"
 #include "sys/paths.h"
 #include "sys/registry.h"
+#include "sys/test_hooks.h"
 
 namespace orv::shell {
 namespace {

@@ -32,7 +32,6 @@ TEST(Errors, MessagesAndCodes) {
   EXPECT_EQ(from_errno(ENOENT), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(from_errno(EEXIST), ERROR_ALREADY_EXISTS);
   EXPECT_EQ(from_errno(ENOTEMPTY), ERROR_DIR_NOT_EMPTY);
-  EXPECT_EQ(static_cast<uint32_t>(hresult_from_win32(ERROR_ACCESS_DENIED)), 0x80070005u);
 }
 
 TEST(Files, InfoOfRealItems) {

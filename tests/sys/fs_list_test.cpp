@@ -364,7 +364,7 @@ TEST(Watch, StopWinsOverWaitingChanges) {
   EXPECT_EQ(wait_for_changes(*h, *stop), WaitResult::Changes);
   dir.write("b", "");
   stop->set();
-  EXPECT_TRUE(stop->is_set());
+  EXPECT_TRUE(stop->wait_for(std::chrono::milliseconds(0)));
   EXPECT_EQ(wait_for_changes(*h, *stop), WaitResult::Stopped);
 }
 

@@ -1,3 +1,4 @@
+#include "sys/test_hooks.h"
 #include "vfs/listing.h"
 
 #include <gtest/gtest.h>

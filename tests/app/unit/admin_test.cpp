@@ -28,6 +28,7 @@
 #include "sys/handoff_file.h"
 #include "sys/process.h"
 #include "ui/record_model.h"
+#include "sys/test_hooks.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 

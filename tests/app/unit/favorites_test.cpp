@@ -40,6 +40,7 @@
 #include "support/temp_dir.h"
 #include "sys/paths.h"
 #include "ui/placement.h"
+#include "sys/test_hooks.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
 #include "ui/shared_globals.h"

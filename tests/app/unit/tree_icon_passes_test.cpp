@@ -18,6 +18,7 @@
 #include "support/temp_dir.h"
 #include "sys/paths.h"
 #include "ui/record_model.h"
+#include "sys/test_hooks.h"
 #include "ui/records_gen.h"
 #include "ui/surfaces_gen.h"
 

@@ -28,6 +28,7 @@
 #include "support/temp_dir.h"
 #include "sys/paths.h"
 #include "ui/display_models.h"
+#include "sys/test_hooks.h"
 #include "ui/objects_gen.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"

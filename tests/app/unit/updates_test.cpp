@@ -32,6 +32,7 @@
 #include "support/temp_dir.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
+#include "sys/test_hooks.h"
 
 namespace orv::app {
 namespace {

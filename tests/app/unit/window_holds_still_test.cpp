@@ -21,6 +21,7 @@
 #include "support/temp_dir.h"
 #include "sys/elevation.h"
 #include "ui/shared_globals.h"
+#include "sys/test_hooks.h"
 #include "ui/surfaces_gen.h"
 
 namespace orv::app {
