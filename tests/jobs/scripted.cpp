@@ -1,3 +1,4 @@
+#include "jobs/test_hooks.h"
 #include "scripted.h"
 
 #include <chrono>
