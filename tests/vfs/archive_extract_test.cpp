@@ -15,6 +15,7 @@
 #include "vfs/archive_list.h"
 #include "vfs/archive_create.h"
 #include "vfs/archive_kind.h"
+#include "vfs/test_hooks.h"
 
 namespace orv::vfs {
 
