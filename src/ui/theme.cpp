@@ -1,3 +1,4 @@
+#include "ui/test_hooks.h"
 #include "ui/theme.h"
 #include <algorithm>
 #include <cmath>

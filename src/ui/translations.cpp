@@ -1,3 +1,4 @@
+#include "ui/test_hooks.h"
 #include "ui/translations.h"
 #include <QCoreApplication>
 #include <QLibraryInfo>
