@@ -35,6 +35,7 @@
 #include "app/window/window.h"
 #include "app/window_features.h"
 #include "shell/web.h"
+#include "shell/test_hooks.h"
 #include "store/store.h"
 #include "sys/paths.h"
 #include "ui/shared_globals.h"

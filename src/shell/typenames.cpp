@@ -1,3 +1,4 @@
+#include "shell/test_hooks.h"
 #include "shell/typenames.h"
 
 #include <QtCore/QLocale>

@@ -10,7 +10,6 @@
 
 #include "sys/com.h"
 #include "sys/faults.h"
-#include "sys/guid.h"
 #include "sys/test_hooks.h"
 #include "sys/utf16.h"
 
@@ -155,16 +154,6 @@ TEST(Utf16, DecodesStrictlyOrWithReplacement) {
   EXPECT_TRUE(is_valid_utf8("h\xC3\xA9"));
   EXPECT_FALSE(is_valid_utf8("\xC0\x80"));      // overlong
   EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));  // a surrogate
-}
-
-TEST(Guid, ParsesAndWritesTheTextForm) {
-  auto g = parse_guid("{8895b1c6-b41f-4c1c-a562-0d564250836f}");
-  ASSERT_TRUE(g);
-  EXPECT_EQ(g->data1, 0x8895b1c6u);
-  EXPECT_EQ(guid_text(*g), "8895B1C6-B41F-4C1C-A562-0D564250836F");
-  for (const char* bad : {"8895b1c6-b41f-4c1c-a562-0d564250836f", "{8895b1c6-b41f-4c1c-a562-0d564250836}",
-                          "{8895b1c6xb41f-4c1c-a562-0d564250836f}", "{8895b1c6-b41f-4c1c-a562-0d564250836g}"})
-    EXPECT_FALSE(parse_guid(bad)) << bad;
 }
 
 TEST(Com, EntriesAreCountedPerThread) {

@@ -25,6 +25,7 @@
 #include "shell/dialogs.h"
 #include "shell/local_time.h"
 #include "store/jobs.h"
+#include "shell/test_hooks.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
 #include "ui/record_model.h"

@@ -26,6 +26,7 @@
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
 #include "shell/web.h"
+#include "shell/test_hooks.h"
 #include "support/desktop_session.h"
 #include "sys/elevation.h"
 #include "sys/paths.h"

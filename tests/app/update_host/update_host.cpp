@@ -12,6 +12,7 @@
 #include "app/updates/update_check.h"
 #include "app/updates/updates.h"
 #include "shell/web.h"
+#include "shell/test_hooks.h"
 
 namespace {
 
