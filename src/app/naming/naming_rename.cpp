@@ -37,6 +37,7 @@
 #include "shell/dialogs.h"
 #include "shell/file_device.h"
 #include "store/store.h"
+#include "shell/propstore.h"
 #include "sys/fs_file.h"
 #include "sys/desktop_apps.h"
 #include "sys/host_names.h"
@@ -97,9 +98,11 @@ core::RenameSpec read_spec_from_dialog(ui::RenameState* s, core::CaseChange case
   return spec;
 }
 
-// What the Codes' picture codes read; other details have no reader here.
+// What the Codes' picture, song and document codes read: the item's
+// properties, and the size of a picture whose properties don't hold it.
 std::map<std::string, std::string> read_details(std::string_view path) {
-  std::map<std::string, std::string> out;
+  std::map<std::string, std::string> out = shell::read_rename_metadata(path);
+  if (out.contains("width") && out.contains("height")) return out;
   shell::FileDevice file(shell::FileDevice::at(path));
   if (!file.open(QIODevice::ReadOnly)) return out;
   QImageReader reader(&file, shell::picture_format_of(path));
