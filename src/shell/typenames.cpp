@@ -1,4 +1,3 @@
-#include "shell/test_hooks.h"
 #include "shell/typenames.h"
 
 #include <QtCore/QLocale>
@@ -10,6 +9,7 @@
 
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "shell/test_hooks.h"
 #include "sys/registry.h"
 
 namespace orv::shell {

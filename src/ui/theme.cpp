@@ -1,8 +1,8 @@
-#include "ui/test_hooks.h"
 #include "ui/theme.h"
 #include <algorithm>
 #include <cmath>
 #include "ui/color_scheme.h"
+#include "ui/test_hooks.h"
 
 namespace orv::ui {
 

@@ -1,4 +1,3 @@
-#include "jobs/test_hooks.h"
 #include "scripted.h"
 
 #include <chrono>
@@ -6,6 +5,7 @@
 
 #include "jobs/job_json.h"
 #include "jobs/kinds.h"
+#include "jobs/test_hooks.h"
 
 namespace orv::jobs::test {
 

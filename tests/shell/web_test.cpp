@@ -1,4 +1,3 @@
-#include "shell/test_hooks.h"
 #include "shell/web.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "shell/test_hooks.h"
 #include "support/desktop_session.h"
 #include "i18n/translate.h"
 #include "support/temp_dir.h"

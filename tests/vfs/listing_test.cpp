@@ -1,4 +1,3 @@
-#include "sys/test_hooks.h"
 #include "vfs/listing.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 #include "sys/fs_list.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
+#include "sys/test_hooks.h"
 
 namespace orv::vfs {
 namespace {
