@@ -204,7 +204,7 @@ TEST_F(Pictures, ForgettingAFolderOverlays) {
   const std::vector<std::pair<std::string, bool>> keys = {
       {"16|false|" + core::path_key("C:\\Data\\a.txt") + "|ov", true},
       {"256|true|" + core::path_key("C:\\Data\\Sub\\b.txt") + "|ov", true},
-      {"16|false|" + core::path_key("C:\\Database\\c.txt") + "|ov", true},
+      {"16|false|" + core::path_key("C:\\Database\\c.txt") + "|ov", false},  // not inside C:\Data
       {"16|false|" + core::path_key("C:\\Data\\a.txt"), false},
       {"16|false|" + core::path_key("C:\\Other\\d.txt") + "|ov", false},
   };
