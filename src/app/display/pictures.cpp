@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "app/base/prefs.h"
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "core/path.h"
 #include "shell/icons.h"

@@ -12,6 +12,7 @@
 #include <stop_token>
 
 #include "app/base/settings.h"
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/window/display_rows.h"
 #include "app/naming/inline_rename_check.h"
@@ -36,8 +37,8 @@
 #include "shell/clipboard.h"
 #include "shell/dialogs.h"
 #include "shell/file_device.h"
-#include "store/store.h"
 #include "shell/propstore.h"
+#include "store/store.h"
 #include "sys/fs_file.h"
 #include "sys/desktop_apps.h"
 #include "sys/host_names.h"

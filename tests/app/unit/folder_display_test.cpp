@@ -16,12 +16,14 @@
 #include "app/base/collections.h"
 #include "app/base/labels.h"
 #include "app/base/notices.h"
+#include "app/base/test_hooks.h"
+#include "app/display/pictures.h"
 #include "app/startup.h"
 #include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
-#include "app/window/display_rows.h"
-#include "app/window/display_rows.h"
 #include "app/window/commands.h"
+#include "app/window/display_rows.h"
+#include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
 #include "app/display/navigation.h"
 #include "app/display/row_actions.h"
@@ -29,9 +31,9 @@
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "core/format.h"
+#include "core/path.h"
 #include "store/labels.h"
 #include "store/maintenance.h"
-#include "core/path.h"
 #include "store/store.h"
 #include "sys/faults.h"
 #include "support/temp_dir.h"
@@ -241,8 +243,6 @@ TEST_F(FolderDisplay, GroupHeadingsCollapseAndFoldersOpenInPlace) {
   EXPECT_FALSE(tab->collapsed_groups.contains(label));
 }
 
-TEST_F(FolderDisplay, AccessDeniedOffersTryAgainWhichReadsAgain) {
-  dir_.write("locked/inside.txt", "x");
 // F5 asks again for the overlay pictures of the folder's items (another
 // program may have changed what they show), never for those of a folder
 // whose name only begins the same.
@@ -265,6 +265,8 @@ TEST_F(FolderDisplay, RefreshAsksAgainForTheOverlaysOfItsItems) {
   ASSERT_TRUE(listed(*w));
 }
 
+TEST_F(FolderDisplay, AccessDeniedOffersTryAgainWhichReadsAgain) {
+  dir_.write("locked/inside.txt", "x");
   WindowRef w;
   {
     sys::ScopedFault denied({.op = "list", .path_prefix = dir_.win_path("locked")});

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "app/base/collections.h"
+#include "app/base/test_hooks.h"
 #include "app/display/listing.h"
 #include "app/tab/rows.h"
 #include "app/tab/tab_view.h"

@@ -12,6 +12,7 @@
 
 #include "app/base/job_engine.h"
 #include "app/base/settings.h"
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/naming/naming_window.h"
@@ -19,9 +20,9 @@
 #include "app/tree/tree.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
-#include "store/jobs.h"
 #include "shell/local_time.h"
 #include "shell/propstore.h"
+#include "store/jobs.h"
 #include "store/saved.h"
 #include "store/store.h"
 #include "support/error_output.h"
@@ -275,7 +276,6 @@ TEST_F(NamingWindow, BatchRenameAppliesAndUndoesItsOwnRename) {
   emit s->accept(0);
 }
 
-// Left empty, Old name is the whole name, as its placeholder "*" says: a "*"
 // The Codes of a picture read the item's own properties: the camera, the day
 // it was taken, the picture's size; a code the item has no value for (a song's
 // artist, a drawing's camera) is empty.
@@ -315,6 +315,7 @@ TEST_F(NamingWindow, TheCodesReadTheItemsProperties) {
   emit s->accept(0);
 }
 
+// Left empty, Old name is the whole name, as its placeholder "*" says: a "*"
 // in New name puts the name back, every row is to rename, and Rename renames.
 TEST_F(NamingWindow, AnEmptyOldNameIsTheWholeName) {
   for (const char* f : {"a.jpg", "b.jpg", "notes.txt"}) dir_.write(f, "x");

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 
+#include "app/base/test_hooks.h"
 #include "app/display/pictures.h"
 #include "app/base/prefs.h"
 #include "app/base/ui_thread.h"

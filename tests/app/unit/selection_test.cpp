@@ -7,13 +7,14 @@
 
 #include <map>
 
+#include "app/base/test_hooks.h"
 #include "app/tab/rows.h"
 #include "app/tab/selection.h"
 #include "core/path.h"
 #include "support/temp_dir.h"
 #include "ui/display_models.h"
-
 #include "ui/test_hooks.h"
+
 namespace orv::app {
 namespace {
 

@@ -16,6 +16,7 @@
 #include "app/base/notices.h"
 #include "app/base/prefs.h"
 #include "app/base/settings.h"
+#include "app/base/test_hooks.h"
 #include "app/base/version.h"
 #include "app/unit/window_fixture.h"
 #include "app/update_cleanup.h"
@@ -25,15 +26,15 @@
 #include "app/window/commands.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
-#include "shell/web.h"
 #include "shell/test_hooks.h"
+#include "shell/web.h"
 #include "support/desktop_session.h"
 #include "sys/elevation.h"
 #include "sys/paths.h"
 #include "support/temp_dir.h"
+#include "sys/test_hooks.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
-#include "sys/test_hooks.h"
 
 namespace orv::app {
 namespace {
