@@ -13,7 +13,20 @@ namespace orv::sys {
 
 struct DriveMount;
 struct Elevation;
+struct FaultRule;
 class LocalSocket;
+
+// Installs a fault rule (sys/faults.h) for its lifetime.
+class ScopedFault {
+ public:
+  explicit ScopedFault(FaultRule rule);
+  ~ScopedFault();
+  ScopedFault(const ScopedFault&) = delete;
+  ScopedFault& operator=(const ScopedFault&) = delete;
+
+ private:
+  int id_;
+};
 
 // Replaces the drive table. An empty list restores the real one.
 void set_drives_for_testing(std::vector<DriveMount> table);

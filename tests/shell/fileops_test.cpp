@@ -17,6 +17,7 @@
 #include "sys/faults.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
+#include "sys/test_hooks.h"
 #include "sys/trash.h"
 
 namespace orv::shell {

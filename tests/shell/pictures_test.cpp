@@ -19,6 +19,7 @@
 
 #include "support/temp_dir.h"
 #include "sys/faults.h"
+#include "sys/test_hooks.h"
 
 namespace orv::shell {
 namespace {

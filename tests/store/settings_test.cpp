@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "store/settings.h"
+#include "store/test_hooks.h"
 #include "test_util.h"
 
 namespace orv::store {

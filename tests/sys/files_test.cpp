@@ -19,6 +19,7 @@
 #include "sys/fs_file.h"
 #include "sys/fs_walk.h"
 #include "sys/host_files.h"
+#include "sys/test_hooks.h"
 
 namespace orv::sys {
 namespace {

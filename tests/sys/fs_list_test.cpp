@@ -30,6 +30,7 @@
 #include "sys/fs_watch.h"
 #include "sys/item_settings.h"
 #include "sys/paths.h"
+#include "sys/test_hooks.h"
 
 namespace orv::sys {
 namespace {

@@ -11,6 +11,7 @@
 #include "support/temp_dir.h"
 #include "sys/faults.h"
 #include "sys/files.h"
+#include "sys/test_hooks.h"
 #include "tools.h"
 #include "vfs/archive_list.h"
 #include "vfs/archive_create.h"

@@ -37,6 +37,7 @@
 #include "store/store.h"
 #include "sys/faults.h"
 #include "support/temp_dir.h"
+#include "sys/test_hooks.h"
 #include "ui/display_models.h"
 #include "ui/objects_gen.h"
 #include "ui/surfaces_gen.h"

@@ -26,6 +26,7 @@
 #include "support/fake_peers.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
+#include "sys/test_hooks.h"
 #include "vfs/places.h"
 
 namespace orv::app {
