@@ -149,6 +149,13 @@ def catalog_texts(tag, msgid):
     return {msgid} | {v for (_, m), v in _catalog(tag).items() if m == msgid and v}
 
 
+def cell_of(description, heading):
+    """The value a list row's description gives under a column's heading
+    ("Date modified: Today, 20:51, Type: folder, Size: 0 KB."), or None."""
+    m = re.search(r"(?:^|, )" + re.escape(heading) + r": (.*?)(?=, [^,:]+: |\.?$)", description or "")
+    return m.group(1) if m else None
+
+
 def colour_share(png, x, y, width, height, colour):
     """The share of the pixels of the box at (x, y) that are `colour` (RRGGBB), read by ImageMagick."""
     need("convert")

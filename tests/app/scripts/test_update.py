@@ -206,7 +206,7 @@ class UpdateWindowTest(AccessTest):
     def notice_titled(self, title, timeout=60):
         """The notice bar whose title is `title` (its name is the title, ". ", the message)."""
         try:
-            return until(lambda: self.shown(lambda n: n.getRole() == self.pyatspi.ROLE_PANEL
+            return until(lambda: self.shown(lambda n: n.getRole() == self.pyatspi.ROLE_NOTIFICATION
                                             and (n.name or "").startswith(title + ". ")), timeout)
         except AssertionError:
             raise AssertionError(f"no notice {title!r} within {timeout}s; shown: {self.shown_texts()}") from None
