@@ -1,7 +1,7 @@
 // What the tests of jobs and of the libraries above call that the program
 // itself never does: the one surface of the library that tests alone use
-// (scripts/unused-functions takes what is declared here for test hooks). No
-// other file of the library includes it.
+// (scripts/unused-functions takes what is declared here for test hooks). It
+// includes only the clock and the job specs, neither of which includes it.
 #pragma once
 #include <atomic>
 #include <condition_variable>
