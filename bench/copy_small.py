@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """50,000 files of 4 KiB (50 folders of 1,000) copied by a copy job and by
 `cp -r` on the same disk (bench/copies.py says how they are timed). Target:
-within 1.25× the time of cp (80% of its throughput).
+within 1.1× the time of cp.
 Checked before the figure: both copies of the last turn hold the same
 files with the same bytes as the source."""
 import os
@@ -21,4 +21,4 @@ with Bench("copy_small") as b:
     want = tree_digest(src)
     b.check_equal(tree_digest(by_job / "src"), want, "the job's copy holds the same files")
     b.check_equal(tree_digest(by_cp / "src"), want, "cp's copy holds the same files")
-    b.figure("50,000 files of 4 KiB", t["copy job"], t["cp -r"], per=n, target=1.25)
+    b.figure("50,000 files of 4 KiB", t["copy job"], t["cp -r"], per=n, target=1.1)

@@ -102,25 +102,39 @@ std::vector<MadeItem> read_made_tree(const std::string& top, size_t& budget, uin
   out.push_back(std::move(*first));
   if (!out.front().folder || budget == 0) return out;
   --budget;
+  // The items below as each folder's listing describes them: one metadata
+  // read per item, by its name in its folder (what read_made_item gives,
+  // without the stored attributes and the walk of its whole path).
   bool within = true;
-  const bool listed = walk_below(top, [&](const std::string& path, const sys::KindEntry& e) {
-    if (partials_removed && e.kind != sys::EntryKind::Folder && partial_leaf_of(e.name)) {
-      if (sys::delete_file(path)) ++*partials_removed;
-      return false;
+  std::vector<std::string> stack{top};
+  while (!stack.empty()) {
+    const std::string folder = std::move(stack.back());
+    stack.pop_back();
+    auto entries = sys::list_folder_facts(folder);
+    if (!entries) {
+      out.resize(1);
+      return out;
     }
-    if (!within || budget == 0) {
-      within = false;
-      return false;
+    for (auto& e : *entries) {
+      const bool is_folder = e.kind == sys::EntryKind::Folder;
+      std::string path = core::join_path(folder, e.name);
+      if (partials_removed && !is_folder && partial_leaf_of(e.name)) {
+        if (sys::delete_file(path)) ++*partials_removed;
+        continue;
+      }
+      // Past the budget the folders already found are still looked through for partial files.
+      if (!within || budget == 0) {
+        within = false;
+        continue;
+      }
+      --budget;
+      if (is_folder) stack.push_back(path);
+      out.push_back(MadeItem{std::move(path), e.device, e.inode, is_folder ? 0 : e.size,
+                             is_folder ? 0 : e.modified_ms, is_folder});
+      if (is_folder) out.back().inside = true;
     }
-    auto m = read_made_item(path);
-    if (!m) return false;
-    --budget;
-    const bool folder = m->folder;
-    if (folder) m->inside = true;
-    out.push_back(std::move(*m));
-    return folder;
-  });
-  if (!listed || !within) {
+  }
+  if (!within) {
     out.resize(1);
     return out;
   }

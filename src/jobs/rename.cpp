@@ -14,6 +14,7 @@
 #include "remote/target.h"
 #include "store/jobs.h"
 #include "sys/files.h"
+#include "sys/fs_walk.h"
 #include "vfs/archive_kind.h"
 
 namespace orv::jobs {
@@ -103,9 +104,24 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
   {
     std::vector<UndoIntent> named;
     named.reserve(pairs.size());
+    // The items of one folder are read by name from the folder, opened once.
+    std::optional<std::string> parent;
+    std::string_view prefix;  // the text before the name of the last path whose parent is `parent`
+    sys::Result<sys::OpenFolder> folder = std::unexpected(sys::Error{});
     for (const auto& [from, to] : pairs) {
-      auto info = sys::file_info(from, /*follow_links=*/false);
-      named.push_back({from, to, "rename", info ? info->device : 0, info ? info->inode : 0});
+      if (!parent || !plain_name_after(from, prefix)) {
+        parent = core::parent_path(from);
+        prefix = parent ? text_to_last_separator(from) : std::string_view();
+        folder = parent ? sys::open_item_folder(*parent) : std::unexpected(sys::Error{});
+      }
+      sys::Result<sys::ItemIdentity> id = std::unexpected(sys::Error{});
+      if (folder) {
+        const std::string leaf = core::path_leaf_name(from);
+        id = sys::own_identity_in({*folder, leaf, from});
+      } else if (auto info = sys::file_info(from, /*follow_links=*/false)) {
+        id = sys::ItemIdentity{info->device, info->inode};
+      }
+      named.push_back({from, to, "rename", id ? id->device : 0, id ? id->inode : 0});
     }
     ctx.name_ahead(named);
   }

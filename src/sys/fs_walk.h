@@ -97,6 +97,9 @@ Result<KindSize> item_kind_in(const ItemIn& item);
 // file_info of an item of an open folder, the link itself when it is one
 // ("stat" fault with its path).
 Result<FileInfo> file_info_in(const ItemIn& item);
+// The device and inode file_info_in gives, by one metadata read and no
+// attribute read ("stat" fault with its path).
+Result<ItemIdentity> own_identity_in(const ItemIn& item);
 // set_file_attributes of an item of an open folder just read by
 // file_info_in, writing only what changes; a link put in a file's place
 // meanwhile is never followed ("setattr" fault with its path).

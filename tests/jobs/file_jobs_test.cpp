@@ -18,6 +18,7 @@
 #include "sys/file_storage.h"
 #include "sys/files.h"
 #include "sys/item_settings.h"
+#include "sys/test_hooks.h"
 
 namespace orv::jobs {
 namespace {
@@ -428,14 +429,16 @@ TEST(ArchiveJobs, ZipExtractAndTheirUndo) {
   t.dir.write("src/a.txt", std::string(1000, 'a'));
   t.dir.write("src/sub/b.txt", "b");
   std::string id;
-  auto z = t.run(spec::Archive{{t.win("src")}, t.win("out.zip"), std::string("pw"), 3, vfs::ArchiveKind::Zip}, &id);
+  // A password no temporary folder's name can hold, so that finding it in the record means it was stored.
+  const std::string password = "pass word #7";
+  auto z = t.run(spec::Archive{{t.win("src")}, t.win("out.zip"), password, 3, vfs::ArchiveKind::Zip}, &id);
   EXPECT_FALSE(z.failed) << z.text;
   EXPECT_EQ(z.text, "Made out.zip with 2 files");
   std::string spec_text = t.row(id, "settings");
   EXPECT_NE(spec_text.find(R"("password":true)"), std::string::npos) << spec_text;
-  EXPECT_EQ(spec_text.find("pw"), std::string::npos) << spec_text;
+  EXPECT_EQ(spec_text.find(password), std::string::npos) << spec_text;
   EXPECT_EQ(t.undo_action(id), "zip");
-  auto tar_pw = t.run(spec::Archive{{t.win("src")}, t.win("out.tar"), std::string("pw"), 0, vfs::ArchiveKind::Tar}, &id);
+  auto tar_pw = t.run(spec::Archive{{t.win("src")}, t.win("out.tar"), password, 0, vfs::ArchiveKind::Tar}, &id);
   EXPECT_TRUE(tar_pw.failed);
   EXPECT_EQ(t.row(id, "state"), "failed");
   EXPECT_FALSE(fs::exists(t.host("out.tar")));

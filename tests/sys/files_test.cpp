@@ -18,6 +18,8 @@
 #include "sys/faults.h"
 #include "sys/fs_file.h"
 #include "sys/fs_walk.h"
+#include "sys/host_files.h"
+#include "sys/test_hooks.h"
 
 namespace orv::sys {
 namespace {
@@ -31,7 +33,6 @@ TEST(Errors, MessagesAndCodes) {
   EXPECT_EQ(from_errno(ENOENT), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(from_errno(EEXIST), ERROR_ALREADY_EXISTS);
   EXPECT_EQ(from_errno(ENOTEMPTY), ERROR_DIR_NOT_EMPTY);
-  EXPECT_EQ(static_cast<uint32_t>(hresult_from_win32(ERROR_ACCESS_DENIED)), 0x80070005u);
 }
 
 TEST(Files, InfoOfRealItems) {
@@ -128,6 +129,36 @@ TEST(Files, AttributesByNameInAnOpenFolder) {
   EXPECT_EQ(attributes_by_name_in(dir), "");
 }
 
+// The identity of an item by its name in an open folder is the one
+// file_info gives by its path: a file, a folder, a link itself (not its
+// target); a missing item and a "stat" fault fail naming the item's path.
+TEST(Files, OwnIdentityByNameInAnOpenFolder) {
+  test::TempDir dir;
+  dir.write("f.txt", "f");
+  dir.mkdir("sub");
+  ASSERT_EQ(::symlink("f.txt", dir.host_path("ln").c_str()), 0);
+  auto folder = open_walk_folder(dir.win());
+  ASSERT_TRUE(folder);
+  for (const char* name : {"f.txt", "sub", "ln"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.win_path(name);
+    auto id = own_identity_in(ItemIn{*folder, name, path});
+    auto info = file_info(path, /*follow_links=*/false);
+    ASSERT_TRUE(id && info);
+    EXPECT_EQ(id->device, info->device);
+    EXPECT_EQ(id->inode, info->inode);
+  }
+  EXPECT_NE(own_identity_in(ItemIn{*folder, "ln", dir.win_path("ln")})->inode, file_info(dir.win_path("f.txt"))->inode);
+  auto gone = own_identity_in(ItemIn{*folder, "gone", dir.win_path("gone")});
+  ASSERT_FALSE(gone);
+  EXPECT_EQ(gone.error().code, ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(gone.error().context, dir.win_path("gone"));
+  ScopedFault fault({"stat", dir.win_path("f.txt"), ERROR_ACCESS_DENIED, 1});
+  auto refused = own_identity_in(ItemIn{*folder, "f.txt", dir.win_path("f.txt")});
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().code, ERROR_ACCESS_DENIED);
+}
+
 // Where a sandbox refuses the calls relative to a folder that change an
 // item's attributes and mode without following a link (or the kernel lacks
 // them), the older forms do the same. Run in a child, whose refusal filter
@@ -180,6 +211,20 @@ TEST(Files, OpenForReadingTakesOnlyFiles) {
     EXPECT_EQ(refused.error().code, ERROR_ACCESS_DENIED) << path;
   }
   EXPECT_EQ(open_file(dir.win_path("missing")).error().code, ERROR_FILE_NOT_FOUND);
+  // The same by host path.
+  auto by_host = open_regular_host_file(dir.host_path("a.txt"));
+  ASSERT_TRUE(by_host);
+  EXPECT_EQ(by_host->read(buf, sizeof buf).value_or(0), 5u);
+  for (const std::string& path : {dir.host_path("sub"), dir.host_path("pipe"), std::string("/dev/null")}) {
+    auto refused = open_regular_host_file(path);
+    ASSERT_FALSE(refused) << path;
+    EXPECT_EQ(refused.error().code, ERROR_ACCESS_DENIED) << path;
+  }
+  EXPECT_EQ(open_regular_host_file(dir.host_path("missing")).error().code, ERROR_FILE_NOT_FOUND);
+  {
+    ScopedFault f({"open", dir.win_path("a.txt"), ERROR_SHARING_VIOLATION});
+    EXPECT_EQ(open_regular_host_file(dir.host_path("a.txt")).error().code, ERROR_SHARING_VIOLATION);
+  }
 }
 
 TEST(Faults, InjectedFailuresMatchWholeStepsAndCount) {

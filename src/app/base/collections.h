@@ -66,7 +66,5 @@ sys::Expected<void, std::string> delete_collection(std::string_view path);
 void load_collections(const store::Store& store);
 // Puts the collections in the table of places (their listing).
 void install_collection_place();
-// Tests: empties the registry and forgets the store.
-void reset_collections_for_testing();
 
 }  // namespace orv::app

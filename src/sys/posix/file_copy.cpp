@@ -87,10 +87,9 @@ bool copy_range_plain(int in, int out, uint64_t offset, uint64_t n, std::vector<
 // A file with holes (fewer blocks than its size needs) copied as its data
 // ranges only, the holes left as holes; none when the file has no holes or
 // its file system can't tell where they are (nothing is written then).
-std::optional<Status> copy_sparse(int in, int out, uint64_t size, const std::string& src_name,
+std::optional<Status> copy_sparse(int in, int out, uint64_t size, uint64_t blocks, const std::string& src_name,
                                   const CopyProgressFn& progress) {
-  struct stat st {};
-  if (size == 0 || ::fstat(in, &st) != 0 || uint64_t(st.st_blocks) * 512 >= size) return std::nullopt;
+  if (size == 0 || blocks * 512 >= size) return std::nullopt;
   constexpr uint64_t kStep = uint64_t(16) << 20;
   bool plain = false;
   std::vector<char> buf;
@@ -132,8 +131,8 @@ std::optional<Status> copy_sparse(int in, int out, uint64_t size, const std::str
 
 }  // namespace
 
-Status detail::copy_file_data(int in, int out, uint64_t size, uint64_t device, const std::string& src_name,
-                              const CopyProgressFn& progress) {
+Status detail::copy_file_data(int in, int out, uint64_t size, uint64_t blocks, uint64_t device,
+                              const std::string& src_name, const CopyProgressFn& progress) {
   if (size > 0 && device != t_no_clone_device) {
     if (::ioctl(out, FICLONE, in) == 0) {
       if (progress && !progress(size)) return fail(ERROR_OPERATION_ABORTED, src_name);
@@ -141,7 +140,7 @@ Status detail::copy_file_data(int in, int out, uint64_t size, uint64_t device, c
     }
     if (errno == EOPNOTSUPP || errno == EXDEV || errno == EINVAL || errno == ENOTTY) t_no_clone_device = device;
   }
-  if (auto sparse = copy_sparse(in, out, size, src_name, progress)) return std::move(*sparse);
+  if (auto sparse = copy_sparse(in, out, size, blocks, src_name, progress)) return std::move(*sparse);
   constexpr size_t kStep = size_t(16) << 20;
   uint64_t done = 0;
   bool plain = false;
@@ -301,7 +300,8 @@ Status copy_open_file(int in, std::string_view source, std::string_view target, 
     ::close(in);
     return std::unexpected(e);
   }
-  Status result = detail::copy_file_data(in, out, uint64_t(st.st_size), uint64_t(st.st_dev), std::string(source), progress);
+  Status result = detail::copy_file_data(in, out, uint64_t(st.st_size), uint64_t(st.st_blocks), uint64_t(st.st_dev),
+                                          std::string(source), progress);
   if (result) {
     copy_xattrs(in, out);
     if ((st.st_mode & 07777) != created_mode) ::fchmod(out, st.st_mode & 07777);
@@ -360,7 +360,8 @@ int open_source(int dir, const char* name, std::string_view target, const CopyFi
     return -1;
   }
   const int in = ::openat(dir, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (in >= 0) ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
+  // Of the flags F_SETFL sets, the open gave only O_NONBLOCK: 0 takes it away.
+  if (in >= 0) ::fcntl(in, F_SETFL, 0);
   return in;
 }
 

@@ -10,6 +10,7 @@
 #include "sys/entry_kinds.h"
 #include "sys/error.h"
 #include "sys/file_copy.h"
+#include "sys/fs_file.h"
 
 namespace orv::sys::detail {
 
@@ -75,6 +76,10 @@ inline std::string host_parent(std::string_view host) {
 enum class PathIs : uint8_t { AsGiven, Item };
 Result<std::string> host_of(std::string_view op, std::string_view windows_path, PathIs form = PathIs::AsGiven);
 
+// Opens a regular file for reading without waiting on it (a folder, a pipe
+// or a device is ERROR_ACCESS_DENIED); failures name `shown`.
+Result<File> open_regular(const std::string& host, const std::string& shown);
+
 // The last path step of a host path.
 inline std::string_view host_leaf(std::string_view host) {
   auto slash = host.find_last_of('/');
@@ -95,9 +100,9 @@ std::vector<std::string> host_mount_points();
 // The data of the open file `in` into `out`, up to the `size` read at the
 // start: a clone where the file system on `device` offers one, else
 // in-kernel copies in large steps, else reads and writes; a file with holes
-// keeps them. Failures name
-// `shown`; `progress` (when given) may stop it.
-Status copy_file_data(int in, int out, uint64_t size, uint64_t device, const std::string& shown,
+// (fewer than `blocks`, its 512-byte blocks as read with the size, than the
+// size needs) keeps them. Failures name `shown`; `progress` (when given) may stop it.
+Status copy_file_data(int in, int out, uint64_t size, uint64_t blocks, uint64_t device, const std::string& shown,
                       const CopyProgressFn& progress);
 
 }  // namespace orv::sys::detail

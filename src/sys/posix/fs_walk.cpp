@@ -194,6 +194,16 @@ Result<KindSize> item_kind_in(const ItemIn& item) {
   return KindSize{S_ISLNK(st.st_mode) ? EntryKind::Link : EntryKind::File, uint64_t(st.st_size)};
 }
 
+Result<ItemIdentity> own_identity_in(const ItemIn& item) {
+  if (auto f = injected_fault("stat", detail::fault_path(item.path))) return std::unexpected(*f);
+  std::string n = name_to_host(item.name);
+  if (n.empty() || n.find('/') != std::string::npos) return fail(ERROR_INVALID_NAME, std::string(item.path));
+  struct statx sx {};
+  if (::statx(item.folder.native_handle(), n.c_str(), AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, STATX_INO, &sx) != 0)
+    return std::unexpected(last_error(std::string(item.path)));
+  return ItemIdentity{(static_cast<uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor, sx.stx_ino};
+}
+
 Result<OpenFolder> open_subfolder(const ItemIn& item) {
   if (auto f = injected_fault("list", detail::fault_path(item.path))) return std::unexpected(*f);
   std::string n = name_to_host(item.name);

@@ -116,7 +116,8 @@ Status copy_file_contents(int in, At to, const struct stat& st) {
     if (out < 0 && errno != EEXIST) break;
   }
   if (out < 0) return std::unexpected(last_error(to.shown));
-  Status result = detail::copy_file_data(in, out, uint64_t(st.st_size), uint64_t(st.st_dev), to.shown, nullptr);
+  Status result = detail::copy_file_data(in, out, uint64_t(st.st_size), uint64_t(st.st_blocks),
+                                          uint64_t(st.st_dev), to.shown, nullptr);
   if (result) {
     ::fchmod(out, st.st_mode & 07777);
     struct timespec times[2] = {st.st_atim, st.st_mtim};

@@ -13,6 +13,7 @@
 #include "app/base/job_engine.h"
 #include "app/base/labels.h"
 #include "app/base/settings.h"
+#include "app/base/test_hooks.h"
 #include "app/display/navigation.h"
 #include "app/drops/drop_rules.h"
 #include "app/drops/drops.h"
