@@ -262,6 +262,82 @@ class KeyboardStops(AccessTest):
         until(lambda: turn.getState().contains(a.STATE_CHECKED), 20, "90° chosen by Space")
         self.key("Escape")
 
+    def stop(self, what):
+        """The one element that has the keyboard after a key, named and on screen, with the
+        last focus event naming it."""
+        a = self.pyatspi
+        held = [n for n in until(self.holding, 30, what) if n.getRole() not in (a.ROLE_LIST, a.ROLE_TREE)
+                or len(self.holding()) == 1]
+        node = held[-1]
+        self.assertTrue((node.name or "").strip(), f"{what}: the keyboard is on an element without a name: "
+                        f"{node.getRoleName()} {tuple(self.extents(node))}")
+        return node
+
+    def test_the_sync_results_keep_the_keyboard_in_sight_and_on_the_box_ticked(self):
+        """Tab through a long comparison: each row's box comes into view as the keyboard reaches
+        it; Space on one below the first screen ticks it and the keyboard stays on it; Shift+Tab
+        goes back through the band, every stop a named control, and out to the lists."""
+        a = self.pyatspi
+        other = self.home.path("home", "other")
+        os.makedirs(other)
+        for i in range(25):
+            with open(os.path.join(self.work, f"f{i:02}.txt"), "w") as f:
+                f.write("only here")
+        self.start("--second", other)
+        self.key("ctrl+shift+s")
+        self.keyboard("the band's first field", lambda n: n.getRole() == a.ROLE_TEXT)
+        for button in ("Use the two displays", "Compare"):
+            self.matching(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == button
+                          and n.getState().contains(a.STATE_ENABLED), button).queryAction().doAction(0)
+        self.matching(lambda n: n.getRole() == a.ROLE_CHECK_BOX and n.name == "Include a.txt", "the result rows")
+        results = self.frame_of_results()
+        self.tab_until(lambda n: n.getRole() == a.ROLE_CHECK_BOX and n.name == "Include a.txt", "the first row's box")
+        for name in ["b.txt", "c.txt"] + [f"f{i:02}.txt" for i in range(11)]:
+            mark = len(self.heard)
+            self.key("Tab")
+            box = self.keyboard(f"the box of {name}", lambda n: n.getRole() == a.ROLE_CHECK_BOX
+                                and n.name == f"Include {name}")
+            self.assertTrue(self.inside(box, results), f"the box of {name} is out of the results' view")
+            told = self.told(mark)
+            self.assertEqual((told.role, told.name), (a.ROLE_CHECK_BOX, f"Include {name}"))
+        ticked = box.getState().contains(a.STATE_CHECKED)
+        mark = len(self.heard)
+        self.key("space")
+        box = self.keyboard("the box ticked, still with the keyboard", lambda n: n.getRole() == a.ROLE_CHECK_BOX
+                            and n.name == "Include f10.txt" and n.getState().contains(a.STATE_CHECKED) != ticked)
+        self.assertTrue(self.inside(box, results))
+        told = self.told(mark)
+        if told is not None:
+            self.assertEqual(told.name, "Include f10.txt")
+        # Back through the band: each stop a control with a name, until the keyboard leaves it.
+        band = self.extents(self.matching(lambda n: n.getRole() == a.ROLE_PANEL and n.name == "Synchronize",
+                                          "the band"))
+        for _ in range(60):
+            was = [(n.getRole(), n.name) for n in self.holding()]
+            self.key("shift+Tab")
+            until(lambda: [(n.getRole(), n.name) for n in self.holding()] != was, 30, "the keyboard moved on")
+            node = self.stop("a stop of Shift+Tab in the band")
+            if not self.inside(node, band):
+                break
+        else:
+            self.fail("Shift+Tab never left the band")
+        self.assertIn(node.getRole(), (a.ROLE_LIST, a.ROLE_LIST_ITEM, a.ROLE_TREE_ITEM))
+
+    def frame_of_results(self):
+        """The box of the comparison's rows: from the first row's top to the status line's top."""
+        a = self.pyatspi
+        first = self.extents(self.matching(lambda n: n.getRole() == a.ROLE_CHECK_BOX and n.name == "Include a.txt",
+                                           "the first row"))
+        status = self.extents(self.matching(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Compare",
+                                            "Compare"))
+
+        class Box:
+            pass
+        box = Box()
+        box.x, box.y, box.width = 0, first.y - 8, 100000
+        box.height = status.y - box.y
+        return box
+
     def test_escape_in_the_search_box_a_rename_and_synchronize_tell_what_has_the_keyboard(self):
         a = self.pyatspi
         other = self.home.path("home", "other")
