@@ -199,12 +199,12 @@ class KeyboardStops(AccessTest):
         subprocess.run(["convert", "-size", "64x48", "xc:red", os.path.join(self.work, "photo.png")], check=True)
         self.start("--second", other)
 
-        # The lists' Tab cycle: the lists, the tree, the favourites bar's controls, the first list again.
+        # The lists' Tab cycle: the lists, the tree, the toolbar's and the favourites bar's controls,
+        # the first list again.
         self.tab_until(lambda n: n.getRole() == a.ROLE_TREE_ITEM, "the tree's row")
-        self.key("Tab")
         bar = self.extents(self.matching(lambda n: n.name == "Favorites bar", "the favourites bar"))
-        self.keyboard("a control of the favourites bar", lambda n: n.getRole() == a.ROLE_PUSH_BUTTON
-                      and self.inside(n, bar))
+        self.tab_until(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and self.inside(n, bar),
+                       "a control of the favourites bar")
         self.tab_until(lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM), "the list again")
         self.keyboard("the first display's list", lambda n: n.getRole() == a.ROLE_LIST and n.name.endswith("work"))
 
@@ -337,6 +337,94 @@ class KeyboardStops(AccessTest):
         box.x, box.y, box.width = 0, first.y - 8, 100000
         box.height = status.y - box.y
         return box
+
+    def walk_cycle(self, key, regions, most=60):
+        """Presses `key` from where the keyboard is until it is back there: each stop as
+        (region, role, name), with the focus event heard for it."""
+        a = self.pyatspi
+
+        def place():
+            held = until(self.holding, 30, "the keyboard somewhere")
+            node = held[-1]
+            return node, (self.region_of(node, regions), node.getRole(), node.name)
+        _, start = place()
+        stops = []
+        for _ in range(most):
+            was = [(n.getRole(), n.name) for n in self.holding()]
+            mark = len(self.heard)
+            self.key(key)
+            until(lambda: (lambda now: now and [(n.getRole(), n.name) for n in now] != was)(self.holding()), 30,
+                  f"the keyboard moved on after {stops[-1:] or [start]}")
+            node, stop = place()
+            if stop == start:
+                return stops
+            self.assertTrue((node.name or "").strip(), f"{key} reached an element without a name after {stops}")
+            if stop[0] in ("toolbar", "favourites", "band"):
+                self.heard_event(lambda e: e.focus() and (e.role, e.name) == (node.getRole(), node.name),
+                                 f"the focus event for {stop}", 30, mark)
+            stops.append(stop)
+        self.fail(f"{key} never came back to {start}: {stops}")
+
+    def region_of(self, node, regions):
+        for name, box in regions:
+            if self.inside(node, box):
+                return name
+        return {self.pyatspi.ROLE_TREE_ITEM: "tree", self.pyatspi.ROLE_TREE: "tree"}.get(node.getRole(), "lists")
+
+    def regions(self, band=False):
+        a = self.pyatspi
+        found = [("toolbar", self.extents(t)) for t in self.all_matching(
+            lambda n: n.getRole() == a.ROLE_TOOL_BAR and n.getState().contains(a.STATE_SHOWING))]
+        found.append(("favourites", self.extents(self.matching(lambda n: n.name == "Favorites bar", "the bar"))))
+        if band:
+            found.append(("band", self.extents(self.matching(
+                lambda n: n.getRole() == a.ROLE_PANEL and n.name == "Synchronize", "the band"))))
+        return found
+
+    @staticmethod
+    def runs(stops):
+        """The regions in the order the stops pass through them."""
+        order = []
+        for region, _, _ in stops:
+            if not order or order[-1] != region:
+                order.append(region)
+        return order
+
+    def test_tab_and_shift_tab_go_round_the_displays_the_tree_the_band_and_the_bars(self):
+        """From the first display Tab goes through the second, the tree, the tool band (while it
+        is open), the toolbar's buttons and the favourites bar back to the first display;
+        Shift+Tab goes the same way back, each stop a named control told as the focus; a
+        toolbar button reached by Tab is pressed by Space."""
+        a = self.pyatspi
+        other = self.home.path("home", "other")
+        os.makedirs(other)
+        self.start("--second", other)
+        self.keyboard("the first display's list", lambda n: n.getRole() == a.ROLE_LIST and n.name.endswith("work"))
+        regions = self.regions()
+        ahead = self.walk_cycle("Tab", regions)
+        self.assertEqual(self.runs(ahead), ["lists", "tree", "toolbar", "favourites"], ahead)
+        self.assertIn(("toolbar", a.ROLE_PUSH_BUTTON, "New folder"), ahead)
+        back = self.walk_cycle("shift+Tab", regions)
+        self.assertEqual(back, list(reversed(ahead)))
+
+        # With the tool band open, it comes after the tree.
+        self.key("ctrl+shift+s")
+        self.keyboard("the band's first field", lambda n: n.getRole() == a.ROLE_TEXT)
+        regions = self.regions(band=True)
+        self.tab_until(lambda n: n.getRole() == a.ROLE_LIST and n.name.endswith("work"), "the first display")
+        ahead = self.walk_cycle("Tab", regions)
+        self.assertEqual(self.runs(ahead), ["lists", "tree", "band", "toolbar", "favourites"], ahead)
+        back = self.walk_cycle("shift+Tab", regions)
+        self.assertEqual(back, list(reversed(ahead)))
+        self.key("Escape")
+
+        # A toolbar button is pressed from the keyboard.
+        self.keyboard("the list after the band", lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM))
+        self.tab_until(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "New folder", "New folder")
+        self.key("space")
+        self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and (n.name or "").startswith("New folder")
+                      and n.getState().contains(a.STATE_SHOWING), "the new folder dialog")
+        self.key("Escape")
 
     def test_escape_in_the_search_box_a_rename_and_synchronize_tell_what_has_the_keyboard(self):
         a = self.pyatspi

@@ -49,6 +49,10 @@ Item {
                 }
             }
 
+            // The band is a region of the window's Tab cycle, after the displays and the tree.
+            TabRegion {
+                region: 2
+            }
             CellRow {
                 id: header
                 objectName: "toolTabs"
