@@ -426,6 +426,22 @@ class KeyboardStops(AccessTest):
                       and n.getState().contains(a.STATE_SHOWING), "the new folder dialog")
         self.key("Escape")
 
+    def test_tab_reaches_each_box_of_a_batch_rename(self):
+        """Each row of a batch rename's new names has its box in the Tab order; Space leaves the
+        row out, and the keyboard stays on its box."""
+        a = self.pyatspi
+        self.start()
+        self.assertEqual(self.send("select", "a.txt;b.txt").returncode, 0)
+        until(lambda: sorted(self.selected_names()) == ["a.txt", "b.txt"], 20, "a.txt and b.txt selected")
+        self.assertEqual(self.send("run", "rename").returncode, 0)
+        self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and n.getState().contains(a.STATE_SHOWING), "the dialog")
+        box = self.tab_until(lambda n: n.getRole() == a.ROLE_CHECK_BOX and n.name == "Rename b.txt", "the box of b.txt")
+        self.assertTrue(box.getState().contains(a.STATE_CHECKED))
+        self.key("space")
+        self.keyboard("the box of b.txt, left out", lambda n: n.getRole() == a.ROLE_CHECK_BOX
+                      and n.name == "Rename b.txt" and not n.getState().contains(a.STATE_CHECKED))
+        self.key("Escape")
+
     def test_escape_in_the_search_box_a_rename_and_synchronize_tell_what_has_the_keyboard(self):
         a = self.pyatspi
         other = self.home.path("home", "other")
