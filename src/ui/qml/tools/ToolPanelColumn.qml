@@ -49,10 +49,6 @@ Item {
                 }
             }
 
-            // The band is a region of the window's Tab cycle, after the displays and the tree.
-            TabRegion {
-                region: 2
-            }
             CellRow {
                 id: header
                 objectName: "toolTabs"
@@ -109,6 +105,11 @@ Item {
                 }
             }
         }
+    }
+    // The band is a region of the window's Tab cycle, after the displays and the tree.
+    TabRegion {
+        region: 2
+        areas: [scope]
     }
     Component {
         id: findPanel
