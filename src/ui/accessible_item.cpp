@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include <QAbstractItemModel>
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QPersistentModelIndex>
 #include <QQuickWindow>
 
 namespace orv::ui {
@@ -419,20 +421,152 @@ QList<uint> bus_states(const QAccessibleInterface* element, const QAccessible::S
   return {uint(bits & 0xffffffffu), uint(bits >> 32)};
 }
 
-// A row of a tree tells how deep it is nested (its item's `level`, 0 at the
-// top); the row it is nested in is the nearest one before it a level up, and
+// A row of a tree tells how deep it is nested and the row it is nested in,
+// read from the tree's model (a list of rows, each with its `level`, 0 at the
+// top): the row it is nested in is the nearest one before it a level up, and
 // a row at the top is nested in the tree itself (a screen reader counts the
-// level by these steps up).
-int tree_level(const QAccessibleInterface* row) {
+// level by these steps up). Only the rows in view have delegates; a row
+// nested in one scrolled away points at an element that stands for that row
+// of the model.
+
+int role_named(const QAbstractItemModel* model, const QByteArray& name) {
+  const QHash<int, QByteArray> roles = model->roleNames();
+  for (auto it = roles.begin(); it != roles.end(); ++it)
+    if (it.value() == name) return it.key();
+  return -1;
+}
+
+QAbstractItemModel* rows_of(const QObject* view) {
+  if (!view) return nullptr;
+  const QVariant rows = view->property("model");
+  auto* model = qobject_cast<QAbstractItemModel*>(rows.value<QObject*>());
+  if (!model) model = rows.value<QAbstractItemModel*>();
+  return model && role_named(model, "level") >= 0 ? model : nullptr;
+}
+
+QVariant row_data(const QAbstractItemModel* model, int row, const char* role) {
+  const int r = role_named(model, role);
+  return r >= 0 && row >= 0 && row < model->rowCount() ? model->data(model->index(row, 0), r) : QVariant();
+}
+
+// A row of a tree's model that has no delegate now (it is out of view):
+// named, nested and expanded as the model says, and not showing.
+class ModelRowInterface : public QAccessibleInterface {
+ public:
+  ModelRowInterface(QQuickItem* view, const QPersistentModelIndex& index) : m_view(view), m_index(index) {}
+
+  QQuickItem* view() const { return m_view; }
+  int row() const { return m_index.row(); }
+
+  bool isValid() const override { return m_view && m_index.isValid() && rows_of(m_view); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return m_view ? m_view->window() : nullptr; }
+  QAccessibleInterface* parent() const override {
+    return m_view ? QAccessible::queryAccessibleInterface(m_view.data()) : nullptr;
+  }
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text kind) const override {
+    if (kind != QAccessible::Name || !isValid()) return {};
+    return row_data(m_index.model(), row(), "label").toString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override { return {}; }
+  QAccessible::Role role() const override { return QAccessible::TreeItem; }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    s.invisible = s.offscreen = true;
+    s.selectable = true;
+    if (!isValid()) return s;
+    s.expandable = row_data(m_index.model(), row(), "expandable").toBool();
+    s.expanded = s.expandable && row_data(m_index.model(), row(), "expanded").toBool();
+    s.collapsed = s.expandable && !s.expanded;
+    return s;
+  }
+
+ private:
+  QPointer<QQuickItem> m_view;
+  QPersistentModelIndex m_index;
+};
+
+// The elements made for rows out of view, by tree; those whose row went are let go.
+QAccessibleInterface* model_row_interface(QQuickItem* view, int row) {
+  static QHash<const QQuickItem*, QList<QAccessible::Id>> made;
+  QList<QAccessible::Id>& ids = made[view];
+  QAccessibleInterface* found = nullptr;
+  for (qsizetype i = ids.size(); i-- > 0;) {
+    auto* e = static_cast<ModelRowInterface*>(QAccessible::accessibleInterface(ids[i]));
+    if (!e || !e->isValid()) {
+      if (e) QAccessible::deleteAccessibleInterface(ids[i]);
+      ids.removeAt(i);
+    } else if (e->row() == row) {
+      found = e;
+    }
+  }
+  if (found) return found;
+  QAbstractItemModel* model = rows_of(view);
+  if (!model || row < 0 || row >= model->rowCount()) return nullptr;
+  const QAccessible::Id id =
+      QAccessible::registerAccessibleInterface(new ModelRowInterface(view, QPersistentModelIndex(model->index(row, 0))));
+  ids.append(id);
+  return QAccessible::accessibleInterface(id);
+}
+
+// A tree's row as its model has it: the tree's view and the row's number there.
+struct ModelRow {
+  QQuickItem* view = nullptr;
+  int row = -1;
+};
+
+std::optional<ModelRow> model_row(QAccessibleInterface* element) {
+  if (auto* standing = dynamic_cast<ModelRowInterface*>(element))
+    return standing->isValid() ? std::optional<ModelRow>({standing->view(), standing->row()}) : std::nullopt;
+  const QObject* item = element->object();
+  QAccessibleInterface* tree = element->parent();
+  auto* view = tree ? qobject_cast<QQuickItem*>(tree->object()) : nullptr;
+  if (!item || !rows_of(view)) return std::nullopt;
+  bool number = false;
+  const int row = item->property("index").toInt(&number);
+  if (!number || row < 0) return std::nullopt;
+  return ModelRow{view, row};
+}
+
+int tree_level(QAccessibleInterface* row) {
+  if (const std::optional<ModelRow> at = model_row(row)) {
+    const QVariant level = row_data(rows_of(at->view), at->row, "level");
+    return level.isValid() ? level.toInt() : -1;
+  }
   const QObject* item = row->object();
   const QVariant level = item ? item->property("level") : QVariant();
   return level.isValid() ? level.toInt() : -1;
 }
 
+// The element of a row of the tree's model: its delegate while it has one in
+// view, else the element that stands for it.
+QAccessibleInterface* row_element(QQuickItem* view, int row) {
+  if (auto* content = qvariant_cast<QQuickItem*>(view->property("contentItem")))
+    for (QQuickItem* delegate : content->childItems()) {
+      bool number = false;
+      if (delegate->isVisible() && delegate->property("index").toInt(&number) == row && number)
+        if (QAccessibleInterface* e = QAccessible::queryAccessibleInterface(delegate); e && e->isValid()) return e;
+    }
+  return model_row_interface(view, row);
+}
+
 QAccessibleInterface* tree_parent_row(QAccessibleInterface* row) {
   const int level = tree_level(row);
+  if (level < 0) return nullptr;
+  if (const std::optional<ModelRow> at = model_row(row)) {
+    if (level == 0) return QAccessible::queryAccessibleInterface(at->view);
+    const QAbstractItemModel* model = rows_of(at->view);
+    for (int i = at->row; i-- > 0;)
+      if (row_data(model, i, "level").toInt() == level - 1) return row_element(at->view, i);
+    return nullptr;
+  }
   QAccessibleInterface* tree = row->parent();
-  if (!tree || level < 0) return nullptr;
+  if (!tree) return nullptr;
   if (level == 0) return tree;
   for (int i = tree->indexOfChild(row); i-- > 0;) {
     QAccessibleInterface* before = tree->child(i);

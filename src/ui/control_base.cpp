@@ -1,5 +1,7 @@
 #include "ui/control_base.h"
 
+#include "ui/placement.h"
+
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -41,6 +43,7 @@ void ControlBase::set_focus_reason(Qt::FocusReason reason) {
 void ControlBase::focusInEvent(QFocusEvent* event) {
   QQuickItem::focusInEvent(event);
   set_focus_reason(event->reason());
+  if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) bring_into_view(this);
 }
 
 void ControlBase::focusOutEvent(QFocusEvent* event) {

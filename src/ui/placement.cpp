@@ -153,6 +153,31 @@ bool item_within(const QQuickItem* item, const QQuickItem* ancestor) {
   return false;
 }
 
+void bring_into_view(QQuickItem* item, double margin) {
+  if (!item) return;
+  for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+    if (!p->inherits("QQuickFlickable")) continue;
+    auto* content = qvariant_cast<QQuickItem*>(p->property("contentItem"));
+    if (!content || !item_within(item, content)) continue;
+    // Along each axis: the item's span in the content, against the part in view.
+    const QRectF box = item->mapRectToItem(content, item->boundingRect()).adjusted(-margin, -margin, margin, margin);
+    const auto follow = [p](const char* position, const char* origin, double low, double high, double view,
+                            double content_extent) {
+      const double at = p->property(position).toDouble();
+      const double first = p->property(origin).toDouble();
+      double to = at;
+      if (high - low > view || low < at)
+        to = low;
+      else if (high > at + view)
+        to = high - view;
+      to = std::clamp(to, first, std::max(first, first + content_extent - view));
+      if (to != at) p->setProperty(position, to);
+    };
+    follow("contentY", "originY", box.top(), box.bottom(), p->height(), p->property("contentHeight").toDouble());
+    follow("contentX", "originX", box.left(), box.right(), p->width(), p->property("contentWidth").toDouble());
+  }
+}
+
 QRectF content_dialog_panel(double width, double content_height, QSizeF window) {
   const double height = std::min(content_height + 64, window.height() - 32);
   return {(window.width() - width) / 2, (window.height() - height) / 2, width, height};

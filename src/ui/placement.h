@@ -59,6 +59,10 @@ QPointF info_tip_position(QPointF pointer, QSizeF tip, QSizeF window);
 QQuickItem* uppermost_item_at(QQuickItem* item, QPointF point);
 // Whether `item` is `ancestor` or lies inside it.
 bool item_within(const QQuickItem* item, const QQuickItem* ancestor);
+// Scrolls each flickable that holds `item` (a list's rows, a scrolled page)
+// just far enough that the item and `margin` px around it are in its view:
+// a control the keyboard reaches is never out of sight.
+void bring_into_view(QQuickItem* item, double margin = 4);
 
 // A dialog panel of `width` whose content wants `content_height` above the
 // 64-px footer, centred; never taller than the window less 32 px.
@@ -114,6 +118,7 @@ class Placement : public QObject {
   Q_INVOKABLE bool item_within(QQuickItem* item, QQuickItem* ancestor) const {
     return orv::ui::item_within(item, ancestor);
   }
+  Q_INVOKABLE void bring_into_view(QQuickItem* item) const { orv::ui::bring_into_view(item); }
   Q_INVOKABLE QRectF content_dialog_panel(double width, double content_height, double window_width,
                                           double window_height) const {
     return orv::ui::content_dialog_panel(width, content_height, QSizeF(window_width, window_height));

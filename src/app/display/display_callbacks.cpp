@@ -16,6 +16,7 @@
 #include "app/display/folder_read.h"
 #include "app/display/folder_sizes.h"
 #include "app/display/type_ahead.h"
+#include "app/display/window_keys.h"
 #include "app/display/item_pictures.h"
 #include "app/display/listing_state.h"
 #include "app/display/quick_filter.h"
@@ -138,6 +139,8 @@ void wire_displays(WindowState& w) {
   on(w, face, &ui::MainWindow::panel_action,
      [](WindowState& window, int display) { run_listing_action(window, size_t(std::max(display, 0))); });
   on(w, face, &ui::MainWindow::items_per_row_changed, store_geometry);
+  // Tab past a bar's last control, Shift+Tab before its first: on round the window's cycle.
+  on(w, face, &ui::MainWindow::bar_tab_out, bar_tab_out);
   on(w, face, &ui::MainWindow::toggle_group_collapsed, [](WindowState& window, int display, int row) {
     if (display >= 0 && row >= 0) toggle_group_collapsed(window, size_t(display), size_t(row));
   });

@@ -1,6 +1,7 @@
 #include "app/display/window_keys.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/base/customization.h"
 #include "app/base/key_combos.h"
@@ -278,34 +279,83 @@ void open_selection(WindowState& w, size_t display) {
   if (!files.empty()) run_command(w, "open.files", CommandCall{.display = display, .paths = std::move(files)});
 }
 
+namespace {
+
+// The regions of the window's Tab cycle after the displays and the tree, in
+// its order (the numbers the markup knows them by): the tool band under the
+// displays, the toolbars, the favourites bar; then the first display again.
+constexpr int kToolbars = 0, kFavoritesBar = 1, kToolBand = 2;
+constexpr int kBarOrder[] = {kToolBand, kToolbars, kFavoritesBar};
+constexpr int kBars = int(std::size(kBarOrder));
+
+bool bar_there(const WindowState& w, int bar) {
+  switch (bar) {
+    case kToolBand: return w.globals->tools_state()->panel_open();
+    case kFavoritesBar: return w.face->favorites_bar_shown();
+    default: return w.face->command_rows() && w.face->command_rows()->rowCount() > 0;
+  }
+}
+
+void focus_tree(WindowState& w, size_t display) {
+  const bool per_display = w.face->tree_per_display();
+  activate_display(w, per_display ? display : 0);
+  if (per_display && display != 0)
+    w.face->set_tree2_serial(w.face->tree2_serial() + 1);
+  else
+    w.face->set_tree_serial(w.face->tree_serial() + 1);
+}
+
+// On from the bar at `place` in the order (-1 before the first, kBars past
+// the last): the next bar shown takes the keyboard (at its last stop going
+// backwards); past the bars Tab comes to the first display and Shift+Tab to
+// the tree, or the last display without it.
+void focus_from_bars(WindowState& w, int place, bool backwards) {
+  for (int p = backwards ? place - 1 : place + 1; p >= 0 && p < kBars; p += backwards ? -1 : 1) {
+    if (!bar_there(w, kBarOrder[p])) continue;
+    w.face->set_bar_focus_target(kBarOrder[p]);
+    w.face->set_bar_focus_last(backwards);
+    w.face->set_bar_focus_serial(w.face->bar_focus_serial() + 1);
+    return;
+  }
+  const size_t last = w.displays.size() - 1;
+  if (!backwards)
+    focus_display_list(w, 0);
+  else if (w.tree_shown)
+    focus_tree(w, last);
+  else
+    focus_display_list(w, last);
+}
+
+}  // namespace
+
 void move_focus(WindowState& w, bool from_tree, bool backwards) {
   const size_t n = w.displays.size();
   const size_t a = w.active_display;
   const size_t c = std::min(a, n - 1);
-  std::optional<size_t> target;
-  bool tree = false;
-  // Tab from the tree goes on to the favourites bar while it shows; its last
-  // control's Tab comes back to the first display.
-  if (from_tree && !backwards && w.face->favorites_bar_shown()) {
-    w.face->set_favorites_focus_serial(w.face->favorites_focus_serial() + 1);
-    return;
-  }
-  if (from_tree)
-    target = backwards ? n - 1 : 0;
-  else if (backwards)
-    tree = w.tree_shown && c == 0, target = tree ? std::nullopt : std::optional<size_t>(c == 0 ? n - 1 : c - 1);
-  else
-    tree = w.tree_shown && a >= n - 1, target = tree ? std::nullopt : std::optional<size_t>(a < n - 1 ? c + 1 : 0);
-  if (tree) {
-    const bool per_display = w.face->tree_per_display();
-    activate_display(w, per_display ? c : 0);
-    if (per_display && c != 0)
-      w.face->set_tree2_serial(w.face->tree2_serial() + 1);
+  // The cycle: the displays, the tree, the bars, the first display again.
+  if (from_tree) {
+    if (backwards)
+      focus_display_list(w, n - 1);
     else
-      w.face->set_tree_serial(w.face->tree_serial() + 1);
-    return;
+      focus_from_bars(w, -1, false);
+  } else if (backwards) {
+    if (c > 0)
+      focus_display_list(w, c - 1);
+    else
+      focus_from_bars(w, kBars, true);
+  } else if (a < n - 1) {
+    focus_display_list(w, c + 1);
+  } else if (w.tree_shown) {
+    focus_tree(w, c);
+  } else {
+    focus_from_bars(w, -1, false);
   }
-  focus_display_list(w, *target);
+}
+
+void bar_tab_out(WindowState& w, int bar, bool backwards) {
+  const auto* at = std::find(std::begin(kBarOrder), std::end(kBarOrder), bar);
+  if (at == std::end(kBarOrder) || w.displays.empty()) return;
+  focus_from_bars(w, int(at - std::begin(kBarOrder)), backwards);
 }
 
 void focus_display_list(WindowState& w, size_t display) {

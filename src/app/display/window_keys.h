@@ -31,6 +31,9 @@ void open_selection(WindowState& window, size_t display);
 
 // Moves the keyboard focus between the displays and the folder tree.
 void move_focus(WindowState& window, bool from_tree, bool backwards);
+// Tab on the last stop of a bar of the window (Shift+Tab on its first): on to the
+// region after it (before it). `bar` as the markup numbers them.
+void bar_tab_out(WindowState& window, int bar, bool backwards);
 // Gives the keyboard to the display's list and makes the display active.
 void focus_display_list(WindowState& window, size_t display);
 

@@ -427,8 +427,6 @@ void wire_favorites_bar(WindowState& w) {
   on(w, face, &ui::MainWindow::find_here,
      [](WindowState& window, const QString& text) { find_here(window, text.toStdString()); });
   on(w, face, &ui::MainWindow::search_cancelled, cancel_search);
-  // Tab past the bar's last control: on round the lists' cycle, to the first display.
-  on(w, face, &ui::MainWindow::favorites_tab_out, [](WindowState& window) { focus_display_list(window, 0); });
   ui::MainState* main = w.globals->main_state();
   on(w, main, &ui::MainState::drive_clicked, click_drive);
   add_command(w, "search.box", [](WindowState& window, const CommandCall&) { open_search_box(window); });

@@ -104,7 +104,10 @@ void ToolsController::show_sync_rows() {
     model = new ui::RecordListModel<ui::SyncViewRow>(tools_);
     tools_->set_sync_rows(model);
   }
-  model->set_rows(std::move(rows));
+  // Rows that stay keep their delegates: the box ticked from the keyboard keeps it.
+  model->update_rows(std::move(rows), [](const ui::SyncViewRow& a, const ui::SyncViewRow& b) {
+    return a.name == b.name && a.folder == b.folder;
+  });
   const bool ticked = std::find(sync_.ticks.begin(), sync_.ticks.end(), true) != sync_.ticks.end();
   tools_->set_sync_can_run(ticked && !sync_.job && tools_->sync_stage() == 2);
 }

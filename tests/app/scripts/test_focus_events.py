@@ -179,6 +179,49 @@ class FocusEvents(AccessTest):
                 self.assertEqual(row.getState().contains(a.STATE_CHECKED), checked)
         self.key("Escape")
 
+    def test_a_tree_rows_level_holds_when_the_rows_it_is_nested_in_are_scrolled_away(self):
+        """Deep in a tree whose upper rows are scrolled out of view, each row in view still tells
+        its level, and the rows it is nested in, step by step up to the tree (as a screen reader
+        counts the level), are the folders it lies in."""
+        a = self.pyatspi
+        deep = os.path.join(self.work, *[f"level {i}" for i in range(1, 9)])
+        os.makedirs(deep)
+        for i in range(40):
+            os.makedirs(os.path.join(self.work, f"folder {i:02}"))
+        self.start_heard(deep)
+        window = self.focus_main_window()
+        self.x.xdotool("windowsize", "--sync", window, "760", "520")
+        tree = self.matching(lambda n: n.getRole() == a.ROLE_TREE and n.name == "Folders", "the tree")
+
+        def rows():
+            return {r.name: r for r in (tree.getChildAtIndex(i) for i in range(tree.childCount))
+                    if r is not None and r.getRole() == a.ROLE_TREE_ITEM and r.getState().contains(a.STATE_SHOWING)}
+        # The tree follows the deep folder: deep rows are in view, the rows of Home and work are not.
+        until(lambda: len([n for n in rows() if n.startswith("level ")]) >= 2 and "work" not in rows()
+              and "Home" not in rows(), 30, "the deep rows in view, the upper ones scrolled away")
+
+        def up(row):
+            for r in row.getRelationSet():
+                if r.getRelationType() == a.RELATION_NODE_CHILD_OF:
+                    return r.getTarget(0)
+            return None
+        shown = rows()
+        deeps = sorted(n for n in shown if n.startswith("level "))
+        for name in deeps:
+            with self.subTest(row=name):
+                k = int(name.split()[1])
+                row = shown[name]
+                self.assertEqual(row.getAttributes(), [f"level:{k + 2}"])
+                chain, node = [], row
+                while len(chain) < 20:
+                    node = up(node)
+                    if node is None:
+                        break
+                    chain.append(node.name)
+                    if node.getRole() == a.ROLE_TREE:
+                        break
+                self.assertEqual(chain, [f"level {i}" for i in range(k - 1, 0, -1)] + ["work", "Home", "Folders"])
+
     def test_batch_rename_names_its_lists_and_each_rows_box(self):
         a = self.pyatspi
         self.start()

@@ -366,10 +366,11 @@ class KeyboardOnly(AccessTest):
         self.key("Tab")
         self.keyboard("the tree", lambda n: n.getRole() == a.ROLE_TREE and n.name == "Folders")
         self.keyboard("the tree's row", lambda n: n.getRole() in (a.ROLE_TREE_ITEM, a.ROLE_TABLE_CELL) and n.name == "work")
-        # Tab goes on to the favourites bar, and from its last control back to the list.
+        # Tab goes on to the toolbar's and the favourites bar's buttons, and from the bar's last
+        # control back to the list.
         self.key("Tab")
-        held = self.keyboard("a control of the favourites bar", lambda n: n.getRole() == a.ROLE_PUSH_BUTTON)
-        for _ in range(12):
+        held = self.keyboard("a button of the toolbar", lambda n: n.getRole() == a.ROLE_PUSH_BUTTON)
+        for _ in range(60):
             self.key("Tab")
             held = self.keyboard("the next control or the list", lambda n, was=held.name: n.name != was and n.getRole()
                                  in (a.ROLE_PUSH_BUTTON, a.ROLE_LIST, a.ROLE_LIST_ITEM))

@@ -199,12 +199,12 @@ class KeyboardStops(AccessTest):
         subprocess.run(["convert", "-size", "64x48", "xc:red", os.path.join(self.work, "photo.png")], check=True)
         self.start("--second", other)
 
-        # The lists' Tab cycle: the lists, the tree, the favourites bar's controls, the first list again.
+        # The lists' Tab cycle: the lists, the tree, the toolbar's and the favourites bar's controls,
+        # the first list again.
         self.tab_until(lambda n: n.getRole() == a.ROLE_TREE_ITEM, "the tree's row")
-        self.key("Tab")
         bar = self.extents(self.matching(lambda n: n.name == "Favorites bar", "the favourites bar"))
-        self.keyboard("a control of the favourites bar", lambda n: n.getRole() == a.ROLE_PUSH_BUTTON
-                      and self.inside(n, bar))
+        self.tab_until(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and self.inside(n, bar),
+                       "a control of the favourites bar")
         self.tab_until(lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM), "the list again")
         self.keyboard("the first display's list", lambda n: n.getRole() == a.ROLE_LIST and n.name.endswith("work"))
 
@@ -260,6 +260,186 @@ class KeyboardStops(AccessTest):
         turn = self.tab_until(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "90°", "the 90° button")
         self.key("space")
         until(lambda: turn.getState().contains(a.STATE_CHECKED), 20, "90° chosen by Space")
+        self.key("Escape")
+
+    def stop(self, what):
+        """The one element that has the keyboard after a key, named and on screen, with the
+        last focus event naming it."""
+        a = self.pyatspi
+        held = [n for n in until(self.holding, 30, what) if n.getRole() not in (a.ROLE_LIST, a.ROLE_TREE)
+                or len(self.holding()) == 1]
+        node = held[-1]
+        self.assertTrue((node.name or "").strip(), f"{what}: the keyboard is on an element without a name: "
+                        f"{node.getRoleName()} {tuple(self.extents(node))}")
+        return node
+
+    def test_the_sync_results_keep_the_keyboard_in_sight_and_on_the_box_ticked(self):
+        """Tab through a long comparison: each row's box comes into view as the keyboard reaches
+        it; Space on one below the first screen ticks it and the keyboard stays on it; Shift+Tab
+        goes back through the band, every stop a named control, and out to the lists."""
+        a = self.pyatspi
+        other = self.home.path("home", "other")
+        os.makedirs(other)
+        for i in range(25):
+            with open(os.path.join(self.work, f"f{i:02}.txt"), "w") as f:
+                f.write("only here")
+        self.start("--second", other)
+        self.key("ctrl+shift+s")
+        self.keyboard("the band's first field", lambda n: n.getRole() == a.ROLE_TEXT)
+        for button in ("Use the two displays", "Compare"):
+            self.matching(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == button
+                          and n.getState().contains(a.STATE_ENABLED), button).queryAction().doAction(0)
+        self.matching(lambda n: n.getRole() == a.ROLE_CHECK_BOX and n.name == "Include a.txt", "the result rows")
+        results = self.frame_of_results()
+        self.tab_until(lambda n: n.getRole() == a.ROLE_CHECK_BOX and n.name == "Include a.txt", "the first row's box")
+        for name in ["b.txt", "c.txt"] + [f"f{i:02}.txt" for i in range(11)]:
+            mark = len(self.heard)
+            self.key("Tab")
+            box = self.keyboard(f"the box of {name}", lambda n: n.getRole() == a.ROLE_CHECK_BOX
+                                and n.name == f"Include {name}")
+            self.assertTrue(self.inside(box, results), f"the box of {name} is out of the results' view")
+            told = self.told(mark)
+            self.assertEqual((told.role, told.name), (a.ROLE_CHECK_BOX, f"Include {name}"))
+        ticked = box.getState().contains(a.STATE_CHECKED)
+        mark = len(self.heard)
+        self.key("space")
+        box = self.keyboard("the box ticked, still with the keyboard", lambda n: n.getRole() == a.ROLE_CHECK_BOX
+                            and n.name == "Include f10.txt" and n.getState().contains(a.STATE_CHECKED) != ticked)
+        self.assertTrue(self.inside(box, results))
+        told = self.told(mark)
+        if told is not None:
+            self.assertEqual(told.name, "Include f10.txt")
+        # Back through the band: each stop a control with a name, until the keyboard leaves it.
+        band = self.extents(self.matching(lambda n: n.getRole() == a.ROLE_PANEL and n.name == "Synchronize",
+                                          "the band"))
+        for _ in range(60):
+            was = [(n.getRole(), n.name) for n in self.holding()]
+            self.key("shift+Tab")
+            until(lambda: [(n.getRole(), n.name) for n in self.holding()] != was, 30, "the keyboard moved on")
+            node = self.stop("a stop of Shift+Tab in the band")
+            if not self.inside(node, band):
+                break
+        else:
+            self.fail("Shift+Tab never left the band")
+        self.assertIn(node.getRole(), (a.ROLE_LIST, a.ROLE_LIST_ITEM, a.ROLE_TREE_ITEM))
+
+    def frame_of_results(self):
+        """The box of the comparison's rows: from the first row's top to the status line's top."""
+        a = self.pyatspi
+        first = self.extents(self.matching(lambda n: n.getRole() == a.ROLE_CHECK_BOX and n.name == "Include a.txt",
+                                           "the first row"))
+        status = self.extents(self.matching(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Compare",
+                                            "Compare"))
+
+        class Box:
+            pass
+        box = Box()
+        box.x, box.y, box.width = 0, first.y - 8, 100000
+        box.height = status.y - box.y
+        return box
+
+    def walk_cycle(self, key, regions, most=60):
+        """Presses `key` from where the keyboard is until it is back there: each stop as
+        (region, role, name), with the focus event heard for it."""
+        a = self.pyatspi
+
+        def place():
+            held = until(self.holding, 30, "the keyboard somewhere")
+            node = held[-1]
+            return node, (self.region_of(node, regions), node.getRole(), node.name)
+        _, start = place()
+        stops = []
+        for _ in range(most):
+            was = [(n.getRole(), n.name) for n in self.holding()]
+            mark = len(self.heard)
+            self.key(key)
+            until(lambda: (lambda now: now and [(n.getRole(), n.name) for n in now] != was)(self.holding()), 30,
+                  f"the keyboard moved on after {stops[-1:] or [start]}")
+            node, stop = place()
+            if stop == start:
+                return stops
+            self.assertTrue((node.name or "").strip(), f"{key} reached an element without a name after {stops}")
+            if stop[0] in ("toolbar", "favourites", "band"):
+                self.heard_event(lambda e: e.focus() and (e.role, e.name) == (node.getRole(), node.name),
+                                 f"the focus event for {stop}", 30, mark)
+            stops.append(stop)
+        self.fail(f"{key} never came back to {start}: {stops}")
+
+    def region_of(self, node, regions):
+        for name, box in regions:
+            if self.inside(node, box):
+                return name
+        return {self.pyatspi.ROLE_TREE_ITEM: "tree", self.pyatspi.ROLE_TREE: "tree"}.get(node.getRole(), "lists")
+
+    def regions(self, band=False):
+        a = self.pyatspi
+        found = [("toolbar", self.extents(t)) for t in self.all_matching(
+            lambda n: n.getRole() == a.ROLE_TOOL_BAR and n.getState().contains(a.STATE_SHOWING))]
+        found.append(("favourites", self.extents(self.matching(lambda n: n.name == "Favorites bar", "the bar"))))
+        if band:
+            found.append(("band", self.extents(self.matching(
+                lambda n: n.getRole() == a.ROLE_PANEL and n.name == "Synchronize", "the band"))))
+        return found
+
+    @staticmethod
+    def runs(stops):
+        """The regions in the order the stops pass through them."""
+        order = []
+        for region, _, _ in stops:
+            if not order or order[-1] != region:
+                order.append(region)
+        return order
+
+    def test_tab_and_shift_tab_go_round_the_displays_the_tree_the_band_and_the_bars(self):
+        """From the first display Tab goes through the second, the tree, the tool band (while it
+        is open), the toolbar's buttons and the favourites bar back to the first display;
+        Shift+Tab goes the same way back, each stop a named control told as the focus; a
+        toolbar button reached by Tab is pressed by Space."""
+        a = self.pyatspi
+        other = self.home.path("home", "other")
+        os.makedirs(other)
+        self.start("--second", other)
+        self.keyboard("the first display's list", lambda n: n.getRole() == a.ROLE_LIST and n.name.endswith("work"))
+        regions = self.regions()
+        ahead = self.walk_cycle("Tab", regions)
+        self.assertEqual(self.runs(ahead), ["lists", "tree", "toolbar", "favourites"], ahead)
+        self.assertIn(("toolbar", a.ROLE_PUSH_BUTTON, "New folder"), ahead)
+        back = self.walk_cycle("shift+Tab", regions)
+        self.assertEqual(back, list(reversed(ahead)))
+
+        # With the tool band open, it comes after the tree.
+        self.key("ctrl+shift+s")
+        self.keyboard("the band's first field", lambda n: n.getRole() == a.ROLE_TEXT)
+        regions = self.regions(band=True)
+        self.tab_until(lambda n: n.getRole() == a.ROLE_LIST and n.name.endswith("work"), "the first display")
+        ahead = self.walk_cycle("Tab", regions)
+        self.assertEqual(self.runs(ahead), ["lists", "tree", "band", "toolbar", "favourites"], ahead)
+        back = self.walk_cycle("shift+Tab", regions)
+        self.assertEqual(back, list(reversed(ahead)))
+        self.key("Escape")
+
+        # A toolbar button is pressed from the keyboard.
+        self.keyboard("the list after the band", lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM))
+        self.tab_until(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "New folder", "New folder")
+        self.key("space")
+        self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and (n.name or "").startswith("New folder")
+                      and n.getState().contains(a.STATE_SHOWING), "the new folder dialog")
+        self.key("Escape")
+
+    def test_tab_reaches_each_box_of_a_batch_rename(self):
+        """Each row of a batch rename's new names has its box in the Tab order; Space leaves the
+        row out, and the keyboard stays on its box."""
+        a = self.pyatspi
+        self.start()
+        self.assertEqual(self.send("select", "a.txt;b.txt").returncode, 0)
+        until(lambda: sorted(self.selected_names()) == ["a.txt", "b.txt"], 20, "a.txt and b.txt selected")
+        self.assertEqual(self.send("run", "rename").returncode, 0)
+        self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and n.getState().contains(a.STATE_SHOWING), "the dialog")
+        box = self.tab_until(lambda n: n.getRole() == a.ROLE_CHECK_BOX and n.name == "Rename b.txt", "the box of b.txt")
+        self.assertTrue(box.getState().contains(a.STATE_CHECKED))
+        self.key("space")
+        self.keyboard("the box of b.txt, left out", lambda n: n.getRole() == a.ROLE_CHECK_BOX
+                      and n.name == "Rename b.txt" and not n.getState().contains(a.STATE_CHECKED))
         self.key("Escape")
 
     def test_escape_in_the_search_box_a_rename_and_synchronize_tell_what_has_the_keyboard(self):

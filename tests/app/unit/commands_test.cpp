@@ -578,13 +578,33 @@ TEST_F(Commands, KeysOfAFileList) {
       EXPECT_EQ(display_active_tab(*w, w->active_display)->format.view, v.view.value_or(before)) << "\"" << v.key << "\"";
     }
   }
-  // Tab moves to the other display; without the tree it comes back.
+  // Tab moves to the other display; without the tree it goes on to the toolbars, then the
+  // favourites bar, and from the bar's last control back to the first display.
   if (w->tree_shown) key(*w, kF8);
   const size_t before = w->active_display;
   EXPECT_TRUE(key(*w, "\t"));
   EXPECT_NE(w->active_display, before);
+  const bool toolbars = w->face->command_rows() && w->face->command_rows()->rowCount() > 0;
+  const int serial = w->face->bar_focus_serial();
   EXPECT_TRUE(key(*w, "\t"));
+  if (toolbars) {
+    EXPECT_EQ(w->face->bar_focus_serial(), serial + 1);
+    EXPECT_EQ(w->face->bar_focus_target(), 0);
+    EXPECT_FALSE(w->face->bar_focus_last());
+    emit w->face->bar_tab_out(0, false);
+  }
+  if (w->face->favorites_bar_shown()) {
+    EXPECT_EQ(w->face->bar_focus_target(), 1);
+    emit w->face->bar_tab_out(1, false);
+  }
   EXPECT_EQ(w->active_display, before);
+  // Shift+Tab from the first display goes back into the last bar, at its last control.
+  const int back = w->face->bar_focus_serial();
+  EXPECT_TRUE(key(*w, "\t", false, true));
+  if (toolbars || w->face->favorites_bar_shown()) {
+    EXPECT_EQ(w->face->bar_focus_serial(), back + 1);
+    EXPECT_TRUE(w->face->bar_focus_last());
+  }
   // Keys no table has are not taken.
   EXPECT_FALSE(key(*w, "m", true));
   EXPECT_FALSE(key(*w, "q", true));

@@ -42,6 +42,8 @@ Rectangle {
         checked: row.row_state !== 5
         // Named with the item, as every row has one.
         label: qsTr("Rename %1").arg(row.old_name)
+        // Tab reaches it: a row is left out from the keyboard too.
+        takes_focus: true
         onClicked: row.toggle()
     }
     Text {

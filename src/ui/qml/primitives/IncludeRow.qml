@@ -13,6 +13,11 @@ Rectangle {
     signal clicked()
 
     activeFocusOnTab: takes_focus
+    // A row scrolled out of its list comes into view as the keyboard reaches its box.
+    onActiveFocusChanged: {
+        if (activeFocus)
+            Placement.bring_into_view(root)
+    }
     Keys.onSpacePressed: event => {
         root.clicked()
         event.accepted = true

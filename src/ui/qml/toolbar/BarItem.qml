@@ -4,8 +4,11 @@ import Orvanel.Ui
 // A button of a bar: an icon, the label beside it unless compact, a drop-down
 // arrow for buttons that open a menu; lit when pointed at, pressed or
 // checked; the window's tooltip after the pointer rests 600 ms. A left press
-// reports the point below its left edge, a right release the pointer.
-Item {
+// reports the point below its left edge, a right release the pointer. Tab
+// reaches it while it is enabled: the focus ring shows, Space and Return press
+// it (a menu it opens has its first row lit), Shift+F10 and the Menu key ask
+// for its menu below it.
+ControlBase {
     id: root
     property string label: ""
     property string tooltip: ""
@@ -38,6 +41,26 @@ Item {
             return
         const at = mapToItem(null, 0, height)
         clicked(at.x, at.y)
+    }
+
+    activeFocusOnTab: enabled && visible
+    readonly property bool focus_visible: visualFocus
+    Keys.onPressed: event => {
+        const key = KeyText.of(event.key, event.text, event.modifiers)
+        if (key === " " || key === "\n") {
+            MenuByKey.active = true
+            root.activate()
+            MenuByKey.active = false
+            event.accepted = true
+        } else if (KeyText.menu_key(event.key, event.text, event.modifiers) && root.enabled) {
+            const at = root.mapToItem(null, 0, root.height)
+            MenuByKey.active = true
+            root.context_requested(at.x, at.y)
+            MenuByKey.active = false
+            event.accepted = true
+        } else {
+            event.accepted = false
+        }
     }
 
     implicitWidth: label_shown ? Math.max(64, 24 + 16 + 8 + text.implicitWidth + (menu_arrow ? 18 : 0))
@@ -89,6 +112,12 @@ Item {
                 color: root.foreground
             }
         }
+    }
+    Loader {
+        active: root.activeFocus && root.focus_visible
+        width: root.width
+        height: root.height
+        sourceComponent: OutlinedBox {}
     }
     MouseArea {
         id: area

@@ -36,10 +36,10 @@ Item {
         Accessible.role: Accessible.Grouping
         Accessible.name: root.title
 
+        // Holds the keyboard for the band's controls; not a stop of its own.
         FocusScope {
             id: scope
             anchors.fill: parent
-            activeFocusOnTab: true
             Keys.onPressed: event => {
                 if (event.text === "\u001b" || event.key === Qt.Key_Escape) {
                     ToolsState.close()
@@ -105,6 +105,11 @@ Item {
                 }
             }
         }
+    }
+    // The band is a region of the window's Tab cycle, after the displays and the tree.
+    TabRegion {
+        region: 2
+        areas: [scope]
     }
     Component {
         id: findPanel

@@ -231,6 +231,16 @@ FocusScope {
             items: model.items
         }
     }
+    // The toolbars are one region of the window's Tab cycle, after the tool band.
+    TabRegion {
+        region: 0
+        areas: {
+            const rows = []
+            for (let i = 0; i < toolbarRows.count; ++i)
+                rows.push(toolbarRows.itemAt(i))
+            return rows
+        }
+    }
     Loader {
         id: favoritesRow
         objectName: "favoritesRow"
