@@ -121,8 +121,10 @@ OWN_MEMBERS = {
         "opening_stage": "p", "popup_width": "p",
         # The item menu asked from the keyboard (Shift+F10, the Menu key) of a list or a tree.
         "list_menu_key": "c", "tree_menu_serial": "p", "tree2_menu_serial": "p",
-        # Keyboard focus into and out of the favorites bar, and into the search box.
-        "favorites_focus_serial": "p", "favorites_tab_out": "c", "search_box_serial": "p",
+        # The keyboard into and out of the window's bars (toolbars, favorites, the tool band), and into the
+        # search box.
+        "bar_focus_serial": "p", "bar_focus_target": "p", "bar_focus_last": "p", "bar_tab_out": "c",
+        "search_box_serial": "p",
     },
     "AboutState": {"toolkit_version": "p"},
     "CustomizeState": {"types_groups_own": "p"},
