@@ -152,12 +152,13 @@ Item {
         height: root.height
         spacing: Theme.size_16
         Loader {
+            readonly property real room: Math.max(0, root.width - left_cells.x - left_cells.width
+                                                     - fixed_right.width - 3 * Theme.size_16 - Theme.size_12)
             active: root.format_text !== ""
-            visible: active
+            // Whole or not at all, as the free space.
+            visible: active && item !== null && item.implicitWidth <= room
             sourceComponent: FormatSourceStatus {
                 text: root.format_text
-                width: Math.min(implicitWidth, Math.max(0, root.width - left_cells.x - left_cells.width
-                                                           - fixed_right.width - 3 * Theme.size_16 - Theme.size_12))
             }
         }
         Row {
