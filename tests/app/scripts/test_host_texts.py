@@ -68,15 +68,16 @@ class HostTexts(AccessTest):
         os.makedirs(deep)
         proc = self.start(deep)
         self.keys("ctrl+shift+n")
-        self.focused_text(what="the names box")
+        names = self.focused_text(what="the names box")
         self.keys("ctrl+a")
         self.type("Reports")
         self.shown(f"7 bytes · path {len(deep) + 8:,} of 4,095 bytes", "the count in bytes")
-        # Past the host's limit: said, and nothing is made.
+        # Past the host's limit: said under the box, and nothing is made.
         room = 4095 - len(deep) - 1
         self.keys("ctrl+a")
         self.type("r" * (room + 1), delay="5")
-        self.shown(f"The longest path is 4,096 bytes; this system takes 4,095 at the most", "the path refused")
+        until(lambda: names.description == "The longest path is 4,096 bytes; this system takes 4,095 at the most",
+              30, "the path refused")
         create = self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Create")
         self.assertFalse(create.getState().contains(self.pyatspi.STATE_ENABLED))
         self.keys("BackSpace")
