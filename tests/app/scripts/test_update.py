@@ -430,7 +430,7 @@ class GermanRun(UpdateWindowTest):
         version, build = built_version()
         self.wait_named(self.de("Version {0} (build {1})").replace("{0}", version).replace("{1}", build))
         self.wait_named(self.markup("AboutBox", "Your settings are kept in %1.").replace(
-            "%1", "C:" + self.db.replace("/", "\\")))
+            "%1", self.db))
         self.wait_named(self.markup("AboutBox", "Made with %1").replace("%1", "Qt"))
         self.button(markup_text("de", "AboutBox", "OK"))
         self.key_press("Escape")

@@ -124,6 +124,8 @@ OWN_MEMBERS = {
     },
     "AboutState": {"toolkit_version": "p"},
     "CustomizeState": {"types_groups_own": "p"},
+    # Set by the first pointer motion over a window: tips wait for it.
+    "TooltipState": {"pointer_moved": "p"},
 }
 
 
