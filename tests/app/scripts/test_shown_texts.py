@@ -319,6 +319,16 @@ class ShownTexts(WindowTexts):
         until(lambda: any(t[4].endswith(waiting) for t in self.texts()), 30, "the job's row waiting")
         self.look("a copy waiting")
 
+    def left_display_active(self):
+        """A click on a row of the left display (the folder of 51 items), unless it is the active one."""
+        work = "C:" + self.work.replace("/", "\\")
+        if self.send_ok("path").strip().lower() == work.lower():
+            return
+        row = until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_LIST_ITEM and n.name == "01" and
+                                      n.getState().contains(self.a.STATE_SHOWING)), 30, "a row of the left display")
+        self.press(row)
+        until(lambda: self.send_ok("path").strip().lower() == work.lower(), 30, "the left display active")
+
     def walk(self, tag):
         """Every part of the window once, in the language `tag`."""
         self.start(tag)
@@ -343,7 +353,9 @@ class ShownTexts(WindowTexts):
             self.open_part(name, *commands, baseline=baseline)
             self.close_all(baseline)
         # The status bars, the bars above them and the jobs bar with the preview pane open: one item of 51
-        # selected, all of them, a format changed in the display, a copy waiting for an answer.
+        # selected, all of them, a format changed in the display, a copy waiting for an answer. They are the
+        # left display's, whichever display the walk left active.
+        self.left_display_active()
         self.open_part("the preview pane", ("select", "a.txt"), ("run", "preview"), baseline=baseline)
         self.open_part("all selected", ("select", "*"), baseline=baseline)
         self.open_part("a changed format", ("run", "hidden"), baseline=baseline)
