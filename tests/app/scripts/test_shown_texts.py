@@ -142,6 +142,9 @@ class ShownTexts(WindowTexts):
         for number in range(1, 49):
             with open(os.path.join(self.work, f"{number:02}"), "w") as f:
                 f.write("x")
+        # A hidden file, so that showing hidden items (a format of the display's own) changes the list.
+        with open(os.path.join(self.work, ".hidden"), "w") as f:
+            f.write("hidden")
         self.found = {}
         self.seen = {}  # state: the texts it showed
         self.english = None  # in another language: the texts the English window showed, by state
