@@ -27,6 +27,7 @@
 #include "sys/clock.h"
 #include "app/base/job_engine.h"
 #include "app/base/labels.h"
+#include "app/base/looks.h"
 #include "app/launch/launcher.h"
 #include "app/launch/locations.h"
 #include "app/base/notices.h"
@@ -46,6 +47,7 @@
 #include "app/display/quick_filter.h"
 #include "app/window/commands.h"
 #include "app/window/snapshot.h"
+#include "app/tab/column_fit.h"
 #include "app/tab/tab.h"
 #include "app/window/title.h"
 #include "app/window/window.h"
@@ -71,6 +73,7 @@
 #include "sys/registry.h"
 #include "sys/utf16.h"
 #include "sys/whole_items.h"
+#include "ui/theme.h"
 #include "ui/window_engine.h"
 
 namespace orv::app {
@@ -327,6 +330,14 @@ int run_program(int argc, char** argv) {
   choose_language(int64_t(pref_choice("ui.language")));
   shell::set_type_name_language(i18n::current_language());
   (void)start_worker([] { shell::read_type_names_ahead(); });
+  {
+    // The Details columns' default widths, measured in the list's font as the stored look draws it.
+    ui::Theme theme(nullptr);
+    ui::apply_look(theme, ui_look(get_setting_look("look").value_or(records::Look{})),
+                   QString::fromUtf8(std::string(i18n::current_language())));
+    theme.recompute();
+    fit_columns_to_list_font(theme.text_font(), theme.scaled_14());
+  }
   // Icons and thumbnails are made for the screen's scale, with the overlays the user asked for.
   QScreen* screen = QGuiApplication::primaryScreen();
   apply_picture_preferences(screen ? float(screen->devicePixelRatio()) : 1.0f);

@@ -159,6 +159,15 @@ std::string format_list_date(const LocalDateTime& t, const LocalDateTime& today,
                 {std::to_string(t.day), std::move(month), std::to_string(t.year), std::move(time)});
 }
 
+std::vector<std::string> widest_list_dates() {
+  const LocalDateTime today{2026, 1, 1, 20, 8};
+  const LocalDateTime yesterday{2025, 12, 31, 20, 8};
+  std::vector<std::string> out{format_list_date(today, today, yesterday), format_list_date(yesterday, today, yesterday)};
+  for (uint8_t month = 1; month <= 12; ++month)
+    out.push_back(format_list_date(LocalDateTime{2028, month, 28, 20, 8}, today, yesterday));
+  return out;
+}
+
 sys::Expected<LocalDateTime, std::string> parse_date_text(std::string_view text) {
   auto fail = [](std::string_view m) { return std::unexpected(i18n::translate("", m)); };
   std::vector<std::string_view> words = split_white(text);

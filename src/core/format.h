@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sys/calendar.h"
 #include "sys/expected.h"
@@ -51,6 +52,11 @@ std::string format_date_iso(const LocalDateTime& t);
 // fields of `today` and `yesterday` are read).
 std::string format_list_date(const LocalDateTime& t, const LocalDateTime& today,
                              const LocalDateTime& yesterday);
+
+// The widest forms the list's dates take in the UI language: a day of two
+// digits in each month, today's and yesterday's (each at 20:08, two digits
+// of the widest kind).
+std::vector<std::string> widest_list_dates();
 
 // A typed date ("2026-11-01", "2026/11/1 9:05", "2026.11.01 14:30:00"), or the
 // message for the user.

@@ -1,6 +1,7 @@
 #include "core/view.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/properties.h"
 #include "i18n/translate.h"
@@ -31,9 +32,9 @@ constexpr Column kByRank[] = {Column::Name,      Column::Modified,  Column::Crea
                               Column::Type,      Column::Size,      Column::Extension,
                               Column::Attributes};
 
-}  // namespace
+std::atomic<ColumnWidthFit> g_width_fit{nullptr};
 
-uint32_t default_column_width(const Column& c) {
+uint32_t built_in_column_width(const Column& c) {
   switch (c.kind) {
     case ColumnKind::Name: return 340;
     case ColumnKind::Modified:
@@ -48,6 +49,16 @@ uint32_t default_column_width(const Column& c) {
   return 140;
 }
 
+}  // namespace
+
+void set_column_width_fit(ColumnWidthFit fit) { g_width_fit.store(fit); }
+
+uint32_t default_column_width(const Column& c) {
+  const uint32_t built_in = built_in_column_width(c);
+  const ColumnWidthFit fit = g_width_fit.load();
+  return fit ? std::max(built_in, fit(c)) : built_in;
+}
+
 bool default_descending(const Column& c) {
   return c.kind == ColumnKind::Modified || c.kind == ColumnKind::Size ||
          c.kind == ColumnKind::Created;
@@ -56,7 +67,8 @@ bool default_descending(const Column& c) {
 FolderFormat default_folder_format() {
   FolderFormat f;
   f.view = ViewMode::Details;
-  f.columns = {{Column::Name, 340}, {Column::Modified, 160}, {Column::Type, 160}, {Column::Size, 100}};
+  for (const Column& c : {Column::Name, Column::Modified, Column::Type, Column::Size})
+    f.columns.push_back({c, default_column_width(c)});
   f.sort = SortSpec{Column::Name, false, FolderPlacement::First, {}};
   f.thumb_size = 128;
   f.group_order = GroupOrder::ByHeading;

@@ -90,8 +90,8 @@ inline constexpr uint32_t kMinThumbSize = 64;
 inline constexpr uint32_t kMaxThumbSize = 512;
 inline constexpr size_t kMaxPropertyColumns = 16;
 
-// The built-in format: Details; Name 340, Modified 160, Type 160, Size 84;
-// sorted by Name ascending, folders first; thumbnails 128.
+// The built-in format: Details; Name, Modified, Type and Size at their
+// default widths; sorted by Name ascending, folders first; thumbnails 128.
 FolderFormat default_folder_format();
 
 // Cleans a format: Name first, no repeats, at most 16 Property columns that
@@ -104,7 +104,14 @@ std::vector<uint8_t> property_column_indexes(const FolderFormat& f);
 bool can_add_property_column(const FolderFormat& f);
 
 // The column's default width and whether it sorts descending by default.
+// The width is the built-in one, or wider where the measure set by
+// set_column_width_fit asks for more.
 uint32_t default_column_width(const Column& c);
+// The width a column needs for its heading and its usual texts in the window's
+// language and font (0: no more than the built-in width). Process-wide, set
+// once the language and the font are known; none restores the built-in widths.
+using ColumnWidthFit = uint32_t (*)(const Column& c);
+void set_column_width_fit(ColumnWidthFit fit);
 bool default_descending(const Column& c);
 
 // Edits; every caller cleans the format with normalize_folder_format after.

@@ -54,6 +54,12 @@ std::string without_password(std::string_view text) {
 
 std::string shown_leaf_name(std::string_view path) { return core::path_leaf_name(without_password(path)); }
 
+std::string shown_folder_name(std::string_view path) {
+  const bool drive_root = (path.size() == 2 || (path.size() == 3 && path[2] == '\\')) && path[1] == ':';
+  if (!drive_root) return shown_leaf_name(path);
+  return sys::display_name(std::string(path.substr(0, 2)) + "\\");
+}
+
 namespace {
 
 // Whether a location's place is on this computer. Its text alone tells: a

@@ -94,6 +94,9 @@ std::string without_password(std::string_view text);
 // The leaf name of a path as texts show and store it: a server's root gives
 // its "user@host" without the password.
 std::string shown_leaf_name(std::string_view path);
+// A folder a job puts items in, as its texts name it: its leaf name; a
+// drive's root, which has none, as the host path it is ("/", "/mnt/usb").
+std::string shown_folder_name(std::string_view path);
 
 // How many transfers a job runs against servers at once: 1 to 8 (4 until set).
 // 0 gives 1 and anything above 8 gives 8.

@@ -16,6 +16,7 @@
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "jobs/metadata_stream.h"
+#include "jobs/remote_items.h"
 #include "shell/propstore.h"
 #include "store/labels.h"
 #include "vfs/links.h"
@@ -690,7 +691,7 @@ std::string older_job_text(const store::UndoEntry& entry, const std::optional<st
   char clock[8];
   std::snprintf(clock, sizeof clock, "%02u:%02u", unsigned(at.hour % 100), unsigned(at.minute % 100));
   const auto folder = entry_folder(entry.items);
-  const std::string where = folder ? core::path_leaf_name(*folder) : std::string();
+  const std::string where = folder ? shown_folder_name(*folder) : std::string();
   if (nothing) {
     const std::string name = describe_undo_entry(entry.action, entry.items);
     if (folder)

@@ -31,7 +31,10 @@ TEST(JobTitles, EveryKind) {
   };
   std::vector<Case> cases = {
       {spec::Copy{{"C:\\a.txt"}, "D:\\Backup"}, "Copying 1 item to Backup"},
-      {spec::Copy{{}, "D:\\"}, "Copying 0 items to D:"},
+      // A drive's root by the host path it is, never its letter.
+      {spec::Copy{{}, "C:\\"}, "Copying 0 items to /"},
+      {spec::Move{{"C:\\tmp\\a"}, "C:"}, "Moving 1 item to /"},
+      {spec::CopyWithOptions{{"C:\\a"}, "C:\\", newer, false}, "Copying 1 item to /, newer ones"},
       {spec::Move{{"C:\\a", "C:\\b"}, "D:\\x"}, "Moving 2 items to x"},
       {spec::CopyWithOptions{{"C:\\a", "C:\\b"}, "D:\\Pics", skip_jpg, true},
        "Moving 2 items to Pics, leaving what's there, only *.jpg"},

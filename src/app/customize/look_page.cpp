@@ -1,5 +1,7 @@
 #include "app/customize/look_page.h"
 
+#include "app/tab/column_fit.h"
+
 #include <QFont>
 #include <QPointer>
 
@@ -80,7 +82,10 @@ void refill_open_pages() {
 }
 
 void apply_look_to(WindowState& w, const records::Look& look) {
-  ui::apply_look(*w.globals->theme(), ui_look(look), QString::fromUtf8(std::string(i18n::current_language())));
+  ui::Theme* theme = w.globals->theme();
+  ui::apply_look(*theme, ui_look(look), QString::fromUtf8(std::string(i18n::current_language())));
+  // Columns added from now on fit the look's font.
+  fit_columns_to_list_font(theme->text_font(), theme->scaled_14());
 }
 
 // Stores the look (a failed write is said; the look still applies for the run),

@@ -185,9 +185,11 @@ TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_v
   auto not_found = [&] { return problem(i18n::tr("Can't find “{0}”"), i18n::tr("Check the spelling and try again.")); };
   std::string path;
   if (text.starts_with('/')) {
-    // An alias word first; any other text is a path of the host.
+    // A path of the host; a single step that names nothing here is an alias word.
     const bool alias_like = single_step(text);
-    if (alias_like) {
+    auto host = typed_host_location(text);
+    const bool there = host && (sys::file_info(*host, true) || opens_in_archive(*host));
+    if (alias_like && !there) {
       std::vector<std::pair<std::string, std::string>> aliases;
       if (auto listed = store::store_list_aliases(store::ui_store())) aliases = std::move(*listed);
       std::string_view word = text;
@@ -198,8 +200,7 @@ TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_v
         return out;
       }
     }
-    auto host = typed_host_location(text);
-    if (!host || (!sys::file_info(*host, true) && !opens_in_archive(*host))) {
+    if (!there) {
       if (!alias_like) return not_found();
       std::string list;
       for (std::string_view n : builtin_alias_names()) list += (list.empty() ? "" : ", /") + std::string(n);

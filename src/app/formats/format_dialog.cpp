@@ -24,6 +24,7 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "records/folder_format.h"
+#include "sys/host_names.h"
 #include "store/formats.h"
 #include "store/store.h"
 #include "ui/record_model.h"
@@ -461,14 +462,18 @@ void reset_folder_format(WindowState& w) {
 
 std::string folder_pattern_suggestion(std::string_view location) {
   while (location.ends_with('\\')) location.remove_suffix(1);
-  return std::string(location) + "\\*";
+  const std::string windows = std::string(location) + "\\*";
+  // As the window shows the folder, which the pattern is matched against ("/home/me/*").
+  std::string shown = sys::display_name(windows);
+  if (shown != windows && !shown.ends_with("/*")) shown.insert(shown.size() - 1, "/");
+  return shown;
 }
 
 std::optional<std::string> folder_pattern_problem(std::string_view typed) {
   const std::string_view text = core::trim_white(typed);
   const bool regex = text.starts_with("re:");
   const std::string_view pattern = core::trim_white(regex ? text.substr(3) : text);
-  if (pattern.empty()) return tr_text("Type a pattern, such as *\\Photos\\*.");
+  if (pattern.empty()) return tr_text("Type a pattern, such as */Photos/*.");
   store::FolderFormatRow row;
   row.scope = "path_pattern";
   row.pattern = std::string(pattern);
@@ -476,7 +481,7 @@ std::optional<std::string> folder_pattern_problem(std::string_view typed) {
   records::serialize_folder_format(row.sections, core::default_folder_format());
   if (!compile_format_rule(row)) {
     if (regex) return tr_text("That regular expression isn't valid.");
-    return tr_text("Type a pattern, such as *\\Photos\\*.");
+    return tr_text("Type a pattern, such as */Photos/*.");
   }
   return std::nullopt;
 }
@@ -487,7 +492,7 @@ void ask_folder_pattern(WindowState& w) {
   WindowPrompt prompt;
   prompt.title = tr_text("Save for folders that match");
   prompt.label = tr_text(
-      "A path with * for any text and ? for one character, such as *\\Photos\\*. Start with re: for a regular "
+      "A path with * for any text and ? for one character, such as */Photos/*. Start with re: for a regular "
       "expression.");
   prompt.ok_text = tr_text("Save");
   prompt.text = folder_pattern_suggestion(display_active_tab(w, d->display)->location.text());

@@ -300,7 +300,13 @@ BuiltMenu item_menu_rows(WindowState& w, size_t display) {
       TabRef t = display_active_tab(window, display);
       if (auto e = entry_to_open(*t)) open_item(window, display, *e, false);
     });
-    add_row(m, translate("", "Extract next to the zip"), [display](WindowState& window) {
+    // Named for the archive's own kind.
+    const auto kind = vfs::archive_kind(tab->location.archive_file());
+    const std::string extract_beside =
+        !kind || *kind == core::ArchiveKind::Zip
+            ? std::string(translate("", "Extract next to the zip"))
+            : fill_placeholders(translate("", "Extract next to the {0} file"), {std::string(vfs::archive_kind_label(*kind))});
+    add_row(m, extract_beside, [display](WindowState& window) {
       const core::Location& here = display_active_tab(window, display)->location;
       if (here.kind() != core::LocationKind::Archive) return;
       const std::string archive(here.archive_file());

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "core/counters.h"
+#include "core/format.h"
 #include "core/path.h"
 #include "i18n/translate.h"
 #include "sys/host_names.h"
+#include "sys/paths.h"
 #include "sys/split.h"
-#include "sys/utf16.h"
 #include "vfs/free_name.h"
 
 namespace orv::app {
@@ -16,7 +17,18 @@ namespace {
 using i18n::fill_placeholders;
 using i18n::translate;
 
-size_t utf16_length(std::string_view text) { return sys::utf8_to_utf16(text).size(); }
+// The bytes a path of this machine takes in the host's form.
+size_t host_length(std::string_view path) {
+  auto host = sys::to_host(path);
+  return host ? host->size() : path.size();
+}
+
+// The bytes the host's form of a relative path takes.
+size_t host_length_of_relative(std::string_view rel) {
+  size_t bytes = 0;
+  for (std::string_view step : sys::split(rel, '\\')) bytes += (bytes ? 1 : 0) + sys::name_to_host(step).size();
+  return bytes;
+}
 
 std::string count_plural(std::string_view singular, std::string_view plural, size_t n) {
   const auto count = static_cast<int64_t>(n);
@@ -51,23 +63,23 @@ NewFolderCheck check_new_folders(std::string_view folder, std::string_view names
   bool all_there = true;
   for (const std::string& rel : check.paths) {
     const std::string full = core::join_path(folder, rel);
-    longest = std::max(longest, utf16_length(full));
+    longest = std::max(longest, host_length(full));
     if (all_there && !exists(full)) all_there = false;
   }
   if (all_there)
     check.problem = n == 1 ? translate("", "That folder is already here") : translate("", "Those folders are all here already");
-  check.too_long = longest > kLongPath;
-  if (check.too_long) {
-    check.warning = fill_placeholders(
-        translate("", "The longest path is {0} characters. Many programs can't open paths over 259."),
-        {std::to_string(longest)});
-  } else if (n == 1) {
-    check.warning = fill_placeholders(translate("", "{0} · path {1} of 259 characters"),
-                                      {count_plural("{n} character", "{n} characters", utf16_length(check.paths[0])),
-                                       std::to_string(longest)});
+  const std::string limit = core::group_digits(kLongestPath);
+  check.too_long = longest > kLongestPath;
+  if (check.too_long && check.problem.empty())
+    check.problem = fill_placeholders(translate("", "The longest path is {0} bytes; this system takes {1} at the most"),
+                                      {core::group_digits(longest), limit});
+  if (n == 1) {
+    check.warning = fill_placeholders(translate("", "{0} · path {1} of {2} bytes"),
+                                      {count_plural("{n} byte", "{n} bytes", host_length_of_relative(check.paths[0])),
+                                       core::group_digits(longest), limit});
   } else {
-    check.warning = fill_placeholders(translate("", "{0} · longest path {1} of 259 characters"),
-                                      {count_plural("{n} folder", "{n} folders", n), std::to_string(longest)});
+    check.warning = fill_placeholders(translate("", "{0} · longest path {1} of {2} bytes"),
+                                      {count_plural("{n} folder", "{n} folders", n), core::group_digits(longest), limit});
   }
   if (n > 1 || check.paths[0].find('\\') != std::string::npos) {
     const size_t shown = std::min(n, kNewFolderPreviewRows);

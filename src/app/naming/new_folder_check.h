@@ -12,15 +12,16 @@
 
 namespace orv::app {
 
-// Many programs can't open a longer path.
-inline constexpr size_t kLongPath = 259;
+// The longest path this system takes, in bytes of its own form (a path
+// holds fewer than 4096 with its end); a name is at most 255 (the name rules).
+inline constexpr size_t kLongestPath = 4095;
 // The preview lists this many folders, then "…and {0} more".
 inline constexpr size_t kNewFolderPreviewRows = 200;
 
 struct NewFolderCheck {
   std::string problem;  // what stops Create; empty when nothing does
   std::string warning;  // the count and length line
-  bool too_long = false;
+  bool too_long = false;  // a path is longer than this system takes (a problem too)
   std::vector<std::string> folders;  // the preview lines
   std::vector<std::string> paths;    // the relative paths the text makes
 };

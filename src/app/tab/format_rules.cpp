@@ -9,6 +9,7 @@
 #include "i18n/translate.h"
 #include "records/folder_format.h"
 #include "sys/expected.h"
+#include "sys/host_names.h"
 #include "vfs/places.h"
 
 namespace orv::app {
@@ -24,11 +25,19 @@ std::vector<std::string>& problems() {
   return reasons;
 }
 
-bool pattern_matches(const CompiledRule& c, std::string_view path) {
+bool pattern_matches_text(const CompiledRule& c, std::string_view path, char separator) {
   if (c.rule.regex) return c.re && c.re->search(path);
   std::string_view trimmed = path;
-  while (trimmed.ends_with('\\')) trimmed.remove_suffix(1);
+  while (trimmed.size() > 1 && trimmed.ends_with(separator)) trimmed.remove_suffix(1);
   return core::wildcard_match(c.rule.pattern, trimmed);
+}
+
+// A pattern is typed against the path as the window shows it (/home/me/Photos); one stored in the
+// Windows form (*\Photos\*) still matches that form.
+bool pattern_matches(const CompiledRule& c, std::string_view path) {
+  if (pattern_matches_text(c, path, '\\')) return true;
+  const std::string shown = sys::display_name(path);
+  return shown != path && pattern_matches_text(c, shown, '/');
 }
 
 }  // namespace

@@ -393,7 +393,7 @@ std::vector<ui::HeaderColumn> header_columns(const core::FolderFormat& format, b
   std::vector<ui::HeaderColumn> list;
   for (const core::ColumnSpec& spec : format.columns) list.push_back(heading(spec.column, double(spec.width)));
   if (with_location) {
-    ui::HeaderColumn location = heading(core::Column::Location, 220.0);
+    ui::HeaderColumn location = heading(core::Column::Location, double(core::default_column_width(core::Column::Location)));
     location.property_slot = 0;
     location.right_aligned = false;
     list.insert(list.begin() + (list.empty() ? 0 : 1), std::move(location));

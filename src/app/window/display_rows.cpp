@@ -9,6 +9,7 @@
 #include "app/tab/rows.h"
 #include "app/tab/status.h"
 #include "app/tab/tab_view.h"
+#include "core/view.h"
 #include "app/window/commands.h"
 #include "app/window/wiring.h"
 #include "i18n/translate.h"
@@ -147,7 +148,7 @@ DisplayRowData build_display_row(WindowState& w, size_t display) {
   const bool with_location = tab_shows_location_column(tab);
   d.columns = header_columns(tab.format, with_location);
   for (const core::ColumnSpec& c : tab.format.columns) d.content_width += double(c.width);
-  if (with_location) d.content_width += 220;
+  if (with_location) d.content_width += core::default_column_width(core::Column::Location);
   d.view_mode = int(tab.format.view);
   d.thumb_size = double(tab.format.thumb_size);
   d.can_expand_folders = tab_allows_folder_tree(tab);

@@ -6,8 +6,11 @@ through AT-SPI on a private D-Bus session.
 The walk opens every menu of the menu bar, of a file and of the tab, with
 their submenus; every page of Preferences, scrolled to its end; and the
 dialogs and panels: Find, Synchronize, Duplicates, Properties, Go to path,
-About, the undo log, the conflict card, batch rename, the archive card. No
-text of them:
+About, the undo log, the conflict card, batch rename, the archive card, every
+page of Customize; the status bars and the jobs bar beside the preview pane,
+with one of 51 items selected, all of them, a format of the display's own and
+a copy waiting for an answer. No text of them, the file list's cells and
+headings at the columns' default widths too:
   - shows a path in the Windows form (C:\\...) or a drive letter ("C:"): the
     paths are this machine's (/home/...), the volumes named as the desktop
     names them;
@@ -18,6 +21,7 @@ text of them:
   - is, in German, an English text of the catalogues that has a German one."""
 import os
 import re
+import time
 import xml.etree.ElementTree as ET
 
 import apptest
@@ -131,6 +135,16 @@ class ShownTexts(WindowTexts):
         os.makedirs(self.other)
         with open(os.path.join(self.other, "a.txt"), "w") as f:
             f.write("other a")
+        # A date of the language's longest form: a month of a long name, two-digit day and hour.
+        stamp = time.mktime((2025, 9, 22, 14, 5, 0, 0, 0, -1))
+        os.utime(os.path.join(self.work, "b.txt"), (stamp, stamp))
+        # 51 items in all, for the counts of the status bar ("1 of 51 items selected").
+        for number in range(1, 49):
+            with open(os.path.join(self.work, f"{number:02}"), "w") as f:
+                f.write("x")
+        # A hidden file, so that showing hidden items (a format of the display's own) changes the list.
+        with open(os.path.join(self.work, ".hidden"), "w") as f:
+            f.write("hidden")
         self.found = {}
         self.seen = {}  # state: the texts it showed
         self.english = None  # in another language: the texts the English window showed, by state
@@ -200,8 +214,10 @@ class ShownTexts(WindowTexts):
             faults += [f"the word {w!r}" for w in OTHER_PLATFORM if w in text]
             if VARIABLE.search(text):
                 faults.append("a %VARIABLE%")
-            # The file list's cells and headers are as wide as the user makes the columns, and scroll.
-            if kind != "whole" and not {"details_line", "column_header"} & set(where.split("/")):
+            # The file list's cells and headers too, at the columns' default widths; the list scrolls, so a
+            # cell cut at the display's edge is no fault.
+            in_list = bool({"details_line", "column_header"} & set(where.split("/")))
+            if kind == "elided" or (kind == "clipped" and not in_list):
                 faults.append(f"{kind}: drawn {shown} of {needed} px")
             if self.catalogue and self.catalogue.english_text(text):
                 faults.append("English")
@@ -274,6 +290,48 @@ class ShownTexts(WindowTexts):
         self.assertTrue(title)
         self.close_all(baseline)
 
+    def ui_text(self, source):
+        """A text of the markup in the language of the window."""
+        if self.running_tag == "en":
+            return source
+        return next((forms[0] for sources, forms in _ts_entries(self.running_tag)
+                     if sources[0] == source and forms and forms[0]), source)
+
+    def customize(self, baseline):
+        """Every page of the Customize band."""
+        a = self.a
+        self.open_part("Customize", ("run", "customize"), baseline=baseline)
+        for number, page in enumerate(("Toolbars", "Commands", "Hotkeys", "File types", "Look")):
+            name = self.ui_text(page)
+            tab = until(lambda: self.find(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == name and
+                                          n.getState().contains(a.STATE_SHOWING)), 30, f"the page {name}")
+            before = self.texts()
+            self.press(tab)
+            if number:
+                self.wait_changed(before, f"the page {name}")
+            self.look(f"Customize page {number}")
+        done = self.ui_text("Done")
+        self.press(self.find(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == done and
+                             n.getState().contains(a.STATE_SHOWING)))
+        self.close_all(baseline)
+
+    def waiting_copy(self, baseline):
+        """A copy waiting for an answer, with its row in the jobs bar beside the conflict card."""
+        self.open_part("a copy waiting", ("select", "a.txt"), ("run", "copy.other"), baseline=baseline)
+        waiting = apptest.catalog_text(self.running_tag, "{0} · needs your answer").replace("{0}", "")
+        until(lambda: any(t[4].endswith(waiting) for t in self.texts()), 30, "the job's row waiting")
+        self.look("a copy waiting")
+
+    def left_display_active(self):
+        """A click on a row of the left display (the folder of 51 items), unless it is the active one."""
+        work = "C:" + self.work.replace("/", "\\")
+        if self.send_ok("path").strip().lower() == work.lower():
+            return
+        row = until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_LIST_ITEM and n.name == "01" and
+                                      n.getState().contains(self.a.STATE_SHOWING)), 30, "a row of the left display")
+        self.press(row)
+        until(lambda: self.send_ok("path").strip().lower() == work.lower(), 30, "the left display active")
+
     def walk(self, tag):
         """Every part of the window once, in the language `tag`."""
         self.start(tag)
@@ -281,6 +339,7 @@ class ShownTexts(WindowTexts):
         self.look("the window")
         self.walk_menus({}, lambda key, labels: self.look(f"menu {key}"), tag)
         self.preferences(baseline)
+        self.customize(baseline)
         for name, commands in (
                 ("Find", [("run", "find")]),
                 ("Synchronize", [("run", "sync")]),
@@ -296,8 +355,14 @@ class ShownTexts(WindowTexts):
         ):
             self.open_part(name, *commands, baseline=baseline)
             self.close_all(baseline)
-        # The status bars and the bars above them with the preview pane open.
+        # The status bars, the bars above them and the jobs bar with the preview pane open: one item of 51
+        # selected, all of them, a format changed in the display, a copy waiting for an answer. They are the
+        # left display's, whichever display the walk left active.
+        self.left_display_active()
         self.open_part("the preview pane", ("select", "a.txt"), ("run", "preview"), baseline=baseline)
+        self.open_part("all selected", ("select", "*"), baseline=baseline)
+        self.open_part("a changed format", ("run", "hidden"), baseline=baseline)
+        self.waiting_copy(baseline)
 
     def test_every_text_speaks_of_this_machine_and_fits(self):
         if self.tag != "en":

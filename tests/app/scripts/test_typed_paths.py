@@ -2,9 +2,10 @@
 private X server: the path box opened by a click holds its whole text selected
 (typing replaces it) and lists its completions under itself, host paths
 ("/home/me/x", "~/x", file URLs) open the same place as their Windows form in
-the path box, Go to path and the pipe, aliases keep their meaning, and ".."
-steps are taken out before a location is opened, so history and visits hold
-the plain form; the aliases panel takes a folder typed in the host's form; a
+the path box, Go to path and the pipe, aliases keep their meaning (a folder at
+the file system's root, /home or /bin, opens over an alias word of its
+name), and ".." steps are taken out before a location is opened, so history
+and visits hold the plain form; the aliases panel takes a folder typed in the host's form; a
 path typed into an archive opens the folder inside it, and a path to a file
 inside it opens that file's folder with the file selected. Points to click and
 texts come through AT-SPI."""
@@ -140,10 +141,24 @@ class TypedPaths(AccessTest):
         self.type("/nosuchword/deeper")
         self.keys("Return")
         prompt_error("Can't find “/nosuchword/deeper”")
+        # A folder at the file system's root opens, over an alias word of its name; a word that names
+        # nothing there is still the alias.
         self.keys("ctrl+a")
         self.type("/home")
         self.keys("Return")
-        until(lambda: self.path() == windows(self.home.path("home")), 20, "the /home alias: the user's home")
+        until(lambda: self.path() == "C:\\home", 20, "/home: the folder of the file system")
+        self.keys("ctrl+g")
+        self.focused_text(what="the Go to path field")
+        self.keys("ctrl+a")
+        self.type("/recycle")
+        self.keys("Return")
+        until(lambda: self.path().startswith("::"), 20, "/recycle: the Recycle Bin")
+        # The path box the same: /bin is the folder, not the Recycle Bin.
+        field = self.open_box_by_a_click()
+        self.focused(field, "the path box")
+        self.type("/bin")
+        self.keys("Return")
+        until(lambda: self.path() == "C:\\bin", 20, "/bin in the path box: the folder")
 
         # The pipe: ~, a file URL with escapes, and a chain of ".." taken out.
         self.assertEqual(self.send("go", "~/work/gamma").returncode, 0)

@@ -274,10 +274,10 @@ TEST_F(FormatDialogTest, PatternAnswers) {
     const char* problem;  // null: accepted
   };
   const Case cases[] = {
-      {"", "Type a pattern, such as *\\Photos\\*."},
-      {"   ", "Type a pattern, such as *\\Photos\\*."},
-      {"re:", "Type a pattern, such as *\\Photos\\*."},
-      {" re:  ", "Type a pattern, such as *\\Photos\\*."},
+      {"", "Type a pattern, such as */Photos/*."},
+      {"   ", "Type a pattern, such as */Photos/*."},
+      {"re:", "Type a pattern, such as */Photos/*."},
+      {" re:  ", "Type a pattern, such as */Photos/*."},
       {"re:(", "That regular expression isn't valid."},
       {"re:[a-", "That regular expression isn't valid."},
       {"re:photos", nullptr},
@@ -291,9 +291,10 @@ TEST_F(FormatDialogTest, PatternAnswers) {
     else
       EXPECT_FALSE(problem) << c.typed << ": " << *problem;
   }
-  EXPECT_EQ(folder_pattern_suggestion("C:\\Photos\\"), "C:\\Photos\\*");
-  EXPECT_EQ(folder_pattern_suggestion("C:\\"), "C:\\*");
-  EXPECT_EQ(folder_pattern_suggestion("C:\\a\\\\"), "C:\\a\\*");
+  // The folder as the window shows it.
+  EXPECT_EQ(folder_pattern_suggestion("C:\\Photos\\"), "/Photos/*");
+  EXPECT_EQ(folder_pattern_suggestion("C:\\"), "/*");
+  EXPECT_EQ(folder_pattern_suggestion("C:\\a\\\\"), "/a/*");
 
   // Through the window's prompt: refused answers keep it open; the
   // expression is stored as one and the folder takes its format.

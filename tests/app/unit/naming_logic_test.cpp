@@ -70,30 +70,35 @@ TEST(NewFolderNames, ListsPreviewsAndProblems) {
   test::TempDir dir;
   dir.mkdir("There");
   dir.mkdir("Also");
-  const size_t base = dir.win().size() + 1;  // the folder and its backslash
+  // Lengths in bytes of the host's form: the folder and its slash.
+  const size_t base = dir.host().size() + 1;
+  auto line = [](std::string count, size_t path) {
+    return count + " · path " + std::to_string(path) + " of 4,095 bytes";
+  };
+  auto several = [](size_t n, size_t path) {
+    return std::to_string(n) + " folders · longest path " + std::to_string(path) + " of 4,095 bytes";
+  };
   struct Case {
     std::string text;
     std::string problem;
     std::string warning;
     Names folders;
   } cases[] = {
-      {"2026\\Q<1-4>|Archive", "",
-       "5 folders · longest path " + std::to_string(base + 12) + " of 259 characters",
+      {"2026\\Q<1-4>|Archive", "", several(5, base + 12),
        {"2026\\Q1", "2026\\Q2", "2026\\Q3", "2026\\Q4", "2026\\Archive"}},
-      {"Reports", "", "7 characters · path " + std::to_string(base + 7) + " of 259 characters", {}},
-      {"a\\b", "", "3 characters · path " + std::to_string(base + 3) + " of 259 characters", {"a\\b"}},
-      // A character outside the Basic Multilingual Plane counts two.
-      {"Fotos \xF0\x9F\x93\xB7", "", "8 characters · path " + std::to_string(base + 8) + " of 259 characters", {}},
-      {"There", "That folder is already here", "5 characters · path " + std::to_string(base + 5) + " of 259 characters", {}},
-      {"There\nNew", "", "2 folders · longest path " + std::to_string(base + 5) + " of 259 characters", {"There", "New"}},
-      {"There|Also", "Those folders are all here already",
-       "2 folders · longest path " + std::to_string(base + 5) + " of 259 characters", {"There", "Also"}},
+      {"Reports", "", line("7 bytes", base + 7), {}},
+      {"a\\b", "", line("3 bytes", base + 3), {"a\\b"}},
+      // A character outside the Basic Multilingual Plane takes four bytes.
+      {"Fotos \xF0\x9F\x93\xB7", "", line("10 bytes", base + 10), {}},
+      {"There", "That folder is already here", line("5 bytes", base + 5), {}},
+      {"There\nNew", "", several(2, base + 5), {"There", "New"}},
+      {"There|Also", "Those folders are all here already", several(2, base + 5), {"There", "Also"}},
       // A name that would lead elsewhere or hold nothing is refused with its message.
       {"..\\x", "“..”: That name is reserved", "", {}},
       {"/x", "“/x” has an empty folder name between slashes", "", {}},
       {"a//b", "“a//b” has an empty folder name between slashes", "", {}},
-      // What this file system holds is a name: ":" and "*" are characters.
-      {"a:b*", "", "4 characters · path " + std::to_string(base + 4) + " of 259 characters", {}},
+      // What this file system holds is a name: ":" and "*" are characters, of one byte each.
+      {"a:b*", "", line("4 bytes", base + 4), {}},
       {"", "", "", {}},
   };
   for (const auto& c : cases) {
@@ -114,14 +119,28 @@ TEST(NewFolderNames, ManyFoldersAndLongPaths) {
   EXPECT_EQ(many.folders[199], "F200");
   EXPECT_EQ(many.folders[200], "\u2026and 50 more");
 
-  // Over 259 characters only warns.
+  // Paths over 259 characters are this system's own: nothing to say.
   std::string name = std::string(200, 'x') + "\\" + std::string(200, 'y');
   NewFolderCheck longer = check_new_folders(dir.win(), name, exists);
-  const size_t length = dir.win().size() + 1 + name.size();
-  EXPECT_TRUE(longer.too_long);
+  EXPECT_FALSE(longer.too_long);
   EXPECT_EQ(longer.problem, "");
-  EXPECT_EQ(longer.warning,
-            "The longest path is " + std::to_string(length) + " characters. Many programs can't open paths over 259.");
+  EXPECT_EQ(longer.warning, "401 bytes · path " + std::to_string(dir.host().size() + 402) + " of 4,095 bytes");
+
+  // A name of 255 bytes is taken, one of 256 refused; a path of 4,095 bytes is taken, one of 4,096 stops Create.
+  EXPECT_EQ(check_new_folders(dir.win(), std::string(255, 'n'), exists).problem, "");
+  EXPECT_NE(check_new_folders(dir.win(), std::string(256, 'n'), exists).problem, "");
+  const size_t room = 4095 - dir.host().size() - 1;  // the bytes after the folder's slash
+  std::string steps;
+  while (steps.size() + 201 <= room) steps += std::string(200, 's') + "\\";
+  const std::string fits = steps + std::string(room - steps.size(), 'e');
+  NewFolderCheck at_limit = check_new_folders(dir.win(), fits, exists);
+  EXPECT_FALSE(at_limit.too_long);
+  EXPECT_EQ(at_limit.problem, "");
+  EXPECT_EQ(at_limit.warning, std::to_string(room) + " bytes · path 4,095 of 4,095 bytes");
+  NewFolderCheck over = check_new_folders(dir.win(), fits + "e", exists);
+  EXPECT_TRUE(over.too_long);
+  EXPECT_EQ(over.problem, "The longest path is 4,096 bytes; this system takes 4,095 at the most");
+  EXPECT_EQ(over.warning, std::to_string(room + 1) + " bytes · path 4,096 of 4,095 bytes");
 }
 
 TEST(NewFolderNames, SuggestedNameAndThenChoice) {

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <unistd.h>
 
 #include "app/base/test_hooks.h"
 #include "app/pipe_commands.h"
@@ -27,6 +28,7 @@
 #include "app/window/window_list.h"
 #include "core/path.h"
 #include "records/folder_format.h"
+#include "shell/shell_folders.h"
 #include "store/formats.h"
 #include "store/places.h"
 #include "store/store.h"
@@ -457,8 +459,16 @@ TEST_F(Navigation, HostFormsAndDotStepsOpenTheSamePlace) {
       EXPECT_EQ(t.title, c.title) << c.typed;
     }
   }
-  // A built-in alias keeps its meaning over a host folder of that name.
-  EXPECT_EQ(resolve_typed_location(*w, 0, "/home").location, dir_.win());
+  // A folder at the file system's root opens over an alias word of its name; a word naming nothing there
+  // is the alias.
+  EXPECT_EQ(resolve_typed_location(*w, 0, "/home").location, "C:\\home");
+  EXPECT_EQ(resolve_typed_location(*w, 0, "/home/").location, "C:\\home");
+  if (::access("/bin", F_OK) == 0) {
+    EXPECT_EQ(resolve_typed_location(*w, 0, "/bin").location, "C:\\bin");
+  }
+  if (::access("/recycle", F_OK) != 0) {
+    EXPECT_EQ(resolve_typed_location(*w, 0, "/recycle").location, std::string(shell::kRecycleBinPath));
+  }
   // Opening takes the dots out, so history and visits hold the plain form.
   open_location(*w, 0, p("top/sub/../sub/./.."), HistoryMode::New);
   EXPECT_EQ(at(*w), p("top"));
@@ -709,6 +719,7 @@ TEST_F(FormatRules, RulesApplyInTheirFixedOrder) {
   save_own("C:\\own\\parent", true, ViewMode::Thumbnails);
   save("path_pattern", "*\\Photos", "wildcard", ViewMode::Thumbnails);
   save("path_pattern", "Scans$", "regex", ViewMode::LargeIcons);
+  save("path_pattern", "/srv/*/Music", "wildcard", ViewMode::Details);  // as the window shows paths
   save("path_pattern", "([", "regex", ViewMode::Tiles);  // doesn't build: left out
   save("folder_type", "network", std::nullopt, ViewMode::List);
   save_own(std::nullopt, false, ViewMode::SmallIcons);
@@ -730,6 +741,8 @@ TEST_F(FormatRules, RulesApplyInTheirFixedOrder) {
            Case{"d:\\pictures\\photos", FormatSource::Pattern, ViewMode::Thumbnails, "Format for folders like *\\Photos"},
            Case{"D:\\Photos\\2024", FormatSource::Default, ViewMode::SmallIcons, "Default format"},
            Case{"D:\\Scans", FormatSource::Pattern, ViewMode::LargeIcons, "Format for folders like Scans$"},
+           Case{"C:\\srv\\band\\Music\\", FormatSource::Pattern, ViewMode::Details, "Format for folders like /srv/*/Music"},
+           Case{"C:\\srv\\Music", FormatSource::Default, ViewMode::SmallIcons, "Default format"},
            Case{"\\\\server\\share", FormatSource::Automatic, ViewMode::List, "Format for every network folder"},
        }) {
     const ChosenFormat chosen = choose_format(vfs::location_of(c.path));

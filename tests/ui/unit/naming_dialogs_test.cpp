@@ -255,6 +255,22 @@ TEST_F(RenameDialogTest, PanelFollowsTheWindowAndTheOldFieldHasTheKeyboard) {
   EXPECT_DOUBLE_EQ(rect("renamePresets").width(), 210);
 }
 
+TEST_F(RenameDialogTest, PresetButtonsStayInTheirColumnInGerman) {
+  fill();
+  ASSERT_TRUE(install_ui_translations("de"));
+  open("naming/RenameDialog.qml", {1200, 800});
+  const QRectF column = rect("renamePresets");
+  EXPECT_GE(column.width(), 210);
+  for (const char* name : {"renamePresetSave", "renamePresetDelete", "renamePresetsExport", "renamePresetsImport"}) {
+    QQuickItem* button = item(name);
+    // Each button as wide as its text, within the column and its 16-px margins.
+    EXPECT_GE(button->width(), button->implicitWidth()) << name;
+    EXPECT_LE(rect(name).right(), column.right() - 16 + 0.5) << name;
+  }
+  EXPECT_DOUBLE_EQ(rect("renameModes").left(), column.right() + 24);
+  install_ui_translations("en");
+}
+
 TEST_F(RenameDialogTest, ModesOptionsAndFieldsWriteThenAsk) {
   fill();
   open("naming/RenameDialog.qml");

@@ -14,6 +14,7 @@
 #include "ui/cell_row.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
+#include "ui/translations.h"
 #include "ui/window_engine.h"
 #include "patience.h"
 
@@ -410,6 +411,25 @@ TEST_F(ToolBand, ArchiveDialogCreatesOnlyWithAUsableName) {
   EXPECT_FALSE(accept[1][0].toBool());
   EXPECT_DOUBLE_EQ(rect("dialogPanel").width(), 480);
   EXPECT_DOUBLE_EQ(rect("archiveKind").width(), 180);
+}
+
+TEST_F(ToolBand, ArchiveDialogLabelsEndBeforeTheirFieldsInGerman) {
+  archive()->set_open(true);
+  archive()->set_archive_name("report.zip");
+  archive()->set_format_name("Zip");
+  archive()->set_password_allowed(true);
+  ASSERT_TRUE(install_ui_translations("de"));
+  open("tools/ArchiveDialog.qml", {1000, 700});
+  // "Komprimierung" is wider than the English labels' column.
+  EXPECT_EQ(item("archiveLevelTitle")->property("text").toString(), "Komprimierung");
+  for (const auto& [title, field] : {std::pair{"archivePlaceTitle", "archivePlace"}, std::pair{"archiveKindTitle", "archiveKind"},
+                                     std::pair{"archiveLevelTitle", "archiveLevel"},
+                                     std::pair{"archivePasswordTitle", "archivePassword"}}) {
+    QQuickItem* label = item(title);
+    EXPECT_LE(rect(title).left() + label->implicitWidth() + 4, rect(field).left()) << title;
+  }
+  EXPECT_DOUBLE_EQ(rect("dialogPanel").width(), 480);
+  install_ui_translations("en");
 }
 
 }  // namespace

@@ -89,10 +89,23 @@ Item {
         Item {
             width: parent.width
             height: 32
+            // The capture box: 150 px, or as wide as its two texts need.
+            TextMetrics {
+                id: captureIdle
+                font.pixelSize: Theme.scaled_12
+                font.family: Theme.text_font
+                text: qsTr("Click, then press keys")
+            }
+            TextMetrics {
+                id: captureActive
+                font.pixelSize: Theme.scaled_12
+                font.family: Theme.text_font
+                text: qsTr("Press the keys…")
+            }
             FocusScope {
                 id: capture
                 objectName: "hotkeyCapture"
-                width: 150
+                width: Math.max(150, Math.ceil(Math.max(captureIdle.advanceWidth, captureActive.advanceWidth)) + 12)
                 height: 32
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
@@ -137,7 +150,7 @@ Item {
             }
             TextField {
                 objectName: "hotkeyKeys"
-                x: 158
+                x: capture.width + 8
                 width: clear.x - 8 - x
                 placeholder: qsTr("Ctrl+Alt+K")
                 accessible_label: qsTr("Keys")

@@ -1,14 +1,50 @@
 import QtQuick
 import Orvanel.Ui
 
-// The Look page: the themes (300 px, or as wide as what Apply takes and the
-// theme buttons need at the type size in use) and beside them the look in
-// force, each control taking effect at once; its labels share one column as
-// wide as the widest of them.
+// The Look page: the themes (300 px, or as wide as what Apply takes, the
+// theme buttons and the themes' names need at the type size in use, up to
+// 440 px) and beside them the look in force, each control taking effect at
+// once; its labels share one column as wide as the widest of them.
 Item {
     id: root
     objectName: "lookPage"
-    readonly property real left_width: Math.max(300, takes.implicitWidth, buttons.implicitWidth)
+    readonly property real left_width: Math.max(300, takes.implicitWidth, buttons.implicitWidth,
+                                                Math.min(440, theme_rows_width))
+    // The widest theme row: the frame, the icon, the name, the detail and the bar beside them.
+    property real theme_rows_width: 0
+    function measure_theme_rows() {
+        let widest = 0
+        for (let i = 0; i < themeMeasures.count; ++i) {
+            const row = themeMeasures.itemAt(i)
+            if (row)
+                widest = Math.max(widest, row.need)
+        }
+        theme_rows_width = Math.ceil(widest)
+    }
+    Repeater {
+        id: themeMeasures
+        model: CustomizeState.themes
+        delegate: Item {
+            readonly property real need: 2 + 32 + nameMeasure.advanceWidth + 8
+                                         + (model.detail !== "" ? detailMeasure.advanceWidth + 8 : 0) + 12
+            visible: false
+            onNeedChanged: root.measure_theme_rows()
+            TextMetrics {
+                id: nameMeasure
+                font.family: Theme.text_font
+                font.pixelSize: Theme.scaled_14
+                text: model.label
+            }
+            TextMetrics {
+                id: detailMeasure
+                font.family: Theme.text_font
+                font.pixelSize: Theme.scaled_12
+                text: model.detail
+            }
+        }
+        onItemAdded: root.measure_theme_rows()
+        onItemRemoved: root.measure_theme_rows()
+    }
     readonly property real label_width: Math.max(110, Math.ceil(Math.max(modeLabel.implicitWidth,
         accentLabel.implicitWidth, backgroundLabel.implicitWidth, fontLabel.implicitWidth, sizeLabel.implicitWidth,
         rowsLabel.implicitWidth)))

@@ -31,7 +31,24 @@ Item {
     clip: true
     readonly property real gap: Theme.size_16
     readonly property real room: Math.max(0, width - 2 * Theme.size_12)
-    readonly property real items_natural: items_label.implicitWidth
+    // The items text whole; where it doesn't fit, its count (the part before " · ") shows alone.
+    readonly property real items_natural: Math.ceil(items_whole.advanceWidth)
+    readonly property string items_count: items_text.split(" \u00b7 ")[0]
+    readonly property bool items_whole_fits: items_natural <= flex
+    readonly property string items_shown: items_whole_fits ? items_text : items_count
+    readonly property real items_shown_natural: items_whole_fits ? items_natural : Math.ceil(items_count_metrics.advanceWidth)
+    TextMetrics {
+        id: items_whole
+        font.family: Theme.text_font
+        font.pixelSize: Theme.scaled_12
+        text: root.items_text
+    }
+    TextMetrics {
+        id: items_count_metrics
+        font.family: Theme.text_font
+        font.pixelSize: Theme.scaled_12
+        text: root.items_count
+    }
     readonly property real free_natural: free_label.implicitWidth
     readonly property real error_natural: filter_error !== "" ? error_label.implicitWidth : 0
     readonly property real badges_width: (hidden_loader.active ? hidden_loader.width + gap : 0)
@@ -47,7 +64,7 @@ Item {
     readonly property real flex: Math.max(0, room - badges_width - thumbs_width - (show_gauge ? gauge_width : 0)
                                           - (show_role ? role_width : 0) - gap - (error_natural > 0 ? gap : 0))
     // The items text comes first; the free space shows only where it fits whole.
-    readonly property real items_width: Math.min(items_natural, flex)
+    readonly property real items_width: Math.min(items_shown_natural, flex)
     readonly property bool show_free: flex - items_width - error_natural >= free_natural
     readonly property real free_width: show_free ? free_natural : 0
     readonly property real error_width: Math.max(0, Math.min(error_natural, flex - items_width - free_width))
@@ -103,7 +120,7 @@ Item {
             height: Theme.size_24
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideMiddle
-            text: root.items_text
+            text: root.items_shown
             textFormat: Text.PlainText
             font.family: Theme.text_font
             font.pixelSize: Theme.scaled_12
@@ -152,12 +169,13 @@ Item {
         height: root.height
         spacing: Theme.size_16
         Loader {
+            readonly property real room: Math.max(0, root.width - left_cells.x - left_cells.width
+                                                     - fixed_right.width - 3 * Theme.size_16 - Theme.size_12)
             active: root.format_text !== ""
-            visible: active
+            // Whole or not at all, as the free space.
+            visible: active && item !== null && item.implicitWidth <= room
             sourceComponent: FormatSourceStatus {
                 text: root.format_text
-                width: Math.min(implicitWidth, Math.max(0, root.width - left_cells.x - left_cells.width
-                                                           - fixed_right.width - 3 * Theme.size_16 - Theme.size_12))
             }
         }
         Row {

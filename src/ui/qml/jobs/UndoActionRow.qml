@@ -4,7 +4,9 @@ import Orvanel.Ui
 // One recorded action of the undo page: its tick, what was done, when, and
 // whether it can still be undone. The tick only asks (LogState.toggle_mark);
 // the row shows the tick the application sends back. An action that can no
-// longer be undone reads in grey and its tick does nothing.
+// longer be undone reads in grey and its tick does nothing. The list gives
+// the when and status columns' widths (at least 140 and 120 px), as wide as
+// the widest texts its rows have shown, so that the columns line up.
 Item {
     id: row
     property int row_index: 0
@@ -13,6 +15,10 @@ Item {
     property string status: ""
     property bool can_undo: false
     property bool ticked: false
+    property real when_width: 140
+    property real status_width: 120
+    readonly property real when_needed: Math.ceil(whenText.implicitWidth)
+    readonly property real status_needed: Math.ceil(statusText.implicitWidth)
     readonly property color primary: Theme.dark ? "#ffffff" : "#1a1a1a"
     readonly property color secondary: Theme.dark ? "#c8c8c8" : "#5c5c5c"
 
@@ -34,7 +40,7 @@ Item {
     Text {
         objectName: "undoTitle"
         x: 8 + 20 + 12
-        width: Math.max(0, row.width - x - 12 - 140 - 12 - 120 - 8)
+        width: Math.max(0, row.width - x - 12 - row.when_width - 12 - row.status_width - 8)
         height: 40
         text: row.title
         textFormat: Text.PlainText
@@ -47,9 +53,10 @@ Item {
         Accessible.name: text
     }
     HintText {
+        id: whenText
         objectName: "undoWhen"
-        x: row.width - 8 - 120 - 12 - 140
-        width: 140
+        x: row.width - 8 - row.status_width - 12 - row.when_width
+        width: row.when_width
         height: 40
         text: row.when
         verticalAlignment: Text.AlignVCenter
@@ -58,9 +65,10 @@ Item {
         Accessible.name: text
     }
     HintText {
+        id: statusText
         objectName: "undoStatus"
-        x: row.width - 8 - 120
-        width: 120
+        x: row.width - 8 - row.status_width
+        width: row.status_width
         height: 40
         text: row.status
         verticalAlignment: Text.AlignVCenter

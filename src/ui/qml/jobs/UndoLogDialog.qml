@@ -137,6 +137,9 @@ DialogFrame {
 
                     ListView {
                         id: undoRows
+                        // The widest when and status texts the rows have shown.
+                        property real when_width: 140
+                        property real status_width: 120
                         anchors.fill: parent
                         clip: true
                         boundsBehavior: Flickable.StopAtBounds
@@ -145,6 +148,14 @@ DialogFrame {
                             required property int index
                             required property var model
                             width: undoRows.width
+                            when_width: undoRows.when_width
+                            status_width: undoRows.status_width
+                            onWhen_neededChanged: undoRows.when_width = Math.max(undoRows.when_width, when_needed)
+                            onStatus_neededChanged: undoRows.status_width = Math.max(undoRows.status_width, status_needed)
+                            Component.onCompleted: {
+                                undoRows.when_width = Math.max(undoRows.when_width, when_needed)
+                                undoRows.status_width = Math.max(undoRows.status_width, status_needed)
+                            }
                             row_index: index
                             title: model.title
                             when: model.when

@@ -41,16 +41,19 @@ DialogFrame {
         }
     }
 
-    // Presets.
+    // Presets: 210 px, or wider where a language's button texts need it.
     Rectangle {
         id: presetsColumn
         objectName: "renamePresets"
-        width: 210
+        readonly property real button_width: Math.ceil(Math.max(85, presetSave.implicitWidth, presetDelete.implicitWidth,
+                                                                 presetsExport.implicitWidth, presetsImport.implicitWidth))
+        readonly property real inner: 2 * button_width + 8
+        width: inner + 32
         height: parent.height
         color: Theme.surface_raised
 
         Rectangle {
-            x: 209
+            x: parent.width - 1
             width: 1
             height: parent.height
             color: Theme.border
@@ -59,7 +62,7 @@ DialogFrame {
             id: presetsTop
             x: 16
             y: 16
-            width: 178
+            width: presetsColumn.inner
             spacing: 8
             Text {
                 width: parent.width
@@ -77,7 +80,7 @@ DialogFrame {
                 width: parent.width
                 sourceComponent: HintText {
                     objectName: "renamePresetsHint"
-                    width: 178
+                    width: presetsColumn.inner
                     wrapMode: Text.WordWrap
                     text: qsTr("Save the settings you use often and pick them here.")
                 }
@@ -87,7 +90,7 @@ DialogFrame {
             objectName: "renamePresetList"
             x: 16
             y: presetsTop.y + presetsTop.height + 8
-            width: 178
+            width: presetsColumn.inner
             height: Math.max(50, presetsBottom.y - 8 - y)
             flickable: presetList
             Accessible.role: Accessible.List
@@ -103,7 +106,7 @@ DialogFrame {
                     required property var model
                     required property int index
                     objectName: "renamePresetRow"
-                    width: 178
+                    width: presetsColumn.inner
                     row_index: index
                     group: model.group
                     name: model.name
@@ -118,11 +121,11 @@ DialogFrame {
             id: presetsBottom
             x: 16
             y: presetsColumn.height - 16 - height
-            width: 178
+            width: presetsColumn.inner
             spacing: 8
             TextField {
                 objectName: "renamePresetName"
-                width: 178
+                width: presetsColumn.inner
                 placeholder: qsTr("Group / name")
                 text: RenameState.preset_name
                 onEdited: t => RenameState.preset_name = t
@@ -132,16 +135,18 @@ DialogFrame {
             Row {
                 spacing: 8
                 Button {
+                    id: presetSave
                     objectName: "renamePresetSave"
-                    width: 85
+                    width: presetsColumn.button_width
                     compact: true
                     text: qsTr("Save")
                     enabled: RenameState.preset_name !== ""
                     onClicked: RenameState.preset_save()
                 }
                 Button {
+                    id: presetDelete
                     objectName: "renamePresetDelete"
-                    width: 85
+                    width: presetsColumn.button_width
                     compact: true
                     text: qsTr("Delete")
                     enabled: RenameState.preset_selected >= 0
@@ -151,8 +156,9 @@ DialogFrame {
             Row {
                 spacing: 8
                 Button {
+                    id: presetsExport
                     objectName: "renamePresetsExport"
-                    width: 85
+                    width: presetsColumn.button_width
                     compact: true
                     text: qsTr("Export\u2026")
                     tooltip: qsTr("Save every preset to a file")
@@ -160,8 +166,9 @@ DialogFrame {
                     onClicked: RenameState.presets_export()
                 }
                 Button {
+                    id: presetsImport
                     objectName: "renamePresetsImport"
-                    width: 85
+                    width: presetsColumn.button_width
                     compact: true
                     text: qsTr("Import\u2026")
                     tooltip: qsTr("Add the presets saved in a file")
@@ -174,8 +181,8 @@ DialogFrame {
     // The rule and the preview.
     Item {
         id: main
-        x: 210
-        width: Math.max(0, parent.width - 210)
+        x: presetsColumn.width
+        width: Math.max(0, parent.width - presetsColumn.width)
         height: parent.height
         readonly property real inner: Math.max(0, width - 48)
 

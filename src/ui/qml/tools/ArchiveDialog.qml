@@ -13,6 +13,11 @@ DialogFrame {
     first_focus: nameField
     onDeclined: ArchiveState.accept(false)
 
+    // The labels' column: 96 px, or as wide as the language's longest label and a gap.
+    readonly property real label_width: Math.max(96, Math.ceil(Math.max(placeTitle.implicitWidth, kindTitle.implicitWidth,
+                                                                        levelTitle.implicitWidth,
+                                                                        passwordTitle.implicitWidth)) + 8)
+
     function menu_point(item) {
         const at = item.mapToItem(null, 0, 0)
         return Qt.point(at.x, at.y + Math.max(item.height, 32))
@@ -58,8 +63,10 @@ DialogFrame {
         CellRow {
             width: parent.width
             PanelTitle {
+                id: placeTitle
+                objectName: "archivePlaceTitle"
                 text: qsTr("Put it in")
-                CellRow.fixed_width: 96
+                CellRow.fixed_width: root.label_width
             }
             FormField {
                 objectName: "archivePlace"
@@ -82,8 +89,10 @@ DialogFrame {
         CellRow {
             width: parent.width
             PanelTitle {
+                id: kindTitle
+                objectName: "archiveKindTitle"
                 text: qsTr("Kind")
-                CellRow.fixed_width: 96
+                CellRow.fixed_width: root.label_width
             }
             FormField {
                 objectName: "archiveKind"
@@ -104,8 +113,10 @@ DialogFrame {
         CellRow {
             width: parent.width
             PanelTitle {
+                id: levelTitle
+                objectName: "archiveLevelTitle"
                 text: qsTr("Compression")
-                CellRow.fixed_width: 96
+                CellRow.fixed_width: root.label_width
             }
             FormField {
                 objectName: "archiveLevel"
@@ -126,8 +137,10 @@ DialogFrame {
         CellRow {
             width: parent.width
             PanelTitle {
+                id: passwordTitle
+                objectName: "archivePasswordTitle"
                 text: qsTr("Password")
-                CellRow.fixed_width: 96
+                CellRow.fixed_width: root.label_width
             }
             TextField {
                 objectName: "archivePassword"
