@@ -85,10 +85,13 @@ StartNotice interrupted_jobs_notice(const std::vector<store::InterruptedJob>& jo
     if (!found.empty()) detail += ')';
     detail += '\n';
   }
-  detail += i18n::tr("Orvanel closed while they were running. Check the destination folders.");
+  const auto count = int64_t(jobs.size());
+  detail += i18n::translate_plural("", "Orvanel closed while it was running. Check the destination folder.",
+                                   "Orvanel closed while they were running. Check the destination folders.", count);
   if (undoable) {
     detail += ' ';
-    detail += i18n::tr("Undo takes back what they finished.");
+    detail += i18n::translate_plural("", "Undo takes back what it finished.", "Undo takes back what they finished.",
+                                     count);
   }
   return StartNotice{NoticeKind::Warning, interrupted_jobs_title(int64_t(jobs.size())), std::move(detail)};
 }

@@ -64,7 +64,7 @@ class CutOffJobsInTheWindow(JobSteps, AccessTest):
     def kept_for_undo(self, job):
         return sqlite(self.db, f"select state from undo_entries where job_id = '{job}'")
 
-    CLOSED = r"Orvanel closed while they were running\. Check the destination folders\."
+    CLOSED = r"Orvanel closed while it was running\. Check the destination folder\."
 
     def test_a_recycling_cut_off_is_restored_exactly(self):
         bulk = self.home.path("home", "bulk")
@@ -94,7 +94,7 @@ class CutOffJobsInTheWindow(JobSteps, AccessTest):
                     self.assertEqual(f.read(), f"file {n}\n" * 3)
 
         proc, told = self.restarted_notice(r"1 job didn't finish\. Delete \([\d,]+ items finished\)\n" + self.CLOSED +
-                                           r" Undo takes back what they finished\.")
+                                           r" Undo takes back what it finished\.")
         self.assertEqual(told, finished)
         self.undo(f"Restored {finished:,} items. ")
         self.assertEqual(tree(bulk), before)
@@ -130,7 +130,7 @@ class CutOffJobsInTheWindow(JobSteps, AccessTest):
         self.assertEqual(len(os.listdir(album)), len(names))
 
         proc, told = self.restarted_notice(r"1 job didn't finish\. Rename \([\d,]+ items finished\)\n" + self.CLOSED +
-                                           r" Undo takes back what they finished\.")
+                                           r" Undo takes back what it finished\.")
         self.assertEqual(told, finished)
         self.undo(f"Undid rename of {finished} items. ")
         self.assertEqual(tree(album), before)
@@ -171,7 +171,7 @@ class CutOffJobsInTheWindow(JobSteps, AccessTest):
 
         proc, told = self.restarted_notice(r"1 job didn't finish\. Extract to " + re.escape(out) +
                                            r" \([\d,]+ items finished(, \d+ unfinished files? removed)?\)\n" +
-                                           self.CLOSED + r" Undo takes back what they finished\.")
+                                           self.CLOSED + r" Undo takes back what it finished\.")
         self.assertEqual(told, finished)
         self.undo("Removed 1 item. ")
         self.assertEqual(tree(got), before)

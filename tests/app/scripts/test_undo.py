@@ -278,8 +278,8 @@ class UndoInTheWindow(JobSteps, AccessTest):
         proc = self.start(self.docs, self.work)
         told = self.matching(lambda n: re.fullmatch(
             r"1 job didn't finish\. Copy to " + re.escape(self.work) + r" \(([\d,]+) items finished\)\n"
-            r"Orvanel closed while they were running\. Check the destination folders\. "
-            r"Undo takes back what they finished\.", n.name or "") is not None, "the notice of the cut-off copy", 60)
+            r"Orvanel closed while it was running\. Check the destination folder\. "
+            r"Undo takes back what it finished\.", n.name or "") is not None, "the notice of the cut-off copy", 60)
         finished = re.search(r"\(([\d,]+) items", told.name).group(1)
         self.focus_main_window()
         self.keys("ctrl+z")
@@ -328,7 +328,7 @@ class UndoInTheWindow(JobSteps, AccessTest):
         proc = self.start(self.work, self.work)
         if left:
             self.notice("1 job didn't finish. Copy to " + self.work + " (nothing finished, 1 unfinished file removed)\n"
-                        "Orvanel closed while they were running. Check the destination folders.")
+                        "Orvanel closed while it was running. Check the destination folder.")
         until(lambda: not partial(), 30, "the partial file gone")
         self.assertFalse(os.path.exists(os.path.join(self.work, "big.bin")))
         self.home.stop(proc)

@@ -328,11 +328,15 @@ TEST_F(FolderDisplay, StartNoticeNamesEachJobThatDidNotFinishWithItsDestination)
     std::string message;
   };
   const std::string closed = "Orvanel closed while they were running. Check the destination folders.";
+  const std::string closed_one = "Orvanel closed while it was running. Check the destination folder.";
   const Case cases[] = {
       {{{"j1", "copy", dest, true}, {"j2", "delete", std::nullopt, false}},
        "2 jobs didn't finish",
        "Copy to " + shown + "\nDelete permanently\n" + closed + " Undo takes back what they finished."},
-      {{{"j3", "extract", dest, false}}, "1 job didn't finish", "Extract to " + shown + "\n" + closed},
+      // One job is spoken of as one.
+      {{{"j3", "extract", dest, false}}, "1 job didn't finish", "Extract to " + shown + "\n" + closed_one},
+      {{{"j7", "copy", dest, true, 3}}, "1 job didn't finish",
+       "Copy to " + shown + " (3 items finished)\n" + closed_one + " Undo takes back what it finished."},
       // What the start found of the items they named ahead, and the partial files it removed.
       {{{"j4", "copy", dest, true, 12, 1}, {"j5", "move", dest, false, 0, 0}, {"j6", "copy", dest, false, std::nullopt, 2}},
        "3 jobs didn't finish",
