@@ -13,7 +13,7 @@
 #include "i18n/translate.h"
 #include "remote/cancel.h"
 #include "remote/error.h"
-#include "remote/local_files.h"
+#include "vfs/local_files.h"
 #include "remote/pool.h"
 #include "sys/expected.h"
 #include "sys/thread_name.h"
@@ -72,7 +72,7 @@ std::optional<TransferResult> short_of(const TransferItem& item, uint64_t arrive
 
 TransferResult upload(const endpoint::Local& from, const remote::RemoteTarget& to, uint64_t offset,
                       const remote::Progress& progress) {
-  auto source = remote::LocalFileSource::open(from.path, offset);
+  auto source = vfs::LocalFileSource::open(from.path, offset);
   if (!source) return failed(source.error());
   CountingSource counted(**source);
   if (auto written = remote::remote_write(to, offset, counted, progress); !written)
@@ -85,8 +85,8 @@ TransferResult upload(const endpoint::Local& from, const remote::RemoteTarget& t
 // that the file ends at the offset.
 TransferResult download(const remote::RemoteTarget& from, const endpoint::Local& to, const TransferItem& item,
                         const remote::Progress& progress) {
-  auto sink = item.offset > 0 ? remote::LocalFileSink::resume(to.path, item.offset)
-                              : remote::LocalFileSink::create(to.path, item.replace);
+  auto sink = item.offset > 0 ? vfs::LocalFileSink::resume(to.path, item.offset)
+                              : vfs::LocalFileSink::create(to.path, item.replace);
   if (!sink) return failed(sink.error());
   CountingSink counted(**sink);
   if (auto read = remote::remote_read(from, item.offset, counted, progress); !read)
@@ -100,7 +100,7 @@ TransferResult download(const remote::RemoteTarget& from, const endpoint::Local&
 // download half only listens for a stop; pauses and counting belong to the upload.
 TransferResult between_servers(JobControl& control, const TransferItem& item, const remote::RemoteTarget& from,
                                const remote::RemoteTarget& to, const remote::Progress& progress) {
-  auto temp = remote::TransferTempFile::create();
+  auto temp = vfs::TransferTempFile::create();
   if (!temp) return failed(temp.error());
   {
     auto sink = temp->sink();

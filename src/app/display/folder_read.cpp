@@ -94,7 +94,7 @@ std::shared_ptr<vfs::FolderWatch> watch_box(vfs::FolderWatch watch) {
 // time: changes that come while one waits for the UI thread ride on it.
 std::function<void()> ask_for_watch(WindowState& w, Tab& tab) {
   stop_tab_watch(tab);
-  if (!vfs::can(tab.location, vfs::Ability::Watch)) return {};
+  if (!vfs::place_of(tab.location).watch) return {};
   tab.watching = true;
   const uint64_t serial = tab.watch_serial;
   return [key = w.window_key, id = tab.id, serial, location = tab.location.text()] {

@@ -12,8 +12,8 @@ namespace orv::app {
 
 NamingPlace naming_place_of(const core::Location& location) {
   const vfs::Place& place = vfs::place_of(location);
-  if (place.can(vfs::Ability::OnDisk)) return NamingPlace::Folder;
-  if (place.can(vfs::Ability::Rename)) return NamingPlace::Server;
+  if (place.open_write) return NamingPlace::Folder;
+  if (place.rename) return NamingPlace::Server;
   return NamingPlace::Special;
 }
 

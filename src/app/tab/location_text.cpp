@@ -1,6 +1,6 @@
 #include "app/tab/location_text.h"
 
-#include "app/base/collections.h"
+#include "store/collections.h"
 #include "shell/shell_folders.h"
 #include "i18n/translate.h"
 #include "sys/host_names.h"
@@ -46,7 +46,7 @@ std::string path_title(const core::Location& here, const std::vector<shell::Plac
   const std::string_view location = here.text();
   switch (here.kind()) {
     case core::LocationKind::Shell: return shell::shell_display_name(location);
-    case core::LocationKind::Collection: return collection_title(location);
+    case core::LocationKind::Collection: return store::collection_title(location);
     default: break;
   }
   if (is_drive_root(location)) {
@@ -70,8 +70,8 @@ std::vector<core::Crumb> location_crumbs(const core::Location& here) {
     return crumbs;
   }
   if (here.kind() == core::LocationKind::Collection) {
-    crumbs.push_back(core::Crumb{collection_title(kCollectionsRoot), std::string(kCollectionsRoot)});
-    if (!here.collection().empty()) crumbs.push_back(core::Crumb{collection_title(location), std::string(location)});
+    crumbs.push_back(core::Crumb{store::collection_title(store::kCollectionsRoot), std::string(store::kCollectionsRoot)});
+    if (!here.collection().empty()) crumbs.push_back(core::Crumb{store::collection_title(location), std::string(location)});
     return crumbs;
   }
   if (sys::drive_letter_of(location))
@@ -89,7 +89,7 @@ std::optional<std::string> parent_location(const core::Location& here) {
   const std::string_view location = here.text();
   if (here.kind() == core::LocationKind::Shell) return std::nullopt;
   if (here.kind() == core::LocationKind::Collection)
-    return here.collection().empty() ? std::nullopt : std::optional(std::string(kCollectionsRoot));
+    return here.collection().empty() ? std::nullopt : std::optional(std::string(store::kCollectionsRoot));
   if (is_drive_root(location)) {
     // A volume mounted in a folder lies in that folder's parent; the file system's root in Computer.
     if (auto host = sys::to_host(location); host && *host != "/") {

@@ -132,7 +132,7 @@ std::vector<std::string> picture_paths_among(const std::vector<std::string>& pat
 std::vector<std::string> plain_paths_among(const std::vector<std::string>& paths) {
   std::vector<std::string> out;
   for (const std::string& p : paths)
-    if (vfs::place_at(p).can(vfs::Ability::Write)) out.push_back(p);
+    if (vfs::place_at(p).writable()) out.push_back(p);
   return out;
 }
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <gtest/gtest.h>
 
-#include "app/base/collections.h"
+#include "store/collections.h"
 #include "app/base/drives.h"
 #include "app/base/labels.h"
 #include "app/display/pictures.h"
@@ -43,12 +43,12 @@ class TreeWindow : public WindowTest {
     store_ = *store::open_store_in_memory();
     use_store(store_);
     load_labels(store_);
-    load_collections(store_);
+    store::load_collections(store_);
   }
   void TearDown() override {
     WindowTest::TearDown();
     reset_labels_for_testing();
-    reset_collections_for_testing();
+    store::reset_collections_for_testing();
     sys::set_drives_for_testing({});
   }
 

@@ -1,4 +1,4 @@
-#include "remote/local_files.h"
+#include "vfs/local_files.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -15,7 +15,7 @@
 #include "sys/faults.h"
 #include "sys/paths.h"
 
-namespace orv::remote {
+namespace orv::vfs {
 namespace {
 
 namespace fs = std::filesystem;
@@ -175,4 +175,4 @@ TEST(TransferTempFile, IsPrivateAndGoesAway) {
 }
 
 }  // namespace
-}  // namespace orv::remote
+}  // namespace orv::vfs
