@@ -1,9 +1,19 @@
 #include "ui/accessible_item.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QQuickWindow>
 
 namespace orv::ui {
@@ -104,6 +114,20 @@ bool drawn(const QQuickItem* item) {
   return window && window->isVisible() && item->isVisible() && !qFuzzyIsNull(item->opacity());
 }
 
+// Whether the box (in the item's coordinates) is out of sight: wholly outside
+// the window or outside what a clipping ancestor shows (a list's rows
+// scrolled away, cells past its edge, a crumb scrolled out of its box).
+bool out_of_sight(const QQuickItem* item, const QRectF& box) {
+  const QQuickWindow* window = item->window();
+  if (!window) return true;
+  QRectF seen = item->mapRectToScene(box);
+  if (seen.isEmpty()) return false;  // a box of no size is neither: its place tells nothing
+  seen &= QRectF(0, 0, window->width(), window->height());
+  for (const QQuickItem* p = item; p && !seen.isEmpty(); p = p->parentItem())
+    if (p->clip()) seen &= p->mapRectToScene(p->boundingRect());
+  return seen.isEmpty();
+}
+
 // A text that an item draws without an item of its own.
 class PartInterface : public QAccessibleInterface {
  public:
@@ -132,7 +156,10 @@ class PartInterface : public QAccessibleInterface {
   QAccessible::Role role() const override { return QAccessible::StaticText; }
   QAccessible::State state() const override {
     QAccessible::State s;
-    if (!isValid() || !drawn(m_host) || !parts_of(m_host)->accessible_part_shown(m_part)) s.invisible = true;
+    if (!isValid() || !drawn(m_host) || !parts_of(m_host)->accessible_part_shown(m_part))
+      s.invisible = true;
+    else if (out_of_sight(m_host, parts_of(m_host)->accessible_part_rect(m_part)))
+      s.invisible = s.offscreen = true;
     return s;
   }
 
@@ -173,6 +200,385 @@ void drop_parts(const QQuickItem* item, int first) {
     ids.resize(first);
 }
 
+// The accessible focus as assistive technology hears of it: the element the
+// keys act on, a control with the keyboard or the current row of a list, a
+// tree or a menu (an element whose Accessible.focused is set). Elements that
+// take it in one turn of the event loop are told once, after the turn: the
+// last one, or the deepest when one holds the other (a list and its current
+// row), and only when it still has it and is drawn (nothing that the turn
+// took back or destroyed).
+class FocusTeller : public QObject {
+ public:
+  static FocusTeller& get() {
+    static FocusTeller* teller = new FocusTeller;
+    return *teller;
+  }
+
+  void offer(QQuickItem* item) {
+    if (!QAccessible::isActive() || !item) return;
+    if (!m_pending || !item->isAncestorOf(m_pending)) m_pending = item;
+    if (m_queued) return;
+    m_queued = true;
+    QMetaObject::invokeMethod(this, &FocusTeller::tell, Qt::QueuedConnection);
+  }
+
+  // The item now told as the focus, or none.
+  QQuickItem* told() const { return m_told; }
+  // Whether the event passing now is the one this tells.
+  bool telling() const { return m_telling; }
+
+ private:
+  void tell() {
+    m_queued = false;
+    QQuickItem* item = m_pending;
+    m_pending = nullptr;
+    if (!item || !drawn(item) || !QAccessible::isActive()) return;
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+    if (!element || !element->isValid() || !element->state().focused || element->state().invisible) return;
+    m_told = item;
+    QAccessibleEvent event(element, QAccessible::Focus);
+    m_telling = true;
+    QAccessible::updateAccessibility(&event);
+    m_telling = false;
+  }
+
+  QPointer<QQuickItem> m_pending, m_told;
+  bool m_queued = false;
+  bool m_telling = false;
+};
+
+// A row taken into the selection or out of it: the list that holds it is
+// told that its selection changed.
+// The toolkit's bridge to the desktop's accessibility bus (6.4) tells no
+// selection change: the list's "selection-changed" is sent on the bridge's own
+// connection, from the path the bridge gives the list's element.
+// Rows that change in one turn of the event loop tell their list once.
+void send_selection_change(QAccessibleInterface* row) {
+  if (row->role() != QAccessible::ListItem && row->role() != QAccessible::TreeItem) return;
+  QAccessibleInterface* list = row->parent();
+  if (!list || !list->object()) return;
+  static QList<QPointer<QObject>> pending;
+  for (const QPointer<QObject>& p : pending)
+    if (p == list->object()) return;
+  pending.append(list->object());
+  if (pending.size() > 1) return;
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [] {
+    const QList<QPointer<QObject>> lists = std::exchange(pending, {});
+    QDBusConnection bridge(QStringLiteral("a11y"));
+    if (!bridge.isConnected() || !QAccessible::isActive()) return;
+    for (const QPointer<QObject>& object : lists) {
+      QAccessibleInterface* element = object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+      if (!element) continue;
+      const QString path =
+          QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(element));
+      QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"),
+                                                       QStringLiteral("SelectionChanged"));
+      signal << QString() << 0 << 0 << QVariant::fromValue(QDBusVariant(0)) << QVariantMap();
+      bridge.send(signal);
+    }
+  }, Qt::QueuedConnection);
+}
+
+// ---- What the accessibility bus hears beyond the toolkit's bridge ----
+//
+// The toolkit's bridge (6.4) answers the bus's questions about an element from
+// its QAccessibleInterface, and some answers that a screen reader needs it
+// can't give: a tree's row is told as a table cell with no level, an element
+// scrolled or clipped out of sight still says it is showing, and a label says
+// it takes the keyboard. These questions are answered here, in front of the
+// bridge on its own connection; every other one goes on to it.
+
+// The numbers of the bus's roles, states and relations used here.
+enum : uint {
+  kRoleTreeItem = 91,
+  kStateActive = 1, kStateBusy = 3, kStateChecked = 4, kStateCollapsed = 5, kStateEditable = 7,
+  kStateEnabled = 8, kStateExpandable = 9, kStateExpanded = 10, kStateFocusable = 11, kStateFocused = 12,
+  kStateModal = 16, kStateMultiLine = 17, kStateMultiSelectable = 18, kStatePressed = 20,
+  kStateSelectable = 22, kStateSelected = 23, kStateSensitive = 24, kStateShowing = 25, kStateSingleLine = 26,
+  kStateVisible = 30, kStateIndeterminate = 32, kStateAnimated = 35, kStateSelectableText = 38,
+  kStateIsDefault = 39, kStateVisited = 40, kStateCheckable = 41, kStateHasPopup = 42, kStateReadOnly = 43,
+  kRelationNodeChildOf = 7,
+};
+
+const QString kElementsPath = QStringLiteral("/org/a11y/atspi/accessible");
+const QString kElementInterface = QStringLiteral("org.a11y.atspi.Accessible");
+
+// An element named on the bus: the connection's name and the element's path.
+struct BusElement {
+  QString service;
+  QDBusObjectPath path;
+};
+struct BusRelation {
+  uint type = 0;
+  QList<BusElement> targets;
+};
+
+QDBusArgument& operator<<(QDBusArgument& out, const BusElement& e) {
+  out.beginStructure();
+  out << e.service << e.path;
+  out.endStructure();
+  return out;
+}
+const QDBusArgument& operator>>(const QDBusArgument& in, BusElement& e) {
+  in.beginStructure();
+  in >> e.service >> e.path;
+  in.endStructure();
+  return in;
+}
+QDBusArgument& operator<<(QDBusArgument& out, const BusRelation& r) {
+  out.beginStructure();
+  out << r.type << r.targets;
+  out.endStructure();
+  return out;
+}
+const QDBusArgument& operator>>(const QDBusArgument& in, BusRelation& r) {
+  in.beginStructure();
+  in >> r.type >> r.targets;
+  in.endStructure();
+  return in;
+}
+
+}  // namespace
+}  // namespace orv::ui
+
+Q_DECLARE_METATYPE(orv::ui::BusElement)
+Q_DECLARE_METATYPE(orv::ui::BusRelation)
+
+namespace orv::ui {
+namespace {
+
+QString bus_path(QAccessibleInterface* element) {
+  return kElementsPath + QLatin1Char('/') + QString::number(QAccessible::uniqueId(element));
+}
+
+// Whether the item and everything under it that assistive technology lists is
+// out of sight (an element whose own box is clipped away may hold one that
+// reaches out of it into view).
+bool wholly_out_of_sight(const QQuickItem* item, int depth = 0) {
+  if (!out_of_sight(item, item->boundingRect()) && !item->boundingRect().isEmpty()) return false;
+  if (depth > 8) return true;
+  const QList<QQuickItem*> under = listed_children(item);
+  if (item->boundingRect().isEmpty() && under.isEmpty()) return false;
+  for (const QQuickItem* child : under)
+    if (child->isVisible() && !wholly_out_of_sight(child, depth + 1)) return false;
+  return true;
+}
+
+// The element's state where the bus is told another than the bridge tells:
+// out of sight it isn't showing, a label doesn't take the keyboard, a row that
+// can be checked says so; none where the bridge's holds.
+std::optional<QAccessible::State> own_state(QAccessibleInterface* element) {
+  QAccessible::State s = element->state();
+  const auto* item = qobject_cast<const QQuickItem*>(element->object());
+  bool own = false;
+  if (!s.invisible && !s.offscreen && item && wholly_out_of_sight(item)) s.offscreen = own = true;
+  if (s.offscreen && !s.invisible) own = true;
+  if (s.focusable && element->role() == QAccessible::StaticText && !(item && item->activeFocusOnTab()))
+    s.focusable = false, own = true;
+  // The bridge doesn't tell that a control can be checked (a toggle row of a
+  // menu unchecked says nothing of it).
+  if (s.checkable) own = true;
+  if (!own) return std::nullopt;
+  return s;
+}
+
+QList<uint> bus_states(const QAccessibleInterface* element, const QAccessible::State& s) {
+  quint64 bits = 0;
+  auto set = [&bits](uint state, bool on = true) {
+    if (on) bits |= quint64(1) << state;
+  };
+  set(kStateActive, s.active);
+  set(kStateBusy, s.busy);
+  set(kStateChecked, s.checked);
+  set(kStateCheckable, s.checkable);
+  set(kStateIndeterminate, s.checkStateMixed);
+  set(kStateCollapsed, s.collapsed);
+  set(kStateExpandable, s.expandable);
+  set(kStateExpanded, s.expanded);
+  set(kStateEnabled, !s.disabled);
+  set(kStateSensitive, !s.disabled);
+  set(kStateFocusable, s.focusable);
+  set(kStateFocused, s.focused);
+  set(kStateModal, s.modal);
+  set(kStatePressed, s.pressed);
+  set(kStateSelectable, s.selectable);
+  set(kStateSelected, s.selected);
+  set(kStateMultiSelectable, s.multiSelectable || s.extSelectable);
+  set(kStateIsDefault, s.defaultButton);
+  set(kStateAnimated, s.animated || s.marqueed);
+  set(kStateSelectableText, s.selectableText);
+  set(kStateVisited, s.traversed);
+  set(kStateHasPopup, s.hasPopup);
+  set(kStateVisible, !s.invisible);
+  set(kStateShowing, !s.invisible && !s.offscreen);
+  if (s.readOnly)
+    set(kStateReadOnly);
+  else
+    set(kStateEditable, s.editable);
+  if (element->role() == QAccessible::EditableText) set(s.multiLine ? kStateMultiLine : kStateSingleLine);
+  return {uint(bits & 0xffffffffu), uint(bits >> 32)};
+}
+
+// A row of a tree tells how deep it is nested (its item's `level`, 0 at the
+// top); the row it is nested in is the nearest one before it a level up, and
+// a row at the top is nested in the tree itself (a screen reader counts the
+// level by these steps up).
+int tree_level(const QAccessibleInterface* row) {
+  const QObject* item = row->object();
+  const QVariant level = item ? item->property("level") : QVariant();
+  return level.isValid() ? level.toInt() : -1;
+}
+
+QAccessibleInterface* tree_parent_row(QAccessibleInterface* row) {
+  const int level = tree_level(row);
+  QAccessibleInterface* tree = row->parent();
+  if (!tree || level < 0) return nullptr;
+  if (level == 0) return tree;
+  for (int i = tree->indexOfChild(row); i-- > 0;) {
+    QAccessibleInterface* before = tree->child(i);
+    if (before && before->role() == QAccessible::TreeItem && !before->state().invisible &&
+        tree_level(before) == level - 1)
+      return before;
+  }
+  return nullptr;
+}
+
+class BusAnswers : public QDBusVirtualObject {
+ public:
+  explicit BusAnswers(QDBusVirtualObject* bridge) : m_bridge(bridge) {}
+
+  QString introspect(const QString& path) const override { return m_bridge ? m_bridge->introspect(path) : QString(); }
+
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (message.type() == QDBusMessage::MethodCallMessage && message.interface() == kElementInterface &&
+        QAccessible::isActive()) {
+      if (QAccessibleInterface* element = element_at(message.path()); element && element->isValid()) {
+        const QDBusMessage reply = answer(element, message, connection);
+        if (reply.type() == QDBusMessage::ReplyMessage) return connection.send(reply);
+      }
+    }
+    return m_bridge && m_bridge->handleMessage(message, connection);
+  }
+
+ private:
+  static QAccessibleInterface* element_at(const QString& path) {
+    if (!path.startsWith(kElementsPath + QLatin1Char('/'))) return nullptr;
+    bool number = false;
+    const QAccessible::Id id = path.mid(kElementsPath.size() + 1).toUInt(&number);
+    return number ? QAccessible::accessibleInterface(id) : nullptr;
+  }
+
+  // The reply this side gives, or an invalid message where the bridge answers.
+  static QDBusMessage answer(QAccessibleInterface* element, const QDBusMessage& message,
+                             const QDBusConnection& connection) {
+    const QString& method = message.member();
+    const bool tree_row = element->role() == QAccessible::TreeItem;
+    if (method == QLatin1String("GetState")) {
+      if (const std::optional<QAccessible::State> s = own_state(element))
+        return message.createReply(QVariant::fromValue(bus_states(element, *s)));
+    } else if (tree_row && method == QLatin1String("GetRole")) {
+      return message.createReply(QVariant::fromValue(uint(kRoleTreeItem)));
+    } else if (tree_row && (method == QLatin1String("GetRoleName") || method == QLatin1String("GetLocalizedRoleName"))) {
+      return message.createReply(QStringLiteral("tree item"));
+    } else if (tree_row && method == QLatin1String("GetAttributes")) {
+      QMap<QString, QString> attributes;
+      if (const int level = tree_level(element); level >= 0)
+        attributes.insert(QStringLiteral("level"), QString::number(level + 1));
+      return message.createReply(QVariant::fromValue(attributes));
+    } else if (tree_row && method == QLatin1String("GetRelationSet")) {
+      QList<BusRelation> relations;
+      if (QAccessibleInterface* up = tree_parent_row(element))
+        relations.append({kRelationNodeChildOf, {{connection.baseService(), QDBusObjectPath(bus_path(up))}}});
+      return message.createReply(QVariant::fromValue(relations));
+    }
+    return {};
+  }
+
+  QPointer<QDBusVirtualObject> m_bridge;
+};
+
+// Puts the answers in front of the bridge once the bridge is on its
+// connection (it comes there a while after assistive technology turns on).
+void answer_before_the_bridge() {
+  static bool placed = false;
+  if (placed || !QAccessible::isActive()) return;
+  QDBusConnection bus(QStringLiteral("a11y"));
+  if (!bus.isConnected()) return;
+  auto* bridge = qobject_cast<QDBusVirtualObject*>(bus.objectRegisteredAt(kElementsPath));
+  if (!bridge) return;
+  placed = true;
+  qDBusRegisterMetaType<BusElement>();
+  qDBusRegisterMetaType<QList<BusElement>>();
+  qDBusRegisterMetaType<BusRelation>();
+  qDBusRegisterMetaType<QList<BusRelation>>();
+  qDBusRegisterMetaType<QMap<QString, QString>>();
+  auto* answers = new BusAnswers(bridge);
+  answers->setParent(bridge);
+  bus.unregisterObject(kElementsPath);
+  if (!bus.registerVirtualObject(kElementsPath, answers, QDBusConnection::SubPath))
+    bus.registerVirtualObject(kElementsPath, bridge, QDBusConnection::SubPath);
+}
+
+// Every event for assistive technology passes here on its way to the
+// platform, while one is active: an element's Accessible focused flag set
+// offers it as the focus, a row's selected flag tells its list.
+QAccessible::UpdateHandler g_platform_handler = nullptr;
+
+void pass_on(QAccessibleEvent* event) {
+  const QAccessible::UpdateHandler mine = QAccessible::installUpdateHandler(g_platform_handler);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(mine);
+}
+
+void on_update(QAccessibleEvent* event) {
+  if (!QAccessible::isActive()) return;
+  answer_before_the_bridge();
+  // The toolkit's own focus events (an item that took the keyboard) are told
+  // as every other focus is: once, after the turn, if it still has it.
+  if (event->type() == QAccessible::Focus && !FocusTeller::get().telling()) {
+    QAccessibleInterface* element = event->accessibleInterface();
+    if (auto* item = element ? qobject_cast<QQuickItem*>(element->object()) : nullptr) {
+      FocusTeller::get().offer(item);
+      return;
+    }
+  }
+  if (event->type() == QAccessible::StateChanged) {
+    const QAccessible::State changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+    QAccessibleInterface* element = event->accessibleInterface();
+    auto* item = element ? qobject_cast<QQuickItem*>(element->object()) : nullptr;
+    if (item && changed.focused && element->state().focused) {
+      FocusTeller::get().offer(item);
+      // Only the focus: it is told with the focus event after the turn, if the
+      // element still has it (a panel that holds it a moment while a field
+      // goes is never told).
+      QAccessible::State only_focus;
+      only_focus.focused = true;
+      if (changed == only_focus) return;
+    }
+    pass_on(event);
+    if (element && changed.selected) send_selection_change(element);
+    return;
+  }
+  pass_on(event);
+}
+
+// The roles of controls whose name is their label's text.
+bool says_its_name_in_a_label(QAccessible::Role role) {
+  switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::MenuItem:
+    case QAccessible::PageTab:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::Link:
+      return true;
+    default:
+      return false;
+  }
+}
+
 class Interface : public QAccessibleObject, public QAccessibleActionInterface {
  public:
   explicit Interface(QQuickItem* item) : QAccessibleObject(item) {
@@ -185,6 +591,7 @@ class Interface : public QAccessibleObject, public QAccessibleActionInterface {
   // The item as an AccessibleItem, when it is one.
   const AccessibleItem* own() const { return qobject_cast<const AccessibleItem*>(object()); }
   const QQuickItem* speaker() const { return own() ? own()->speaker() : item(); }
+
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
@@ -200,6 +607,16 @@ class Interface : public QAccessibleObject, public QAccessibleActionInterface {
   // it made them, which after rows came and went is another).
   QList<QQuickItem*> children() const {
     QList<QQuickItem*> found = listed_children(item());
+    // A control's own label says its name again: the control is read once.
+    if (says_its_name_in_a_label(role())) {
+      const QString name = text(QAccessible::Name);
+      found.removeIf([&name](const QQuickItem* child) {
+        return role_of(child) == QAccessible::StaticText && listed_children(child).isEmpty() && [&] {
+          const QObject* a = attached_of(child);
+          return a && a->property("name").toString() == name;
+        }();
+      });
+    }
     switch (role()) {
       case QAccessible::List:
       case QAccessible::Tree:
@@ -236,6 +653,21 @@ class Interface : public QAccessibleObject, public QAccessibleActionInterface {
 
   static QAccessibleInterface* element(const Node& node) {
     return node.part >= 0 ? part_interface(node.item, node.part) : QAccessible::queryAccessibleInterface(node.item);
+  }
+
+  // A row that draws its texts itself (a Details row's cells) is described
+  // by them as a screen reader reads a table's row: each with its column's
+  // title, those without a title (the name) left out.
+  QString parts_description() const {
+    QStringList said;
+    for (const Node& node : nodes()) {
+      if (node.part < 0) continue;
+      const AccessibleParts* parts = parts_of(node.item);
+      const QString label = parts->accessible_part_label(node.part);
+      const QString text = parts->accessible_part_text(node.part);
+      if (!label.isEmpty() && !text.isEmpty()) said.append(label + QStringLiteral(": ") + text);
+    }
+    return said.join(QStringLiteral(", "));
   }
 
   int childCount() const override { return int(nodes().size()); }
@@ -275,7 +707,10 @@ class Interface : public QAccessibleObject, public QAccessibleActionInterface {
       case QAccessible::Name:
         if (own() && !own()->label().isEmpty()) return own()->label();
         return a->property("name").toString();
-      case QAccessible::Description: return a->property("description").toString();
+      case QAccessible::Description: {
+        const QString own = a->property("description").toString();
+        return own.isEmpty() && role() == QAccessible::ListItem ? parts_description() : own;
+      }
       default: return {};
     }
   }
@@ -385,10 +820,11 @@ void accessible_parts_changed(QQuickItem* item) {
   if (!parts) return;
   drop_parts(item, parts->accessible_part_count());
   if (!QAccessible::isActive()) return;
-  // Told through the element of the parts' parent, which lists them anew.
-  if (QAccessibleInterface* parent = listed_ancestor(item, true)) {
-    QAccessibleEvent changed(parent, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&changed);
+  // Each part told as come (the bridge's reordering signal is malformed in
+  // Qt 6.4): its parent lists it among its children at its place.
+  for (int p = 0, n = parts->accessible_part_count(); p < n; ++p) {
+    QAccessibleEvent came(part_interface(item, p), QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&came);
   }
 }
 
@@ -405,6 +841,7 @@ void forget_accessible_parts(QQuickItem* item) { drop_parts(item, 0); }
 void install_accessible_items() {
   static const bool installed = [] {
     QAccessible::installFactory(make_interface);
+    g_platform_handler = QAccessible::installUpdateHandler(on_update);
     return true;
   }();
   (void)installed;
@@ -453,6 +890,12 @@ void AccessibleItem::set_expanded(bool expanded) {
   state_changed(false, false, true);
 }
 
+void AccessibleItem::announce() {
+  if (!QAccessible::isActive() || !listed(this) || !drawn(this)) return;
+  QAccessibleEvent shown(this, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
+}
+
 QQuickItem* AccessibleItem::speaker() const {
   return m_control ? m_control.data() : const_cast<AccessibleItem*>(this);
 }
@@ -464,10 +907,7 @@ void AccessibleItem::connect_speaker() {
   m_enabled_link = connect(speaker, &QQuickItem::enabledChanged, this, [this] { state_changed(true, false, false); });
   m_focus_link = connect(speaker, &QQuickItem::activeFocusChanged, this, [this](bool focused) {
     state_changed(false, true, false);
-    if (focused && QAccessible::isActive() && listed(this)) {
-      QAccessibleEvent event(this, QAccessible::Focus);
-      QAccessible::updateAccessibility(&event);
-    }
+    if (focused && listed(this)) FocusTeller::get().offer(this);
   });
 }
 

@@ -42,6 +42,9 @@ class AccessibleParts {
   virtual QRectF accessible_part_rect(int part) const = 0;
   // Whether the part is drawn now.
   virtual bool accessible_part_shown(int part) const = 0;
+  // What the part's text is (a column's title), told with it in the
+  // description of the row the item is in; none by default.
+  virtual QString accessible_part_label(int) const { return {}; }
 };
 
 // What the item that has parts tells: its parts came or went, one of them has
@@ -78,6 +81,10 @@ class AccessibleItem : public QQuickItem {
 
   // The item whose enabled flag and focus count.
   QQuickItem* speaker() const;
+
+  // Tells assistive technology that the element has come into view, so that
+  // a screen reader speaks it (a notice, as it comes and as its text changes).
+  Q_INVOKABLE void announce();
 
  signals:
   void controlChanged();

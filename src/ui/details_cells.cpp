@@ -274,6 +274,19 @@ QRectF DetailsCells::accessible_part_rect(int part) const {
 
 bool DetailsCells::accessible_part_shown(int part) const { return !(m_has_name && part == 0) || m_name_shown; }
 
+QString DetailsCells::accessible_part_label(int part) const {
+  // The title of the column of the part's cell: the cells keep the columns' order, the Name column left out.
+  int cell = part - (m_has_name ? 1 : 0);
+  if (cell < 0 || !m_columns) return {};
+  const int key = role_named(m_columns, "order_key"), label = role_named(m_columns, "label");
+  for (int i = 0, n = m_columns->rowCount(); i < n; ++i) {
+    const QModelIndex at = m_columns->index(i, 0);
+    if (m_columns->data(at, key).toInt() == 0) continue;
+    if (cell-- == 0) return m_columns->data(at, label).toString();
+  }
+  return {};
+}
+
 namespace {
 
 // What a row draws, kept for the software renderer: the item's texts drawn

@@ -109,6 +109,7 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   QString accessible_part_text(int part) const override;
   QRectF accessible_part_rect(int part) const override;
   bool accessible_part_shown(int part) const override;
+  QString accessible_part_label(int part) const override;
 
  signals:
   void columnsChanged();

@@ -51,7 +51,7 @@ TEST(CopyWalk, AnUnreadableFolderIsAskedAboutAndTheRestIsCopied) {
       {"skip all", FailureChoice::SkipAll, -1, 1, false,
        "Copied 1 item (2 were left out; locked: Access is denied.)"},
       {"retry", FailureChoice::Retry, 1, 2, false, "Copied 1 item"},
-      {"stop", FailureChoice::Stop, -1, 1, true, "{s}\\locked: Access is denied. (os error 5) 1 item wasn't copied."},
+      {"stop", FailureChoice::Stop, -1, 1, true, "{s}/locked: Access is denied. (os error 5) 1 item wasn't copied."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -75,14 +75,14 @@ TEST(CopyWalk, AnUnreadableFolderIsAskedAboutAndTheRestIsCopied) {
       EXPECT_NE(asked[0].find(": Access is denied."), std::string::npos) << asked[0];
     }
     std::string want = c.text;
-    if (auto at = want.find("{s}"); at != std::string::npos) want.replace(at, 3, t.win("src"));
+    if (auto at = want.find("{s}"); at != std::string::npos) want.replace(at, 3, t.host("src"));
     EXPECT_EQ(f.failed, c.failed);
     // Which of the two was met first depends on the listing's order.
     if (c.answer == FailureChoice::Skip || c.answer == FailureChoice::SkipAll) {
       EXPECT_TRUE(f.text == want || f.text == "Copied 1 item (2 were left out; shut: Access is denied.)") << f.text;
       EXPECT_TRUE(f.warning);
     } else if (c.answer == FailureChoice::Stop) {
-      EXPECT_TRUE(f.text == want || f.text == t.win("src\\sub\\shut") + ": Access is denied. (os error 5) 1 item wasn't copied.") << f.text;
+      EXPECT_TRUE(f.text == want || f.text == t.host("src/sub/shut") + ": Access is denied. (os error 5) 1 item wasn't copied.") << f.text;
     } else {
       EXPECT_EQ(f.text, want);
     }

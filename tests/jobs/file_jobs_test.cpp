@@ -560,7 +560,7 @@ TEST(ArchiveJobs, AnArchiveOfLinksIsDoneAndNamesWhatItLeftOut) {
     EXPECT_FALSE(made.failed) << made.text;
     EXPECT_TRUE(made.warning) << file;
     EXPECT_TRUE(made.text.starts_with(std::string("Made ") + file + " with 3 files; 1 couldn't be read (" +
-                                      t.win("src\\pipe") + ": "))
+                                      t.host("src/pipe") + ": "))
         << made.text;
     EXPECT_EQ(t.row(id, "state"), "done");
     ASSERT_TRUE(fs::exists(t.host(file))) << file;

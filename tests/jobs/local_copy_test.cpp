@@ -185,7 +185,7 @@ TEST(LocalCopyJob, AMoveFromSeveralFoldersTakesEachFromItsOwn) {
     if (c.gone) {
       EXPECT_TRUE(f.failed);
       // The gone one, sub and w.txt were left.
-      EXPECT_EQ(f.text, t.win("a/gone.txt") + ": The system cannot find the file specified. (os error 2) 3 items weren't moved.");
+      EXPECT_EQ(f.text, t.host("a/gone.txt") + ": The system cannot find the file specified. (os error 2) 3 items weren't moved.");
       EXPECT_EQ(read_host(t.host("a/sub/in.txt")), "in");
     } else {
       EXPECT_FALSE(f.failed) << f.text;
@@ -361,7 +361,7 @@ TEST(LocalCopyJob, AMoveOfManyItemsWithASourceGoneFailsAtIt) {
   auto f = t.run_answering(spec::Move{sources, t.win("dest")}, FailureChoice::Stop, &id, &asked);
   EXPECT_EQ(asked, std::vector<std::string>{t.win("src\\gone.txt") + ": The system cannot find the file specified. (os error 2)"});
   EXPECT_TRUE(f.failed);
-  EXPECT_EQ(f.text, t.win("src\\gone.txt") + ": The system cannot find the file specified. (os error 2) 601 items weren't moved.");
+  EXPECT_EQ(f.text, t.host("src/gone.txt") + ": The system cannot find the file specified. (os error 2) 601 items weren't moved.");
   EXPECT_EQ(t.row(id, "state"), "failed");
   auto log = t.log(id);
   ASSERT_EQ(log.size(), 400u);
@@ -1135,7 +1135,7 @@ TEST(LocalCopyJob, AFullDiskNamesTheDestinationAndWhatWasLeft) {
     sys::ScopedFault full({"copy_file", t.win("Downloads"), sys::ERROR_DISK_FULL, -1});
     auto f = t.run(spec::Copy{{t.win("Downloads\\huge50M.bin")}, t.win("small")});
     EXPECT_TRUE(f.failed);
-    EXPECT_EQ(f.text, t.win("small\\huge50M.bin") + ": There is not enough space on the disk. 1 item wasn't copied.");
+    EXPECT_EQ(f.text, t.host("small/huge50M.bin") + ": There is not enough space on the disk. 1 item wasn't copied.");
   }
   // The second of four fails: it and the two after it are left.
   for (int i = 0; i < 4; ++i) t.dir.write("more/m" + std::to_string(i) + ".bin", "m");
@@ -1144,7 +1144,7 @@ TEST(LocalCopyJob, AFullDiskNamesTheDestinationAndWhatWasLeft) {
   sys::ScopedFault full({"copy_file", t.win("more\\m1.bin"), sys::ERROR_DISK_FULL, -1});
   auto f = t.run(spec::Copy{sources, t.win("small")});
   EXPECT_TRUE(f.failed);
-  EXPECT_EQ(f.text, t.win("small\\m1.bin") + ": There is not enough space on the disk. 3 items weren't copied.");
+  EXPECT_EQ(f.text, t.host("small/m1.bin") + ": There is not enough space on the disk. 3 items weren't copied.");
 }
 
 TEST(LocalCopyJob, ReplacingWithOptionsLeavesTheOldFileWhenTheCopyFails) {

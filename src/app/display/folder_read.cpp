@@ -265,8 +265,13 @@ void apply_listing(WindowState& w, ListingResult r) {
       for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
         if (tab->selection.selected[i]) keep.insert(core::to_upper_full(tab->entries[i].name()));
     }
-    if (!fresh && tab->selection.focus && *tab->selection.focus < tab->entries.size())
+    // Items the read was asked to select (a job's new pictures, copies) take
+    // the focus with the selection: the ring marks what the keys act on.
+    if (!fresh && r.select_names.empty() && tab->selection.focus && *tab->selection.focus < tab->entries.size())
       focus_name = tab->entries[*tab->selection.focus].name();
+    // Where the focus was: an entry gone (deleted, moved away) leaves it on
+    // the one that took its place, so that a row stays current.
+    const std::optional<size_t> focus_at = fresh ? std::nullopt : tab->selection.focus;
 
     tab->hidden_count = r.read.hidden_count;
     tab->left_out = std::move(r.read.left_out);
@@ -292,6 +297,7 @@ void apply_listing(WindowState& w, ListingResult r) {
       if (!sel.focus && focus_name && name == *focus_name) sel.focus = i;
     }
     if (!sel.focus) sel.focus = first_selected;
+    if (!sel.focus && focus_at && !tab->entries.empty()) sel.focus = std::min(*focus_at, tab->entries.size() - 1);
     sel.anchor = sel.focus;
     tab->loaded = true;
     tab->listing_error.reset();

@@ -39,6 +39,16 @@ void forget_folder_view(Tab& tab) {
   update_filter_state(tab);
 }
 
+// The item of `folder` that `left` is or lies in (the folder a step back or
+// up comes out of), or none when `left` isn't below `folder`.
+std::vector<std::string> item_came_out_of(const std::string& folder, const std::string& left) {
+  const std::string key = core::path_key(normalize_location(folder));
+  const std::vector<core::Crumb> crumbs = core::path_crumbs(left);
+  for (size_t i = 0; i + 1 < crumbs.size(); ++i)
+    if (core::path_key(crumbs[i].path) == key) return {crumbs[i + 1].label};
+  return {};
+}
+
 void after_tab_change(WindowState& w, size_t display) {
   refresh_display(w, display);
   update_title(w);
@@ -105,7 +115,10 @@ void step_history(WindowState& w, size_t display, bool forward, size_t steps) {
   taken.pop_back();
   // The location left goes to the other list first, then the entries passed
   // over, so that one step the other way reaches the nearest of them.
-  open_location(w, display, target, forward ? HistoryMode::Forward : HistoryMode::Back);
+  // Back (or forward) out of a folder inside the one reached: that folder is
+  // selected and current, as after Up.
+  std::vector<std::string> select = item_came_out_of(target, tab->location.text());
+  open_location(w, display, target, forward ? HistoryMode::Forward : HistoryMode::Back, std::move(select));
   TabRef now = display_active_tab(w, display);
   std::vector<std::string>& other = forward ? now->history.back : now->history.forward;
   for (std::string& passed : taken) other.push_back(std::move(passed));

@@ -284,6 +284,12 @@ void move_focus(WindowState& w, bool from_tree, bool backwards) {
   const size_t c = std::min(a, n - 1);
   std::optional<size_t> target;
   bool tree = false;
+  // Tab from the tree goes on to the favourites bar while it shows; its last
+  // control's Tab comes back to the first display.
+  if (from_tree && !backwards && w.face->favorites_bar_shown()) {
+    w.face->set_favorites_focus_serial(w.face->favorites_focus_serial() + 1);
+    return;
+  }
   if (from_tree)
     target = backwards ? n - 1 : 0;
   else if (backwards)
@@ -299,8 +305,13 @@ void move_focus(WindowState& w, bool from_tree, bool backwards) {
       w.face->set_tree_serial(w.face->tree_serial() + 1);
     return;
   }
-  if (*target != a && *target < n) activate_display(w, *target);
-  ++display_active_tab(w, *target)->status.focus_revision;
+  focus_display_list(w, *target);
+}
+
+void focus_display_list(WindowState& w, size_t display) {
+  if (display >= w.displays.size()) return;
+  if (display != w.active_display) activate_display(w, display);
+  ++display_active_tab(w, display)->status.focus_revision;
   refresh_displays(w);
   update_title(w);
 }
@@ -376,6 +387,17 @@ bool window_key_last(WindowState& w, int display, const QString& key, bool ctrl,
   const QString letter = key_letter(key);
   if (letter.size() != 1) return false;
   return ctrl_key(w, d, letter, shift);
+}
+
+bool window_wide_key(WindowState& w, const QString& key, bool ctrl, bool shift, bool alt) {
+  if (alt && key == kEnter) return false;  // the selected items' properties
+  if (ctrl && !alt) {
+    if (key == kEnter) return false;  // opens the selected items
+    // The keys of the selected items: select all or invert, copy, cut, paste, move, favourite.
+    const QString letter = key_letter(key).toLower();
+    if (letter.size() == 1 && QStringLiteral("acdimvx").contains(letter)) return false;
+  }
+  return window_key_last(w, -1, key, ctrl, shift, alt);
 }
 
 void wire_window_keys(WindowState& w) {

@@ -31,11 +31,18 @@ void open_selection(WindowState& window, size_t display);
 
 // Moves the keyboard focus between the displays and the folder tree.
 void move_focus(WindowState& window, bool from_tree, bool backwards);
+// Gives the keyboard to the display's list and makes the display active.
+void focus_display_list(WindowState& window, size_t display);
 
 // The window's key handlers. The first part goes before the features' keys,
 // the last after them.
 bool window_key_first(WindowState& window, int display, const QString& key, bool ctrl, bool shift, bool alt);
 bool window_key_last(WindowState& window, int display, const QString& key, bool ctrl, bool shift, bool alt);
+
+// The window's keys that don't act on a list's items (Ctrl+E, Ctrl+L,
+// Ctrl+Shift+P, Alt+Left, F6, F8, ...), for a key that reaches something
+// else than a list (the folder tree); true when one ran.
+bool window_wide_key(WindowState& window, const QString& key, bool ctrl, bool shift, bool alt);
 
 // Adds the window's first key handler; the last part is added after every
 // feature's handler.

@@ -9,6 +9,7 @@
 #include "app/base/qt_text.h"
 #include "app/display/navigation.h"
 #include "app/display/pictures.h"
+#include "app/display/window_keys.h"
 #include "app/favorites/favorite_lists.h"
 #include "app/tab/location_kinds.h"
 #include "app/tab/location_text.h"
@@ -345,7 +346,10 @@ void remove_favorite(WindowState& w, const std::string& id) {
 }
 
 void open_search_box(WindowState& w) {
-  if (w.face) w.face->set_search_box_shown(true);
+  if (!w.face) return;
+  // Open already (the keyboard went elsewhere since): it takes the keyboard again.
+  if (w.face->search_box_shown()) w.face->set_search_box_serial(w.face->search_box_serial() + 1);
+  w.face->set_search_box_shown(true);
 }
 
 void find_here(WindowState& w, const std::string& text) {
@@ -422,6 +426,8 @@ void wire_favorites_bar(WindowState& w) {
   on(w, face, &ui::MainWindow::find_here,
      [](WindowState& window, const QString& text) { find_here(window, text.toStdString()); });
   on(w, face, &ui::MainWindow::search_cancelled, cancel_search);
+  // Tab past the bar's last control: on round the lists' cycle, to the first display.
+  on(w, face, &ui::MainWindow::favorites_tab_out, [](WindowState& window) { focus_display_list(window, 0); });
   ui::MainState* main = w.globals->main_state();
   on(w, main, &ui::MainState::drive_clicked, click_drive);
   add_command(w, "search.box", [](WindowState& window, const CommandCall&) { open_search_box(window); });

@@ -199,10 +199,12 @@ void show_naming_menu(WindowState& w, std::vector<NamingMenuRow> rows, double x,
   }
   n.menu = std::move(rows);
   n.menu_model = new_menu_rows(*w.face, std::move(shown));
-  PopupOwner owner{choose_menu_row, [](WindowState& window, bool) {
+  PopupOwner owner{choose_menu_row, [](WindowState& window, bool restore_focus) {
                      NamingState& ns = naming_of(window);
                      ns.menu.clear();
                      ns.menu_model.clear();
+                     window.face->set_popup_menu_open(false);
+                     if (restore_focus) ui::request_list_focus(window.face);
                    }};
   open_popup_menu(w, n.menu_model, std::move(owner), x, y);
 }

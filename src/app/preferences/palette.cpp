@@ -205,6 +205,10 @@ void run_palette_row(WindowState& w, int row) {
   if (size_t(row) >= p.shown.size()) return;
   const PaletteCandidate c = p.candidates[p.shown[size_t(row)]];
   close_palette(w);
+  // The keyboard is back where the palette was opened from before the row
+  // runs: a command leaves it where its own key would (a bar it opens takes
+  // the typing, a dialog takes the keyboard as it opens).
+  ui::request_list_focus(w.face);
   switch (c.target) {
     case PaletteTarget::Command: {
       const double width = w.view ? w.view->width() : 0;
@@ -235,9 +239,6 @@ void run_palette_row(WindowState& w, int row) {
       }
       break;
   }
-  // The keyboard goes to the top-most overlay the run opened, else to the
-  // list; Preferences keeps it in its search box.
-  if (!preferences_open(w)) ui::request_list_focus(w.face);
 }
 
 void wire_palette(WindowState& w) {

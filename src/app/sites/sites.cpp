@@ -99,10 +99,12 @@ void show_menu(WindowState& w, std::vector<MenuChoice> rows, double x, double y)
   }
   s.menu = std::move(rows);
   s.menu_model = new_menu_rows(*w.face, std::move(shown));
-  PopupOwner owner{choose_menu_row, [](WindowState& window, bool) {
+  PopupOwner owner{choose_menu_row, [](WindowState& window, bool restore_focus) {
                      SitesWindow& sw = sites_of(window);
                      sw.menu.clear();
                      sw.menu_model.clear();
+                     window.face->set_popup_menu_open(false);
+                     if (restore_focus) ui::request_list_focus(window.face);
                    }};
   open_popup_menu(w, s.menu_model, std::move(owner), x, y);
 }

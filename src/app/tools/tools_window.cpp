@@ -117,7 +117,11 @@ class WindowToolsHost : public ToolsHost {
     if (!w) return;
     menu_ = std::move(rows);
     // The menu calls back through the window's face, which goes with the engine as this host does.
-    PopupOwner owner{[this](WindowState&, int row) { choose(row); }, [this](WindowState&, bool) { menu_.clear(); }};
+    PopupOwner owner{[this](WindowState&, int row) { choose(row); }, [this](WindowState& window, bool restore_focus) {
+                       menu_.clear();
+                       window.face->set_popup_menu_open(false);
+                       if (restore_focus) ui::request_list_focus(window.face);
+                     }};
     open_popup_menu(*w, new_menu_rows(*face, std::move(shown)), std::move(owner), x, y);
   }
 

@@ -79,7 +79,8 @@ bool tree_key(WindowState& w, int display, const QString& key, bool ctrl, bool s
     else
       w.face->set_tree2_menu_serial(w.face->tree2_menu_serial() + 1);
   } else {
-    return false;
+    // The window's own keys (Ctrl+E, Ctrl+L, Alt+Left, F6, ...) work from the tree as from a list.
+    return window_wide_key(w, key, ctrl, shift, alt);
   }
   return true;
 }

@@ -63,6 +63,8 @@ void hand_close(WindowState& w, bool restore_focus) {
     w.face->set_popup_menu_open(false);
     w.face->set_open_menu(-1);
   }
+  // An owner with nothing to do at the close: the keyboard goes back all the same.
+  if (!closed && restore_focus) give_list_focus_back(w);
 }
 
 }  // namespace

@@ -1940,6 +1940,10 @@
         <source>Rename</source>
         <translation>Umbenennen</translation>
     </message>
+    <message>
+        <source>New names</source>
+        <translation>Neue Namen</translation>
+    </message>
 </context>
 <context>
     <name>RenamePresetRow</name>
@@ -1955,8 +1959,8 @@
 <context>
     <name>RenamePreviewRow</name>
     <message>
-        <source>Rename this one</source>
-        <translation>Dieses umbenennen</translation>
+        <source>Rename %1</source>
+        <translation>%1 umbenennen</translation>
     </message>
     <message>
         <source>  (typed)</source>

@@ -1940,6 +1940,10 @@
         <source>Rename</source>
         <translation>Cambiar nombre</translation>
     </message>
+    <message>
+        <source>New names</source>
+        <translation>Nombres nuevos</translation>
+    </message>
 </context>
 <context>
     <name>RenamePresetRow</name>
@@ -1955,8 +1959,8 @@
 <context>
     <name>RenamePreviewRow</name>
     <message>
-        <source>Rename this one</source>
-        <translation>Cambiar el nombre de este</translation>
+        <source>Rename %1</source>
+        <translation>Cambiar el nombre de %1</translation>
     </message>
     <message>
         <source>  (typed)</source>

@@ -1940,6 +1940,10 @@
         <source>Rename</source>
         <translation>Renommer</translation>
     </message>
+    <message>
+        <source>New names</source>
+        <translation>Nouveaux noms</translation>
+    </message>
 </context>
 <context>
     <name>RenamePresetRow</name>
@@ -1955,8 +1959,8 @@
 <context>
     <name>RenamePreviewRow</name>
     <message>
-        <source>Rename this one</source>
-        <translation>Renommer celui-ci</translation>
+        <source>Rename %1</source>
+        <translation>Renommer %1</translation>
     </message>
     <message>
         <source>  (typed)</source>

@@ -1940,6 +1940,10 @@
         <source>Rename</source>
         <translation>名前の変更</translation>
     </message>
+    <message>
+        <source>New names</source>
+        <translation>新しい名前</translation>
+    </message>
 </context>
 <context>
     <name>RenamePresetRow</name>
@@ -1955,8 +1959,8 @@
 <context>
     <name>RenamePreviewRow</name>
     <message>
-        <source>Rename this one</source>
-        <translation>この項目の名前を変更</translation>
+        <source>Rename %1</source>
+        <translation>%1 の名前を変更</translation>
     </message>
     <message>
         <source>  (typed)</source>

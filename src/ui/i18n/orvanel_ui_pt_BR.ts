@@ -1940,6 +1940,10 @@
         <source>Rename</source>
         <translation>Renomear</translation>
     </message>
+    <message>
+        <source>New names</source>
+        <translation>Novos nomes</translation>
+    </message>
 </context>
 <context>
     <name>RenamePresetRow</name>
@@ -1955,8 +1959,8 @@
 <context>
     <name>RenamePreviewRow</name>
     <message>
-        <source>Rename this one</source>
-        <translation>Renomear este</translation>
+        <source>Rename %1</source>
+        <translation>Renomear %1</translation>
     </message>
     <message>
         <source>  (typed)</source>

@@ -1940,6 +1940,10 @@
         <source>Rename</source>
         <translation>重命名</translation>
     </message>
+    <message>
+        <source>New names</source>
+        <translation>新名称</translation>
+    </message>
 </context>
 <context>
     <name>RenamePresetRow</name>
@@ -1955,8 +1959,8 @@
 <context>
     <name>RenamePreviewRow</name>
     <message>
-        <source>Rename this one</source>
-        <translation>重命名这一项</translation>
+        <source>Rename %1</source>
+        <translation>重命名 %1</translation>
     </message>
     <message>
         <source>  (typed)</source>

@@ -149,6 +149,13 @@ def catalog_texts(tag, msgid):
     return {msgid} | {v for (_, m), v in _catalog(tag).items() if m == msgid and v}
 
 
+def cell_of(description, heading):
+    """The value a list row's description gives under a column's heading
+    ("Date modified: Today, 20:51, Type: folder, Size: 0 KB."), or None."""
+    m = re.search(r"(?:^|, )" + re.escape(heading) + r": (.*?)(?=, [^,:]+: |\.?$)", description or "")
+    return m.group(1) if m else None
+
+
 def colour_share(png, x, y, width, height, colour):
     """The share of the pixels of the box at (x, y) that are `colour` (RRGGBB), read by ImageMagick."""
     need("convert")
@@ -544,23 +551,53 @@ class AccessTest(WindowTest):
     def extents(self, node):
         return node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
 
-    def tab_names(self):
-        """The names of the tabs on screen, in the tree's order."""
+    def holding(self):
+        """The elements that have the keyboard now (a list and its current row, say), deepest last."""
         a = self.pyatspi
+        return self.all_matching(lambda n: n.getRole() not in (a.ROLE_FRAME, a.ROLE_APPLICATION) and (
+            lambda state: state.contains(a.STATE_FOCUSED) and state.contains(a.STATE_SHOWING))(n.getState()))
+
+    def tab_until(self, predicate, what, keys=("Tab",), most=40):
+        """Presses the keys (Tab) until an element that has the keyboard is one that
+        `predicate` accepts, and returns it; each press waits for the keyboard to move first."""
+        def place(n):
+            e = self.extents(n)
+            return (n.getRole(), n.name, e.x, e.y)
+        held = until(self.holding, 30, "the keyboard somewhere")
+        for _ in range(most):
+            for n in held:
+                if predicate(n):
+                    return n
+            was = [place(n) for n in held]
+            for k in keys:
+                self.x.xdotool("key", "--delay", "60", k)
+            held = until(lambda: (lambda now: now if now and [place(n) for n in now] != was else None)(self.holding()),
+                         30, f"the keyboard moved on from {was} towards {what}")
+        self.fail(f"{' '.join(keys)} never reached {what}")
+
+    def all_matching(self, predicate):
+        """Every node of the program's tree that `predicate` accepts, parents before children
+        (a node gone while the tree is walked is left out)."""
         found = []
 
         def walk(n, depth=0):
             if n is None or depth > 40:
                 return
             try:
-                if n.getRole() == a.ROLE_PAGE_TAB and n.getState().contains(a.STATE_SHOWING):
-                    found.append(n.name)
+                if predicate(n):
+                    found.append(n)
                 for i in range(n.childCount):
                     walk(n.getChildAtIndex(i), depth + 1)
             except Exception:
                 return
         walk(self.app)
         return found
+
+    def tab_names(self):
+        """The names of the tabs on screen, in the tree's order."""
+        a = self.pyatspi
+        return [n.name for n in self.all_matching(lambda n: n.getRole() == a.ROLE_PAGE_TAB
+                                                  and n.getState().contains(a.STATE_SHOWING))]
 
     def list_rows(self, names, right_of=250):
         """The names (among `names`) of the file list's rows shown right of x `right_of`, top to bottom: the
@@ -629,11 +666,89 @@ class AccessTest(WindowTest):
         self.assertIsNotNone(menu, f"no menu with a row {name!r}")
         return uitest.find_accessible(menu, lambda m: m.getRole() == button and m.name == name)
 
+    # ---- the events a screen reader follows ----
+
+    # The events a screen reader follows the keyboard by.
+    FOCUS_EVENTS = ("focus:", "object:state-changed:focused", "object:active-descendant-changed",
+                    "object:selection-changed", "object:children-changed", "object:state-changed:showing")
+
+    def listen(self, *kinds):
+        """Listens on the accessibility bus (before the program starts, as a screen reader
+        already running does); the events come in `self.heard` as Heard records."""
+        self.heard = []
+
+        def heard(event):
+            self.heard.append(Heard(self.pyatspi, event))
+        self._listener = heard
+        self.pyatspi.Registry.registerEventListener(heard, *(kinds or self.FOCUS_EVENTS))
+        # What the screen reader's library says of malformed signals from the program.
+        from gi.repository import GLib
+        self.bus_warnings = []
+        GLib.log_set_handler("dbind", GLib.LogLevelFlags.LEVEL_WARNING | GLib.LogLevelFlags.LEVEL_CRITICAL,
+                             lambda domain, level, message, *_: self.bus_warnings.append(message), None)
+
+    def start_heard(self, folder, *args):
+        """The program on `folder` with a listener on the bus from before its start, its
+        window focused, the pointer parked outside it."""
+        self.listen()
+        self.home.start_ready(folder, *args, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.x.xdotool("mousemove", "1395", "895")
+
+    def selected_names(self):
+        """The names of the active display's selected items."""
+        return [p.replace("\\", "/").rstrip().rsplit("/", 1)[-1] for p in self.send("selected").stdout.split("\n")
+                if p.strip()]
+
+    def pump(self, seconds=0.0):
+        """Takes the events that have come, for `seconds` at least."""
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        end = time.time() + seconds
+        while True:
+            while context.pending():
+                context.iteration(False)
+            if time.time() >= end:
+                return
+            time.sleep(0.02)
+
+    def heard_event(self, predicate, what, timeout=20.0, since=0):
+        """The first event heard from index `since` on that `predicate` accepts, waited for."""
+        def found():
+            self.pump()
+            for e in self.heard[since:]:
+                if predicate(e):
+                    return e
+            return None
+        return until(found, timeout, what)
+
     def click(self, node, button=1, count=1):
         # The node's place is read after the wait between clicks, just before the click.
         time.sleep(max(0.0, self.last_click + self.click_gap - time.monotonic()))
         e = self.extents(node)
         self.click_at(e.x + e.width // 2, e.y + e.height // 2, button, count)
+
+
+class Heard:
+    """An event from the accessibility bus, its source read as it came: role, name,
+    description, states and whether the source was still there."""
+
+    def __init__(self, pyatspi, event):
+        self.type, self.detail1, self.source = event.type, event.detail1, event.source
+        self.gone, self.role, self.name, self.description, self.states = False, None, None, "", set()
+        try:
+            src = event.source
+            self.role, self.name, self.description = src.getRole(), src.name, src.description or ""
+            self.states = set(src.getState().getStates())
+        except Exception:
+            self.gone = True
+
+    def focus(self):
+        return self.type.startswith("focus") or (self.type == "object:state-changed:focused" and self.detail1 == 1)
+
+    def __repr__(self):
+        return f"{self.type}({self.detail1}) {self.role} {self.name!r}{' gone' if self.gone else ''}"
 
 
 def main():

@@ -27,7 +27,7 @@ class AboutAndStart(AccessTest):
         env.pop("ORVANEL_SKIP_START")
         proc = self.home.start_ready(env=env)
         self.find_app()
-        card = self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Simple", timeout=30)
+        card = self.node(self.pyatspi.ROLE_RADIO_BUTTON, "Simple", timeout=30)
         self.focused(card, "the Simple card")
         self.named("F6: A second folder beside this one, or back to one")
         self.named("Find anything (Ctrl+Shift+P) > Start here shows this again.")
@@ -46,7 +46,12 @@ class AboutAndStart(AccessTest):
         self.assertIsNone(self.showing("Simple"))
         # "Start here" again: the simple setup is the one selected; "Two folders" opens the second display.
         self.assertEqual(self.send("run", "welcome").returncode, 0)
-        two = self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Two folders", timeout=30)
+        two = self.node(self.pyatspi.ROLE_RADIO_BUTTON, "Two folders", timeout=30)
+        # Each card tells whether it is the layout chosen.
+        simple = self.node(self.pyatspi.ROLE_RADIO_BUTTON, "Simple", timeout=30)
+        until(lambda: simple.getState().contains(self.pyatspi.STATE_CHECKED), 20, "Simple told as chosen")
+        self.assertFalse(two.getState().contains(self.pyatspi.STATE_CHECKED))
+        self.assertTrue(two.getState().contains(self.pyatspi.STATE_CHECKABLE))
         self.click(two)
         until(lambda: self.showing("Two folders") is None, 20, "the page gone")
         until(lambda: len(self.main_toolbar()) == 23, 20, "the full toolbar stored")
@@ -69,7 +74,7 @@ class AboutAndStart(AccessTest):
         box = self.node(self.pyatspi.ROLE_DIALOG, "About Orvanel", timeout=30)
         self.assertEqual(self.extents(box).width, 460)
         # The database's path as the program shows paths.
-        self.named("Your settings are kept in C:" + self.db.replace("/", "\\") + ".")
+        self.named("Your settings are kept in " + self.db + ".")
         self.named("Orvanel icon")
         self.named("Made with Qt")
         # Opened over the about box, the update panel lies above it.

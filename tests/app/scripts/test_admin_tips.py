@@ -351,7 +351,7 @@ class TipAndProgramMenu(WindowParts):
         return proc
 
     def tip_notices(self):
-        return self.shown(lambda n: n.getRole() == self.pyatspi.ROLE_PANEL and n.name.startswith("Tip of the day. "))
+        return self.shown(lambda n: n.getRole() == self.pyatspi.ROLE_NOTIFICATION and n.name.startswith("Tip of the day. "))
 
     def test_the_tip_of_the_day_shows_once_a_day_and_closes(self):
         today = datetime.date.today().isoformat()

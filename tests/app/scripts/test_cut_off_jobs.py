@@ -169,7 +169,7 @@ class CutOffJobsInTheWindow(JobSteps, AccessTest):
                     self.assertEqual(got_file.read(), want.read(), rel)
         self.assertLess(finished, len(names))
 
-        proc, told = self.restarted_notice(r"1 job didn't finish\. Extract to " + re.escape(windows(out)) +
+        proc, told = self.restarted_notice(r"1 job didn't finish\. Extract to " + re.escape(out) +
                                            r" \([\d,]+ items finished(, \d+ unfinished files? removed)?\)\n" +
                                            self.CLOSED + r" Undo takes back what they finished\.")
         self.assertEqual(told, finished)
@@ -198,7 +198,7 @@ class CutOffJobsInTheWindow(JobSteps, AccessTest):
         # Nothing under the archive's name: it is written out of sight.
         self.assertFalse(os.path.exists(os.path.join(big, "mv.zip")))
 
-        proc, told = self.restarted_notice(r"1 job didn't finish\. New zip to " + re.escape(windows(os.path.join(big, "mv.zip"))) +
+        proc, told = self.restarted_notice(r"1 job didn't finish\. New zip to " + re.escape(os.path.join(big, "mv.zip")) +
                                            r" \(nothing finished, 1 unfinished file removed\)\n" + self.CLOSED)
         self.assertEqual(told, 0)
         self.assertEqual(tree(big), before)

@@ -336,11 +336,10 @@ class KeyboardOnly(AccessTest):
         self.matching(lambda n: (n.name or "").endswith("isn't a Orvanel backup."), "the refusal", 60)
         self.home.stop(proc)
 
-    def test_the_everyday_tasks_from_the_keyboard(self):
-        """Browse, the tree, rename, delete and undo, an archive made, find and sync."""
+    def start_on_work(self):
+        """The program on work, the pointer parked outside the window, the list with the keyboard; with
+        the tests for a list and a row by name."""
         a = self.pyatspi
-        os.makedirs(os.path.join(self.work, "sub"))
-        self.write(os.path.join(self.work, "sub", "deep.txt"), "deep down")
         proc = self.home.start_ready(self.work, env=self.env)
         self.find_app()
         self.focus_main_window()
@@ -348,6 +347,14 @@ class KeyboardOnly(AccessTest):
         listed = lambda name: lambda n: n.getRole() == a.ROLE_LIST and n.name == name
         row = lambda name: lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name == name
         self.keyboard("the file list", listed("work"))
+        return proc, listed, row
+
+    def test_the_everyday_tasks_from_the_keyboard(self):
+        """Browse, the tree, rename, delete and undo, an archive made, find and sync."""
+        a = self.pyatspi
+        os.makedirs(os.path.join(self.work, "sub"))
+        self.write(os.path.join(self.work, "sub", "deep.txt"), "deep down")
+        proc, listed, row = self.start_on_work()
 
         # Into a folder and back; Tab to the tree, whose current row has the keyboard, and back.
         self.type("s")
@@ -359,8 +366,16 @@ class KeyboardOnly(AccessTest):
         self.key("Tab")
         self.keyboard("the tree", lambda n: n.getRole() == a.ROLE_TREE and n.name == "Folders")
         self.keyboard("the tree's row", lambda n: n.getRole() in (a.ROLE_TREE_ITEM, a.ROLE_TABLE_CELL) and n.name == "work")
+        # Tab goes on to the favourites bar, and from its last control back to the list.
         self.key("Tab")
-        self.keyboard("the list after the tree", listed("work"))
+        held = self.keyboard("a control of the favourites bar", lambda n: n.getRole() == a.ROLE_PUSH_BUTTON)
+        for _ in range(12):
+            self.key("Tab")
+            held = self.keyboard("the next control or the list", lambda n, was=held.name: n.name != was and n.getRole()
+                                 in (a.ROLE_PUSH_BUTTON, a.ROLE_LIST, a.ROLE_LIST_ITEM))
+            if held.getRole() != a.ROLE_PUSH_BUTTON:
+                break
+        self.keyboard("the list after the tree and the bar", listed("work"))
 
         # F2: the name box has the keyboard; Return renames.
         self.type("a")
@@ -390,7 +405,10 @@ class KeyboardOnly(AccessTest):
         until(lambda: self.read(gone) == "the new one", 30, "the file back by Ctrl+Z")
 
         # The item menu keeps the keys it doesn't use from the window behind it;
-        # its dialog takes the keyboard and gives it back to the list.
+        # its dialog takes the keyboard and gives it back to the list. (After
+        # the delete the row that took the file's place is current: typing
+        # starts from the first row.)
+        self.key("Home")
         self.type("p")
         until(lambda: self.send("selected").stdout.strip().endswith("pack.zip"), 20, "pack.zip selected")
         self.type("h")
@@ -441,6 +459,74 @@ class KeyboardOnly(AccessTest):
         self.tab_to("Synchronize", button("Synchronize"))
         self.key("Return")
         until(lambda: self.read(os.path.join(self.other, "renamed.txt")) == "the new one", 60, "the folders synchronized")
+        self.home.stop(proc)
+
+    def test_batch_rename_permanent_delete_preferences_and_convert_from_the_keyboard(self):
+        a = self.pyatspi
+        for name in ("b.txt", "c.txt"):
+            self.write(os.path.join(self.work, name), name)
+        proc, listed, row = self.start_on_work()
+        button = lambda name: lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == name
+
+        # Batch rename: b.txt and c.txt, F2, *.txt to *.md, Rename.
+        self.type("b")
+        self.keyboard("b.txt", row("b.txt"))
+        self.key("shift+Down")
+        until(lambda: sorted(p.rsplit("\\", 1)[-1] for p in self.send("selected").stdout.split("\n") if p.strip())
+              == ["b.txt", "c.txt"], 20, "b.txt and c.txt selected")
+        self.key("F2")
+        self.keyboard("the old name", lambda n: n.getRole() == a.ROLE_TEXT and n.name.startswith("Old name"))
+        self.key("ctrl+a")
+        self.type("*.txt")
+        self.key("Tab")
+        self.keyboard("the new name", lambda n: n.getRole() == a.ROLE_TEXT and n.name.startswith("New name"))
+        self.key("ctrl+a")
+        self.type("*.md")
+        self.tab_to("Rename", button("Rename"))
+        self.key("Return")
+        until(lambda: all(os.path.exists(os.path.join(self.work, n)) for n in ("b.md", "c.md")), 60, "renamed to .md")
+        self.keyboard("the list after the rename", listed("work"))
+
+        # Permanent delete: Shift+Delete on b.md, Return on the card's Delete button.
+        self.key("Home")
+        self.type("b")
+        self.keyboard("b.md", row("b.md"))
+        self.key("shift+Delete")
+        self.keyboard("the card's Delete button", lambda n: n.getRole() == a.ROLE_PUSH_BUTTON)
+        self.key("Return")
+        until(lambda: not os.path.exists(os.path.join(self.work, "b.md")), 60, "b.md deleted")
+        self.keyboard("a row after the delete", lambda n: n.getRole() == a.ROLE_LIST_ITEM)
+
+        # Preferences from the palette; Ctrl+Tab goes from page to page; Escape closes it.
+        self.key("ctrl+shift+p")
+        self.keyboard("the palette's field", lambda n: n.getRole() == a.ROLE_TEXT)
+        self.type("Preferences")
+        self.matching(lambda n: n.name == "Preferences" and n.getRole() != a.ROLE_TEXT
+                      and n.getState().contains(a.STATE_SHOWING), "the palette's row")
+        self.key("Return")
+        chosen = lambda: self.matching(lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.getState().contains(
+            a.STATE_SELECTED) and n.getState().contains(a.STATE_SHOWING) and n.getRole() == a.ROLE_LIST_ITEM
+            and self.matching(lambda l: l.getRole() == a.ROLE_LIST and l.name == "Sections", "the sections") is not None,
+            "the chosen section").name
+        self.keyboard("the settings search", lambda n: n.getRole() == a.ROLE_TEXT)
+        first = chosen()
+        self.key("ctrl+Tab")
+        until(lambda: chosen() != first, 20, "the next page")
+        self.key("Escape")
+        self.keyboard("the list after Preferences", listed("work"))
+
+        # Convert pictures from the item menu; the new picture is the current row.
+        self.key("End")
+        self.keyboard("photo.png", row("photo.png"))
+        self.key("shift+F10")
+        self.first_lit_row()
+        self.down_to("Convert pictures…")
+        self.key("Return")
+        self.keyboard("a control of the dialog", lambda n: n.getRole() != a.ROLE_LIST_ITEM)
+        self.tab_to("Convert", button("Convert"))
+        self.key("Return")
+        until(lambda: os.path.exists(os.path.join(self.work, "photo.jpg")), 60, "the picture converted")
+        self.keyboard("the new picture's row", row("photo.jpg"))
         self.home.stop(proc)
 
 

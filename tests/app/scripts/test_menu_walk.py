@@ -845,7 +845,8 @@ class MenuTest(AccessTest):
     def panels(self):
         """The dialogs, notices and panels shown, by name (the teaching tip that comes by itself aside)."""
         return sorted(c.name for c in self.children()
-                      if c.getRole() in (self.a.ROLE_PANEL, self.a.ROLE_DIALOG) and c.name and c.name != "Info tip")
+                      if c.getRole() in (self.a.ROLE_PANEL, self.a.ROLE_DIALOG, self.a.ROLE_NOTIFICATION) and c.name
+                      and c.name != "Info tip")
 
     def path(self):
         return self.home.run("--send", "path", env=self.env).stdout.strip()
@@ -1150,7 +1151,8 @@ class MenuWalk(MenuTest):
             if rows is None and panels == self.base.panels:
                 break
             closers = [uitest.find_accessible(c, self.closes) for c in self.children()
-                       if c.getRole() in (self.a.ROLE_PANEL, self.a.ROLE_DIALOG) and c.name not in self.base.panels]
+                       if c.getRole() in (self.a.ROLE_PANEL, self.a.ROLE_DIALOG, self.a.ROLE_NOTIFICATION)
+                       and c.name not in self.base.panels]
             closers = [c for c in closers if c is not None]
             if rows is None and closers:
                 self.press(closers[0])

@@ -380,8 +380,9 @@ class NamesAndLayout(AccessTest):
             parts = name.split(". ")
             inside = [e for n, e in labels if n in parts and s.y <= e.y + e.height // 2 <= s.y + s.height
                       and s.x <= e.x < s.x + s.width]
+            # The free space shows only where it fits whole: in a wide window always.
             self.why = f"{name}: {len(inside)} texts in the strip"
-            if len(inside) < 2:
+            if len(inside) < (2 if size[0] >= 1360 else 1):
                 return False
             for e in inside:
                 self.why = f"{name}: a text at {e.x}+{e.width} outside {s.x}+{s.width}"

@@ -20,7 +20,7 @@ import subprocess
 import time
 import urllib.parse
 
-from apptest import AccessTest, in_private_mounts, main_on_a_private_bus, uitest, until
+from apptest import AccessTest, cell_of, in_private_mounts, main_on_a_private_bus, uitest, until
 
 BIN = "::{645FF040-5081-101B-9F08-00AA002F954E}"
 
@@ -210,9 +210,8 @@ class Opening(Sandbox):
 
 class FolderSizes(Sandbox):
     def size_of(self, name):
-        """The size the list's row of a folder tells (its description: type, size, date)."""
-        parts = (self.item(name).description or "").split(", ")
-        return parts[1] if len(parts) > 2 else None
+        """The size the list's row of a folder tells (its description holds each column's cell)."""
+        return cell_of(self.item(name).description, "Size")
 
     def test_a_folder_is_measured_again_on_every_read(self):
         os.makedirs(os.path.join(self.work, "grows"))

@@ -8,7 +8,7 @@ import os
 import re
 import xml.etree.ElementTree as ET
 
-from apptest import main_on_a_private_bus, skip_missing, until
+from apptest import catalog_text, cell_of, main_on_a_private_bus, skip_missing, until
 from test_texts_fit import WindowTexts
 
 
@@ -44,7 +44,8 @@ class GermanTypesAndNumbers(WindowTexts):
         for name, mime in (("a.txt", "text/plain"), ("pic.png", "image/png"), ("sub", "inode/directory")):
             german = mime_comment(mime, "de")
             self.assertTrue(german, mime)
-            until(lambda: self.description(name).startswith(german + ","), 30, f"{name} typed {german!r}")
+            until(lambda: cell_of(self.description(name), catalog_text("de", "Type")) == german, 30,
+                  f"{name} typed {german!r}")
         status = until(lambda: next((n.name for n in self.labels() if re.match(r"3\D000 ", n.name or "")), None),
                        60, "the status line's count")
         self.assertTrue(status.startswith("3.000 Elemente"), status)

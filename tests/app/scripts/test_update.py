@@ -206,7 +206,7 @@ class UpdateWindowTest(AccessTest):
     def notice_titled(self, title, timeout=60):
         """The notice bar whose title is `title` (its name is the title, ". ", the message)."""
         try:
-            return until(lambda: self.shown(lambda n: n.getRole() == self.pyatspi.ROLE_PANEL
+            return until(lambda: self.shown(lambda n: n.getRole() == self.pyatspi.ROLE_NOTIFICATION
                                             and (n.name or "").startswith(title + ". ")), timeout)
         except AssertionError:
             raise AssertionError(f"no notice {title!r} within {timeout}s; shown: {self.shown_texts()}") from None
@@ -430,7 +430,7 @@ class GermanRun(UpdateWindowTest):
         version, build = built_version()
         self.wait_named(self.de("Version {0} (build {1})").replace("{0}", version).replace("{1}", build))
         self.wait_named(self.markup("AboutBox", "Your settings are kept in %1.").replace(
-            "%1", "C:" + self.db.replace("/", "\\")))
+            "%1", self.db))
         self.wait_named(self.markup("AboutBox", "Made with %1").replace("%1", "Qt"))
         self.button(markup_text("de", "AboutBox", "OK"))
         self.key_press("Escape")

@@ -187,7 +187,7 @@ TEST_F(JobsWindow, CtrlZAfterAReplacingMoveTakesBackTheMove) {
   EXPECT_TRUE(trash_list().empty());
 }
 
-TEST_F(JobsWindow, PermanentDeleteIsNotConfirmedByReturnOrSpace) {
+TEST_F(JobsWindow, PermanentDeleteHasTheKeyboardOnItsDeleteButton) {
   dir_.write("x.txt", "x");
   dir_.write("y.txt", "y");
   WindowRef w = open(dir_.win());
@@ -202,16 +202,13 @@ TEST_F(JobsWindow, PermanentDeleteIsNotConfirmedByReturnOrSpace) {
   EXPECT_TRUE(w->face->confirm_check_text().isEmpty());
   ASSERT_TRUE(wait_for([&] { return find_item(*w, "promptDialog") != nullptr; }));
   w->view->requestActivate();
-  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Enter}) {
-    click_key(w->view.get(), key);
-    QTest::qWait(50);
-    EXPECT_TRUE(w->face->confirm_open()) << key;
-  }
-  EXPECT_TRUE(there("x.txt"));
-  // The danger button deletes.
+  // The keyboard is on the danger button, as the system's own question has it
+  // on its Yes: Return deletes.
   QQuickItem* ok = find_item(*w, "promptOk");
   ASSERT_TRUE(ok);
-  QMetaObject::invokeMethod(ok, "activate");
+  ASSERT_TRUE(wait_for([&] { return ok->hasActiveFocus(); }));
+  EXPECT_TRUE(there("x.txt"));
+  click_key(w->view.get(), Qt::Key_Return);
   ASSERT_TRUE(wait_for([&] { return idle(*w) && !there("x.txt"); }));
   EXPECT_TRUE(trash_list().empty());
   EXPECT_TRUE(there("y.txt"));

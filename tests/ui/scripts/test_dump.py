@@ -121,9 +121,13 @@ OWN_MEMBERS = {
         "opening_stage": "p", "popup_width": "p",
         # The item menu asked from the keyboard (Shift+F10, the Menu key) of a list or a tree.
         "list_menu_key": "c", "tree_menu_serial": "p", "tree2_menu_serial": "p",
+        # Keyboard focus into and out of the favorites bar, and into the search box.
+        "favorites_focus_serial": "p", "favorites_tab_out": "c", "search_box_serial": "p",
     },
     "AboutState": {"toolkit_version": "p"},
     "CustomizeState": {"types_groups_own": "p"},
+    # Set by the first pointer motion over a window: tips wait for it.
+    "TooltipState": {"pointer_moved": "p"},
 }
 
 

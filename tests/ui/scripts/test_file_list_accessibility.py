@@ -26,13 +26,14 @@ class FileListAccessibility(uitest.GalleryUnderX):
     def test_rows_are_named_list_items_with_a_description(self):
         row = self.node(self.pyatspi.ROLE_LIST_ITEM, "notes.txt")
         self.assertIsNotNone(row)
-        self.assertEqual(row.description, "Text document, 12 KB, modified 2026-03-04 11:22")
+        # The row's cells, each with its column's title, in the columns' order.
+        self.assertEqual(row.description, "Modified: 2026-03-04 11:22, Type: Text document, Size: 12 KB")
         self.assertTrue(row.getState().contains(self.pyatspi.STATE_SELECTED))
         other = self.node(self.pyatspi.ROLE_LIST_ITEM, "todo.txt")
         self.assertFalse(other.getState().contains(self.pyatspi.STATE_SELECTED))
         # A folder has no size: nothing stands between the separators.
         photos = self.node(self.pyatspi.ROLE_LIST_ITEM, "Photos")
-        self.assertEqual(photos.description, "File folder, , modified 2026-03-04 11:22")
+        self.assertEqual(photos.description, "Modified: 2026-03-04 11:22, Type: File folder")
 
     def test_group_headings_are_buttons_with_their_count(self):
         self.assertIsNotNone(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Texts, 2 items"))

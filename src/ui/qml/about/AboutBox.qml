@@ -22,8 +22,9 @@ FocusScope {
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
 
-    function take_focus() { root.forceActiveFocus() }
-    Component.onCompleted: root.forceActiveFocus()
+    // The keyboard is on OK, the answer Return and Space give.
+    function take_focus() { okButton.forceActiveFocus() }
+    Component.onCompleted: take_focus()
 
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space
@@ -244,6 +245,7 @@ FocusScope {
                 color: Theme.dark ? "#ff333333" : "#ffe5e5e5"
             }
             Button {
+                id: okButton
                 objectName: "aboutOk"
                 x: parent.width - 24 - width
                 y: 16

@@ -603,7 +603,9 @@ Rectangle {
                     model: root.view_mode === 0 ? root.rows : null
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
-                    Accessible.focused: root.list_has_keyboard
+                    // Only the list of the view shown is there for assistive technology.
+                    Accessible.focused: visible && root.list_has_keyboard
+                    Accessible.ignored: !visible
                     delegate: root.rows && root.rows.headings ? details_grouped_line : details_row_line
                 }
 
@@ -626,7 +628,9 @@ Rectangle {
                     model: root.view_mode >= 2 ? root.rows : null
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
-                    Accessible.focused: root.list_has_keyboard
+                    // Only the list of the view shown is there for assistive technology.
+                    Accessible.focused: visible && root.list_has_keyboard
+                    Accessible.ignored: !visible
                     delegate: Item {
                         id: cell
                         // Named only while on screen, not while waiting in the pool;
@@ -715,7 +719,9 @@ Rectangle {
                     model: root.view_mode === 1 ? root.rows : null
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
-                    Accessible.focused: root.list_has_keyboard
+                    // Only the list of the view shown is there for assistive technology.
+                    Accessible.focused: visible && root.list_has_keyboard
+                    Accessible.ignored: !visible
                     delegate: Item {
                         id: slot
                         // Named only while on screen, not while waiting in the pool;

@@ -30,6 +30,46 @@ Item {
     // The list, the spacer and their gaps come before the drives.
     readonly property real list_width: Math.max(0, drives_x - 8 - 4)
 
+    // In the lists' Tab cycle: the tree's Tab gives the keyboard to the bar's
+    // first control (MainWindow.favorites_focus_serial), and Tab on its last
+    // one goes on to the list.
+    function tab_stops() {
+        const found = []
+        const walk = item => {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (!child.visible || !child.enabled)
+                    continue
+                if (child.activeFocusOnTab)
+                    found.push(child)
+                walk(child)
+            }
+        }
+        walk(root)
+        return found
+    }
+    Connections {
+        target: MainWindow
+        function onFavorites_focus_serialChanged() {
+            const stops = root.tab_stops()
+            if (stops.length > 0)
+                stops[0].forceActiveFocus(Qt.TabFocusReason)
+            else
+                UiRevision.revision = UiRevision.revision + 1
+        }
+    }
+    // (A shortcut: a control that Tab reaches moves the keyboard itself before
+    // the key goes on to the bar.)
+    Shortcut {
+        sequence: "Tab"
+        context: Qt.WindowShortcut
+        enabled: {
+            const stops = root.tab_stops()
+            return stops.length > 0 && root.Window.activeFocusItem === stops[stops.length - 1]
+        }
+        onActivated: MainWindow.favorites_tab_out()
+    }
+
     // A right press on the row outside its buttons: the menu of the bars.
     MouseArea {
         anchors.fill: parent

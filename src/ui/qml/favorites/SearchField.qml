@@ -29,4 +29,9 @@ Item {
         }
     }
     Component.onCompleted: field.input.forceActiveFocus(Qt.OtherFocusReason)
+    // Asked for again while open: the keyboard comes back with the text selected.
+    Connections {
+        target: MainWindow
+        function onSearch_box_serialChanged() { field.focus_and_select_all() }
+    }
 }

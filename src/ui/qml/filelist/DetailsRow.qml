@@ -38,7 +38,7 @@ Item {
 
     Accessible.role: Accessible.ListItem
     Accessible.name: row.name
-    Accessible.description: qsTranslate("FileList", "%1, %2, modified %3").arg(row.type).arg(row.size).arg(row.modified)
+    // The description is the row's cells, each with its column's title (DetailsCells).
     Accessible.selectable: true
     Accessible.selected: selected
     // The list's focused row has the keyboard for assistive technology.

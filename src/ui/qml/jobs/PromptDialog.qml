@@ -12,9 +12,11 @@ DialogFrame {
     title: MainWindow.confirm_title
     panel_width: 460
     onDeclined: MainWindow.answer_delete_confirmation(false)
-    // A permanent deletion has no answer by key (only the danger button
-    // deletes): the card itself holds the keyboard, Tab goes to its buttons.
+    // A permanent deletion has no answer by Return or Space on the card:
+    // only the danger button deletes, and it has the keyboard as the card
+    // opens (as the system's own question has it on its Yes).
     default_button: MainWindow.confirm_permanent ? null : okButton
+    first_focus: MainWindow.confirm_permanent ? okButton : null
 
     Keys.onReturnPressed: event => root.confirm_by_key(event)
     Keys.onEnterPressed: event => root.confirm_by_key(event)

@@ -14,7 +14,8 @@ FocusScope {
 
     // The window keeps the viewer hidden between openings: it takes the
     // keyboard only while open, and each opening starts at the top.
-    function take_focus() { if (MetadataState.open) keys.forceActiveFocus() }
+    // The keyboard is on Close, the answer Return and Space give.
+    function take_focus() { if (MetadataState.open) closeButton.forceActiveFocus() }
     Component.onCompleted: take_focus()
     Connections {
         target: UiRevision
@@ -160,6 +161,7 @@ FocusScope {
                     onClicked: MetadataState.copy()
                 }
                 Button {
+                    id: closeButton
                     objectName: "metadataClose"
                     x: parent.width - 24 - width
                     y: 16

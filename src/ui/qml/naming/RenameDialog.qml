@@ -91,6 +91,7 @@ DialogFrame {
             height: Math.max(50, presetsBottom.y - 8 - y)
             flickable: presetList
             Accessible.role: Accessible.List
+            Accessible.name: qsTr("Presets")
 
             ListView {
                 id: presetList
@@ -473,6 +474,7 @@ DialogFrame {
                 height: parent.height - 2
                 flickable: previewList
                 Accessible.role: Accessible.List
+                Accessible.name: qsTr("New names")
 
                 ListView {
                     id: previewList
@@ -492,7 +494,8 @@ DialogFrame {
                         old_name: model.old_name
                         row_state: model.state
                         typed: model.typed
-                        selected: index === RenameState.selected_row
+                        // A row being let go has the index -1: never the one typed in, also while none is.
+                        selected: index >= 0 && index === RenameState.selected_row
                         row_edit: RenameState.case_choice
                         onToggle: RenameState.row_toggle(index)
                         onEdit: RenameState.row_event(index)

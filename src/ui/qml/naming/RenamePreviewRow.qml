@@ -40,7 +40,8 @@ Rectangle {
         x: 8
         y: (row.height - 20) / 2
         checked: row.row_state !== 5
-        label: qsTr("Rename this one")
+        // Named with the item, as every row has one.
+        label: qsTr("Rename %1").arg(row.old_name)
         onClicked: row.toggle()
     }
     Text {

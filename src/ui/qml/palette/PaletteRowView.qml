@@ -11,7 +11,7 @@ Rectangle {
     property string detail: ""
     property string keys: ""
     property string kind: ""
-    readonly property bool is_selected: row_index === PaletteState.selected
+    readonly property bool is_selected: row_index >= 0 && row_index === PaletteState.selected
 
     objectName: "paletteRow" + row_index
     height: 40

@@ -27,6 +27,30 @@ DialogFrame {
         search.focus_and_select_all()
     }
 
+    // The section `steps` away from the chosen one (Ctrl+Tab, Ctrl+PageDown and
+    // their Shift and PageUp ways go round; the arrows in the list stop at its ends).
+    function step_section(steps, round) {
+        const count = sectionList.count
+        if (count === 0)
+            return
+        const at = Math.max(0, PrefsState.section)
+        const next = round ? ((at + steps) % count + count) % count : Math.max(0, Math.min(count - 1, at + steps))
+        if (next !== PrefsState.section)
+            PrefsState.refresh(next)
+    }
+    Shortcut {
+        sequences: ["Ctrl+Tab", "Ctrl+PgDown"]
+        enabled: root.activeFocus
+        context: Qt.WindowShortcut
+        onActivated: root.step_section(1, true)
+    }
+    Shortcut {
+        sequences: ["Ctrl+Shift+Tab", "Ctrl+Backtab", "Ctrl+PgUp"]
+        enabled: root.activeFocus
+        context: Qt.WindowShortcut
+        onActivated: root.step_section(-1, true)
+    }
+
     readonly property color line_colour: Theme.dark ? "#333333" : "#e5e5e5"
     readonly property color strong_text: Theme.dark ? "#ffffff" : "#1a1a1a"
     readonly property bool searching: PrefsState.detail.trim() !== ""
@@ -118,8 +142,19 @@ DialogFrame {
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
                     model: PrefsState.sections
+                    // Tab reaches the list; Up, Down, Home and End choose the section.
+                    activeFocusOnTab: true
+                    Keys.onPressed: event => {
+                        const steps = event.key === Qt.Key_Down ? 1 : event.key === Qt.Key_Up ? -1
+                                    : event.key === Qt.Key_Home ? -count : event.key === Qt.Key_End ? count : 0
+                        if (steps === 0 || event.modifiers & (Qt.ControlModifier | Qt.AltModifier))
+                            return
+                        root.step_section(steps, false)
+                        event.accepted = true
+                    }
                     Accessible.role: Accessible.List
                     Accessible.name: qsTr("Sections")
+                    Accessible.focused: activeFocus
                     // The chosen section stays in view, also when a search moves the page.
                     function show_chosen() {
                         if (PrefsState.section >= 0 && PrefsState.section < count)
@@ -138,6 +173,7 @@ DialogFrame {
                         width: sectionList.width
                         section_index: index
                         searching: root.searching
+                        list_focused: sectionList.activeFocus
                     }
                 }
             }

@@ -11,7 +11,9 @@ Rectangle {
     property int level: 0
     property bool hit: false
     property bool searching: false
-    readonly property bool is_current: section_index === PrefsState.section
+    // The list has the keyboard: the chosen section is its current row.
+    property bool list_focused: false
+    readonly property bool is_current: section_index >= 0 && section_index === PrefsState.section
 
     objectName: "preferencesSection" + section_index
     height: Theme.row_height
@@ -22,6 +24,7 @@ Rectangle {
     Accessible.name: title
     Accessible.selectable: true
     Accessible.selected: is_current
+    Accessible.focused: is_current && list_focused
     Accessible.onPressAction: PrefsState.refresh(section_index)
 
     Text {
@@ -45,6 +48,12 @@ Rectangle {
         x: root.width - 8 - 8
         y: (root.height - 8) / 2
         sourceComponent: PrefsMatchDot {}
+    }
+    // The ring of the keyboard's row.
+    Loader {
+        anchors.fill: parent
+        active: root.is_current && root.list_focused
+        sourceComponent: FocusRing {}
     }
     MouseArea {
         id: area

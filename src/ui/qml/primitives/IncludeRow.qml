@@ -2,12 +2,21 @@ import QtQuick
 import Orvanel.Ui
 
 // The include toggle at the start of a list row: shows `checked` and raises
-// clicked(); the parent flips its row's flag. It never takes the focus.
+// clicked(); the parent flips its row's flag. It takes the focus only where
+// the row asks (`takes_focus`): then Tab reaches it, Space flips it and the
+// focus ring shows on it.
 Rectangle {
     id: root
     property bool checked: false
     property string label: qsTr("Include this one")
+    property bool takes_focus: false
     signal clicked()
+
+    activeFocusOnTab: takes_focus
+    Keys.onSpacePressed: event => {
+        root.clicked()
+        event.accepted = true
+    }
 
     implicitWidth: 20
     implicitHeight: 20
@@ -39,6 +48,11 @@ Rectangle {
         }
     }
 
+    Loader {
+        anchors.fill: parent
+        active: root.activeFocus
+        sourceComponent: FocusRing {}
+    }
     MouseArea {
         id: area
         anchors.fill: parent

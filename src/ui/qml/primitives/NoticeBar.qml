@@ -5,7 +5,9 @@ import Orvanel.Ui
 // icon (or the tip lamp), a bold title over a wrapped message, an optional
 // action button and a dismiss button. It never hides itself: both buttons are
 // callbacks, and the host clears the notice.
-Item {
+// Assistive technology hears it as a notification, spoken as it comes and
+// again when its text changes.
+AccessibleItem {
     id: root
     property int kind: NoticeKind.Info
     property string title: ""
@@ -27,9 +29,12 @@ Item {
     implicitWidth: 640
     implicitHeight: 12 + Math.max(16, column_height, has_action ? 32 : 0, 24) + 12
 
-    Accessible.role: Accessible.Grouping
+    Accessible.role: Accessible.Notification
     // A title that ends its own sentence takes no second full stop.
     Accessible.name: title + (/[.!?\u2026]$/.test(title) ? " " : ". ") + message
+    Component.onCompleted: Qt.callLater(root.announce)
+    onTitleChanged: Qt.callLater(root.announce)
+    onMessageChanged: Qt.callLater(root.announce)
 
     Rectangle {
         anchors.fill: parent

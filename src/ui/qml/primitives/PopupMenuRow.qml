@@ -26,7 +26,7 @@ Item {
     property bool admin: false
 
     readonly property bool has_picture: Pictures.width(picture) > 0
-    readonly property bool lit: !disabled && !separator && (row_index === MainWindow.completion_row || area.containsMouse)
+    readonly property bool lit: !disabled && !separator && (row_index >= 0 && row_index === MainWindow.completion_row || area.containsMouse)
     readonly property real label_width: width - 32 - 8 - (shortcut !== "" ? shortcutText.implicitWidth + 8 : 0)
                                         - (submenu ? 20 : 0)
 
@@ -67,7 +67,8 @@ Item {
         Accessible.checkable: root.checkable || root.checked
         Accessible.checked: root.checked
         // The keyboard's row is the focused one.
-        Accessible.focused: !root.separator && root.row_index === MainWindow.completion_row
+        // A row being let go has the index -1: never the lit one, also while none is.
+        Accessible.focused: !root.separator && root.row_index >= 0 && root.row_index === MainWindow.completion_row
         Accessible.ignored: root.separator
         Accessible.onPressAction: root.choose()
 

@@ -2,11 +2,21 @@ import QtQuick
 import Orvanel.Ui
 
 // One button of a segmented choice; the parent decides which is checked.
+// Tab reaches each one, Space or Return clicks it; the focus ring shows on it.
 Rectangle {
     id: root
     property string text: ""
     property bool checked: false
     signal clicked()
+
+    activeFocusOnTab: enabled && visible
+    Keys.onPressed: event => {
+        if ((event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
+            root.clicked()
+            event.accepted = true
+        }
+    }
 
     implicitWidth: label.implicitWidth + 24
     implicitHeight: 28
@@ -37,6 +47,11 @@ Rectangle {
         Accessible.name: root.text
     }
 
+    Loader {
+        anchors.fill: parent
+        active: root.activeFocus
+        sourceComponent: FocusRing {}
+    }
     MouseArea {
         id: area
         x: 0

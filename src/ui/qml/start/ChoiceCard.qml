@@ -3,7 +3,8 @@ import Orvanel.Ui
 
 // One of a set of exclusive choices: a bold title over a wrapped
 // description, picked by a click, Return or Space. The parent marks the
-// current one `selected` and reacts to `clicked`.
+// current one `selected` and reacts to `clicked`. Assistive technology sees
+// a radio button, checked while it is the current choice.
 FocusScope {
     id: root
     property string title: ""
@@ -17,7 +18,9 @@ FocusScope {
     implicitHeight: content_height + 32
     activeFocusOnTab: true
 
-    Accessible.role: Accessible.Button
+    Accessible.role: Accessible.RadioButton
+    Accessible.checkable: true
+    Accessible.checked: selected
     Accessible.name: title
     Accessible.description: description
     Accessible.onPressAction: root.clicked()

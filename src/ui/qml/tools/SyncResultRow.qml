@@ -41,6 +41,8 @@ Rectangle {
         sourceComponent: IncludeRow {
             checked: row.ticked
             label: qsTr("Include %1").arg(row.name)
+            // Tab reaches it: the items to decide are answered from the keyboard.
+            takes_focus: true
             onClicked: ToolsState.sync_toggle_row(row.row_index)
         }
     }

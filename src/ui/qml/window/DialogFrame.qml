@@ -50,7 +50,9 @@ FocusScope {
     function take_focus() { keys.forceActiveFocus() }
     // Gives the keyboard back to what had it last inside the dialog.
     function hold_focus() { root.forceActiveFocus() }
-    // The first field, else the default button, else the frame.
+    // The first field, else the default button, else the first control Tab
+    // reaches (a dialog that asks always has the keyboard on one of its
+    // controls), else the frame.
     function take_first_focus() {
         if (first_focus && typeof first_focus.focus_and_select_all === "function")
             first_focus.focus_and_select_all()
@@ -58,13 +60,21 @@ FocusScope {
             first_focus.forceActiveFocus()
         else if (default_button && default_button.visible && default_button.enabled)
             default_button.forceActiveFocus(Qt.TabFocusReason)
-        else
-            take_focus()
+        else {
+            const stops = tab_stops()
+            if (stops.length > 0)
+                stops[0].forceActiveFocus(Qt.TabFocusReason)
+            else
+                take_focus()
+        }
     }
-    // Notes what has the keyboard now, for the close.
+    // Notes what has the keyboard now, for the close: what had it outside the
+    // dialog, kept when the dialog already has it (it took it as it was made,
+    // before the host put it in its place).
     function note_return_focus() {
         const item = root.Window.activeFocusItem
-        return_focus = item && !root.holds(item) ? item : null
+        if (item && !root.holds(item))
+            return_focus = item
     }
     // Hands the keyboard back to what had it before, unless something else
     // took it meanwhile.

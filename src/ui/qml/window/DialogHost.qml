@@ -11,6 +11,20 @@ Loader {
     property bool takes_focus: true
 
     active: open
+    // A dialog or card takes the keyboard as it opens, on its own first
+    // control (its take_focus) or on itself.
+    // One that took it itself as it was made keeps it where it put it.
+    onLoaded: {
+        if (!takes_focus || !item)
+            return
+        for (let at = Window.activeFocusItem; at; at = at.parent)
+            if (at === item)
+                return
+        if (typeof item.take_focus === "function")
+            item.take_focus()
+        else
+            item.forceActiveFocus()
+    }
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
 }
