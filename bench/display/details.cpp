@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "app/tab/tab_view.h"
 #include "core/entry.h"
 #include "core/format.h"
 #include "core/view.h"
-#include "records/ordering.h"
 #include "shell/local_time.h"
 #include "shell/typenames.h"
 #include "sys/paths.h"
@@ -25,12 +25,6 @@
 using namespace orv;
 
 namespace {
-
-struct Row {
-  records::ListedItem item;
-  std::string size_text;
-  std::string modified_text;
-};
 
 core::LocalDateTime core_time(const shell::LocalDateTime& t) { return {t.year, t.month, t.day, t.hour, t.minute}; }
 
@@ -64,27 +58,26 @@ int main(int argc, char** argv) {
       return 1;
     }
     auto t1 = clock::now();
-    std::vector<Row> rows;
+    std::vector<app::ListedEntry> rows;
     rows.reserve(list->size());
     for (auto& e : *list) {
       if (!format.show_hidden && (e.hidden || e.system)) continue;
-      Row& row = rows.emplace_back();
-      row.item.type_name = shell::file_type_name(core::entry_extension(e), e.is_dir);
+      app::ListedEntry& row = rows.emplace_back();
+      row.type_text = shell::file_type_name(core::entry_extension(e), e.is_dir);
       if (!e.is_dir) row.size_text = core::format_size_kb(e.size);
       if (e.modified != 0)
         row.modified_text = core::format_list_date(core_time(shell::local_date_time(e.modified)), today, yesterday);
-      row.item.entry = std::move(e);
+      row.facts = std::move(e);
     }
     auto t2 = clock::now();
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-      return records::compare_entries(a.item, b.item, format.sort);
-    });
+    // The sort a display's listing runs.
+    app::sort_entries(rows, format.sort);
     auto t3 = clock::now();
     out.clear();
-    for (const Row& row : rows) {
-      out.append(row.item.entry.name).push_back('\t');
+    for (const app::ListedEntry& row : rows) {
+      out.append(row.name()).push_back('\t');
       out.append(row.modified_text).push_back('\t');
-      out.append(row.item.type_name).push_back('\t');
+      out.append(row.type_text).push_back('\t');
       out.append(row.size_text).push_back('\n');
     }
     std::fwrite(out.data(), 1, out.size(), stdout);

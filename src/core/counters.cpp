@@ -128,17 +128,6 @@ std::string too_many_folders() {
 
 }  // namespace
 
-sys::Expected<std::vector<std::string>, std::string> expand_counters(std::string_view text) {
-  auto read = read_counters(text);
-  if (!read) return std::unexpected(read.error());
-  // Several counters multiply; stop before building more names than a list may hold.
-  if (name_count(*read, kMaxNewFolders) > kMaxNewFolders) return std::unexpected(too_many_folders());
-  std::vector<std::string> out;
-  std::string prefix;
-  expand_into(*read, 0, prefix, out);
-  return out;
-}
-
 sys::Expected<std::vector<std::string>, std::string> parse_new_folder_list(std::string_view text) {
   std::vector<std::string> result;
   std::unordered_set<std::string> seen;  // lower-cased paths already in the result

@@ -17,9 +17,6 @@ inline constexpr size_t kMaxNewFolders = 1000;
 // The widest zero-padded counter value accepted.
 inline constexpr size_t kMaxCounterWidth = 65535;
 
-// The names a text's counters stand for, in order, or a message for the user.
-sys::Expected<std::vector<std::string>, std::string> expand_counters(std::string_view text);
-
 // The relative folder paths ('\' between levels) of the typed list, or the
 // first message for the user.
 sys::Expected<std::vector<std::string>, std::string> parse_new_folder_list(std::string_view text);

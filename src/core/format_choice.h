@@ -1,5 +1,5 @@
-// The choice of the folder format that applies to a location, from the
-// user's saved rules, with where it came from.
+// The user's saved folder-format rules: their scopes and the kinds of
+// folder a rule may name.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -31,31 +31,8 @@ struct FormatRule {
   std::string pattern;  // folder path (Path, Automatic) or path pattern (PathPattern)
 };
 
-enum class FormatSource : uint8_t {
-  BuiltIn = 0,
-  UserDefault = 1,
-  ThisFolder = 2,
-  ParentFolder = 3,
-  Pattern = 4,
-  Remembered = 5,
-  FolderType = 6,
-};
-
-struct ResolvedFormat {
-  FolderFormat format;
-  FormatSource source = FormatSource::BuiltIn;
-  std::string origin;  // ancestor folder (ParentFolder) or pattern (Pattern), else empty
-  std::optional<AutoFormatKind> auto_kind;  // FolderType
-};
-
-ResolvedFormat choose_folder_format(const std::vector<FormatRule>& rules, std::string_view path,
-                                    std::optional<AutoFormatKind> kind);
-
 // "archive", "network", "collection" (case counts); none for anything else.
 std::optional<AutoFormatKind> parse_auto_format_kind(std::string_view text);
 std::string_view auto_format_label(AutoFormatKind kind);
-
-// Whether the text builds as a regular expression with default options.
-bool regex_is_valid(std::string_view text);
 
 }  // namespace orv::core

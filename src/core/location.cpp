@@ -95,9 +95,6 @@ Location Location::parse(std::string text, ArchiveFinder find_archive) {
   Location out;
   if (text.size() >= 2 && text.starts_with("::")) {
     out.kind_ = LocationKind::Shell;
-    const size_t step = text.find('\\');
-    out.first_end_ = uint32_t(step == std::string::npos ? text.size() : step);
-    out.second_start_ = uint32_t(step == std::string::npos ? text.size() : step + 1);
   } else if (starts_with_ignore_ascii_case(text, kCollectionsRoot)) {
     out.kind_ = LocationKind::Collection;
   } else if (is_server_address(text)) {
@@ -119,16 +116,6 @@ std::string_view Location::archive_file() const {
 
 std::string_view Location::inner_path() const {
   if (kind_ != LocationKind::Archive) return {};
-  return std::string_view(text_).substr(second_start_);
-}
-
-std::string_view Location::shell_place() const {
-  if (kind_ != LocationKind::Shell) return {};
-  return std::string_view(text_).substr(0, first_end_);
-}
-
-std::string_view Location::below_shell_place() const {
-  if (kind_ != LocationKind::Shell) return {};
   return std::string_view(text_).substr(second_start_);
 }
 

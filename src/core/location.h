@@ -72,9 +72,6 @@ class Location {
   std::string_view inner_path() const;
   // Server: the address's parts; none when the address doesn't read as one.
   const std::optional<ServerAddress>& server() const { return server_; }
-  // Shell: the place ("::{GUID}"), and what follows it after a backslash.
-  std::string_view shell_place() const;
-  std::string_view below_shell_place() const;
   // Collection: its name; empty for "coll://", the list of every collection.
   std::string_view collection() const;
 
@@ -83,8 +80,8 @@ class Location {
  private:
   std::string text_;
   LocationKind kind_ = LocationKind::Local;
-  uint32_t first_end_ = 0;     // archive: end of the archive file; shell: end of the place
-  uint32_t second_start_ = 0;  // archive: start of the inner path; shell: start of what follows
+  uint32_t first_end_ = 0;     // archive: end of the archive file
+  uint32_t second_start_ = 0;  // archive: start of the inner path
   std::optional<ServerAddress> server_;
 };
 

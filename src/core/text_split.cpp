@@ -32,13 +32,6 @@ std::vector<std::string> all_parts(std::string_view text, std::string_view separ
 
 }  // namespace
 
-std::optional<std::string_view> next_trimmed_part(TextCursor& cursor, char separator) {
-  const char sep[2] = {separator, 0};
-  while (auto raw = next_raw(cursor, std::string_view(sep, 1)))
-    if (std::string_view piece = trim_white(*raw); !piece.empty()) return piece;
-  return std::nullopt;
-}
-
 std::vector<std::string> trimmed_parts(std::string_view text, char separator) {
   return all_parts(text, std::string_view(&separator, 1));
 }

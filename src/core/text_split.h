@@ -20,10 +20,7 @@ struct TextCursor {
   bool done = false;
 };
 
-// The next piece between separators, trimmed of white space and not empty;
-// none at the end.
-std::optional<std::string_view> next_trimmed_part(TextCursor& cursor, char separator);
-// Every piece at once.
+// The pieces between separators, trimmed of white space and not empty.
 std::vector<std::string> trimmed_parts(std::string_view text, char separator);
 
 // Extensions typed for a group of file types: cut at ";", "," and spaces,

@@ -199,12 +199,6 @@ bool starts_with_ignore_ascii_case(std::string_view s, std::string_view prefix) 
   return s.size() >= prefix.size() && equals_ignore_ascii_case(s.substr(0, prefix.size()), prefix);
 }
 
-std::string decompose(std::string_view s) {
-  if (is_ascii(s)) return std::string(s);
-  std::u16string d = nfd_u16(s);
-  return from_u16(d.data(), d.size());
-}
-
 bool is_combining_mark(char32_t c) {
   if (c < 0x300) return false;
   switch (u_charType(static_cast<UChar32>(c))) {

@@ -55,9 +55,6 @@ bool starts_with_ignore_ascii_case(std::string_view s, std::string_view prefix);
 
 // ---- Normalisation -------------------------------------------------------
 
-// Canonical decomposition (NFD).
-std::string decompose(std::string_view s);
-
 // True for a combining mark (general categories Mn, Mc, Me).
 bool is_combining_mark(char32_t c);
 

@@ -1,4 +1,5 @@
-// The JSON form of an archive kind: its name as a string ("Zip", "SevenZ", ...).
+// The JSON form of an archive kind: its name as a string ("Zip", "SevenZ", ...),
+// one of the eight names, letter case counting.
 #pragma once
 #include <string>
 #include <string_view>
@@ -12,9 +13,5 @@ template <>
 struct EnumNames<core::ArchiveKind> {
   static constexpr const auto& names = core::kArchiveKindNames;
 };
-
-void serialize_archive_kind(std::string& out, core::ArchiveKind kind);
-// One of the eight names, letter case counting.
-ReadResult<core::ArchiveKind> deserialize_archive_kind(std::string_view text);
 
 }  // namespace orv::records

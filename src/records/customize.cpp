@@ -62,11 +62,6 @@ bool Codec<Action>::read(JsonReader& r, Action& v) {
 // ---- Writers and readers ----------------------------------------------------
 
 ReadResult<Config> deserialize_config(std::string_view t) { return from_json<Config>(t); }
-ReadResult<Item> deserialize_toolbar_item(std::string_view t) { return from_json<Item>(t); }
-ReadResult<Action> deserialize_command_action(std::string_view t) { return from_json<Action>(t); }
-ReadResult<Hotkey> deserialize_hotkey(std::string_view t) { return from_json<Hotkey>(t); }
-ReadResult<TypeGroup> deserialize_type_group(std::string_view t) { return from_json<TypeGroup>(t); }
-ReadResult<TypeMenu> deserialize_type_menu(std::string_view t) { return from_json<TypeMenu>(t); }
 
 // ---- Command layer ------------------------------------------------------------
 

@@ -164,11 +164,6 @@ struct Record<Config> {
 };
 
 ReadResult<Config> deserialize_config(std::string_view text);
-ReadResult<Item> deserialize_toolbar_item(std::string_view text);
-ReadResult<Action> deserialize_command_action(std::string_view text);
-ReadResult<Hotkey> deserialize_hotkey(std::string_view text);
-ReadResult<TypeGroup> deserialize_type_group(std::string_view text);
-ReadResult<TypeMenu> deserialize_type_menu(std::string_view text);
 
 // ---- What the command layer does with these records ----------------------
 

@@ -58,16 +58,7 @@ struct Record<Reply> {
                                             field("text", &Reply::text, Missing::Required)};
 };
 
-ReadResult<core::CustomField> deserialize_custom_field(std::string_view text);
 // The setting custom.fields.
-void serialize_custom_field_list(std::string& out, const std::vector<core::CustomField>& f);
 ReadResult<std::vector<core::CustomField>> deserialize_custom_field_list(std::string_view text);
-
-ReadResult<Release> deserialize_release(std::string_view bytes);
-
-ReadResult<Reply> deserialize_reply(std::string_view text);
-
-// The request line: the pipe command, then its arguments.
-void serialize_pipe_request(std::string& out, const std::vector<std::string>& words);
 
 }  // namespace orv::records

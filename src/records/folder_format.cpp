@@ -23,10 +23,5 @@ bool Codec<std::array<std::optional<core::SortKey>, 2>>::read(JsonReader& r, Slo
 
 void serialize_folder_format(std::string& out, const core::FolderFormat& f) { append_json(out, f); }
 ReadResult<core::FolderFormat> deserialize_folder_format(std::string_view t) { return from_json<core::FolderFormat>(t); }
-ReadResult<core::ColumnSpec> deserialize_column_spec(std::string_view t) { return from_json<core::ColumnSpec>(t); }
-ReadResult<core::SortSpec> deserialize_sort_spec(std::string_view t) { return from_json<core::SortSpec>(t); }
-ReadResult<core::Column> deserialize_column(std::string_view t) { return from_json<core::Column>(t); }
-ReadResult<core::ViewMode> deserialize_view_mode(std::string_view t) { return from_json<core::ViewMode>(t); }
-ReadResult<core::GroupBy> deserialize_group_by(std::string_view t) { return from_json<core::GroupBy>(t); }
 
 }  // namespace orv::records

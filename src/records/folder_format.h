@@ -10,11 +10,6 @@ namespace orv::records {
 
 void serialize_folder_format(std::string& out, const core::FolderFormat& f);
 ReadResult<core::FolderFormat> deserialize_folder_format(std::string_view text);
-ReadResult<core::ColumnSpec> deserialize_column_spec(std::string_view text);
-ReadResult<core::SortSpec> deserialize_sort_spec(std::string_view text);
-ReadResult<core::Column> deserialize_column(std::string_view text);
-ReadResult<core::ViewMode> deserialize_view_mode(std::string_view text);
-ReadResult<core::GroupBy> deserialize_group_by(std::string_view text);
 
 // A kind plus, for `Property`, an 8-bit number: the names in kind order and
 // the kind that carries the number.

@@ -1,4 +1,5 @@
 #include "records/json.h"
+#include "records/test_hooks.h"
 
 #include <charconv>
 #include <cmath>

@@ -116,7 +116,4 @@ ReadResult<T> read_whole(std::string_view text, F&& read) {
   return value;
 }
 
-// Checks that the text is one well-formed JSON value.
-sys::Expected<void, ReadError> check_json(std::string_view text);
-
 }  // namespace orv::records

@@ -1,13 +1,8 @@
 #include "records/look.h"
 
-#include "records/value.h"
-
 namespace orv::records {
 
 ReadResult<Look> deserialize_look(std::string_view t) { return from_json<Look>(t); }
-ReadResult<Look> look_from_value(nlohmann::json v) { return from_value<Look>(std::move(v)); }
-ReadResult<NamedTheme> deserialize_named_theme(std::string_view t) { return from_json<NamedTheme>(t); }
-ReadResult<NamedTheme> named_theme_from_value(nlohmann::json v) { return from_value<NamedTheme>(std::move(v)); }
 ReadResult<std::vector<NamedTheme>> deserialize_theme_list(std::string_view t) {
   return from_json<std::vector<NamedTheme>>(t);
 }

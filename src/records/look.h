@@ -39,9 +39,6 @@ struct Record<NamedTheme> {
 };
 
 ReadResult<Look> deserialize_look(std::string_view text);
-ReadResult<Look> look_from_value(nlohmann::json value);
-ReadResult<NamedTheme> deserialize_named_theme(std::string_view text);
-ReadResult<NamedTheme> named_theme_from_value(nlohmann::json value);
 // The setting themes.
 ReadResult<std::vector<NamedTheme>> deserialize_theme_list(std::string_view text);
 NamedTheme named_theme_with_colours(std::string_view name, uint64_t mode, std::string_view accent,

@@ -55,7 +55,4 @@ struct Record<ConvertOptions> {
       field("rotate", &ConvertOptions::rotate)};
 };
 
-ReadResult<CopyOptions> deserialize_copy_options(std::string_view text);
-ReadResult<ConvertOptions> deserialize_convert_options(std::string_view text);
-
 }  // namespace orv::records

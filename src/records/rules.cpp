@@ -18,9 +18,5 @@ bool Codec<core::ClauseField>::read(JsonReader& r, core::ClauseField& f) {
 
 void serialize_rule(std::string& out, const core::Rule& r) { append_json(out, r); }
 ReadResult<core::Rule> deserialize_rule(std::string_view t) { return from_json<core::Rule>(t); }
-ReadResult<core::FilterOptions> deserialize_filter_options(std::string_view t) {
-  return from_json<core::FilterOptions>(t);
-}
-ReadResult<core::Clause> deserialize_clause(std::string_view t) { return from_json<core::Clause>(t); }
 
 }  // namespace orv::records

@@ -41,7 +41,5 @@ struct Record<core::FilterOptions> {
 
 void serialize_rule(std::string& out, const core::Rule& r);
 ReadResult<core::Rule> deserialize_rule(std::string_view text);
-ReadResult<core::FilterOptions> deserialize_filter_options(std::string_view text);
-ReadResult<core::Clause> deserialize_clause(std::string_view text);
 
 }  // namespace orv::records

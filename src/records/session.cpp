@@ -7,13 +7,10 @@ ReadResult<Session> deserialize_session(std::string_view t) { return from_json<S
 ReadResult<std::optional<Session>> deserialize_optional_session(std::string_view t) {
   return from_json<std::optional<Session>>(t);
 }
-ReadResult<DisplaySnap> deserialize_display_snap(std::string_view t) { return from_json<DisplaySnap>(t); }
 void serialize_tab_snapshot(std::string& out, const TabSnapshot& t) { append_json(out, t); }
-ReadResult<TabSnapshot> deserialize_tab_snapshot(std::string_view t) { return from_json<TabSnapshot>(t); }
 ReadResult<std::vector<TabSnapshot>> deserialize_tab_list(std::string_view t) {
   return from_json<std::vector<TabSnapshot>>(t);
 }
-ReadResult<Style> deserialize_style(std::string_view t) { return from_json<Style>(t); }
 ReadResult<std::vector<Layout>> deserialize_layout_list(std::string_view t) { return from_json<std::vector<Layout>>(t); }
 ReadResult<std::vector<Style>> deserialize_style_list(std::string_view t) { return from_json<std::vector<Style>>(t); }
 

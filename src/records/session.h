@@ -102,13 +102,10 @@ void serialize_session(std::string& out, const Session& s);
 ReadResult<Session> deserialize_session(std::string_view text);
 // The setting window.default: null (no default window) or a Session.
 ReadResult<std::optional<Session>> deserialize_optional_session(std::string_view text);
-ReadResult<DisplaySnap> deserialize_display_snap(std::string_view text);
 void serialize_tab_snapshot(std::string& out, const TabSnapshot& t);
-ReadResult<TabSnapshot> deserialize_tab_snapshot(std::string_view text);
 // A tab group's tabs.
 ReadResult<std::vector<TabSnapshot>> deserialize_tab_list(std::string_view text);
 
-ReadResult<Style> deserialize_style(std::string_view text);
 // The settings layouts and styles: whole lists.
 ReadResult<std::vector<Layout>> deserialize_layout_list(std::string_view text);
 ReadResult<std::vector<Style>> deserialize_style_list(std::string_view text);

@@ -2,7 +2,6 @@
 
 namespace orv::records {
 
-ReadResult<core::SyncOptions> deserialize_sync_options(std::string_view t) { return from_json<core::SyncOptions>(t); }
 void serialize_sync_settings(std::string& out, const SyncSettings& s) { append_json(out, s); }
 ReadResult<SyncSettings> deserialize_sync_settings(std::string_view t) { return from_json<SyncSettings>(t); }
 void serialize_find_settings(std::string& out, const FindSettings& s) { append_json(out, s); }

@@ -88,7 +88,6 @@ struct Record<FindSettings> {
       field("size_to", &F::size_to),     field("exclude", &F::exclude),     field("archives", &F::archives)};
 };
 
-ReadResult<core::SyncOptions> deserialize_sync_options(std::string_view text);
 void serialize_sync_settings(std::string& out, const SyncSettings& s);
 ReadResult<SyncSettings> deserialize_sync_settings(std::string_view text);
 void serialize_find_settings(std::string& out, const FindSettings& s);

@@ -1,7 +1,7 @@
 #include "shell/icons.h"
 
 #include <QtCore/QHash>
-#include <QtCore/QMimeDatabase>
+#include <QtCore/QMimeType>
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/path.h"
+#include "shell/file_device.h"
 #include "shell/places.h"
 #include "shell/shell_folders.h"
 #include "shell/thumbnails.h"
@@ -189,7 +190,9 @@ sys::Result<RgbaImage> themed_icon(const QStringList& names, uint32_t pixel_size
     QString file = theme_icon_file(name, size);
     if (file.isEmpty()) continue;
     // In the format its name gives: a reader left to guess loads every picture plugin to ask it.
-    QImageReader reader(file, file.endsWith(".svg") ? "svg" : "png");
+    FileDevice device(FileDevice::at_host(file.toStdString()));
+    if (!device.open(QIODevice::ReadOnly)) continue;
+    QImageReader reader(&device, file.endsWith(".svg") ? "svg" : "png");
     reader.setAutoDetectImageFormat(false);
     QSize natural = reader.size();
     if (file.endsWith(".svg") || (natural.isValid() && natural.width() > size))
@@ -222,8 +225,7 @@ QStringList icon_names_of(std::string_view path, const std::string& host) {
     if (auto standard = standard_folder_icon(path)) return {*standard, "folder"};
     return {"folder"};
   }
-  static const QMimeDatabase db;
-  QMimeType type = db.mimeTypeForFile(QString::fromStdString(host));
+  QMimeType type = file_mime_type(host);
   QStringList names;
   if (type.isValid()) names << type.iconName() << type.genericIconName();
   names << "text-x-generic" << "application-x-generic";

@@ -6,17 +6,13 @@
 #include <algorithm>
 
 #include "i18n/translate.h"
+#include "shell/file_device.h"
 #include "sys/files.h"
 #include "sys/desktop_apps.h"
 #include "sys/paths.h"
 
 namespace orv::shell {
 namespace {
-
-QMimeType mime_of_host(const std::string& host) {
-  static const QMimeDatabase db;
-  return db.mimeTypeForFile(QString::fromStdString(host));
-}
 
 sys::MimeTypeChain chain_of(const QMimeType& type) {
   sys::MimeTypeChain chain;
@@ -43,7 +39,7 @@ std::vector<std::string> host_paths(const std::vector<std::string>& paths) {
 // The applications of one item: default first, then the associated ones
 // that are shown in menus, then (extended) the parent types' ones.
 std::vector<OpenWithApp> apps_of_host(const std::string& host, bool extended) {
-  sys::MimeApps apps = sys::apps_for_mime_types(chain_of(mime_of_host(host)), desktop_locale());
+  sys::MimeApps apps = sys::apps_for_mime_types(chain_of(file_mime_type(host)), desktop_locale());
   std::vector<OpenWithApp> out;
   for (const auto& a : apps.associated) {
     bool is_default = apps.default_app && a.id == apps.default_app->id;
@@ -68,7 +64,7 @@ std::string desktop_locale() {
 std::string item_mime_type(std::string_view path) {
   auto host = sys::to_host(path);
   if (!host) return "application/octet-stream";
-  return mime_of_host(*host).name().toStdString();
+  return file_mime_type(*host).name().toStdString();
 }
 
 std::vector<OpenWithApp> open_with_apps(const std::vector<std::string>& paths, bool extended) {
@@ -91,7 +87,7 @@ std::vector<OpenWithApp> open_with_apps(const std::vector<std::string>& paths, b
 std::optional<OpenWithApp> default_app_for(std::string_view path) {
   auto host = sys::to_host(path);
   if (!host) return std::nullopt;
-  sys::MimeApps apps = sys::apps_for_mime_types(chain_of(mime_of_host(*host)), desktop_locale());
+  sys::MimeApps apps = sys::apps_for_mime_types(chain_of(file_mime_type(*host)), desktop_locale());
   if (!apps.default_app) return std::nullopt;
   return entry_of(*apps.default_app, true);
 }

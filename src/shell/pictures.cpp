@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "shell/file_device.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/whole_items.h"
@@ -24,16 +25,14 @@ namespace {
 
 constexpr int kAllocationLimitMb = int((kMaxPicturePixels * 4) >> 20) + 64;
 
-// The host file of a picture that may be read: it exists, is a file and is
-// not larger than the cap.
-sys::Result<QString> picture_file(std::string_view path) {
+// A picture that may be read: it exists, is a file and is not larger than
+// the cap.
+sys::Status check_picture_file(std::string_view path) {
   auto info = sys::file_info(path);
   if (!info) return std::unexpected(info.error());
   if (info->is_dir) return sys::fail(sys::ERROR_ACCESS_DENIED, std::string(path));
   if (info->size > kMaxPictureFileBytes) return sys::fail(sys::ERROR_FILE_TOO_LARGE, std::string(path));
-  auto host = sys::to_host(path);
-  if (!host) return std::unexpected(host.error());
-  return QString::fromStdString(*host);
+  return {};
 }
 
 // Opens the reader and checks the stored size before any pixel is decoded;
@@ -43,8 +42,11 @@ struct Opened {
   bool sideways = false;
 };
 
-sys::Result<Opened> open_reader(QImageReader& reader, const QString& file, std::string_view path) {
-  reader.setFileName(file);
+sys::Result<Opened> open_reader(QImageReader& reader, FileDevice& file, std::string_view path) {
+  if (!file.open(QIODevice::ReadOnly)) return sys::fail(sys::ERROR_INVALID_DATA, std::string(path));
+  // The format its name gives, as a reader of the file by name would take it.
+  reader.setDevice(&file);
+  reader.setFormat(picture_format_of(path));
   reader.setAutoTransform(true);
   QImageReader::setAllocationLimit(kAllocationLimitMb);
   QSize stored = reader.size();
@@ -56,47 +58,20 @@ sys::Result<Opened> open_reader(QImageReader& reader, const QString& file, std::
   return o;
 }
 
-// A file that notes when its reader asked for bytes past its end: a JPEG
-// decoder does so only when the picture is cut short (it stops at its end
-// marker otherwise, and the missing part would come out grey).
-class EndWatch : public QIODevice {
- public:
-  explicit EndWatch(sys::File file) : file_(std::move(file)) {}
-  bool asked_past_end = false;
-
-  bool isSequential() const override { return false; }
-  qint64 size() const override {
-    auto size = file_.size();
-    return size ? qint64(*size) : 0;
-  }
-  bool seek(qint64 pos) override { return QIODevice::seek(pos) && file_.seek(pos, SEEK_SET); }
-
- protected:
-  qint64 readData(char* data, qint64 size) override {
-    auto got = file_.read(data, size_t(size));
-    if (!got) return -1;
-    if (*got == 0 && size > 0) asked_past_end = true;
-    return qint64(*got);
-  }
-  qint64 writeData(const char*, qint64) override { return -1; }
-
- private:
-  sys::File file_;
-};
-
 // The upright first frame, scaled within max_w × max_h while it is decoded;
 // with `whole_only` a picture cut short is no picture.
 sys::Result<QImage> read_upright(std::string_view path, uint32_t max_w, uint32_t max_h, bool whole_only = false) {
-  auto file = picture_file(path);
-  if (!file) return std::unexpected(file.error());
+  if (auto ok = check_picture_file(path); !ok) return std::unexpected(ok.error());
+  FileDevice file(FileDevice::at(path));
   QImageReader reader;
-  auto opened = open_reader(reader, *file, path);
+  auto opened = open_reader(reader, file, path);
   if (!opened) return std::unexpected(opened.error());
-  std::optional<EndWatch> watched;
-  if (whole_only && reader.format() == "jpeg") {
-    auto opened_file = sys::open_file(path);
-    if (!opened_file) return sys::fail(sys::ERROR_INVALID_DATA, std::string(path));
-    watched.emplace(std::move(*opened_file));
+  // A JPEG decoder asks for bytes past the end only when the picture is cut
+  // short (it stops at its end marker otherwise, and the missing part would
+  // come out grey): read unbuffered, the device sees each of its asks.
+  std::optional<FileDevice> watched;
+  if (whole_only && (reader.format() == "jpeg" || reader.format() == "jpg")) {
+    watched.emplace(FileDevice::at(path));
     if (!watched->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
       return sys::fail(sys::ERROR_INVALID_DATA, std::string(path));
     reader.setDevice(&*watched);
@@ -111,7 +86,7 @@ sys::Result<QImage> read_upright(std::string_view path, uint32_t max_w, uint32_t
   if (smaller && !one_bit) reader.setScaledSize(opened->sideways ? QSize(int(h), int(w)) : QSize(int(w), int(h)));
   QImage image = reader.read();
   if (image.isNull()) return sys::fail(sys::ERROR_INVALID_DATA, reader.errorString().toStdString());
-  if (watched && watched->asked_past_end) return sys::fail(sys::ERROR_HANDLE_EOF, std::string(path));
+  if (watched && watched->asked_past_end()) return sys::fail(sys::ERROR_HANDLE_EOF, std::string(path));
   if (smaller && one_bit)
     image = image.convertToFormat(QImage::Format_ARGB32)
                 .scaled(int(w), int(h), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -163,10 +138,10 @@ std::pair<uint32_t, uint32_t> fit_within(uint32_t w, uint32_t h, uint32_t max_w,
 }
 
 sys::Result<std::pair<uint32_t, uint32_t>> image_pixel_size(std::string_view path) {
-  auto file = picture_file(path);
-  if (!file) return std::unexpected(file.error());
+  if (auto ok = check_picture_file(path); !ok) return std::unexpected(ok.error());
+  FileDevice file(FileDevice::at(path));
   QImageReader reader;
-  auto opened = open_reader(reader, *file, path);
+  auto opened = open_reader(reader, file, path);
   if (!opened) return std::unexpected(opened.error());
   return std::pair{uint32_t(opened->upright.width()), uint32_t(opened->upright.height())};
 }

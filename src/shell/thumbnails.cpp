@@ -2,13 +2,13 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCryptographicHash>
-#include <QtCore/QMimeDatabase>
 #include <QtCore/QMimeType>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 #include <QtGui/QImageWriter>
 #include <algorithm>
 
+#include "shell/file_device.h"
 #include "shell/pictures.h"
 #include "sys/desktop_apps.h"
 #include "sys/desktop_entry.h"
@@ -41,7 +41,9 @@ const char* size_folder(uint32_t size) { return size <= kNormalThumbnail ? "norm
 
 // A cache file that belongs to this file as it is now.
 std::optional<QImage> valid_thumbnail(const std::string& file, const std::string& uri, const FileFacts& facts) {
-  QImageReader reader(QString::fromStdString(file), "png");
+  FileDevice device(FileDevice::at_host(file));
+  if (!device.open(QIODevice::ReadOnly)) return std::nullopt;
+  QImageReader reader(&device, "png");
   QImage image = reader.read();
   if (image.isNull()) return std::nullopt;
   if (image.text("Thumb::URI").toStdString() != uri) return std::nullopt;
@@ -68,10 +70,6 @@ QByteArray thumbnail_png(QImage picture, const std::string& uri, const FileFacts
   return bytes;
 }
 
-QMimeType mime_of(const std::string& host) {
-  static const QMimeDatabase db;
-  return db.mimeTypeForFile(QString::fromStdString(host));
-}
 
 sys::Status write_cache_file(const std::string& sub, const std::string& uri, const QByteArray& png) {
   auto cache = thumbnail_cache_folder();
@@ -173,7 +171,9 @@ std::optional<QImage> run_thumbnailer(const Thumbnailer& t, const std::string& h
     auto rc = sys::run_limited(program, args, sys::RunLimits{kThumbnailerTimeoutMs, kThumbnailerMaxBytes});
     auto bytes = sys::host_file_size(output);
     if (rc && *rc == 0 && bytes && *bytes > 0 && *bytes <= kThumbnailerMaxBytes) {
-      QImageReader reader(QString::fromStdString(output));
+      FileDevice device(FileDevice::at_host(output));
+      device.open(QIODevice::ReadOnly);
+      QImageReader reader(&device, picture_format_of(output));
       QSize natural = reader.size();
       // A picture far larger than asked for is not a thumbnail.
       if (natural.isValid() && uint64_t(natural.width()) * uint64_t(natural.height()) <= 4096ull * 4096ull) {
@@ -232,7 +232,7 @@ sys::Status store_thumbnail(const std::string& host_path, const QImage& picture,
   if (!facts) return sys::fail(sys::ERROR_FILE_NOT_FOUND, host_path);
   uint32_t side = pixel_size <= kNormalThumbnail ? kNormalThumbnail : kLargeThumbnail;
   std::string uri = sys::file_uri(host_path);
-  QByteArray png = thumbnail_png(fitted(picture, side), uri, *facts, mime_of(host_path).name().toStdString());
+  QByteArray png = thumbnail_png(fitted(picture, side), uri, *facts, file_mime_type(host_path).name().toStdString());
   return write_cache_file(size_folder(pixel_size), uri, png);
 }
 
@@ -264,7 +264,7 @@ sys::Result<RgbaImage> item_thumbnail(std::string_view path, uint32_t pixel_size
   auto cache = thumbnail_cache_folder();
   if (cache && valid_thumbnail(*cache + "/" + kFailFolder + "/" + thumbnail_file_name(uri), uri, *facts))
     return sys::fail(sys::ERROR_NOT_SUPPORTED, std::string(path));
-  QMimeType type = mime_of(*host);
+  QMimeType type = file_mime_type(*host);
   auto thumbnailer = thumbnailer_for(type);
   if (!thumbnailer) return sys::fail(sys::ERROR_NOT_SUPPORTED, std::string(path));
   auto made = run_thumbnailer(*thumbnailer, *host, side);

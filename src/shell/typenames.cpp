@@ -24,9 +24,9 @@ thread_local int t_cache_turn = 0;
 // any file; none for types it doesn't know.
 std::optional<std::string> desktop_type_name(std::string_view made_up_name, bool is_folder) {
   static const QMimeDatabase db;
+  const QString name = QString::fromUtf8(made_up_name.data(), qsizetype(made_up_name.size()));
   QMimeType type = is_folder ? db.mimeTypeForName(QStringLiteral("inode/directory"))
-                             : db.mimeTypeForFile(QString::fromUtf8(made_up_name.data(), qsizetype(made_up_name.size())),
-                                                  QMimeDatabase::MatchExtension);
+                             : db.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
   if (!type.isValid() || type.isDefault()) return std::nullopt;
   QString comment = type.comment();
   if (comment.isEmpty()) return std::nullopt;

@@ -65,6 +65,14 @@ Result<File> create_host_private_file(const std::string& host_path);
 Result<File> open_host_file_appending(const std::string& host_path);
 // An existing file opened for reading ("open" fault).
 Result<File> open_host_file_reading(const std::string& host_path);
+// A file opened for reading without waiting on it, as open_file opens one:
+// anything that is no file (a folder, a pipe, a device) is
+// ERROR_ACCESS_DENIED ("open" fault).
+Result<File> open_regular_host_file(const std::string& host_path);
+// What the item at a host path is, links followed; none when there is none
+// or it can't be read.
+enum class HostItemType : uint8_t { File, Folder, CharacterDevice, BlockDevice, Pipe, Socket, Other };
+std::optional<HostItemType> host_item_type(const std::string& host_path);
 // Creates the file, or empties the one there (links followed), and writes
 // `bytes` into it ("create" fault). A relative path is taken from the
 // current folder.

@@ -7,7 +7,10 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-TEST(ExpandCounters, Values) {
+// The counters of one name, as the typed list of the new-folder dialog
+// expands them.
+
+TEST(Counters, Values) {
   struct Case {
     const char* text;
     Names out;
@@ -30,15 +33,15 @@ TEST(ExpandCounters, Values) {
       {"<18446744073709551614-18446744073709551615>", {"18446744073709551614", "18446744073709551615"}},
   };
   for (const auto& c : cases) {
-    auto r = expand_counters(c.text);
+    auto r = parse_new_folder_list(c.text);
     ASSERT_TRUE(r) << c.text << ": " << r.error();
     EXPECT_EQ(*r, c.out) << c.text;
   }
-  EXPECT_EQ(expand_counters("<1-1000>")->size(), 1000u);
-  EXPECT_EQ(expand_counters("<01-12>")->back(), "12");
+  EXPECT_EQ(parse_new_folder_list("<1-1000>")->size(), 1000u);
+  EXPECT_EQ(parse_new_folder_list("<01-12>")->back(), "12");
 }
 
-TEST(ExpandCounters, Messages) {
+TEST(Counters, Messages) {
   struct Case {
     const char* text;
     const char* message;
@@ -57,19 +60,19 @@ TEST(ExpandCounters, Messages) {
       {"<1-2>x<1-y>", "“<1-y>” needs two numbers, like <1-12>"},
   };
   for (const auto& c : cases) {
-    auto r = expand_counters(c.text);
+    auto r = parse_new_folder_list(c.text);
     ASSERT_FALSE(r) << c.text;
     EXPECT_EQ(r.error(), c.message) << c.text;
   }
 }
 
-TEST(ExpandCounters, PaddingIsBounded) {
-  std::string wide = "<" + std::string(300, '0') + "1-2>";
-  auto r = expand_counters(wide);
+TEST(Counters, PaddingIsBounded) {
+  std::string wide = "<" + std::string(200, '0') + "1-2>";
+  auto r = parse_new_folder_list(wide);
   ASSERT_TRUE(r);
-  EXPECT_EQ((*r)[1].size(), 301u);
+  EXPECT_EQ((*r)[1].size(), 201u);
   std::string too_wide = "<" + std::string(kMaxCounterWidth, '0') + "1-2>";
-  EXPECT_FALSE(expand_counters(too_wide));
+  EXPECT_FALSE(parse_new_folder_list(too_wide));
 }
 
 TEST(ParseNewFolderList, Paths) {

@@ -21,8 +21,8 @@ TEST(Location, EveryKindReadsFromItsTextAndKeepsIt) {
   struct Case {
     std::string text;
     K kind;
-    std::string_view first = {};   // archive file, shell place, or collection name
-    std::string_view second = {};  // inner path, or what follows the shell place
+    std::string_view first = {};   // archive file, or collection name
+    std::string_view second = {};  // inner path
   } cases[] = {
       {"C:\\Users\\me", K::Local},
       {"C:\\", K::Local},
@@ -36,10 +36,9 @@ TEST(Location, EveryKindReadsFromItsTextAndKeepsIt) {
       {"C:\\a.zip\\", K::Archive, "C:\\a.zip", ""},
       {"C:\\a.zip\\\\docs\\x", K::Archive, "C:\\a.zip", "docs\\x"},
       {"C:\\x\\b.7z\\in", K::Archive, "C:\\x\\b.7z", "in"},
-      {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", K::Shell, "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", ""},
-      {"::{645FF040-5081-101B-9F08-00AA002F954E}\\C:\\t\\a.txt", K::Shell, "::{645FF040-5081-101B-9F08-00AA002F954E}",
-       "C:\\t\\a.txt"},
-      {"::", K::Shell, "::", ""},
+      {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", K::Shell},
+      {"::{645FF040-5081-101B-9F08-00AA002F954E}\\C:\\t\\a.txt", K::Shell},
+      {"::", K::Shell},
       {"coll://", K::Collection, ""},
       {"coll://Find results", K::Collection, "Find results"},
       {"COLL://Mine", K::Collection, "Mine"},
@@ -60,19 +59,12 @@ TEST(Location, EveryKindReadsFromItsTextAndKeepsIt) {
         EXPECT_EQ(l.archive_file(), c.first) << c.text;
         EXPECT_EQ(l.inner_path(), c.second) << c.text;
         break;
-      case K::Shell:
-        EXPECT_EQ(l.shell_place(), c.first) << c.text;
-        EXPECT_EQ(l.below_shell_place(), c.second) << c.text;
-        break;
       case K::Collection: EXPECT_EQ(l.collection(), c.first) << c.text; break;
       default: break;
     }
     // The parts of another kind are empty.
     if (c.kind != K::Archive) {
       EXPECT_TRUE(l.archive_file().empty() && l.inner_path().empty()) << c.text;
-    }
-    if (c.kind != K::Shell) {
-      EXPECT_TRUE(l.shell_place().empty()) << c.text;
     }
     if (c.kind != K::Server) {
       EXPECT_FALSE(l.server()) << c.text;

@@ -9,14 +9,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-Strings parts_of(std::string_view text, char separator) {
-  Strings out;
-  TextCursor c{text};
-  while (auto p = next_trimmed_part(c, separator)) out.emplace_back(*p);
-  EXPECT_FALSE(next_trimmed_part(c, separator)) << "a finished cursor stays finished";
-  return out;
-}
-
 Strings lines_of(std::string_view text) {
   Strings out;
   TextCursor c{text};
@@ -35,7 +27,6 @@ TEST(TextSplit, TrimmedPartsPassOverBlankPieces) {
       {"a b;c", {"a b", "c"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(parts_of(c.text, ';'), c.parts) << c.text;
     EXPECT_EQ(trimmed_parts(c.text, ';'), c.parts) << c.text;
   }
 }

@@ -30,7 +30,6 @@ TEST(Unicode, InvalidBytesPassThroughUnchanged) {
   const std::string bad = std::string("a\xff") + "B\xc3" + "\xe2\x82";  // stray and cut-off bytes
   EXPECT_EQ(to_lower_full(bad + "É"), std::string("a\xff") + "b\xc3" + "\xe2\x82" + "é");
   EXPECT_EQ(to_upper_full(bad + "ß"), std::string("A\xff") + "B\xc3" + "\xe2\x82" + "SS");
-  EXPECT_EQ(decompose(bad + "é"), bad + "e\xcc\x81");
   EXPECT_EQ(remove_accents(bad + "é"), bad + "e");
   EXPECT_EQ(u32_to_utf8(utf8_to_u32(bad)), bad);
   // Overlong forms and encoded surrogates are not characters.
@@ -52,23 +51,21 @@ TEST(Unicode, WalksCharactersBothWays) {
   EXPECT_EQ(forward[3], U'😀');
 }
 
-TEST(Unicode, DecompositionAndAccents) {
+// Accents go with the canonical decomposition; what decomposes only by
+// compatibility is kept.
+TEST(Unicode, Accents) {
   struct Case {
     const char* in;
-    const char* decomposed;
     const char* plain;
   } cases[] = {
-      {"Éclair", "E\xcc\x81" "clair", "Eclair"},
-      {"Ångström", "A\xcc\x8angstro\xcc\x88m", "Angstrom"},
-      {"Straße", "Straße", "Straße"},
-      {"ǅ", "ǅ", "ǅ"},  // only a compatibility decomposition: kept
-      {"한", "\xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab", "\xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab"},
-      {"plain", "plain", "plain"},
+      {"Éclair", "Eclair"},
+      {"Ångström", "Angstrom"},
+      {"Straße", "Straße"},
+      {"ǅ", "ǅ"},
+      {"한", "\xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab"},
+      {"plain", "plain"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(decompose(c.in), c.decomposed) << c.in;
-    EXPECT_EQ(remove_accents(c.in), c.plain) << c.in;
-  }
+  for (const auto& c : cases) EXPECT_EQ(remove_accents(c.in), c.plain) << c.in;
 }
 
 TEST(Unicode, CharacterProperties) {

@@ -7,8 +7,6 @@
 #include "records/customize.h"
 #include "records/edge.h"
 #include "records/keep_aside.h"
-#include "records/ordering.h"
-#include "records/window.h"
 #include "support/temp_dir.h"
 
 namespace orv::records {
@@ -192,7 +190,7 @@ TEST(KeepAside, CustomFieldSlotsAreNeverReused) {
   // What the caller then stores reads, and the new field has slot 3.
   list->push_back({"new", "New", "text", false});
   std::string out;
-  serialize_custom_field_list(out, *list);
+  append_json(out, *list);
   EXPECT_TRUE(deserialize_custom_field_list(out));
 
   // Not even an array: the slots can't be counted, nothing may be added.
@@ -201,106 +199,6 @@ TEST(KeepAside, CustomFieldSlotsAreNeverReused) {
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), "The saved custom fields can't be read, so no field can be added.");
   EXPECT_FALSE(rows.rows.contains("custom.fields.unreadable.8"));
-}
-
-ListedItem item(std::string name, bool dir = false, uint64_t size = 0, int64_t modified = 0) {
-  ListedItem i;
-  i.entry.name = std::move(name);
-  i.entry.is_dir = dir;
-  i.entry.size = size;
-  i.entry.modified = modified;
-  return i;
-}
-
-std::vector<std::string> sorted_names(std::vector<ListedItem> items, const core::SortSpec& s) {
-  std::stable_sort(items.begin(), items.end(),
-                   [&](const ListedItem& a, const ListedItem& b) { return compare_entries(a, b, s); });
-  std::vector<std::string> out;
-  for (const auto& i : items) out.push_back(i.entry.name);
-  return out;
-}
-
-TEST(Ordering, SortSpecs) {
-  using core::Column;
-  using core::FolderPlacement;
-  using core::SortKey;
-  std::vector<ListedItem> mixed = {item("file10"), item("dir", true), item("file2")};
-  std::vector<ListedItem> sizes = {item("b", false, 5, 2), item("a", false, 5, 1), item("c", false, 1, 3)};
-  ListedItem hidden = item("h"), readonly = item("r"), plain = item("p");
-  hidden.entry.hidden = true;
-  readonly.entry.readonly = true;
-  ListedItem with_sort = item("x1"), with_shown = item("x2"), without = item("x3");
-  with_sort.properties = {{}, {"zzz", "aaa"}};
-  with_shown.properties = {{}, {"bbb", ""}};
-  ListedItem old = item("old", false, 0, -5000);
-  struct Case {
-    std::vector<ListedItem> items;
-    core::SortSpec sort;
-    std::vector<std::string> want;
-  };
-  const Case cases[] = {
-      {mixed, {Column::Name, false, FolderPlacement::First, {}}, {"dir", "file2", "file10"}},
-      {mixed, {Column::Name, true, FolderPlacement::First, {}}, {"dir", "file10", "file2"}},
-      {mixed, {Column::Name, false, FolderPlacement::Last, {}}, {"file2", "file10", "dir"}},
-      {mixed, {Column::Name, false, FolderPlacement::Mixed, {}}, {"dir", "file2", "file10"}},
-      {sizes, {Column::Size, false, FolderPlacement::First, {}}, {"c", "a", "b"}},
-      {sizes, {Column::Size, true, FolderPlacement::First, {}}, {"b", "a", "c"}},
-      {sizes, {Column::Size, true, FolderPlacement::First, {std::nullopt, SortKey{Column::Modified, false}}},
-       {"a", "b", "c"}},
-      {sizes, {Column::Size, true, FolderPlacement::First, {SortKey{Column::Name, false}, std::nullopt}},
-       {"a", "b", "c"}},
-      {{readonly, plain, hidden}, {Column::Attributes, false, FolderPlacement::First, {}}, {"p", "h", "r"}},
-      {{with_sort, with_shown, without}, {Column::property(1), false, FolderPlacement::First, {}},
-       {"x3", "x1", "x2"}},
-      {{item("new", false, 0, 10), old}, {Column::Modified, false, FolderPlacement::First, {}}, {"old", "new"}},
-      {{item("B"), item("a")}, {Column::Type, false, FolderPlacement::First, {}}, {"a", "B"}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(sorted_names(c.items, c.sort), c.want);
-}
-
-TEST(Window, AttributesAtCreation) {
-  for (const char* value : {(const char*)nullptr, "", "probe", "1"}) {
-    if (value)
-      setenv("ORVANEL_MICA", value, 1);
-    else
-      unsetenv("ORVANEL_MICA");
-    WindowAttributes a = window_attributes_hook({});
-    EXPECT_FALSE(a.own_drop_registration);
-    EXPECT_EQ(a.transparent, value != nullptr);
-  }
-  unsetenv("ORVANEL_MICA");
-}
-
-TEST(Window, PrintableKeyText) {
-  for (const char* yes : {"a", "7", " ", "\u00a0", "\uf900", "", "é"}) EXPECT_TRUE(is_printable_key_text(yes)) << yes;
-  for (const char* no : {"\t", "\n", "\x7f", "\u0085", "\u009f", "\ue000", "\uf8ff", "ab\x01"})
-    EXPECT_FALSE(is_printable_key_text(no));
-}
-
-TEST(Window, ChangedFoldersShownInTheTrees) {
-  const std::vector<std::string> first = {"group:favorites", "C:\\Users\\Me", "group:ftp:site"};
-  const std::vector<std::string> second = {"D:\\Only\\Here"};
-  const std::vector<std::string> changed = {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", "group:ftp:site",
-                                            "group:recent", "GROUP:favorites", "c:\\users\\me\\", "D:\\only\\here",
-                                            "group:ftpx", "group:", "E:\\nowhere"};
-  auto all = [&](std::optional<TreeRows> second_tree) {
-    std::vector<std::string> found;
-    size_t pos = 0;
-    while (auto t = next_tree_folder(changed, pos, first, second_tree)) found.push_back(*t);
-    EXPECT_EQ(pos, changed.size());
-    return found;
-  };
-  // A group id in other letter case is not skipped: it is looked up like a path.
-  EXPECT_EQ(all(second), (std::vector<std::string>{"GROUP:favorites", "c:\\users\\me\\", "D:\\only\\here"}));
-  EXPECT_EQ(all(std::nullopt), (std::vector<std::string>{"GROUP:favorites", "c:\\users\\me\\"}));
-  size_t pos = 0;
-  EXPECT_FALSE(next_tree_folder({}, pos, first, second));
-  // Group ids compare like paths when they are not skipped.
-  const std::vector<std::string> groups_tree = {"group:ftpx", "GROUP:FAVORITES"};
-  std::vector<std::string> list = {"group:ftpx", "group:favorites", "GROUP:favorites"};
-  pos = 0;
-  EXPECT_EQ(next_tree_folder(list, pos, groups_tree, std::nullopt), "group:ftpx");
-  EXPECT_EQ(next_tree_folder(list, pos, groups_tree, std::nullopt), "GROUP:favorites");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/filter.h"
 #include "records/codec.h"
 #include "records/rules.h"
+#include "records/test_hooks.h"
 
 namespace orv::records {
 
@@ -262,7 +263,7 @@ TEST(JsonConformance, AcceptsAndRejectsAsStandardJson) {
   for (const Conformance& c : kConformance) {
     EXPECT_EQ(check_json(c.text).has_value(), c.accept) << c.name;
     // The same text as the value of a key that a record skips.
-    auto skipped = deserialize_filter_options("{\"unknown\":" + c.text + ",\"regex\":true}");
+    auto skipped = from_json<core::FilterOptions>("{\"unknown\":" + c.text + ",\"regex\":true}");
     EXPECT_EQ(skipped.has_value(), c.accept) << c.name;
   }
 }
@@ -304,13 +305,13 @@ TEST(JsonRead, NestingLimit) {
 }
 
 TEST(JsonRead, ErrorsCarryTheirPlace) {
-  auto e = deserialize_filter_options("{\n  \"regex\": true,\n  \"regex\": false\n}");
+  auto e = from_json<core::FilterOptions>("{\n  \"regex\": true,\n  \"regex\": false\n}");
   ASSERT_FALSE(e);
   EXPECT_EQ(e.error().kind, ReadErrorKind::DuplicateKey);
   EXPECT_EQ(e.error().what, "regex");
   EXPECT_EQ(e.error().line, 3u);
   EXPECT_EQ(e.error().message(), "duplicate key regex at line 3, column 11");
-  auto t = deserialize_filter_options("{} x");
+  auto t = from_json<core::FilterOptions>("{} x");
   EXPECT_EQ(t.error().kind, ReadErrorKind::TrailingText);
   EXPECT_EQ(t.error().column, 4u);
 }

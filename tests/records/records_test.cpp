@@ -14,6 +14,7 @@
 #include "records/rename.h"
 #include "records/session.h"
 #include "records/sync.h"
+#include "records/value.h"
 
 namespace orv::records {
 namespace {
@@ -36,47 +37,52 @@ template <class T>
 Reader reader(ReadResult<T> (*f)(std::string_view)) {
   return [f](std::string_view t) { return outcome(f(t)); };
 }
+// A record read by the codec alone, as the readers of whole settings read it.
+template <class T>
+Reader reader_of() {
+  return [](std::string_view t) { return outcome(from_json<T>(t)); };
+}
 
 const std::map<std::string, Reader>& readers() {
   static const std::map<std::string, Reader> m = {
       {"session", reader(deserialize_session)},
       {"window.default", reader(deserialize_optional_session)},
-      {"pane", reader(deserialize_display_snap)},
-      {"tab", reader(deserialize_tab_snapshot)},
+      {"pane", reader_of<DisplaySnap>()},
+      {"tab", reader_of<TabSnapshot>()},
       {"layouts", reader(deserialize_layout_list)},
-      {"style", reader(deserialize_style)},
+      {"style", reader_of<Style>()},
       {"format", reader(deserialize_folder_format)},
-      {"column_spec", reader(deserialize_column_spec)},
-      {"sort", reader(deserialize_sort_spec)},
-      {"column", reader(deserialize_column)},
-      {"group_by", reader(deserialize_group_by)},
-      {"view", reader(deserialize_view_mode)},
+      {"column_spec", reader_of<core::ColumnSpec>()},
+      {"sort", reader_of<core::SortSpec>()},
+      {"column", reader_of<core::Column>()},
+      {"group_by", reader_of<core::GroupBy>()},
+      {"view", reader_of<core::ViewMode>()},
       {"rule", reader(deserialize_rule)},
-      {"clause", reader(deserialize_clause)},
-      {"filter_options", reader(deserialize_filter_options)},
+      {"clause", reader_of<core::Clause>()},
+      {"filter_options", reader_of<core::FilterOptions>()},
       {"rename", reader(deserialize_rename_spec)},
       {"rename_value", [](std::string_view t) { return outcome(rename_spec_from_value(nlohmann::json::parse(t))); }},
-      {"sync_options", reader(deserialize_sync_options)},
+      {"sync_options", reader_of<core::SyncOptions>()},
       {"sync_settings", reader(deserialize_sync_settings)},
       {"find", reader(deserialize_find_settings)},
-      {"copy", reader(deserialize_copy_options)},
-      {"convert", reader(deserialize_convert_options)},
+      {"copy", reader_of<CopyOptions>()},
+      {"convert", reader_of<ConvertOptions>()},
       {"config", reader(deserialize_config)},
-      {"item", reader(deserialize_toolbar_item)},
-      {"action", reader(deserialize_command_action)},
-      {"hotkey", reader(deserialize_hotkey)},
-      {"type_group", reader(deserialize_type_group)},
-      {"type_menu", reader(deserialize_type_menu)},
+      {"item", reader_of<Item>()},
+      {"action", reader_of<Action>()},
+      {"hotkey", reader_of<Hotkey>()},
+      {"type_group", reader_of<TypeGroup>()},
+      {"type_menu", reader_of<TypeMenu>()},
       {"look", reader(deserialize_look)},
-      {"look_value", [](std::string_view t) { return outcome(look_from_value(nlohmann::json::parse(t))); }},
-      {"theme", reader(deserialize_named_theme)},
-      {"theme_value", [](std::string_view t) { return outcome(named_theme_from_value(nlohmann::json::parse(t))); }},
+      {"look_value", [](std::string_view t) { return outcome(from_value<Look>(nlohmann::json::parse(t))); }},
+      {"theme", reader_of<NamedTheme>()},
+      {"theme_value", [](std::string_view t) { return outcome(from_value<NamedTheme>(nlohmann::json::parse(t))); }},
       {"themes", reader(deserialize_theme_list)},
-      {"custom_field", reader(deserialize_custom_field)},
+      {"custom_field", reader_of<core::CustomField>()},
       {"custom.fields", reader(deserialize_custom_field_list)},
-      {"release", reader(deserialize_release)},
-      {"reply", reader(deserialize_reply)},
-      {"archive_kind", reader(deserialize_archive_kind)},
+      {"release", reader_of<Release>()},
+      {"reply", reader_of<Reply>()},
+      {"archive_kind", reader_of<core::ArchiveKind>()},
   };
   return m;
 }
@@ -391,8 +397,8 @@ TEST(Records, DeeplyNestedImportedValues) {
   std::string deep = std::string(levels, '[') + std::string(levels, ']');
   // (Moved in: a copy of such a value would recurse per level itself.)
   EXPECT_TRUE(rename_spec_from_value(nlohmann::json::parse("{\"x\":" + deep + "}")));
-  EXPECT_TRUE(look_from_value(nlohmann::json::parse("{\"x\":" + deep + "}")));
-  auto named = named_theme_from_value(nlohmann::json::parse(R"({"name":"T","mode":0,"look":{},"x":)" + deep + "}"));
+  EXPECT_TRUE(from_value<Look>(nlohmann::json::parse("{\"x\":" + deep + "}")));
+  auto named = from_value<NamedTheme>(nlohmann::json::parse(R"({"name":"T","mode":0,"look":{},"x":)" + deep + "}"));
   EXPECT_TRUE(named) << named.error().message();
   // Under a key the record reads, it is a value of the wrong kind.
   auto read = rename_spec_from_value(nlohmann::json::parse("{\"old\":" + deep + "}"));
@@ -471,19 +477,10 @@ TEST(Records, WrittenRecordsReadBackEqual) {
   for (size_t i = 0; i < core::kArchiveKindNames.size(); ++i) {
     auto kind = static_cast<core::ArchiveKind>(i);
     std::string out = "x";
-    serialize_archive_kind(out, kind);
+    append_json(out, kind);
     EXPECT_EQ(out, "x\"" + std::string(core::kArchiveKindNames[i]) + "\"");
-    EXPECT_EQ(deserialize_archive_kind(out.substr(1)), kind);
+    EXPECT_EQ(from_json<core::ArchiveKind>(out.substr(1)), kind);
   }
-}
-
-TEST(Records, PipeRequest) {
-  std::string out;
-  serialize_pipe_request(out, {"go", "C:\\Temp"});
-  EXPECT_EQ(out, R"(["go","C:\\Temp"])");
-  out.clear();
-  serialize_pipe_request(out, {});
-  EXPECT_EQ(out, "[]");
 }
 
 TEST(Records, SplitIndexedFolders) {

@@ -18,6 +18,7 @@
 #include "sys/faults.h"
 #include "sys/fs_file.h"
 #include "sys/fs_walk.h"
+#include "sys/host_files.h"
 
 namespace orv::sys {
 namespace {
@@ -180,6 +181,20 @@ TEST(Files, OpenForReadingTakesOnlyFiles) {
     EXPECT_EQ(refused.error().code, ERROR_ACCESS_DENIED) << path;
   }
   EXPECT_EQ(open_file(dir.win_path("missing")).error().code, ERROR_FILE_NOT_FOUND);
+  // The same by host path.
+  auto by_host = open_regular_host_file(dir.host_path("a.txt"));
+  ASSERT_TRUE(by_host);
+  EXPECT_EQ(by_host->read(buf, sizeof buf).value_or(0), 5u);
+  for (const std::string& path : {dir.host_path("sub"), dir.host_path("pipe"), std::string("/dev/null")}) {
+    auto refused = open_regular_host_file(path);
+    ASSERT_FALSE(refused) << path;
+    EXPECT_EQ(refused.error().code, ERROR_ACCESS_DENIED) << path;
+  }
+  EXPECT_EQ(open_regular_host_file(dir.host_path("missing")).error().code, ERROR_FILE_NOT_FOUND);
+  {
+    ScopedFault f({"open", dir.win_path("a.txt"), ERROR_SHARING_VIOLATION});
+    EXPECT_EQ(open_regular_host_file(dir.host_path("a.txt")).error().code, ERROR_SHARING_VIOLATION);
+  }
 }
 
 TEST(Faults, InjectedFailuresMatchWholeStepsAndCount) {

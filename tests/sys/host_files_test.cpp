@@ -1,6 +1,7 @@
 #include "sys/host_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <optional>
@@ -79,6 +80,23 @@ TEST(HostFiles, FoldersLinksAndDanglingLinks) {
     EXPECT_EQ(is_host_folder_itself(path), c.folder_itself) << c.name;
   }
   EXPECT_TRUE(host_item_exists(dir.host_path("dangling")));
+}
+
+// What an item is, through links; none for nothing there or a dangling link.
+TEST(HostFiles, ItemTypes) {
+  test::TempDir dir;
+  dir.write("a.txt", "x");
+  dir.mkdir("sub");
+  ASSERT_EQ(::mkfifo(dir.host_path("pipe").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("sub", dir.host_path("to-sub").c_str()), 0);
+  ASSERT_EQ(::symlink("gone", dir.host_path("dangling").c_str()), 0);
+  const std::pair<std::string, std::optional<HostItemType>> cases[] = {
+      {dir.host_path("a.txt"), HostItemType::File},     {dir.host_path("sub"), HostItemType::Folder},
+      {dir.host_path("to-sub"), HostItemType::Folder},  {dir.host_path("pipe"), HostItemType::Pipe},
+      {"/dev/null", HostItemType::CharacterDevice},     {dir.host_path("dangling"), std::nullopt},
+      {dir.host_path("missing"), std::nullopt},
+  };
+  for (const auto& [path, type] : cases) EXPECT_EQ(host_item_type(path), type) << path;
 }
 
 TEST(HostFiles, WholeFilesAreWrittenOverAndLinesAdded) {

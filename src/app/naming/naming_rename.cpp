@@ -35,6 +35,7 @@
 #include "records/rename.h"
 #include "shell/clipboard.h"
 #include "shell/dialogs.h"
+#include "shell/file_device.h"
 #include "store/store.h"
 #include "sys/fs_file.h"
 #include "sys/desktop_apps.h"
@@ -99,9 +100,9 @@ core::RenameSpec read_spec_from_dialog(ui::RenameState* s, core::CaseChange case
 // What the Codes' picture codes read; other details have no reader here.
 std::map<std::string, std::string> read_details(std::string_view path) {
   std::map<std::string, std::string> out;
-  auto host = sys::to_host(path);
-  if (!host) return out;
-  QImageReader reader(qt_text(*host));
+  shell::FileDevice file(shell::FileDevice::at(path));
+  if (!file.open(QIODevice::ReadOnly)) return out;
+  QImageReader reader(&file, shell::picture_format_of(path));
   const QSize size = reader.size();
   if (size.isValid()) {
     out["width"] = std::to_string(size.width());

@@ -15,6 +15,7 @@
 #include "sys/clock.h"
 #include "app/viewer/viewer_files.h"
 #include "core/path.h"
+#include "shell/file_device.h"
 #include "shell/pictures.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
@@ -37,9 +38,9 @@ void post(QPointer<ViewerController> self, F work) {
 
 QImage draw_svg(const std::string& path, bool& ok) {
   ok = false;
-  auto host = sys::to_host(path);
-  if (!host) return {};
-  QSvgRenderer renderer(QString::fromStdString(*host));
+  shell::FileDevice file(shell::FileDevice::at(path));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QSvgRenderer renderer(file.readAll());
   if (!renderer.isValid()) return {};
   QSizeF size = renderer.defaultSize();
   if (size.isEmpty()) size = QSizeF(kPanePictureSide, kPanePictureSide);

@@ -10,6 +10,7 @@
 #include "sys/entry_kinds.h"
 #include "sys/error.h"
 #include "sys/file_copy.h"
+#include "sys/fs_file.h"
 
 namespace orv::sys::detail {
 
@@ -74,6 +75,10 @@ inline std::string host_parent(std::string_view host) {
 // item path drops trailing slashes; a folder path keeps them as given.
 enum class PathIs : uint8_t { AsGiven, Item };
 Result<std::string> host_of(std::string_view op, std::string_view windows_path, PathIs form = PathIs::AsGiven);
+
+// Opens a regular file for reading without waiting on it (a folder, a pipe
+// or a device is ERROR_ACCESS_DENIED); failures name `shown`.
+Result<File> open_regular(const std::string& host, const std::string& shown);
 
 // The last path step of a host path.
 inline std::string_view host_leaf(std::string_view host) {

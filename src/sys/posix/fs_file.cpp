@@ -99,20 +99,24 @@ Status File::close() {
   return {};
 }
 
-Result<File> open_file(std::string_view windows_path) {
-  auto host = host_of("open", windows_path);
-  if (!host) return std::unexpected(host.error());
+Result<File> detail::open_regular(const std::string& host, const std::string& shown) {
   // Opened without waiting, so a named pipe never blocks; only files are read
   // (a folder fails as CreateFile on a folder does, and so do pipes and devices).
-  int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::unexpected(last_error(std::string(windows_path)));
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::unexpected(last_error(shown));
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return fail(ERROR_ACCESS_DENIED, std::string(windows_path));
+    return fail(ERROR_ACCESS_DENIED, shown);
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return File(fd);
+}
+
+Result<File> open_file(std::string_view windows_path) {
+  auto host = host_of("open", windows_path);
+  if (!host) return std::unexpected(host.error());
+  return detail::open_regular(*host, std::string(windows_path));
 }
 
 Result<File> create_file(std::string_view windows_path, CreateMode mode) {

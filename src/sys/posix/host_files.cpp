@@ -117,6 +117,23 @@ Result<File> open_host_file_reading(const std::string& p) {
   return File(fd);
 }
 
+Result<File> open_regular_host_file(const std::string& p) {
+  if (auto f = injected_fault("open", windows_form(p))) return std::unexpected(*f);
+  return detail::open_regular(p, p);
+}
+
+std::optional<HostItemType> host_item_type(const std::string& p) {
+  struct stat st;
+  if (::stat(p.c_str(), &st) != 0) return std::nullopt;
+  if (S_ISREG(st.st_mode)) return HostItemType::File;
+  if (S_ISDIR(st.st_mode)) return HostItemType::Folder;
+  if (S_ISCHR(st.st_mode)) return HostItemType::CharacterDevice;
+  if (S_ISBLK(st.st_mode)) return HostItemType::BlockDevice;
+  if (S_ISFIFO(st.st_mode)) return HostItemType::Pipe;
+  if (S_ISSOCK(st.st_mode)) return HostItemType::Socket;
+  return HostItemType::Other;
+}
+
 namespace {
 
 Status write_host_bytes(const char* op, const std::string& p, int flags, std::string_view bytes) {

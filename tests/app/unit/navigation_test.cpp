@@ -742,6 +742,73 @@ TEST_F(FormatRules, RulesApplyInTheirFixedOrder) {
   EXPECT_EQ(choose_format(vfs::location_of("C:\\own")).source, FormatSource::BuiltIn);
 }
 
+// Which rule wins, each case with its own rules: the longest folder above
+// that covers its subfolders, a folder's own rule only for itself, patterns
+// (wildcards, and regular expressions searched anywhere, both ignoring case)
+// before a remembered format, which applies to its own folder only, then the
+// kind of folder, then the user's default.
+TEST_F(FormatRules, WhichRuleWins) {
+  using core::ViewMode;
+  struct Rule {
+    const char* scope;  // "own" (a folder's own, "" the default), "own+" (with subfolders), or a stored scope
+    std::string pattern;
+    std::optional<std::string> kind;
+    ViewMode view;
+  };
+  struct Case {
+    std::vector<Rule> rules;
+    std::string path;
+    FormatSource source;
+    ViewMode view;
+    std::string origin;
+  };
+  const std::vector<Rule> nested = {{"own+", "C:\\A", {}, ViewMode::List}, {"own+", "C:\\A\\B", {}, ViewMode::Tiles}};
+  std::vector<Rule> nested_own = nested;
+  nested_own.push_back({"own", "C:\\A\\B\\C", {}, ViewMode::Thumbnails});
+  const std::vector<Rule> kinds = {{"own", "", {}, ViewMode::List}, {"folder_type", "network", {}, ViewMode::Tiles},
+                                   {"folder_type", "archive", {}, ViewMode::Thumbnails}};
+  const Case cases[] = {
+      {nested, "c:\\a\\b\\c\\", FormatSource::Ancestor, ViewMode::Tiles, "C:\\A\\B"},
+      {nested_own, "c:\\a\\b\\c\\", FormatSource::OwnSaved, ViewMode::Thumbnails, ""},
+      {{{"own", "C:\\A", {}, ViewMode::List}}, "C:\\A\\B", FormatSource::BuiltIn, ViewMode::Details, ""},
+      {{{"path_pattern", "C:\\Photos\\*", "wildcard", ViewMode::Tiles}}, "C:\\Photos\\2024\\", FormatSource::Pattern,
+       ViewMode::Tiles, "C:\\Photos\\*"},
+      {{{"path_pattern", "C:\\Photos\\*", "wildcard", ViewMode::Tiles}}, "C:\\Photos\\2024\\Jan", FormatSource::Pattern,
+       ViewMode::Tiles, "C:\\Photos\\*"},
+      {{{"path_pattern", "C:\\Photos\\*", "wildcard", ViewMode::Tiles}}, "C:\\Photos", FormatSource::BuiltIn,
+       ViewMode::Details, ""},
+      {{{"path_pattern", "c:\\photos\\*", "wildcard", ViewMode::Tiles}}, "C:\\PHOTOS\\x", FormatSource::Pattern,
+       ViewMode::Tiles, "c:\\photos\\*"},
+      {{{"path_pattern", "photos", "regex", ViewMode::Tiles}}, "D:\\My PHOTOS\\x", FormatSource::Pattern, ViewMode::Tiles,
+       "photos"},
+      {{{"path_pattern", "^photos", "regex", ViewMode::Tiles}}, "D:\\My PHOTOS\\x", FormatSource::BuiltIn,
+       ViewMode::Details, ""},
+      {{{"automatic", "C:\\P\\x", {}, ViewMode::List}, {"path_pattern", "C:\\P\\*", "wildcard", ViewMode::Tiles}},
+       "C:\\P\\X", FormatSource::Pattern, ViewMode::Tiles, "C:\\P\\*"},
+      {{{"automatic", "C:\\P", {}, ViewMode::List}}, "C:\\P\\x", FormatSource::BuiltIn, ViewMode::Details, ""},
+      {{{"automatic", "c:\\p\\", {}, ViewMode::List}}, "C:\\P", FormatSource::Remembered, ViewMode::List, ""},
+      {kinds, "\\\\server\\share\\in", FormatSource::Automatic, ViewMode::Tiles, ""},
+      {kinds, "C:\\plain", FormatSource::Default, ViewMode::List, ""},
+      {kinds, "coll://x", FormatSource::Default, ViewMode::List, ""},
+      {{}, "C:\\", FormatSource::BuiltIn, ViewMode::Details, ""},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    for (const Rule& r : c.rules) {
+      if (std::string_view(r.scope).starts_with("own"))
+        save_own(r.pattern.empty() ? std::nullopt : std::optional(r.pattern), std::string_view(r.scope) == "own+",
+                 r.view);
+      else
+        save(r.scope, r.pattern, r.kind, r.view);
+    }
+    reload_format_rules(store_);
+    const ChosenFormat chosen = choose_format(vfs::location_of(c.path));
+    EXPECT_EQ(chosen.source, c.source) << c.path;
+    EXPECT_EQ(chosen.format.view, c.view) << c.path;
+    EXPECT_EQ(chosen.origin, c.origin) << c.path;
+  }
+}
+
 TEST_F(FormatRules, RowsThatDontFitTheirScopeAreLeftOut) {
   struct Case {
     store::FolderFormatRow row;

@@ -62,6 +62,63 @@ TEST(TabSort, SmallKeysGiveTheFullComparisonsOrder) {
   }
 }
 
+// What each column sorts by: folders first, last or among the files; names
+// in natural order; equal sizes by the further keys; attributes by their
+// letters; a property by its sort text, else by what it shows, items without
+// it first; times before 1970.
+TEST(TabSort, OrdersOfTheColumns) {
+  using core::Column;
+  using core::FolderPlacement;
+  using core::SortKey;
+  auto item = [](std::string name, bool dir = false, uint64_t size = 0, int64_t modified = 0) {
+    ListedEntry e;
+    e.facts.name = std::move(name);
+    e.facts.is_dir = dir;
+    e.facts.size = size;
+    e.facts.modified = modified;
+    e.path = "C:\\s\\" + e.facts.name;
+    return e;
+  };
+  std::vector<ListedEntry> mixed = {item("file10"), item("dir", true), item("file2")};
+  std::vector<ListedEntry> sizes = {item("b", false, 5, 2), item("a", false, 5, 1), item("c", false, 1, 3)};
+  ListedEntry hidden = item("h"), readonly = item("r"), plain = item("p");
+  hidden.facts.hidden = true;
+  readonly.facts.readonly = true;
+  ListedEntry with_sort = item("x1"), with_shown = item("x2"), without = item("x3");
+  with_sort.properties = {{}, {"zzz", "aaa"}};
+  with_shown.properties = {{}, {"bbb", ""}};
+  struct Case {
+    std::vector<ListedEntry> items;
+    core::SortSpec sort;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {mixed, {Column::Name, false, FolderPlacement::First, {}}, {"dir", "file2", "file10"}},
+      {mixed, {Column::Name, true, FolderPlacement::First, {}}, {"dir", "file10", "file2"}},
+      {mixed, {Column::Name, false, FolderPlacement::Last, {}}, {"file2", "file10", "dir"}},
+      {mixed, {Column::Name, false, FolderPlacement::Mixed, {}}, {"dir", "file2", "file10"}},
+      {sizes, {Column::Size, false, FolderPlacement::First, {}}, {"c", "a", "b"}},
+      {sizes, {Column::Size, true, FolderPlacement::First, {}}, {"b", "a", "c"}},
+      {sizes, {Column::Size, true, FolderPlacement::First, {std::nullopt, SortKey{Column::Modified, false}}},
+       {"a", "b", "c"}},
+      {sizes, {Column::Size, true, FolderPlacement::First, {SortKey{Column::Name, false}, std::nullopt}},
+       {"a", "b", "c"}},
+      {{readonly, plain, hidden}, {Column::Attributes, false, FolderPlacement::First, {}}, {"p", "h", "r"}},
+      {{with_sort, with_shown, without}, {Column::property(1), false, FolderPlacement::First, {}},
+       {"x3", "x1", "x2"}},
+      {{item("new", false, 0, 10), item("old", false, 0, -5000)}, {Column::Modified, false, FolderPlacement::First, {}},
+       {"old", "new"}},
+      {{item("B"), item("a")}, {Column::Type, false, FolderPlacement::First, {}}, {"a", "B"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<ListedEntry> sorted = c.items;
+    sort_entries(sorted, c.sort);
+    std::vector<std::string> got;
+    for (const ListedEntry& e : sorted) got.push_back(e.name());
+    EXPECT_EQ(got, c.want) << "column " << int(c.sort.column.kind);
+  }
+}
+
 // A long list, sorted in parts on several threads, comes out as one stable
 // sort of the whole: names that compare equal (in letter case) keep their order.
 TEST(TabSort, ALongListSortsAsOneStableSort) {

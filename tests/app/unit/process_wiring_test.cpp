@@ -1,5 +1,6 @@
-// The process-wide hooks the start installs: sign-in answers from the store,
-// the keep-alive period, the FTP log, job events back on the UI thread.
+// What the start wires into the libraries for the whole process: sign-in
+// answers from the store, the keep-alive period, the FTP log, job events back
+// on the UI thread.
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@
 namespace orv::app {
 namespace {
 
-TEST(Hooks, SignInAnswersFromTheStore) {
+TEST(ProcessWiring, SignInAnswersFromTheStore) {
   auto store = *store::open_store_in_memory();
   store::FtpSite site;
   site.id = "s1";
@@ -47,12 +48,12 @@ TEST(Hooks, SignInAnswersFromTheStore) {
   EXPECT_EQ(provider->host_key_verdict("example.org", 22, "ssh-ed25519", "SHA256:abc"), remote::HostKeyVerdict::Unknown);
 }
 
-TEST(Hooks, KeepAlivePeriods) {
+TEST(ProcessWiring, KeepAlivePeriods) {
   const std::pair<uint64_t, int> cases[] = {{0, 30}, {1, 60}, {2, 120}, {3, 300}, {4, 60}, {99, 60}};
   for (auto [choice, seconds] : cases) EXPECT_EQ(keepalive_period_seconds(choice), seconds) << choice;
 }
 
-TEST(Hooks, TheFtpLogKeepsTheNewest1000Lines) {
+TEST(ProcessWiring, TheFtpLogKeepsTheNewest1000Lines) {
   int told = 0;
   set_ftp_log_listener([&] { ++told; });
   for (int i = 0; i < 1001; ++i) receive_remote_log_line({"host", std::to_string(i), i, false});
@@ -63,7 +64,7 @@ TEST(Hooks, TheFtpLogKeepsTheNewest1000Lines) {
   EXPECT_EQ(told, 1001);
 }
 
-TEST(Hooks, JobEventsReachTheUiThreadOrAreDropped) {
+TEST(ProcessWiring, JobEventsReachTheUiThreadOrAreDropped) {
   std::vector<std::string> seen;
   set_job_event_handler([&](jobs::JobEvent e) { seen.push_back(std::get<jobs::event::Started>(e).id); });
   set_ui_loop(nullptr);
