@@ -45,6 +45,12 @@ std::optional<core::Location> text_parent(const core::Location& here) {
   return core::Location::parse(std::move(*up));
 }
 
+// A name joined to the folder's path; the item is read as a path of the
+// same place (an archive-like name stays a file: nothing asks the disk).
+core::Location text_child(const core::Location& folder, std::string_view name) {
+  return core::Location::parse(core::join_path(folder.text(), name));
+}
+
 std::string text_address(const core::Location& here) { return here.text(); }
 
 Panel empty_panel_of(const core::Location&) { return empty_folder_panel(); }
@@ -59,6 +65,7 @@ void fill_defaults(Place& place) {
   if (!place.title) place.title = &text_title;
   if (!place.crumbs) place.crumbs = &text_crumbs;
   if (!place.parent) place.parent = &text_parent;
+  if (!place.child) place.child = &text_child;
   if (!place.address) place.address = &text_address;
   if (!place.empty_panel) place.empty_panel = &empty_panel_of;
   if (!place.failed_panel) place.failed_panel = &failed_panel_of;

@@ -232,6 +232,8 @@ struct Place {
   std::vector<core::Crumb> (*crumbs)(const core::Location&) = nullptr;
   // One level up; none at the top.
   std::optional<core::Location> (*parent)(const core::Location&) = nullptr;
+  // The item of this name inside the folder, as the place names it (a name, not a path: no separators).
+  core::Location (*child)(const core::Location& folder, std::string_view name) = nullptr;
   // The text the path box gives to type over.
   std::string (*address)(const core::Location&) = nullptr;
   // Its items show under their headings.
