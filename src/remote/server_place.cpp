@@ -269,19 +269,7 @@ sys::Status server_remove(const core::Location& here, vfs::Removal what, const s
   return {};
 }
 
-// From the address's own path: a server name may hold characters that a
-// round trip through the address text would read as separators. The item
-// is named without any password (the account's is looked up by its server).
-std::optional<core::Location> server_parent(const core::Location& here) {
-  if (!here.server()) return std::nullopt;
-  const RemoteTarget target = target_of(*here.server());
-  std::string_view path = target.path;
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  if (path.size() <= 1) return std::nullopt;
-  const size_t cut = path.rfind('/');
-  return core::Location::parse(remote_target_url(remote_target_at(target, cut == 0 ? "/" : path.substr(0, cut))));
-}
-
+// The item is named without any password (the account's is looked up by its server).
 core::Location server_child(const core::Location& folder, std::string_view name) {
   if (!folder.server()) return core::Location::parse(folder.text() + "/" + std::string(name));
   const RemoteTarget target = target_of(*folder.server());
@@ -357,7 +345,6 @@ vfs::Place server_place() {
   p.remove = &server_remove;
   p.cancel_token = &server_cancel_token;
   p.keep_alive = &server_keep_alive;
-  p.parent = &server_parent;
   p.child = &server_child;
   p.failed_panel = &server_failed_panel;
   return p;

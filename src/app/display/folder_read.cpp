@@ -202,7 +202,8 @@ void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::strin
   r.tab_id = tab->id;
   r.navigation = fresh;
   r.flat_view = tab->flat_view;
-  if (r.location.kind() == core::LocationKind::Server) r.cancel = tab->read_cancel = std::make_shared<remote::RemoteCancel>();
+  // A place whose reads wait on others gives the token that cuts them short.
+  if (auto token = vfs::place_of(r.location).cancel_token) r.cancel = tab->read_cancel = token();
   // A shown folder that the read will leave watched is watched before it is
   // read, so that a change made between the two is still told.
   if (display_showing(w, *tab) && (fresh || !tab->watching)) r.watch_first = ask_for_watch(w, *tab);
