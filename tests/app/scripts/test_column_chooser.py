@@ -35,9 +35,10 @@ class InTheWindow(AccessTest):
         return proc, window
 
     def row_texts(self, row):
-        """The texts a menu row shows, its label first (the count of columns shown after it)."""
+        """The texts a menu row shows, its label first (the count of columns shown after it). The
+        row is named by its label, which is not read a second time as a text of its own."""
         a = self.pyatspi
-        texts = []
+        texts = [row.name]
 
         def walk(node, depth=0):
             if node is None or depth > 6:
@@ -46,7 +47,8 @@ class InTheWindow(AccessTest):
                 texts.append(node.name)
             for i in range(node.childCount):
                 walk(node.getChildAtIndex(i), depth + 1)
-        walk(row)
+        for i in range(row.childCount):
+            walk(row.getChildAtIndex(i))
         return texts
 
     def heading_cells(self):

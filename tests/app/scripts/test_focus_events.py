@@ -152,9 +152,9 @@ class FocusEvents(AccessTest):
         tree = self.matching(lambda n: n.getRole() == a.ROLE_TREE and n.name == "Folders", "the tree")
         rows = {}
         until(lambda: rows.update({r.name: r for r in (tree.getChildAtIndex(i) for i in range(tree.childCount))
-                                   if r is not None}) or {"Home", "work", "This PC"} <= set(rows), 20, "the tree's rows")
+                                   if r is not None}) or {"Home", "work", "Computer"} <= set(rows), 20, "the tree's rows")
         for name, level, parent, expanded in (("Home", "1", "Folders", True), ("work", "2", "Home", False),
-                                              ("This PC", "1", "Folders", True)):
+                                              ("Computer", "1", "Folders", True)):
             with self.subTest(row=name):
                 row = rows[name]
                 self.assertEqual(row.getRole(), a.ROLE_TREE_ITEM)

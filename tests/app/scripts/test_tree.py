@@ -1,7 +1,7 @@
 """The folder tree in the real program under a private X server, as a user
 meets it: `--send go` to a deep folder expands its branch and selects its
 row, a click on a row opens that folder, the chevron expands and collapses,
-and the rows of This PC and the Recycle Bin show their own icons. Rows are
+and the rows of Computer and the Recycle Bin show their own icons. Rows are
 found, with their names, states and places on the screen, through AT-SPI on
 a private D-Bus session."""
 import os
@@ -93,7 +93,7 @@ class TreeInTheWindow(AccessTest):
         until(lambda: self.expanded(self.tree_row("one")), 20, "one expanded again")
         self.tree_row("two")
 
-        # This PC and the Recycle Bin draw icons of their own, not the folder glyph
+        # Computer and the Recycle Bin draw icons of their own, not the folder glyph
         # (#D9A53F, the one colour of the drawn glyph).
         png = self.screenshot("tree_icons.png")
         for name in ("Computer", "Recycle Bin"):
