@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/naming/naming_window.h"
 #include "app/tab/rows.h"

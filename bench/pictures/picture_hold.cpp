@@ -9,6 +9,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "app/base/test_hooks.h"
 #include "app/viewer/picture_window.h"
 #include "sys/paths.h"
 #include "ui/surfaces_gen.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
   slot.open(paths.front(), paths);
   app::PictureViewer* v = slot.viewer();
   if (!v) return 3;
-  auto shown = [&] { return v->shown_generation() == v->generation() && !v->face()->picture().isNull(); };
+  auto shown = [&] { return app::shown_generation(*v) == v->generation() && !v->face()->picture().isNull(); };
   if (!bench::wait_for([&] { sample(); return shown(); }, 30000)) return 4;
 
   const QString right(QChar(char16_t(0xF703)));
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
   if (!bench::wait_for([&] { sample(); return frames > before; }, 5000)) return 7;
   const double seconds = double(clock.nsecsElapsed()) / 1e9;
   sample();
-  std::printf("%.6f\n%.1f\n%llu\n", seconds, peak - base, static_cast<unsigned long long>(v->delivered()));
+  std::printf("%.6f\n%.1f\n%llu\n", seconds, peak - base, static_cast<unsigned long long>(app::delivered(*v)));
   std::fflush(stdout);
   v->close();
   return 0;

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/base/test_hooks.h"
 #include "app/display/item_pictures.h"
 #include "app/display/navigation.h"
 #include "app/display/pictures.h"

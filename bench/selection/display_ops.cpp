@@ -26,6 +26,7 @@
 #include "app/tab/tab_view.h"
 #include "core/format.h"
 #include "ui/display_models.h"
+#include "ui/test_hooks.h"
 
 using namespace orv;
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
   if (op == "select-all") {
     QObject::connect(&model, &QAbstractItemModel::dataChanged,
                      [&](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
-                       if (roles != QList<int>{model.selected_role()}) other_change = true;
+                       if (roles != QList<int>{ui::selected_role(model)}) other_change = true;
                      });
     QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { other_change = true; });
     QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] { other_change = true; });

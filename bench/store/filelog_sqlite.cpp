@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/test_hooks.h"
 #include "filelog_rows.h"
 
 using namespace orv;

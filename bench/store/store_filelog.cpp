@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/test_hooks.h"
 #include "filelog_rows.h"
 #include "store/store.h"
 

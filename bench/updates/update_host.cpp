@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/updates/update_check.h"
 #include "app/updates/update_install.h"
@@ -34,6 +35,7 @@
 #include "app/window/commands.h"
 #include "app/window/window.h"
 #include "app/window_features.h"
+#include "shell/test_hooks.h"
 #include "shell/web.h"
 #include "store/store.h"
 #include "sys/paths.h"

@@ -1,6 +1,7 @@
 #include "app/pipe_commands.h"
 
 
+#include "app/base/test_hooks.h"
 #include "app/display/navigation.h"
 #include "app/display/typed_location.h"
 #include "app/base/customization.h"

@@ -11,9 +11,6 @@
 
 namespace orv::app {
 
-// The list of commands, as `help` gives it (always in English).
-std::string_view pipe_help_text();
-
 // Never fails: every problem is a reply with ok false.
 Reply handle_pipe_command(const std::vector<std::string>& words);
 

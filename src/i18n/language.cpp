@@ -69,16 +69,6 @@ std::optional<std::string_view> language_tag_of(std::string_view name) {
   return std::nullopt;
 }
 
-std::vector<std::string> split_multi_string(std::u16string_view buf) {
-  std::vector<std::string> out;
-  while (!buf.empty()) {
-    size_t end = std::min(buf.find(u'\0'), buf.size());
-    if (end > 0) out.push_back(sys::utf16_to_utf8_lossy(buf.substr(0, end)));
-    buf.remove_prefix(std::min(end + 1, buf.size()));
-  }
-  return out;
-}
-
 std::optional<std::string_view> windows_ui_language() {
   for (const std::string& name : preferred_ui_languages())
     if (auto tag = language_tag_of(name)) return tag;

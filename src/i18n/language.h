@@ -21,9 +21,6 @@ std::optional<std::string_view> language_tag_of(std::string_view name);
 // A normalised name (lower case, "-") that names traditional Chinese.
 bool is_traditional_chinese(std::string_view normalised);
 
-// The non-empty texts of a buffer of NUL-terminated UTF-16 texts, unpaired
-// surrogates as U+FFFD.
-std::vector<std::string> split_multi_string(std::u16string_view buffer);
 
 // The offered tag of the first preferred language that maps to one, or none.
 std::optional<std::string_view> windows_ui_language();

@@ -1,6 +1,7 @@
 // The time that jobs read and sleep by. The engine runs on the system clock;
-// tests hand it one they move by hand, so timed behaviour (the progress
-// ticker's beat, recorded times) is seen without waiting.
+// tests hand it one they move by hand (jobs/test_hooks.h), so timed
+// behaviour (the progress ticker's beat, recorded times) is seen without
+// waiting.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -40,24 +41,6 @@ class SystemClock final : public Clock {
   bool sleep(int64_t ms, Wake& wake) const override;
 };
 
-// A clock that stands still until advanced (tests).
-class ManualClock final : public Clock {
- public:
-  explicit ManualClock(int64_t start_ms = 0) : now_(start_ms) {}
-  int64_t now_ms() const override { return now_; }
-  bool sleep(int64_t ms, Wake& wake) const override;
-  // Moves the time on and wakes the sleepers whose time has come.
-  void advance(int64_t ms);
-  // Waits (at most 10 s of real time) until at least `n` threads sleep on
-  // this clock; false when they didn't.
-  bool wait_for_sleepers(size_t n) const;
-
- private:
-  std::atomic<int64_t> now_;
-  mutable std::mutex mutex_;
-  mutable std::condition_variable sleepers_changed_;
-  mutable std::vector<Wake*> sleepers_;
-};
 
 // The engine's default clock, shared by every engine that is given none.
 const Clock& system_clock();

@@ -1,4 +1,5 @@
 #include "jobs/job_json.h"
+#include "jobs/test_hooks.h"
 
 #include <limits>
 #include <type_traits>

@@ -239,10 +239,6 @@ std::string spec_copy_json(const std::vector<std::string>& sources, const std::s
 void append_undo_rename_pair(std::string& pairs_text, std::string_view from, std::string_view to);
 std::string undo_rename_json(std::string_view pairs_text, const std::vector<std::string>& dirs);
 
-// The JobSpec a job row of this request gets, in its local form; none for the
-// requests whose row is written from what they find (undo, deletion by name).
-std::optional<std::string> job_spec_json(const JobSpec& spec);
-
 // The parsed value of a text the writers above made (null for anything else),
 // in the shape the store takes.
 nlohmann::json json_value(std::string_view text);

@@ -79,14 +79,6 @@ bool holds_dest(const std::string& folder, const std::string& dest, const std::v
   return id && std::find(chain.begin(), chain.end(), *id) != chain.end();
 }
 
-}  // namespace
-
-bool folder_into_itself(const std::string& source, const std::string& dest) {
-  return is_real_folder(source) && holds_dest(source, dest, sys::folder_chain(dest));
-}
-
-namespace {
-
 // What a copy or move has come to between its phases.
 struct CopyMoveState {
   JobKind kind;

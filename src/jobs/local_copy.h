@@ -14,8 +14,4 @@ namespace orv::jobs {
 JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<std::string>& sources,
                                const std::string& dest, const records::CopyOptions& options);
 
-// True when the folder `source` is `dest` or holds it, links on either path
-// resolved: a link inside the source can't make a copy grow into itself.
-bool folder_into_itself(const std::string& source, const std::string& dest);
-
 }  // namespace orv::jobs

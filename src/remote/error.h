@@ -58,7 +58,6 @@ inline std::unexpected<RemoteError> other_error(std::string text) {
 inline bool is_unreachable(const RemoteError& e) { return std::holds_alternative<err::Unreachable>(e); }
 inline bool is_not_found(const RemoteError& e) { return std::holds_alternative<err::NotFound>(e); }
 inline bool is_login_needed(const RemoteError& e) { return std::holds_alternative<err::LoginNeeded>(e); }
-inline uint16_t remote_error_tag(const RemoteError& e) { return static_cast<uint16_t>(e.index()); }
 
 // The English text of the error (never translated).
 std::string remote_error_text(const RemoteError& e);

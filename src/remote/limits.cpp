@@ -1,4 +1,5 @@
 #include "remote/limits.h"
+#include "remote/test_hooks.h"
 
 #include <chrono>
 #include <mutex>

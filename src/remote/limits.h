@@ -1,5 +1,5 @@
 // Time limits of the remote connections and the monotonic clock they and the
-// pool read. Both can be replaced for tests.
+// pool read. Tests replace both (remote/test_hooks.h).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -18,7 +18,6 @@ struct TimeLimits {
 };
 
 TimeLimits time_limits();
-void set_time_limits(const TimeLimits& limits);
 
 // How much of one folder's listing is taken: a server that keeps sending
 // names (an endless LIST, a READDIR that never ends) fails the listing here
@@ -28,13 +27,10 @@ struct ListingLimits {
   uint64_t max_entries = 10'000'000;
 };
 ListingLimits listing_limits();
-void set_listing_limits(const ListingLimits& limits);
 // The failure text of a listing past the limits.
 std::string listing_too_long_text();
 
 // Milliseconds of a monotonic clock.
 int64_t monotonic_ms();
-// Replaces the clock (tests); an empty function restores the real one.
-void set_monotonic_clock(std::function<int64_t()> clock);
 
 }  // namespace orv::remote

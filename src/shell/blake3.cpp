@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "shell/blake3_lanes.h"
+#include "shell/test_hooks.h"
 
 namespace orv::shell {
 namespace blake3_lanes {
@@ -218,14 +219,14 @@ size_t hash_sixteen_emulated(const Job& job) { return hash_groups<Sixteen<Emulat
 
 using namespace blake3_lanes;
 
-bool Blake3::can_run(Path p) { return runs(p); }
+bool blake3_lanes_run(Blake3Lanes p) { return runs(p); }
 Blake3::Path Blake3::path() { return current(); }
-bool Blake3::set_path_for_testing(Path p) {
+bool set_blake3_lanes_for_testing(Blake3Lanes p) {
   if (!runs(p)) return false;
   g_chosen = int(p);
   return true;
 }
-void Blake3::reset_path_for_testing() { g_chosen = -1; }
+void reset_blake3_lanes_for_testing() { g_chosen = -1; }
 
 Blake3::Blake3() { start_chunk(0); }
 

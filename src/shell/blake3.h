@@ -10,6 +10,11 @@
 
 namespace orv::shell {
 
+// The ways many inputs are compressed side by side. The last is the code of
+// the sixteen-lane path on registers emulated in plain code: slow, it runs
+// anywhere, for tests (shell/test_hooks.h chooses the path).
+enum class Blake3Lanes { Portable, Avx2, Avx512, Avx512Emulated };
+
 class Blake3 {
  public:
   static constexpr size_t kOutLen = 32;
@@ -21,19 +26,10 @@ class Blake3 {
   // Extended output of any length (the first 32 bytes are the digest).
   void finalize_xof(std::span<uint8_t> out) const;
 
-  // The ways many inputs are compressed side by side. The last is the code
-  // of the sixteen-lane path on registers emulated in plain code: slow, it
-  // runs anywhere, for tests.
-  enum class Path { Portable, Avx2, Avx512, Avx512Emulated };
-  // Whether this processor runs the path.
-  static bool can_run(Path path);
+  using Path = Blake3Lanes;
   // The path every hasher uses: the widest the processor runs, unless a test
   // chose another.
   static Path path();
-  // Makes every hasher use the path (false, and no change, where the
-  // processor can't run it); reset goes back to the widest.
-  static bool set_path_for_testing(Path path);
-  static void reset_path_for_testing();
 
  private:
   using Cv = std::array<uint32_t, 8>;

@@ -150,8 +150,6 @@ std::optional<std::string> zone_record(std::string_view path) {
 
 }  // namespace
 
-HashKind hash_kind_from_number(uint32_t n) { return n <= 5 ? HashKind(n) : HashKind::MD5; }
-
 std::unique_ptr<FileHasher> make_file_hasher(HashKind kind) {
   const EVP_MD* md = nullptr;
   switch (kind) {

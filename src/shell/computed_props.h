@@ -16,8 +16,6 @@ namespace orv::shell {
 
 enum class HashKind : uint8_t { MD5 = 0, SHA1, SHA256, SHA512, CRC32, BLAKE3 };
 
-// The kind of a stored number; any number outside the list is MD5.
-HashKind hash_kind_from_number(uint32_t n);
 
 // The running digest of one hash_file call.
 class FileHasher {

@@ -82,42 +82,4 @@ sys::Result<ContextMenuChoice> context_menu_choice(unsigned id, const std::vecto
   return ContextMenuChoice{};
 }
 
-namespace {
-
-struct InstalledMenu {
-  std::function<bool()> available;
-  WidgetMenu menu;
-};
-
-InstalledMenu& installed_menu() {
-  static InstalledMenu m;
-  return m;
-}
-
-bool widget_menu_available() {
-  const InstalledMenu& m = installed_menu();
-  return m.available && m.menu && m.available();
-}
-
-}  // namespace
-
-void set_widget_menu(std::function<bool()> available, WidgetMenu menu) {
-  installed_menu() = {std::move(available), std::move(menu)};
-}
-
-sys::Result<ContextMenuChoice> show_context_menu(WindowHandle, const std::vector<std::string>& paths, int x, int y,
-                                                 bool extended_verbs, const std::vector<std::string>& extras) {
-  if (!widget_menu_available()) return sys::fail(sys::ERROR_NOT_SUPPORTED, "context menu");
-  // The items must exist before a menu is shown for them.
-  if (auto items = shell_item_array_from_paths(paths); !items) return std::unexpected(items.error());
-  auto entries = context_menu_entries(paths.size(), extended_verbs, extras, open_with_apps(paths, extended_verbs));
-  return context_menu_choice(installed_menu().menu(entries, x, y), entries, paths);
-}
-
-sys::Status invoke_shell_verb(WindowHandle, const std::vector<std::string>& paths, std::string_view verb) {
-  auto items = shell_item_array_from_paths(paths);
-  if (!items) return std::unexpected(items.error());
-  return run_verb(core::to_lower_ascii(verb), *items);
-}
-
 }  // namespace orv::shell

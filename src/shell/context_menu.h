@@ -46,19 +46,4 @@ std::vector<MenuEntry> context_menu_entries(size_t item_count, bool extended_ver
 sys::Result<ContextMenuChoice> context_menu_choice(unsigned id, const std::vector<MenuEntry>& entries,
                                                    const std::vector<std::string>& paths);
 
-// Shows the menu at (x, y) in screen coordinates and waits for the choice.
-sys::Result<ContextMenuChoice> show_context_menu(WindowHandle owner, const std::vector<std::string>& paths, int x,
-                                                 int y, bool extended_verbs, const std::vector<std::string>& extras);
-
-// The menu drawn with widgets: the id of the entry chosen from `entries`
-// shown at (x, y), 0 for none.
-using WidgetMenu = std::function<unsigned(const std::vector<MenuEntry>& entries, int x, int y)>;
-
-// Installs the widget menu, shown while `available` says a widget
-// application runs; without one there is no menu of the shell's verbs.
-void set_widget_menu(std::function<bool()> available, WidgetMenu menu);
-
-// Runs one verb ("open", "properties") on the items without a menu.
-sys::Status invoke_shell_verb(WindowHandle owner, const std::vector<std::string>& paths, std::string_view verb);
-
 }  // namespace orv::shell

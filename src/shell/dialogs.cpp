@@ -14,6 +14,7 @@
 #include <QtGui/QWindow>
 #include <atomic>
 
+#include "shell/test_hooks.h"
 #include "sys/paths.h"
 
 namespace orv::shell {

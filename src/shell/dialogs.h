@@ -37,10 +37,6 @@ using PathChooser = std::function<std::optional<std::string>(const PathRequest&)
 // The program's own chooser, asked when the desktop has no file dialog.
 void set_fallback_path_chooser(PathChooser chooser);
 
-// Installs the file dialog drawn with widgets, asked before the desktop's
-// while `available` says a widget application runs.
-void set_widget_path_chooser(std::function<bool()> available, PathChooser chooser);
-
 // Whether the desktop's file-chooser service answers on the session bus; it
 // is asked first when it does.
 bool desktop_file_chooser_available();

@@ -8,16 +8,6 @@ namespace orv::shell {
 
 bool is_elevated() { return sys::process_elevation().elevated; }
 
-bool is_full_elevation() { return sys::process_elevation().full; }
-
-std::optional<std::string> relaunch_via_explorer(std::string_view program_path) {
-  auto host = sys::to_host(program_path);
-  if (!host) return host.error().message();
-  auto r = sys::start_as_invoking_user(*host, {});
-  if (!r) return r.error().message();
-  return std::nullopt;
-}
-
 AdminStart run_as_admin(std::string_view program_path, std::string_view parameters,
                         std::optional<std::string_view> working_folder) {
   auto host = sys::to_host(program_path);

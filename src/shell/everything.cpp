@@ -8,6 +8,7 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "shell/env_path.h"
+#include "shell/test_hooks.h"
 #include "sys/environment.h"
 #include "sys/files.h"
 #include "sys/host_names.h"
@@ -154,13 +155,6 @@ namespace {
 
 bool locate_index_loaded() { return locate_backend(sys::default_locate_database())("").has_value(); }
 
-// The root of a found path: the searched folder it lies in.
-std::string root_among(const FindIndexContext& ctx, std::string_view path) {
-  for (const auto& f : ctx.folders)
-    if (core::is_same_or_inside(path, f)) return f;
-  return std::string();
-}
-
 }  // namespace
 
 void search_locate_index(const std::string& database, std::string_view search_text, const std::atomic<bool>& cancel,
@@ -169,7 +163,7 @@ void search_locate_index(const std::string& database, std::string_view search_te
   for (size_t from = 0; from < paths.size() && !cancel.load(); from += kEverythingPage) {
     const auto page_end = paths.begin() + std::ptrdiff_t(std::min<size_t>(paths.size(), from + kEverythingPage));
     const std::vector<std::string> page(paths.begin() + std::ptrdiff_t(from), page_end);
-    filter_index_results_with_root(ctx, page, [&](std::string_view path) { return root_among(ctx, path); });
+    filter_index_results(ctx, page);
   }
 }
 
@@ -331,7 +325,7 @@ std::optional<std::string> everything_search(std::string_view search_text, const
     auto answer = parse_everything_reply(*slot);
     if (!answer) return std::string(i18n::tr("The file-name index's answer couldn't be read"));
     if (answer->paths.empty()) return std::nullopt;
-    filter_index_results_with_root(ctx, answer->paths, [&](std::string_view path) { return root_among(ctx, path); });
+    filter_index_results(ctx, answer->paths);
     offset += uint32_t(answer->paths.size());
     if (offset >= answer->total || cancel.load()) return std::nullopt;
   }

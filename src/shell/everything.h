@@ -65,9 +65,6 @@ struct ReplyMessage {
 };
 int64_t everything_reply_proc(std::optional<std::vector<uint8_t>>& slot, const ReplyMessage& m);
 
-// Tests: the time an answer is waited for (30 s normally).
-void set_everything_answer_timeout_for_testing(int ms);
-
 // A search backend: the full paths matching a search text (none: the
 // database isn't loaded).
 using EverythingBackend = std::function<std::optional<std::vector<std::string>>(std::string_view search_text)>;

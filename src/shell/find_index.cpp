@@ -34,10 +34,20 @@ bool path_within_any(std::string_view path, const std::vector<std::string>& keys
   return false;
 }
 
-void filter_index_results_with_root(FindIndexContext& ctx, const std::vector<std::string>& paths,
-                                    const std::function<std::string(std::string_view path)>& root_of) {
+namespace {
+
+// The root of a found path: the first searched folder it lies in.
+std::string root_among(const FindIndexContext& ctx, std::string_view path) {
+  for (const auto& f : ctx.folders)
+    if (core::is_same_or_inside(path, f)) return f;
+  return std::string();
+}
+
+}  // namespace
+
+void filter_index_results(FindIndexContext& ctx, const std::vector<std::string>& paths) {
   for (const auto& path : paths) {
-    std::string root = root_of(path);
+    const std::string root = root_among(ctx, path);
     if (core::skip_pattern_matches_path(ctx.skip, root, path)) continue;
     if (path_within_any(path, ctx.excluded_keys)) continue;
     if (ctx.matches_filter && !ctx.matches_filter(path)) continue;
@@ -45,20 +55,6 @@ void filter_index_results_with_root(FindIndexContext& ctx, const std::vector<std
     ++ctx.sink->count;
   }
   ctx.sink->hand_over_when_due();
-}
-
-void filter_index_results(FindIndexContext& ctx, const std::vector<std::string>& paths) {
-  filter_index_results_with_root(ctx, paths, [&](std::string_view path) {
-    std::string key = core::path_key(path);
-    // A root holds the path only as a whole step: C:\A is not the root of C:\AB.
-    for (const auto& f : ctx.folders) {
-      std::string root = core::path_key(f);
-      if (key.starts_with(root) &&
-          (key.size() == root.size() || (!root.empty() && root.back() == '\\') || key[root.size()] == '\\'))
-        return f;
-    }
-    return std::string();
-  });
 }
 
 }  // namespace orv::shell

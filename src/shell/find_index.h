@@ -49,8 +49,4 @@ bool path_within_any(std::string_view path, const std::vector<std::string>& keys
 // is no root of C:\AB\c); a path under none has the empty root.
 void filter_index_results(FindIndexContext& ctx, const std::vector<std::string>& paths);
 
-// The same with the root chosen by the caller.
-void filter_index_results_with_root(FindIndexContext& ctx, const std::vector<std::string>& paths,
-                                    const std::function<std::string(std::string_view path)>& root_of);
-
 }  // namespace orv::shell

@@ -9,6 +9,7 @@
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QThread>
 
+#include "shell/test_hooks.h"
 #include "sys/key_grabs.h"
 
 namespace orv::shell {
@@ -148,8 +149,6 @@ std::vector<size_t> register_global_hotkeys(std::vector<GlobalHotkey> keys, std:
   }
   return refused;
 }
-
-uint32_t hotkey_keysym(uint32_t virtual_key) { return sys::keysym_of_virtual_key(virtual_key); }
 
 int hotkey_connection_fd() { return t_state ? t_state->display->connection_fd() : -1; }
 

@@ -49,13 +49,4 @@ std::vector<size_t> register_global_hotkeys(std::vector<GlobalHotkey> keys, std:
 // The number of actions run.
 int dispatch_hotkey_events();
 
-// The X keysym a virtual-key code is grabbed as: letters, digits, F1-F24,
-// the numeric keypad (digits and operators), the punctuation keys (VK_OEM_*,
-// as a US keyboard labels them), the editing, browser and sound keys; 0 for a
-// code with no key here.
-uint32_t hotkey_keysym(uint32_t virtual_key);
-
-// The display connection's descriptor for waiting on events, or -1.
-int hotkey_connection_fd();
-
 }  // namespace orv::shell

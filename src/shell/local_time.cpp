@@ -1,5 +1,6 @@
 #include "shell/local_time.h"
 
+#include "shell/test_hooks.h"
 #include "sys/systime.h"
 
 namespace orv::shell {

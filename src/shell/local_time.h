@@ -24,9 +24,6 @@ struct TodayAndYesterday {
 // can't convert, the UTC fields; where nothing converts, all zero.
 LocalDateTime local_date_time(int64_t ms);
 
-// Nothing when the fields aren't a date, or the local time doesn't exist here.
-std::optional<int64_t> local_date_time_to_ms(const LocalDateTime& t);
-
 TodayAndYesterday today_and_yesterday(int64_t now_ms);
 
 }  // namespace orv::shell

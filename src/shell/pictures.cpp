@@ -146,12 +146,6 @@ sys::Result<std::pair<uint32_t, uint32_t>> image_pixel_size(std::string_view pat
   return std::pair{uint32_t(opened->upright.width()), uint32_t(opened->upright.height())};
 }
 
-sys::Result<RgbaImage> decode_picture(std::string_view path, uint32_t max_side, uint32_t turn_degrees) {
-  auto image = read_upright(path, max_side, max_side);
-  if (!image) return std::unexpected(image.error());
-  return picture_to_rgba(turned(*image, turn_degrees));
-}
-
 sys::Result<QImage> decode_picture_image(std::string_view path, uint32_t max_side, uint32_t turn_degrees) {
   auto image = read_upright(path, max_side, max_side);
   if (!image) return std::unexpected(image.error());

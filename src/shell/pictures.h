@@ -38,14 +38,13 @@ std::pair<uint32_t, uint32_t> fit_within(uint32_t w, uint32_t h, uint32_t max_w,
 sys::Result<std::pair<uint32_t, uint32_t>> image_pixel_size(std::string_view path);
 
 // The upright picture scaled within max_side × max_side (0: no limit) and
-// turned clockwise by `turn_degrees`.
-sys::Result<RgbaImage> decode_picture(std::string_view path, uint32_t max_side, uint32_t turn_degrees);
-// The same unturned, for thumbnails: a picture cut short (a JPEG without its
-// end) is none (ERROR_HANDLE_EOF), so that its item gets its type's icon.
-sys::Result<RgbaImage> load_picture(std::string_view path, uint32_t max_side);
-// The same as a QImage in the format the decoder gave (no copy of the pixels
-// on the way), for the windows that show it.
+// turned clockwise by `turn_degrees`, in the format the decoder gave (no copy
+// of the pixels on the way), for the windows that show it.
 sys::Result<QImage> decode_picture_image(std::string_view path, uint32_t max_side, uint32_t turn_degrees);
+// The same unturned as pixels, for thumbnails: a picture cut short (a JPEG
+// without its end) is none (ERROR_HANDLE_EOF), so that its item gets its
+// type's icon.
+sys::Result<RgbaImage> load_picture(std::string_view path, uint32_t max_side);
 
 // A decoded picture's pixels, premultiplied.
 RgbaImage picture_to_rgba(const QImage& image);

@@ -191,27 +191,12 @@ bool is_ctrl_down() {
   return qGuiApp && (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
 }
 
-std::pair<int, int> client_to_screen(WindowHandle window, int x, int y) {
-  if (!window) return {x, y};
-  QPoint p = window->mapToGlobal(QPoint(x, y));
-  return {p.x(), p.y()};
-}
-
 WindowHandle foreground_window() { return qGuiApp ? QGuiApplication::focusWindow() : nullptr; }
 
 WindowHandle window_under_cursor() {
   if (!qGuiApp) return nullptr;
   QWindow* w = QGuiApplication::topLevelAt(QCursor::pos());
   return w;
-}
-
-void refresh_hover(WindowHandle window) {
-  if (!qGuiApp || !window) return;
-  QPoint global = QCursor::pos();
-  QPoint local = window->mapFromGlobal(global);
-  if (local.x() < 0 || local.y() < 0 || local.x() >= window->width() || local.y() >= window->height()) return;
-  QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseMove, QPointF(local), QPointF(global), Qt::NoButton,
-                                                      Qt::NoButton, QGuiApplication::keyboardModifiers()));
 }
 
 bool client_area_animations_on() { return desktop_animations_setting().value_or(true); }

@@ -66,10 +66,8 @@ std::optional<std::string> fixed_drive_with_label(std::string_view label);
 // nothing answers (desktop_settings.h).
 bool apply_window_backdrop(WindowHandle window, bool dark, bool backdrop);
 bool is_ctrl_down();
-std::pair<int, int> client_to_screen(WindowHandle window, int x, int y);
 WindowHandle foreground_window();
 WindowHandle window_under_cursor();
-void refresh_hover(WindowHandle window);
 bool client_area_animations_on();
 
 }  // namespace orv::shell

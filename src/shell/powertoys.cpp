@@ -77,15 +77,4 @@ std::optional<std::string> powertoys_file(std::string_view relative) {
   return path;
 }
 
-bool is_powertoys_handler(const sys::Guid& clsid) {
-  auto key = sys::reg_open_key(sys::RegHive::ClassesRoot, "CLSID\\{" + sys::guid_text(clsid) + "}\\InprocServer32");
-  if (!key) return false;
-  auto value = sys::reg_query_value(*key, "");
-  if (!value || value->type != sys::REG_SZ || value->data.size() > 2048) return false;
-  std::u16string units = sys::utf16le_units(value->data);
-  if (auto nul = units.find(u'\0'); nul != std::u16string::npos) units.resize(nul);
-  std::string dll = core::to_lower_full(sys::utf16_to_utf8_lossy(units));
-  return dll.find("\\powertoys\\") != std::string::npos;
-}
-
 }  // namespace orv::shell

@@ -1,12 +1,10 @@
 // The companion tool (PowerToys): where it is installed, where its settings
-// are, which of its modules are enabled, and whether a preview handler is one
-// of its own. Only reads; nothing is cached.
+// are and which of its modules are enabled. Only reads; nothing is cached.
 #pragma once
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "sys/guid.h"
 
 namespace orv::shell {
 
@@ -24,9 +22,5 @@ bool powertoys_module_enabled(std::string_view module);
 
 // The full path of a file inside the installation folder when it exists.
 std::optional<std::string> powertoys_file(std::string_view relative);
-
-// True when the class is served by a DLL inside a folder named "PowerToys"
-// (HKEY_CLASSES_ROOT\CLSID\{id}\InprocServer32).
-bool is_powertoys_handler(const sys::Guid& clsid);
 
 }  // namespace orv::shell

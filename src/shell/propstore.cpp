@@ -453,15 +453,6 @@ std::optional<double> number_of_sort_key(std::string_view key) {
   return double(n) / 1000 - 1e12;
 }
 
-std::vector<std::optional<PropertyKey>> property_keys(const std::vector<std::string>& names) {
-  std::vector<std::optional<PropertyKey>> out;
-  for (const auto& n : names) {
-    const Desc* d = find_desc(n);
-    out.push_back(d ? std::optional(PropertyKey{d->fmtid, d->pid}) : std::nullopt);
-  }
-  return out;
-}
-
 sys::Expected<void, std::string> write_shell_properties(std::string_view path, const std::vector<PropertyEdit>& edits) {
   auto store = open_store(path);
   if (!store) return std::unexpected(store.error().message());

@@ -19,12 +19,6 @@
 
 namespace orv::shell {
 
-struct PropertyKey {
-  sys::Guid fmtid;
-  uint32_t pid = 0;
-  bool operator==(const PropertyKey&) const = default;
-};
-
 struct PropertyEdit {
   std::string name;
   core::MetaValue value;
@@ -59,7 +53,6 @@ std::optional<std::pair<std::string, std::optional<double>>> read_property_displ
                                                                                    std::string_view name);
 std::vector<ItemProperty> list_item_properties(std::string_view path);
 std::map<std::string, std::string> read_rename_metadata(std::string_view path);
-std::vector<std::optional<PropertyKey>> property_keys(const std::vector<std::string>& names);
 
 // Exactly 20 decimal digits that sort bytewise as the numbers do (to three
 // decimals, from -10^12 up).

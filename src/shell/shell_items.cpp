@@ -97,10 +97,4 @@ sys::Status show_properties_of(const std::vector<ShellItem>& items) {
   return {};
 }
 
-bool show_shell_properties(WindowHandle, std::string_view path) {
-  auto item = shell_item_from_path(path);
-  if (!item) return false;
-  return show_properties_of({*item}).has_value();
-}
-
 }  // namespace orv::shell

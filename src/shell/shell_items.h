@@ -44,11 +44,9 @@ void shell_open(std::string_view text);
 // tool, is ERROR_NOT_SUPPORTED.
 sys::Status shell_execute_verb(WindowHandle owner, std::string_view path, std::string_view verb);
 
-// Asks the desktop's file manager to show the item's properties; whether it
-// accepted the request.
-bool show_shell_properties(WindowHandle owner, std::string_view path);
-
-// The same for several items (the "properties" verb of the context menus).
+// Asks the desktop's file manager to show the items' properties (the
+// "properties" verb of the context menus); ERROR_NOT_SUPPORTED when it
+// didn't accept the request.
 sys::Status show_properties_of(const std::vector<ShellItem>& items);
 
 }  // namespace orv::shell

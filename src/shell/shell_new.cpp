@@ -10,6 +10,7 @@
 #include "i18n/translate.h"
 #include "shell/com.h"
 #include "shell/places.h"
+#include "shell/test_hooks.h"
 #include "shell/typenames.h"
 #include "sys/environment.h"
 #include "sys/files.h"

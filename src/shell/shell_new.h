@@ -52,9 +52,6 @@ std::vector<ShellNewEntry> list_shell_new_entries();
 // The new item's path, or the error.
 sys::Result<std::string> create_shell_new_item(std::string_view folder, const ShellNewEntry& entry);
 
-// The steps of the list, each a pure function of the registry and the
-// environment at the moment it runs.
-std::vector<ShellNewEntry> build_shell_new_entries();
 // The desktop's templates, one FileName entry per template file, named by its
 // display name (a plain file's name without its extension, or the Name of a
 // "Type=Link" desktop entry that points at the file), sorted by label; the

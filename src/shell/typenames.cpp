@@ -9,6 +9,7 @@
 
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "shell/test_hooks.h"
 #include "sys/registry.h"
 
 namespace orv::shell {

@@ -34,9 +34,4 @@ const std::vector<std::string>& known_type_extensions();
 // letters, digits, "-" and "_"), without their dot, lower case, sorted, once each.
 std::vector<std::string> list_registered_extensions();
 
-// Replaces the desktop's answer on this thread (tests count the questions);
-// none restores the MIME database.
-using TypeNameSource = std::function<std::optional<std::string>(std::string_view made_up_name, bool is_folder)>;
-void set_type_name_source_for_testing(TypeNameSource source);
-
 }  // namespace orv::shell

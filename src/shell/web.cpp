@@ -12,6 +12,7 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "shell/computed_props.h"
+#include "shell/test_hooks.h"
 #include "sys/expected.h"
 #include "sys/file_copy.h"
 #include "sys/files.h"

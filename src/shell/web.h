@@ -56,9 +56,6 @@ sys::Expected<std::string, std::string> http_get(std::string_view address, size_
 sys::Expected<void, std::string> download_package(const Package& package, std::string_view destination,
                                                   DownloadProgress& progress);
 
-// Certificates (a PEM file, host path) trusted in addition to the system's,
-// for tests that run their own server. Never read from the environment.
-void set_extra_trusted_certificates_for_testing(std::optional<std::string> pem_file);
 
 // The parts of a web address that a request uses; nothing when the text isn't
 // an http or https address or its host or path is too long.

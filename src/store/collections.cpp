@@ -5,6 +5,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "store/test_hooks.h"
 #include "core/group.h"
 #include "core/name.h"
 #include "core/path.h"

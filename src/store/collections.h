@@ -67,7 +67,5 @@ void load_collections(const Store& store);
 // Puts the collections' place in the table of places: their listing, taking
 // items out of one, deleting one, their names and panels.
 void install_collection_place();
-// Tests: empties the registry and forgets the store.
-void reset_collections_for_testing();
 
 }  // namespace orv::store

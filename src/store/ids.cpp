@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "store/test_hooks.h"
 #include "sys/clock.h"
 #include "sys/random_source.h"
 

@@ -12,17 +12,4 @@ std::string new_id();
 // Whole milliseconds since 1970-01-01 UTC; 0 when the clock reads earlier.
 int64_t now_ms();
 
-// Replaces the clock behind now_ms() and new_id() while it lives (tests).
-// The function returns milliseconds since 1970 and may return negative values.
-class ScopedClock {
- public:
-  explicit ScopedClock(int64_t (*read)());
-  ~ScopedClock();
-  ScopedClock(const ScopedClock&) = delete;
-  ScopedClock& operator=(const ScopedClock&) = delete;
-
- private:
-  int64_t (*previous_)();
-};
-
 }  // namespace orv::store

@@ -96,7 +96,6 @@ SettingResult<std::string> store_get_setting_json(const Store& store, std::strin
 StoreStatus store_set_setting_bool(const Store& s, std::string_view k, bool v) { return set_as(s, k, v); }
 SettingResult<bool> store_get_setting_bool(const Store& s, std::string_view k) { return get_as<bool>(s, k); }
 StoreStatus store_set_setting_u64(const Store& s, std::string_view k, uint64_t v) { return set_as(s, k, v); }
-SettingResult<uint64_t> store_get_setting_u64(const Store& s, std::string_view k) { return get_as<uint64_t>(s, k); }
 StoreStatus store_set_setting_i64(const Store& s, std::string_view k, int64_t v) { return set_as(s, k, v); }
 SettingResult<int64_t> store_get_setting_i64(const Store& s, std::string_view k) { return get_as<int64_t>(s, k); }
 StoreStatus store_set_setting_f32(const Store& s, std::string_view k, float v) { return set_as(s, k, v); }
@@ -104,9 +103,6 @@ SettingResult<float> store_get_setting_f32(const Store& s, std::string_view k) {
 
 StoreStatus store_set_setting_text(const Store& s, std::string_view k, std::string_view v) {
   return set_as(s, k, std::string(v));
-}
-StoreStatus store_set_setting_str(const Store& s, std::string_view k, std::string_view v) {
-  return store_set_setting_text(s, k, v);
 }
 SettingResult<std::string> store_get_setting_text(const Store& s, std::string_view k) {
   return get_as<std::string>(s, k);
@@ -172,7 +168,6 @@ ORV_RECORD_SETTING(custom_fields, std::vector<core::CustomField>, true)
 ORV_RECORD_SETTING(sync_options, core::SyncOptions, false)
 ORV_RECORD_SETTING(rule, core::Rule, false)
 ORV_RECORD_SETTING(filter_options, core::FilterOptions, false)
-ORV_RECORD_SETTING(rename_spec, core::RenameSpec, false)
 ORV_RECORD_SETTING(config, records::Config, true)
 ORV_RECORD_SETTING(copy_options, records::CopyOptions, false)
 ORV_RECORD_SETTING(convert_options, records::ConvertOptions, false)

@@ -36,14 +36,12 @@ SettingResult<std::string> store_get_setting_json(const Store& store, std::strin
 StoreStatus store_set_setting_bool(const Store& store, std::string_view key, bool value);
 SettingResult<bool> store_get_setting_bool(const Store& store, std::string_view key);
 StoreStatus store_set_setting_u64(const Store& store, std::string_view key, uint64_t value);
-SettingResult<uint64_t> store_get_setting_u64(const Store& store, std::string_view key);
 StoreStatus store_set_setting_i64(const Store& store, std::string_view key, int64_t value);
 SettingResult<int64_t> store_get_setting_i64(const Store& store, std::string_view key);
 // A value that is not finite is stored as null, which reads as none.
 StoreStatus store_set_setting_f32(const Store& store, std::string_view key, float value);
 SettingResult<float> store_get_setting_f32(const Store& store, std::string_view key);
 StoreStatus store_set_setting_text(const Store& store, std::string_view key, std::string_view value);
-StoreStatus store_set_setting_str(const Store& store, std::string_view key, std::string_view value);
 SettingResult<std::string> store_get_setting_text(const Store& store, std::string_view key);
 StoreStatus store_set_setting_strings(const Store& store, std::string_view key, const std::vector<std::string>& value);
 SettingResult<std::vector<std::string>> store_get_setting_strings(const Store& store, std::string_view key);
@@ -78,8 +76,6 @@ SettingResult<core::Rule> store_get_setting_rule(const Store& store, std::string
 StoreStatus store_set_setting_filter_options(const Store& store, std::string_view key,
                                              const core::FilterOptions& value);
 SettingResult<core::FilterOptions> store_get_setting_filter_options(const Store& store, std::string_view key);
-StoreStatus store_set_setting_rename_spec(const Store& store, std::string_view key, const core::RenameSpec& value);
-SettingResult<core::RenameSpec> store_get_setting_rename_spec(const Store& store, std::string_view key);
 StoreStatus store_set_setting_config(const Store& store, std::string_view key, const records::Config& value);
 SettingResult<records::Config> store_get_setting_config(const Store& store, std::string_view key);
 StoreStatus store_set_setting_copy_options(const Store& store, std::string_view key,

@@ -15,7 +15,4 @@ Result<int32_t> co_initialize_sta();
 // Leaves it once; ignored when the thread isn't in one.
 void co_uninitialize();
 
-// How many entries the thread still has to leave.
-int co_init_depth();
-
 }  // namespace orv::sys

@@ -107,12 +107,6 @@ const KeyFile::Group* KeyFile::find(std::string_view group) const {
 
 bool KeyFile::has_group(std::string_view group) const { return find(group) != nullptr; }
 
-std::vector<std::string> KeyFile::group_names() const {
-  std::vector<std::string> out;
-  for (const auto& g : groups_) out.push_back(g.name);
-  return out;
-}
-
 std::vector<std::pair<std::string, std::string>> KeyFile::entries(std::string_view group) const {
   const Group* g = find(group);
   return g ? g->entries : std::vector<std::pair<std::string, std::string>>{};

@@ -33,8 +33,6 @@ class KeyFile {
   bool boolean(std::string_view group, std::string_view key, bool fallback) const;
 
   bool has_group(std::string_view group) const;
-  // The groups in file order.
-  std::vector<std::string> group_names() const;
   // The keys of a group in file order with their raw values.
   std::vector<std::pair<std::string, std::string>> entries(std::string_view group) const;
 

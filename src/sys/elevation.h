@@ -26,7 +26,6 @@ Elevation elevation_of(uint32_t euid, const char* sudo_uid, const char* pkexec_u
 
 // This process's elevation (or the one set for tests).
 Elevation process_elevation();
-void set_elevation_for_testing(std::optional<Elevation> e);
 
 enum class AdminStartKind { Started, Cancelled, Failed };
 struct AdminStart {
@@ -68,10 +67,6 @@ enum class StartCheck {
 // program is then ended).
 Status start_as_invoking_user(const std::string& program_host, const std::vector<std::string>& args,
                               StartCheck check = StartCheck::ProgramRuns, int limit_ms = 60000);
-
-// The environment start_as_invoking_user gives a program of user `uid`, with
-// the users' runtime folders under `runtime_root`.
-std::vector<std::string> environment_of_invoking_user(uint32_t uid, const std::string& runtime_root = "/run/user");
 
 // The home folder of user `uid` in the password database.
 std::optional<std::string> home_of_user(uint32_t uid);

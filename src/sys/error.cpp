@@ -138,9 +138,5 @@ std::string io_error_text(const Error& e) {
   return e.message() + " (os error " + std::to_string(e.code) + ")";
 }
 
-int32_t hresult_from_win32(uint32_t code) {
-  if (static_cast<int32_t>(code) <= 0) return static_cast<int32_t>(code);
-  return static_cast<int32_t>((code & 0x0000FFFFu) | (7u << 16) | 0x80000000u);
-}
 
 }  // namespace orv::sys

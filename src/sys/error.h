@@ -123,8 +123,7 @@ Error last_error(std::string context = {});
 // "message (os error N)": the I/O error text of a failed file operation.
 std::string io_error_text(const Error& e);
 
-// HRESULT helpers: a Win32 code as an HRESULT and back.
-int32_t hresult_from_win32(uint32_t code);
+// HRESULT codes.
 constexpr int32_t S_OK = 0;
 constexpr int32_t E_FAIL = static_cast<int32_t>(0x80004005u);
 constexpr int32_t E_NOTIMPL = static_cast<int32_t>(0x80004001u);

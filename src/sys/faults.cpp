@@ -1,4 +1,5 @@
 #include "sys/faults.h"
+#include "sys/test_hooks.h"
 
 #include <algorithm>
 #include <charconv>

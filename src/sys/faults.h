@@ -33,16 +33,4 @@ struct DelayRule {
 };
 std::vector<DelayRule> parse_delay_rules(std::string_view text);
 
-// Installs a rule for its lifetime.
-class ScopedFault {
- public:
-  explicit ScopedFault(FaultRule rule);
-  ~ScopedFault();
-  ScopedFault(const ScopedFault&) = delete;
-  ScopedFault& operator=(const ScopedFault&) = delete;
-
- private:
-  int id_;
-};
-
 }  // namespace orv::sys

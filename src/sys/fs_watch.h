@@ -21,7 +21,6 @@ class Event {
   Event& operator=(Event&& o) noexcept;
   ~Event();
   void set();
-  bool is_set() const;
   // Sleeps until the event is set or `timeout` has passed; true when set.
   bool wait_for(std::chrono::milliseconds timeout) const;
   int native_handle() const { return fd_; }

@@ -25,14 +25,13 @@ class LocalSocket {
   Result<size_t> read_some(char* buffer, size_t size, int timeout_ms);
   // Writes all of `data`, waiting at most `timeout_ms` in all.
   Status write_all(std::string_view data, int timeout_ms);
-  // Tells the peer that nothing more will be written.
-  void finish_writing();
 
   uint32_t peer_uid() const { return peer_uid_; }
   int peer_pid() const { return peer_pid_; }
 
  private:
   friend class LocalServer;
+  friend void finish_writing(LocalSocket& socket);
   explicit LocalSocket(int fd);
   int fd_ = -1;
   uint32_t peer_uid_ = 0xFFFFFFFFu;

@@ -25,8 +25,6 @@ struct DriveMount {
 // table on first use; refresh_drives() reads it again.
 std::vector<DriveMount> drives();
 void refresh_drives();
-// Replaces the drive table (tests). An empty list restores the real one.
-void set_drives_for_testing(std::vector<DriveMount> table);
 
 // Windows path -> host path. Accepts "C:\x", "c:/x", "C:" (the root), the
 // "\\?\" long-path form. Fails with ERROR_INVALID_DRIVE for an unmapped

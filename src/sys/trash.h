@@ -22,14 +22,11 @@ struct TrashEntry {
   std::string item_path;      // Windows path of the item inside the trash
 };
 
-// Moves the item (a file, folder or link, never followed) to the trash of its
-// volume, recording `deleted_ms` (local time, to the second, as the record
-// holds it). ERROR_NOT_SUPPORTED when its volume has no usable trash
-// ("trash" fault).
-Status move_to_trash(std::string_view windows_path, int64_t deleted_ms);
-// Moves each item in turn as move_to_trash does (deleted at `now_ms()` when it
-// goes), stopping at the first failure; the trash of a volume is looked up
-// once for all its items.
+// Moves each item (a file, folder or link, never followed) in turn to the
+// trash of its volume, recording the time `now_ms()` gives as it goes (local
+// time, to the second, as the record holds it), stopping at the first
+// failure; the trash of a volume is looked up once for all its items.
+// ERROR_NOT_SUPPORTED when a volume has no usable trash ("trash" fault).
 Status move_all_to_trash(const std::vector<std::string>& windows_paths, const std::function<int64_t()>& now_ms);
 
 // Every readable record of the home trash and of the trash folders at the top

@@ -44,13 +44,6 @@ std::string utf16_to_utf8_lossy(std::u16string_view units) {
   return decode_utf16(units, bad);
 }
 
-std::optional<std::string> utf16_to_utf8_strict(std::u16string_view units) {
-  bool bad = false;
-  std::string s = decode_utf16(units, bad);
-  if (bad) return std::nullopt;
-  return s;
-}
-
 std::u16string utf16le_units(std::span<const uint8_t> bytes) {
   std::u16string out;
   out.reserve(bytes.size() / 2);

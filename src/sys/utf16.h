@@ -18,9 +18,6 @@ std::u16string utf8_to_utf16(std::string_view text);
 // UTF-16 -> UTF-8 with unpaired surrogates replaced by U+FFFD.
 std::string utf16_to_utf8_lossy(std::u16string_view units);
 
-// UTF-16 -> UTF-8, or nothing when the units hold an unpaired surrogate.
-std::optional<std::string> utf16_to_utf8_strict(std::u16string_view units);
-
 // Bytes read as little-endian UTF-16 units; an odd last byte is dropped.
 std::u16string utf16le_units(std::span<const uint8_t> bytes);
 

@@ -50,11 +50,6 @@ std::optional<std::string> normalize_folder_text(std::string_view text) {
   return std::nullopt;
 }
 
-bool is_inside_archive(std::string_view path) {
-  if (path.starts_with("::") || starts_with_ci(path, "coll://") || core::is_server_address(path)) return false;
-  return vfs::split_archive_path(path).has_value();
-}
-
 bool is_plain_place(std::string_view path) {
   if (path.empty() || path.starts_with("::") || starts_with_ci(path, "coll://") || core::is_server_address(path))
     return false;

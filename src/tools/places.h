@@ -15,8 +15,6 @@ namespace orv::tools {
 std::optional<std::string> normalize_folder_text(std::string_view text);
 using Normalize = std::function<std::optional<std::string>(std::string_view)>;
 
-// A path inside an archive file (the archive's own root included).
-bool is_inside_archive(std::string_view path);
 // A folder of the file system: not a shell place ("::"), not a collection
 // ("coll://"), not inside an archive, not a server address.
 bool is_plain_place(std::string_view path);

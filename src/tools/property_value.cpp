@@ -22,6 +22,7 @@
 #include "sys/fs_list.h"
 #include "sys/host_names.h"
 #include "sys/systime.h"
+#include "tools/test_hooks.h"
 
 namespace orv::tools {
 namespace {

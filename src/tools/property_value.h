@@ -30,10 +30,6 @@ std::pair<std::string, std::string> item_property_text(const std::string& path, 
 // file system (a link to a folder is no folder).
 std::optional<core::PropertyValue> read_property_value(std::string_view path, uint8_t number);
 
-// The clock the age reads (milliseconds since 1970); an empty one restores
-// the system's (tests).
-void set_property_clock(std::function<int64_t()> now_ms);
-
 // A number with at most `decimals` decimals, a full stop between, trailing
 // zeros dropped (2.50 gives "2.5", 3.00 gives "3").
 std::string decimal_text(double x, int decimals);

@@ -1,4 +1,5 @@
 #include "ui/color_scheme.h"
+#include "ui/test_hooks.h"
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusReply>

@@ -10,9 +10,6 @@ enum class ColorScheme { NoPreference = 0, Dark = 1, Light = 2 };
 
 using ColorSchemeSource = std::function<ColorScheme()>;
 
-// Replaces the answer for the whole process; an empty source restores the
-// desktop portal.
-void set_color_scheme_source(ColorSchemeSource source);
 
 // The desktop's preference as the source answers it.
 ColorScheme desktop_color_scheme();

@@ -1,4 +1,5 @@
 #include "ui/details_cells.h"
+#include "ui/test_hooks.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -180,8 +181,9 @@ double DetailsCells::name_drawn_width() const {
   return std::max(0.0, std::min(text_width(m_name, name_font()), m_name_room));
 }
 
-bool DetailsCells::name_shortened() const {
-  return m_has_name && m_name_shown && !m_name.isEmpty() && text_width(m_name, name_font()) > m_name_room + 0.01;
+bool name_shortened(const DetailsCells& cells) {
+  return cells.m_has_name && cells.m_name_shown && !cells.m_name.isEmpty() &&
+         cells.text_width(cells.m_name, cells.name_font()) > cells.m_name_room + 0.01;
 }
 
 void DetailsCells::set_font_size(double size) { set_drawn(m_font_size, size, &DetailsCells::lookChanged); }

@@ -87,10 +87,9 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   const QString& name() const { return m_name; }
   // The font of the name (the cells' font, bold for a label that says so).
   QFont name_font() const;
-  // Whether the name is drawn shortened.
-  bool name_shortened() const;
   // Whether there is a Name column, and so the name as the first part.
   bool has_name() const { return m_has_name; }
+  friend bool name_shortened(const DetailsCells& cells);
 
   // The text cells, in the columns' order (the Name column left out).
   const std::vector<Cell>& cells() const { return m_cells; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include "ui/objects_gen.h"
+#include "ui/test_hooks.h"
 
 namespace orv::ui {
 
@@ -43,6 +44,8 @@ QString text_at(const ListRowModel::Packed& row, int at) {
 }
 
 }  // namespace
+
+int selected_role(const ListRowModel& model) { return model.m_selected_role; }
 
 ListRowModel::ListRowModel(QObject* parent)
     : RecordModelBase(parent),

@@ -48,7 +48,7 @@ class ListRowModel : public RecordModelBase {
   }
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
-  int selected_role() const { return m_selected_role; }
+  friend int selected_role(const ListRowModel& model);
   bool headings() const { return m_headings; }
 
   struct Packed {

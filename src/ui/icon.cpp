@@ -3,6 +3,7 @@
 #include <QPen>
 #include <array>
 #include "ui/svg_path.h"
+#include "ui/test_hooks.h"
 
 namespace orv::ui {
 

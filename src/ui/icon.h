@@ -18,9 +18,6 @@ struct Glyph {
   const char* path;
 };
 
-std::span<const Glyph> glyphs();
-// The kind of a named glyph ("arrow-left" -> 1); only the 34 named ones.
-std::optional<int> icon_kind_by_name(QStringView name);
 // The parsed path of a kind in view-box units; empty for an unknown kind.
 const QPainterPath& glyph_path(int kind);
 // Draws a glyph into a box of `size` logical pixels at the painter's origin.

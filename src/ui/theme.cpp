@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "ui/color_scheme.h"
+#include "ui/test_hooks.h"
 
 namespace orv::ui {
 

@@ -17,13 +17,8 @@ QColor brighter(const QColor& colour, double f);
 QColor darker(const QColor& colour, double f);
 QColor with_alpha(const QColor& colour, double alpha);
 
-// A colour from "#RRGGBBAA" (alpha last, as the theme tables write colours)
-// or "#RRGGBB"; an invalid colour for anything else.
-QColor colour_from_rgba_text(const QString& text);
 // The QML form "#AARRGGBB" of a colour (alpha first).
 QString qml_colour_text(const QColor& colour);
-// "#RRGGBB" for an opaque colour, else "#RRGGBBAA" (upper case).
-QString rgba_text(const QColor& colour);
 
 // A colour input is set when it is not #00000000.
 bool colour_set(const QColor& colour);

@@ -6,6 +6,7 @@
 #include "i18n/catalogs.h"
 #include "i18n/translate.h"
 #include "sys/environment.h"
+#include "ui/test_hooks.h"
 
 namespace orv::ui {
 

@@ -33,8 +33,4 @@ bool install_toolkit_translations(const QString& tag);
 // installed.
 bool install_ui_translations(const QString& tag);
 
-// The language the UI starts in: ORVANEL_LANG when it names an offered
-// language or "qps", else the application's current language.
-QString ui_language();
-
 }  // namespace orv::ui

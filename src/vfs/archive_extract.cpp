@@ -29,6 +29,7 @@
 #include "vfs/archive_reader.h"
 #include "vfs/listing.h"
 #include "vfs/seven_z.h"
+#include "vfs/test_hooks.h"
 #include "vfs/unrar.h"
 
 namespace orv::vfs {

@@ -117,14 +117,6 @@ class ExtractWriter {
   std::unique_ptr<State> s_;
 };
 
-// Writes one extracted file as a new file at `target` (an existing item is
-// never replaced) and gives it the time `modified` and the permission bits
-// of the stored `mode` (none: the usual ones); with a writer, its data is
-// written on the writer's thread.
-sys::Expected<void, std::string> write_extracted_file(const ReadBlock& read, std::string_view target,
-                                                      int64_t modified, ExtractWriter* writer = nullptr,
-                                                      uint32_t mode = 0);
-
 // The failure text of a file that couldn't be written to its destination
 // (a full disk), told apart from a damaged archive.
 std::string destination_failure_text(std::string_view os_text);

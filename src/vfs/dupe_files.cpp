@@ -157,10 +157,4 @@ std::optional<uint64_t> HeadHashCache::operator()(const DupeFile& file) const {
   return file_head_hash(file.path);
 }
 
-std::optional<FileIdentity> file_identity(std::string_view path) {
-  auto info = sys::file_info(path, /*follow_links=*/true);
-  if (!info) return std::nullopt;
-  return FileIdentity{info->device, info->inode};
-}
-
 }  // namespace orv::vfs

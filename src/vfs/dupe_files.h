@@ -35,11 +35,5 @@ class HeadHashCache {
   std::vector<uint8_t> ready_;
 };
 
-// The resolved device and inode of the file at a Windows path, for core::DupeFile.
-struct FileIdentity {
-  uint64_t device = 0;
-  uint64_t inode = 0;
-};
-std::optional<FileIdentity> file_identity(std::string_view path);
 
 }  // namespace orv::vfs

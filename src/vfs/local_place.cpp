@@ -1,4 +1,6 @@
-#include "vfs/local_place.h"
+// The two places this library fills in itself: the folders of this
+// computer's drives and shares, and the folders inside archive files.
+#include "vfs/places.h"
 
 #include <algorithm>
 #include <vector>

@@ -11,7 +11,6 @@
 #include "vfs/archive_list.h"
 #include "vfs/links.h"
 #include "vfs/local_files.h"
-#include "vfs/local_place.h"
 
 namespace orv::vfs {
 namespace {

@@ -267,6 +267,12 @@ bool same_place(const core::Location& a, const core::Location& b);
 // name only once it is whole.
 sys::Status fetch_file(const core::Location& from, std::string_view local_path, bool replace);
 
+// The two places this library fills in itself (local_place.cpp): the
+// folders of this computer's drives and shares, and the folders inside
+// archive files.
+Place local_place();
+Place archive_place();
+
 // Puts a place that lives above this library in the table (at start, before
 // any listing runs), replacing the one of its kind.
 void install_place(const Place& place);

@@ -111,20 +111,6 @@ TEST(StartupLanguage, ChoiceOrder) {
   }
 }
 
-TEST(SplitMultiString, Texts) {
-  std::u16string buf = u"en-US";
-  buf += u'\0';
-  buf += u"fr-FR";
-  buf += u'\0';
-  buf += u'\0';
-  buf += u"a";
-  buf += char16_t(0xD800);  // unpaired
-  buf += u"\U0001F600";
-  buf += u'\0';
-  EXPECT_EQ(split_multi_string(buf), (std::vector<std::string>{"en-US", "fr-FR", "a\uFFFD\U0001F600"}));
-  EXPECT_TRUE(split_multi_string(std::u16string(3, u'\0')).empty());
-}
-
 // Locales compiled for the test with the C library's own localedef, found
 // through LOCPATH.
 class NumberSeparatorsTest : public testing::Test {

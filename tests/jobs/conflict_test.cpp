@@ -9,6 +9,7 @@
 #include "jobs/engine.h"
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
+#include "jobs/test_hooks.h"
 #include "sys/fs_file.h"
 
 namespace orv::jobs {

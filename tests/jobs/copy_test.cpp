@@ -22,6 +22,7 @@
 #include "sys/file_storage.h"
 #include "sys/files.h"
 #include "sys/paths.h"
+#include "sys/test_hooks.h"
 
 namespace orv::jobs {
 namespace {

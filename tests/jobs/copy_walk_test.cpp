@@ -22,6 +22,7 @@
 #include "support/private_mount.h"
 #include "sys/faults.h"
 #include "sys/paths.h"
+#include "sys/test_hooks.h"
 
 namespace orv::jobs {
 namespace {

@@ -8,6 +8,7 @@
 #include "store/maintenance.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
+#include "sys/test_hooks.h"
 #include "vfs/listing.h"
 
 namespace orv::jobs {

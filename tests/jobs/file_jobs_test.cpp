@@ -18,6 +18,7 @@
 #include "sys/file_storage.h"
 #include "sys/files.h"
 #include "sys/item_settings.h"
+#include "sys/test_hooks.h"
 
 namespace orv::jobs {
 namespace {

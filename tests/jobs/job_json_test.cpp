@@ -4,6 +4,7 @@
 
 #include "helpers.h"
 #include "jobs/runner.h"
+#include "jobs/test_hooks.h"
 #include "records/codec.h"
 #include "store/jobs.h"
 

@@ -28,6 +28,7 @@
 #include "sys/files.h"
 #include "sys/systime.h"
 #include "sys/item_settings.h"
+#include "sys/test_hooks.h"
 
 namespace orv::jobs {
 namespace {

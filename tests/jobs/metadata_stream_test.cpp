@@ -13,6 +13,7 @@
 #include "support/temp_dir.h"
 #include "sys/faults.h"
 #include "sys/file_storage.h"
+#include "sys/test_hooks.h"
 
 namespace orv::jobs {
 namespace {

@@ -19,6 +19,7 @@
 #include "sys/files.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
+#include "sys/test_hooks.h"
 #include "vfs/dupe_files.h"
 #include "vfs/listing.h"
 #include "vfs/tools.h"

@@ -6,6 +6,7 @@
 
 #include "helpers.h"
 #include "jobs/runner.h"
+#include "jobs/test_hooks.h"
 
 namespace orv::jobs {
 namespace {

@@ -9,6 +9,7 @@
 #include "job_run.h"
 #include "remote_transfer_helpers.h"
 #include "sys/faults.h"
+#include "sys/test_hooks.h"
 
 namespace orv::jobs {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "jobs/job_json.h"
 #include "jobs/kinds.h"
+#include "jobs/test_hooks.h"
 
 namespace orv::jobs::test {
 

@@ -10,6 +10,7 @@
 
 #include "remote/cancel.h"
 #include "remote/limits.h"
+#include "remote/test_hooks.h"
 #include "support/fake_peers.h"
 #include "helpers.h"
 #include "remote/connectors.h"

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "remote/limits.h"
+#include "remote/test_hooks.h"
 #include "support/remote_servers.h"
 
 namespace orv::test {

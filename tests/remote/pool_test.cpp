@@ -3,6 +3,7 @@
 
 #include <atomic>
 
+#include "remote/test_hooks.h"
 #include "support/fake_peers.h"
 #include "helpers.h"
 #include "remote/limits.h"

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "remote/test_hooks.h"
 #include "support/fake_peers.h"
 #include "helpers.h"
 #include "remote/cancel.h"

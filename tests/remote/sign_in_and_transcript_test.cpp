@@ -26,8 +26,6 @@ TEST(RemoteError, Texts) {
       {err::Other{"Cancelled"}, "Cancelled"},
   };
   for (auto& [e, text] : cases) EXPECT_EQ(remote_error_text(e), text);
-  EXPECT_EQ(remote_error_tag(err::Other{}), 6);
-  EXPECT_EQ(remote_error_tag(err::UnknownHostKey{key}), 1);
   EXPECT_EQ(fingerprint_text("SHA256:xyz"), "SHA256:xyz");
   EXPECT_EQ(fingerprint_text("abc"), "SHA256:abc");
 }

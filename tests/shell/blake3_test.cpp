@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "shell/test_hooks.h"
 #include "support/temp_dir.h"
 
 namespace orv::shell {
@@ -205,10 +206,10 @@ const char* path_name(Blake3::Path p) {
 class Blake3Path : public testing::TestWithParam<Blake3::Path> {
  protected:
   void SetUp() override {
-    if (!Blake3::can_run(GetParam())) GTEST_SKIP() << "this processor can't run the " << path_name(GetParam()) << " path";
-    ASSERT_TRUE(Blake3::set_path_for_testing(GetParam()));
+    if (!blake3_lanes_run(GetParam())) GTEST_SKIP() << "this processor can't run the " << path_name(GetParam()) << " path";
+    ASSERT_TRUE(set_blake3_lanes_for_testing(GetParam()));
   }
-  void TearDown() override { Blake3::reset_path_for_testing(); }
+  void TearDown() override { reset_blake3_lanes_for_testing(); }
 };
 
 TEST_P(Blake3Path, GivesThePublishedVectors) {
@@ -257,17 +258,17 @@ bool cpu_flag(const std::string& flag) {
 }
 
 TEST(Blake3, UsesTheWidestPathTheProcessorHas) {
-  Blake3::reset_path_for_testing();
+  reset_blake3_lanes_for_testing();
   bool avx512 = cpu_flag("avx512f") && cpu_flag("avx512vl"), avx2 = cpu_flag("avx2");
-  EXPECT_EQ(Blake3::can_run(Blake3::Path::Avx512), avx512);
-  EXPECT_EQ(Blake3::can_run(Blake3::Path::Avx2), avx2);
-  EXPECT_TRUE(Blake3::can_run(Blake3::Path::Portable));
-  EXPECT_TRUE(Blake3::can_run(Blake3::Path::Avx512Emulated));
+  EXPECT_EQ(blake3_lanes_run(Blake3::Path::Avx512), avx512);
+  EXPECT_EQ(blake3_lanes_run(Blake3::Path::Avx2), avx2);
+  EXPECT_TRUE(blake3_lanes_run(Blake3::Path::Portable));
+  EXPECT_TRUE(blake3_lanes_run(Blake3::Path::Avx512Emulated));
   auto want = avx512 ? Blake3::Path::Avx512 : avx2 ? Blake3::Path::Avx2 : Blake3::Path::Portable;
   EXPECT_EQ(path_name(Blake3::path()), std::string(path_name(want)));
   // A path the processor lacks is refused and changes nothing.
   if (!avx512) {
-    EXPECT_FALSE(Blake3::set_path_for_testing(Blake3::Path::Avx512));
+    EXPECT_FALSE(set_blake3_lanes_for_testing(Blake3::Path::Avx512));
     EXPECT_EQ(Blake3::path(), want);
   }
 }

@@ -13,6 +13,7 @@
 #include "support/temp_dir.h"
 #include "sys/faults.h"
 #include "sys/file_storage.h"
+#include "sys/test_hooks.h"
 
 namespace orv::shell {
 namespace {
@@ -57,9 +58,7 @@ TEST(Checksums, KindsCancellationAndFailures) {
   std::string a = dir.win_path("a.txt");
   std::atomic<uint8_t> cancel{0};
   EXPECT_EQ(hash_file(a, HashKind::CRC32, cancel), "cbf43926");  // the CRC-32 check value
-  for (uint32_t n : {0u, 6u, 9u, 0xFFFFFFFFu}) EXPECT_EQ(hash_kind_from_number(n), HashKind::MD5) << n;
-  EXPECT_EQ(hash_kind_from_number(5), HashKind::BLAKE3);
-  EXPECT_EQ(hash_file(a, hash_kind_from_number(9), cancel), "25f9e794323b453885f5181f1b624d0b");
+  EXPECT_EQ(hash_file(a, HashKind::MD5, cancel), "25f9e794323b453885f5181f1b624d0b");
 
   cancel = 1;
   EXPECT_EQ(hash_file(a, HashKind::SHA256, cancel), std::nullopt);

@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QTimer>
 #include <fstream>
-#include <QtTest/QTest>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QMenu>
 
 #include "desktop.h"
 #include "support/desktop_session.h"
@@ -15,38 +11,12 @@
 namespace orv::shell {
 namespace {
 
-// Picks the entry with this text from the next popup menu (Esc when empty),
-// and notes the texts it showed. A menu still open long after the pick is
-// closed, so a wrong pick fails the test instead of hanging it.
-struct MenuPick {
-  explicit MenuPick(QString entry) : text(std::move(entry)) {}
-  QString text;
-  QStringList shown;
-  QTimer poll;
-
-  void arm() {
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [this] { pick(); });
-    poll.start();
-  }
-  void pick() {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return;
-    poll.stop();
-    for (QAction* a : menu->actions()) shown << (a->isSeparator() ? QString("-") : a->text());
-    QTimer::singleShot(60'000, menu, [menu] {
-      ADD_FAILURE() << "the menu stayed open after the pick";
-      menu->close();
-    });
-    if (text.isEmpty()) {
-      QTest::keyClick(menu, Qt::Key_Escape);
-      return;
-    }
-    for (QAction* a : menu->actions())
-      if (a->text() == text) menu->setActiveAction(a);
-    QTest::keyClick(menu, Qt::Key_Return);
-  }
-};
+// The texts of the entries, "-" for a separator.
+std::vector<std::string> texts(const std::vector<MenuEntry>& entries) {
+  std::vector<std::string> out;
+  for (const auto& e : entries) out.push_back(e.id == 0 && e.submenu.empty() ? "-" : e.text);
+  return out;
+}
 
 class ContextMenuTest : public ::testing::Test {
  protected:
@@ -64,28 +34,26 @@ class ContextMenuTest : public ::testing::Test {
 
 TEST_F(ContextMenuTest, ExtraEntriesComeFirstThenTheShellsVerbs) {
   std::vector<std::string> one = {dir_.win_path("a.txt")};
-  MenuPick pick{"Second"};
-  pick.arm();
-  auto choice = show_context_menu(nullptr, one, 10, 10, false, {"First", "Second"});
+  auto entries = context_menu_entries(1, false, {"First", "Second"});
+  EXPECT_EQ(texts(entries),
+            (std::vector<std::string>{"First", "Second", "-", "Open", "Cut", "Copy", "Delete", "Rename", "Properties"}));
+  auto choice = context_menu_choice(entries[1].id, entries, one);
   ASSERT_TRUE(choice);
   EXPECT_EQ(*choice, (ContextMenuChoice{ContextMenuChoice::Extra, 1}));
-  EXPECT_EQ(pick.shown, (QStringList{"First", "Second", "-", "Open", "Cut", "Copy", "Delete", "Rename", "Properties"}));
 
   // No extra entries: no separator; two items: nothing to rename.
-  MenuPick del{"Delete"};
-  del.arm();
-  choice = show_context_menu(nullptr, {dir_.win_path("a.txt"), dir_.win_path("b.txt")}, 10, 10, true, {});
+  const std::vector<std::string> two = {dir_.win_path("a.txt"), dir_.win_path("b.txt")};
+  entries = context_menu_entries(2, true, {});
+  EXPECT_EQ(texts(entries), (std::vector<std::string>{"Open", "Cut", "Copy", "Delete", "Properties"}));
+  choice = context_menu_choice(entries[3].id, entries, two);
   ASSERT_TRUE(choice);
   EXPECT_EQ(choice->kind, ContextMenuChoice::Delete);
-  EXPECT_EQ(del.shown, (QStringList{"Open", "Cut", "Copy", "Delete", "Properties"}));
   EXPECT_TRUE(std::ifstream(dir_.host_path("a.txt")).good());  // the program deletes, not the menu
 
-  MenuPick esc{""};
-  esc.arm();
-  choice = show_context_menu(nullptr, one, 10, 10, false, {"First"});
+  // Nothing chosen.
+  choice = context_menu_choice(0, entries, one);
   ASSERT_TRUE(choice);
   EXPECT_EQ(choice->kind, ContextMenuChoice::Nothing);
-  EXPECT_EQ(esc.shown, (QStringList{"First", "-", "Open", "Cut", "Copy", "Delete", "Rename", "Properties"}));
 }
 
 TEST_F(ContextMenuTest, ChoicesByIdAndVerb) {
@@ -102,10 +70,9 @@ TEST_F(ContextMenuTest, ChoicesByIdAndVerb) {
   EXPECT_EQ(context_menu_choice(id_of("rename"), entries, one)->kind, ContextMenuChoice::Rename);
   EXPECT_EQ(context_menu_choice(id_of("cut"), entries, one)->kind, ContextMenuChoice::Cut);
   EXPECT_EQ(context_menu_choice(id_of("copy"), entries, one)->kind, ContextMenuChoice::Copy);
-  // Items that are gone can't get a menu.
-  EXPECT_EQ(show_context_menu(nullptr, {dir_.win_path("gone")}, 0, 0, false, {}).error().code,
+  // A verb carried out here needs items that are there.
+  EXPECT_EQ(context_menu_choice(id_of("open"), entries, {dir_.win_path("gone")}).error().code,
             sys::ERROR_FILE_NOT_FOUND);
-  EXPECT_EQ(invoke_shell_verb(nullptr, one, "frobnicate").error().code, sys::ERROR_NOT_SUPPORTED);
 }
 
 }  // namespace

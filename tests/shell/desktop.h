@@ -1,4 +1,5 @@
-// The test process's GUI application: on a virtual X display started for the
+// The test process's GUI application, with the file dialog drawn with
+// widgets installed: on a virtual X display started for the
 // test run when possible, else on the offscreen platform.
 #pragma once
 

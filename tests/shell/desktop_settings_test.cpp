@@ -23,6 +23,7 @@
 #include "support/desktop_session.h"
 #include "shell/places.h"
 #include "sys/faults.h"
+#include "sys/test_hooks.h"
 
 namespace orv::shell {
 namespace {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "shell/test_hooks.h"
 #include "support/desktop_session.h"
 #include "support/temp_dir.h"
 #include "core/path.h"

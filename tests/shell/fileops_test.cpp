@@ -17,6 +17,7 @@
 #include "sys/faults.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
+#include "sys/test_hooks.h"
 #include "sys/trash.h"
 
 namespace orv::shell {
@@ -293,9 +294,9 @@ TEST_F(TrashTest, RestoreTakesTheVersionOfTheRecordedTime) {
   std::string a = dir_.win_path("a.txt");
   const int64_t t1 = now_ms() - 600'000, t2 = now_ms() - 300'000;
   dir_.write("a.txt", "first");
-  ASSERT_TRUE(sys::move_to_trash(a, t1));
+  ASSERT_TRUE(sys::move_all_to_trash({a}, [&] { return int64_t(t1); }));
   dir_.write("a.txt", "second");
-  ASSERT_TRUE(sys::move_to_trash(a, t2));
+  ASSERT_TRUE(sys::move_all_to_trash({a}, [&] { return int64_t(t2); }));
 
   // Undoing the older deletion brings back the older version.
   auto restored = restore_recycled_items(nullptr, {{a, t1}});
@@ -306,7 +307,7 @@ TEST_F(TrashTest, RestoreTakesTheVersionOfTheRecordedTime) {
   // The same former path asked twice: each entry once; the taken place gives
   // the second a free name, and the former path is still reported.
   dir_.write("b.txt", "one");
-  ASSERT_TRUE(sys::move_to_trash(dir_.win_path("b.txt"), t1));
+  ASSERT_TRUE(sys::move_all_to_trash({dir_.win_path("b.txt")}, [&] { return int64_t(t1); }));
   restored = restore_recycled_items(nullptr, {{a, t2}, {a, t2}, {dir_.win_path("b.txt"), t1}});
   ASSERT_TRUE(restored);
   EXPECT_EQ(*restored, (std::vector<std::string>{a, dir_.win_path("b.txt")}));
@@ -323,8 +324,8 @@ TEST_F(TrashTest, AMissingFormerFolderFailsTheWholeRestore) {
   const int64_t t = now_ms() - 10'000;
   dir_.write("keep.txt", "k");
   dir_.write("gone/x.txt", "x");
-  ASSERT_TRUE(sys::move_to_trash(dir_.win_path("keep.txt"), t));
-  ASSERT_TRUE(sys::move_to_trash(dir_.win_path("gone\\x.txt"), t));
+  ASSERT_TRUE(sys::move_all_to_trash({dir_.win_path("keep.txt")}, [&] { return int64_t(t); }));
+  ASSERT_TRUE(sys::move_all_to_trash({dir_.win_path("gone\\x.txt")}, [&] { return int64_t(t); }));
   fs::remove(dir_.host_path("gone"));
   auto restored =
       restore_recycled_items(nullptr, {{dir_.win_path("keep.txt"), t}, {dir_.win_path("gone\\x.txt"), t}});
@@ -401,7 +402,7 @@ TEST_F(TrashTest, TrashRecordsAreSharedWithOtherTools) {
   // Names with spaces, percent signs and non-ASCII letters survive the record.
   dir_.write("Ünïcode 100%.txt", "u");
   std::string p = dir_.win_path("Ünïcode 100%.txt");
-  ASSERT_TRUE(sys::move_to_trash(p, now_ms()));
+  ASSERT_TRUE(sys::move_all_to_trash({p}, [&] { return int64_t(now_ms()); }));
   auto entries = mine();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].former_path, p);

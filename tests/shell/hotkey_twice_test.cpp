@@ -8,6 +8,7 @@
 #include <X11/keysym.h>
 #undef Status
 
+#include "shell/test_hooks.h"
 #include "support/desktop_session.h"
 #include "shell/hotkeys.h"
 

@@ -15,7 +15,9 @@
 #include <X11/keysym.h>
 #undef Status
 
+#include "shell/test_hooks.h"
 #include "support/desktop_session.h"
+#include "sys/key_grabs.h"
 
 namespace orv::shell {
 namespace {
@@ -176,12 +178,12 @@ TEST(HotkeyKeys, VirtualKeysAndTheirKeysyms) {
       {0x5D, "Menu"},       {0xAD, "XF86AudioMute"}, {0xB3, "XF86AudioPlay"},
   };
   for (const auto& c : cases) {
-    KeySym sym = hotkey_keysym(c.vk);
+    KeySym sym = sys::keysym_of_virtual_key(c.vk);
     const char* name = sym ? XKeysymToString(sym) : nullptr;
     EXPECT_STREQ(name, c.keysym) << std::hex << c.vk;
   }
   for (uint32_t none : {0u, 0x07u, 0xFFu, 0x5Bu /* the Win key is a modifier here */})
-    EXPECT_EQ(hotkey_keysym(none), 0u) << none;
+    EXPECT_EQ(sys::keysym_of_virtual_key(none), 0u) << none;
 }
 
 TEST_F(HotkeysTest, PunctuationAndNumpadKeysFireAndAThrowingActionIsContained) {

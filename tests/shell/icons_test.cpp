@@ -11,6 +11,7 @@
 #include "support/temp_dir.h"
 #include "sys/drive_info.h"
 #include "sys/paths.h"
+#include "sys/test_hooks.h"
 
 namespace orv::shell {
 namespace {

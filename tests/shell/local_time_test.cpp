@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "shell/test_hooks.h"
 #include "support/desktop_session.h"
 
 namespace orv::shell {

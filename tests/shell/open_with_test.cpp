@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QTimer>
-#include <QtTest/QTest>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QMenu>
 #include <filesystem>
 #include <fstream>
 
@@ -118,7 +114,7 @@ TEST_F(OpenWithTest, TheDefaultComesFirstThenTheOtherAssociatedApplications) {
 TEST_F(OpenWithTest, ChoosingAnApplicationStartsItWithThePathAsOneArgument) {
   std::string txt = dir_.win_path("it's a file.txt");
   auto entries = context_menu_entries(1, false, {}, open_with_apps({txt}));
-  // "Open with" follows "Open"; the Part's verbs keep their order.
+  // "Open with" follows "Open"; the verbs keep their order.
   std::vector<std::string> texts;
   for (const auto& e : entries) texts.push_back(e.text);
   EXPECT_EQ(texts, (std::vector<std::string>{"Open", "Open with", "Cut", "Copy", "Delete", "Rename", "Properties"}));
@@ -140,7 +136,8 @@ TEST_F(OpenWithTest, ChoosingAnApplicationStartsItWithThePathAsOneArgument) {
 
   // "Open" runs the default application too.
   std::filesystem::remove(out_dir_ + "/args.json");
-  ASSERT_TRUE(invoke_shell_verb(nullptr, {txt}, "open"));
+  ASSERT_EQ(entries[0].verb, "open");
+  ASSERT_TRUE(context_menu_choice(entries[0].id, entries, {txt}));
   args = recorded(out_dir_ + "/args.json");
   ASSERT_TRUE(args);
   EXPECT_EQ(*args, std::vector<std::string>{file_});
@@ -148,50 +145,21 @@ TEST_F(OpenWithTest, ChoosingAnApplicationStartsItWithThePathAsOneArgument) {
   EXPECT_EQ(open_with("not-installed.desktop", {txt}).error().code, sys::ERROR_FILE_NOT_FOUND);
 }
 
-// Opens the submenu of the first text, then picks the second text in it,
-// noting what each menu showed.
-struct SubmenuPick {
-  SubmenuPick(QString t, QString e) : top(std::move(t)), entry(std::move(e)) {}
-  QString top, entry;
-  QStringList top_shown, sub_shown;
-  QMenu* first = nullptr;
-  QTimer poll;
-  void arm() {
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [this] { step(); });
-    poll.start();
-  }
-  void step() {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return;
-    if (!first) {
-      first = menu;
-      for (QAction* a : menu->actions()) top_shown << (a->isSeparator() ? QString("-") : a->text());
-      for (QAction* a : menu->actions())
-        if (a->text() == top) {
-          menu->setActiveAction(a);
-          QTest::keyClick(menu, Qt::Key_Right);
-        }
-      return;
-    }
-    if (menu == first) return;
-    poll.stop();
-    for (QAction* a : menu->actions()) sub_shown << a->text();
-    for (QAction* a : menu->actions())
-      if (a->text() == entry) menu->setActiveAction(a);
-    QTest::keyClick(menu, Qt::Key_Return);
-  }
-};
-
+// The program's own entries come first, then "Open" with "Open with" and
+// its applications; one of them chosen runs with the item.
 TEST_F(OpenWithTest, TheMenuShowsOpenWithAndRunsTheChosenApplication) {
-  SubmenuPick pick{"Open with", "Recorder"};
-  pick.arm();
-  auto choice = show_context_menu(nullptr, {dir_.win_path("it's a file.txt")}, 10, 10, false, {"Mine"});
+  const std::vector<std::string> item = {dir_.win_path("it's a file.txt")};
+  const auto entries = context_menu_entries(1, false, {"Mine"}, open_with_apps(item));
+  std::vector<std::string> top, sub;
+  for (const auto& e : entries) top.push_back(e.id == 0 && e.submenu.empty() ? "-" : e.text);
+  EXPECT_EQ(top, (std::vector<std::string>{"Mine", "-", "Open", "Open with", "Cut", "Copy", "Delete", "Rename",
+                                           "Properties"}));
+  ASSERT_EQ(entries[3].text, "Open with");
+  for (const auto& e : entries[3].submenu) sub.push_back(e.text);
+  EXPECT_EQ(sub, (std::vector<std::string>{"Recorder", "Other Editor", "Sub Tool"}));
+  auto choice = context_menu_choice(entries[3].submenu[0].id, entries, item);
   ASSERT_TRUE(choice) << choice.error().message();
   EXPECT_EQ(choice->kind, ContextMenuChoice::Invoked);
-  EXPECT_EQ(pick.top_shown,
-            (QStringList{"Mine", "-", "Open", "Open with", "Cut", "Copy", "Delete", "Rename", "Properties"}));
-  EXPECT_EQ(pick.sub_shown, (QStringList{"Recorder", "Other Editor", "Sub Tool"}));
   auto args = recorded(out_dir_ + "/args.json");
   ASSERT_TRUE(args);
   EXPECT_EQ(*args, std::vector<std::string>{file_});

@@ -10,6 +10,7 @@
 #include "support/desktop_session.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
+#include "sys/test_hooks.h"
 
 namespace orv::shell {
 namespace {

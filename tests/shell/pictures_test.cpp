@@ -19,6 +19,7 @@
 
 #include "support/temp_dir.h"
 #include "sys/faults.h"
+#include "sys/test_hooks.h"
 
 namespace orv::shell {
 namespace {
@@ -57,6 +58,13 @@ TEST(Pictures, FitWithin) {
     EXPECT_EQ(fit_within(c.w, c.h, c.mw, c.mh), std::pair(c.ew, c.eh)) << c.w << "x" << c.h << " in " << c.mw << "x" << c.mh;
 }
 
+// The picture a window shows, as pixels.
+sys::Result<RgbaImage> decoded(std::string_view path, uint32_t max_side, uint32_t turn_degrees) {
+  auto image = decode_picture_image(path, max_side, turn_degrees);
+  if (!image) return std::unexpected(image.error());
+  return picture_to_rgba(*image);
+}
+
 TEST(Pictures, UprightScaledAndTurned) {
   test::TempDir dir;
   std::string host = dir.host_path("photo.jpg");
@@ -75,19 +83,19 @@ TEST(Pictures, UprightScaledAndTurned) {
   EXPECT_GT(r_top, b_top);  // the stored left half is on top
   EXPECT_GT(b_bottom, r_bottom);
 
-  auto small = decode_picture(path, 10, 0);
+  auto small = decoded(path, 10, 0);
   ASSERT_TRUE(small);
   EXPECT_EQ(std::pair(small->width, small->height), std::pair(5u, 10u));
 
   const std::pair<uint32_t, std::pair<uint32_t, uint32_t>> turns[] = {
       {90, {40, 20}}, {450, {40, 20}}, {180, {20, 40}}, {270, {40, 20}}, {45, {20, 40}}, {360, {20, 40}}};
   for (auto [deg, size] : turns) {
-    auto t = decode_picture(path, 0, deg);
+    auto t = decoded(path, 0, deg);
     ASSERT_TRUE(t);
     EXPECT_EQ(std::pair(t->width, t->height), size) << deg;
   }
   // Turned by 90 clockwise, the red top half goes to the right.
-  auto t = decode_picture(path, 0, 90);
+  auto t = decoded(path, 0, 90);
   EXPECT_GT(red_blue(*t, 35, 10).first, red_blue(*t, 35, 10).second);
 }
 
@@ -147,7 +155,7 @@ TEST(Pictures, TwoColourPicturesKeepTheirColoursWhenScaled) {
     for (int x = 150; x < 300; ++x) img.setPixel(x, y, 1);
   ASSERT_TRUE(img.save(QString::fromStdString(host), "PNG"));
   for (uint32_t side : {0u, 64u}) {
-    auto p = decode_picture(dir.win_path("two.png"), side, 0);
+    auto p = decoded(dir.win_path("two.png"), side, 0);
     ASSERT_TRUE(p) << p.error().message();
     EXPECT_EQ(p->width, side ? 64u : 300u);
     const uint8_t* left = p->pixels.data() + (size_t(p->height / 2) * p->width + 2) * 4;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/test_hooks.h"
 #include "support/desktop_session.h"
 #include "shell/shell_folders.h"
 #include "shell/typenames.h"
 #include "support/temp_dir.h"
 #include "sys/drive_info.h"
 #include "sys/paths.h"
+#include "sys/test_hooks.h"
 
 namespace orv::shell {
 namespace {
@@ -125,9 +127,7 @@ TEST(Places, WindowQuestionsWithoutAWindow) {
   EXPECT_FALSE(apply_window_backdrop(nullptr, true, false));
   EXPECT_FALSE(apply_window_backdrop(nullptr, true, true));
   EXPECT_FALSE(is_ctrl_down());
-  EXPECT_EQ(client_to_screen(nullptr, 3, 4), std::pair(3, 4));
   EXPECT_EQ(foreground_window(), nullptr);
-  refresh_hover(nullptr);
   EXPECT_TRUE(client_area_animations_on());
 }
 

@@ -82,24 +82,5 @@ TEST_F(PowerToysTest, ReadsWhichModulesAreEnabled) {
   EXPECT_FALSE(powertoys_module_enabled("Peek"));
 }
 
-TEST_F(PowerToysTest, RecognisesItsPreviewHandlers) {
-  test::TempDir config;
-  test::ScopedEnv xdg("XDG_CONFIG_HOME", config.host());
-  auto id = [](const char* text) { return *sys::parse_guid(text); };
-  auto register_dll = [](const char* clsid, const std::string& dll, uint32_t type = sys::REG_SZ) {
-    auto k = sys::reg_create_key(sys::RegHive::ClassesRoot, std::string("CLSID\\") + clsid + "\\InprocServer32");
-    ASSERT_TRUE(sys::reg_set_value(*k, "", type, sys::reg_sz_data(dll)));
-  };
-  register_dll("{11111111-0000-0000-0000-000000000001}", "C:\\Program Files\\POWERTOYS\\modules\\preview.dll");
-  register_dll("{11111111-0000-0000-0000-000000000002}", "C:\\Tools\\PowerToys.dll");
-  register_dll("{11111111-0000-0000-0000-000000000003}", "C:\\PowerToys\\x.dll", sys::REG_EXPAND_SZ);
-  register_dll("{11111111-0000-0000-0000-000000000004}", "C:\\PowerToys\\" + std::string(1100, 'x'));
-  EXPECT_TRUE(is_powertoys_handler(id("{11111111-0000-0000-0000-000000000001}")));
-  EXPECT_FALSE(is_powertoys_handler(id("{11111111-0000-0000-0000-000000000002}")));
-  EXPECT_FALSE(is_powertoys_handler(id("{11111111-0000-0000-0000-000000000003}")));  // not REG_SZ
-  EXPECT_FALSE(is_powertoys_handler(id("{11111111-0000-0000-0000-000000000004}")));  // too long
-  EXPECT_FALSE(is_powertoys_handler(id("{11111111-0000-0000-0000-000000000009}")));
-}
-
 }  // namespace
 }  // namespace orv::shell

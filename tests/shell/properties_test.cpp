@@ -115,14 +115,21 @@ TEST(Properties, AskTheDesktopsFileManager) {
   test::TempDir dir;
   dir.write("a b.txt");
   dir.write("c.txt");
+  // The "Properties" entry of the items' menu.
+  auto properties = [](const std::vector<std::string>& paths) {
+    const auto entries = context_menu_entries(paths.size(), false, {});
+    for (const auto& e : entries)
+      if (e.verb == "properties") return context_menu_choice(e.id, entries, paths);
+    return sys::Result<ContextMenuChoice>(ContextMenuChoice{});
+  };
   // Nobody answers yet: not accepted.
-  EXPECT_FALSE(show_shell_properties(nullptr, dir.win_path("a b.txt")));
+  EXPECT_EQ(properties({dir.win_path("a b.txt")}).error().code, sys::ERROR_NOT_SUPPORTED);
 
   FakeFileManager manager;
   ASSERT_TRUE(manager.ready());
-  EXPECT_TRUE(show_shell_properties(nullptr, dir.win_path("a b.txt")));
-  EXPECT_FALSE(show_shell_properties(nullptr, dir.win_path("gone.txt")));
-  ASSERT_TRUE(invoke_shell_verb(nullptr, {dir.win_path("c.txt"), dir.win_path("a b.txt")}, "Properties"));
+  EXPECT_EQ(properties({dir.win_path("a b.txt")})->kind, ContextMenuChoice::Invoked);
+  EXPECT_EQ(properties({dir.win_path("gone.txt")}).error().code, sys::ERROR_FILE_NOT_FOUND);
+  ASSERT_TRUE(properties({dir.win_path("c.txt"), dir.win_path("a b.txt")}));
   EXPECT_EQ(manager.asked(), (std::vector<std::string>{"file://" + dir.host_path("a%20b.txt"),
                                                        "file://" + dir.host_path("c.txt"),
                                                        "file://" + dir.host_path("a%20b.txt")}));

@@ -53,16 +53,6 @@ TEST(PropertySortKeys, ReadBackAsTheirNumbers) {
     EXPECT_FALSE(number_of_sort_key(other)) << other;
 }
 
-TEST(PropertyKeys, KnownNamesOnly) {
-  auto keys = property_keys({"System.Title", "System.Nope", "System.Rating"});
-  ASSERT_EQ(keys.size(), 3u);
-  ASSERT_TRUE(keys[0]);
-  EXPECT_EQ(keys[0]->pid, 2u);
-  EXPECT_EQ(keys[0]->fmtid.data1, 0xF29F85E0u);
-  EXPECT_FALSE(keys[1]);
-  EXPECT_EQ(keys[2]->pid, 9u);
-}
-
 TEST(PictureProperties, WriteAndReadBack) {
   test::TempDir dir;
   std::string p = picture(dir, "photo.jpg");

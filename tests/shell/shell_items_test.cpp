@@ -10,6 +10,7 @@
 #include "sys/com.h"
 #include "sys/elevation.h"
 #include "sys/faults.h"
+#include "sys/test_hooks.h"
 
 namespace orv::shell {
 namespace {
@@ -62,13 +63,9 @@ TEST(Com, GuardsLeaveTheApartmentOnceEach) {
 TEST(Elevation, AnswersFromTheProcessState) {
   sys::set_elevation_for_testing(sys::Elevation{});
   EXPECT_FALSE(is_elevated());
-  EXPECT_FALSE(is_full_elevation());
   sys::set_elevation_for_testing(sys::Elevation{true, true, 1000});
   EXPECT_TRUE(is_elevated());
-  EXPECT_TRUE(is_full_elevation());
   sys::set_elevation_for_testing(std::nullopt);
-  EXPECT_EQ(relaunch_via_explorer("relative\\path"),
-            "The filename, directory name, or volume label syntax is incorrect.");
 }
 
 }  // namespace

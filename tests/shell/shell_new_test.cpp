@@ -4,14 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "shell/test_hooks.h"
 #include "support/desktop_session.h"
-#include "shell/preview_host.h"
 #include "shell/typenames.h"
 #include "support/remote_servers.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
 #include "sys/paths.h"
 #include "sys/registry.h"
+#include "sys/test_hooks.h"
 
 namespace orv::shell {
 namespace {
@@ -214,20 +215,6 @@ TEST_F(ShellNewTest, RunsCommandsWithArgumentVectors) {
   auto failed = create_shell_new_item(target.win(), entry);
   EXPECT_EQ(failed.error().code, sys::ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(test::read_file(target.host_path("New Doc.lnk")), "");
-}
-
-TEST_F(ShellNewTest, PreviewHandlersAreFoundButCantRunHere) {
-  text(".pdf\\ShellEx\\{8895b1c6-b41f-4c1c-a562-0d564250836f}", "", "{11111111-2222-3333-4444-555555555555}");
-  text(".md", "", "mdfile");
-  text("mdfile\\ShellEx\\{8895b1c6-b41f-4c1c-a562-0d564250836f}", "", "{AAAAAAAA-2222-3333-4444-555555555555}");
-  text(".bad\\ShellEx\\{8895b1c6-b41f-4c1c-a562-0d564250836f}", "", "not a class id");
-  EXPECT_EQ(sys::guid_text(*preview_handler_for(".pdf")), "11111111-2222-3333-4444-555555555555");
-  EXPECT_EQ(sys::guid_text(*preview_handler_for(".md")), "AAAAAAAA-2222-3333-4444-555555555555");
-  EXPECT_EQ(preview_handler_for(".bad"), std::nullopt);
-  EXPECT_EQ(preview_handler_for(".none"), std::nullopt);
-  auto host = open_preview_host(nullptr, "C:\\x.pdf", *preview_handler_for(".pdf"), {0, 0, 1, 1});
-  ASSERT_FALSE(host);
-  EXPECT_EQ(host.error().text, "start: The request is not supported.");
 }
 
 

@@ -13,6 +13,7 @@
 #include "sys/desktop_entry.h"
 #include "sys/faults.h"
 #include "sys/registry.h"
+#include "sys/test_hooks.h"
 
 namespace orv::shell {
 namespace {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "shell/test_hooks.h"
 #include "support/desktop_session.h"
 #include "i18n/translate.h"
 #include "support/temp_dir.h"

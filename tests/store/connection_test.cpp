@@ -7,6 +7,7 @@
 
 #include "store/sqlite.h"
 #include "store/store.h"
+#include "store/test_hooks.h"
 #include "test_util.h"
 
 namespace orv::store {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "store/jobs.h"
+#include "store/test_hooks.h"
 #include "test_util.h"
 
 namespace orv::store {

@@ -12,7 +12,9 @@
 #include "store/jobs.h"
 #include "store/maintenance.h"
 #include "store/migrations.h"
+#include "store/test_hooks.h"
 #include "sys/faults.h"
+#include "sys/test_hooks.h"
 #include "test_util.h"
 
 namespace orv::store {

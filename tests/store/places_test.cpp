@@ -2,6 +2,7 @@
 
 #include "core/path.h"
 #include "store/places.h"
+#include "store/test_hooks.h"
 #include "test_util.h"
 
 namespace orv::store {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "store/remote.h"
+#include "store/test_hooks.h"
 #include "test_util.h"
 
 namespace orv::store {

@@ -5,6 +5,7 @@
 #include "records/rename.h"
 #include "store/formats.h"
 #include "store/saved.h"
+#include "store/test_hooks.h"
 #include "test_util.h"
 
 namespace orv::store {

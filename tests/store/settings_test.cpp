@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "store/settings.h"
+#include "store/test_hooks.h"
 #include "test_util.h"
 
 namespace orv::store {
@@ -62,7 +63,6 @@ TEST_F(SettingsTest, WhatEachReaderAccepts) {
   for (const auto& c : cases) {
     put("k", c.json);
     EXPECT_EQ(store_get_setting_bool(s, "k").value(), c.b) << c.json;
-    EXPECT_EQ(store_get_setting_u64(s, "k").value(), c.u) << c.json;
     EXPECT_EQ(store_get_setting_i64(s, "k").value(), c.i) << c.json;
     EXPECT_EQ(store_get_setting_f32(s, "k").value(), c.f) << c.json;
     EXPECT_EQ(store_get_setting_text(s, "k").value(), c.text) << c.json;
@@ -90,7 +90,7 @@ TEST_F(SettingsTest, WrittenForms) {
   ASSERT_FALSE(not_utf8_text);
   EXPECT_EQ(not_utf8_text.error().text().rfind("settings serialize", 0), 0u) << not_utf8_text.error().text();
   EXPECT_EQ(store_get_setting_text(s, "hide.always").value(), tricky);  // the failed write changed nothing
-  ASSERT_TRUE(store_set_setting_str(s, "updates.from", ""));
+  ASSERT_TRUE(store_set_setting_text(s, "updates.from", ""));
   EXPECT_EQ(store_get_setting_text(s, "updates.from").value(), "");
 
   ASSERT_TRUE(store_set_setting_strings(s, "filter.recent", {}));
@@ -136,10 +136,6 @@ TEST_F(SettingsTest, RecordsReadBackAndMisfitsReadAsNone) {
   look.scale = 125;
   ASSERT_TRUE(store_set_setting_look(s, "look", look));
   EXPECT_EQ(store_get_setting_look(s, "look").value(), look);
-  core::RenameSpec spec;
-  spec.new_ = "[N]_[C]";
-  ASSERT_TRUE(store_set_setting_rename_spec(s, "rename.last", spec));
-  EXPECT_EQ(store_get_setting_rename_spec(s, "rename.last").value(), spec);
   ASSERT_TRUE(store_set_setting_rule(s, "filter.select", core::Rule{true, {}}));
   EXPECT_EQ(store_get_setting_rule(s, "filter.select").value(), (core::Rule{true, {}}));
   ASSERT_TRUE(store_set_setting_themes(s, "themes", {records::NamedTheme{"Mine", 2, look}}));
@@ -147,8 +143,8 @@ TEST_F(SettingsTest, RecordsReadBackAndMisfitsReadAsNone) {
   ASSERT_TRUE(store_set_setting_copy_options(s, "copy.options", records::CopyOptions{}));
   EXPECT_EQ(store_get_setting_copy_options(s, "copy.options").value(), records::CopyOptions{});
 
-  put("rename.last", "[1,2]");
-  EXPECT_EQ(store_get_setting_rename_spec(s, "rename.last").value(), std::nullopt);
+  put("copy.options", "[1,2]");
+  EXPECT_EQ(store_get_setting_copy_options(s, "copy.options").value(), std::nullopt);
   put("filter.select", "{\"any\":true,\"clauses\":[]} ");
   EXPECT_TRUE(store_get_setting_rule(s, "filter.select").value());  // white space after the value is fine
   put("filter.select", "{\"any\":\"yes\",\"clauses\":[]}");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "store/store.h"
+#include "store/test_hooks.h"
 #include "support/temp_dir.h"
 
 namespace orv::store::test {

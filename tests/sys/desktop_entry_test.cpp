@@ -47,7 +47,8 @@ TEST(KeyFile, GroupsKeysLocalesAndLists) {
   EXPECT_FALSE(kf.boolean("Desktop Entry", "NoDisplay", false));
   EXPECT_FALSE(kf.raw("Desktop Entry", "bad key"));
   EXPECT_EQ(kf.string("Other", "Name"), "Other");
-  EXPECT_EQ(kf.group_names(), (std::vector<std::string>{"Desktop Entry", "Other"}));
+  EXPECT_TRUE(kf.has_group("Desktop Entry"));
+  EXPECT_TRUE(kf.has_group("Other"));
   EXPECT_EQ(unescape_key_value(escape_key_value(" a\\b\tc\nd")), " a\\b\tc\nd");
 }
 

@@ -16,6 +16,7 @@
 #include "support/error_output.h"
 #include "support/set_up.h"
 #include "support/temp_dir.h"
+#include "sys/test_hooks.h"
 
 namespace orv::sys {
 namespace {

@@ -19,6 +19,7 @@
 #include "sys/fs_file.h"
 #include "sys/fs_walk.h"
 #include "sys/host_files.h"
+#include "sys/test_hooks.h"
 
 namespace orv::sys {
 namespace {
@@ -32,7 +33,6 @@ TEST(Errors, MessagesAndCodes) {
   EXPECT_EQ(from_errno(ENOENT), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(from_errno(EEXIST), ERROR_ALREADY_EXISTS);
   EXPECT_EQ(from_errno(ENOTEMPTY), ERROR_DIR_NOT_EMPTY);
-  EXPECT_EQ(static_cast<uint32_t>(hresult_from_win32(ERROR_ACCESS_DENIED)), 0x80070005u);
 }
 
 TEST(Files, InfoOfRealItems) {

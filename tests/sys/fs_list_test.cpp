@@ -30,6 +30,7 @@
 #include "sys/fs_watch.h"
 #include "sys/item_settings.h"
 #include "sys/paths.h"
+#include "sys/test_hooks.h"
 
 namespace orv::sys {
 namespace {
@@ -364,7 +365,7 @@ TEST(Watch, StopWinsOverWaitingChanges) {
   EXPECT_EQ(wait_for_changes(*h, *stop), WaitResult::Changes);
   dir.write("b", "");
   stop->set();
-  EXPECT_TRUE(stop->is_set());
+  EXPECT_TRUE(stop->wait_for(std::chrono::milliseconds(0)));
   EXPECT_EQ(wait_for_changes(*h, *stop), WaitResult::Stopped);
 }
 

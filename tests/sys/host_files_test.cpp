@@ -10,6 +10,7 @@
 #include "support/temp_dir.h"
 #include "sys/environment.h"
 #include "sys/faults.h"
+#include "sys/test_hooks.h"
 
 namespace orv::sys {
 namespace {

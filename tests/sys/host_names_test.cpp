@@ -5,6 +5,7 @@
 #include <random>
 
 #include "sys/paths.h"
+#include "sys/test_hooks.h"
 #include "sys/utf8.h"
 
 namespace orv::sys {

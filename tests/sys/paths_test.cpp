@@ -1,4 +1,5 @@
 #include "sys/paths.h"
+#include "sys/test_hooks.h"
 
 #include <cstdlib>
 #include <string>

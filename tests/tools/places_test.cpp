@@ -27,12 +27,10 @@ TEST(ToolPlaces, OnlyFoldersOfTheFileSystemArePlain) {
   t.dir.mkdir("folder");
   t.write("a.zip", "not really a zip");
   EXPECT_TRUE(is_plain_place(t.win("folder")));
-  EXPECT_FALSE(is_inside_archive(t.win("folder")));
   for (const std::string& p : {t.win("a.zip"), t.win("a.zip\\inner"), std::string("::{645FF040-5081}"),
                                std::string("coll://Find results"), std::string("COLL://x"),
                                std::string("sftp://host/dir"), std::string()})
     EXPECT_FALSE(is_plain_place(p)) << p;
-  EXPECT_TRUE(is_inside_archive(t.win("a.zip\\inner")));
 }
 
 TEST(ToolPlaces, FolderFieldsListTheirFolders) {

@@ -11,10 +11,12 @@
 #include "support/temp_dir.h"
 #include "sys/faults.h"
 #include "sys/files.h"
+#include "sys/test_hooks.h"
 #include "tools.h"
 #include "vfs/archive_list.h"
 #include "vfs/archive_create.h"
 #include "vfs/archive_kind.h"
+#include "vfs/test_hooks.h"
 
 namespace orv::vfs {
 

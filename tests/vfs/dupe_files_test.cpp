@@ -9,6 +9,7 @@
 #include "support/temp_dir.h"
 #include "sys/faults.h"
 #include "sys/files.h"
+#include "sys/test_hooks.h"
 
 namespace orv::vfs {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(DupeFilesTest, FindsOnRealFilesAndLeavesLinksOut) {
   std::vector<DupeFile> files;
   for (const char* rel : {"one/a.bin", "two/b.bin", "three/c.bin", "link.bin"}) {
     std::string p = dir.win_path(rel);
-    auto id = file_identity(p);
+    auto id = sys::file_info(p, /*follow_links=*/true);
     ASSERT_TRUE(id);
     files.push_back({p, std::filesystem::path(rel).filename().string(), head.size() + 1, 0, id->device, id->inode});
   }

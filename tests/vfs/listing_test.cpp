@@ -16,6 +16,7 @@
 #include "sys/fs_list.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
+#include "sys/test_hooks.h"
 
 namespace orv::vfs {
 namespace {

@@ -14,6 +14,7 @@
 #include "support/temp_dir.h"
 #include "sys/faults.h"
 #include "sys/paths.h"
+#include "sys/test_hooks.h"
 
 namespace orv::vfs {
 namespace {

@@ -16,6 +16,7 @@
 #include "sys/faults.h"
 #include "sys/files.h"
 #include "sys/paths.h"
+#include "sys/test_hooks.h"
 
 namespace orv::vfs {
 namespace {

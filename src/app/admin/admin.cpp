@@ -6,6 +6,7 @@
 
 #include "app/admin/handoff.h"
 #include "app/base/qt_text.h"
+#include "app/base/test_hooks.h"
 #include "app/launch/locations.h"
 #include "app/base/ui_thread.h"
 #include "app/window/command_menus.h"

@@ -31,10 +31,6 @@ struct AdminRestartSteps {
   // Ends the run: every window unregistered and hidden, the loop told to end.
   std::function<void()> close_all;
 };
-// Steps left empty keep the program's own.
-void set_admin_restart_steps(AdminRestartSteps steps);
-// The monotonic clock of the period (ms); none: the system's.
-void set_admin_clock(std::function<int64_t()> monotonic_ms);
 
 // An elevated program starts the period: a deadline `minutes` from now when
 // given and above 0, else none; the banner shows in every window and the
@@ -43,10 +39,6 @@ void start_admin_timer(std::optional<uint32_t> minutes);
 // The timer's tick: past the deadline it goes back to the user's rights
 // (waiting while a file job runs), else it refreshes every window's banner.
 void admin_tick();
-// Whether the period runs (the program is elevated and showing the banner).
-bool admin_period_running();
-// Ends the period for tests: no banner, no timer, no deadline.
-void reset_admin_period();
 
 void show_admin_banner(WindowState& w, std::optional<int64_t> remaining_ms);
 // Back to the user's own rights: refused while a file job runs (with a

@@ -6,6 +6,7 @@
 
 #include "app/base/command_table.h"
 #include "app/base/settings.h"
+#include "app/base/test_hooks.h"
 #include "i18n/translate.h"
 
 namespace orv::app {

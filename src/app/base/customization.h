@@ -44,14 +44,6 @@ struct RefusedHotkey {
 void set_refused_global_hotkeys(std::vector<RefusedHotkey> refused);
 const std::vector<RefusedHotkey>& refused_global_hotkeys();
 
-// Drops the cached copy, so the next read takes the store's again.
-void forget_customize_config();
-
-// What the cache makes of a stored customization (none: nothing stored or
-// unreadable): the Main toolbar added when there is no toolbar, the upgrades
-// applied, buttons of unknown commands dropped.
-records::Config prepared_customization(std::optional<records::Config> stored);
-
 // The customization as stored, made ready like the cache but keeping the
 // buttons of commands this version doesn't know: every edit starts from it,
 // so what is written back is never narrower than what was read.

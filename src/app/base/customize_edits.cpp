@@ -177,13 +177,6 @@ std::vector<std::string> keys_of_command(const records::Config& config, std::str
   return out;
 }
 
-std::vector<std::string> file_list_keys_of_command(const records::Config& config, std::string_view command) {
-  std::vector<std::string> out;
-  for (const records::Hotkey& h : config.hotkeys)
-    if (h.command == command && h.scope == records::HotkeyScope::Window) out.push_back(h.keys);
-  return out;
-}
-
 void drop_hotkey(records::Config& config, std::string_view keys, records::HotkeyScope scope) {
   std::erase_if(config.hotkeys, [&](const records::Hotkey& h) { return h.keys == keys && h.scope == scope; });
 }

@@ -77,8 +77,6 @@ void remove_style_by_name(std::vector<records::Style>& styles, std::string_view 
 std::string hotkey_scope_text(records::HotkeyScope scope);
 // The keys of the user's hotkeys of a command, in stored order.
 std::vector<std::string> keys_of_command(const records::Config& config, std::string_view command);
-// The same in the file list only.
-std::vector<std::string> file_list_keys_of_command(const records::Config& config, std::string_view command);
 // Takes out the hotkeys with exactly these keys in the scope.
 void drop_hotkey(records::Config& config, std::string_view keys, records::HotkeyScope scope);
 // A command's keys as its row shows them: its shortcut (a built-in one),

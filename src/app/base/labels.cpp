@@ -6,6 +6,7 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "app/base/test_hooks.h"
 #include "core/path.h"
 #include "i18n/translate.h"
 #include "store/labels.h"
@@ -104,11 +105,6 @@ sys::Expected<std::vector<std::optional<std::string>>, std::string> take_label_c
 }
 
 }  // namespace
-
-sys::Expected<std::vector<std::optional<std::string>>, std::string> assign_label(
-    const std::vector<std::string>& paths, const std::optional<std::string>& label_id) {
-  return take_label_change(paths, label_id, false);
-}
 
 sys::Expected<std::vector<std::optional<std::string>>, std::string> assign_label_with_undo(
     const std::vector<std::string>& paths, const std::optional<std::string>& label_id) {

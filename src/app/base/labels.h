@@ -38,11 +38,9 @@ LabelColour parse_label_color(std::string_view text);
 uint32_t packed_label_colour(std::string_view text);
 
 // Gives the paths the label (none removes it): the label each had before, in
-// order, or the message ("Labels aren't available", the store's error).
-sys::Expected<std::vector<std::optional<std::string>>, std::string> assign_label(
-    const std::vector<std::string>& paths, const std::optional<std::string>& label_id);
-// The same with the change's undo record, written in one store transaction
-// with the change: both happen or neither does.
+// order, or the message ("Labels aren't available", the store's error). The
+// change's undo record is written in one store transaction with the change:
+// both happen or neither does.
 sys::Expected<std::vector<std::optional<std::string>>, std::string> assign_label_with_undo(
     const std::vector<std::string>& paths, const std::optional<std::string>& label_id);
 // Reloads the labels and assignments from the store (a new table gets the
@@ -55,7 +53,5 @@ std::string shown_label_name(std::string_view name);
 
 // Start-up: keeps the store and fills the registry.
 void load_labels(const store::Store& store);
-// Tests: empties the registry and forgets the store.
-void reset_labels_for_testing();
 
 }  // namespace orv::app

@@ -111,10 +111,6 @@ std::optional<records::NamedTheme> theme_of_row(const std::vector<records::Named
   return std::nullopt;
 }
 
-void drop_theme_named(std::vector<records::NamedTheme>& themes, std::string_view name) {
-  std::erase_if(themes, [&](const records::NamedTheme& t) { return t.name == name; });
-}
-
 void drop_theme_any_case(std::vector<records::NamedTheme>& themes, std::string_view name) {
   std::erase_if(themes, [&](const records::NamedTheme& t) { return core::equals_ignore_ascii_case(t.name, name); });
 }

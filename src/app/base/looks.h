@@ -38,8 +38,7 @@ std::vector<ListRow> theme_rows(const std::vector<records::NamedTheme>& saved);
 // The theme a row of that list names: a saved one by position, else a built-in one.
 std::optional<records::NamedTheme> theme_of_row(const std::vector<records::NamedTheme>& saved, int row);
 
-// Take out the saved themes of that name: exactly, or ignoring ASCII case.
-void drop_theme_named(std::vector<records::NamedTheme>& themes, std::string_view name);
+// Take out the saved themes of that name, ignoring ASCII case.
 void drop_theme_any_case(std::vector<records::NamedTheme>& themes, std::string_view name);
 
 // A theme's file: {"orvanel_theme": 1, "theme": {...}}, every object's keys

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/base/test_hooks.h"
 #include "app/launch/locations.h"
 #include "sys/files.h"
 #include "sys/private_folder.h"

@@ -19,8 +19,4 @@ std::string current_preview_folder();
 // step); never another instance's, never through a link.
 void remove_preview_folder();
 
-// Tests: the folder is made inside `parent` from now on (empty: the
-// temporary folder); the current one is forgotten, not removed.
-void set_preview_parent_for_testing(std::string parent);
-
 }  // namespace orv::app

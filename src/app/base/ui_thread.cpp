@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/base/test_hooks.h"
 #include "sys/expected.h"
 
 namespace orv::app {

@@ -39,8 +39,6 @@ void end_service_work();
 // Waits until every worker started here has ended, at most `limit`; false
 // when some are still running. The exit calls it before the statics go.
 bool wait_for_workers(std::chrono::milliseconds limit);
-// Tests: every start fails with this text (none: threads start again).
-void fail_worker_starts_for_testing(std::optional<std::string> text);
 
 // The repeating timers of the UI thread, kept for the rest of the run.
 enum class TimerSlot { Drives, Admin, KeepAlive };

@@ -75,7 +75,9 @@ void wire_display_commands(WindowState& w) {
       [](WindowState& window, CommandState& s) { checked(s, window.displays.size() > 1); });
   add_command(w, "window.new", [](WindowState& window, const CommandCall&) { open_window_on_current_folder(window); });
   add_command(w, "refresh", [](WindowState& window, const CommandCall& c) {
-    start_folder_read(window, display_active_tab(window, c.display), {}, false);
+    TabRef tab = display_active_tab(window, c.display);
+    forget_folder_overlays(tab->location.text());
+    start_folder_read(window, tab, {}, false);
   });
   add_command(w, "up", [](WindowState& window, const CommandCall& c) { go_up(window, c.display); });
   // Back, Forward and Close tab are dimmed where they would do nothing.

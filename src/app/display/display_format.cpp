@@ -131,8 +131,7 @@ void remember_display_format(WindowState& w, size_t display) {
   if (tab->format_source == FormatSource::OwnSaved || tab->format_source == FormatSource::Ancestor) return;
   if (!vfs::can(tab->location, vfs::Ability::Nested)) return;
   const store::Store store = store::ui_store();
-  if (!store::store_save_folder_format(store, "automatic", tab->location.text(), std::nullopt, tab->format)) return;
-  reload_format_rules(store);
+  if (!remember_folder_format(store, tab->location.text(), tab->format)) return;
   tab->format_source = FormatSource::Remembered;
   tab->format_origin.clear();
   tab->format_kind.reset();

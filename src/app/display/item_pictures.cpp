@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/test_hooks.h"
 #include "app/display/pictures.h"
 #include "app/window/display_rows.h"
 #include "app/tab/rows.h"

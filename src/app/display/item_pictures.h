@@ -29,9 +29,6 @@ struct WindowPictures {
   uint64_t icon_passes = 0;                         // passes that ran the icon hooks
 };
 
-// The entry indexes of the cells first..last, in cell order (headings and
-// filler cells hold none); empty when last is below first.
-std::vector<size_t> cell_range_entries(const Tab& tab, size_t first, size_t last);
 // The cells first..last that hold an entry and show no picture yet (the
 // images model has no picture there, or is shorter), with their entries.
 struct WaitingCell {

@@ -291,20 +291,6 @@ std::vector<records::TabSnapshot> take_closing_tabs(std::vector<TabRef>& tabs, C
   return closed;
 }
 
-std::vector<TabRef> flatten_handles(const std::vector<Display>& displays) {
-  std::vector<TabRef> all;
-  for (const Display& disp : displays)
-    for (const TabRef& tab : disp.tabs) all.push_back(tab);
-  return all;
-}
-
-std::vector<std::string> active_tab_paths(const std::vector<Display>& displays) {
-  std::vector<std::string> paths;
-  for (const Display& disp : displays)
-    if (disp.active < disp.tabs.size()) paths.push_back(disp.tabs[disp.active]->location.text());
-  return paths;
-}
-
 void go_to_typed_path(WindowState& w, size_t display, std::string_view text) {
   if (trim_quotes(std::string(text)).empty()) return;
   TypedTarget target = resolve_typed_location(w, display, text);

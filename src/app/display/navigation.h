@@ -70,10 +70,6 @@ enum class CloseMode : uint8_t { Others = 0, Left = 1, Right = 2 };
 // the clicked one, those before it or those after it), stopping its folder
 // watch; returns their snapshots in the former tab order.
 std::vector<records::TabSnapshot> take_closing_tabs(std::vector<TabRef>& tabs, CloseMode mode, size_t clicked);
-// Every tab of every display, displays in order, tabs in tab order.
-std::vector<TabRef> flatten_handles(const std::vector<Display>& displays);
-// The location of each display's active tab.
-std::vector<std::string> active_tab_paths(const std::vector<Display>& displays);
 
 // Opens what a typed text names in the display, or shows its problem as an
 // error notice; nothing for a text of blanks and quotes.

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "app/base/prefs.h"
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "core/path.h"
 #include "shell/icons.h"
@@ -454,8 +455,19 @@ void add_icon_listener(std::function<void()> listener) { more_icon_listeners().p
 
 void forget_folder_overlays(std::string_view folder) {
   const std::string key = core::path_key(folder);
-  const std::string inside = "|" + key;
-  auto overlaid_inside = [&](const std::string& k) { return k.ends_with("|ov") && k.find(inside) != std::string::npos; };
+  // The folder itself or an item below it, by whole steps (C:\Data holds
+  // nothing of C:\Database).
+  auto holds = [&](std::string_view path_key) {
+    return path_key.starts_with(key) &&
+           (path_key.size() == key.size() || key.ends_with('\\') || path_key[key.size()] == '\\');
+  };
+  // A picture's key ends in "|<path key>|ov" when it has its overlay.
+  auto overlaid_inside = [&](const std::string& k) {
+    if (!k.ends_with("|ov")) return false;
+    const std::string_view rest = std::string_view(k).substr(0, k.size() - 3);
+    const size_t bar = rest.rfind('|');
+    return bar != std::string_view::npos && holds(rest.substr(bar + 1));
+  };
   Caches& c = caches();
   std::lock_guard lock(c.lock);
   std::erase_if(c.images, [&](const auto& e) {
@@ -464,8 +476,8 @@ void forget_folder_overlays(std::string_view folder) {
     return true;
   });
   std::erase_if(c.failed, overlaid_inside);
-  std::erase_if(c.overlay_icons, [&](const auto& e) { return e.first.starts_with(key); });
-  std::erase_if(c.overlay_requests, [&](const std::string& k) { return k.starts_with(key); });
+  std::erase_if(c.overlay_icons, [&](const auto& e) { return holds(e.first); });
+  std::erase_if(c.overlay_requests, [&](const std::string& k) { return holds(k); });
 }
 
 bool is_place_path(std::string_view path) {

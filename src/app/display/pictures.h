@@ -61,9 +61,6 @@ std::optional<QImage> lookup_image_cache(const std::string& key);
 void cache_image(const std::string& key, const QImage& picture);
 bool mark_image_failed(const std::string& key);
 bool unrequest_image(const std::string& key);
-bool image_failed(const std::string& key);
-bool image_requested(const std::string& key);
-size_t image_cache_size();
 
 // One queued request of an item picture.
 struct ImageRequest {
@@ -82,8 +79,6 @@ void request_item_images(uint64_t window, uint32_t display, const std::vector<co
                          const core::FolderFormat& format);
 // A window that closed: its queued requests go.
 void drop_window_image_requests(uint64_t window);
-// The queued, not yet started requests (tests).
-std::vector<ImageRequest> queued_image_requests();
 
 // A worker's result on the UI thread: the key is no longer asked for; a
 // picture goes into the cache, none marks the key failed. Then the listener
@@ -91,12 +86,6 @@ std::vector<ImageRequest> queued_image_requests();
 void store_item_image(uint64_t window, const std::string& key, std::optional<QImage> picture);
 void set_item_image_listener(std::function<void(uint64_t window, const std::string& key)> listener);
 
-// What the workers make a picture with (tests may put a slow or counting
-// maker in front); none restores the real one.
-using PictureMaker = std::function<std::optional<QImage>(const ImageRequest&)>;
-void set_picture_maker_for_testing(PictureMaker maker);
-// Tests: while held the workers take no request, so the queue can be read.
-void hold_picture_workers_for_testing(bool held);
 // The real maker: the shell's picture of the item, with its overlay drawn.
 std::optional<QImage> make_item_picture(const ImageRequest& request);
 
@@ -119,8 +108,5 @@ void forget_folder_overlays(std::string_view folder);
 
 // The path is one of the places (known folders and drives).
 bool is_place_path(std::string_view path);
-
-// Tests: every cache, set and queue empty again.
-void reset_pictures_for_testing();
 
 }  // namespace orv::app

@@ -24,7 +24,6 @@ using tools::age_text;
 using tools::aspect_ratio_text;
 using tools::decimal_text;
 using tools::item_property_text;
-using tools::set_property_clock;
 
 // The property numbers the tab's format reads (columns, sort keys, grouping).
 std::vector<uint8_t> properties_in_use(const Tab& tab);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/test_hooks.h"
 #include "app/launch/locations.h"
 #include "app/base/remote_sign_in.h"
 #include "app/tab/location_kinds.h"

@@ -15,8 +15,6 @@ namespace orv::app {
 // is kept for the rest of the run for that server account. Any other text
 // comes back unchanged.
 std::string take_out_password(std::string_view location);
-// The password typed for a server address's account during this run.
-std::optional<std::string> typed_password(std::string_view location);
 
 // %NAME% replaced by the environment's value; unset names, "%%" and an
 // unclosed "%" stay as they are.

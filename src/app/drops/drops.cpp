@@ -9,6 +9,7 @@
 #include "store/collections.h"
 #include "app/base/job_engine.h"
 #include "app/base/labels.h"
+#include "app/base/test_hooks.h"
 #include "app/display/folder_read.h"
 #include "app/display/navigation.h"
 #include "app/drops/drop_rules.h"

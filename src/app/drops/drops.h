@@ -33,11 +33,6 @@ std::optional<std::string> drop_place_folder(WindowState& window, const DropSpot
 uint32_t drag_over_window(WindowState& window, const shell::DropEvent& event);
 void drag_leave_window(WindowState& window);
 void drop_on_window(WindowState& window, const shell::DropEvent& event, uint32_t effect);
-// The folder the current drag would drop into.
-std::optional<std::string> current_drop_target(WindowState& window);
-
-// Tests: the clock of the tab hover (steady ms).
-void set_drop_clock_for_testing(std::function<int64_t()> clock);
 
 // Gives the paths the label (none takes it off) with its undo record, then
 // lists again, in every window, the tabs whose folder holds one of them and

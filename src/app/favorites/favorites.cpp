@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/base/drives.h"
+#include "app/base/test_hooks.h"
 #include "sys/host_names.h"
 #include "app/base/qt_text.h"
 #include "app/display/navigation.h"

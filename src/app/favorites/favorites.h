@@ -27,7 +27,6 @@ struct NewFavorite {
   std::string path;
   std::optional<std::string> parent;
 };
-std::optional<NewFavorite> pending_favorite(WindowState& window);
 void edit_favorite_name(WindowState& window, const std::string& name);
 // The place menu under the dialog's "Put it in" field.
 void show_favorite_place_menu(WindowState& window, double x, double y);

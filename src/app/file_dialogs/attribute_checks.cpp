@@ -28,13 +28,6 @@ const std::array<AttributeRowDef, 7>& attribute_rows() {
   return rows;
 }
 
-std::string attribute_letters_of(uint32_t bits) {
-  std::string out;
-  for (const AttributeRowDef& row : attribute_rows())
-    if (bits & row.bit) out += row.letter;
-  return out;
-}
-
 AttributeChoices opening_choices(const std::vector<uint32_t>& bits) {
   AttributeChoices out{};
   const auto& rows = attribute_rows();

@@ -26,9 +26,6 @@ struct AttributeRowDef {
 // Hidden, Not indexed, Read-only, System.
 const std::array<AttributeRowDef, 7>& attribute_rows();
 
-// The letters of the rows whose bits are among `bits`, in row order ("AHR").
-std::string attribute_letters_of(uint32_t bits);
-
 using AttributeChoices = std::array<int, 7>;
 
 // Filled when every item has the bit, empty when none has, a dash otherwise;

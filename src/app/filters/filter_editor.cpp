@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/display/property_values.h"
 #include "app/tab/selection.h"

@@ -80,9 +80,6 @@ void show_saved_filters_menu(WindowState& window, double x, double y);
 // Whether a matching of the window's rule is still running on a worker.
 bool filter_matching_busy(const WindowState& window);
 
-// The clock rules compile against (tests set it; none: the system's).
-void set_filter_clock(std::function<int64_t()> now);
-
 // The entries of a tab that pass a compiled rule, in entry order. Text and
 // properties are read only for items on disk, and only when `reads`; the
 // matching stops early (giving none) when `stop` is raised.

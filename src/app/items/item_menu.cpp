@@ -7,6 +7,7 @@
 #include "app/base/command_table.h"
 #include "app/base/qt_text.h"
 #include "app/base/customization.h"
+#include "app/tab/selection.h"
 #include "app/window/commands.h"
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
@@ -178,7 +179,7 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
   if (!real.empty() && other)
     add_row(m, translate("", "Copy to the other display with options…"),
             [display](WindowState& window) { run_command(window, "copy.options", CommandCall{.display = display}); });
-  if (std::any_of(real.begin(), real.end(), [](const std::string& p) { return is_picture_file(p); }))
+  if (!picture_paths_among(real).empty())
     add_row(m, translate("", "Convert pictures…"),
             [display](WindowState& window) { run_command(window, "convert", CommandCall{.display = display}); });
   // Collections, labels and links.
@@ -418,14 +419,7 @@ void list_background_click(WindowState& w, size_t display, bool right, bool ctrl
   if (display < w.displays.size() && display != w.active_display) activate_display(w, display);
   const size_t d = std::min(display, w.displays.size() - 1);
   TabRef tab = display_active_tab(w, d);
-  if (!right) {
-    if (!ctrl && std::find(tab->selection.selected.begin(), tab->selection.selected.end(), true) !=
-                     tab->selection.selected.end()) {
-      std::fill(tab->selection.selected.begin(), tab->selection.selected.end(), false);
-      tab_put_selection(*tab);
-    }
-    tab->selection.band_base = tab->selection.selected;
-  }
+  tab_start_rectangle(*tab, ctrl, right);
   refresh_display(w, d);
   if (!right) return;
   BuiltMenu m = background_menu_rows(w, d, x, y);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 
+#include "app/base/test_hooks.h"
 #include "app/launch/locations.h"
 #include "app/base/prefs.h"
 #include "app/base/ui_thread.h"

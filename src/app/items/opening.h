@@ -37,8 +37,6 @@ std::string safe_open_leaf(std::string_view name);
 sys::Result<std::string> new_opening_folder();
 // Removes this run's open folder with everything in it (the exit step).
 void remove_open_folder();
-// Tests: the folder the open folder is made in (empty: the temporary folder).
-void set_open_parent_for_testing(std::string parent);
 
 // Opens a file of the file system with the default application of its type;
 // when that fails, an error notice says why ("Couldn't open “{0}”: {1}")

@@ -15,6 +15,7 @@
 #include "app/base/job_engine.h"
 #include "app/base/prefs.h"
 #include "app/base/settings.h"
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"

@@ -31,16 +31,12 @@ std::optional<std::string> submit_job(WindowState& window, jobs::JobSpec spec);
 // One engine event for this window.
 void handle_job_event(WindowState& window, const jobs::JobEvent& event);
 
-// The window's rows (submission order).
-const std::vector<JobRow>& job_rows(WindowState& window);
 // The job the card shows: the chosen one while it has a row, else the first started.
 std::optional<std::string> selected_job_id(WindowState& window);
 void update_jobs_bar(WindowState& window);
 void toggle_job_pause(WindowState& window, std::string_view id);
 // Moves a queued job among the queued rows; false when the engine kept it.
 bool move_job_in_queue(WindowState& window, std::string_view id, int places);
-// The next job submitted is held paused from its start (the demo of a long copy).
-void start_next_job_paused(WindowState& window);
 
 // The copy-conflict dialog's answer.
 void answer_conflict(WindowState& window, int answer, bool for_all, const std::string& new_name);

@@ -11,20 +11,11 @@
 
 namespace orv::app {
 
-LanguageNotice language_notice_texts(std::string_view tag) {
-  const i18n::Catalog catalog(tag);
-  const auto language = i18n::find_language(tag);
-  const std::string name(language && language->tag != "qps" ? language->name : std::string_view("English"));
-  return {i18n::fill_placeholders(catalog.translate("", ORV_N("Orvanel will be in {0} after a restart")), {name}),
-          catalog.translate("", ORV_N("Your windows and tabs come back as they are.")),
-          catalog.translate("", ORV_N("Restart now"))};
-}
-
 void change_ui_language(WindowState& w) {
   const std::string_view tag = i18n::language_of_choice(int64_t(pref_choice("ui.language")));
-  if (tag == i18n::current_language()) return;
-  const LanguageNotice notice = language_notice_texts(tag);
-  show_notice_with_action(w, NoticeKind::Info, notice.title, notice.detail, notice.action, restart_for_language);
+  const std::optional<i18n::RestartNotice> notice = i18n::restart_notice(tag);
+  if (!notice) return;
+  show_notice_with_action(w, NoticeKind::Info, notice->message, notice->detail, notice->action, restart_for_language);
   // It stays until the user restarts or dismisses it.
   if (w.notice.timer) w.notice.timer->stop();
 }

@@ -15,14 +15,6 @@ namespace orv::app {
 // after they stored a new ui.language.
 inline constexpr std::string_view kLanguageChanged = "language.changed";
 
-// The restart notice's texts, looked up in the catalog of `tag` itself.
-struct LanguageNotice {
-  std::string title;   // "Orvanel will be in {0} after a restart", {0} the language's own name
-  std::string detail;  // "Your windows and tabs come back as they are."
-  std::string action;  // "Restart now"
-};
-LanguageNotice language_notice_texts(std::string_view tag);
-
 // After ui.language was stored: nothing when it means the language in use,
 // else the notice with "Restart now", which stays until it is dismissed.
 void change_ui_language(WindowState& window);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/base/qt_text.h"
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/tab/rows.h"
 #include "app/tab/selection_lists.h"

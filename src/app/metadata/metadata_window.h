@@ -13,10 +13,6 @@
 
 namespace orv::app {
 
-// Replaces how an item's groups are read (tests: a gatherer that answers
-// late); an empty one restores metadata_lines.
-void set_metadata_gatherer(std::function<std::vector<MetaGroupLines>(const std::string&)> gather);
-
 // The command "metadata" on a display.
 void open_metadata_viewer(WindowState& window, size_t display);
 // "Copy all" and "Close".

@@ -12,6 +12,7 @@
 #include <stop_token>
 
 #include "app/base/settings.h"
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/window/display_rows.h"
 #include "app/naming/inline_rename_check.h"
@@ -36,6 +37,7 @@
 #include "shell/clipboard.h"
 #include "shell/dialogs.h"
 #include "shell/file_device.h"
+#include "shell/propstore.h"
 #include "store/store.h"
 #include "sys/fs_file.h"
 #include "sys/desktop_apps.h"
@@ -97,9 +99,11 @@ core::RenameSpec read_spec_from_dialog(ui::RenameState* s, core::CaseChange case
   return spec;
 }
 
-// What the Codes' picture codes read; other details have no reader here.
+// What the Codes' picture, song and document codes read: the item's
+// properties, and the size of a picture whose properties don't hold it.
 std::map<std::string, std::string> read_details(std::string_view path) {
-  std::map<std::string, std::string> out;
+  std::map<std::string, std::string> out = shell::read_rename_metadata(path);
+  if (out.contains("width") && out.contains("height")) return out;
   shell::FileDevice file(shell::FileDevice::at(path));
   if (!file.open(QIODevice::ReadOnly)) return out;
   QImageReader reader(&file, shell::picture_format_of(path));

@@ -32,9 +32,6 @@ void open_rename_dialog(WindowState& window, size_t display);
 void run_batch_rename(WindowState& window, int action);
 // The dialog's Undo: that rename's own undo entry, whatever finished since.
 void undo_last_rename(WindowState& window);
-// Whether the batch rename dialog is open and shows the preview of its
-// fields as they are (none is being planned).
-bool rename_preview_settled(WindowState& window);
 
 // The command rename (F2): the in-place editor on the item, or the batch
 // rename dialog when several items are selected.

@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "app/base/test_hooks.h"
 #include "core/path.h"
 #include "core/rename_codes.h"
 #include "core/unicode.h"

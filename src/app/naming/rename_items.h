@@ -47,11 +47,6 @@ struct ExpandedRenameItems {
 ExpandedRenameItems expand_rename_items(const std::vector<core::RenameSource>& selected, bool recursive,
                                         bool companions);
 
-// The path after the renames, applied from the last pair to the first. A
-// rename of a folder carries everything below it along; the rest of the
-// path keeps its own spelling, cut at whole steps.
-std::string remap_renamed_path(std::string_view path, const RenamePairs& pairs);
-
 // remap_renamed_path over many paths: the pairs are looked up by the keys of
 // their old paths, so that each path costs its own steps, not every pair.
 class RenameRemapper {
@@ -73,9 +68,6 @@ class RenameRemapper {
   std::vector<bool> key_length_;       // whether an old key is that many bytes long
   std::unordered_map<std::string, std::vector<size_t>, core::TextHash, std::equal_to<>> by_key_;  // pairs in order
 };
-
-// The item with its folder and name taken from its remapped full path.
-core::RenameSource remap_rename_item(const core::RenameSource& item, const RenamePairs& pairs);
 
 // Whether the item's metadata can be read (links followed); any error: no.
 bool rename_path_exists(std::string_view path);

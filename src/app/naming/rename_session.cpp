@@ -5,6 +5,7 @@
 #include <charconv>
 #include <utility>
 
+#include "app/base/test_hooks.h"
 #include "core/path.h"
 #include "core/rename_codes.h"
 #include "core/text_split.h"

@@ -146,9 +146,6 @@ bool take_rename_preview(RenameSession& s, PlannedRenamePreview planned, core::R
 bool rename_preview_current(const RenameSession& s);
 // What the dialog shows from the session as it is, the rows aside.
 RenameView rename_view(const RenameSession& s);
-// Asks, plans and takes a preview on the calling thread, and gives what the
-// dialog shows, rows included.
-RenameView show_rename_preview(RenameSession& s, const core::PathExistsFn& exists);
 
 // A field changed: the rule read from the fields replaces the current one
 // (the rows are collected again when a row flag changed) and the note goes.
@@ -182,10 +179,6 @@ void finish_pending_rename(RenameSession& s, const std::function<bool(std::strin
 void guess_pending_rename_finish(RenameSession& s);
 // The undo job ended: the old items and rows come back when all are there again.
 void finish_rename_undo(RenameSession& s, const std::function<bool(std::string_view)>& exists);
-
-// The pairs of a rename that really happened, shallowest first, as checked
-// against the disk.
-RenamePairs done_rename_pairs(const RenamePairs& pairs, const std::function<bool(std::string_view)>& exists);
 
 // Rule fields as the dialog holds them: a number as typed ("12", " -3 ",
 // "+7"; anything else reads as 1) and the digits clamped to 1..9.

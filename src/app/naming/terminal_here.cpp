@@ -1,5 +1,6 @@
 #include "app/naming/terminal_here.h"
 
+#include "app/base/test_hooks.h"
 #include "i18n/translate.h"
 #include "sys/paths.h"
 #include "sys/desktop_apps.h"

@@ -30,8 +30,6 @@ sys::Status start_terminal(const TerminalLaunch& launch, std::function<void(sys:
 // Starts it with administrator rights after the user's consent: the folder is
 // the working folder and one argument of the elevation helper, never shell text.
 sys::AdminStart start_terminal_as_admin(const TerminalLaunch& launch);
-// Tests: the consent program used in place of pkexec (empty: pkexec).
-void set_admin_terminal_launcher(std::string launcher);
 
 // The program's name in messages: "PowerShell", "the terminal".
 std::string terminal_name(bool powershell);

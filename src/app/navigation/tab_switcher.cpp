@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/base/qt_text.h"
+#include "app/base/test_hooks.h"
 #include "app/display/navigation.h"
 #include "app/tab/location_text.h"
 #include "app/window/commands.h"

@@ -41,9 +41,6 @@ void close_tab_switcher(WindowState& window, bool accepted);
 // Makes the tab its display's active tab and the display the active one.
 void activate_tab(WindowState& window, size_t display, size_t tab);
 
-// Whether Ctrl is held now; tests replace the question (none: the platform's).
-void set_ctrl_held_probe(std::function<bool()> probe);
-
 void wire_tab_switcher(WindowState& window);
 
 }  // namespace orv::app

@@ -182,11 +182,6 @@ void close_dialog(WindowState& w) {
 
 }  // namespace
 
-bool preferences_open(const WindowState& w) {
-  const PrefsWindow* p = w.state_slots.find<PrefsWindow>();
-  return p && p->draft.has_value();
-}
-
 void open_preferences(WindowState& w) {
   close_action_menu(w, false);
   // The folder-opening row starts from the real state; a store error is ignored.

@@ -20,8 +20,6 @@ void wire_preferences(WindowState& window);
 
 // Opens the dialog on "General" with an empty search, from the values in force.
 void open_preferences(WindowState& window);
-// Whether the window's dialog is open.
-bool preferences_open(const WindowState& window);
 // Fills the page again from the working copy (nothing while closed).
 void show_preferences(WindowState& window);
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/window/window_list.h"
 #include "core/path.h"

@@ -23,7 +23,4 @@ void restore_settings(WindowState& window, BackupMessage tell);
 bool back_up_settings_to(WindowState& window, const std::string& path, BackupMessage tell);
 bool restore_settings_from(WindowState& window, const std::string& path, BackupMessage tell);
 
-// Whether a backup or restore is under way (UI thread).
-bool settings_backup_running();
-
 }  // namespace orv::app

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/base/test_hooks.h"
 #include "core/properties.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"

@@ -36,7 +36,6 @@ std::vector<std::string_view> column_categories();
 // The columns of a category, in candidate order: a table property in its
 // category or an extra one, a custom field's column only in "Custom".
 std::vector<core::Column> category_columns(std::string_view category);
-std::vector<core::Column> category_columns_matching(std::string_view category, std::string_view search);
 
 // One row of the column chooser: a group heading (no column) or a column.
 struct ChooserRow {

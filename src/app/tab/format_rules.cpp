@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/base/test_hooks.h"
 #include "core/filter.h"
 #include "core/path.h"
 #include "core/unicode.h"

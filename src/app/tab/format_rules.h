@@ -38,7 +38,6 @@ sys::Expected<CompiledRule, std::string> compile_format_rule(const store::Folder
 // format_rule_problems. A store that can't be read installs no rules.
 void reload_format_rules(const store::Store& store);
 void install_format_rules(std::vector<CompiledRule> rules);
-const std::vector<std::string>& format_rule_problems();
 
 struct ChosenFormat {
   core::FolderFormat format;

@@ -54,17 +54,6 @@ std::vector<std::string> listing_line(const ui::ListRow& row, const std::vector<
   return cells;
 }
 
-std::vector<std::vector<std::string>> collect_listing_lines(const std::vector<ui::ListRow>& rows, bool selected_only,
-                                                            const std::vector<core::Column>& columns,
-                                                            const std::vector<uint8_t>& properties) {
-  std::vector<std::vector<std::string>> lines;
-  for (const ui::ListRow& r : rows) {
-    if (selected_only && !r.selected) continue;
-    lines.push_back(listing_line(r, columns, properties));
-  }
-  return lines;
-}
-
 std::vector<std::string> listing_picture_paths(const std::vector<ListedEntry>& entries) {
   std::vector<std::string> out;
   for (const ListedEntry& e : entries)

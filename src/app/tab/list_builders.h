@@ -30,12 +30,6 @@ void visit_model_rows(const std::function<int()>& count, const std::function<std
 std::vector<std::string> listing_line(const ui::ListRow& row, const std::vector<core::Column>& columns,
                                       const std::vector<uint8_t>& properties);
 
-// One line of cell texts per row (only the selected ones when asked), as
-// `listing_line` makes them.
-std::vector<std::vector<std::string>> collect_listing_lines(const std::vector<ui::ListRow>& rows, bool selected_only,
-                                                            const std::vector<core::Column>& columns,
-                                                            const std::vector<uint8_t>& properties);
-
 // The pictures of a listing for the picture window: the paths of the files
 // named as pictures, in entry order. Entries not on disk are kept (a
 // server's pictures, which the picture window fetches to show them).

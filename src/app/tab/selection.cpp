@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "app/base/test_hooks.h"
 #include "app/tab/rows.h"
 #include "app/tab/selection_lists.h"
 #include "app/tab/status.h"

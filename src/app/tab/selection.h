@@ -77,8 +77,6 @@ NameDates tab_name_dates(const Tab& tab);
 void tab_select_by_other_folder(Tab& tab, const NameDates& other, int mode);
 void tab_select_empty_folders(Tab& tab);
 void tab_select_names(Tab& tab, const std::set<std::string>& names);
-void tab_deselect_paths(Tab& tab, const std::set<std::string>& paths);
-void tab_select_paths(Tab& tab, const std::set<std::string>& keys);
 // Exactly the entries whose name matches one of the wildcard patterns; the
 // number selected.
 size_t tab_select_wildcards(Tab& tab, const std::vector<std::string>& patterns);

@@ -4,6 +4,7 @@
 #include <array>
 #include <unordered_set>
 
+#include "app/base/test_hooks.h"
 #include "core/path.h"
 #include "app/base/prefs.h"
 #include "app/tab/rows.h"
@@ -48,40 +49,12 @@ std::vector<size_t> changed_selection_rows(const std::vector<bool>& before, cons
   return changed;
 }
 
-std::vector<const ListedEntry*> collect_selected_entries(const std::vector<ListedEntry>& entries,
-                                                         const std::vector<bool>& flags, size_t first, size_t last) {
-  std::vector<const ListedEntry*> out;
-  for (size_t i = first, end = bounded(last, entries, flags); i < end; ++i)
-    if (flags[i]) out.push_back(&entries[i]);
-  return out;
-}
-
-std::vector<std::string> collect_selected_paths(const std::vector<ListedEntry>& entries,
-                                                const std::vector<bool>& flags, size_t first, size_t last) {
-  std::vector<std::string> out;
-  for (size_t i = first, end = bounded(last, entries, flags); i < end; ++i)
-    if (flags[i]) out.push_back(entries[i].path);
-  return out;
-}
-
 std::vector<std::string> collect_selected_names(const std::vector<ListedEntry>& entries,
                                                 const std::vector<bool>& flags, size_t first, size_t last) {
   std::vector<std::string> out;
   for (size_t i = first, end = bounded(last, entries, flags); i < end; ++i)
     if (flags[i]) out.push_back(entries[i].name());
   return out;
-}
-
-std::vector<const ListedEntry*> tab_selected_entries(const Tab& tab) {
-  return collect_selected_entries(tab.entries, tab.selection.selected, 0, tab.entries.size());
-}
-
-std::vector<std::string> archive_member_names(const std::vector<ListedEntry>& entries, const std::vector<bool>& flags,
-                                              const std::string& prefix) {
-  std::vector<std::string> names = collect_selected_names(entries, flags, 0, entries.size());
-  if (!prefix.empty())
-    for (std::string& name : names) name = prefix + "\\" + name;
-  return names;
 }
 
 bool zip_browse_on() {
@@ -126,13 +99,6 @@ std::vector<std::string> picture_paths_among(const std::vector<std::string>& pat
   std::vector<std::string> out;
   for (const std::string& p : paths)
     if (is_picture_file(p) && vfs::location_of(p).inner_path().empty()) out.push_back(p);
-  return out;
-}
-
-std::vector<std::string> plain_paths_among(const std::vector<std::string>& paths) {
-  std::vector<std::string> out;
-  for (const std::string& p : paths)
-    if (vfs::place_at(p).writable()) out.push_back(p);
   return out;
 }
 

@@ -18,28 +18,14 @@
 
 namespace orv::app {
 
-// Appends the rows of entries first .. last - 1 of the tab.
-void tab_item_rows(const Tab& tab, size_t first, size_t last, const std::vector<uint8_t>& property_numbers,
-                   std::vector<ui::ListRow>& out);
 // The indexes first .. last - 1 at which `before` and `current` differ; an
 // index past the end of `before` counts as changed.
 std::vector<size_t> changed_selection_rows(const std::vector<bool>& before, const std::vector<bool>& current,
                                            size_t first, size_t last);
 
-// The selected entries among first .. last - 1 (bounded by both lists).
-std::vector<const ListedEntry*> collect_selected_entries(const std::vector<ListedEntry>& entries,
-                                                         const std::vector<bool>& flags, size_t first, size_t last);
-std::vector<std::string> collect_selected_paths(const std::vector<ListedEntry>& entries,
-                                                const std::vector<bool>& flags, size_t first, size_t last);
+// The names of the selected entries among first .. last - 1 (bounded by both lists).
 std::vector<std::string> collect_selected_names(const std::vector<ListedEntry>& entries,
                                                 const std::vector<bool>& flags, size_t first, size_t last);
-// The whole lists of a tab.
-std::vector<const ListedEntry*> tab_selected_entries(const Tab& tab);
-
-// The selected names, each as prefix\name when the prefix (the folder inside
-// the archive) isn't empty.
-std::vector<std::string> archive_member_names(const std::vector<ListedEntry>& entries, const std::vector<bool>& flags,
-                                              const std::string& prefix);
 
 // Archives browse as folders ("zip.browse"; off when it isn't a yes/no value).
 bool zip_browse_on();
@@ -56,7 +42,6 @@ std::vector<std::string> files_to_start(const std::vector<const ListedEntry*>& e
 std::vector<std::string> folder_paths_among(const std::vector<ListedEntry>& entries,
                                             const std::vector<std::string>& paths);
 std::vector<std::string> picture_paths_among(const std::vector<std::string>& paths);
-std::vector<std::string> plain_paths_among(const std::vector<std::string>& paths);
 // Real folders now: the folder bit and no link (a link or junction to a
 // folder doesn't count).
 std::vector<std::string> real_folder_paths_among(const std::vector<std::string>& paths);

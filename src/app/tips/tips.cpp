@@ -7,6 +7,7 @@
 #include "app/base/prefs.h"
 #include "app/base/qt_text.h"
 #include "app/base/settings.h"
+#include "app/base/test_hooks.h"
 #include "app/window/command_menus.h"
 #include "app/window/commands.h"
 #include "app/window/window_notices.h"

@@ -11,13 +11,6 @@
 
 namespace orv::app {
 
-// The clock the tip's day is taken from (ms since 1970 UTC); none: the system's.
-void set_tip_clock(std::function<int64_t()> now_ms);
-// Where a tip comes from, given the last one's id: the store's random tip
-// other than it by default. An error or none shows no tip.
-using TipPicker = std::function<store::StoreResult<std::optional<store::Tip>>(std::optional<int64_t> last_id)>;
-void set_tip_picker(TipPicker picker);
-
 // A tip's text as shown, in the user's language.
 std::string shown_tip_text(const store::Tip& tip);
 

@@ -27,9 +27,6 @@ void show_toolbar_menu(WindowState& window, int toolbar, double x, double y);
 void show_toolbar_item_menu(WindowState& window, int toolbar, int item, double x, double y);
 void show_toolbars_menu(WindowState& window, double x, double y);
 
-// The (toolbar, item) pairs the UI reported as behind "More buttons".
-const std::set<std::pair<int, int>>& overflow_items(WindowState& window);
-
 void wire_toolbars(WindowState& window);
 
 }  // namespace orv::app

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 
+#include "app/base/test_hooks.h"
 #include "app/display/pictures.h"
 #include "app/base/settings.h"
 #include "app/base/ui_thread.h"

@@ -99,8 +99,6 @@ void update_tree_watches(WindowState& window);
 void take_tree_listing(uint64_t window_key, const std::string& path, std::vector<std::string> names);
 // The tree properties of the window from its trees.
 void refresh_trees(WindowState& window);
-// How often the trees were re-applied in this run, all windows together (benchmarks count them).
-uint64_t trees_refreshed();
 // Whether a tree row shows the icon of its path rather than the plain folder
 // glyph: the top rows, drive roots and shell folders, and the places deeper
 // down; never a group row.
@@ -122,8 +120,6 @@ void refresh_ftp_trees();
 // The tree's options: its sections and one tree per display, stored as
 // settings and applied to every window.
 void show_tree_options_menu(WindowState& window, double x, double y);
-// How often the trees listed a folder in this run, all windows together (tests count them).
-uint64_t tree_listings_of(std::string_view path);
 // The subfolder names of a folder (none when it can't be read).
 std::vector<std::string> list_folder_names(const std::string& folder);
 // The tree width kept between 140 px and half the window (never below 140).

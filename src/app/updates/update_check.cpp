@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/base/test_hooks.h"
 #include "app/base/version.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"

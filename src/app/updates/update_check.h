@@ -67,7 +67,6 @@ std::string update_url();
 // The key announcements must be signed with: the build's, or the one a test
 // set (never read from the environment).
 std::string update_public_key();
-void set_update_key_for_testing(std::optional<std::string> key);
 
 // Fetches the announcement and its signature (address + ".minisig"), proves
 // and reads it; the failure's sentence in the user's language.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/base/test_hooks.h"
 #include "app/updates/update_folder.h"
 #include "app/window/restart.h"
 #include "app/updates/update_check.h"

@@ -36,8 +36,8 @@ sys::Expected<void, std::string> install_update(const std::string& file, bool po
 // The installer's arguments, in order.
 const std::vector<std::string>& installer_arguments();
 
-// Tests: the program file an installation replaces (none: the running one's).
-void set_program_path_for_testing(std::optional<std::string> host_path);
+// The program file an installation replaces (the running one's, or the one
+// a test set).
 std::optional<std::string> update_program_path();
 
 }  // namespace orv::app

@@ -8,6 +8,7 @@
 #include "app/base/prefs.h"
 #include "app/base/qt_text.h"
 #include "app/base/settings.h"
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/base/version.h"
 #include "app/updates/update_install.h"

@@ -17,9 +17,6 @@ inline constexpr int64_t kUpdateCheckIntervalMs = 7LL * 24 * 60 * 60 * 1000;
 
 // The version this program reports as its own (the build's; a test may set another).
 std::string running_version();
-void set_running_version_for_testing(std::optional<std::string> version);
-// The clock of "updates.last" (ms since 1970); tests set their own.
-void set_update_clock_for_testing(std::function<int64_t()> now);
 
 // Starts a check: with `quiet` (the start's weekly check) nothing shows
 // unless a newer version is out; else the panel shows every step. A check
@@ -40,10 +37,6 @@ bool weekly_check_due();
 void maybe_check_for_updates_at_start(WindowState& window);
 // Tells once, at the start after an installation began, whether it took.
 void show_update_outcome(WindowState& window);
-
-// The process's update state, for tests: "idle", "downloading" or "ready".
-std::string update_progress_name();
-void reset_update_progress_for_testing();
 
 void wire_updates(WindowState& window);
 

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/base/test_hooks.h"
 #include "core/path.h"
 #include "i18n/translate.h"
 #include "shell/pictures.h"
@@ -137,6 +138,10 @@ class PictureDecoder {
 
   std::shared_ptr<State> state_;
 };
+
+bool slideshow_running(const PictureViewer& viewer) { return viewer.slideshow_.isActive(); }
+uint64_t delivered(const PictureViewer& viewer) { return viewer.delivered_; }
+uint64_t shown_generation(const PictureViewer& viewer) { return viewer.shown_generation_; }
 
 PictureViewer::PictureViewer(Hooks hooks, QObject* parent) : QObject(parent), hooks_(std::move(hooks)) {
   slideshow_.setInterval(kSlideshowMs);

@@ -89,10 +89,9 @@ class PictureViewer : public QObject {
   size_t index() const { return index_; }
   uint16_t turn() const { return turn_; }
   uint64_t generation() const { return generation_; }
-  bool slideshow_running() const { return slideshow_.isActive(); }
-  // Results shown, and the generation of the last one (tests).
-  uint64_t delivered() const { return delivered_; }
-  uint64_t shown_generation() const { return shown_generation_; }
+  friend bool slideshow_running(const PictureViewer& viewer);
+  friend uint64_t delivered(const PictureViewer& viewer);
+  friend uint64_t shown_generation(const PictureViewer& viewer);
   bool closing() const { return closing_; }
 
  protected:

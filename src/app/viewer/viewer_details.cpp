@@ -5,6 +5,7 @@
 #include <array>
 #include <thread>
 
+#include "app/base/test_hooks.h"
 #include "app/tab/selection_lists.h"
 #include "app/viewer/viewer_files.h"
 #include "core/format.h"
@@ -106,6 +107,9 @@ std::vector<core::MetaField> details_fields(const std::vector<std::string>& path
   fields.insert(fields.end(), custom.begin(), custom.end());
   return fields;
 }
+
+const std::optional<std::string>& pending_job(const DetailsController& details) { return details.pending_job_; }
+bool values_read(const DetailsController& details) { return details.values_read_; }
 
 DetailsController::DetailsController(ui::PreviewState* state, DetailsHooks hooks, QObject* parent)
     : QObject(parent), state_(state), hooks_(std::move(hooks)) {

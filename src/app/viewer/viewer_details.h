@@ -76,10 +76,9 @@ class DetailsController : public QObject {
   const std::vector<std::string>& paths() const { return paths_; }
   const std::vector<core::MetaField>& fields() const { return fields_; }
   const std::map<size_t, std::string>& edits() const { return edits_; }
-  const std::optional<std::string>& pending_job() const { return pending_job_; }
+  friend const std::optional<std::string>& pending_job(const DetailsController& details);
   uint64_t generation() const { return generation_; }
-  // Whether the reader's result for the current load has arrived (tests).
-  bool values_read() const { return values_read_; }
+  friend bool values_read(const DetailsController& details);
 
  private:
   void set_status(const std::string& text, bool error);

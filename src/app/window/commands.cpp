@@ -5,6 +5,7 @@
 
 #include "app/base/command_table.h"
 #include "app/base/customization.h"
+#include "app/base/test_hooks.h"
 #include "app/tab/status.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"

@@ -41,7 +41,6 @@ bool command_exists(const records::Config& config, std::string_view id);
 // The ids features use among themselves: no command of the table, never in
 // Customize, the toolbar editor or the command palette, refused by the pipe.
 bool command_internal(std::string_view id);
-const std::vector<std::string_view>& internal_commands();
 
 // Where and on what a command runs: the display (the active one unless
 // said), where a menu it opens is placed, and for a few internal ids the

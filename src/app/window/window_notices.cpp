@@ -11,17 +11,6 @@
 #include "ui/window_engine.h"
 
 namespace orv::app {
-namespace {
-
-std::function<void(WindowState&)>& undo_runner() {
-  static std::function<void(WindowState&)> run;
-  return run;
-}
-
-
-}  // namespace
-
-void set_undo_runner(std::function<void(WindowState&)> run) { undo_runner() = std::move(run); }
 
 void show_notice(WindowState& w, NoticeKind kind, const std::string& title, const std::string& detail,
                  const std::string& action_text, NoticeAction action) {
@@ -101,9 +90,6 @@ void run_notice_action(WindowState& w) {
     return;
   }
   switch (std::exchange(w.notice.action, NoticeAction::None)) {
-    case NoticeAction::Undo:
-      if (undo_runner()) undo_runner()(w);
-      break;
     case NoticeAction::Link:
       shell::shell_open(std::exchange(w.notice.link, {}));
       break;

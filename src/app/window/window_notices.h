@@ -37,8 +37,6 @@ void run_notice_action(WindowState& window);
 // bar closes.
 void show_start_notices(WindowState& window);
 
-// What the Undo action runs (the jobs feature installs it).
-void set_undo_runner(std::function<void(WindowState&)> run);
 
 void wire_notices(WindowState& window);
 

@@ -62,7 +62,7 @@ struct ClosedTab {
 };
 
 // What the notice's action button runs.
-enum class NoticeAction : uint8_t { None = 0, Undo, Link, Custom };
+enum class NoticeAction : uint8_t { None = 0, Link, Custom };
 
 struct NoticeState {
   NoticeAction action = NoticeAction::None;

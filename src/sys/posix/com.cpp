@@ -1,6 +1,7 @@
 #include "sys/com.h"
 
 #include "sys/faults.h"
+#include "sys/test_hooks.h"
 
 namespace orv::sys {
 namespace {

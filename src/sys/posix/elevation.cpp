@@ -21,6 +21,7 @@
 
 #include "sys/posix/child_spawn.h"
 #include "sys/process.h"
+#include "sys/test_hooks.h"
 
 namespace orv::sys {
 namespace {

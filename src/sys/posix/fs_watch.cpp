@@ -87,10 +87,6 @@ void Event::set() {
   [[maybe_unused]] ssize_t r = ::write(fd_, &one, sizeof one);
 }
 
-bool Event::is_set() const {
-  pollfd p{fd_, POLLIN, 0};
-  return ::poll(&p, 1, 0) == 1;
-}
 
 bool Event::wait_for(std::chrono::milliseconds timeout) const {
   const auto until = std::chrono::steady_clock::now() + timeout;

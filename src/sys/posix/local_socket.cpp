@@ -1,4 +1,5 @@
 #include "sys/local_socket.h"
+#include "sys/test_hooks.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -106,7 +107,7 @@ Status LocalSocket::write_all(std::string_view data, int timeout_ms) {
   return {};
 }
 
-void LocalSocket::finish_writing() { ::shutdown(fd_, SHUT_WR); }
+void finish_writing(LocalSocket& socket) { ::shutdown(socket.fd_, SHUT_WR); }
 
 Result<LocalServer> LocalServer::listen(const std::string& path) {
   sockaddr_un addr;

@@ -5,6 +5,7 @@
 #include "sys/host_names.h"
 #include "sys/posix/fs_common.h"
 #include "sys/split.h"
+#include "sys/test_hooks.h"
 #include "sys/xdg_dirs.h"
 
 #include <algorithm>

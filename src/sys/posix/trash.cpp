@@ -312,10 +312,6 @@ class Trasher {
 
 }  // namespace
 
-Status move_to_trash(std::string_view windows_path, int64_t deleted_ms) {
-  return detail::windows_context(Trasher().item(windows_path, deleted_ms));
-}
-
 Status move_all_to_trash(const std::vector<std::string>& windows_paths, const std::function<int64_t()>& now_ms) {
   Trasher trasher;
   for (const auto& p : windows_paths)

@@ -15,6 +15,7 @@
 
 #include "app/admin/admin.h"
 #include "app/admin/handoff.h"
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/naming/naming_window.h"
 #include "app/naming/terminal_here.h"
@@ -27,6 +28,7 @@
 #include "sys/elevation.h"
 #include "sys/handoff_file.h"
 #include "sys/process.h"
+#include "sys/test_hooks.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"

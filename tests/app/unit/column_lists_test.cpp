@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "app/base/test_hooks.h"
 #include "app/tab/column_lists.h"
 #include "app/tab/list_builders.h"
 #include "app/tab/location_text.h"
@@ -257,6 +258,14 @@ TEST(ListBuilders, ListingLinesByColumn) {
       {"seventeenth and unknown property", false, {Column::property(26), Column::property(99)}, {{"", ""}, {"", ""}}},
       {"location", false, {Column::Location}, {{"C:\\x"}, {""}}},
       {"no columns", false, {}, {{}, {}}},
+  };
+  // The lines of the rows as the list export makes them.
+  auto collect_listing_lines = [](const std::vector<ui::ListRow>& rows, bool selected_only,
+                                  const std::vector<Column>& columns, const std::vector<uint8_t>& properties) {
+    std::vector<std::vector<std::string>> lines;
+    for (const ui::ListRow& r : rows)
+      if (!selected_only || r.selected) lines.push_back(listing_line(r, columns, properties));
+    return lines;
   };
   for (const Case& c : cases) EXPECT_EQ(collect_listing_lines(rows, c.selected_only, c.columns, numbers), c.lines) << c.what;
   // A number given twice takes its first place.

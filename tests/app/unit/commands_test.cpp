@@ -15,6 +15,7 @@
 #include "app/base/command_table.h"
 #include "app/base/customization.h"
 #include "app/base/key_combos.h"
+#include "app/base/test_hooks.h"
 #include "app/pipe_commands.h"
 #include "app/base/prefs.h"
 #include "app/base/settings.h"

@@ -21,6 +21,7 @@
 #include "store/settings.h"
 #include "store/sqlite.h"
 #include "store/store.h"
+#include "sys/test_hooks.h"
 
 namespace orv::app {
 namespace {

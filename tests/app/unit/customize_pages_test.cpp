@@ -19,6 +19,7 @@
 #include "app/base/notices.h"
 #include "app/base/prefs.h"
 #include "app/base/settings.h"
+#include "app/base/test_hooks.h"
 #include "app/customize/customize.h"
 #include "app/customize/file_types_page.h"
 #include "app/customize/hotkeys_page.h"
@@ -137,7 +138,6 @@ TEST(CustomizePages, HotkeyRows) {
   EXPECT_EQ(hotkey_key_rows(config, "folder.new"),
             (std::vector<ListRow>{{"Ctrl+Alt+N", "In the file list", 4, icon_by_name("grid")},
                                   {"Ctrl+Alt+M", "Anywhere on the desktop", 4, icon_by_name("grid")}}));
-  EXPECT_EQ(file_list_keys_of_command(config, "folder.new"), std::vector<std::string>{"Ctrl+Alt+N"});
   drop_hotkey(config, "Ctrl+Alt+N", HotkeyScope::Tree);
   EXPECT_EQ(config.hotkeys.size(), 3u);
   drop_hotkey(config, "Ctrl+Alt+N", HotkeyScope::Window);
@@ -257,8 +257,6 @@ TEST(CustomizePages, ThemeListAndNames) {
   EXPECT_TRUE(is_builtin_theme_name("MIDNIGHT"));
   EXPECT_FALSE(is_builtin_theme_name("Midnight blue"));
   std::vector<records::NamedTheme> themes = {{"dusk", 0, {}}, {"Dusk", 1, {}}, {"Dawn", 1, {}}};
-  drop_theme_named(themes, "Dusk");
-  EXPECT_EQ(themes.size(), 2u);
   drop_theme_any_case(themes, "DUSK");
   ASSERT_EQ(themes.size(), 1u);
   EXPECT_EQ(themes[0].name, "Dawn");

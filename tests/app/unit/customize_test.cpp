@@ -19,6 +19,7 @@
 #include "app/base/customize_edits.h"
 #include "app/base/notices.h"
 #include "app/base/settings.h"
+#include "app/base/test_hooks.h"
 #include "app/customize/customize.h"
 #include "app/toolbar/toolbars.h"
 #include "app/unit/window_fixture.h"

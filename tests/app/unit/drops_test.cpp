@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "store/collections.h"
+#include "store/test_hooks.h"
 #include "app/base/job_engine.h"
 #include "app/base/labels.h"
 #include "app/base/settings.h"
+#include "app/base/test_hooks.h"
 #include "app/display/navigation.h"
 #include "app/drops/drop_rules.h"
 #include "app/drops/drops.h"

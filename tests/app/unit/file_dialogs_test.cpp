@@ -111,7 +111,6 @@ TEST(AttributeChecks, RowsOpenFilledEmptyOrDashed) {
     EXPECT_EQ(choices[3], c.hidden);
     EXPECT_EQ(choices[5], c.read_only);
   }
-  EXPECT_EQ(attribute_letters_of(sys::FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY), "AHR");
 }
 
 TEST(AttributeChecks, OnlyChangedRowsSetOrClear) {

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/items/select_menu.h"
 #include "app/tools/tools.h"

@@ -1,6 +1,7 @@
 // A folder in a real window on the offscreen platform: the listing worker,
 // the rows the display shows, its status texts and its listing panels.
 #include <QCoreApplication>
+#include <QImage>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -13,11 +14,15 @@
 #include <filesystem>
 
 #include "store/collections.h"
+#include "store/test_hooks.h"
 #include "app/base/labels.h"
 #include "app/base/notices.h"
+#include "app/base/test_hooks.h"
+#include "app/display/pictures.h"
 #include "app/startup.h"
 #include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
+#include "app/window/commands.h"
 #include "app/window/display_rows.h"
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
@@ -27,11 +32,13 @@
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "core/format.h"
+#include "core/path.h"
 #include "store/labels.h"
 #include "store/maintenance.h"
 #include "store/store.h"
 #include "sys/faults.h"
 #include "support/temp_dir.h"
+#include "sys/test_hooks.h"
 #include "ui/display_models.h"
 #include "ui/objects_gen.h"
 #include "ui/surfaces_gen.h"
@@ -236,6 +243,28 @@ TEST_F(FolderDisplay, GroupHeadingsCollapseAndFoldersOpenInPlace) {
   w->face->toggle_group_collapsed(0, int(last_heading));
   EXPECT_EQ(row(*w)->rows_model()->rowCount(), before);
   EXPECT_FALSE(tab->collapsed_groups.contains(label));
+}
+
+// F5 asks again for the overlay pictures of the folder's items (another
+// program may have changed what they show), never for those of a folder
+// whose name only begins the same.
+TEST_F(FolderDisplay, RefreshAsksAgainForTheOverlaysOfItsItems) {
+  dir_.write("work/a.txt");
+  dir_.write("work-other/b.txt");
+  WindowRef w = open(dir_.win_path("work"));
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(listed(*w));
+  hold_picture_workers_for_testing(true);
+  const std::string inside = "16|false|" + core::path_key(dir_.win_path("work\\a.txt")) + "|ov";
+  const std::string beside = "16|false|" + core::path_key(dir_.win_path("work-other\\b.txt")) + "|ov";
+  QImage picture(4, 4, QImage::Format_ARGB32_Premultiplied);
+  cache_image(inside, picture);
+  cache_image(beside, picture);
+  run_command(*w, "refresh");
+  EXPECT_FALSE(lookup_image_cache(inside));
+  EXPECT_TRUE(lookup_image_cache(beside));
+  hold_picture_workers_for_testing(false);
+  ASSERT_TRUE(listed(*w));
 }
 
 TEST_F(FolderDisplay, AccessDeniedOffersTryAgainWhichReadsAgain) {

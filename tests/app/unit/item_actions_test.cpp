@@ -16,6 +16,7 @@
 
 #include "app/base/job_engine.h"
 #include "app/base/prefs.h"
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/items/item_clipboard.h"

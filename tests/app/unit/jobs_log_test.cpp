@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
@@ -24,6 +25,7 @@
 #include "app/window/window_list.h"
 #include "shell/dialogs.h"
 #include "shell/local_time.h"
+#include "shell/test_hooks.h"
 #include "store/jobs.h"
 #include "store/store.h"
 #include "support/temp_dir.h"

@@ -29,6 +29,7 @@
 #include "sys/faults.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
+#include "sys/test_hooks.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
 #include "ui/shared_globals.h"

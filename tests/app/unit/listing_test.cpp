@@ -14,7 +14,9 @@
 #include <map>
 #include <set>
 
+#include "app/base/test_hooks.h"
 #include "store/collections.h"
+#include "store/test_hooks.h"
 #include "app/display/listing.h"
 #include "app/tab/rows.h"
 #include "app/tab/tab_view.h"
@@ -25,6 +27,7 @@
 #include "support/fake_peers.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
+#include "sys/test_hooks.h"
 #include "vfs/places.h"
 
 namespace orv::app {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "app/base/test_hooks.h"
 #include "app/metadata/metadata_text.h"
 #include "app/metadata/metadata_window.h"
 #include "app/unit/window_fixture.h"

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/base/test_hooks.h"
 #include "app/naming/inline_rename_check.h"
 #include "app/naming/new_folder_check.h"
 #include "app/naming/rename_items.h"

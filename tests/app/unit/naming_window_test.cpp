@@ -3,6 +3,7 @@
 // Folder, the keys and the terminal here, with real folders and real jobs.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTest>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "app/base/job_engine.h"
 #include "app/base/settings.h"
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/naming/naming_window.h"
@@ -18,6 +20,8 @@
 #include "app/tree/tree.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
+#include "shell/local_time.h"
+#include "shell/propstore.h"
 #include "store/jobs.h"
 #include "store/saved.h"
 #include "store/store.h"
@@ -269,6 +273,45 @@ TEST_F(NamingWindow, BatchRenameAppliesAndUndoesItsOwnRename) {
   EXPECT_TRUE(s->companions());
   auto history = store::store_list_rename_history(store::ui_store());
   ASSERT_TRUE(history && !history->empty());
+  emit s->accept(0);
+}
+
+// The Codes of a picture read the item's own properties: the camera, the day
+// it was taken, the picture's size; a code the item has no value for (a song's
+// artist, a drawing's camera) is empty.
+TEST_F(NamingWindow, TheCodesReadTheItemsProperties) {
+  QImage photo(30, 20, QImage::Format_RGB32);
+  photo.fill(qRgb(1, 2, 3));
+  ASSERT_TRUE(photo.save(QString::fromStdString(dir_.host_path("photo.jpg")), "JPEG"));
+  ASSERT_TRUE(shell::write_shell_properties(dir_.win_path("photo.jpg"),
+                                            {{"System.Photo.CameraModel", core::MetaText{"Cam 5"}},
+                                             {"System.Photo.DateTaken", core::MetaDate{1'640'995'200'000}}}));
+  QImage drawing(7, 9, QImage::Format_ARGB32);
+  drawing.fill(Qt::transparent);
+  ASSERT_TRUE(drawing.save(QString::fromStdString(dir_.host_path("sketch.png")), "PNG"));
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ui::RenameState* s = w->globals->rename_state();
+  select(*w, {"photo.jpg", "sketch.png"});
+  EXPECT_TRUE(w->face->key_pressed(0, QString(QChar(char16_t(0xF705))), false, true, false));
+  ASSERT_TRUE(s->open());
+  s->set_old_pattern(QStringLiteral("*"));
+  s->set_new_pattern(QStringLiteral("[width]x[height]-[camera][artist]"));
+  s->set_ignore_ext(true);
+  emit s->changed();
+  settle(*w);
+  auto rows = preview(*w);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].new_name, QStringLiteral("30x20-Cam 5.jpg"));
+  EXPECT_EQ(rows[1].new_name, QStringLiteral("7x9-.png"));
+  s->set_new_pattern(QStringLiteral("[taken]"));
+  emit s->changed();
+  settle(*w);
+  rows = preview(*w);
+  const shell::LocalDateTime taken = shell::local_date_time(1'640'995'200'000);
+  char day[16];
+  std::snprintf(day, sizeof day, "%04u-%02u-%02u", unsigned(taken.year), unsigned(taken.month), unsigned(taken.day));
+  EXPECT_EQ(rows[0].new_name, QString::fromLatin1(day) + QStringLiteral(".jpg"));
   emit s->accept(0);
 }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "app/base/test_hooks.h"
 #include "app/pipe_commands.h"
 #include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"

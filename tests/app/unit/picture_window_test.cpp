@@ -14,6 +14,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/base/test_hooks.h"
 #include "app/unit/window_fixture.h"
 #include "app/viewer/picture_window.h"
 #include "support/temp_dir.h"
@@ -62,7 +63,7 @@ class PictureWindowTest : public testing::Test {
   ui::PictureWindow* face() { return viewer()->face(); }
   // Waits until the decode of the current request has been shown.
   void settle() {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer()->shown_generation() == viewer()->generation(); }, kPatienceMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown_generation(*viewer()) == viewer()->generation(); }, kPatienceMs));
   }
   bool press(const QString& key, bool ctrl = false, bool shift = false) { return face()->key_or_command(key, ctrl, shift); }
 
@@ -189,7 +190,7 @@ TEST_F(PictureWindowTest, SlideshowMovesEveryThreeSecondsAndWraps) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return viewer()->index() == 0; }, 3600));
   press(QStringLiteral("S"));
   EXPECT_FALSE(face()->slideshow());
-  EXPECT_FALSE(viewer()->slideshow_running());
+  EXPECT_FALSE(slideshow_running(*viewer()));
 }
 
 TEST_F(PictureWindowTest, BadPicturesShowTheMessageAndTheNextOneShowsAgain) {
@@ -260,7 +261,7 @@ TEST_F(PictureWindowTest, AFittedPictureIsDecodedAtScreenSizeAndZoomingBringsAll
 
 TEST_F(PictureWindowTest, ABurstOfStepsShowsOnlyTheLastPicture) {
   open_at(0);
-  uint64_t shown_before = viewer()->delivered();
+  uint64_t shown_before = delivered(*viewer());
   for (int i = 0; i < 23; ++i) press(kRight);
   settle();
   EXPECT_EQ(viewer()->index(), 3u);
@@ -268,7 +269,7 @@ TEST_F(PictureWindowTest, ABurstOfStepsShowsOnlyTheLastPicture) {
   EXPECT_EQ(face()->picture().size(), QSize(70, 30));
   // Results of the requests passed over never reached the window.
   QTest::qWait(200);
-  EXPECT_LE(viewer()->delivered() - shown_before, 2u);
+  EXPECT_LE(delivered(*viewer()) - shown_before, 2u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 
+#include "app/base/test_hooks.h"
 #include "app/display/pictures.h"
 #include "app/base/prefs.h"
 #include "app/base/ui_thread.h"
@@ -204,7 +205,7 @@ TEST_F(Pictures, ForgettingAFolderOverlays) {
   const std::vector<std::pair<std::string, bool>> keys = {
       {"16|false|" + core::path_key("C:\\Data\\a.txt") + "|ov", true},
       {"256|true|" + core::path_key("C:\\Data\\Sub\\b.txt") + "|ov", true},
-      {"16|false|" + core::path_key("C:\\Database\\c.txt") + "|ov", true},
+      {"16|false|" + core::path_key("C:\\Database\\c.txt") + "|ov", false},  // not inside C:\Data
       {"16|false|" + core::path_key("C:\\Data\\a.txt"), false},
       {"16|false|" + core::path_key("C:\\Other\\d.txt") + "|ov", false},
   };

@@ -13,6 +13,7 @@
 #include "app/base/ui_thread.h"
 #include "support/set_up.h"
 #include "support/temp_dir.h"
+#include "sys/test_hooks.h"
 
 namespace orv::app {
 namespace {
@@ -87,7 +88,7 @@ class PipeServe : public testing::Test {
       auto s = sys::LocalSocket::connect(path_);
       ASSERT_TRUE(s);
       (void)s->write_all(bytes, 5000);
-      s->finish_writing();
+      sys::finish_writing(*s);
       char buf[4096];
       for (;;) {
         auto n = s->read_some(buf, sizeof buf, 5000);

@@ -16,6 +16,7 @@
 
 #include "app/base/pref_rows.h"
 #include "app/base/prefs.h"
+#include "app/base/test_hooks.h"
 #include "app/preferences/prefs_dialog.h"
 #include "app/preferences/prefs_suggestions.h"
 #include "app/preferences/settings_backup.h"

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/base/prefs.h"
+#include "app/base/test_hooks.h"
 #include "app/display/navigation.h"
 #include "app/display/pictures.h"
 #include "app/display/window_keys.h"

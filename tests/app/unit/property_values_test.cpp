@@ -19,6 +19,7 @@
 #include "core/properties.h"
 #include "shell/local_time.h"
 #include "support/temp_dir.h"
+#include "tools/test_hooks.h"
 
 namespace orv::app {
 namespace {
@@ -99,11 +100,11 @@ TEST(PropertyValues, AgeDatesAndTimesOfARealFile) {
                                               std::chrono::system_clock::time_point(std::chrono::milliseconds(modified))));
   std::atomic<uint8_t> stop{0};
   const std::string path = dir.win_path("old.txt");
-  set_property_clock([&] { return modified + 30LL * 86'400'000; });
+  tools::set_property_clock([&] { return modified + 30LL * 86'400'000; });
   EXPECT_EQ(item_property_text(path, false, 1, modified, own("orvek:age"), stop).first, "1 month");
-  set_property_clock([&] { return modified + 59'000; });
+  tools::set_property_clock([&] { return modified + 59'000; });
   EXPECT_EQ(item_property_text(path, false, 1, modified, own("orvek:age"), stop).first, "Just now");
-  set_property_clock({});
+  tools::set_property_clock({});
   // No modified time, no age nor modified date.
   EXPECT_EQ(item_property_text(path, false, 1, 0, own("orvek:age"), stop).first, "");
   EXPECT_EQ(item_property_text(path, false, 1, 0, own("orvek:modified-date"), stop).first, "");

@@ -6,7 +6,9 @@
 #include <thread>
 
 #include "store/collections.h"
+#include "store/test_hooks.h"
 #include "app/base/labels.h"
+#include "app/base/test_hooks.h"
 #include "store/sqlite.h"
 #include "store/store.h"
 
@@ -77,20 +79,20 @@ TEST_F(Registries, TheCollectionsListLeavesOutAnEmptyName) {
 TEST_F(Registries, LabelsKeepOnlyWhatTheStoreTook) {
   const std::vector<Label> labels = labels_snapshot();
   ASSERT_EQ(labels.size(), 6u);
-  auto given = assign_label({"C:\\a.txt"}, labels[1].id);
+  auto given = assign_label_with_undo({"C:\\a.txt"}, labels[1].id);
   ASSERT_TRUE(given);
   EXPECT_EQ(given->size(), 1u);
   EXPECT_EQ(label_for_path("c:\\A.TXT")->name, labels[1].name);
 
   refuse("label_assignments");
-  EXPECT_FALSE(assign_label({"C:\\a.txt"}, labels[2].id));
-  EXPECT_FALSE(assign_label({"C:\\b.txt"}, labels[2].id));
-  EXPECT_FALSE(assign_label({"C:\\a.txt"}, std::nullopt));
+  EXPECT_FALSE(assign_label_with_undo({"C:\\a.txt"}, labels[2].id));
+  EXPECT_FALSE(assign_label_with_undo({"C:\\b.txt"}, labels[2].id));
+  EXPECT_FALSE(assign_label_with_undo({"C:\\a.txt"}, std::nullopt));
   EXPECT_EQ(label_for_path("C:\\a.txt")->name, labels[1].name);
   EXPECT_FALSE(label_for_path("C:\\b.txt"));
 
   reset_labels_for_testing();
-  EXPECT_FALSE(assign_label({"C:\\a.txt"}, labels[2].id));  // no store: nothing to keep them in
+  EXPECT_FALSE(assign_label_with_undo({"C:\\a.txt"}, labels[2].id));  // no store: nothing to keep them in
   load_labels(store_);
   EXPECT_EQ(label_for_path("C:\\a.txt")->name, labels[1].name);
 }
@@ -101,14 +103,14 @@ TEST_F(Registries, LabelsKeepOnlyWhatTheStoreTook) {
 TEST_F(Registries, ALabelIsSeenFromItsFirstAssignmentToItsRemoval) {
   const std::vector<Label> labels = labels_snapshot();
   ASSERT_FALSE(label_for_path("C:\\a.txt"));
-  ASSERT_TRUE(assign_label({"C:\\a.txt", "C:\\b.txt"}, labels[0].id));
+  ASSERT_TRUE(assign_label_with_undo({"C:\\a.txt", "C:\\b.txt"}, labels[0].id));
   EXPECT_EQ(label_for_path("C:\\a.txt")->name, labels[0].name);
-  ASSERT_TRUE(assign_label({"C:\\a.txt"}, std::nullopt));
+  ASSERT_TRUE(assign_label_with_undo({"C:\\a.txt"}, std::nullopt));
   EXPECT_FALSE(label_for_path("C:\\a.txt"));
   EXPECT_EQ(label_for_path("C:\\b.txt")->name, labels[0].name);
-  ASSERT_TRUE(assign_label({"C:\\b.txt"}, std::nullopt));
+  ASSERT_TRUE(assign_label_with_undo({"C:\\b.txt"}, std::nullopt));
   EXPECT_FALSE(label_for_path("C:\\b.txt"));
-  ASSERT_TRUE(assign_label({"C:\\c.txt"}, labels[3].id));
+  ASSERT_TRUE(assign_label_with_undo({"C:\\c.txt"}, labels[3].id));
   reset_labels_for_testing();
   EXPECT_FALSE(label_for_path("C:\\c.txt"));
   load_labels(store_);
@@ -127,8 +129,8 @@ TEST_F(Registries, ALabelIsSeenFromItsFirstAssignmentToItsRemoval) {
     });
   // Not fatal while the readers run: they are joined in any case.
   for (int i = 0; i < 20; ++i) {
-    EXPECT_TRUE(assign_label({"C:\\d.txt"}, labels[2].id));
-    EXPECT_TRUE(assign_label({"C:\\d.txt"}, std::nullopt));
+    EXPECT_TRUE(assign_label_with_undo({"C:\\d.txt"}, labels[2].id));
+    EXPECT_TRUE(assign_label_with_undo({"C:\\d.txt"}, std::nullopt));
   }
   done = true;
   for (std::thread& r : readers) r.join();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/base/prefs.h"
+#include "app/base/test_hooks.h"
 #include "app/display/navigation.h"
 #include "app/tab/selection_lists.h"
 #include "store/store.h"
@@ -71,16 +72,6 @@ TEST(SelectionLists, ClosingTabsAroundTheClickedOne) {
   }
 }
 
-TEST(SelectionLists, TabsOfAWindowAndActivePaths) {
-  std::vector<Display> displays(2);
-  displays[0].tabs = tabs_at({"a", "b"});
-  displays[0].active = 1;
-  displays[1].tabs = tabs_at({"c"});
-  displays[1].active = 5;  // past the end: gives nothing
-  EXPECT_EQ(locations(flatten_handles(displays)), (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_EQ(active_tab_paths(displays), (std::vector<std::string>{"b"}));
-}
-
 TEST(SelectionLists, ChangedRows) {
   EXPECT_EQ(changed_selection_rows({true, false, true}, {true, true, true}, 0, 3), (std::vector<size_t>{1}));
   EXPECT_EQ(changed_selection_rows({true}, {true, false, false}, 0, 3), (std::vector<size_t>{1, 2}));
@@ -92,14 +83,9 @@ TEST(SelectionLists, SelectedEntriesPathsNamesAndRows) {
   Tab tab;
   tab.entries = {list_item("a.txt"), list_item("b", true), list_item("c.txt")};
   tab.selection.selected = {true, false, true};
-  EXPECT_EQ(collect_selected_paths(tab.entries, tab.selection.selected, 0, 3),
-            (std::vector<std::string>{"C:\\x\\a.txt", "C:\\x\\c.txt"}));
   EXPECT_EQ(collect_selected_names(tab.entries, tab.selection.selected, 1, 3), (std::vector<std::string>{"c.txt"}));
   // A shorter list of flags bounds the walk.
   EXPECT_EQ(collect_selected_names(tab.entries, {true}, 0, 3), (std::vector<std::string>{"a.txt"}));
-  const auto entries = tab_selected_entries(tab);
-  ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[1], &tab.entries[2]);
 
   std::vector<ui::ListRow> rows{ui::ListRow{}};
   tab_item_rows(tab, 1, 3, {}, rows);
@@ -108,13 +94,6 @@ TEST(SelectionLists, SelectedEntriesPathsNamesAndRows) {
   EXPECT_FALSE(rows[1].selected);
   EXPECT_TRUE(rows[2].selected);
   EXPECT_TRUE(rows[1].is_folder);
-}
-
-TEST(SelectionLists, ArchiveMemberNames) {
-  const std::vector<ListedEntry> entries{list_item("a.txt"), list_item("x"), list_item("b", true)};
-  const std::vector<bool> flags{true, false, true};
-  EXPECT_EQ(archive_member_names(entries, flags, "docs"), (std::vector<std::string>{"docs\\a.txt", "docs\\b"}));
-  EXPECT_EQ(archive_member_names(entries, flags, ""), (std::vector<std::string>{"a.txt", "b"}));
 }
 
 class OpeningLists : public testing::Test {
@@ -176,10 +155,7 @@ TEST(SelectionLists, ItemMenuTestsOnRealItems) {
   EXPECT_EQ(archives[0], &paths[2]);
 
   // Inside an archive: a path through a real archive file.
-  const std::string inner = dir.win_path("a.zip") + "\\inner.txt", picture = dir.win_path("a.zip") + "\\b.png";
-  EXPECT_EQ(plain_paths_among({"ftp://host/dir", "::{645FF040-5081-101B-9F08-00AA002F954E}", "coll://Work", inner,
-                               "C:\\plain.txt"}),
-            (std::vector<std::string>{"ftp://host/dir", "C:\\plain.txt"}));
+  const std::string picture = dir.win_path("a.zip") + "\\b.png";
   EXPECT_EQ(picture_paths_among({"C:\\a.png", picture, "C:\\c.txt"}), (std::vector<std::string>{"C:\\a.png"}));
   // The pictures of a selection (by path): kept in order, by the extension
   // in any case; none inside an archive.

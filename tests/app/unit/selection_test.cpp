@@ -7,11 +7,13 @@
 
 #include <map>
 
+#include "app/base/test_hooks.h"
 #include "app/tab/rows.h"
 #include "app/tab/selection.h"
 #include "core/path.h"
 #include "support/temp_dir.h"
 #include "ui/display_models.h"
+#include "ui/test_hooks.h"
 
 namespace orv::app {
 namespace {
@@ -158,7 +160,7 @@ TEST(Selection, RowsOneByOneOrAllAtOnceEndTheSame) {
     QObject::connect(&model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex& b,
                                                                    const QList<int>& roles) {
       changes += b.row() - a.row() + 1;
-      EXPECT_EQ(roles, QList<int>{model.selected_role()});
+      EXPECT_EQ(roles, QList<int>{ui::selected_role(model)});
     });
     int resets = 0;
     QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });

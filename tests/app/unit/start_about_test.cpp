@@ -9,6 +9,7 @@
 #include "app/about/about_box.h"
 #include "app/base/customization.h"
 #include "app/base/settings.h"
+#include "app/base/test_hooks.h"
 #include "app/base/version.h"
 #include "app/start/start_page.h"
 #include "app/unit/window_fixture.h"

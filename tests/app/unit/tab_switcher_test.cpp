@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
+#include "app/base/test_hooks.h"
 #include "app/display/navigation.h"
 #include "app/navigation/tab_switcher.h"
 #include "app/unit/window_fixture.h"

@@ -13,6 +13,7 @@
 #include "app/base/notices.h"
 #include "app/base/prefs.h"
 #include "app/base/settings.h"
+#include "app/base/test_hooks.h"
 #include "app/tips/tips.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/commands.h"

@@ -11,12 +11,14 @@
 
 #include <string>
 
+#include "app/base/test_hooks.h"
 #include "app/display/item_pictures.h"
 #include "app/display/pictures.h"
 #include "app/tree/tree.h"
 #include "app/unit/window_fixture.h"
 #include "support/temp_dir.h"
 #include "sys/paths.h"
+#include "sys/test_hooks.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
 #include "ui/surfaces_gen.h"

@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "store/collections.h"
+#include "store/test_hooks.h"
 #include "app/base/drives.h"
 #include "app/base/labels.h"
+#include "app/base/test_hooks.h"
 #include "app/display/pictures.h"
 #include "app/base/settings.h"
 #include "app/base/ui_thread.h"
@@ -27,6 +29,7 @@
 #include "store/store.h"
 #include "support/temp_dir.h"
 #include "sys/paths.h"
+#include "sys/test_hooks.h"
 #include "ui/display_models.h"
 #include "ui/objects_gen.h"
 #include "ui/record_model.h"

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "app/base/test_hooks.h"
 #include "app/viewer/viewer_content.h"
 #include "app/viewer/viewer_files.h"
 #include "support/temp_dir.h"

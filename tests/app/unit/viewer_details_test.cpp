@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "app/base/job_engine.h"
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/tab/rows.h"
@@ -65,7 +66,7 @@ class DetailsPage : public WindowTest {
     select(w, names);
     DetailsController& d = *w.viewer->details();
     emit w.globals->preview_state()->host_refresh();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return d.values_read(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return values_read(d); }, 20000));
     return d;
   }
   static std::vector<ui::DetailRow> rows(WindowState& w) {
@@ -141,7 +142,7 @@ TEST_F(DetailsPage, ChangedCustomFieldsReloadThePageOfEveryWindow) {
   core::set_custom_fields({core::CustomFieldSlot{"c1", "Reviewer", core::MetaKind::Text}});
   reload_details_in_every_window();
   for (WindowState* x : {w.get(), other.get()}) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return x->viewer->details()->values_read(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return values_read(*x->viewer->details()); }, 20000));
     EXPECT_GE(row_of(*x, "Reviewer"), 0);
   }
   core::set_custom_fields({});
@@ -165,14 +166,14 @@ TEST_F(DetailsPage, MoreThanFiveHundredItemsReadNothing) {
   EXPECT_FALSE(s->details_flag());
   EXPECT_FALSE(s->details_busy());  // no reader started
   QTest::qWait(200);
-  EXPECT_FALSE(d.values_read());
+  EXPECT_FALSE(values_read(d));
 
   // 500 are read.
   many.pop_back();
   d.load(many);
   EXPECT_TRUE(s->details_flag());
   EXPECT_EQ(status(*w), "");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return d.values_read(); }, 20000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return values_read(d); }, 20000));
 }
 
 TEST_F(DetailsPage, EditsRevertAndValuesThatDontRead) {
@@ -198,7 +199,7 @@ TEST_F(DetailsPage, EditsRevertAndValuesThatDontRead) {
   emit s->details_save();
   EXPECT_TRUE(s->details_error());
   EXPECT_EQ(status(*w), "Year: \u201Cabc\u201D isn't a whole number");
-  EXPECT_FALSE(d.pending_job());  // nothing submitted
+  EXPECT_FALSE(pending_job(d));  // nothing submitted
   EXPECT_EQ(d.edits().size(), 2u);
   EXPECT_TRUE(s->details_dirty());
 
@@ -216,7 +217,7 @@ TEST_F(DetailsPage, EditsRevertAndValuesThatDontRead) {
 
   // Saving without edits does nothing.
   emit s->details_save();
-  EXPECT_FALSE(d.pending_job());
+  EXPECT_FALSE(pending_job(d));
   EXPECT_EQ(status(*w), "");
 
   // A change of the chosen items drops unsaved edits.
@@ -236,14 +237,14 @@ TEST_F(DetailsPage, SaveRunsOneJobAndReadsBack) {
   emit s->details_edit(comments, QStringLiteral("checked by hand"));
   emit s->details_rated(rating, 3);
   emit s->details_save();
-  ASSERT_TRUE(d.pending_job()) << status(*w);
+  ASSERT_TRUE(pending_job(d)) << status(*w);
   EXPECT_EQ(status(*w), "Saving\u2026");
   EXPECT_FALSE(s->details_dirty());
   EXPECT_TRUE(d.edits().empty());
   // The rows keep the typed values until the job ends.
   EXPECT_EQ(rows(*w)[size_t(comments)].value.toStdString(), "checked by hand");
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !d.pending_job() && d.values_read(); }, 30000)) << status(*w);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !pending_job(d) && values_read(d); }, 30000)) << status(*w);
   EXPECT_EQ(status(*w), "Saved. Ctrl+Z puts them back.");
   EXPECT_FALSE(s->details_error());
   EXPECT_EQ(rows(*w)[size_t(comments)].value.toStdString(), "checked by hand");
@@ -276,7 +277,7 @@ TEST_F(DetailsPage, SaveRunsOneJobAndReadsBack) {
   EXPECT_TRUE(s->details_error());
   EXPECT_TRUE(s->details_dirty());
   EXPECT_EQ(lone.edits().size(), 1u);
-  EXPECT_FALSE(lone.pending_job());
+  EXPECT_FALSE(pending_job(lone));
 }
 
 // The items the page is about, and the fields it offers for them, as tables:

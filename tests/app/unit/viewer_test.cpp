@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 
+#include "app/base/test_hooks.h"
 #include "app/viewer/picture_window.h"
 #include "app/viewer/viewer.h"
 #include "app/viewer/viewer_files.h"

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "app/base/test_hooks.h"
 #include "app/pipe_commands.h"
 #include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"

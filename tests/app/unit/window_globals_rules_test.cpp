@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/base/customization.h"
+#include "app/base/test_hooks.h"
 #include "app/unit/window_fixture.h"
 #include "app/viewer/viewer.h"
 #include "app/viewer/viewer_content.h"

@@ -14,12 +14,14 @@
 #include <gtest/gtest.h>
 
 #include "app/admin/admin.h"
+#include "app/base/test_hooks.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
 #include "app/window/probe.h"
 #include "app/window/window_notices.h"
 #include "support/temp_dir.h"
 #include "sys/elevation.h"
+#include "sys/test_hooks.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 

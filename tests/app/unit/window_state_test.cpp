@@ -12,6 +12,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 
+#include "app/base/test_hooks.h"
 #include "app/startup.h"
 #include "app/base/job_engine.h"
 #include "app/base/ui_thread.h"
@@ -564,16 +565,6 @@ TEST_F(WindowRecord, NoticesReplaceEachOtherAndOnlyInfoAndSuccessHide) {
   show_notice(*w, NoticeKind::Info, "plain", "", "Again");
   face->notice_action_clicked();
   EXPECT_EQ(runs, 1);
-
-  // Undo is a code kept with the notice, whatever the button says.
-  int undone = 0;
-  set_undo_runner([&](WindowState&) { ++undone; });
-  show_notice(*w, NoticeKind::Success, "Moved", "", "Rückgängig", NoticeAction::Undo);
-  face->notice_action_clicked();
-  show_notice(*w, NoticeKind::Success, "Moved", "", "Undo");
-  face->notice_action_clicked();
-  EXPECT_EQ(undone, 1);
-  set_undo_runner(nullptr);
 
   // The timer hides the bar of an info notice.
   show_notice(*w, NoticeKind::Info, "soon gone", "");

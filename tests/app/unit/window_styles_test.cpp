@@ -8,6 +8,7 @@
 
 #include "app/base/customization.h"
 #include "app/base/settings.h"
+#include "app/base/test_hooks.h"
 #include "app/display/navigation.h"
 #include "app/display/display_format.h"
 #include "app/pipe_commands.h"

@@ -8,9 +8,11 @@
 #include <iterator>
 #include <string>
 
+#include "app/base/test_hooks.h"
 #include "app/startup.h"
 #include "app/updates/update_check.h"
 #include "app/updates/updates.h"
+#include "shell/test_hooks.h"
 #include "shell/web.h"
 
 namespace {

@@ -53,6 +53,7 @@
 #include "signal_tap.h"
 #include "ui/objects_gen.h"
 #include "ui/record_model.h"
+#include "ui/test_hooks.h"
 #include "ui/theme.h"
 #include "ui/translations.h"
 #include "ui/window_engine.h"

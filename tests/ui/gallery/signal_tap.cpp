@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMetaProperty>
+#include "ui/test_hooks.h"
 #include "ui/theme.h"
 
 namespace orv::gallery {

@@ -14,6 +14,7 @@
 #include "ui/details_cells.h"
 #include "ui/display_models.h"
 #include "ui/record_model.h"
+#include "ui/test_hooks.h"
 #include "ui/window_engine.h"
 
 namespace orv::ui {
@@ -298,7 +299,7 @@ TEST_F(DetailsCellsTest, TheNameIsDrawnAfterTheIconInTheRoomItHasInTheItemsLooks
   // (the last letter's ink ends a little before its advance)
   EXPECT_LE(drawn.second, 48 + plain + 1);
   EXPECT_GE(drawn.second, 48 + plain - 4);
-  EXPECT_FALSE(cells->name_shortened());
+  EXPECT_FALSE(name_shortened(*cells));
   EXPECT_EQ(name_colour(), QColor(0x10, 0x10, 0x10).rgb());
   // A hidden item's name in the cells' colour; a label's bold name wider.
   ListRow marked = file_row("a.txt", "1/2/2026 3:04 PM", "1 KB");
@@ -312,7 +313,7 @@ TEST_F(DetailsCellsTest, TheNameIsDrawnAfterTheIconInTheRoomItHasInTheItemsLooks
   marked.name = QStringLiteral("a name far too long for the little room it is given here.txt");
   rows.set_row(0, marked);
   cells->set_name_room(120);
-  EXPECT_TRUE(cells->name_shortened());
+  EXPECT_TRUE(name_shortened(*cells));
   EXPECT_EQ(cells->name_drawn_width(), 120);
   EXPECT_LE(name_ink().second, 48 + 120);
   QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row.get());
@@ -320,7 +321,7 @@ TEST_F(DetailsCellsTest, TheNameIsDrawnAfterTheIconInTheRoomItHasInTheItemsLooks
   // Not drawn while the name is edited in place.
   cells->set_name_shown(false);
   EXPECT_EQ(name_ink().first, -1);
-  EXPECT_FALSE(cells->name_shortened());
+  EXPECT_FALSE(name_shortened(*cells));
   EXPECT_NE(inked(ink(), 336, 160).first, -1);
 }
 

@@ -8,6 +8,7 @@
 #include "ui/details_cells.h"
 #include "ui/display_models.h"
 #include "ui/objects_gen.h"
+#include "ui/test_hooks.h"
 #include "ui/window_engine.h"
 
 namespace orv::ui {
@@ -119,7 +120,7 @@ TEST(ListRowModel, SelectionChangesAnnounceOnlyTheChangedRangesAndTheSelectedRol
   EXPECT_EQ(changed[0][1].toModelIndex().row(), 5);
   EXPECT_EQ(changed[1][0].toModelIndex().row(), 8);
   EXPECT_EQ(changed[1][1].toModelIndex().row(), 8);
-  EXPECT_EQ(changed[0][2].value<QList<int>>(), QList<int>{rows.selected_role()});
+  EXPECT_EQ(changed[0][2].value<QList<int>>(), QList<int>{selected_role(rows)});
   EXPECT_TRUE(rows.row(5).selected);
   EXPECT_FALSE(rows.row(6).selected);
   changed.clear();

@@ -4,6 +4,7 @@
 #include <memory>
 #include "ui/color_scheme.h"
 #include "ui/shared_globals.h"
+#include "ui/test_hooks.h"
 #include "ui/theme.h"
 #include "ui/record_model.h"
 #include "ui/window_engine.h"

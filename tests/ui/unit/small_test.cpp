@@ -13,6 +13,7 @@
 #include "ui/records_gen.h"
 #include "ui/shadow.h"
 #include "ui/svg_path.h"
+#include "ui/test_hooks.h"
 #include "ui/text_offsets.h"
 #include "ui/top_window.h"
 

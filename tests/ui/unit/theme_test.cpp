@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "ui/shared_globals.h"
+#include "ui/test_hooks.h"
 #include "ui/theme.h"
 #include "ui/window_engine.h"
 

@@ -1,0 +1,27 @@
+// What the tests of store and of the libraries above call that the program
+// itself never does: the one surface of the library that tests alone use
+// (scripts/unused-functions takes what is declared here for test hooks). It
+// includes nothing of the library, so that any of its files may include it.
+#pragma once
+#include <cstdint>
+
+namespace orv::store {
+
+// Replaces the clock behind now_ms() and new_id() while it lives. The
+// function returns milliseconds since 1970 and may return negative values.
+class ScopedClock {
+ public:
+  explicit ScopedClock(int64_t (*read)());
+  ~ScopedClock();
+  ScopedClock(const ScopedClock&) = delete;
+  ScopedClock& operator=(const ScopedClock&) = delete;
+
+ private:
+  int64_t (*previous_)();
+};
+
+// collections
+// Empties the registry of collections and forgets the store.
+void reset_collections_for_testing();
+
+}  // namespace orv::store

@@ -1,0 +1,41 @@
+// What the tests of ui, its gallery and the libraries above call that the
+// program itself never does: the one surface of the library that tests alone
+// use (scripts/unused-functions takes what is declared here for test hooks).
+// It includes nothing of the library, so that any of its files may include
+// it.
+#pragma once
+#include <QColor>
+#include <QString>
+#include <QStringView>
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace orv::ui {
+
+enum class ColorScheme;
+struct Glyph;
+class DetailsCells;
+class ListRowModel;
+
+// Replaces the desktop's colour scheme for the whole process; an empty
+// source restores the desktop portal.
+void set_color_scheme_source(std::function<ColorScheme()> source);
+// A colour from "#RRGGBBAA" (alpha last, as the theme tables write colours)
+// or "#RRGGBB"; an invalid colour for anything else.
+QColor colour_from_rgba_text(const QString& text);
+// "#RRGGBB" for an opaque colour, else "#RRGGBBAA" (upper case).
+QString rgba_text(const QColor& colour);
+// The language the UI starts in: ORVANEL_LANG when it names an offered
+// language or "qps", else the application's current language.
+QString ui_language();
+// Every glyph, and the kind of a named one ("arrow-left" -> 1; only the 34
+// named ones).
+std::span<const Glyph> glyphs();
+std::optional<int> icon_kind_by_name(QStringView name);
+// Whether the cells draw their name shortened.
+bool name_shortened(const DetailsCells& cells);
+// The role whose change tells that a row's selection changed.
+int selected_role(const ListRowModel& model);
+
+}  // namespace orv::ui

@@ -1,0 +1,27 @@
+// What the tests of vfs and of the libraries above call that the program
+// itself never does: the one surface of the library that tests alone use
+// (scripts/unused-functions takes what is declared here for test hooks). It
+// includes nothing of the library, so that any of its files may include it.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "sys/expected.h"
+
+namespace orv::vfs {
+
+class ExtractWriter;
+using ReadBlock = std::function<sys::Expected<std::string_view, std::string>()>;
+
+// Writes one extracted file as a new file at `target` as every extraction
+// does (an existing item is never replaced; the name shows once the data is
+// whole) and gives it the time `modified` and the permission bits of the
+// stored `mode` (none: the usual ones); with a writer, its data is written on
+// the writer's thread.
+sys::Expected<void, std::string> write_extracted_file(const ReadBlock& read, std::string_view target,
+                                                      int64_t modified, ExtractWriter* writer = nullptr,
+                                                      uint32_t mode = 0);
+
+}  // namespace orv::vfs
