@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/collections.h"
+#include "store/collections.h"
 #include "app/launch/command_line.h"
 #include "app/global_hotkeys.h"
 #include "app/base/drives.h"
@@ -319,7 +319,7 @@ int run_program(int argc, char** argv) {
   (void)start_worker([] { (void)shell::list_shell_new_entries(); });
 
   store::set_ui_store(store);
-  load_collections(store);
+  store::load_collections(store);
   load_labels(store);
   reload_format_rules(store);
   if (auto options = get_setting_filter_options("filter.options")) set_quick_filter_options(*options);

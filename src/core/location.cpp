@@ -76,6 +76,21 @@ std::optional<ServerAddress> parse_server_address(std::string_view text) {
   return out;
 }
 
+std::string without_password(std::string_view text) {
+  size_t scheme_end = text.find("://");
+  if (!is_server_address(text) || scheme_end == std::string_view::npos) return std::string(text);
+  size_t start = scheme_end + 3;
+  size_t slash = text.find('/', start);
+  std::string_view authority = text.substr(start, slash == std::string_view::npos ? text.npos : slash - start);
+  size_t at = authority.rfind('@');
+  if (at == std::string_view::npos) return std::string(text);
+  size_t colon = authority.substr(0, at).find(':');
+  if (colon == std::string_view::npos) return std::string(text);
+  std::string out(text.substr(0, start + colon));
+  out += text.substr(start + at);
+  return out;
+}
+
 Location Location::parse(std::string text, ArchiveFinder find_archive) {
   Location out;
   if (text.size() >= 2 && text.starts_with("::")) {

@@ -20,6 +20,8 @@ enum class LocationKind : uint8_t {
 };
 
 inline constexpr std::string_view kCollectionsRoot = "coll://";
+// The shell place above the file system's root: the computer with its drives.
+inline constexpr std::string_view kComputerPath = "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
 
 // The parts of a server address: scheme://[user[:password]@]host[:port][/path]
 // (no percent-encoding, no query, no fragment).
@@ -37,6 +39,10 @@ struct ServerAddress {
 // The parts of a server address; none for a text with another scheme, no
 // host, or a port that is no number from 1 to 65535.
 std::optional<ServerAddress> parse_server_address(std::string_view text);
+
+// A location text with any password taken out of its server part; the text
+// stored and shown for what the user typed.
+std::string without_password(std::string_view text);
 
 // Where a path runs into an archive: [0, archive_end) is the archive file,
 // the inner path begins at inner_start (past the backslashes after it).

@@ -54,7 +54,7 @@ std::optional<CopyAction> resolve_conflict_answer(ConflictChoice choice, const s
       if (typed.empty()) return NewName{free_name_beside(conflict.destination)};
       std::string folder = core::parent_path(conflict.destination).value_or("");
       // A name that would step out of the destination folder is no answer.
-      if (!usable_listed_name(typed, endpoint::Local{folder})) return std::nullopt;
+      if (!usable_listed_name(typed, core::Location::parse(folder))) return std::nullopt;
       return NewName{core::join_path(folder, typed)};
     }
     case ConflictChoice::RenameExisting: {

@@ -1,6 +1,7 @@
 #include "jobs/cut_off.h"
 
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -91,13 +92,14 @@ class Finder {
  public:
   Finder(std::string_view action, const nlohmann::json& items, int64_t opened_at)
       : move_(action == "move"), opened_at_(opened_at) {
-    for (auto& p : undo_member<std::vector<PathPair>>(items, "pairs")) held_.whole(p.second);
-    for (auto& p : undo_member<std::vector<PathPair>>(items, "copies")) held_.whole(p.second);
-    for (auto& p : undo_member<std::vector<PathPair>>(items, "aside")) held_.whole(p.second);
-    for (auto& d : undo_member<std::vector<std::string>>(items, "dirs")) held_.folder(d);
-    for (auto& p : undo_member<std::vector<std::string>>(items, "paths")) held_.whole(p);
-    for (auto& p : undo_member<std::vector<std::string>>(items, "links")) held_.whole(p);
-    for (auto& r : undo_member<std::vector<shell::RecycledItem>>(items, "recycled")) held_.whole(r.former_path);
+    const UndoCopy held = undo_record<UndoCopy>(items);
+    for (auto& p : items_of(held.pairs)) held_.whole(p.second);
+    for (auto& p : items_of(held.copies)) held_.whole(p.second);
+    for (auto& p : items_of(held.aside)) held_.whole(p.second);
+    for (auto& d : items_of(held.dirs)) held_.folder(d);
+    for (auto& p : undo_record<UndoPaths>(items).paths) held_.whole(p);
+    for (auto& p : undo_record<UndoLinks>(items).links) held_.whole(p);
+    for (auto& r : undo_record<UndoRecycle>(items).recycled) held_.whole(r.former_path);
   }
 
   // A copy's, a move's or a sync's copy.
@@ -353,29 +355,34 @@ void take_attribute_states(const nlohmann::json& items, FoundMade& found) {
   }
 }
 
-void append(nlohmann::json& items, const char* key, nlohmann::json values) {
+void append(nlohmann::json& items, const std::string& key, nlohmann::json values) {
   if (!values.is_array() || values.empty()) return;
   auto& into = items[key];
   if (!into.is_array()) into = nlohmann::json::array();
   for (auto& v : values) into.push_back(std::move(v));
 }
 
-// The members what was found adds to a record, each a JSON array text.
-std::vector<std::pair<const char*, std::string>> found_members(const FoundMade& f) {
-  std::vector<std::pair<const char*, std::string>> out;
-  auto add = [&](const char* key, const auto& values) {
-    if (!values.empty()) out.emplace_back(key, records::to_json(values));
+// The members what was found adds to a record, each a JSON array text,
+// through the records of the kinds they belong to.
+std::vector<std::pair<std::string, std::string>> found_members(const FoundMade& f) {
+  auto some = [](const auto& values) {
+    using V = std::remove_cvref_t<decltype(values)>;
+    return values.empty() ? std::optional<V>() : std::optional<V>(values);
   };
-  add("pairs", f.pairs);
-  add("copies", f.copies);
-  add("aside", f.aside);
-  add("dirs", f.dirs);
-  add("replaced", f.replaced);
-  add("made", f.made);
-  add("recycled", f.recycled);
-  add("links", f.links);
-  add("paths", f.paths);
-  add("before", f.before);
+  auto out = record_parts(UndoCopy{.pairs = some(f.pairs),
+                                   .dirs = some(f.dirs),
+                                   .made = some(f.made),
+                                   .copies = some(f.copies),
+                                   .replaced = some(f.replaced),
+                                   .aside = some(f.aside)});
+  auto add = [&out](const auto& record, bool any) {
+    if (!any) return;
+    for (auto& part : record_parts(record)) out.push_back(std::move(part));
+  };
+  add(UndoRecycle{f.recycled}, !f.recycled.empty());
+  add(UndoLinks{f.links}, !f.links.empty());
+  add(UndoPaths{.paths = f.paths}, !f.paths.empty());
+  add(UndoAttributes{f.before}, !f.before.empty());
   return out;
 }
 
@@ -388,8 +395,14 @@ size_t member_size(const nlohmann::json& items, const char* key) {
 // The items a record already held when its job was cut off: what its job
 // wrote as it went.
 uint64_t held_finished(std::string_view action, const nlohmann::json& items) {
-  if (action == "copy" || action == "move") return member_size(items, "pairs") + member_size(items, "copies");
-  if (action == "sync") return member_size(items, "pairs") + member_size(items, "recycled");
+  if (action == "copy" || action == "move") {
+    const UndoCopy held = undo_record<UndoCopy>(items);
+    return items_of(held.pairs).size() + items_of(held.copies).size();
+  }
+  if (action == "sync") {
+    const UndoSync held = undo_record<UndoSync>(items);
+    return held.pairs.size() + held.recycled.size();
+  }
   return 0;
 }
 

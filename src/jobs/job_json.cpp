@@ -114,7 +114,8 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 
 bool UndoRecycle::operator==(const UndoRecycle& o) const { return same_items(recycled, o.recycled); }
 bool UndoSync::operator==(const UndoSync& o) const {
-  return pairs == o.pairs && same_items(recycled, o.recycled) && made == o.made && replaced == o.replaced;
+  return pairs == o.pairs && same_items(recycled, o.recycled) && made == o.made && replaced == o.replaced &&
+         changed == o.changed;
 }
 
 void append_undo_rename_pair(std::string& pairs_text, std::string_view from, std::string_view to) {

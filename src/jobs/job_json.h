@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -184,16 +186,32 @@ struct UndoOpened {
   std::optional<bool> remote;
   bool operator==(const UndoOpened&) const = default;
 };
+// The record of a copy or a move, and what the next start found that a cut-off
+// one made: each member only where it holds something (a record that holds
+// nothing has its empty `pairs`).
+struct UndoCopy {
+  std::optional<std::vector<PathPair>> pairs;     // (source, where it went): what it made or moved
+  std::optional<std::vector<std::string>> dirs;   // folders it made whose items it recorded one by one
+  std::optional<std::vector<MadeItem>> made;      // what each item it made was as it ended
+  std::optional<std::vector<PathPair>> copies;    // a move's copies whose sources stayed
+  std::optional<std::vector<std::string>> replaced;  // the items it replaced, which can't come back
+  std::optional<std::vector<PathPair>> aside;     // (former, new name) of the items it renamed out of its way
+  std::optional<std::vector<std::string>> changed;  // items a later job replaced (the store adds them)
+  std::optional<std::string> dest;                // the folder it worked in
+  bool operator==(const UndoCopy&) const = default;
+};
 struct UndoSync {
   std::vector<PathPair> pairs;
   std::vector<shell::RecycledItem> recycled;
   std::optional<std::vector<MadeItem>> made;  // where recorded: what each copy was
   std::optional<std::vector<std::string>> replaced;  // where it replaced items: their paths
+  std::optional<std::vector<std::string>> changed;   // items a later job replaced (the store adds them)
   bool operator==(const UndoSync&) const;
 };
 struct UndoPaths {  // "zip" (the archive alone), "extract", "convert"
   std::vector<std::string> paths;
   std::optional<std::vector<MadeItem>> made;  // where recorded (extraction): what each path was
+  std::optional<std::vector<std::string>> changed;  // items a later job replaced (the store adds them)
   bool operator==(const UndoPaths&) const = default;
 };
 struct UndoAttributes {
@@ -432,18 +450,32 @@ struct Record<jobs::UndoOpened> {
                  field("remote", &jobs::UndoOpened::remote, Missing::Default, /*omit_when_absent=*/true)};
 };
 template <>
+struct Record<jobs::UndoCopy> {
+  static constexpr auto fields =
+      std::tuple{field("pairs", &jobs::UndoCopy::pairs, Missing::Default, true),
+                 field("dirs", &jobs::UndoCopy::dirs, Missing::Default, true),
+                 field("made", &jobs::UndoCopy::made, Missing::Default, true),
+                 field("copies", &jobs::UndoCopy::copies, Missing::Default, true),
+                 field("replaced", &jobs::UndoCopy::replaced, Missing::Default, true),
+                 field("aside", &jobs::UndoCopy::aside, Missing::Default, true),
+                 field("changed", &jobs::UndoCopy::changed, Missing::Default, true),
+                 field("dest", &jobs::UndoCopy::dest, Missing::Default, true)};
+};
+template <>
 struct Record<jobs::UndoSync> {
   static constexpr auto fields =
       std::tuple{field("pairs", &jobs::UndoSync::pairs, Missing::Required),
                  field("recycled", &jobs::UndoSync::recycled, Missing::Required),
                  field("made", &jobs::UndoSync::made, Missing::Default, /*omit_when_absent=*/true),
-                 field("replaced", &jobs::UndoSync::replaced, Missing::Default, /*omit_when_absent=*/true)};
+                 field("replaced", &jobs::UndoSync::replaced, Missing::Default, /*omit_when_absent=*/true),
+                 field("changed", &jobs::UndoSync::changed, Missing::Default, /*omit_when_absent=*/true)};
 };
 template <>
 struct Record<jobs::UndoPaths> {
   static constexpr auto fields =
       std::tuple{field("paths", &jobs::UndoPaths::paths, Missing::Required),
-                 field("made", &jobs::UndoPaths::made, Missing::Default, /*omit_when_absent=*/true)};
+                 field("made", &jobs::UndoPaths::made, Missing::Default, /*omit_when_absent=*/true),
+                 field("changed", &jobs::UndoPaths::changed, Missing::Default, /*omit_when_absent=*/true)};
 };
 template <>
 struct Record<jobs::UndoAttributes> {
@@ -474,6 +506,45 @@ T undo_member(const nlohmann::json& items, std::string_view key) {
     return T{};
   }
   return records::from_json<T>(text).value_or(T{});
+}
+
+// A stored record read through its table, member by member: a member that is
+// missing or doesn't read is left at its default and the others still read
+// (records written by earlier versions, and those their jobs' parts built).
+template <records::HasRecord T>
+T undo_record(const nlohmann::json& items) {
+  T out = records::record_defaults<T>();
+  std::apply(
+      [&](const auto&... f) {
+        ((out.*(f.member) = undo_member<std::remove_cvref_t<decltype(out.*(f.member))>>(items, f.key)), ...);
+      },
+      records::Record<T>::fields);
+  return out;
+}
+
+// The members of a record that are there, each with its JSON text: the parts
+// a job adds to its stored record as it goes.
+template <records::HasRecord T>
+std::vector<std::pair<std::string, std::string>> record_parts(const T& v) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::apply(
+      [&](const auto&... f) {
+        auto one = [&](const auto& fd) {
+          const auto& m = v.*(fd.member);
+          if (fd.omit_when_absent && records::detail::absent(m)) return;
+          out.emplace_back(std::string(fd.key), records::to_json(m));
+        };
+        (one(f), ...);
+      },
+      records::Record<T>::fields);
+  return out;
+}
+
+// The values of a member that may be absent; none when it is.
+template <class T>
+const std::vector<T>& items_of(const std::optional<std::vector<T>>& member) {
+  static const std::vector<T> none;
+  return member ? *member : none;
 }
 
 }  // namespace orv::jobs

@@ -166,17 +166,6 @@ void select_if_in_dest(CopyMoveState& st, const std::string& path) {
     st.select.push_back(core::path_leaf_name(path));
 }
 
-// A list of pairs as JSON.
-std::string pairs_json(const std::vector<PathPair>& pairs) {
-  std::string out = "[";
-  for (size_t k = 0; k < pairs.size(); ++k) {
-    if (k) out.push_back(',');
-    records::append_json(out, pairs[k]);
-  }
-  out.push_back(']');
-  return out;
-}
-
 // Names items in the job's undo record before they are made; returns once
 // they are written (see Intent).
 void write_intents(JobContext& ctx, const std::vector<Intent>& items) {
@@ -226,14 +215,9 @@ void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, Hand when) {
     st.replaced_paths.push_back(pair.second);
   }
   for (const auto& k : b.kept) select_if_in_dest(st, k.destination);
-  std::string folders;  // the made folders' array
-  for (const auto& made : run.made_folders) {
-    select_if_in_dest(st, made);
-    folders.push_back(folders.empty() ? '[' : ',');
-    records::append_json(folders, made);
-  }
-  if (!folders.empty()) folders.push_back(']');
-  run.made_folders.clear();
+  std::vector<std::string> folders;  // the folders it made
+  folders.swap(run.made_folders);
+  for (const auto& made : folders) select_if_in_dest(st, made);
   st.logged += b.created.size();
   st.replaced += b.replaced.size();
   st.kept += b.kept.size();
@@ -280,14 +264,15 @@ void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, Hand when) {
         made_items.insert(made_items.end(), tree.begin(), tree.end());
       }
     }
-    std::string made = made_items.empty() ? std::string() : records::to_json(made_items);
-    std::vector<std::pair<const char*, std::string>> members;
-    if (!pairs.empty()) members.emplace_back("pairs", pairs_json(pairs));
-    if (!folders.empty()) members.emplace_back("dirs", std::move(folders));
-    if (!made.empty()) members.emplace_back("made", std::move(made));
-    if (!copies.empty()) members.emplace_back("copies", pairs_json(copies));
-    if (!replaced.empty()) members.emplace_back("replaced", records::to_json(replaced));
-    if (!b.aside.empty()) members.emplace_back("aside", pairs_json(b.aside));
+    auto some = [](auto values) {
+      return values.empty() ? std::nullopt : std::optional<decltype(values)>(std::move(values));
+    };
+    UndoCopy part{.pairs = some(std::move(pairs)),
+                  .dirs = some(std::move(folders)),
+                  .made = some(std::move(made_items)),
+                  .copies = some(std::move(copies)),
+                  .replaced = some(std::move(replaced)),
+                  .aside = some(b.aside)};
 
     std::vector<store::FileLogEntry> rows;
     rows.reserve(b.created.size() + b.replaced.size() + b.kept.size() + b.skipped.size() + b.aside.size());
@@ -302,20 +287,15 @@ void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, Hand when) {
     for (auto& [from, to] : b.skipped) rows.push_back({id, action, std::move(from), std::move(to), "skipped", std::nullopt});
     if (whole) {
       (void)store::store_add_file_log_rows(store, rows);
-      st.undo_whole = "{";
-      for (auto& [key, text] : members) {
-        records::append_json(st.undo_whole, std::string(key));
-        st.undo_whole += ":" + text + ",";
-      }
-      if (members.empty()) st.undo_whole += "\"pairs\":[],";
-      st.undo_whole += "\"dest\":";
-      records::append_json(st.undo_whole, st.dest);
-      st.undo_whole += "}";
+      // A record that holds nothing still names its (empty) pairs.
+      if (part == UndoCopy{}) part.pairs.emplace();
+      part.dest = st.dest;
+      st.undo_whole = records::to_json(part);
       return;
     }
     std::vector<store::UndoPart> undo;
     if (record->entry)
-      for (auto& [key, text] : members) undo.push_back({record->entry, key, std::move(text)});
+      for (auto& [key, text] : record_parts(part)) undo.push_back({record->entry, std::move(key), std::move(text)});
     (void)store::store_add_file_log_rows(store, rows, std::move(undo));
     (void)store::store_set_job_progress(store, id, files, bytes);
   });

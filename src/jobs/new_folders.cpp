@@ -15,6 +15,7 @@
 #include "remote/target.h"
 #include "store/jobs.h"
 #include "sys/files.h"
+#include "vfs/places.h"
 #include "vfs/archive_kind.h"
 #include "sys/split.h"
 
@@ -37,7 +38,8 @@ std::vector<std::string> name_parts(const std::string& name) {
 }
 
 // The first name with a step that would not stay inside `base`, if any.
-std::optional<std::string> unusable_new_folder_name(const std::vector<std::string>& names, const Endpoint& base) {
+std::optional<std::string> unusable_new_folder_name(const std::vector<std::string>& names,
+                                                    const core::Location& base) {
   for (const auto& name : names)
     for (const auto& part : name_parts(name))
       if (!usable_listed_name(part, base)) return name;
@@ -48,31 +50,32 @@ JobOutcome server_new_folders(JobContext& ctx, const std::string& base, const st
   ctx.insert_row(JobKind::NewFolders, records::to_json(SpecCreateFolder{base, names, true}));
   ctx.set_state(JobState::Running);
   std::vector<std::string> folders{base};
-  auto root = remote::parse_remote_target(base);
-  if (!root) {
+  const core::Location root = core::Location::parse(base);
+  const vfs::Place& place = vfs::place_of(root);
+  if (!root.server() || !place.stat || !place.make_folder) {
     std::string text = translate("", "That isn't a server's address");
     ctx.set_state(JobState::Failed, text);
     return JobFailed{std::move(text), std::move(folders)};
   }
-  if (auto bad = unusable_new_folder_name(names, endpoint::Remote{*root})) {
+  if (auto bad = unusable_new_folder_name(names, root)) {
     std::string text = unusable_name_text(*bad);
     ctx.set_state(JobState::Failed, text);
     return JobFailed{std::move(text), std::move(folders)};
   }
   uint64_t made = 0;
   for (const auto& name : names) {
-    remote::RemoteTarget at = *root;
+    core::Location at = root;
     for (const auto& part : name_parts(name)) {
-      at = remote::remote_target_at(at, remote::remote_child_path(at.path, part));
-      auto entry = remote::remote_stat(at);
+      at = place.child(at, part);
+      auto entry = place.stat(at);
       if (!entry) {
-        std::string text = remote::remote_error_text(entry.error());
+        std::string text = entry.error().message();
         ctx.set_state(JobState::Failed, text);
         return JobFailed{text, std::move(folders)};
       }
       if (*entry) continue;
-      if (auto r = remote::remote_mkdir(at); !r) {
-        std::string text = remote::remote_error_text(r.error());
+      if (auto r = place.make_folder(at); !r) {
+        std::string text = r.error().message();
         ctx.set_state(JobState::Failed, text);
         return JobFailed{fill_placeholders(translate("", "Couldn't make {0}: {1}"), {part, text}), std::move(folders)};
       }
@@ -89,7 +92,7 @@ JobOutcome server_new_folders(JobContext& ctx, const std::string& base, const st
 JobOutcome local_new_folders(JobContext& ctx, const std::string& base, const std::vector<std::string>& names) {
   ctx.insert_row(JobKind::NewFolders, records::to_json(SpecCreateFolder{base, names, std::nullopt}));
   ctx.set_state(JobState::Running);
-  if (auto bad = unusable_new_folder_name(names, endpoint::Local{base})) {
+  if (auto bad = unusable_new_folder_name(names, core::Location::parse(base))) {
     std::string text = unusable_name_text(*bad);
     ctx.set_state(JobState::Failed, text);
     return JobFailed{std::move(text), {base}};

@@ -11,12 +11,13 @@
 #include "jobs/conflict.h"
 #include "jobs/remote_transfer.h"
 #include "records/codec.h"
-#include "remote/connectors.h"
-#include "remote/error.h"
-#include "remote/pool.h"
+#include "jobs/remote_items.h"
+#include "remote/target.h"
 #include "shell/fileops.h"
 #include "store/jobs.h"
+#include "sys/error.h"
 #include "sys/split.h"
+#include "vfs/places.h"
 
 namespace orv::jobs {
 
@@ -53,13 +54,13 @@ struct Resume {
 };
 struct Stop {};
 struct CopyTo {
-  Endpoint target;
+  core::Location target;
 };
 }  // namespace action
 using TransferAction = std::variant<action::Skip, action::Overwrite, action::Resume, action::Stop, action::CopyTo>;
 
 struct RemoveFolder {
-  Endpoint folder;
+  core::Location folder;
 };
 
 // The outcome of planning one item.
@@ -79,9 +80,72 @@ bool ends_planning(const PlanResult& r) {
   return std::holds_alternative<plan::Stopped>(r) || std::holds_alternative<plan::Error>(r);
 }
 
-std::string text_of(const Endpoint& e) { return endpoint_text(e); }
+// A location as the job's texts and the file log give it: without any password.
+std::string text_of(const core::Location& e) { return without_password(e.text()); }
 
-std::string leaf_of(const Endpoint& e) { return endpoint_leaf_name(e); }
+std::string leaf_of(const core::Location& e) { return core::path_leaf_name(text_of(e)); }
+
+const vfs::Place& place(const core::Location& e) { return vfs::place_of(e); }
+
+// Failures of the places' operations as the job's texts give them.
+std::string failure_text(const sys::Error& e) { return e.text.empty() ? sys::io_error_text(e) : e.text; }
+
+// What is at a location: nothing (none), or an item.
+sys::Result<std::optional<vfs::ItemFacts>> stat(const core::Location& e) {
+  const vfs::Place& p = place(e);
+  if (!p.stat) return std::unexpected(sys::Error{sys::ERROR_NOT_SUPPORTED, {}, text_of(e)});
+  return p.stat(e);
+}
+
+core::Location child(const core::Location& folder, std::string_view name) { return place(folder).child(folder, name); }
+
+std::optional<core::Location> parent_of(const core::Location& e) {
+  auto up = place(e).parent(e);
+  // Up from a folder of this PC's drives is a folder of the same place, never the computer above them.
+  if (up && !vfs::same_place(*up, e)) return std::nullopt;
+  return up;
+}
+
+// Keeps every item: a job takes what is there, hidden or not; what the place
+// leaves out is a name it can't address.
+class EveryItem final : public vfs::ListFilter {
+ public:
+  explicit EveryItem(std::vector<std::string>& left_out) : left_out_(left_out) {}
+  bool keeps(const core::Entry&) override { return true; }
+  void leave_out(std::string name) override { left_out_.push_back(std::move(name)); }
+
+ private:
+  std::vector<std::string>& left_out_;
+};
+
+// The items of a folder, through its place; the names it couldn't give as
+// items go to `left_out`.
+sys::Expected<std::vector<core::Entry>, std::string> list_items(const core::Location& folder,
+                                                                std::vector<std::string>& left_out) {
+  EveryItem every(left_out);
+  vfs::PlaceListing listing = place(folder).list(vfs::ListRequest{folder, every});
+  if (listing.error)
+    return std::unexpected(listing.error->message.empty() ? vfs::list_error_text(*listing.error)
+                                                          : listing.error->message);
+  std::vector<core::Entry> out;
+  out.reserve(listing.items.size());
+  for (auto& item : listing.items) {
+    core::Entry e = std::move(item.facts);
+    if (e.is_dir) e.size = 0;
+    e.modified = std::max<int64_t>(e.modified, 0);
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+// The item under a name of the same place.
+sys::Expected<void, std::string> rename_item(const core::Location& from, const core::Location& to) {
+  const vfs::Place& p = place(from);
+  if (!p.rename || !vfs::same_place(from, to))
+    return std::unexpected(std::string(i18n::translate_static("", "not on the same server")));
+  if (auto moved = p.rename(from, to); !moved) return std::unexpected(failure_text(moved.error()));
+  return {};
+}
 
 std::string items_of(uint64_t n) { return items_text(n); }
 
@@ -102,34 +166,30 @@ std::string plain_server_path(std::string_view path) {
   return out.empty() ? "/" : out;
 }
 
-// One item: one server account and path, or one local path identity.
-bool same_place(const Endpoint& a, const Endpoint& b) {
-  const auto* ra = std::get_if<endpoint::Remote>(&a);
-  const auto* rb = std::get_if<endpoint::Remote>(&b);
-  if (ra && rb) return same_server(a, b) && plain_server_path(ra->target.path) == plain_server_path(rb->target.path);
-  if (ra || rb) return false;
-  return core::path_key(std::get<endpoint::Local>(a).path) == core::path_key(std::get<endpoint::Local>(b).path);
+// One item: one place (one server account) and one path there, the path as
+// the server reads it or by this PC's path identity.
+bool same_item(const core::Location& a, const core::Location& b) {
+  if (!vfs::same_place(a, b)) return false;
+  if (a.server() && b.server()) return plain_server_path(a.server()->path) == plain_server_path(b.server()->path);
+  return core::path_key(a.text()) == core::path_key(b.text());
 }
 
-// The place is the folder itself or lies anywhere below it.
-bool same_or_inside(const Endpoint& place, const Endpoint& folder) {
-  const auto* rp = std::get_if<endpoint::Remote>(&place);
-  const auto* rf = std::get_if<endpoint::Remote>(&folder);
-  if (rp && rf) {
-    if (!same_server(place, folder)) return false;
-    std::string path = plain_server_path(rp->target.path);
-    std::string below = plain_server_path(rf->target.path);
+// The item is the folder itself or lies anywhere below it.
+bool same_or_inside(const core::Location& item, const core::Location& folder) {
+  if (!vfs::same_place(item, folder)) return false;
+  if (item.server() && folder.server()) {
+    std::string path = plain_server_path(item.server()->path);
+    std::string below = plain_server_path(folder.server()->path);
     if (path == below) return true;
     if (below.back() != '/') below += '/';
     return path.starts_with(below);
   }
-  if (rp || rf) return false;
-  return core::is_same_or_inside(std::get<endpoint::Local>(place).path, std::get<endpoint::Local>(folder).path);
+  return core::is_same_or_inside(item.text(), folder.text());
 }
 
-bool is_folder(const Endpoint& place) {
-  auto st = stat_endpoint(place);
-  return st && st->present && st->is_dir;
+bool is_folder(const core::Location& item) {
+  auto st = stat(item);
+  return st && *st && (*st)->is_dir;
 }
 
 std::string gone_text() { return translate("", "it isn't there any more"); }
@@ -139,18 +199,19 @@ std::string too_deep_text() {
                            {std::to_string(kMaxTransferDepth)});
 }
 
-std::pair<uint64_t, uint64_t> count_below(const Endpoint& place, const JobControl& control, int depth) {
-  auto st = stat_endpoint(place);
-  if (!st || !st->present) return {0, 0};
-  if (!st->is_dir) return {1, st->size};
+std::pair<uint64_t, uint64_t> count_below(const core::Location& item, const JobControl& control, int depth) {
+  auto st = stat(item);
+  if (!st || !*st) return {0, 0};
+  if (!(*st)->is_dir) return {1, (*st)->size};
   if (depth >= kMaxTransferDepth) return {0, 0};
-  auto entries = list_endpoint(place);
+  std::vector<std::string> left_out;
+  auto entries = list_items(item, left_out);
   if (!entries) return {0, 0};
   std::pair<uint64_t, uint64_t> sum{0, 0};
   for (const auto& e : *entries) {
     if (control.stopped()) break;
-    if (!usable_listed_name(e.name, place)) continue;
-    auto [files, bytes] = count_below(endpoint_join(place, e.name), control, depth + 1);
+    if (!usable_listed_name(e.name, item)) continue;
+    auto [files, bytes] = count_below(child(item, e.name), control, depth + 1);
     sum.first += files;
     sum.second += bytes;
   }
@@ -162,7 +223,7 @@ class RemoteJob {
  public:
   RemoteJob(JobContext& ctx, bool move) : ctx_(ctx), move_(move), action_(move ? "move" : "copy") {}
 
-  PlanResult plan(const Endpoint& source, Endpoint target, int depth);
+  PlanResult plan(const core::Location& source, core::Location target, int depth);
   // Planning of each chosen item starts here; its files are counted to it.
   void begin_item() {
     files_.push_back(0);
@@ -187,10 +248,13 @@ class RemoteJob {
   const std::vector<std::pair<std::string, std::string>>& errors() const { return errors_; }
 
  private:
-  TransferAction ask(const Endpoint& source, const Endpoint& target, const EndpointStat& s, const EndpointStat& t);
+  TransferAction ask(const core::Location& source, const core::Location& target, const vfs::ItemFacts& s,
+                     const vfs::ItemFacts& t);
   std::optional<TransferAction> resolve(ConflictChoice choice, const std::optional<std::string>& typed,
-                                        const Conflict& c, const Endpoint& target, const EndpointStat& t,
+                                        const Conflict& c, const core::Location& target, const vfs::ItemFacts& t,
                                         bool from_standing);
+  // The item at the location taken away: on this PC into the Recycle Bin, elsewhere for good.
+  std::optional<std::string> take_away(const core::Location& item, vfs::Removal what);
   void on_result(size_t position, const TransferResult& r);
   void fail(size_t position, const std::string& text) {
     const TransferItem& item = transfers_[position];
@@ -212,28 +276,29 @@ class RemoteJob {
   std::vector<std::pair<std::string, std::string>> errors_;  // (name, message)
 };
 
-PlanResult RemoteJob::plan(const Endpoint& source, Endpoint target, int depth) {
+PlanResult RemoteJob::plan(const core::Location& source, core::Location target, int depth) {
   ctx_.control->set_current(leaf_of(source));
-  auto src = stat_endpoint(source);
-  if (!src) return plan::Error{src.error()};
-  if (!src->present) return plan::Error{gone_text()};
+  auto src_stat = stat(source);
+  if (!src_stat) return plan::Error{failure_text(src_stat.error())};
+  if (!*src_stat) return plan::Error{gone_text()};
+  const vfs::ItemFacts* src = &**src_stat;
 
   uint64_t offset = 0;
   bool replace = false;
   for (;;) {  // a name chosen to keep both is weighed again
-    auto dst = stat_endpoint(target);
-    if (!dst) return plan::Error{dst.error()};
+    auto dst = stat(target);
+    if (!dst) return plan::Error{failure_text(dst.error())};
     // The item itself (a free name whose look-up failed names it): copying
     // it over itself could only damage it, and a move would then remove it.
-    if (dst->present && same_place(source, target)) {
+    if (*dst && same_item(source, target)) {
       skipped_sources_.push_back(text_of(source));
       return plan::Skipped{};
     }
-    if (!dst->present || (src->is_dir && dst->is_dir)) break;
-    TransferAction a = ask(source, target, *src, *dst);
+    if (!*dst || (src->is_dir && (*dst)->is_dir)) break;
+    TransferAction a = ask(source, target, *src, **dst);
     if (std::holds_alternative<action::Stop>(a)) return plan::Stopped{};
     if (auto* to = std::get_if<action::CopyTo>(&a)) {
-      if (!same_place(to->target, target)) {
+      if (!same_item(to->target, target)) {
         target = std::move(to->target);
         continue;
       }
@@ -248,11 +313,12 @@ PlanResult RemoteJob::plan(const Endpoint& source, Endpoint target, int depth) {
     break;
   }
 
-  if (move_ && same_server(source, target)) {
-    auto dst = stat_endpoint(target);
-    if (!dst) return plan::Error{dst.error()};
-    if (!dst->present) {
-      if (auto moved = rename_endpoint(source, target); !moved) return plan::Error{moved.error()};
+  // A move within one place (one server account) is the place's own rename.
+  if (move_ && vfs::same_place(source, target) && place(source).rename) {
+    auto dst = stat(target);
+    if (!dst) return plan::Error{failure_text(dst.error())};
+    if (!*dst) {
+      if (auto moved = rename_item(source, target); !moved) return plan::Error{moved.error()};
       ctx_.log("move", text_of(source), text_of(target), "ok");
       (void)ctx_.item_done(leaf_of(source), src->size);
       return plan::Planned{leaf_of(target)};
@@ -266,13 +332,24 @@ PlanResult RemoteJob::plan(const Endpoint& source, Endpoint target, int depth) {
     return plan::Planned{leaf_of(target)};
   }
 
-  auto dst = stat_endpoint(target);
-  if (!dst) return plan::Error{dst.error()};
-  if (!dst->present)
-    if (auto made = make_endpoint_folder(target); !made) return plan::Error{made.error()};
+  auto dst = stat(target);
+  if (!dst) return plan::Error{failure_text(dst.error())};
+  if (!*dst) {
+    const vfs::Place& there = place(target);
+    if (!there.make_folder) return plan::Error{failure_text(sys::Error{sys::ERROR_NOT_SUPPORTED, {}, {}})};
+    if (auto made = there.make_folder(target); !made) return plan::Error{failure_text(made.error())};
+  }
   if (depth >= kMaxTransferDepth) return plan::Error{too_deep_text()};
-  auto entries = list_endpoint(source);
+  std::vector<std::string> left_out;
+  auto entries = list_items(source, left_out);
   if (!entries) return plan::Error{entries.error()};
+  // Listed names are outside input: one that could lead anywhere but into
+  // the folder fails the folder, which then is never removed.
+  if (!left_out.empty()) {
+    std::string text = unusable_name_text(left_out.front());
+    ctx_.log(action_, text_of(source), text_of(target), "failed", text);
+    return plan::Error{std::move(text)};
+  }
   for (const auto& e : *entries) {
     if (stopped()) return plan::Stopped{};
     // Listed names are outside input: one that could lead anywhere but into
@@ -283,15 +360,15 @@ PlanResult RemoteJob::plan(const Endpoint& source, Endpoint target, int depth) {
       ctx_.log(action_, text_of(source), text_of(target), "failed", text);
       return plan::Error{std::move(text)};
     }
-    PlanResult r = plan(endpoint_join(source, e.name), endpoint_join(target, there), depth + 1);
+    PlanResult r = plan(child(source, e.name), child(target, there), depth + 1);
     if (ends_planning(r)) return r;
   }
   if (move_) folders_.push_back(RemoveFolder{source});
   return plan::Planned{leaf_of(target)};
 }
 
-TransferAction RemoteJob::ask(const Endpoint& source, const Endpoint& target, const EndpointStat& s,
-                              const EndpointStat& t) {
+TransferAction RemoteJob::ask(const core::Location& source, const core::Location& target, const vfs::ItemFacts& s,
+                              const vfs::ItemFacts& t) {
   Conflict c{text_of(source),
              text_of(target),
              leaf_of(free_target_location(target, s.is_dir)),
@@ -317,21 +394,21 @@ TransferAction RemoteJob::ask(const Endpoint& source, const Endpoint& target, co
 }
 
 std::optional<TransferAction> RemoteJob::resolve(ConflictChoice choice, const std::optional<std::string>& typed,
-                                                 const Conflict& c, const Endpoint& target, const EndpointStat& t,
-                                                 bool from_standing) {
+                                                 const Conflict& c, const core::Location& target,
+                                                 const vfs::ItemFacts& t, bool from_standing) {
   switch (choice) {
     case ConflictChoice::Replace: return action::Overwrite{};
     case ConflictChoice::KeepBoth: {
       std::string_view name = typed ? core::trim_white(*typed) : std::string_view();
-      auto parent = endpoint_parent(target);
+      auto parent = parent_of(target);
       if (from_standing || name.empty() || !parent)
         return action::CopyTo{free_target_location(target, c.source_is_folder)};
       if (!usable_listed_name(name, *parent)) return std::nullopt;
-      return action::CopyTo{endpoint_join(*parent, name)};
+      return action::CopyTo{child(*parent, name)};
     }
     case ConflictChoice::RenameExisting: {
-      Endpoint aside = free_target_location(target, t.is_dir);
-      if (!same_place(aside, target) && rename_endpoint(target, aside)) return action::Overwrite{};
+      core::Location aside = free_target_location(target, t.is_dir);
+      if (!same_item(aside, target) && rename_item(target, aside)) return action::Overwrite{};
       return action::Skip{};
     }
     case ConflictChoice::KeepNewer:
@@ -362,27 +439,32 @@ void RemoteJob::on_result(size_t position, const TransferResult& r) {
   ctx_.log(action_, text_of(item.from), text_of(item.to), "ok");
   // A stopped job leaves the original where it is: the copy is made, nothing more is undone.
   if (move_ && stopped()) return;
-  if (move_) {
-    if (const auto* local = std::get_if<endpoint::Local>(&item.from)) {
-      if (auto gone = shell::recycle_items(ctx_.owner_window, {local->path}); !gone) {
-        fail(position, gone.error().message());
-        return;
-      }
-    } else if (auto gone = remote::remote_remove_file(std::get<endpoint::Remote>(item.from).target); !gone) {
-      fail(position, remote::remote_error_text(gone.error()));
+  if (move_)
+    if (auto failure = take_away(item.from, vfs::Removal::File)) {
+      fail(position, *failure);
       return;
     }
-  }
   ++files_done_[transfer_item_[position]];
   (void)ctx_.item_done(leaf_of(item.from), 0);
+}
+
+std::optional<std::string> RemoteJob::take_away(const core::Location& item, vfs::Removal what) {
+  const vfs::Place& p = place(item);
+  if (p.can(vfs::Ability::Nearby)) {
+    if (auto gone = shell::recycle_items(ctx_.owner_window, {item.text()}); !gone) return gone.error().message();
+    return std::nullopt;
+  }
+  if (!p.remove) return failure_text(sys::Error{sys::ERROR_NOT_SUPPORTED, {}, {}});
+  if (auto gone = p.remove(item, what, {}); !gone) return failure_text(gone.error());
+  return std::nullopt;
 }
 
 void RemoteJob::name_downloads() {
   std::vector<UndoIntent> named;
   for (const auto& item : transfers_) {
-    const auto* local = std::get_if<endpoint::Local>(&item.to);
-    if (!local || item.offset > 0) continue;
-    named.push_back({text_of(item.from), local->path, "download"});
+    // The files written where they are (on this PC) leave partial files behind when cut off.
+    if (!place(item.to).open_write || item.offset > 0) continue;
+    named.push_back({text_of(item.from), item.to.text(), "download"});
   }
   ctx_.name_ahead(named);
 }
@@ -429,20 +511,14 @@ void RemoteJob::remove_folders() {
     std::string text = text_of(step.folder);
     std::string prefix = text;
     while (!prefix.empty() && (prefix.back() == '\\' || prefix.back() == '/')) prefix.pop_back();
-    prefix += is_remote(step.folder) ? '/' : '\\';
+    prefix += step.folder.server() ? '/' : '\\';
     if (keeps(prefix)) {
       stayed.push_back(std::move(text));
       continue;
     }
-    std::optional<std::string> failure;
-    if (const auto* local = std::get_if<endpoint::Local>(&step.folder)) {
-      if (auto gone = shell::recycle_items(ctx_.owner_window, {local->path}); !gone) failure = gone.error().message();
-    } else if (auto gone = remote::remote_rmdir(std::get<endpoint::Remote>(step.folder).target); !gone) {
-      // Only what this job moved out of it is gone: a folder that holds
-      // anything else stays, and so do the folders above it.
-      failure = remote::remote_error_text(gone.error());
-    }
-    if (failure) {
+    // Only what this job moved out of it is gone: a folder on a server that
+    // holds anything else stays, and so do the folders above it.
+    if (auto failure = take_away(step.folder, vfs::Removal::EmptyFolder)) {
       note_error(leaf_of(step.folder), *failure);
       stayed.push_back(std::move(text));
     }
@@ -451,20 +527,32 @@ void RemoteJob::remove_folders() {
 
 }  // namespace
 
-std::pair<uint64_t, uint64_t> count_location(const Endpoint& place, const JobControl& control) {
-  return count_below(place, control, 0);
+std::pair<uint64_t, uint64_t> count_location(const core::Location& item, const JobControl& control) {
+  return count_below(item, control, 0);
 }
 
-Endpoint free_target_location(const Endpoint& target, bool is_folder) {
-  auto parent = endpoint_parent(target);
+core::Location free_target_location(const core::Location& target, bool is_folder) {
+  auto parent = parent_of(target);
   if (!parent) return target;
   auto taken = [&](std::string_view name) -> sys::Result<bool> {
-    auto st = stat_endpoint(endpoint_join(*parent, name));
-    return st && st->present;
+    auto st = stat(child(*parent, name));
+    return st && *st;
   };
   auto name = core::free_name(leaf_of(target), is_folder, taken);
   if (!name) return target;
-  return endpoint_join(*parent, *name);
+  return child(*parent, *name);
+}
+
+sys::Expected<core::Location, std::string> transfer_location(std::string_view text) {
+  // Paths of this PC stay paths (an archive's name is a file here), so the
+  // disk isn't asked which of them run into archives.
+  core::Location here = core::Location::parse(std::string(text));
+  if (vfs::place_of(here).can(vfs::Ability::Nearby)) return here;
+  // A server's address in the form the job's texts give it: without a
+  // password (the account's is looked up by its server), the scheme's port left out.
+  if (here.server()) return core::Location::parse(remote::remote_target_url(remote::target_of(*here.server())));
+  return std::unexpected(
+      fill_placeholders(translate("", "{0} isn't a server's address"), {without_password(text)}));
 }
 
 JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<std::string>& sources,
@@ -488,12 +576,12 @@ JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<std
     return JobFailed{std::move(text), refresh};
   };
 
-  auto destination = parse_endpoint(dest);
+  auto destination = transfer_location(dest);
   if (!destination) return fail_early(destination.error());
   ctx.set_state(JobState::Counting);
-  std::vector<Endpoint> places;
+  std::vector<core::Location> places;
   for (const auto& s : sources) {
-    auto place = parse_endpoint(s);
+    auto place = transfer_location(s);
     if (!place) return fail_early(place.error());
     places.push_back(std::move(*place));
   }
@@ -528,9 +616,9 @@ JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<std
         job.note_error(name, unusable_name_text(name));
         continue;
       }
-      Endpoint target = endpoint_join(*destination, name);
+      core::Location target = child(*destination, name);
       // An item already in the destination: a move leaves it, a copy goes beside it.
-      if (auto parent = endpoint_parent(place); parent && same_place(*parent, *destination)) {
+      if (auto parent = parent_of(place); parent && same_item(*parent, *destination)) {
         if (move) continue;
         target = free_target_location(target, is_folder(place));
       }

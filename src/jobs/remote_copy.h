@@ -7,11 +7,13 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "jobs/remote_items.h"
+#include "core/location.h"
 #include "jobs/runner.h"
+#include "sys/expected.h"
 
 namespace orv::jobs {
 
@@ -19,14 +21,19 @@ namespace orv::jobs {
 JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<std::string>& sources,
                                const std::string& dest);
 
-// Files and bytes at or below the place; unreadable places count nothing.
-// Ends early (with what it counted) when the job is stopped.
-std::pair<uint64_t, uint64_t> count_location(const Endpoint& place, const JobControl& control);
+// The location of a source or a destination of these jobs: a path of this PC
+// (never read as a place inside an archive) or a server's address; else the
+// failure "{0} isn't a server's address".
+sys::Expected<core::Location, std::string> transfer_location(std::string_view text);
 
-// The place itself when nothing is there, else the first free numbered name
+// Files and bytes at or below the item; unreadable items count nothing.
+// Ends early (with what it counted) when the job is stopped.
+std::pair<uint64_t, uint64_t> count_location(const core::Location& item, const JobControl& control);
+
+// The item itself when nothing is there, else the first free numbered name
 // beside it ("report (2).txt"); a folder's name is not split at a dot. A name
 // whose look-up fails counts as free.
-Endpoint free_target_location(const Endpoint& target, bool is_folder);
+core::Location free_target_location(const core::Location& target, bool is_folder);
 
 // Folders deeper than this below a copied item are not walked (a link that
 // leads back up would otherwise never end).

@@ -1,6 +1,5 @@
 #include "jobs/remote_transfer.h"
 
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -11,12 +10,12 @@
 #include <thread>
 
 #include "i18n/translate.h"
+#include "jobs/remote_items.h"
 #include "remote/cancel.h"
-#include "remote/error.h"
-#include "remote/local_files.h"
-#include "remote/pool.h"
 #include "sys/expected.h"
 #include "sys/thread_name.h"
+#include "vfs/local_files.h"
+#include "vfs/places.h"
 
 namespace orv::jobs {
 namespace {
@@ -27,16 +26,15 @@ TransferResult failed(std::string text) { return TransferResult::failed(Transfer
 
 // `moved`: bytes of the file had moved before the failure, so the transfer
 // is never tried again.
-TransferResult failed(const remote::RemoteError& e, bool moved = false) {
-  bool refused = !moved && (remote::is_login_needed(e) || remote::is_unreachable(e));
-  return TransferResult::failed(refused ? TransferFailure::Refused : TransferFailure::Other,
-                                remote::remote_error_text(e));
+TransferResult failed(const sys::Error& e, bool moved = false) {
+  const bool refused = !moved && (e.code == sys::ERROR_LOGON_FAILURE || e.code == sys::ERROR_BAD_NETPATH);
+  return TransferResult::failed(refused ? TransferFailure::Refused : TransferFailure::Other, e.message());
 }
 
 // Counts the bytes that pass on to the sink, or come from the source.
-class CountingSink final : public remote::ByteSink {
+class CountingSink final : public vfs::ByteSink {
  public:
-  explicit CountingSink(remote::ByteSink& inner) : inner_(inner) {}
+  explicit CountingSink(vfs::ByteSink& inner) : inner_(inner) {}
   sys::Expected<void, std::string> write(std::span<const char> bytes) override {
     count += bytes.size();
     return inner_.write(bytes);
@@ -45,12 +43,12 @@ class CountingSink final : public remote::ByteSink {
   uint64_t count = 0;
 
  private:
-  remote::ByteSink& inner_;
+  vfs::ByteSink& inner_;
 };
 
-class CountingSource final : public remote::ByteSource {
+class CountingSource final : public vfs::ByteSource {
  public:
-  explicit CountingSource(remote::ByteSource& inner) : inner_(inner) {}
+  explicit CountingSource(vfs::ByteSource& inner) : inner_(inner) {}
   sys::Expected<size_t, std::string> read(std::span<char> buffer) override {
     auto n = inner_.read(buffer);
     if (n) count += *n;
@@ -59,7 +57,7 @@ class CountingSource final : public remote::ByteSource {
   uint64_t count = 0;
 
  private:
-  remote::ByteSource& inner_;
+  vfs::ByteSource& inner_;
 };
 
 // A download that ended with other than the size the job knows: the server
@@ -70,48 +68,49 @@ std::optional<TransferResult> short_of(const TransferItem& item, uint64_t arrive
                                         {std::to_string(arrived), std::to_string(*item.size)}));
 }
 
-TransferResult upload(const endpoint::Local& from, const remote::RemoteTarget& to, uint64_t offset,
-                      const remote::Progress& progress) {
-  auto source = remote::LocalFileSource::open(from.path, offset);
-  if (!source) return failed(source.error());
-  CountingSource counted(**source);
-  if (auto written = remote::remote_write(to, offset, counted, progress); !written)
-    return failed(written.error(), counted.count > 0);
-  return TransferResult::done();
-}
-
-// A new or replacing download is written under a temporary name and takes
-// the file's name only when complete; a resumed one appends after checking
-// that the file ends at the offset.
-TransferResult download(const remote::RemoteTarget& from, const endpoint::Local& to, const TransferItem& item,
-                        const remote::Progress& progress) {
-  auto sink = item.offset > 0 ? remote::LocalFileSink::resume(to.path, item.offset)
-                              : remote::LocalFileSink::create(to.path, item.replace);
+// Into a place that opens its files where they are: a new or replacing file
+// is written under a temporary name and takes the file's name only when
+// complete; a resumed one appends after checking that the file ends at the offset.
+TransferResult read_into_file(const vfs::Place& from, const vfs::Place& to, const TransferItem& item,
+                              const vfs::Progress& progress) {
+  auto sink = to.open_write(item.to, vfs::WriteMode{item.offset, item.replace});
   if (!sink) return failed(sink.error());
   CountingSink counted(**sink);
-  if (auto read = remote::remote_read(from, item.offset, counted, progress); !read)
+  if (auto read = from.read_into(item.from, item.offset, counted, progress); !read)
     return failed(read.error(), counted.count > 0);
   if (auto short_read = short_of(item, item.offset + counted.count)) return *short_read;
   if (auto named = (*sink)->commit(); !named) return failed(named.error());
   return TransferResult::done();
 }
 
+// From a place that opens its files where they are, written by the other place.
+TransferResult write_from_file(const vfs::Place& from, const vfs::Place& to, const TransferItem& item,
+                               const vfs::Progress& progress) {
+  auto source = from.open_read(item.from, item.offset);
+  if (!source) return failed(source.error());
+  CountingSource counted(**source);
+  if (auto written = to.write_from(item.to, vfs::WriteMode{item.offset, item.replace}, counted, progress); !written)
+    return failed(written.error(), counted.count > 0);
+  return TransferResult::done();
+}
+
 // Whole files through a private temporary file, removed when it goes. The
-// download half only listens for a stop; pauses and counting belong to the upload.
-TransferResult between_servers(JobControl& control, const TransferItem& item, const remote::RemoteTarget& from,
-                               const remote::RemoteTarget& to, const remote::Progress& progress) {
-  auto temp = remote::TransferTempFile::create();
+// read half only listens for a stop; pauses and counting belong to the write.
+TransferResult through_this_pc(JobControl& control, const vfs::Place& from, const vfs::Place& to,
+                               const TransferItem& item, const vfs::Progress& progress) {
+  auto temp = vfs::TransferTempFile::create();
   if (!temp) return failed(temp.error());
   {
     auto sink = temp->sink();
     CountingSink counted(*sink);
-    auto read = remote::remote_read(from, 0, counted, [&](uint64_t) { return !control.stopped(); });
+    auto read = from.read_into(item.from, 0, counted, [&](uint64_t) { return !control.stopped(); });
     if (!read) return failed(read.error(), counted.count > 0);
     if (auto short_read = short_of(item, counted.count)) return *short_read;
   }
   auto source = temp->source();
   if (!source) return failed(source.error());
-  if (auto written = remote::remote_write(to, 0, **source, progress); !written) return failed(written.error(), true);
+  if (auto written = to.write_from(item.to, vfs::WriteMode{0, item.replace}, **source, progress); !written)
+    return failed(written.error(), true);
   return TransferResult::done();
 }
 
@@ -120,9 +119,9 @@ TransferResult between_servers(JobControl& control, const TransferItem& item, co
 TransferResult transfer_file(JobControl& control, const TransferItem& item) {
   // Transfers run on threads of their own: a stop cuts theirs short too.
   remote::CancelScope remote_scope(control.remote_cancel());
-  control.set_current(endpoint_leaf_name(item.from));
+  control.set_current(shown_leaf_name(item.from.text()));
   uint64_t added = 0;  // what this transfer put into bytes_done
-  remote::Progress counting = [&](uint64_t moved) {
+  vfs::Progress counting = [&](uint64_t moved) {
     if (moved > added) {
       control.bytes_done.fetch_add(moved - added);
       added = moved;
@@ -131,18 +130,20 @@ TransferResult transfer_file(JobControl& control, const TransferItem& item) {
     return !control.stopped();
   };
 
-  const auto* local_from = std::get_if<endpoint::Local>(&item.from);
-  const auto* local_to = std::get_if<endpoint::Local>(&item.to);
+  const vfs::Place& from = vfs::place_of(item.from);
+  const vfs::Place& to = vfs::place_of(item.to);
   TransferResult result;
-  if (local_from && local_to)
+  if (from.open_read && to.open_write)
+    // Both ends open their files where they are: a copy on this PC, not a transfer.
     result = failed(std::string(i18n::translate_static("", "both ends are on this PC")));
-  else if (local_from)
-    result = upload(*local_from, std::get<endpoint::Remote>(item.to).target, item.offset, counting);
-  else if (local_to)
-    result = download(std::get<endpoint::Remote>(item.from).target, *local_to, item, counting);
+  else if (!from.read_into || !to.write_from)
+    result = failed(std::string(i18n::translate_static("", "its place can't take part in a transfer")));
+  else if (to.open_write)
+    result = read_into_file(from, to, item, counting);
+  else if (from.open_read)
+    result = write_from_file(from, to, item, counting);
   else
-    result = between_servers(control, item, std::get<endpoint::Remote>(item.from).target,
-                             std::get<endpoint::Remote>(item.to).target, counting);
+    result = through_this_pc(control, from, to, item, counting);
   if (!result.ok) control.bytes_done.fetch_sub(added);
   return result;
 }

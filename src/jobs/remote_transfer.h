@@ -1,6 +1,7 @@
-// Moving one file's bytes between two places of which at least one is on a
-// server (from one server to another through a temporary file on this PC),
-// and running many such transfers at once on worker threads of their own.
+// Moving one file's bytes between two places of which at least one isn't on
+// this PC (read where it is and written into the other place; between two
+// such places through a temporary file on this PC), and running many such
+// transfers at once on worker threads of their own.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -9,13 +10,13 @@
 #include <vector>
 
 #include "jobs/control.h"
-#include "jobs/remote_items.h"
+#include "core/location.h"
 
 namespace orv::jobs {
 
 struct TransferItem {
-  Endpoint from;
-  Endpoint to;
+  core::Location from;
+  core::Location to;
   uint64_t offset = 0;  // above 0: continue a partial copy from there
   // A download may take the place of a local file that is there: set only
   // when the user chose to replace it. Without it a file that appeared

@@ -15,6 +15,7 @@
 #include "store/jobs.h"
 #include "sys/files.h"
 #include "sys/fs_walk.h"
+#include "vfs/places.h"
 #include "vfs/archive_kind.h"
 
 namespace orv::jobs {
@@ -48,13 +49,19 @@ JobOutcome server_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
   for (const auto& [from, to] : pairs) {
     // A pair either side of which doesn't read is passed over, and so is a
     // local old path: nothing on this PC is renamed (or replaced) here.
-    auto old_place = parse_endpoint(from);
-    auto new_place = parse_endpoint(to);
-    if (!old_place || !new_place || !is_remote(*old_place)) continue;
-    if (auto renamed = rename_endpoint(*old_place, *new_place); !renamed) {
-      ctx.set_state(JobState::Failed, renamed.error());
-      return JobFailed{fill_placeholders(translate("", "Couldn't rename {0}: {1}"),
-                                         {shown_leaf_name(from), renamed.error()}),
+    const core::Location old_place = core::Location::parse(from), new_place = core::Location::parse(to);
+    const vfs::Place& place = vfs::place_of(old_place);
+    if (place.can(vfs::Ability::Nearby) || !place.rename || !old_place.server()) continue;
+    if (!new_place.server() && !vfs::can(new_place, vfs::Ability::Nearby)) continue;
+    // Only within one place (one server account) is an item renamed.
+    sys::Status renamed = vfs::same_place(old_place, new_place)
+                              ? place.rename(old_place, new_place)
+                              : std::unexpected(sys::Error{sys::ERROR_NOT_SAME_DEVICE, {},
+                                                           std::string(i18n::translate_static("", "not on the same server"))});
+    if (!renamed) {
+      const std::string text = renamed.error().message();
+      ctx.set_state(JobState::Failed, text);
+      return JobFailed{fill_placeholders(translate("", "Couldn't rename {0}: {1}"), {shown_leaf_name(from), text}),
                        std::move(folders)};
     }
     ctx.log("rename", from, to, "ok");

@@ -89,13 +89,15 @@ std::string fill(std::string_view tmpl, std::vector<std::string> args) { return 
 // changed too (an item it made but didn't record counts as changed).
 class Since {
  public:
-  explicit Since(const nlohmann::json& items) {
-    for (const auto& p : undo_member<std::vector<std::string>>(items, "changed")) replaced_.insert(core::path_key(p));
-    if (auto recorded = undo_member<std::optional<std::vector<MadeItem>>>(items, "made")) {
+  Since(const std::optional<std::vector<std::string>>& changed, const std::optional<std::vector<MadeItem>>& made) {
+    for (const auto& p : items_of(changed)) replaced_.insert(core::path_key(p));
+    if (made) {
       made_.emplace();
-      for (auto& m : *recorded) made_->emplace(core::path_key(m.path), std::move(m));
+      for (const auto& m : *made) made_->emplace(core::path_key(m.path), m);
     }
   }
+  template <class Record>
+  explicit Since(const Record& r) : Since(r.changed, r.made) {}
   bool changed(const std::string& path) const {
     std::string key = core::path_key(path);
     if (replaced_.contains(key)) return true;
@@ -240,16 +242,15 @@ Undone with_left(Undone r, const std::vector<std::string>& added) {
   return r;
 }
 
-std::vector<std::string> second_paths(const nlohmann::json& items, const char* key = "pairs") {
+std::vector<std::string> second_paths(const std::vector<PathPair>& pairs) {
   std::vector<std::string> out;
-  for (auto& [from, to] : undo_member<std::vector<PathPair>>(items, key)) out.push_back(std::move(to));
+  for (const auto& [from, to] : pairs) out.push_back(to);
   return out;
 }
 
 // What the undo can't bring back: the items the job replaced ("; the 3 items
 // it replaced can't come back (a.txt, b.txt, c.txt)").
-std::string with_replaced(std::string text, const nlohmann::json& items) {
-  auto replaced = undo_member<std::vector<std::string>>(items, "replaced");
+std::string with_replaced(std::string text, const std::vector<std::string>& replaced) {
   if (replaced.empty()) return text;
   std::vector<std::string> names;
   for (const auto& r : replaced) names.push_back(core::path_leaf_name(r));
@@ -261,8 +262,7 @@ std::string with_replaced(std::string text, const nlohmann::json& items) {
 
 // The existing items the job renamed out of its way get their names back,
 // last first, where the name is free again; the text tells those that can't.
-std::optional<std::string> put_aside_back(const nlohmann::json& items, std::vector<std::string>& folders) {
-  auto aside = undo_member<std::vector<PathPair>>(items, "aside");
+std::optional<std::string> put_aside_back(const std::vector<PathPair>& aside, std::vector<std::string>& folders) {
   std::vector<std::string> stayed;
   for (auto it = aside.rbegin(); it != aside.rend(); ++it) {
     const auto& [former, now] = *it;
@@ -276,8 +276,8 @@ std::optional<std::string> put_aside_back(const nlohmann::json& items, std::vect
 
 // The undo's text with what it left: the replaced items, and items set aside
 // that couldn't get their names back (which fails it).
-Undone finished(Undone r, const nlohmann::json& items, const std::optional<std::string>& aside_left) {
-  r.text = with_replaced(std::move(r.text), items);
+Undone finished(Undone r, const std::vector<std::string>& replaced, const std::optional<std::string>& aside_left) {
+  r.text = with_replaced(std::move(r.text), replaced);
   if (aside_left) {
     r.text += "; " + *aside_left;
     r.failed = true;
@@ -286,10 +286,9 @@ Undone finished(Undone r, const nlohmann::json& items, const std::optional<std::
 }
 
 // The record of a job cut off before it made anything.
-bool holds_nothing(const nlohmann::json& items) {
-  for (const char* key : {"pairs", "copies", "dirs", "aside"})
-    if (const auto* a = array_member(items, key); a && !a->empty()) return false;
-  return true;
+bool holds_nothing(const UndoCopy& r) {
+  return items_of(r.pairs).empty() && items_of(r.copies).empty() && items_of(r.dirs).empty() &&
+         items_of(r.aside).empty();
 }
 
 Undone nothing_made() {
@@ -307,33 +306,33 @@ bool cut_off_empty(const nlohmann::json& items) {
   return true;
 }
 
-Undone undo_copy(JobContext& ctx, const nlohmann::json& items) {
+Undone undo_copy(JobContext& ctx, const UndoCopy& items) {
   if (holds_nothing(items)) return nothing_made();
   // Only what is still the copy goes: an item put in a copy's place since
   // (a replacing move, the user's own file) stays, and so does what changed
   // or came since inside a copied folder.
   const Since since(items);
   MadeNow now;
-  for (const auto& c : second_paths(items)) sort_made(c, since, now);
+  for (const auto& c : second_paths(items_of(items.pairs))) sort_made(c, since, now);
   std::vector<std::string> folders;
   for (const auto& c : now.whole) add_parent(folders, c);
   for (const auto& c : now.changed) add_parent(folders, c);
   for (const auto& c : now.folders) add_parent(folders, c);
   // The folders it made whose items it recorded one by one go once empty.
-  auto made = undo_member<std::vector<std::string>>(items, "dirs");
+  const std::vector<std::string>& made = items_of(items.dirs);
   for (const auto& m : made) add_parent(folders, m);
   if (now.whole.empty() && now.changed.empty() && now.folders.empty()) {
     (void)take_back(ctx, now, made);
-    auto aside_left = put_aside_back(items, folders);
+    auto aside_left = put_aside_back(items_of(items.aside), folders);
     Undone gone = with_left(done(translate("", "The copies were already gone"), folders), now.added);
     gone.nothing = now.added.empty();
-    return finished(std::move(gone), items, aside_left);
+    return finished(std::move(gone), items_of(items.replaced), aside_left);
   }
   auto taken = take_back(ctx, now, made);
   if (!taken) return failed(taken.error(), folders);
-  auto aside_left = put_aside_back(items, folders);
+  auto aside_left = put_aside_back(items_of(items.aside), folders);
   return finished(with_left(with_changed(undid_copy_text(*taken), *taken, now.changed, std::move(folders)), now.added),
-                  items, aside_left);
+                  items_of(items.replaced), aside_left);
 }
 
 // Why a moved item stays where it is: "a.txt (its former place is taken)".
@@ -341,7 +340,7 @@ std::string left_with_reason(const std::string& path, std::string_view reason) {
   return fill(translate("", "{0} ({1})"), {core::path_leaf_name(path), std::string(reason)});
 }
 
-Undone undo_move(JobContext& ctx, const nlohmann::json& items) {
+Undone undo_move(JobContext& ctx, const UndoCopy& items) {
   if (holds_nothing(items)) return nothing_made();
   std::vector<std::string> folders, changed;
   std::vector<std::string> left;  // items left where they are, each with its reason
@@ -349,13 +348,13 @@ Undone undo_move(JobContext& ctx, const nlohmann::json& items) {
   // Only what is still the moved item goes back (where the record says what
   // it was); the copies whose sources stayed go while they are still the copies.
   const Since since(items);
-  auto [copies, changed_copies] = sort_items(second_paths(items, "copies"), since);
+  auto [copies, changed_copies] = sort_items(second_paths(items_of(items.copies)), since);
   for (const auto& c : copies) add_parent(folders, c);
   if (!copies.empty())
     if (auto r = shell::recycle_items(ctx.owner_window, copies); !r) return failed(r.error().message(), folders);
   changed = std::move(changed_copies);
   for (const auto& p : changed) left.push_back(left_with_reason(p, translate("", "changed since")));
-  for (const auto& [former, now] : undo_pairs(items)) {
+  for (const auto& [former, now] : items_of(items.pairs)) {
     add_parent(folders, now);
     if (!item_exists(now)) {
       left.push_back(left_with_reason(now, translate("", "no longer there")));
@@ -377,8 +376,8 @@ Undone undo_move(JobContext& ctx, const nlohmann::json& items) {
     ++moved;
   }
   // The folders it made whose items it recorded one by one go once empty.
-  (void)remove_created_folders(undo_member<std::vector<std::string>>(items, "dirs"));
-  auto aside_left = put_aside_back(items, folders);
+  (void)remove_created_folders(items_of(items.dirs));
+  auto aside_left = put_aside_back(items_of(items.aside), folders);
   std::string text;
   if (copies.empty())
     text = fill(translate("", "Moved {0} back"), {items_text(moved)});
@@ -389,13 +388,13 @@ Undone undo_move(JobContext& ctx, const nlohmann::json& items) {
                 {items_text(moved), items_text(copies.size())});
   // Only items changed since: told as before; any other left item names every one with its reason.
   if (left.size() == changed.size())
-    return finished(with_changed(std::move(text), moved + copies.size(), changed, std::move(folders)), items,
-                    aside_left);
+    return finished(with_changed(std::move(text), moved + copies.size(), changed, std::move(folders)),
+                    items_of(items.replaced), aside_left);
   Undone r = failed(fill(translate("", "{0}; left {1}: {2}"), {std::move(text), items_text(left.size()),
                                                              first_names(left, left.size())}),
                     std::move(folders));
   r.nothing = moved + copies.size() == 0;
-  return finished(std::move(r), items, aside_left);
+  return finished(std::move(r), items_of(items.replaced), aside_left);
 }
 
 Undone undo_recycle(JobContext& ctx, const nlohmann::json& items) {
@@ -412,8 +411,7 @@ Undone undo_recycle(JobContext& ctx, const nlohmann::json& items) {
 }
 
 Undone undo_rename(const nlohmann::json& items) {
-  auto pairs = undo_member<std::vector<PathPair>>(items, "pairs");
-  auto dirs = undo_member<std::vector<std::string>>(items, "dirs");
+  auto [pairs, dirs] = undo_record<UndoRename>(items);
   std::vector<std::string> folders;
   std::vector<PathPair> back;
   for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
@@ -434,7 +432,7 @@ Undone undo_rename(const nlohmann::json& items) {
 }
 
 Undone undo_link(const nlohmann::json& items) {
-  auto links = undo_member<std::vector<std::string>>(items, "links");
+  auto links = undo_record<UndoLinks>(items).links;
   std::vector<std::string> folders;
   size_t removed = 0;
   for (const auto& l : links) {
@@ -451,7 +449,7 @@ Undone undo_link(const nlohmann::json& items) {
 }
 
 Undone undo_create_folder(const nlohmann::json& items) {
-  auto dirs = undo_member<std::vector<std::string>>(items, "dirs");
+  auto dirs = undo_record<UndoDirs>(items).dirs;
   std::vector<std::string> folders;
   for (const auto& d : dirs) add_parent(folders, d);
   size_t stayed = remove_created_folders(dirs);
@@ -471,7 +469,7 @@ Undone undo_attributes(const nlohmann::json& items) {
   // The bits an undo puts back: read-only, hidden, system, archive,
   // compressed, not content indexed, encrypted.
   constexpr uint32_t kBack = 0x6827;
-  auto states = undo_member<std::vector<AttrState>>(items, "before");
+  auto states = undo_record<UndoAttributes>(items).before;
   std::vector<std::string> folders;
   size_t failures = 0;
   for (const auto& st : states) {
@@ -486,9 +484,9 @@ Undone undo_attributes(const nlohmann::json& items) {
   return done(fill(translate("", "Put back the attributes of {0}"), {items_text(states.size())}), folders);
 }
 
-Undone undo_sync(JobContext& ctx, const nlohmann::json& items) {
-  auto [copies, changed] = sort_items(second_paths(items), Since(items));
-  auto recycled = undo_recycled_items(items);
+Undone undo_sync(JobContext& ctx, const UndoSync& items) {
+  auto [copies, changed] = sort_items(second_paths(items.pairs), Since(items));
+  const std::vector<shell::RecycledItem>& recycled = items.recycled;
   std::vector<std::string> folders;
   for (const auto& c : copies) add_parent(folders, c);
   for (const auto& c : changed) add_parent(folders, c);
@@ -508,11 +506,11 @@ Undone undo_sync(JobContext& ctx, const nlohmann::json& items) {
   return finished(with_changed(fill(translate("", "Undid the sync: removed {0}, restored {1}"),
                                     {items_text(copies.size()), items_text(restored)}),
                                copies.size() + restored, changed, std::move(folders)),
-                  items, std::nullopt);
+                  items_of(items.replaced), std::nullopt);
 }
 
 Undone undo_label(JobContext& ctx, const nlohmann::json& items) {
-  auto before = undo_member<std::vector<store::LabelChange>>(items, "before");
+  auto before = undo_record<UndoLabel>(items).before;
   std::vector<std::string> folders;
   for (const auto& [path, label] : before) add_parent(folders, path);
   // Applied last to first, so a path listed twice gets back the label it had
@@ -523,7 +521,7 @@ Undone undo_label(JobContext& ctx, const nlohmann::json& items) {
 }
 
 Undone undo_metadata(JobContext& ctx, const nlohmann::json& items) {
-  auto files = undo_member<std::vector<DetailsBefore>>(items, "files");
+  auto files = undo_record<UndoMetadata>(items).files;
   std::vector<std::string> folders;
   size_t restored = 0;
   std::vector<std::pair<std::string, std::string>> failures;
@@ -542,13 +540,13 @@ Undone undo_metadata(JobContext& ctx, const nlohmann::json& items) {
   return done(fill(translate("", "Put back the details of {0}"), {items_text(restored)}), folders);
 }
 
-Undone undo_made_items(JobContext& ctx, const nlohmann::json& items, bool zip) {
+Undone undo_made_items(JobContext& ctx, const UndoPaths& items, bool zip) {
   // Where the job recorded what it made, an item put under one of its names
   // since (another file, the user's own) stays; so does one a later job
   // replaced, and what changed or came since inside a folder it made.
   const Since since(items);
   MadeNow now;
-  for (const auto& p : undo_member<std::vector<std::string>>(items, "paths")) sort_made(p, since, now);
+  for (const auto& p : items.paths) sort_made(p, since, now);
   std::vector<std::string> folders;
   for (const auto& p : now.whole) add_parent(folders, p);
   for (const auto& p : now.changed) add_parent(folders, p);
@@ -586,21 +584,22 @@ Undone undo_action(JobContext& ctx, const std::string& action, const nlohmann::j
     return r;
   }
   switch (*kind) {
-    case UndoAction::Copy: return undo_copy(ctx, items);
-    case UndoAction::Move: return undo_move(ctx, items);
+    case UndoAction::Copy: return undo_copy(ctx, undo_record<UndoCopy>(items));
+    case UndoAction::Move: return undo_move(ctx, undo_record<UndoCopy>(items));
     case UndoAction::Recycle: return undo_recycle(ctx, items);
     case UndoAction::Rename: return undo_rename(items);
     case UndoAction::Link: return undo_link(items);
     // An item made outside of a job (a new file, an item from a template) goes while it is still as made.
     case UndoAction::CreateFolder:
-      return array_member(items, "paths") ? undo_made_items(ctx, items, false) : undo_create_folder(items);
+      return array_member(items, "paths") ? undo_made_items(ctx, undo_record<UndoPaths>(items), false)
+                                          : undo_create_folder(items);
     case UndoAction::Attributes: return undo_attributes(items);
-    case UndoAction::Sync: return undo_sync(ctx, items);
+    case UndoAction::Sync: return undo_sync(ctx, undo_record<UndoSync>(items));
     case UndoAction::Label: return undo_label(ctx, items);
     case UndoAction::Metadata: return undo_metadata(ctx, items);
-    case UndoAction::Zip: return undo_made_items(ctx, items, true);
+    case UndoAction::Zip: return undo_made_items(ctx, undo_record<UndoPaths>(items), true);
     case UndoAction::Extract:
-    case UndoAction::Convert: return undo_made_items(ctx, items, false);
+    case UndoAction::Convert: return undo_made_items(ctx, undo_record<UndoPaths>(items), false);
   }
   return failed(fill(translate("", "Can't undo {0} yet"), {action}), {});
 }
@@ -643,11 +642,11 @@ std::string describe_undo_entry(std::string_view action, const nlohmann::json& i
 }
 
 std::vector<PathPair> undo_pairs(const nlohmann::json& items) {
-  return undo_member<std::vector<PathPair>>(items, "pairs");
+  return undo_record<UndoPairs>(items).pairs;
 }
 
 std::vector<shell::RecycledItem> undo_recycled_items(const nlohmann::json& items) {
-  return undo_member<std::vector<shell::RecycledItem>>(items, "recycled");
+  return undo_record<UndoRecycle>(items).recycled;
 }
 
 std::string undid_copy_text(uint64_t n) { return fill(translate("", "Undid copy of {0}"), {items_text(n)}); }
@@ -672,12 +671,12 @@ namespace {
 // the folder of its first item; none when it names no path.
 std::optional<std::string> entry_folder(const nlohmann::json& items) {
   if (!items.is_object()) return std::nullopt;
-  if (auto dest = items.find("dest"); dest != items.end() && dest->is_string()) return dest->get<std::string>();
+  if (auto dest = undo_record<UndoOpened>(items).dest) return dest;
   if (auto pairs = undo_pairs(items); !pairs.empty()) return core::parent_path(pairs.front().second);
   if (auto recycled = undo_recycled_items(items); !recycled.empty()) return core::parent_path(recycled.front().former_path);
-  for (const char* key : {"paths", "dirs", "links"})
-    if (auto paths = undo_member<std::vector<std::string>>(items, key); !paths.empty())
-      return core::parent_path(paths.front());
+  for (const auto& paths :
+       {undo_record<UndoPaths>(items).paths, undo_record<UndoDirs>(items).dirs, undo_record<UndoLinks>(items).links})
+    if (!paths.empty()) return core::parent_path(paths.front());
   return std::nullopt;
 }
 

@@ -9,11 +9,13 @@
 #include <mutex>
 #include <vector>
 
+#include "vfs/places.h"
+
 namespace orv::remote {
 
-class RemoteCancel {
+class RemoteCancel final : public vfs::Cancel {
  public:
-  void cancel();
+  void cancel() override;
   bool cancelled() const;
   // How many waits a cancel would end now.
   size_t waiting() const;

@@ -17,6 +17,22 @@ std::string remote_error_text(const RemoteError& e) {
   return std::visit(Text{}, e);
 }
 
+sys::Error place_error(const RemoteError& e) {
+  uint32_t code = sys::ERROR_GEN_FAILURE;
+  switch (e.index()) {
+    case 0: code = sys::ERROR_LOGON_FAILURE; break;
+    case 1:
+    case 2: code = sys::ERROR_CONNECTION_ABORTED; break;
+    case 3: code = sys::ERROR_BAD_NETPATH; break;
+    case 4: code = sys::ERROR_FILE_NOT_FOUND; break;
+    case 5: code = sys::ERROR_ACCESS_DENIED; break;
+    default:
+      if (std::get<err::Other>(e).text == kCancelled) code = sys::ERROR_CANCELLED;
+      break;
+  }
+  return sys::Error{code, {}, remote_error_text(e)};
+}
+
 std::string fingerprint_text(std::string_view fingerprint) {
   if (fingerprint.starts_with("SHA256:")) return std::string(fingerprint);
   return "SHA256:" + std::string(fingerprint);

@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "sys/error.h"
 #include "sys/expected.h"
 
 namespace orv::remote {
@@ -60,6 +61,13 @@ inline bool is_login_needed(const RemoteError& e) { return std::holds_alternativ
 
 // The English text of the error (never translated).
 std::string remote_error_text(const RemoteError& e);
+
+// The error as the place of servers gives it (vfs/places.h), its English text
+// kept: ERROR_LOGON_FAILURE for a sign-in the server wants, ERROR_BAD_NETPATH
+// for a server that couldn't be reached, ERROR_CONNECTION_ABORTED for a host
+// key not trusted, ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_CANCELLED
+// for a cancelled operation, else ERROR_GEN_FAILURE.
+sys::Error place_error(const RemoteError& e);
 
 // A fingerprint as the host-key prompt shows it: "SHA256:" in front unless it is there.
 std::string fingerprint_text(std::string_view fingerprint);

@@ -133,8 +133,6 @@ std::string count_items(const size_t& count) {
   return count == 1 ? std::string("1 item") : std::to_string(count) + " items";
 }
 
-std::string count_entries(const std::vector<RemoteEntry>& entries) { return count_items(entries.size()); }
-
 std::string count_bytes(const uint64_t& n) { return std::to_string(n) + " bytes"; }
 
 bool usable_child_name(std::string_view name) {
@@ -178,12 +176,6 @@ std::string op_line(const RemoteTarget& t, std::string_view sftp_word, std::stri
 }  // namespace
 
 bool is_wire_safe(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
-
-RemoteResult<std::vector<RemoteEntry>> remote_list(const RemoteTarget& target) {
-  return run_logged<std::vector<RemoteEntry>>(
-      target, op_line(target, "READDIR", "LIST"), [&](RemoteSession& s) { return s.list(target.path); },
-      count_entries);
-}
 
 RemoteResult<size_t> remote_list_into(const RemoteTarget& target, EntryStream& stream) {
   return run_logged<size_t>(

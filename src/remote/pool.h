@@ -16,7 +16,6 @@
 
 namespace orv::remote {
 
-RemoteResult<std::vector<RemoteEntry>> remote_list(const RemoteTarget& target);
 // The folder's entries handed to `stream` as they are read; their count. The
 // stream is restarted before each try.
 RemoteResult<size_t> remote_list_into(const RemoteTarget& target, EntryStream& stream);

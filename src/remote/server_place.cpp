@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "core/path.h"
+#include "core/unicode.h"
+#include "i18n/translate.h"
+#include "remote/cancel.h"
 #include "remote/pool.h"
 #include "remote/target.h"
 #include "sys/memory.h"
@@ -139,6 +142,10 @@ class ItemMaker final : public EntryStream {
 }  // namespace
 
 vfs::PlaceListing list_server_place(const vfs::ListRequest& r) {
+  // The read ends with its connection when the request's token (one of this
+  // place's) is cancelled; without one it answers to the thread's own.
+  std::optional<CancelScope> cancel;
+  if (auto token = std::dynamic_pointer_cast<RemoteCancel>(r.cancel)) cancel.emplace(std::move(token));
   vfs::PlaceListing out;
   const std::string& folder = r.location.text();
   if (!r.location.server()) {
@@ -173,9 +180,179 @@ vfs::PlaceListing list_server_place(const vfs::ListRequest& r) {
   return out;
 }
 
-void install_server_place() {
-  vfs::install_lister(core::LocationKind::Server, &list_server_place);
+namespace {
+
+std::string tr(std::string_view text) { return std::string(i18n::tr(text)); }
+
+std::unexpected<sys::Error> failure(const RemoteError& e) { return std::unexpected(place_error(e)); }
+
+// The server and path of a server location; the failure when its text
+// doesn't read as a server's address.
+sys::Result<RemoteTarget> target_at(const core::Location& here) {
+  if (!here.server())
+    return std::unexpected(sys::Error{
+        sys::ERROR_BAD_PATHNAME, {},
+        i18n::fill_placeholders(i18n::translate("", "{0} isn't a server's address"), {core::without_password(here.text())})});
+  return target_of(*here.server());
 }
+
+sys::Result<std::optional<vfs::ItemFacts>> server_stat(const core::Location& here) {
+  auto target = target_at(here);
+  if (!target) return std::unexpected(target.error());
+  auto entry = remote_stat(*target);
+  if (!entry) return failure(entry.error());
+  if (!*entry) return std::optional<vfs::ItemFacts>();
+  const RemoteEntry& x = **entry;
+  return std::optional<vfs::ItemFacts>(
+      vfs::ItemFacts{x.is_dir, x.is_link, x.is_dir ? 0 : x.size, std::max<int64_t>(x.modified, 0)});
+}
+
+sys::Result<uint64_t> server_read_into(const core::Location& here, uint64_t offset, vfs::ByteSink& into,
+                                       const vfs::Progress& progress) {
+  auto target = target_at(here);
+  if (!target) return std::unexpected(target.error());
+  auto read = remote_read(*target, offset, into, progress);
+  if (!read) return failure(read.error());
+  return *read;
+}
+
+sys::Result<uint64_t> server_write_from(const core::Location& here, const vfs::WriteMode& mode, vfs::ByteSource& from,
+                                        const vfs::Progress& progress) {
+  auto target = target_at(here);
+  if (!target) return std::unexpected(target.error());
+  auto written = remote_write(*target, mode.offset, from, progress);
+  if (!written) return failure(written.error());
+  return *written;
+}
+
+sys::Status server_make_folder(const core::Location& here) {
+  auto target = target_at(here);
+  if (!target) return std::unexpected(target.error());
+  if (auto made = remote_mkdir(*target); !made) return failure(made.error());
+  return {};
+}
+
+// One server account: protocol, host (ASCII case ignored), port and user name (exact).
+bool one_account(const core::Location& a, const core::Location& b) {
+  if (!a.server() || !b.server()) return false;
+  const RemoteTarget x = target_of(*a.server()), y = target_of(*b.server());
+  return x.protocol == y.protocol && x.port == y.port && x.user == y.user &&
+         core::equals_ignore_ascii_case(x.host, y.host);
+}
+
+sys::Status server_rename(const core::Location& from, const core::Location& to) {
+  auto source = target_at(from);
+  if (!source) return std::unexpected(source.error());
+  if (!to.server() || !one_account(from, to))
+    return std::unexpected(
+        sys::Error{sys::ERROR_NOT_SAME_DEVICE, {}, std::string(i18n::translate_static("", "not on the same server"))});
+  if (auto moved = remote_rename(*source, to.server()->path); !moved) return failure(moved.error());
+  return {};
+}
+
+sys::Status server_remove(const core::Location& here, vfs::Removal what, const std::function<bool()>& keep_going) {
+  auto target = target_at(here);
+  if (!target) return std::unexpected(target.error());
+  RemoteStatus removed;
+  if (what == vfs::Removal::Tree) {
+    auto entry = remote_stat(*target);
+    if (!entry) return failure(entry.error());
+    // Pause and Stop reach inside a folder: asked before each item in it.
+    if (*entry && (*entry)->is_dir && !(*entry)->is_link)
+      removed = remote_remove_tree(*target, keep_going);
+    else
+      removed = remote_remove_file(*target);
+  } else {
+    removed = what == vfs::Removal::File ? remote_remove_file(*target) : remote_rmdir(*target);
+  }
+  if (!removed) return failure(removed.error());
+  return {};
+}
+
+// The item is named without any password (the account's is looked up by its server).
+core::Location server_child(const core::Location& folder, std::string_view name) {
+  if (!folder.server()) return core::Location::parse(folder.text() + "/" + std::string(name));
+  const RemoteTarget target = target_of(*folder.server());
+  return core::Location::parse(remote_target_url(remote_target_at(target, remote_child_path(target.path, name))));
+}
+
+std::shared_ptr<vfs::Cancel> server_cancel_token() { return std::make_shared<RemoteCancel>(); }
+
+void server_keep_alive(const std::vector<core::Location>& shown) {
+  std::vector<ServerKey> seen;
+  for (const core::Location& here : shown) {
+    if (!here.server()) continue;
+    const RemoteTarget target = target_of(*here.server());
+    const ServerKey key = server_key(target);
+    if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+    seen.push_back(key);
+    (void)remote_keep_alive(target);
+  }
+}
+
+// A server folder that wants a sign-in or a host-key decision asks for it;
+// one that couldn't be reached says why.
+std::optional<vfs::Panel> trouble_panel(const RemoteError& error) {
+  using vfs::PanelAction;
+  if (is_login_needed(error))
+    return vfs::Panel{tr("Log in to see this folder"), tr("The server wants a user name and password."),
+                      PanelAction::LogIn, tr("Log in")};
+  if (auto* k = std::get_if<err::UnknownHostKey>(&error))
+    return vfs::Panel{tr("A server this PC hasn't seen before"),
+                      i18n::fill_placeholders(tr("Check {0}'s key before connecting."), {k->host}), PanelAction::LogIn,
+                      tr("Check the key")};
+  if (auto* k = std::get_if<err::HostKeyChanged>(&error))
+    return vfs::Panel{tr("This server's key has changed"),
+                      i18n::fill_placeholders(tr("Someone could be between this PC and {0}. Check before connecting."),
+                                              {k->host}),
+                      PanelAction::LogIn, tr("Check the key")};
+  if (auto* u = std::get_if<err::Unreachable>(&error))
+    return vfs::Panel{tr("The server couldn't be reached"), remote_error_text(*u), PanelAction::TryAgain,
+                      tr("Try again")};
+  return std::nullopt;
+}
+
+vfs::Panel server_failed_panel(const core::Location& here, const vfs::ListError& error) {
+  if (error.kind != vfs::ListError::Unavailable && error.kind != vfs::ListError::Other)
+    return vfs::failed_listing_panel(error);
+  auto remembered = lookup_remote_error(here.text());
+  if (auto trouble = remembered ? trouble_panel(*remembered) : std::nullopt) return *trouble;
+  return vfs::Panel{tr("This folder couldn't be read"),
+                    (error.message.empty() ? vfs::list_error_text(error) : error.message) + ".",
+                    vfs::PanelAction::TryAgain, tr("Try again")};
+}
+
+// Files are read by fetching them; items are written, renamed and removed on the server.
+constexpr vfs::PlaceWords kServerWords{
+    .no_clipboard_title = ORV_N("Items on a server can't go on the clipboard"),
+    .no_clipboard_detail = ORV_N("Use Copy to other (Ctrl+Shift+C), or drag them to the other display."),
+    .no_drag_title = ORV_N("Items on a server can't be dragged out yet"),
+    .no_drag_detail = ORV_N("Use Copy to other (Ctrl+Shift+C) or Move to other (Ctrl+Shift+M)."),
+};
+
+vfs::Place server_place() {
+  vfs::Place p;
+  p.kind = core::LocationKind::Server;
+  p.abilities = vfs::abilities({vfs::Ability::Nested});
+  p.words = &kServerWords;
+  p.list = &list_server_place;
+  p.stat = &server_stat;
+  p.read_into = &server_read_into;
+  p.write_from = &server_write_from;
+  p.make_folder = &server_make_folder;
+  p.rename = &server_rename;
+  p.one_account = &one_account;
+  p.remove = &server_remove;
+  p.cancel_token = &server_cancel_token;
+  p.keep_alive = &server_keep_alive;
+  p.child = &server_child;
+  p.failed_panel = &server_failed_panel;
+  return p;
+}
+
+}  // namespace
+
+void install_server_place() { vfs::install_place(server_place()); }
 
 vfs::ListError remember_remote_error(std::string_view folder, const RemoteError& error) {
   vfs::ListError shown;

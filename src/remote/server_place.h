@@ -1,6 +1,9 @@
-// Server folders as a place of the table of places: their reader, and the
-// last failure of each server folder's listing during this run, which the
-// sign-in and host-key prompts read.
+// Server folders as a place of the table of places: their reader and the
+// operations of their files (stat, read, write, make a folder, rename,
+// remove), the token that cuts a read short, the keep-alive of the servers
+// shown, and the panels of a failed listing; and the last failure of each
+// server folder's listing during this run, which the sign-in and host-key
+// prompts read.
 #pragma once
 #include <optional>
 #include <string_view>

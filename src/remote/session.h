@@ -12,6 +12,7 @@
 
 #include "remote/error.h"
 #include "sys/expected.h"
+#include "vfs/streams.h"
 
 namespace orv::remote {
 
@@ -25,20 +26,9 @@ struct RemoteEntry {
   bool operator==(const RemoteEntry&) const = default;
 };
 
-// Where a download's bytes go. Failures are texts.
-class ByteSink {
- public:
-  virtual ~ByteSink() = default;
-  virtual sys::Expected<void, std::string> write(std::span<const char> bytes) = 0;
-  virtual sys::Expected<void, std::string> flush() = 0;
-};
-
-// Where an upload's bytes come from; 0 bytes read is the end.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  virtual sys::Expected<size_t, std::string> read(std::span<char> buffer) = 0;
-};
+// Where a download's bytes go, and where an upload's come from.
+using vfs::ByteSink;
+using vfs::ByteSource;
 
 // Takes a folder's entries part by part while its listing is read.
 class EntryStream {
@@ -52,7 +42,7 @@ class EntryStream {
 
 // Called after each piece with the bytes moved so far by this call; false stops
 // the transfer with Other("Cancelled").
-using Progress = std::function<bool(uint64_t)>;
+using vfs::Progress;
 
 // Size of one transfer piece.
 inline constexpr size_t kTransferPiece = 262144;

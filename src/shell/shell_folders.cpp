@@ -172,8 +172,45 @@ vfs::PlaceListing list_shell_place(const vfs::ListRequest& r) {
   return out;
 }
 
-void install_shell_place() {
-  vfs::install_lister(core::LocationKind::Shell, &list_shell_place);
+namespace {
+
+std::string shell_title(const core::Location& here) { return shell_display_name(here.text()); }
+
+std::vector<core::Crumb> shell_crumbs(const core::Location& here) {
+  return {core::Crumb{shell_display_name(here.text()), here.text()}};
 }
+
+std::optional<core::Location> no_parent(const core::Location&) { return std::nullopt; }
+
+// A shell place's text is nothing to type over.
+std::string no_address(const core::Location&) { return {}; }
+
+vfs::Panel shell_empty_panel(const core::Location&) {
+  return vfs::Panel{std::string(i18n::tr("Nothing here")), {}, vfs::PanelAction::None, {}};
+}
+
+// Its items are the shell's own: the drives of This PC, the Recycle Bin's items.
+constexpr vfs::PlaceWords kShellWords{
+    .no_delete_title = ORV_N("Use the right-click menu here"),
+    .no_delete_detail = ORV_N("It has the right delete and restore commands for this place."),
+};
+
+vfs::Place shell_place() {
+  vfs::Place p;
+  p.kind = core::LocationKind::Shell;
+  p.abilities = vfs::abilities({vfs::Ability::Nearby, vfs::Ability::HandOut});
+  p.words = &kShellWords;
+  p.list = &list_shell_place;
+  p.title = &shell_title;
+  p.crumbs = &shell_crumbs;
+  p.parent = &no_parent;
+  p.address = &no_address;
+  p.empty_panel = &shell_empty_panel;
+  return p;
+}
+
+}  // namespace
+
+void install_shell_place() { vfs::install_place(shell_place()); }
 
 }  // namespace orv::shell

@@ -15,7 +15,7 @@
 namespace orv::shell {
 
 inline constexpr std::string_view kRecycleBinPath = "::{645FF040-5081-101B-9F08-00AA002F954E}";
-inline constexpr std::string_view kThisPcPath = "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
+inline constexpr std::string_view kThisPcPath = core::kComputerPath;
 
 struct ShellEntry {
   std::string name;
@@ -50,7 +50,7 @@ std::string recycle_bin_item_target(std::string_view path);
 // The name the desktop shows for the item, or the path itself.
 std::string shell_display_name(std::string_view path);
 
-// The shell places' reader, and its entry in the table of places.
+// The shell places' reader, and their place put in the table of places.
 vfs::PlaceListing list_shell_place(const vfs::ListRequest& request);
 void install_shell_place();
 

@@ -127,7 +127,7 @@ StoreResult<std::vector<std::pair<std::string, std::string>>> store_list_label_a
   return st->all([](Row& r) { return std::pair<std::string, std::string>{r.text(0), r.text(1)}; });
 }
 
-StoreResult<std::vector<Collection>> store_load_collections(const Store& store) {
+StoreResult<std::vector<StoredCollection>> store_load_collections(const Store& store) {
   auto lock = lock_store(store);
   auto st = lock->prepare(
       "SELECT c.name, i.path FROM collections c LEFT JOIN collection_items i ON i.collection_id = c.id "
@@ -135,7 +135,7 @@ StoreResult<std::vector<Collection>> store_load_collections(const Store& store) 
   if (!st) return std::unexpected(st.error());
   auto rows = st->all([](Row& r) { return std::pair{r.text(0), r.opt_text(1)}; });
   if (!rows) return std::unexpected(rows.error());
-  std::vector<Collection> out;
+  std::vector<StoredCollection> out;
   for (auto& [name, path] : *rows) {
     if (out.empty() || out.back().first != name) out.emplace_back(name, std::vector<std::string>{});
     if (path) out.back().second.push_back(std::move(*path));

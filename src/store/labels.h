@@ -47,9 +47,9 @@ StoreStatus store_restore_labels(const Store& store, const std::vector<LabelChan
 // Every (path, label id) pair, in no particular order.
 StoreResult<std::vector<std::pair<std::string, std::string>>> store_list_label_assignments(const Store& store);
 
-using Collection = std::pair<std::string, std::vector<std::string>>;  // name, paths
+using StoredCollection = std::pair<std::string, std::vector<std::string>>;  // name, paths
 
-StoreResult<std::vector<Collection>> store_load_collections(const Store& store);
+StoreResult<std::vector<StoredCollection>> store_load_collections(const Store& store);
 // Creates the collection unless one of that name (ASCII case ignored)
 // exists; gives the name as stored.
 StoreResult<std::string> store_create_collection(const Store& store, std::string_view name);

@@ -20,4 +20,8 @@ class ScopedClock {
   int64_t (*previous_)();
 };
 
+// collections
+// Empties the registry of collections and forgets the store.
+void reset_collections_for_testing();
+
 }  // namespace orv::store

@@ -1,26 +1,23 @@
 #include "vfs/places.h"
 
-#include <algorithm>
 #include <array>
 #include <map>
 
 #include "core/path.h"
-#include "core/unicode.h"
+#include "i18n/translate.h"
 #include "sys/fs_list.h"
+#include "sys/host_names.h"
 #include "vfs/archive_kind.h"
 #include "vfs/archive_list.h"
 #include "vfs/links.h"
+#include "vfs/local_files.h"
 
 namespace orv::vfs {
 namespace {
 
 using K = core::LocationKind;
 
-constexpr uint16_t abilities(std::initializer_list<Ability> list) {
-  uint16_t out = 0;
-  for (Ability a : list) out = uint16_t(out | uint16_t(a));
-  return out;
-}
+std::string tr(std::string_view text) { return std::string(i18n::tr(text)); }
 
 PlaceListing not_installed(const ListRequest&) {
   PlaceListing out;
@@ -28,35 +25,74 @@ PlaceListing not_installed(const ListRequest&) {
   return out;
 }
 
-// What each place can do; the readers of the places above this library are
-// put in by their owners.
-std::array<Place, 5> g_places{{
-    {K::Local,
-     abilities({Ability::List, Ability::ReadFile, Ability::Write, Ability::Rename, Ability::Delete, Ability::Search,
-                Ability::Watch, Ability::Measure, Ability::OnDisk, Ability::Nearby, Ability::HandOut, Ability::Wipe,
-                Ability::Nested, Ability::SystemPath, Ability::LocalFiles}),
-     &list_local},
-    // Its files are read by extracting them; nothing is written into an archive in place.
-    {K::Archive, abilities({Ability::List, Ability::Nearby, Ability::Nested, Ability::SystemPath, Ability::LocalFiles}),
-     &list_in_archive},
-    // Files are read by fetching them; items are written, renamed and removed on the server.
-    {K::Server,
-     abilities({Ability::List, Ability::ReadFile, Ability::Write, Ability::Rename, Ability::Delete, Ability::Nested}),
-     &not_installed},
-    // Its items are the shell's own: the drives of This PC, the Recycle Bin's items.
-    {K::Shell, abilities({Ability::List, Ability::Nearby, Ability::HandOut}), &not_installed},
-    // Its items are files of this computer wherever they are.
-    {K::Collection,
-     abilities(
-         {Ability::List, Ability::Nearby, Ability::HandOut, Ability::Wipe, Ability::FromAnywhere, Ability::LocalFiles}),
-     &not_installed},
-}};
+// The names and panels a place gets where it has none of its own: its text
+// read as a path.
+std::string text_title(const core::Location& here) {
+  const std::string leaf = core::path_leaf_name(here.text());
+  return sys::display_name(leaf.empty() ? here.text() : leaf);
+}
+
+std::vector<core::Crumb> text_crumbs(const core::Location& here) {
+  std::vector<core::Crumb> crumbs = core::path_crumbs(here.text());
+  for (core::Crumb& c : crumbs) c.label = sys::display_name(c.label);
+  return crumbs;
+}
+
+std::optional<core::Location> text_parent(const core::Location& here) {
+  auto up = core::parent_path(here.text());
+  if (!up) return std::nullopt;
+  return core::Location::parse(std::move(*up));
+}
+
+// A name joined to the folder's path; the item is read as a path of the
+// same place (an archive-like name stays a file: nothing asks the disk).
+core::Location text_child(const core::Location& folder, std::string_view name) {
+  return core::Location::parse(core::join_path(folder.text(), name));
+}
+
+std::string text_address(const core::Location& here) { return here.text(); }
+
+Panel empty_panel_of(const core::Location&) { return empty_folder_panel(); }
+
+Panel failed_panel_of(const core::Location&, const ListError& error) { return failed_listing_panel(error); }
+
+constexpr PlaceWords kNoWords{};
+
+void fill_defaults(Place& place) {
+  if (!place.words) place.words = &kNoWords;
+  if (!place.list) place.list = &not_installed;
+  if (!place.title) place.title = &text_title;
+  if (!place.crumbs) place.crumbs = &text_crumbs;
+  if (!place.parent) place.parent = &text_parent;
+  if (!place.child) place.child = &text_child;
+  if (!place.address) place.address = &text_address;
+  if (!place.empty_panel) place.empty_panel = &empty_panel_of;
+  if (!place.failed_panel) place.failed_panel = &failed_panel_of;
+}
+
+Place not_installed_place(K kind) {
+  Place place;
+  place.kind = kind;
+  fill_defaults(place);
+  return place;
+}
+
+std::array<Place, 5> make_table() {
+  std::array<Place, 5> table{local_place(), archive_place(), not_installed_place(K::Server),
+                             not_installed_place(K::Shell), not_installed_place(K::Collection)};
+  for (Place& place : table) fill_defaults(place);
+  return table;
+}
+
+// The places by kind; those above this library are put in by their owners.
+std::array<Place, 5>& table() {
+  static std::array<Place, 5> places = make_table();
+  return places;
+}
 
 // The kind of location of an item listed in a local folder: an archive file
 // opens as an archive, anything else is a local path.
-K local_item_kind(const core::Entry& item) {
-  return !item.is_dir && archive_kind(item.name) ? K::Archive : K::Local;
-}
+K local_item_kind(const core::Entry& item) { return !item.is_dir && archive_kind(item.name) ? K::Archive : K::Local; }
 
 PlaceItem item_of(core::Entry facts, std::string path, K kind, bool on_disk) {
   PlaceItem out;
@@ -71,9 +107,54 @@ PlaceItem item_of(core::Entry facts, std::string path, K kind, bool on_disk) {
 
 core::Location location_of(std::string text) { return core::Location::parse(std::move(text), &find_archive_span); }
 
-const Place& place_of(core::LocationKind kind) { return g_places[size_t(kind)]; }
+const Place& place_of(core::LocationKind kind) { return table()[size_t(kind)]; }
 
-void install_lister(core::LocationKind kind, Lister list) { g_places[size_t(kind)].list = list; }
+void install_place(const Place& place) {
+  Place filled = place;
+  fill_defaults(filled);
+  table()[size_t(place.kind)] = filled;
+}
+
+bool same_place(const core::Location& a, const core::Location& b) {
+  if (a.kind() != b.kind()) return false;
+  const Place& place = place_of(a);
+  return !place.one_account || place.one_account(a, b);
+}
+
+sys::Status fetch_file(const core::Location& from, std::string_view local_path, bool replace) {
+  const Place& place = place_of(from);
+  if (!place.read_into) return sys::fail(sys::ERROR_NOT_SUPPORTED, from.text());
+  auto sink = LocalFileSink::create(local_path, replace);
+  if (!sink) return std::unexpected(sys::Error{sys::ERROR_GEN_FAILURE, {}, std::move(sink.error())});
+  if (auto read = place.read_into(from, 0, **sink, {}); !read) return std::unexpected(read.error());
+  if (auto named = (*sink)->commit(); !named) return std::unexpected(sys::Error{sys::ERROR_GEN_FAILURE, {}, std::move(named.error())});
+  return {};
+}
+
+Panel empty_folder_panel() {
+  return Panel{tr("This folder is empty"), tr("Drop files here, or paste with Ctrl+V."), PanelAction::None, {}};
+}
+
+Panel failed_listing_panel(const ListError& error) {
+  const std::string try_again = tr("Try again");
+  switch (error.kind) {
+    case ListError::NotFound:
+      return Panel{tr("This folder doesn't exist"), tr("It may have been moved, renamed or deleted."), PanelAction::GoUp,
+                   tr("Go up")};
+    case ListError::AccessDenied:
+      return Panel{tr("You don't have access to this folder"), tr("The system needs administrator permission to open it."),
+                   PanelAction::TryAgain, try_again};
+    case ListError::Unavailable:
+      return Panel{tr("This location isn't available"), tr("The network or drive may be disconnected."),
+                   PanelAction::TryAgain, try_again};
+    case ListError::Password:
+      return Panel{tr("This archive is protected with a password"), tr("Type its password to see what's inside."),
+                   PanelAction::Password, tr("Enter the password")};
+    case ListError::Other: break;
+  }
+  return Panel{tr("This folder couldn't be read"), tr("Something went wrong while reading it."), PanelAction::TryAgain,
+               try_again};
+}
 
 PlaceListing list_local(const ListRequest& r) {
   PlaceListing out;

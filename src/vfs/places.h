@@ -1,20 +1,34 @@
-// The places a location can be in, one per kind of location, each with what
-// it can do and the functions that do it; features ask a location's place
-// instead of testing its kind. Local folders and archives are read here; the
-// readers that need a library above this one (shell places, servers,
-// collections) are put in by their owners when the program starts, and
-// until then a listing there fails as unavailable.
+// The places a location can be in, one per kind of location: each a table of
+// the operations its files answer to (list, stat, read, write, make a folder,
+// rename, remove, watch, measure...), of the words and names it gives itself,
+// and of the few abilities that are no operation. A feature asks the place of
+// a location what it can do (an operation that is there, an ability) instead
+// of testing the location's kind; a job asks whether two locations are in the
+// same place. Local folders and archives are filled in here; the places that
+// need a library above this one (servers, shell places, collections) are put
+// in by their owners when the program starts, and until then a listing there
+// fails as unavailable and nothing else can be done there.
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/entry.h"
+#include "core/format_choice.h"
 #include "core/location.h"
+#include "core/path.h"
+#include "sys/error.h"
 #include "vfs/listing.h"
+#include "vfs/measure.h"
+#include "vfs/streams.h"
+#include "vfs/watch.h"
 
 namespace orv::vfs {
 
@@ -22,31 +36,26 @@ namespace orv::vfs {
 // archive file: what every text becomes where it enters the program.
 core::Location location_of(std::string text);
 
-// What a place can do.
+// What a place can do besides its operations. None holds for one kind of
+// place alone.
 enum class Ability : uint16_t {
-  List = 1 << 0,           // its folders can be listed
-  ReadFile = 1 << 1,       // a file's bytes can be read where it is (shown, opened, hashed)
-  Write = 1 << 2,          // items can be copied, moved or dropped into it and folders made
-  Rename = 1 << 3,         // an item can be renamed in place
-  Delete = 1 << 4,         // items can be deleted
-  Search = 1 << 5,         // the find, compare and duplicate tools can look in it
-  Watch = 1 << 6,          // it tells when its items change
-  Measure = 1 << 7,        // the sizes of its folders can be measured
-  OnDisk = 1 << 8,         // its folders are the system's own: other programs open them (a terminal,
-                           // new files of a type, templates) and the batch rename works on its items
-  Nearby = 1 << 9,         // its items are on this computer, reached without a network: jobs on them run
-                           // here, deleted ones go to the Recycle Bin, pictures and previews are read at once
-  HandOut = 1 << 10,       // its items can be handed to other programs as files: the clipboard, a drag out
-  Wipe = 1 << 11,          // its files can be wiped: overwritten, then deleted
-  Nested = 1 << 12,        // its folders nest by path, each below its parent (the folder tree finds them so,
-                           // and a folder's format is kept by its path)
-  FromAnywhere = 1 << 13,  // its items come from any folders: each shows where it is, and a change
-                           // to items anywhere may touch it
-  SystemPath = 1 << 14,    // its texts are paths of this computer's files (an archive's run through its
-                           // file): the system takes them as they are, in its own form
-  LocalFiles = 1 << 15,    // its items are files and folders of this computer: none on a server and none
-                           // of the shell's own (their meta data is read, the desktop opens them)
+  Nearby = 1 << 0,      // its items are on this computer, reached without a network: jobs on them run
+                        // here, deleted ones go to the Recycle Bin, pictures and previews are read at once
+  HandOut = 1 << 1,     // its items can be handed to other programs as files: the clipboard, a drag out
+  Wipe = 1 << 2,        // its files can be wiped: overwritten, then deleted
+  Nested = 1 << 3,      // its folders nest by path, each below its parent (the folder tree finds them so,
+                        // and a folder's format is kept by its path)
+  SystemPath = 1 << 4,  // its texts are paths of this computer's files (an archive's run through its
+                        // file): the system takes them as they are, in its own form
+  LocalFiles = 1 << 5,  // its items are files and folders of this computer: none on a server and none
+                        // of the shell's own (their meta data is read, the desktop opens them)
 };
+
+constexpr uint16_t abilities(std::initializer_list<Ability> list) {
+  uint16_t out = 0;
+  for (Ability a : list) out = uint16_t(out | uint16_t(a));
+  return out;
+}
 
 // How far a listing goes below its folder.
 enum class ListDepth : uint8_t {
@@ -62,7 +71,7 @@ struct PlaceItem {
   std::string folder;     // relative to the listed location; "" for its own items
   std::string heading;    // the item's heading in a grouped collection
   std::string type_text;  // the type the place names itself; else empty
-  core::LocationKind kind = core::LocationKind::Local;  // the kind of location the item's path is
+  core::LocationKind kind{};    // the kind of location the item's path is (its place)
   bool on_disk = true;          // a file-system item that opens by its path
   bool expanded_here = false;   // a folder opened in place: its items follow it
   bool place_texts = false;     // the place names its items' type: no created time, no size of 0
@@ -95,6 +104,15 @@ class ItemStream {
   virtual void take(std::span<PlaceItem> items) = 0;
 };
 
+// Ends a place's operations that wait on others (a server's) from another
+// thread: a read blocked on a silent server ends at once, and its later
+// operations fail as cancelled.
+class Cancel {
+ public:
+  virtual ~Cancel() = default;
+  virtual void cancel() = 0;
+};
+
 struct ListRequest {
   const core::Location& location;
   ListFilter& filter;
@@ -102,6 +120,7 @@ struct ListRequest {
   const std::set<std::string>* expanded = nullptr;  // paths of the folders open in place (case kept)
   size_t cap = 0;  // the most items of a listing below the folder; 0: no limit
   ItemStream* stream = nullptr;  // where a place that reads over time may hand its items instead
+  std::shared_ptr<Cancel> cancel;  // the place's own token (Place::cancel_token), when it has one
 };
 
 struct PlaceListing {
@@ -113,15 +132,121 @@ struct PlaceListing {
   std::optional<FreeSpace> free_space;
 };
 
+// What stat finds of an item.
+struct ItemFacts {
+  bool is_dir = false;   // a link to a folder is a folder (is_link tells it)
+  bool is_link = false;
+  uint64_t size = 0;     // 0 for a folder
+  int64_t modified = 0;  // ms since 1970 UTC; 0 when unknown or before 1970
+  bool operator==(const ItemFacts&) const = default;
+};
+
+// How a file is opened for writing.
+struct WriteMode {
+  uint64_t offset = 0;   // above 0: a file whose size is this is continued
+  bool replace = false;  // an item of its name may be replaced; without it one that appears meanwhile fails
+};
+
+// What a removal takes away.
+enum class Removal : uint8_t {
+  File,         // a file, or a link
+  EmptyFolder,  // a folder with nothing in it
+  Tree,         // whatever is there: a folder with everything in it (links removed, never followed)
+};
+
+// What a display shows in place of the rows of an empty or failed listing;
+// its texts are translated.
+enum class PanelAction : uint8_t { None = 0, ClearFilter, GoUp, TryAgain, Password, LogIn };
+struct Panel {
+  std::string title, hint;
+  PanelAction action = PanelAction::None;
+  std::string action_text;
+  bool operator==(const Panel&) const = default;
+};
+
+// What a place says where a feature can't do something there: message ids,
+// translated where shown; empty where it has nothing of its own to say.
+struct PlaceWords {
+  std::string_view read_only_title, read_only_detail;  // nothing can be copied into it
+  std::string_view kept_detail;                        // a move out of it leaves its items where they are
+  std::string_view no_delete_title, no_delete_detail;  // nothing in it can be deleted
+  std::string_view no_clipboard_title, no_clipboard_detail;  // its items can't go on the clipboard
+  std::string_view no_drag_title, no_drag_detail;            // nor be dragged out
+};
+
 // Reads a location's items (any thread).
 using Lister = PlaceListing (*)(const ListRequest& request);
 
+// A place: what it is and what it does. An operation that is missing (null)
+// is one the place can't do; the operations run on any thread and block.
 struct Place {
-  core::LocationKind kind = core::LocationKind::Local;
+  core::LocationKind kind{};
   uint16_t abilities = 0;
+  const PlaceWords* words = nullptr;
+
+  // ---- Reading
+  // The folder's items (and those of its folders open in place).
   Lister list = nullptr;
+  // Every item below a folder, to the request's cap: where the tools look and flat views come from.
+  Lister walk = nullptr;
+  // What is at the location; none when nothing is.
+  sys::Result<std::optional<ItemFacts>> (*stat)(const core::Location&) = nullptr;
+  // The file's bytes from `offset` on, handed to the sink; the bytes handed.
+  sys::Result<uint64_t> (*read_into)(const core::Location&, uint64_t offset, ByteSink& into,
+                                     const Progress& progress) = nullptr;
+  // The file opened for reading where it is, from `offset` on.
+  sys::Result<std::unique_ptr<ByteSource>> (*open_read)(const core::Location&, uint64_t offset) = nullptr;
+
+  // ---- Writing
+  // The file opened for writing where it is (see FileWriter).
+  sys::Result<std::unique_ptr<FileWriter>> (*open_write)(const core::Location&, const WriteMode&) = nullptr;
+  // The file written from the source; the bytes written.
+  sys::Result<uint64_t> (*write_from)(const core::Location&, const WriteMode&, ByteSource& from,
+                                      const Progress& progress) = nullptr;
+  // A new folder (here with its missing parents; on a server one folder).
+  sys::Status (*make_folder)(const core::Location&) = nullptr;
+  // The item under another name of the same place; an item of that name is replaced where the place allows it.
+  sys::Status (*rename)(const core::Location& from, const core::Location& to) = nullptr;
+  // Whether two of its locations are reached through one account, so that its operations take them
+  // together (a rename, a move within it); none: any two are.
+  bool (*one_account)(const core::Location& a, const core::Location& b) = nullptr;
+  // The item removed for good; `keep_going`, when given, is asked before each item of a tree.
+  sys::Status (*remove)(const core::Location&, Removal what, const std::function<bool()>& keep_going) = nullptr;
+  // Items listed here as references to files elsewhere taken out of it (the files stay where they are).
+  sys::Status (*take_out)(const core::Location& folder, const std::vector<std::string>& paths) = nullptr;
+
+  // ---- Watching and measuring
+  // `on_change` runs on a thread of the watch's own after each batch of changes of the folder's items.
+  sys::Result<FolderWatch> (*watch)(const core::Location&, std::function<void()> on_change) = nullptr;
+  // The bytes and files below a folder; none when `stop` was seen set.
+  std::optional<FolderMeasure> (*measure)(const core::Location&, const std::atomic<bool>& stop) = nullptr;
+  // A token that ends the place's reads of a thread that answers to it (ListRequest::cancel).
+  std::shared_ptr<Cancel> (*cancel_token)() = nullptr;
+  // Tells the servers of these locations, each once, that the program is still there.
+  void (*keep_alive)(const std::vector<core::Location>& shown) = nullptr;
+
+  // ---- Names and words
+  // Its name as the window's and the tabs' titles show it.
+  std::string (*title)(const core::Location&) = nullptr;
+  // The address bar's steps.
+  std::vector<core::Crumb> (*crumbs)(const core::Location&) = nullptr;
+  // One level up; none at the top.
+  std::optional<core::Location> (*parent)(const core::Location&) = nullptr;
+  // The item of this name inside the folder, as the place names it (a name, not a path: no separators).
+  core::Location (*child)(const core::Location& folder, std::string_view name) = nullptr;
+  // The text the path box gives to type over.
+  std::string (*address)(const core::Location&) = nullptr;
+  // Its items show under their headings.
+  bool (*grouped)(const core::Location&) = nullptr;
+  // The panels of an empty and of a failed listing.
+  Panel (*empty_panel)(const core::Location&) = nullptr;
+  Panel (*failed_panel)(const core::Location&, const ListError&) = nullptr;
+  // The kind of folder an Automatic format sees in all of its folders; none: it looks at each folder.
+  std::optional<core::AutoFormatKind> auto_format;
 
   bool can(Ability a) const { return (abilities & uint16_t(a)) != 0; }
+  // Items can be written into it (copied, moved, dropped), folders made.
+  bool writable() const { return write_from != nullptr && make_folder != nullptr; }
 };
 
 // The place of a kind, and of a location.
@@ -131,9 +256,31 @@ inline bool can(const core::Location& location, Ability a) { return place_of(loc
 // The place of a location given as its text.
 inline const Place& place_at(std::string text) { return place_of(location_of(std::move(text))); }
 
-// Puts the reader of a place that lives above this library in the table
-// (at start, before any listing runs).
-void install_lister(core::LocationKind kind, Lister list);
+// Whether two locations are in one place: the same kind of place and, where
+// the place is reached through an account (a server's), the same account.
+// What goes from one to the other goes through the place's own operations
+// then; else it is read at the one end and written at the other.
+bool same_place(const core::Location& a, const core::Location& b);
+
+// The file at `from` copied into a file of this computer (replacing one of
+// that name with `replace`) through its place's read: the new file takes its
+// name only once it is whole.
+sys::Status fetch_file(const core::Location& from, std::string_view local_path, bool replace);
+
+// The two places this library fills in itself (local_place.cpp): the
+// folders of this computer's drives and shares, and the folders inside
+// archive files.
+Place local_place();
+Place archive_place();
+
+// Puts a place that lives above this library in the table (at start, before
+// any listing runs), replacing the one of its kind.
+void install_place(const Place& place);
+
+// The table's words and panels that every place may take: the panel of an
+// empty folder, and of a failed listing by the failure's kind.
+Panel empty_folder_panel();
+Panel failed_listing_panel(const ListError& error);
 
 // The items of a local folder, or every item below it; the local place's reader.
 PlaceListing list_local(const ListRequest& request);

@@ -5,7 +5,15 @@
 
 #include <thread>
 
+#include "remote/server_place.h"
+
 namespace orv::jobs::test {
+
+// Server folders are a place of the table, put in as the program does at its start.
+[[maybe_unused]] const bool g_server_place_installed = [] {
+  remote::install_server_place();
+  return true;
+}();
 
 constexpr auto kPatience = std::chrono::seconds(20);
 

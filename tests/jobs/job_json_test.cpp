@@ -72,6 +72,15 @@ TEST(JobJson, EveryFormRoundTripsByteForByte) {
     for (const auto& [from, to] : u.pairs) append_undo_rename_pair(pairs, from, to);
     EXPECT_EQ(undo_rename_json(pairs, u.dirs), to_json(u));
   }
+  // A copy's or move's record, in the forms its job has always written: the
+  // members that hold something in this order, then its folder; one that
+  // holds nothing names its empty pairs.
+  EXPECT_TRUE(round_trips<UndoCopy>(R"({"pairs":[],"dest":"D:\\"})"));
+  EXPECT_TRUE(round_trips<UndoCopy>(R"({"copies":[["C:\\a","D:\\a"]],"dest":"D:\\"})"));
+  EXPECT_TRUE(round_trips<UndoCopy>(
+      R"({"pairs":[["C:\\a","D:\\a"]],"dirs":["D:\\n"],"made":[{"path":"D:\\a","device":1,"inode":2,"size":3,)"
+      R"("modified":4,"folder":false}],"copies":[["C:\\b","D:\\b"]],"replaced":["D:\\c"],)"
+      R"("aside":[["D:\\d","D:\\d 2"]],"dest":"D:\\"})"));
   EXPECT_TRUE(round_trips<UndoDirs>(R"({"dirs":["C:\\n"]})"));
   EXPECT_TRUE(round_trips<UndoLinks>(R"({"links":["C:\\l"]})"));
   EXPECT_TRUE(round_trips<UndoRecycle>(R"({"recycled":[{"path":"C:\\a","deleted_after":1}]})"));
@@ -144,6 +153,32 @@ TEST(JobJson, UndoMembersReadAsAWholeOrNotAtAll) {
   EXPECT_TRUE(undo_member<std::vector<DetailsBefore>>(metadata, "files").empty());
   auto states = json_value(R"({"before":[["C:\\a",1,0,0]]})");
   EXPECT_EQ(undo_member<std::vector<AttrState>>(states, "before"), (std::vector<AttrState>{{"C:\\a", 1, 0, 0}}));
+}
+
+TEST(JobJson, AStoredRecordReadsThroughItsTableMemberByMember) {
+  // As the store keeps it: parts added member by member, another job's
+  // "changed", the engine's own members; one member that doesn't read
+  // leaves the others.
+  auto items = json_value(R"({"pairs":[["C:\\a","D:\\a"]],"dirs":["D:\\n"],"copies":[["C:\\b"]],)"
+                          R"("changed":["D:\\a"],"cut":[1],"dest":"D:\\"})");
+  const UndoCopy read = undo_record<UndoCopy>(items);
+  EXPECT_EQ(read.pairs, (std::vector<PathPair>{{"C:\\a", "D:\\a"}}));
+  EXPECT_EQ(read.dirs, std::vector<std::string>{"D:\\n"});
+  EXPECT_FALSE(read.copies);
+  EXPECT_FALSE(read.made);
+  EXPECT_EQ(read.changed, std::vector<std::string>{"D:\\a"});
+  EXPECT_EQ(read.dest, "D:\\");
+  EXPECT_EQ(undo_record<UndoCopy>(json_value("[1]")), UndoCopy{});
+
+  // A job's parts are its record's members that are there, each reading back as itself.
+  const UndoCopy part{.pairs = std::vector<PathPair>{{"C:\\a", "D:\\a"}}, .replaced = std::vector<std::string>{"D:\\r"}};
+  const auto parts = record_parts(part);
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0], (std::pair<std::string, std::string>{"pairs", R"([["C:\\a","D:\\a"]])"}));
+  EXPECT_EQ(parts[1], (std::pair<std::string, std::string>{"replaced", R"(["D:\\r"])"}));
+  nlohmann::json joined = nlohmann::json::object();
+  for (const auto& [key, text] : parts) joined[key] = json_value(text);
+  EXPECT_EQ(undo_record<UndoCopy>(joined), part);
 }
 
 TEST(JobJson, LenientElementReadersOfTheUndoLog) {

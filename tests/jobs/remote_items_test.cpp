@@ -1,35 +1,42 @@
-// Places of server jobs: parsing, texts without passwords, joining and
-// parents, one server or two, names from listings, the transfer limit, and
-// the operations on local places (real folders).
+// Locations of server jobs through the table of places: reading a job's
+// texts, texts without passwords, children and parents, one server or two,
+// names from listings, the transfer limit, and the operations of the local
+// place (real folders).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "i18n/translate.h"
+#include "jobs/remote_copy.h"
 #include "jobs/remote_items.h"
 #include "support/temp_dir.h"
+#include "vfs/places.h"
 
 namespace orv::jobs {
 namespace {
 
 namespace fs = std::filesystem;
 
-remote::RemoteTarget target_of(const Endpoint& e) { return std::get<endpoint::Remote>(e).target; }
+core::Location at(const std::string& text) { return transfer_location(text).value(); }
 
-Endpoint remote_at(const std::string& text) { return parse_endpoint(text).value(); }
+const vfs::Place& place(const core::Location& e) { return vfs::place_of(e); }
 
-TEST(RemoteItems, ParseEndpointTellsPlacesApartAndKeepsNoPassword) {
+core::Location child(const core::Location& folder, std::string_view name) { return place(folder).child(folder, name); }
+
+TEST(RemoteItems, TransferLocationTellsPlacesApartAndKeepsNoPassword) {
   i18n::set_language("en");
   struct Case {
     std::string text;
-    bool remote;
-    std::string text_back;  // endpoint_text, or the failure
+    bool server;
+    std::string text_back;  // the location's text, or the failure
   };
   const Case cases[] = {
       {"C:\\Users\\me\\a.txt", false, "C:\\Users\\me\\a.txt"},
+      {"C:\\Users\\me\\a.zip", false, "C:\\Users\\me\\a.zip"},  // a file here, not a place inside it
       {"\\\\server\\share\\x", false, "\\\\server\\share\\x"},
       {"SFTP://me@Host:2222/data/x", true, "sftp://me@Host:2222/data/x"},
       {"ftp://me:secret@host/a/", true, "ftp://me@host/a"},
+      {"ftp://host:21/a", true, "ftp://host/a"},
       {"ftp://", false, "ftp:// isn't a server's address"},
       {"ftp:///folder", false, "ftp:///folder isn't a server's address"},
       {"ftp://me:secret@/folder", false, "ftp://me@/folder isn't a server's address"},
@@ -37,15 +44,16 @@ TEST(RemoteItems, ParseEndpointTellsPlacesApartAndKeepsNoPassword) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    auto e = parse_endpoint(c.text);
+    auto e = transfer_location(c.text);
     bool parse_fails = c.text_back.ends_with("isn't a server's address");
     ASSERT_EQ(e.has_value(), !parse_fails);
     if (!e) {
       EXPECT_EQ(e.error(), c.text_back);
       continue;
     }
-    EXPECT_EQ(is_remote(*e), c.remote);
-    EXPECT_EQ(endpoint_text(*e), c.text_back);
+    EXPECT_EQ(e->server().has_value(), c.server);
+    EXPECT_EQ(place(*e).can(vfs::Ability::Nearby), !c.server);
+    EXPECT_EQ(e->text(), c.text_back);
   }
 }
 
@@ -66,7 +74,7 @@ TEST(RemoteItems, WithoutPasswordTakesOnlyThePassword) {
   EXPECT_EQ(shown_leaf_name("C:\\w\\me:pw@x"), "me:pw@x");
 }
 
-TEST(RemoteItems, SameServerIgnoresAsciiCaseOfTheHostAndThePath) {
+TEST(RemoteItems, OnePlaceIsOneServerAccountIgnoringAsciiCaseOfTheHostAndThePath) {
   struct Case {
     std::string a, b;
     bool same;
@@ -78,18 +86,20 @@ TEST(RemoteItems, SameServerIgnoresAsciiCaseOfTheHostAndThePath) {
       {"ftp://me@host/a", "ftpes://me@host/a", false},          // protocol
       {"ftp://me@\xC3\x84rger.de/a", "ftp://me@\xC3\xA4rger.de/a", false},  // only ASCII letters fold
       {"ftp://host/a", "C:\\a", false},
-      {"C:\\a", "C:\\a", false},
+      {"C:\\a", "D:\\b", true},  // this PC's folders are one place
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.a + " / " + c.b);
-    EXPECT_EQ(same_server(parse_endpoint(c.a).value(), parse_endpoint(c.b).value()), c.same);
+    EXPECT_EQ(vfs::same_place(at(c.a), at(c.b)), c.same);
   }
 }
 
-TEST(RemoteItems, JoinAndParentFollowThePlacesOwnPaths) {
-  EXPECT_EQ(target_of(endpoint_join(remote_at("ftp://h/a"), "b c")).path, "/a/b c");
-  EXPECT_EQ(target_of(endpoint_join(remote_at("ftp://h/"), "b")).path, "/b");
-  EXPECT_EQ(std::get<endpoint::Local>(endpoint_join(endpoint::Local{"C:\\a\\"}, "b")).path, "C:\\a\\b");
+TEST(RemoteItems, ChildAndParentFollowThePlacesOwnPaths) {
+  EXPECT_EQ(child(at("ftp://h/a"), "b c").server()->path, "/a/b c");
+  EXPECT_EQ(child(at("ftp://h/"), "b").server()->path, "/b");
+  EXPECT_EQ(child(at("ftp://me:pw@h/a"), "b").text(), "ftp://me@h/a/b");
+  EXPECT_EQ(child(at("C:\\a\\"), "b").text(), "C:\\a\\b");
+  EXPECT_EQ(child(at("C:\\a"), "b.zip").kind(), core::LocationKind::Local) << "nothing asks the disk";
 
   struct Case {
     std::string path;
@@ -99,25 +109,23 @@ TEST(RemoteItems, JoinAndParentFollowThePlacesOwnPaths) {
       {"/a/b", "/a"},
       {"/a", "/"},
       {"/", std::nullopt},
-      {"/we\\ird/x", "/we\\ird"},  // a backslash in a server name is no separator
+      {"/we\\ird/x", "/we/ird"},  // an address reads a backslash as a separator
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    Endpoint e = endpoint::Remote{remote::remote_target_at(target_of(remote_at("sftp://me@h:2222/")), c.path)};
-    auto p = endpoint_parent(e);
+    const core::Location e = at("sftp://me@h:2222" + c.path);
+    auto p = place(e).parent(e);
     ASSERT_EQ(p.has_value(), c.parent.has_value());
     if (!p) continue;
-    EXPECT_EQ(target_of(*p).path, *c.parent);
-    EXPECT_TRUE(same_server(*p, e));
+    EXPECT_EQ(p->server()->path, *c.parent);
+    EXPECT_TRUE(vfs::same_place(*p, e));
   }
-  EXPECT_EQ(std::get<endpoint::Local>(*endpoint_parent(endpoint::Local{"C:\\a\\b"})).path, "C:\\a");
-  EXPECT_FALSE(endpoint_parent(endpoint::Local{"C:\\"}));
-  EXPECT_EQ(endpoint_leaf_name(remote_at("sftp://h/a/report.txt")), "report.txt");
+  EXPECT_EQ(core::path_leaf_name(at("sftp://h/a/report.txt").text()), "report.txt");
 }
 
 TEST(RemoteItems, NamesFromListingsBecomeStepsOnlyWhenTheyStayInTheFolder) {
-  const Endpoint local = endpoint::Local{"C:\\dest"};
-  const Endpoint server = remote_at("sftp://h/dest");
+  const core::Location local = at("C:\\dest");
+  const core::Location server = at("sftp://h/dest");
   struct Case {
     std::string name;
     bool on_this_pc, on_a_server;
@@ -149,8 +157,8 @@ TEST(RemoteItems, NamesFromListingsBecomeStepsOnlyWhenTheyStayInTheFolder) {
 }
 
 TEST(RemoteItems, NamesBetweenThisPcAndAServerKeepTheirBytes) {
-  const Endpoint local = endpoint::Local{"C:\\dest"};
-  const Endpoint server = remote_at("sftp://h/dest");
+  const core::Location local = at("C:\\dest");
+  const core::Location server = at("sftp://h/dest");
   EXPECT_EQ(name_between("12:30 \"hi\" caf\xe9", server, local), "12\uF03A30 \uF022hi\uF022 caf\uF0E9");
   EXPECT_EQ(name_between("12\uF03A30 \uF022hi\uF022 caf\uF0E9", local, server), "12:30 \"hi\" caf\xe9");
   EXPECT_EQ(name_between("12\uF03A30", local, local), "12\uF03A30");
@@ -174,46 +182,55 @@ TEST(RemoteItems, FirstPathStepIsTheTextBeforeTheFirstBackslash) {
   EXPECT_EQ(first_path_step("a/b"), "a/b");
 }
 
+// Every item, hidden or not.
+class EveryItem final : public vfs::ListFilter {
+ public:
+  bool keeps(const core::Entry&) override { return true; }
+  void leave_out(std::string) override {}
+};
+
 TEST(RemoteItems, LocalPlacesAreStatedListedMadeAndRenamed) {
   i18n::set_language("en");
   orv::test::TempDir dir;
   dir.write("f.txt", "12345");
   dir.mkdir("folder");
   fs::create_directory_symlink(dir.host_path("folder"), dir.host_path("folder-link"));
-  Endpoint root = endpoint::Local{dir.win()};
+  const core::Location root = at(dir.win());
+  const vfs::Place& here = place(root);
 
-  auto file = stat_endpoint(endpoint_join(root, "f.txt"));
+  auto file = here.stat(child(root, "f.txt"));
   ASSERT_TRUE(file);
-  EXPECT_TRUE(file->present);
-  EXPECT_FALSE(file->is_dir);
-  EXPECT_EQ(file->size, 5u);
-  EXPECT_GT(file->modified, 0);
-  EXPECT_TRUE(stat_endpoint(endpoint_join(root, "folder-link"))->is_dir) << "links are followed";
-  EXPECT_FALSE(stat_endpoint(endpoint_join(root, "missing"))->present);
+  ASSERT_TRUE(*file);
+  EXPECT_FALSE((*file)->is_dir);
+  EXPECT_EQ((*file)->size, 5u);
+  EXPECT_GT((*file)->modified, 0);
+  EXPECT_TRUE((*here.stat(child(root, "folder-link")))->is_dir) << "links are followed";
+  EXPECT_FALSE(*here.stat(child(root, "missing")));
 
-  auto items = list_endpoint(root);
-  ASSERT_TRUE(items);
-  EXPECT_EQ(items->size(), 3u);
-  auto listed_missing = list_endpoint(endpoint_join(root, "missing"));
-  ASSERT_FALSE(listed_missing);
-  EXPECT_EQ(listed_missing.error(), "folder not found");
+  EveryItem every;
+  auto items = here.list(vfs::ListRequest{root, every});
+  ASSERT_FALSE(items.error);
+  EXPECT_EQ(items.items.size(), 3u);
+  const core::Location missing = child(root, "missing");
+  auto listed_missing = here.list(vfs::ListRequest{missing, every});
+  ASSERT_TRUE(listed_missing.error);
+  EXPECT_EQ(vfs::list_error_text(*listed_missing.error), "folder not found");
 
-  ASSERT_TRUE(make_endpoint_folder(endpoint_join(root, "x\\y\\z")));
+  ASSERT_TRUE(here.make_folder(child(root, "x\\y\\z")));
   EXPECT_TRUE(fs::is_directory(dir.host_path("x/y/z")));
-  auto blocked = make_endpoint_folder(endpoint_join(root, "f.txt\\sub"));
+  auto blocked = here.make_folder(child(root, "f.txt\\sub"));
   ASSERT_FALSE(blocked);
-  EXPECT_NE(blocked.error().find(" (os error "), std::string::npos) << blocked.error();
+  EXPECT_NE(blocked.error().code, 0u);
 
   dir.write("g.txt", "g");
-  ASSERT_TRUE(rename_endpoint(endpoint_join(root, "g.txt"), endpoint_join(root, "f.txt")));
+  ASSERT_TRUE(here.rename(child(root, "g.txt"), child(root, "f.txt")));
   EXPECT_EQ(orv::test::read_file(dir.host_path("f.txt")), "g") << "a file of the new name is replaced";
-  auto mixed = rename_endpoint(endpoint_join(root, "f.txt"), remote_at("sftp://h/f.txt"));
-  ASSERT_FALSE(mixed);
-  EXPECT_EQ(mixed.error(), "not on the same server");
+  EXPECT_FALSE(vfs::same_place(child(root, "f.txt"), at("sftp://h/f.txt")));
   // Two servers: refused before either is asked.
-  auto across = rename_endpoint(remote_at("sftp://h/f.txt"), remote_at("sftp://other/f.txt"));
+  const core::Location there = at("sftp://h/f.txt");
+  auto across = place(there).rename(there, at("sftp://other/f.txt"));
   ASSERT_FALSE(across);
-  EXPECT_EQ(across.error(), "not on the same server");
+  EXPECT_EQ(across.error().message(), "not on the same server");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "jobs/remote_copy.h"
+
 namespace orv::jobs::test {
 
 std::string ServerJobTest::sftp_url(const orv::test::Sshd& s, const std::string& rel) {
@@ -22,7 +24,7 @@ void ServerJobTest::TearDown() {
   ServerTest::TearDown();
 }
 
-Endpoint place(const std::string& text) { return parse_endpoint(text).value(); }
+core::Location place(const std::string& text) { return transfer_location(text).value(); }
 
 std::vector<std::string> names_starting(const std::string& host_folder, const std::string& prefix) {
   std::vector<std::string> out;

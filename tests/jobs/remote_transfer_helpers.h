@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/location.h"
 #include "jobs/remote_items.h"
 #include "support/remote_servers.h"
 
@@ -21,8 +22,8 @@ class ServerJobTest : public orv::test::ServerTest {
   void TearDown() override;
 };
 
-Endpoint place(const std::string& text);
-
+// The location of a job's source or destination.
+core::Location place(const std::string& text);
 
 // Names in the host folder that start with `prefix` (its temporary files).
 std::vector<std::string> names_starting(const std::string& host_folder, const std::string& prefix);

@@ -27,7 +27,7 @@ using orv::test::Sshd;
 using orv::test::Vsftpd;
 using test::place;
 
-const TransferItem kAnyItem{endpoint::Local{"a"}, endpoint::Local{"b"}};
+const TransferItem kAnyItem{core::Location::parse("a"), core::Location::parse("b")};
 
 TEST(RunTransfers, ALimitOfOneRunsTheItemsInTurnOnOneWorker) {
   std::vector<TransferItem> items(5, kAnyItem);

@@ -86,7 +86,7 @@ TEST_F(LabelsTest, Collections) {
   EXPECT_EQ(missing.error().kind, StoreError::Kind::no_row);
   EXPECT_EQ(scalar(s, "SELECT count(*) FROM collection_items WHERE path = 'C:\\q'"), "0");
 
-  using C = std::vector<Collection>;
+  using C = std::vector<StoredCollection>;
   EXPECT_EQ(store_load_collections(s).value(),
             (C{{"Banana", {}}, {"cherry", {}}, {"photos", {"C:\\b.jpg", "C:\\a.jpg", "C:\\x.txt", "c:\\X.TXT", "C:\\z.jpg"}}}));
   ASSERT_TRUE(store_remove_from_collection(s, "Photos", {"C:\\X.txt", "C:\\nothing"}));

@@ -327,3 +327,21 @@ void ServerTest::SetUp() {
 void ServerTest::TearDown() { remote::set_sign_in_provider(nullptr); }
 
 }  // namespace orv::test
+
+namespace orv::remote {
+
+RemoteResult<std::vector<RemoteEntry>> remote_list(const RemoteTarget& target) {
+  struct Collect final : EntryStream {
+    std::vector<RemoteEntry> entries;
+    void restart() override { entries.clear(); }
+    void take(std::vector<RemoteEntry>& part) override {
+      for (RemoteEntry& e : part) entries.push_back(std::move(e));
+      part.clear();
+    }
+  } collect;
+  auto listed = remote_list_into(target, collect);
+  if (!listed) return std::unexpected(listed.error());
+  return std::move(collect.entries);
+}
+
+}  // namespace orv::remote

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "remote/pool.h"
 #include "remote/sign_in_and_transcript.h"
 #include "support/temp_dir.h"
 
@@ -145,3 +146,11 @@ class ServerTest : public ::testing::Test {
 };
 
 }  // namespace orv::test
+
+namespace orv::remote {
+
+// A server folder's entries read whole, through the listing the program reads
+// them by (handed on part by part).
+RemoteResult<std::vector<RemoteEntry>> remote_list(const RemoteTarget& target);
+
+}  // namespace orv::remote

@@ -1,51 +1,69 @@
 #include "vfs/places.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "support/temp_dir.h"
+#include "sys/paths.h"
+#include "tools.h"
 
 namespace orv::vfs {
 namespace {
 
 using K = core::LocationKind;
 
+// The operations a place has, by name: what the table answers for a feature
+// that asks whether it can do something there.
+std::vector<std::string> operations_of(const Place& p) {
+  std::vector<std::string> out;
+  auto has = [&](const char* name, bool there) {
+    if (there) out.push_back(name);
+  };
+  has("walk", p.walk);
+  has("stat", p.stat);
+  has("read_into", p.read_into);
+  has("open_read", p.open_read);
+  has("open_write", p.open_write);
+  has("write_from", p.write_from);
+  has("make_folder", p.make_folder);
+  has("rename", p.rename);
+  has("remove", p.remove);
+  has("take_out", p.take_out);
+  has("watch", p.watch);
+  has("measure", p.measure);
+  has("cancel_token", p.cancel_token);
+  has("keep_alive", p.keep_alive);
+  has("grouped", p.grouped);
+  return out;
+}
+
 // Each text reaches the place its kind names, the disk telling which paths
 // run into an archive file; the place answers what can be done there.
-TEST(PlaceTable, TextsReachTheirPlaceAndItsAnswers) {
+TEST(PlaceTable, TextsReachTheirPlaceWithItsOperationsAndAbilities) {
   test::TempDir dir;
   dir.write("docs/a.zip", "PK");
   dir.mkdir("plain.zip");
   const std::string zip = dir.win_path("docs\\a.zip");
+  const std::vector<std::string> local_ops{"walk",   "stat",        "read_into", "open_read", "open_write",
+                                           "write_from", "make_folder", "rename", "remove",   "watch",
+                                           "measure"};
   struct Case {
     std::string text;
     K kind;
+    std::vector<std::string> operations;
     std::vector<Ability> can, cannot;
   } cases[] = {
-      {dir.win_path("docs"), K::Local,
-       {Ability::List, Ability::ReadFile, Ability::Write, Ability::Rename, Ability::Delete, Ability::Search,
-        Ability::Watch, Ability::Measure, Ability::OnDisk, Ability::Nearby, Ability::HandOut, Ability::Wipe,
-        Ability::Nested, Ability::SystemPath, Ability::LocalFiles},
-       {Ability::FromAnywhere}},
+      {dir.win_path("docs"), K::Local, local_ops,
+       {Ability::Nearby, Ability::HandOut, Ability::Wipe, Ability::Nested, Ability::SystemPath, Ability::LocalFiles},
+       {}},
       // A folder named like an archive is a folder.
-      {dir.win_path("plain.zip"), K::Local, {Ability::OnDisk}, {}},
-      {zip, K::Archive,
-       {Ability::List, Ability::Nearby, Ability::Nested, Ability::SystemPath, Ability::LocalFiles},
-       {Ability::ReadFile, Ability::Write, Ability::Rename, Ability::Delete, Ability::Search, Ability::Watch,
-        Ability::Measure, Ability::OnDisk, Ability::HandOut, Ability::Wipe, Ability::FromAnywhere}},
-      {zip + "\\sub", K::Archive, {Ability::List}, {Ability::Write}},
-      {"sftp://me@host/data", K::Server,
-       {Ability::List, Ability::ReadFile, Ability::Write, Ability::Rename, Ability::Delete, Ability::Nested},
-       {Ability::Search, Ability::Watch, Ability::Measure, Ability::OnDisk, Ability::Nearby, Ability::HandOut,
-        Ability::Wipe, Ability::FromAnywhere, Ability::SystemPath, Ability::LocalFiles}},
-      {"FTP://host", K::Server, {Ability::Rename}, {Ability::OnDisk}},
-      {"::{645FF040-5081-101B-9F08-00AA002F954E}", K::Shell, {Ability::List, Ability::Nearby, Ability::HandOut},
-       {Ability::Write, Ability::Rename, Ability::Delete, Ability::Search, Ability::OnDisk, Ability::Wipe,
-        Ability::Nested, Ability::FromAnywhere, Ability::SystemPath, Ability::LocalFiles}},
-      {"coll://Work", K::Collection,
-       {Ability::List, Ability::Nearby, Ability::HandOut, Ability::Wipe, Ability::FromAnywhere, Ability::LocalFiles},
-       {Ability::Write, Ability::Rename, Ability::Delete, Ability::Search, Ability::Measure, Ability::OnDisk,
-        Ability::Nested, Ability::SystemPath}},
-      {"coll://", K::Collection, {Ability::List}, {Ability::Write}},
+      {dir.win_path("plain.zip"), K::Local, local_ops, {Ability::SystemPath}, {}},
+      // Its files are read by extracting them; nothing is written into it in place.
+      {zip, K::Archive, {"stat"}, {Ability::Nearby, Ability::Nested, Ability::SystemPath, Ability::LocalFiles},
+       {Ability::HandOut, Ability::Wipe}},
+      {zip + "\\sub", K::Archive, {"stat"}, {Ability::Nested}, {Ability::Wipe}},
   };
   for (const Case& c : cases) {
     const core::Location location = location_of(c.text);
@@ -54,27 +72,225 @@ TEST(PlaceTable, TextsReachTheirPlaceAndItsAnswers) {
     const Place& place = place_at(c.text);
     EXPECT_EQ(place.kind, c.kind) << c.text;
     EXPECT_NE(place.list, nullptr) << c.text;
+    EXPECT_EQ(operations_of(place), c.operations) << c.text;
+    EXPECT_EQ(place.writable(), c.kind == K::Local) << c.text;
     for (Ability a : c.can) EXPECT_TRUE(place.can(a)) << c.text << " ability " << int(a);
     for (Ability a : c.cannot) EXPECT_FALSE(place.can(a)) << c.text << " ability " << int(a);
   }
   EXPECT_EQ(location_of(zip + "\\sub").archive_file(), zip);
   EXPECT_EQ(location_of(zip + "\\sub").inner_path(), "sub");
+  EXPECT_EQ(place_of(K::Archive).auto_format, core::AutoFormatKind::Archive);
+  EXPECT_EQ(place_of(K::Local).auto_format, std::nullopt);
 }
 
-// Until its owner puts a reader in, a place above this library fails its
-// listing as unavailable instead of listing nothing.
-TEST(PlaceTable, PlacesWithoutTheirReaderFailAsUnavailable) {
+// Until its owner puts it in, a place above this library fails its listing
+// as unavailable instead of listing nothing, and can do nothing else.
+TEST(PlaceTable, PlacesNotPutInFailAsUnavailable) {
   struct KeepAll final : ListFilter {
     bool keeps(const core::Entry&) override { return true; }
     void leave_out(std::string) override {}
   } filter;
-  for (const char* text : {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", "coll://Work"}) {
+  for (const char* text : {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", "coll://Work", "sftp://me@host/data"}) {
     const core::Location location = location_of(text);
-    const PlaceListing listing = place_of(location).list(ListRequest{location, filter});
+    const Place& place = place_of(location);
+    const PlaceListing listing = place.list(ListRequest{location, filter});
     ASSERT_TRUE(listing.error) << text;
     EXPECT_EQ(listing.error->kind, ListError::Unavailable) << text;
     EXPECT_TRUE(listing.items.empty()) << text;
+    EXPECT_TRUE(operations_of(place).empty()) << text;
+    EXPECT_EQ(place.abilities, 0) << text;
+    // Its names are its text's, as a path's.
+    EXPECT_NE(place.title, nullptr);
+    EXPECT_EQ(place.address(location), text);
   }
+}
+
+// Two locations are in one place when their kinds are, and a place reached
+// through accounts says for itself which of its locations share one.
+TEST(PlaceTable, SamePlaceAtBothEnds) {
+  test::TempDir dir;
+  dir.write("a.zip", "PK");
+  const core::Location c = location_of("C:\\x"), d = location_of("D:\\y"), zip = location_of(dir.win_path("a.zip"));
+  EXPECT_TRUE(same_place(c, d));
+  EXPECT_FALSE(same_place(c, zip));
+  EXPECT_FALSE(same_place(c, location_of("sftp://h/x")));
+  EXPECT_FALSE(same_place(c, location_of("coll://Work")));
+}
+
+// The local place's operations on real files: what stat finds (a link as
+// what it leads to), a file written under a temporary name until it is whole
+// and continued from where it ends, read back from an offset, folders made
+// with their parents, renamed over an item, and removed as the caller says.
+TEST(LocalPlace, OperationsOnRealFiles) {
+  test::TempDir dir;
+  dir.write("f.txt", "hello world");
+  dir.mkdir("sub/deep");
+  ASSERT_EQ(::symlink((dir.host() + "/sub").c_str(), (dir.host() + "/link").c_str()), 0);
+  const Place& local = place_of(K::Local);
+  auto at = [&](const std::string& rel) { return location_of(dir.win_path(rel)); };
+
+  auto file = local.stat(at("f.txt"));
+  ASSERT_TRUE(file && *file);
+  EXPECT_FALSE((*file)->is_dir);
+  EXPECT_EQ((*file)->size, 11u);
+  EXPECT_GT((*file)->modified, 0);
+  auto folder = local.stat(at("sub"));
+  ASSERT_TRUE(folder && *folder);
+  EXPECT_TRUE((*folder)->is_dir);
+  EXPECT_EQ((*folder)->size, 0u);
+  auto link = local.stat(at("link"));
+  ASSERT_TRUE(link && *link);
+  EXPECT_TRUE((*link)->is_dir);
+  EXPECT_TRUE((*link)->is_link);
+  auto missing = local.stat(at("none/x"));
+  ASSERT_TRUE(missing);
+  EXPECT_FALSE(*missing);
+
+  // Written under another name until committed; then it replaces the old file.
+  {
+    auto writer = local.open_write(at("f.txt"), WriteMode{0, true});
+    ASSERT_TRUE(writer) << writer.error().message();
+    ASSERT_TRUE((*writer)->write(std::string_view("new text")));
+    EXPECT_EQ(test::read_file(dir.host_path("f.txt")), "hello world");
+    ASSERT_TRUE((*writer)->commit());
+  }
+  EXPECT_EQ(test::read_file(dir.host_path("f.txt")), "new text");
+  // Dropped without commit, nothing of it stays.
+  { ASSERT_TRUE(local.open_write(at("gone.txt"), WriteMode{})); }
+  EXPECT_FALSE(std::filesystem::exists(dir.host_path("gone.txt")));
+  // Continued only from where it ends.
+  EXPECT_FALSE(local.open_write(at("f.txt"), WriteMode{3, false}));
+  {
+    auto more = local.open_write(at("f.txt"), WriteMode{8, false});
+    ASSERT_TRUE(more) << more.error().message();
+    ASSERT_TRUE((*more)->write(std::string_view("!")));
+    ASSERT_TRUE((*more)->commit());
+  }
+  EXPECT_EQ(test::read_file(dir.host_path("f.txt")), "new text!");
+
+  // Read from an offset into a sink; written from a source.
+  struct Into final : ByteSink {
+    std::string got;
+    sys::Expected<void, std::string> write(std::span<const char> b) override {
+      got.append(b.data(), b.size());
+      return {};
+    }
+    sys::Expected<void, std::string> flush() override { return {}; }
+  } into;
+  auto read = local.read_into(at("f.txt"), 4, into, {});
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, 5u);
+  EXPECT_EQ(into.got, "text!");
+  auto source = local.open_read(at("f.txt"), 0);
+  ASSERT_TRUE(source);
+  auto written = local.write_from(at("copy.txt"), WriteMode{}, **source, {});
+  ASSERT_TRUE(written) << written.error().message();
+  EXPECT_EQ(test::read_file(dir.host_path("copy.txt")), "new text!");
+  // A write that is told to stop leaves nothing under the name.
+  auto again = local.open_read(at("f.txt"), 0);
+  ASSERT_TRUE(again);
+  auto stopped = local.write_from(at("stopped.txt"), WriteMode{}, **again, [](uint64_t) { return false; });
+  ASSERT_FALSE(stopped);
+  EXPECT_EQ(stopped.error().code, sys::ERROR_CANCELLED);
+  EXPECT_FALSE(std::filesystem::exists(dir.host_path("stopped.txt")));
+
+  ASSERT_TRUE(local.make_folder(at("made/with/parents")));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.host_path("made/with/parents")));
+  ASSERT_TRUE(local.rename(at("copy.txt"), at("f.txt")));
+  EXPECT_EQ(test::read_file(dir.host_path("f.txt")), "new text!");
+  EXPECT_FALSE(std::filesystem::exists(dir.host_path("copy.txt")));
+
+  EXPECT_FALSE(local.remove(at("sub"), Removal::EmptyFolder, {})) << "a folder with something in it stays";
+  ASSERT_TRUE(local.remove(at("made/with/parents"), Removal::EmptyFolder, {}));
+  ASSERT_TRUE(local.remove(at("f.txt"), Removal::File, {}));
+  ASSERT_TRUE(local.remove(at("link"), Removal::Tree, {}));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.host_path("sub/deep"))) << "a link's target stays";
+  ASSERT_TRUE(local.remove(at("sub"), Removal::Tree, {}));
+  EXPECT_FALSE(std::filesystem::exists(dir.host_path("sub")));
+  EXPECT_FALSE(std::filesystem::exists(dir.host_path("f.txt")));
+
+  std::atomic<bool> stop{false};
+  dir.write("m/a", "12345");
+  auto measured = local.measure(at("m"), stop);
+  ASSERT_TRUE(measured);
+  EXPECT_EQ(measured->bytes, 5u);
+}
+
+// What an archive's place finds: the archive as a folder, a member by its
+// path (letter case aside), nothing for a name it doesn't hold.
+TEST(ArchivePlace, StatsTheArchiveAndItsMembers) {
+  test::TempDir dir;
+  ASSERT_TRUE(test::python(dir.host(), "import zipfile\nz = zipfile.ZipFile('a.zip', 'w')\n"
+                                       "z.writestr('docs/x.txt', '12345')\nz.close()\n"));
+  const std::string zip = dir.win_path("a.zip");
+  const Place& archive = place_of(K::Archive);
+  auto root = archive.stat(location_of(zip));
+  ASSERT_TRUE(root && *root);
+  EXPECT_TRUE((*root)->is_dir);
+  auto member = archive.stat(location_of(zip + "\\DOCS\\x.txt"));
+  ASSERT_TRUE(member && *member) << (member ? "none" : member.error().message());
+  EXPECT_FALSE((*member)->is_dir);
+  EXPECT_EQ((*member)->size, 5u);
+  auto folder = archive.stat(location_of(zip + "\\docs"));
+  ASSERT_TRUE(folder && *folder);
+  EXPECT_TRUE((*folder)->is_dir);
+  auto none = archive.stat(location_of(zip + "\\nothing.txt"));
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(*none);
+}
+
+// The names a place gives its folders: the title, the address bar's steps by
+// the host's path, the level up (Computer above the file system's root, the
+// archive's folder above the archive) and the text the path box types over.
+TEST(PlaceNames, LocalAndArchiveFolders) {
+  test::TempDir dir;
+  dir.write("a.zip", "PK");
+  const core::Location folder = location_of(dir.win_path("sub"));
+  const Place& local = place_of(folder);
+  EXPECT_EQ(local.title(folder), "sub");
+  const std::vector<core::Crumb> crumbs = local.crumbs(folder);
+  ASSERT_GE(crumbs.size(), 2u);
+  EXPECT_EQ(crumbs.front().path, sys::to_windows("/").value());
+  EXPECT_EQ(crumbs.back().label, "sub");
+  EXPECT_EQ(crumbs.back().path, dir.win_path("sub"));
+  EXPECT_EQ(local.address(folder), dir.host_path("sub"));
+  EXPECT_EQ(local.parent(folder)->text(), dir.win());
+  const core::Location root = location_of(sys::to_windows("/").value());
+  EXPECT_EQ(local.parent(root)->text(), core::kComputerPath);
+  EXPECT_EQ(local.parent(root)->kind(), K::Shell);
+
+  const core::Location inside = location_of(dir.win_path("a.zip\\docs"));
+  const Place& archive = place_of(inside);
+  EXPECT_EQ(archive.title(inside), "docs");
+  EXPECT_EQ(archive.parent(inside)->kind(), K::Archive);
+  EXPECT_EQ(archive.parent(inside)->inner_path(), "");
+  const auto above = archive.parent(*archive.parent(inside));
+  ASSERT_TRUE(above);
+  EXPECT_EQ(above->kind(), K::Local);
+  EXPECT_EQ(above->text(), dir.win());
+}
+
+// The panels of an empty and of a failed listing come from the place: an
+// archive words its own, a folder the table's.
+TEST(PlacePanels, FoldersAndArchives) {
+  const core::Location folder = location_of("C:\\nowhere-at-all");
+  const core::Location zip = core::Location::parse("C:\\z.zip\\in", [](std::string_view) {
+    return std::optional<core::ArchiveSpan>(core::ArchiveSpan{7, 8});
+  });
+  ASSERT_EQ(zip.kind(), K::Archive);
+  EXPECT_EQ(place_of(folder).empty_panel(folder).title, "This folder is empty");
+  EXPECT_EQ(place_of(zip).empty_panel(zip).title, "Nothing in here");
+  const ListError other{ListError::Other, "bad header"};
+  EXPECT_EQ(place_of(folder).failed_panel(folder, other).title, "This folder couldn't be read");
+  const Panel broken = place_of(zip).failed_panel(zip, other);
+  EXPECT_EQ(broken.title, "This archive couldn't be read");
+  EXPECT_EQ(broken.hint, "bad header.");
+  EXPECT_EQ(broken.action, PanelAction::TryAgain);
+  const Panel gone = place_of(zip).failed_panel(zip, ListError{ListError::NotFound, {}});
+  EXPECT_EQ(gone.action, PanelAction::GoUp);
+  EXPECT_EQ(place_of(folder).failed_panel(folder, ListError{ListError::Password, {}}).action, PanelAction::Password);
+  EXPECT_EQ(std::string(place_of(zip).words->no_delete_title), "Zips open read-only");
+  EXPECT_TRUE(place_of(folder).words->no_delete_title.empty());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "app/base/places.h"
 
-#include "app/base/collections.h"
+#include "store/collections.h"
 #include "remote/server_place.h"
 #include "shell/shell_folders.h"
 
@@ -9,7 +9,7 @@ namespace orv::app {
 void install_places() {
   shell::install_shell_place();
   remote::install_server_place();
-  install_collection_place();
+  store::install_collection_place();
 }
 
 }  // namespace orv::app

@@ -47,10 +47,6 @@ void set_admin_clock(std::function<int64_t()> monotonic_ms);
 // Steps left empty keep the program's own.
 void set_admin_restart_steps(AdminRestartSteps steps);
 
-// base/collections
-// Tests: empties the registry and forgets the store.
-void reset_collections_for_testing();
-
 // base/customization
 // Drops the cached copy, so the next read takes the store's again.
 void forget_customize_config();

@@ -9,7 +9,7 @@
 
 #include "app/display/display_callbacks.h"
 
-#include "app/base/collections.h"
+#include "store/collections.h"
 #include "app/base/qt_text.h"
 #include "app/base/prefs.h"
 #include "app/window/display_rows.h"
@@ -151,7 +151,7 @@ void wire_displays(WindowState& w) {
   on(w, w.globals->info_tip_state(), &ui::InfoTipState::hovered, info_tip_opened);
   on(w, face, &ui::MainWindow::focus_list_requested, focus_list);
   answer(w, face, &ui::MainWindow::set_collection_flag_handler,
-         [](WindowState&, const QString& path) { return collection_flag(path.toStdString()); });
+         [](WindowState&, const QString& path) { return store::collection_flag(path.toStdString()); });
   on(w, w.globals->thumbs_state(), &ui::ThumbsState::toggle_fill, [](WindowState&) { toggle_thumbnail_fill(); });
   w.globals->thumbs_state()->set_fill(pref_bool("thumbs.fill"));
   w.globals->info_tip_state()->set_enabled(pref_bool("tips.items"));

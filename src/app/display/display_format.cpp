@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/base/collections.h"
+#include "store/collections.h"
 #include "app/base/prefs.h"
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"

@@ -94,7 +94,7 @@ std::shared_ptr<vfs::FolderWatch> watch_box(vfs::FolderWatch watch) {
 // time: changes that come while one waits for the UI thread ride on it.
 std::function<void()> ask_for_watch(WindowState& w, Tab& tab) {
   stop_tab_watch(tab);
-  if (!vfs::can(tab.location, vfs::Ability::Watch)) return {};
+  if (!vfs::place_of(tab.location).watch) return {};
   tab.watching = true;
   const uint64_t serial = tab.watch_serial;
   return [key = w.window_key, id = tab.id, serial, location = tab.location.text()] {
@@ -202,7 +202,8 @@ void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::strin
   r.tab_id = tab->id;
   r.navigation = fresh;
   r.flat_view = tab->flat_view;
-  if (r.location.kind() == core::LocationKind::Server) r.cancel = tab->read_cancel = std::make_shared<remote::RemoteCancel>();
+  // A place whose reads wait on others gives the token that cuts them short.
+  if (auto token = vfs::place_of(r.location).cancel_token) r.cancel = tab->read_cancel = token();
   // A shown folder that the read will leave watched is watched before it is
   // read, so that a change made between the two is still told.
   if (display_showing(w, *tab) && (fresh || !tab->watching)) r.watch_first = ask_for_watch(w, *tab);

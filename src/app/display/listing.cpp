@@ -226,7 +226,7 @@ LocationRead read_location(const ListingRequest& r) {
   ListingFilter filter(r.format, out.left_out);
   out.row_key = new_listing_row_key();
   EntryMaker maker(out.entries, out.left_out, texts, r.format.sort, out.row_key);
-  const vfs::ListRequest request{r.location, filter, depth_of(r.flat_view), &r.expanded, kListingCap, &maker};
+  const vfs::ListRequest request{r.location, filter, depth_of(r.flat_view), &r.expanded, kListingCap, &maker, r.cancel};
   vfs::PlaceListing listing = vfs::place_of(r.location).list(request);
   const bool in_order = maker.finish();
   if (listing.error) {
@@ -261,10 +261,7 @@ void listing_worker(ListingRequest request, void (*deliver)(ListingResult)) {
     request.watch_first();
     result.watched_first = true;
   }
-  {
-    remote::CancelScope cancel(request.cancel);
-    result.read = read_location(request);
-  }
+  result.read = read_location(request);
   result.elapsed = std::chrono::steady_clock::now() - start;
   result.location = request.location.text();
   result.select_names = std::move(request.select_names);

@@ -14,7 +14,6 @@
 
 #include "app/tab/tab.h"
 #include "core/location.h"
-#include "remote/cancel.h"
 #include "ui/display_models.h"
 #include "vfs/listing.h"
 
@@ -35,9 +34,9 @@ struct ListingRequest {
   uint64_t generation = 0;
   bool navigation = false;  // a fresh visit: loading indication, no earlier selection kept
   FlatView flat_view = FlatView::Off;
-  // Cancelled when the tab no longer wants this read: a server read ends then,
-  // with its connection.
-  std::shared_ptr<remote::RemoteCancel> cancel;
+  // The place's token (vfs::Place::cancel_token), cancelled when the tab no
+  // longer wants this read: a server read ends then, with its connection.
+  std::shared_ptr<vfs::Cancel> cancel;
   // Sets up the folder's watch; run by the worker before it reads.
   std::function<void()> watch_first;
 };

@@ -5,11 +5,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "app/tab/tab.h"
-#include "remote/error.h"
 
 namespace orv::app {
 
@@ -20,14 +18,5 @@ void set_failed_state(Tab& tab, const vfs::ListError& error);
 // The quick filter changed: Shown and "No items match the filter" follow it;
 // Loading and Failed stay.
 void update_filter_state(Tab& tab);
-
-// What a display shows for a server folder that wants a sign-in or a decision
-// about its host key, or that couldn't be reached; none for other failures.
-struct ServerTrouble {
-  std::string title;
-  std::string hint;
-  std::string action;
-};
-std::optional<ServerTrouble> server_trouble_panel(const remote::RemoteError& error);
 
 }  // namespace orv::app

@@ -61,7 +61,9 @@ void after_tab_change(WindowState& w, size_t display) {
 void open_location(WindowState& w, size_t display, const std::string& location_in, HistoryMode mode,
                    std::vector<std::string> names) {
   if (display >= w.displays.size()) return;
-  const std::string location = normalize_location(take_out_password(location_in));
+  // Navigating keeps no secret: a password in the text goes (the path box and
+  // the pipe hand a typed one to the sign-in as it enters).
+  const std::string location = normalize_location(core::without_password(location_in));
   core::Location here = vfs::location_of(location);
   record_visit(w, here);
   Display& disp = w.displays[display];
@@ -157,7 +159,7 @@ TabRef insert_tab(WindowState& w, size_t display, TabRef tab, bool activate) {
 }
 
 TabRef open_tab_at(WindowState& w, size_t display, const std::string& location, bool activate) {
-  return insert_tab(w, display, create_tab(normalize_location(take_out_password(location))), activate);
+  return insert_tab(w, display, create_tab(normalize_location(core::without_password(location))), activate);
 }
 
 void switch_tab(WindowState& w, size_t display, size_t index) {

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <set>
 
-#include "app/base/collections.h"
+#include "store/collections.h"
 #include "app/base/job_engine.h"
 #include "app/base/labels.h"
 #include "app/base/test_hooks.h"
@@ -69,7 +69,7 @@ struct DropState {
 
 DropState& state_of(WindowState& w) { return w.state_slots.get<DropState>(); }
 
-bool takes_drops(std::string_view location) { return vfs::place_at(std::string(location)).can(vfs::Ability::Write); }
+bool takes_drops(std::string_view location) { return vfs::place_at(std::string(location)).writable(); }
 
 // The top-most item under the point that tags itself for the probe.
 std::optional<DropSpot> probe_items(QQuickItem* root, QPointF point) {
@@ -192,7 +192,7 @@ std::optional<std::string> drop_place_folder(WindowState& w, const DropSpot& pla
     return std::nullopt;
   };
   auto writable_tab = [](const Tab& tab) -> std::optional<std::string> {
-    if (vfs::can(tab.location, vfs::Ability::Write)) return tab.location.text();
+    if (vfs::place_of(tab.location).writable()) return tab.location.text();
     return std::nullopt;
   };
   switch (place.kind) {
@@ -202,7 +202,7 @@ std::optional<std::string> drop_place_folder(WindowState& w, const DropSpot& pla
       const auto entry = row_item_index(*tab, size_t(place.index));
       if (!entry || *entry >= tab->entries.size()) return std::nullopt;
       const ListedEntry& e = tab->entries[*entry];
-      if (!e.is_dir() || !e.on_disk || !vfs::place_of(e.kind).can(vfs::Ability::OnDisk)) return std::nullopt;
+      if (!e.is_dir() || !e.on_disk || !vfs::place_of(e.kind).open_write) return std::nullopt;
       return writable(e.path);
     }
     case 2: {  // a display's free space: its folder
@@ -315,7 +315,7 @@ void set_label_for_selection(WindowState& w, const std::vector<std::string>& pat
   for (const std::string& p : paths)
     if (auto parent = core::parent_path(p)) folders.insert(core::path_key(*parent));
   read_tabs_again([&](const Tab& tab) {
-    return vfs::can(tab.location, vfs::Ability::FromAnywhere) ||
+    return vfs::place_of(tab.location).take_out != nullptr ||
            folders.contains(core::path_key(tab.location.text()));
   });
   command_states_changed(w);
@@ -338,10 +338,10 @@ void show_link_chooser(WindowState& w, size_t display, const std::vector<std::st
   std::vector<LinkPlace> places;
   if (w.displays.size() > 1) {
     const core::Location& other = display_active_tab(w, 1 - std::min<size_t>(display, 1))->location;
-    if (vfs::can(other, vfs::Ability::OnDisk)) places.push_back(LinkPlace{other.text(), path_title(other, w.places)});
+    if (vfs::place_of(other).open_write) places.push_back(LinkPlace{other.text(), path_title(other, w.places)});
   }
   const core::Location& here = display_active_tab(w, display)->location;
-  if (vfs::can(here, vfs::Ability::OnDisk)) places.push_back(LinkPlace{here.text(), std::nullopt});
+  if (vfs::place_of(here).open_write) places.push_back(LinkPlace{here.text(), std::nullopt});
   // Links are followed: a link to a folder counts as a folder here.
   std::vector<bool> folders;
   for (const std::string& p : paths) {
@@ -360,7 +360,7 @@ void show_link_chooser(WindowState& w, size_t display, const std::vector<std::st
 void prompt_add_to_collection(WindowState& w, const std::vector<std::string>& paths) {
   if (paths.empty()) return;
   std::vector<std::string> names;
-  for (const CollectionSummary& c : collections_sorted())
+  for (const store::CollectionSummary& c : store::collections_sorted())
     if (c.stored) names.push_back(c.name);
   WindowPrompt prompt;
   prompt.title = translate("", "Add to a collection");
@@ -369,17 +369,17 @@ void prompt_add_to_collection(WindowState& w, const std::vector<std::string>& pa
   prompt.text = state_of(w).last_collection.value_or(std::string());
   open_window_prompt(w, prompt, [paths](WindowState& window, const std::string& text, bool) -> PromptResult {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return translate("", "Type a collection's name.");
-    auto path = create_collection(text);
+    auto path = store::create_collection(text);
     if (!path) return path.error();
-    auto added = add_to_collection(*path, paths);
+    auto added = store::add_to_collection(*path, paths);
     if (!added) return added.error();
-    const std::string name = collection_title(*path);
+    const std::string name = store::collection_title(*path);
     state_of(window).last_collection = name;
     show_notice(window, NoticeKind::Success, fill_placeholders(translate("", "Added to {0}"), {name}),
                 collection_added_detail(paths.size(), *added));
     const std::string key = core::path_key(*path);
     read_tabs_again([&](const Tab& tab) {
-      return core::path_key(tab.location.text()) == key || core::path_key(tab.location.text()) == core::path_key(kCollectionsRoot);
+      return core::path_key(tab.location.text()) == key || core::path_key(tab.location.text()) == core::path_key(store::kCollectionsRoot);
     });
     return std::nullopt;
   });

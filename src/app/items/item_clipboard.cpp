@@ -87,7 +87,7 @@ void clipboard_changed() {
 }  // namespace
 
 bool is_writable_location(const core::Location& location) {
-  return vfs::can(location, vfs::Ability::Write);
+  return vfs::place_of(location).writable();
 }
 
 bool put_paths_on_clipboard(WindowState& w, const std::vector<std::string>& paths, bool cut) {
@@ -188,7 +188,7 @@ void copy_to_other(WindowState& w, bool move) {
   TabRef tab = display_active_tab(w, w.active_display);
   TabRef other = display_active_tab(w, w.active_display == 0 ? 1 : 0);
   // Zips, collections and places like This PC take nothing.
-  if (const core::Location& there = other->location; !vfs::can(there, vfs::Ability::Write)) {
+  if (const core::Location& there = other->location; !vfs::place_of(there).writable()) {
     if (there.kind() == core::LocationKind::Archive)
       show_notice(w, NoticeKind::Info, translate("", "Zips open read-only"),
                   translate("", "Nothing can be copied into a zip yet."));

@@ -25,9 +25,6 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
-#include "remote/local_files.h"
-#include "remote/pool.h"
-#include "remote/target.h"
 #include "app/base/qt_text.h"
 #include "shell/open_with.h"
 #include "shell/shell_items.h"
@@ -145,16 +142,13 @@ std::optional<std::string> path_in(const std::string& folder, std::string_view n
 
 // The worker's part of opening a server file: download into a new private
 // folder, then open it. Holds only the window's key.
-void open_server_file(const remote::RemoteTarget& target, const std::string& name, uint64_t key) {
+void open_server_file(const core::Location& item, const std::string& name, uint64_t key) {
   auto folder = new_opening_folder();
   if (!folder) return show_open_failure(key, name, folder.error().message());
   auto path = path_in(*folder, name);
   if (!path) return show_open_failure(key, name, sys::system_message(sys::ERROR_INVALID_NAME));
-  auto sink = remote::LocalFileSink::create(*path, false);
-  if (!sink) return show_open_failure(key, name, sink.error());
-  auto read = remote::remote_read(target, 0, **sink, [](uint64_t) { return true; });
-  if (!read) return show_open_failure(key, name, remote::remote_error_text(read.error()));
-  if (auto done = (*sink)->commit(); !done) return show_open_failure(key, name, done.error());
+  if (auto fetched = vfs::fetch_file(item, *path, false); !fetched)
+    return show_open_failure(key, name, fetched.error().message());
   shell::shell_open(*path);
 }
 
@@ -277,10 +271,8 @@ void open_item(WindowState& w, size_t display, size_t index, bool new_tab) {
     return;
   }
   if (here.kind() == core::LocationKind::Server) {
-    auto target = remote::parse_remote_target(tab->location.text());
-    if (!target) return;
     const std::string name = entry.name();
-    const remote::RemoteTarget file = remote::remote_target_at(*target, remote::remote_child_path(target->path, name));
+    const core::Location file = core::Location::parse(entry.path);
     const uint64_t key = w.window_key;
     if (!start_worker([file, name, key] { open_server_file(file, name, key); }))
       show_notice(w, NoticeKind::Error, fill_placeholders(translate("", "Couldn't open {0}"), {name}), {});

@@ -11,7 +11,7 @@
 #include <map>
 #include <variant>
 
-#include "app/base/collections.h"
+#include "store/collections.h"
 #include "app/base/job_engine.h"
 #include "app/base/prefs.h"
 #include "app/base/settings.h"
@@ -708,7 +708,7 @@ void show_next_question(WindowState& w) {
 namespace {
 
 // The tab lists the collections themselves ("coll://").
-bool lists_collections(const Tab& tab) { return core::path_key(tab.location.text()) == core::path_key(kCollectionsRoot); }
+bool lists_collections(const Tab& tab) { return core::path_key(tab.location.text()) == core::path_key(store::kCollectionsRoot); }
 
 // Delete and Shift+Delete in the list of collections: the selected
 // collections go once the user says yes (nothing brings them back); the
@@ -719,7 +719,7 @@ void ask_delete_collections(WindowState& w, const Tab& tab) {
     if (tab.selection.selected[i]) paths.push_back(tab.entries[i].path);
   if (paths.empty()) return;
   std::vector<std::string> names;
-  for (const std::string& c : paths) names.push_back(collection_title(c));
+  for (const std::string& c : paths) names.push_back(store::collection_title(c));
   const Question question = delete_collections_question(names);
   jobs_of(w).pending = pending::Collections{std::move(paths)};
   show_confirmation(w, question);
@@ -729,8 +729,8 @@ void delete_collections(WindowState& w, const std::vector<std::string>& paths) {
   std::vector<std::string> names;
   std::string failure;
   for (const std::string& c : paths) {
-    names.push_back(collection_title(c));
-    if (auto done = delete_collection(c); !done) failure = done.error();
+    names.push_back(store::collection_title(c));
+    if (auto done = store::delete_collection(c); !done) failure = done.error();
   }
   for (size_t d = 0; d < w.displays.size(); ++d)
     if (TabRef tab = display_active_tab(w, d); lists_collections(*tab)) start_folder_read(w, tab, {}, false);
@@ -763,14 +763,14 @@ void take_out_of_collection(WindowState& w, size_t display, bool permanent) {
   const std::string& location = tab->location.text();
   if (tab->location.kind() == core::LocationKind::Collection) {
     if (selected.empty()) return;
-    if (auto done = remove_from_collection(location, selected); !done) {
+    if (auto done = store::remove_from_collection(location, selected); !done) {
       show_notice(w, NoticeKind::Error, translate("", "Couldn't change the collection"), done.error());
       return;
     }
     start_folder_read(w, tab, {}, false);
     show_notice(w, NoticeKind::Info,
                 fill_placeholders(translate("", "Took {0} out of {1}"),
-                                  {jobs::items_text(selected.size()), collection_title(location)}),
+                                  {jobs::items_text(selected.size()), store::collection_title(location)}),
                 translate("", "The files themselves are where they were. To delete them, use \u201CDelete the files (to "
                               "the Recycle Bin)\u201D in the right-click menu."));
     return;
@@ -789,7 +789,7 @@ void check_can_delete_here(WindowState& w, size_t display, bool permanent) {
   }
   // A collection's items are files in their own folders and are deleted there.
   if (const core::Location& here = tab->location;
-      !vfs::can(here, vfs::Ability::Delete) && here.kind() != core::LocationKind::Collection) {
+      !vfs::place_of(here).remove && here.kind() != core::LocationKind::Collection) {
     if (here.kind() == core::LocationKind::Archive)
       show_notice(w, NoticeKind::Info, translate("", "Zips open read-only"),
                   translate("", "Nothing inside a zip can be deleted yet."));
@@ -848,7 +848,7 @@ void wipe_selection(WindowState& w, size_t display) {
   }
   const bool refused = !vfs::can(tab->location, vfs::Ability::Wipe) ||
                        std::any_of(paths.begin(), paths.end(),
-                                   [](const std::string& p) { return !vfs::place_at(p).can(vfs::Ability::OnDisk); });
+                                   [](const std::string& p) { return !vfs::place_at(p).can(vfs::Ability::Wipe); });
   if (refused) {
     show_notice(w, NoticeKind::Info, translate("", "Only files on this computer can be wiped"),
                 translate("", "Files on a server, in a zip or in a place such as Computer can be deleted, not wiped."));

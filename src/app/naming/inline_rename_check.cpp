@@ -12,8 +12,8 @@ namespace orv::app {
 
 NamingPlace naming_place_of(const core::Location& location) {
   const vfs::Place& place = vfs::place_of(location);
-  if (place.can(vfs::Ability::OnDisk)) return NamingPlace::Folder;
-  if (place.can(vfs::Ability::Rename)) return NamingPlace::Server;
+  if (place.open_write) return NamingPlace::Folder;
+  if (place.rename) return NamingPlace::Server;
   return NamingPlace::Special;
 }
 
@@ -21,7 +21,7 @@ NamingPlace naming_place_of(std::string_view location) { return naming_place_of(
 
 std::optional<std::string> typed_name_problem(std::string_view name) {
   if (auto problem = core::check_item_name(name)) return problem;
-  if (!jobs::usable_listed_name(sys::carried_name_from_typed(name), jobs::endpoint::Local{}))
+  if (!jobs::usable_listed_name(sys::carried_name_from_typed(name), core::Location()))
     return jobs::unusable_name_text(name);
   return std::nullopt;
 }

@@ -218,7 +218,7 @@ void open_new_folder_dialog(WindowState& w, size_t display) {
   if (w.displays.empty()) return;
   display = std::min(display, w.displays.size() - 1);
   const std::string folder = tab_location(w, display).text();
-  if (!vfs::can(tab_location(w, display), vfs::Ability::Write)) {
+  if (!vfs::place_of(tab_location(w, display)).writable()) {
     show_notice(w, NoticeKind::Info, translate("", "You can't make a folder here"),
                 translate("", "Open a folder on a drive first."));
     return;
@@ -274,7 +274,7 @@ void show_new_menu(WindowState& w, double x, double y) {
   std::vector<NamingMenuRow> rows;
   NamingMenuRow folder_row;
   folder_row.label = translate("", "Folder");
-  folder_row.disabled = !vfs::can(tab_location(w, display), vfs::Ability::Write);
+  folder_row.disabled = !vfs::place_of(tab_location(w, display)).writable();
   folder_row.action = [display](WindowState& window) { make_new_folder(window, display); };
   rows.push_back(std::move(folder_row));
   // The desktop's templates as the folders hold them now; each row keeps its own.
@@ -469,7 +469,7 @@ void wire_naming(WindowState& w) {
   add_command(
       w, "folder.new", [](WindowState& window, const CommandCall& c) { open_new_folder_dialog(window, c.display); },
       [](WindowState& window, CommandState& s) {
-        s.enabled = s.enabled && vfs::can(display_active_tab(window, window.active_display)->location, vfs::Ability::OnDisk);
+        s.enabled = s.enabled && vfs::place_of(display_active_tab(window, window.active_display)->location).open_write != nullptr;
       });
   add_command(
       w, "rename", [](WindowState& window, const CommandCall& c) { open_rename_dialog(window, c.display); },

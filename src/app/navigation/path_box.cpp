@@ -210,8 +210,8 @@ void begin_path_edit(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
   TabRef tab = display_active_tab(w, display);
   tab->address_editing = true;
-  // This machine's folders as their host paths; the box takes a typed Windows path too.
-  tab->address_text = tab->location.kind() == core::LocationKind::Shell ? std::string() : sys::display_name(tab->location.text());
+  // The place's own text to type over (this machine's folders as their host paths).
+  tab->address_text = vfs::place_of(tab->location).address(tab->location);
   refresh_display(w, display);
 }
 

@@ -100,11 +100,8 @@ void reload_format_rules(const store::Store& store) {
 const std::vector<std::string>& format_rule_problems() { return problems(); }
 
 std::optional<core::AutoFormatKind> folder_kind_of(const core::Location& location) {
-  switch (location.kind()) {
-    case core::LocationKind::Archive: return core::AutoFormatKind::Archive;
-    case core::LocationKind::Collection: return core::AutoFormatKind::Collection;
-    default: break;
-  }
+  // A place whose folders are all of one kind says which.
+  if (auto kind = vfs::place_of(location).auto_format) return kind;
   if (location.text().starts_with("\\\\")) return core::AutoFormatKind::Network;
   return std::nullopt;
 }

@@ -23,8 +23,8 @@ bool is_shell_location(std::string_view location) { return location.size() >= 2 
 
 bool is_real_item(std::string_view path) {
   const core::Location item = vfs::location_of(std::string(path));
-  return item.kind() != core::LocationKind::Shell && item.kind() != core::LocationKind::Collection &&
-         item.inner_path().empty();
+  // What its place can state is an item of a file system (a shell place and a collection are none).
+  return vfs::place_of(item).stat != nullptr && item.inner_path().empty();
 }
 
 }  // namespace orv::app

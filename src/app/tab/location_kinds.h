@@ -4,10 +4,12 @@
 #pragma once
 #include <string_view>
 
+#include "core/location.h"
+
 namespace orv::app {
 
 // The shell paths of the fixed places.
-inline constexpr std::string_view kThisPcPath = "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
+inline constexpr std::string_view kThisPcPath = core::kComputerPath;
 inline constexpr std::string_view kRecycleBinPath = "::{645FF040-5081-101B-9F08-00AA002F954E}";
 inline constexpr std::string_view kNetworkPath = "::{F02C1A0D-BE21-4350-88B0-7367FC96EF3C}";
 

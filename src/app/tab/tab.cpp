@@ -58,8 +58,8 @@ records::TabSnapshot tab_snapshot(const Tab& tab) {
 bool tab_allows_folder_tree(const Tab& tab) {
   if (tab.flat_view != FlatView::Off || tab.format.view != core::ViewMode::Details || tab.format.group_by)
     return false;
-  // The tree shows the folders below a folder on a drive.
-  return vfs::can(tab.location, vfs::Ability::OnDisk);
+  // The tree shows the folders below a folder whose place lists below it.
+  return vfs::place_of(tab.location).walk != nullptr;
 }
 
 std::optional<std::string> next_trail(const std::optional<std::string>& trail, const std::string& old_location,

@@ -23,9 +23,9 @@
 #include "core/location.h"
 #include "core/view.h"
 #include "records/session.h"
-#include "remote/cancel.h"
 #include "ui/display_models.h"
 #include "vfs/listing.h"
+#include "vfs/places.h"
 #include "vfs/watch.h"
 
 namespace orv::ui {
@@ -43,7 +43,7 @@ enum class ListingState : int { Shown = 0, Loading = 1, Empty = 2, Failed = 3 };
 
 // What the listing panel's button does; kept with the panel, never told from
 // its (translated) text.
-enum class PanelAction : uint8_t { None = 0, ClearFilter, GoUp, TryAgain, Password, LogIn };
+using PanelAction = vfs::PanelAction;
 
 // One listed item: the file-system facts and what the listing made of them.
 struct ListedEntry {
@@ -189,7 +189,7 @@ struct Tab {
   std::shared_ptr<std::atomic<bool>> sizes_stop;
   // The newest read of a server folder while it runs: cancelled when the
   // tab reads again or goes, so a read left behind ends with its connection.
-  std::shared_ptr<remote::RemoteCancel> read_cancel;
+  std::shared_ptr<vfs::Cancel> read_cancel;
 
   // The rows and images models of the display showing this tab (none while
   // the tab is in the background; its rows are made again when it shows).

@@ -5,7 +5,7 @@
 #include <map>
 #include <unordered_set>
 
-#include "app/base/collections.h"
+#include "store/collections.h"
 #include "app/tab/rows.h"
 #include "app/tab/status.h"
 #include "core/format.h"
@@ -319,7 +319,7 @@ bool quick_filter_active(const QuickFilter& filter) {
 }
 
 bool shows_grouped_collection(const Tab& tab) {
-  return tab.location.kind() == core::LocationKind::Collection && collection_flag(tab.location.text());
+  return tab.location.kind() == core::LocationKind::Collection && store::collection_flag(tab.location.text());
 }
 
 std::optional<core::GroupBy> tab_grouping(const Tab& tab) {

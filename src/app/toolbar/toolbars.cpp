@@ -275,7 +275,7 @@ void refresh_toolbars(WindowState& w) {
   for (bool s : tab->selection.selected) any = any || s;
   w.face->set_has_selection(any);
   w.face->set_tab_locked(tab->locked);
-  w.face->set_plain_folder(vfs::can(tab->location, vfs::Ability::Write));
+  w.face->set_plain_folder(vfs::place_of(tab->location).writable());
   w.face->set_view_mode_name(QString::fromStdString(core::view_mode_label(tab->format.view)));
   const records::Config config = customize_config();
   for (ShownToolbar& shown : t.shown) {

@@ -193,7 +193,7 @@ void ToolsController::open_tool(int kind) {
   const auto here = plain_folder(host_.active_display());
   if (kind == 0 && !tools_->find_running() && here) tools_->set_find_folder(q(tools::shown_folder_list(*here)));
   tools_->set_find_flag(host_.display_count() >= 2);
-  auto record = results_record(kFindResults);
+  auto record = results_record(store::kFindResults);
   tools_->set_find_has_results(record && !record->items.empty());
   if (kind == 1 && tools_->sync_left().isEmpty() && tools_->sync_right().isEmpty()) fill_sync_folders();
   if (kind == 2 && !tools_->dupes_busy() && tools_->dupes_folder().isEmpty() && here)
@@ -243,7 +243,7 @@ void ToolsController::stop_find() {
 void ToolsController::start_find() {
   tools_->set_find_message({});
   auto fail = [&](const std::string& message) { tools_->set_find_message(q(sys::display_name(message))); };
-  auto previous = results_record(kFindResults).value_or(ResultsRecord{});
+  auto previous = results_record(store::kFindResults).value_or(ResultsRecord{});
   const bool in_results = tools_->find_extra_option() && !previous.items.empty();
   std::vector<std::string> folders;
   if (!in_results) {
@@ -291,9 +291,9 @@ void ToolsController::start_find() {
   find_.stop = std::make_shared<std::atomic<bool>>(false);
   ++find_.run;
   const uint64_t window = host_.window_key();
-  set_results_record(kFindResults, {in_results ? previous.source : folders.size() == 1 ? folders[0] : std::string(),
+  set_results_record(store::kFindResults, {in_results ? previous.source : folders.size() == 1 ? folders[0] : std::string(),
                                     {}, window, find_.run});
-  host_.show_collection(kFindResults);
+  host_.show_collection(store::kFindResults);
   tools_->set_find_running(true);
   if (in_results) {
     tools_->set_find_status(q(translate("", "Looking in the results\u2026")));
@@ -344,14 +344,14 @@ void ToolsController::show_find_batch(tools::FindBatch batch) {
   std::vector<CollectionItem> items;
   items.reserve(batch.found.size());
   for (auto& p : batch.found) items.push_back({std::move(p), {}});
-  const bool added = !items.empty() && append_results(kFindResults, batch.window, batch.run, std::move(items));
+  const bool added = !items.empty() && append_results(store::kFindResults, batch.window, batch.run, std::move(items));
   tools_->set_find_status(q(tools::find_status_text(batch, stopped)));
   if (batch.done) {
     tools_->set_find_running(false);
     tools_->set_find_has_results(batch.found_count != 0);
     find_.stop.reset();
   }
-  if (batch.done || added) host_.collection_changed(kFindResults, false);
+  if (batch.done || added) host_.collection_changed(store::kFindResults, false);
 }
 
 }  // namespace orv::app

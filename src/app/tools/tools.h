@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/base/collections.h"
+#include "store/collections.h"
 #include "core/archive_kind.h"
 #include "core/dupes.h"
 #include "core/location.h"

@@ -91,11 +91,11 @@ void ToolsController::apply_duplicate_results(tools::DupesResult result) {
     const std::string heading = tools::dupes_heading(n + 1, result.files, result.sets[n], dupes_.match);
     for (size_t i : result.sets[n]) record.items.push_back({result.files[i].path, heading});
   }
-  set_results_record(kDuplicates, std::move(record));
+  set_results_record(store::kDuplicates, std::move(record));
   dupes_.files = std::move(result.files);
   dupes_.sets = std::move(result.sets);
-  host_.show_collection(kDuplicates);
-  host_.collection_changed(kDuplicates, true);
+  host_.show_collection(store::kDuplicates);
+  host_.collection_changed(store::kDuplicates, true);
 }
 
 void ToolsController::show_duplicates_match_menu(double x, double y) {
@@ -123,18 +123,18 @@ void ToolsController::show_select_copies_menu(double x, double y) {
 void ToolsController::select_duplicate_copies(core::KeepRule rule) {
   std::set<std::string> chosen;
   for (size_t i : core::mark_duplicates(dupes_.files, dupes_.sets, rule)) chosen.insert(dupes_.files[i].path);
-  if (!host_.select_in_collection(kDuplicates, chosen)) return;
+  if (!host_.select_in_collection(store::kDuplicates, chosen)) return;
   tools_->set_dupes_message(q(tools::dupes_selected_text(chosen.size())));
   host_.focus_list();
 }
 
 void ToolsController::delete_duplicate_copies() {
-  if (host_.collection_selection(kDuplicates).empty()) {
+  if (host_.collection_selection(store::kDuplicates).empty()) {
     tools_->set_dupes_message(
         q(translate("", "Select the copies to delete first (Select copies picks them by a rule).")));
     return;
   }
-  host_.delete_collection_selection(kDuplicates);
+  host_.delete_collection_selection(store::kDuplicates);
 }
 
 }  // namespace orv::app

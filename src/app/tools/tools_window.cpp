@@ -53,21 +53,21 @@ void publish_results(std::string_view collection) {
   auto record = results_record(collection);
   if (!record) return;
   auto& seen = published[std::string(collection)];
-  const bool grouped = collection == kDuplicates;
+  const bool grouped = collection == store::kDuplicates;
   if (grouped || seen.window != record->window || seen.run != record->run || seen.count > record->items.size()) {
     if (grouped) {
       std::vector<std::pair<std::string, std::string>> pairs;
       for (const auto& item : record->items) pairs.emplace_back(item.path, item.heading);
-      register_grouped_collection(collection, pairs);
+      store::register_grouped_collection(collection, pairs);
       seen = {record->window, record->run, record->items.size()};
       return;
     }
-    register_collection(collection);
+    store::register_collection(collection);
     seen = {record->window, record->run, 0};
   }
   std::vector<std::string> added;
   for (size_t i = seen.count; i < record->items.size(); ++i) added.push_back(record->items[i].path);
-  if (!added.empty()) append_to_collection(collection, added);
+  if (!added.empty()) store::append_to_collection(collection, added);
   seen.count = record->items.size();
 }
 
@@ -257,8 +257,8 @@ class WindowToolsHost : public ToolsHost {
   // A recycling this host started ended: the collections list what is left.
   void job_finished(const std::string& id) {
     if (!recycling_.erase(id)) return;
-    collection_changed(kDuplicates, false);
-    collection_changed(kFindResults, false);
+    collection_changed(store::kDuplicates, false);
+    collection_changed(store::kFindResults, false);
   }
 
   void refresh_toolbars() override {

@@ -254,7 +254,7 @@ void update_tree_watches(WindowState& w) {
     if (!s) continue;
     for (const std::string& path : expanded_tree_paths(s->tree)) {
       if (wanted.size() >= kMaxTreeWatches) break;
-      if (is_group_path(path) || !vfs::place_at(path).can(vfs::Ability::Watch)) continue;
+      if (is_group_path(path) || !vfs::place_at(path).watch) continue;
       wanted.emplace(core::path_key(path), path);
     }
   }

@@ -21,10 +21,8 @@
 #include "app/window/wiring.h"
 #include "core/path.h"
 #include "core/properties.h"
-#include "remote/local_files.h"
-#include "remote/pool.h"
-#include "remote/target.h"
 #include "ui/shared_globals.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -37,13 +35,8 @@ TabRef active_tab(const WindowWeak& weak) {
 }
 
 std::string fetch_server_file(const std::string& server_path, const std::string& local_path) {
-  auto target = remote::parse_remote_target(server_path);
-  if (!target) return "not a server address";
-  auto sink = remote::LocalFileSink::create(local_path, true);
-  if (!sink) return sink.error();
-  auto read = remote::remote_read(*target, 0, **sink, {});
-  if (!read) return remote::remote_error_text(read.error());
-  if (auto committed = (*sink)->commit(); !committed) return committed.error();
+  if (auto fetched = vfs::fetch_file(vfs::location_of(server_path), local_path, true); !fetched)
+    return fetched.error().message();
   return {};
 }
 

@@ -9,7 +9,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "app/base/collections.h"
+#include "store/collections.h"
+#include "store/test_hooks.h"
 #include "app/base/job_engine.h"
 #include "app/base/labels.h"
 #include "app/base/settings.h"
@@ -241,7 +242,7 @@ class Drops : public WindowTest {
     store_ = *opened;
     use_store(store_);
     load_labels(store_);
-    load_collections(store_);
+    store::load_collections(store_);
     src_.write("one.txt", "first");
     src_.write("two.txt", "second");
     src_.mkdir("folder");
@@ -252,7 +253,7 @@ class Drops : public WindowTest {
     set_drop_clock_for_testing({});
     WindowTest::TearDown();
     reset_labels_for_testing();
-    reset_collections_for_testing();
+    store::reset_collections_for_testing();
   }
 
   // The scene point at the middle of the tagged item of that place.

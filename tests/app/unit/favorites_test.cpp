@@ -14,7 +14,7 @@
 #include <functional>
 #include <set>
 
-#include "app/base/collections.h"
+#include "store/collections.h"
 #include "app/base/drives.h"
 #include "app/base/notices.h"
 #include "app/base/test_hooks.h"
@@ -474,7 +474,7 @@ TEST_F(FavoritesWindow, TheSearchBoxFindsTheNameInTheFolderShown) {
   ASSERT_TRUE(wait_for([&] { return !tools->find_running(); }));
 
   // Places the Find tool can't search say so.
-  for (const std::string& place : {std::string(kThisPcPath), std::string(kFindResults)}) {
+  for (const std::string& place : {std::string(kThisPcPath), std::string(store::kFindResults)}) {
     open_location(*w, 0, place, HistoryMode::New);
     w->face->set_notice_open(false);
     emit w->face->find_here(QStringLiteral("report"));

@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
-#include "app/base/collections.h"
+#include "store/collections.h"
 #include "app/file_dialogs/attribute_checks.h"
 #include "app/file_dialogs/attributes_dialog.h"
 #include "app/file_dialogs/convert_checks.h"
@@ -595,8 +595,8 @@ TEST_F(FileDialogsWindow, ConvertOpensOnPicturesChecksAndConverts) {
 TEST_F(FileDialogsWindow, TheListsFoldersAreHostPaths) {
   dir_.write("one/a.txt", "x");
   dir_.write("two/b.txt", "x");
-  ASSERT_TRUE(create_collection("Spread"));
-  ASSERT_TRUE(add_to_collection("coll://Spread", {dir_.win_path("one/a.txt"), dir_.win_path("two/b.txt")}));
+  ASSERT_TRUE(store::create_collection("Spread"));
+  ASSERT_TRUE(store::add_to_collection("coll://Spread", {dir_.win_path("one/a.txt"), dir_.win_path("two/b.txt")}));
   WindowRef w = open("coll://Spread");
   ASSERT_TRUE(w);
   ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->entries.size() == 2; }));

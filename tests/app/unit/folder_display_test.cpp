@@ -13,7 +13,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/base/collections.h"
+#include "store/collections.h"
+#include "store/test_hooks.h"
 #include "app/base/labels.h"
 #include "app/base/notices.h"
 #include "app/base/test_hooks.h"
@@ -51,12 +52,12 @@ class FolderDisplay : public WindowTest {
     store_ = *store::open_store_in_memory();
     use_store(store_);
     load_labels(store_);
-    load_collections(store_);
+    store::load_collections(store_);
   }
   void TearDown() override {
     WindowTest::TearDown();
     reset_labels_for_testing();
-    reset_collections_for_testing();
+    store::reset_collections_for_testing();
   }
 
   WindowRef open(const std::string& folder) { return WindowTest::open(folder, std::nullopt, false); }

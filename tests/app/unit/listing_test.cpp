@@ -14,8 +14,9 @@
 #include <map>
 #include <set>
 
-#include "app/base/collections.h"
 #include "app/base/test_hooks.h"
+#include "store/collections.h"
+#include "store/test_hooks.h"
 #include "app/display/listing.h"
 #include "app/tab/rows.h"
 #include "app/tab/tab_view.h"
@@ -449,13 +450,13 @@ TEST(ReadLocation, FailuresCarryTheirKindAndNothingElse) {
 
 TEST(ReadLocation, Collections) {
   store::Store store = *store::open_store_in_memory();
-  load_collections(store);
+  store::load_collections(store);
   test::TempDir dir;
   dir.write("one.txt", "x");
   dir.write("two.txt", "x");
-  ASSERT_TRUE(create_collection("Mine"));
-  ASSERT_TRUE(add_to_collection("coll://Mine", {dir.win_path("one.txt"), dir.win_path("two.txt")}));
-  register_collection(kFindResults);
+  ASSERT_TRUE(store::create_collection("Mine"));
+  ASSERT_TRUE(store::add_to_collection("coll://Mine", {dir.win_path("one.txt"), dir.win_path("two.txt")}));
+  store::register_collection(store::kFindResults);
 
   // "coll://" in any letter case lists the collections, by name.
   for (const char* root : {"coll://", "COLL://"}) {
@@ -474,7 +475,7 @@ TEST(ReadLocation, Collections) {
   EXPECT_TRUE(listed(read));
   EXPECT_TRUE(read.entries.empty());
   EXPECT_FALSE(listed(read_location(request("COLL://Mine"))));
-  reset_collections_for_testing();
+  store::reset_collections_for_testing();
 }
 
 // Every member tells where it is by its whole folder, in the searched folder
@@ -482,33 +483,33 @@ TEST(ReadLocation, Collections) {
 // apart for the grouping.
 TEST(ReadLocation, EveryCollectionMemberHasItsLocation) {
   store::Store store = *store::open_store_in_memory();
-  load_collections(store);
+  store::load_collections(store);
   test::TempDir dir;
   for (const char* name : {"red.png", "a/red.png", "b/c/red.png"}) dir.write(name, "same");
   const std::vector<std::string> paths = {dir.win_path("red.png"), dir.win_path("a\\red.png"),
                                           dir.win_path("b\\c\\red.png")};
-  register_collection(kFindResults);
-  append_to_collection(kFindResults, paths);
-  LocationRead read = read_location(request(std::string(kFindResults)));
+  store::register_collection(store::kFindResults);
+  store::append_to_collection(store::kFindResults, paths);
+  LocationRead read = read_location(request(std::string(store::kFindResults)));
   ASSERT_EQ(read.entries.size(), 3u);
   std::map<std::string, std::string> where;
   for (const ListedEntry& e : read.entries) where[e.path] = e.folder;
   EXPECT_EQ(where, (std::map<std::string, std::string>{
                        {paths[0], dir.win()}, {paths[1], dir.win_path("a")}, {paths[2], dir.win_path("b\\c")}}));
 
-  register_grouped_collection(kDuplicates, {{paths[0], "Set 1"}, {paths[1], "Set 1"}, {paths[2], "Set 1"}});
-  read = read_location(request(std::string(kDuplicates)));
+  store::register_grouped_collection(store::kDuplicates, {{paths[0], "Set 1"}, {paths[1], "Set 1"}, {paths[2], "Set 1"}});
+  read = read_location(request(std::string(store::kDuplicates)));
   ASSERT_EQ(read.entries.size(), 3u);
   for (const ListedEntry& e : read.entries) {
     EXPECT_EQ(e.heading, "Set 1") << e.path;
     EXPECT_EQ(e.folder, core::parent_path(e.path).value_or("")) << e.path;
   }
-  reset_collections_for_testing();
+  store::reset_collections_for_testing();
 }
 
 TEST(ReadLocation, CollectionMembersInsideArchives) {
   store::Store store = *store::open_store_in_memory();
-  load_collections(store);
+  store::load_collections(store);
   test::TempDir dir;
   dir.write("pack/docs/Report.txt", "twelve bytes");
   dir.write("pack/docs/Été.txt", "e");
@@ -516,9 +517,9 @@ TEST(ReadLocation, CollectionMembersInsideArchives) {
   const std::string zip = "cd '" + dir.host() + "/pack' && zip -qr ../box.zip docs";
   ASSERT_EQ(std::system(zip.c_str()), 0);
   dir.write("loose.txt", "x");
-  ASSERT_TRUE(create_collection("Mixed"));
+  ASSERT_TRUE(store::create_collection("Mixed"));
   const std::string box = dir.win_path("box.zip");
-  ASSERT_TRUE(add_to_collection("coll://Mixed", {
+  ASSERT_TRUE(store::add_to_collection("coll://Mixed", {
       box + R"(\DOCS\report.TXT)",   // found: A to Z differ only in case
       box + R"(\docs\éTÉ.txt)",      // not found: a letter beyond A to Z differs in case
       box + R"(\docs\gone.txt)",     // not in the archive
@@ -542,7 +543,7 @@ TEST(ReadLocation, CollectionMembersInsideArchives) {
     EXPECT_FALSE(e.on_disk);
     EXPECT_FALSE(e.is_dir());
   }
-  reset_collections_for_testing();
+  store::reset_collections_for_testing();
 }
 
 }  // namespace

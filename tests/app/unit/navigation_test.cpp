@@ -552,6 +552,20 @@ TEST_F(Navigation, APasswordInALocationIsKeptForTheRunOnly) {
   EXPECT_EQ(w->face->title().toStdString().find("secret"), std::string::npos);
 }
 
+// Opening a location signs in to nothing and keeps no password: only the
+// texts that enter by the path box or the pipe hand theirs to the sign-in.
+TEST_F(Navigation, OpeningALocationKeepsNoPassword) {
+  dir_.mkdir("a");
+  WindowRef w = open(p("a"));
+  ASSERT_TRUE(w);
+  open_location(*w, 0, "sftp://you:other@127.0.0.1:2/", HistoryMode::New);
+  EXPECT_EQ(at(*w), "sftp://you@127.0.0.1:2/");
+  open_tab_at(*w, 0, "ftp://them:third@127.0.0.1:3/x", true);
+  EXPECT_EQ(at(*w), "ftp://them@127.0.0.1:3/x");
+  EXPECT_EQ(typed_password("sftp://you@127.0.0.1:2/"), std::nullopt);
+  EXPECT_EQ(typed_password("ftp://them@127.0.0.1:3/x"), std::nullopt);
+}
+
 // A server folder whose reading the user left (a greeting that never ends)
 // is abandoned with its connection, long before the server gives up.
 TEST_F(Navigation, AServerReadLeftBehindEndsWithItsConnection) {

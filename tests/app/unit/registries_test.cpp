@@ -5,7 +5,8 @@
 #include <atomic>
 #include <thread>
 
-#include "app/base/collections.h"
+#include "store/collections.h"
+#include "store/test_hooks.h"
 #include "app/base/labels.h"
 #include "app/base/test_hooks.h"
 #include "store/sqlite.h"
@@ -18,11 +19,11 @@ class Registries : public testing::Test {
  protected:
   void SetUp() override {
     store_ = *store::open_store_in_memory();
-    load_collections(store_);
+    store::load_collections(store_);
     load_labels(store_);
   }
   void TearDown() override {
-    reset_collections_for_testing();
+    store::reset_collections_for_testing();
     reset_labels_for_testing();
   }
   // Every later write to the table fails as a full disk would.
@@ -36,7 +37,7 @@ class Registries : public testing::Test {
   }
   static std::vector<std::string> collection_names() {
     std::vector<std::string> out;
-    for (const CollectionSummary& c : collections_sorted()) out.push_back(c.name);
+    for (const store::CollectionSummary& c : store::collections_sorted()) out.push_back(c.name);
     return out;
   }
 
@@ -44,34 +45,34 @@ class Registries : public testing::Test {
 };
 
 TEST_F(Registries, CollectionsKeepOnlyWhatTheStoreTook) {
-  ASSERT_TRUE(create_collection("Kept"));
-  ASSERT_EQ(add_to_collection("coll://Kept", {"C:\\a.txt", "C:\\b.txt"}), 2u);
+  ASSERT_TRUE(store::create_collection("Kept"));
+  ASSERT_EQ(store::add_to_collection("coll://Kept", {"C:\\a.txt", "C:\\b.txt"}), 2u);
   // The same path again, in other letters, is not added twice.
-  EXPECT_EQ(add_to_collection("coll://Kept", {"C:\\A.TXT"}), 0u);
+  EXPECT_EQ(store::add_to_collection("coll://Kept", {"C:\\A.TXT"}), 0u);
 
   refuse("collection_items");
-  EXPECT_FALSE(add_to_collection("coll://Kept", {"C:\\c.txt"}));
-  EXPECT_FALSE(remove_from_collection("coll://Kept", {"C:\\a.txt"}));
-  EXPECT_EQ(find_collection("coll://Kept")->items, (std::vector<std::string>{"C:\\a.txt", "C:\\b.txt"}));
+  EXPECT_FALSE(store::add_to_collection("coll://Kept", {"C:\\c.txt"}));
+  EXPECT_FALSE(store::remove_from_collection("coll://Kept", {"C:\\a.txt"}));
+  EXPECT_EQ(store::find_collection("coll://Kept")->items, (std::vector<std::string>{"C:\\a.txt", "C:\\b.txt"}));
   refuse("collections");
-  EXPECT_FALSE(create_collection("Refused"));
-  EXPECT_FALSE(delete_collection("coll://Kept"));
+  EXPECT_FALSE(store::create_collection("Refused"));
+  EXPECT_FALSE(store::delete_collection("coll://Kept"));
   EXPECT_EQ(collection_names(), (std::vector<std::string>{"Kept"}));
 
   // What the store holds is what a new run finds.
-  reset_collections_for_testing();
-  load_collections(store_);
+  store::reset_collections_for_testing();
+  store::load_collections(store_);
   EXPECT_EQ(collection_names(), (std::vector<std::string>{"Kept"}));
-  EXPECT_EQ(find_collection("coll://kept")->items.size(), 2u);
+  EXPECT_EQ(store::find_collection("coll://kept")->items.size(), 2u);
 }
 
 TEST_F(Registries, TheCollectionsListLeavesOutAnEmptyName) {
-  ASSERT_TRUE(create_collection("beta"));
-  register_collection("coll://");
-  register_grouped_collection("coll://", {{"C:\\x\\a.txt", "x"}});
-  register_collection("coll://Alpha");
-  EXPECT_FALSE(create_collection(""));
-  EXPECT_FALSE(create_collection("   "));
+  ASSERT_TRUE(store::create_collection("beta"));
+  store::register_collection("coll://");
+  store::register_grouped_collection("coll://", {{"C:\\x\\a.txt", "x"}});
+  store::register_collection("coll://Alpha");
+  EXPECT_FALSE(store::create_collection(""));
+  EXPECT_FALSE(store::create_collection("   "));
   EXPECT_EQ(collection_names(), (std::vector<std::string>{"Alpha", "beta"}));
 }
 

@@ -418,12 +418,12 @@ TEST_F(Tools, FindFillsItsResultsAndAnotherWindowsSearchMixesNothingIn) {
   controller->start_find();
   EXPECT_TRUE(tools()->find_running());
   EXPECT_EQ(tools()->find_status().toStdString(), "Looking in " + dir.host_path("t") + "…");
-  EXPECT_EQ(host.shown_collections, std::vector<std::string>{std::string(kFindResults)});
+  EXPECT_EQ(host.shown_collections, std::vector<std::string>{std::string(store::kFindResults)});
   ASSERT_TRUE(until([&] { return !tools()->find_running(); }));
   EXPECT_EQ(tools()->find_status(), "Found 4 items in 3 folders");
   EXPECT_TRUE(tools()->find_has_results());
   std::set<std::string> found;
-  const auto record = results_record(kFindResults);
+  const auto record = results_record(store::kFindResults);
   ASSERT_TRUE(record);
   for (const auto& item : record->items) found.insert(*sys::to_host(item.path));
   std::set<std::string> gnu;
@@ -447,8 +447,8 @@ TEST_F(Tools, FindFillsItsResultsAndAnotherWindowsSearchMixesNothingIn) {
   late.run = controller->find().run;
   late.found = {dir.win_path("t\\a.png")};
   controller->show_find_batch(late);
-  ASSERT_EQ(results_record(kFindResults)->items.size(), 1u);
-  EXPECT_EQ(results_record(kFindResults)->items[0].path, dir.win_path("u\\other.png"));
+  ASSERT_EQ(results_record(store::kFindResults)->items.size(), 1u);
+  EXPECT_EQ(results_record(store::kFindResults)->items[0].path, dir.win_path("u\\other.png"));
 
   // Closing the band stops a running search.
   for (int i = 0; i < 300; ++i) dir.mkdir("t/many/d" + std::to_string(i));
@@ -525,7 +525,7 @@ TEST_F(Tools, FindChoiceFieldsSetTheirLabelsFlagsAndTheSearch) {
   controller->start_find();
   ASSERT_TRUE(until([&] { return !t->find_running(); }));
   std::set<std::string> found, gnu;
-  const auto record = results_record(kFindResults);
+  const auto record = results_record(store::kFindResults);
   ASSERT_TRUE(record);
   for (const auto& item : record->items) found.insert(*sys::to_host(item.path));
   std::string names;
@@ -679,7 +679,7 @@ TEST_F(Tools, DuplicatesFindSetsSelectCopiesAndNeverPairALinkWithItsFile) {
   ASSERT_TRUE(until([&] { return !tools()->dupes_busy(); }));
   EXPECT_TRUE(tools()->dupes_found());
   EXPECT_EQ(tools()->dupes_message(), "1 set among 4 files · 2 copies could go, freeing 8 bytes");
-  auto record = results_record(kDuplicates);
+  auto record = results_record(store::kDuplicates);
   ASSERT_TRUE(record);
   ASSERT_EQ(record->items.size(), 3u);
   EXPECT_EQ(record->items[0].heading, "Set 1 · 3 copies of 1 KB");

@@ -15,7 +15,7 @@
 #include <functional>
 #include <set>
 
-#include "app/base/collections.h"
+#include "store/collections.h"
 #include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
@@ -215,7 +215,7 @@ TEST_F(ToolsWindow, FindResultsOpenAsACollectionTabAfterTheActiveOne) {
   Display& disp = w->displays[0];
   ASSERT_EQ(disp.tabs.size(), 2u);
   EXPECT_EQ(disp.active, 1u);
-  EXPECT_EQ(display_active_tab(*w, 0)->location.text(), kFindResults);
+  EXPECT_EQ(display_active_tab(*w, 0)->location.text(), store::kFindResults);
   const std::set<std::string> want = {dir_.win_path("a.png"), dir_.win_path("sub\\b.png")};
   ASSERT_TRUE(wait_for([&] { return shown(*w, 0) == want; })) << shown(*w, 0).size();
   EXPECT_EQ(t->find_status().toStdString().substr(0, 13), "Found 2 items");
@@ -234,7 +234,7 @@ TEST_F(ToolsWindow, FindResultsOpenAsACollectionTabAfterTheActiveOne) {
   emit t->find_stop();
   open_find_tool(*w, 0);
   EXPECT_FALSE(t->panel_open());
-  EXPECT_EQ(find_collection(kFindResults)->items.size(), 1u);
+  EXPECT_EQ(store::find_collection(store::kFindResults)->items.size(), 1u);
 }
 
 TEST_F(ToolsWindow, ACompareRowOpensItsFolderInBothDisplaysWithTheItemSelected) {
@@ -283,7 +283,7 @@ TEST_F(ToolsWindow, DuplicateCopiesAreSelectedInTheirTabAndRecycledAfterTheQuest
   emit t->dupes_this_folder();
   EXPECT_EQ(t->dupes_folder().toStdString(), dir_.host());
   emit t->dupes_start();
-  ASSERT_TRUE(wait_for([&] { return !t->dupes_busy() && display_active_tab(*w, 0)->location.text() == kDuplicates; }));
+  ASSERT_TRUE(wait_for([&] { return !t->dupes_busy() && display_active_tab(*w, 0)->location.text() == store::kDuplicates; }));
   const std::set<std::string> set = {dir_.win_path("a\\one.bin"), dir_.win_path("b\\one.bin"),
                                      dir_.win_path("c\\one.bin")};
   ASSERT_TRUE(wait_for([&] { return shown(*w, 0) == set; })) << shown(*w, 0).size();

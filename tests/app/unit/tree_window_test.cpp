@@ -12,7 +12,8 @@
 #include <thread>
 #include <gtest/gtest.h>
 
-#include "app/base/collections.h"
+#include "store/collections.h"
+#include "store/test_hooks.h"
 #include "app/base/drives.h"
 #include "app/base/labels.h"
 #include "app/base/test_hooks.h"
@@ -45,12 +46,12 @@ class TreeWindow : public WindowTest {
     store_ = *store::open_store_in_memory();
     use_store(store_);
     load_labels(store_);
-    load_collections(store_);
+    store::load_collections(store_);
   }
   void TearDown() override {
     WindowTest::TearDown();
     reset_labels_for_testing();
-    reset_collections_for_testing();
+    store::reset_collections_for_testing();
     sys::set_drives_for_testing({});
   }
 

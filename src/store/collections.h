@@ -1,7 +1,7 @@
 // The collections known during a run: the user's own (kept in the store) and
 // the two built-in ones ("coll://Find results", "coll://Duplicates", in
-// memory only). A collection is reached by "coll://" and its name; "coll://"
-// alone lists them all. Every operation takes the registry's lock only while
+// memory only), and their place in the table of places. A collection is
+// reached by "coll://" and its name; "coll://" alone lists them all. Every operation takes the registry's lock only while
 // it works and hands out copies; the store is never called under it. A
 // change of a stored collection goes to the store first and is kept only
 // when the store took it.
@@ -17,7 +17,7 @@
 #include "store/store.h"
 #include "sys/expected.h"
 
-namespace orv::app {
+namespace orv::store {
 
 struct Collection {
   std::string name;                 // shown; empty for one only appended to
@@ -63,8 +63,9 @@ sys::Expected<void, std::string> delete_collection(std::string_view path);
 
 // Start-up: registers the stored collections, then keeps the store for the
 // write-throughs.
-void load_collections(const store::Store& store);
-// Puts the collections in the table of places (their listing).
+void load_collections(const Store& store);
+// Puts the collections' place in the table of places: their listing, taking
+// items out of one, deleting one, their names and panels.
 void install_collection_place();
 
-}  // namespace orv::app
+}  // namespace orv::store

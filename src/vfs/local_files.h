@@ -1,24 +1,25 @@
-// The local ends of transfers: files on this PC that downloads write and
-// uploads read, by Windows path.
+// Files of this computer opened for a transfer, by Windows path: the local
+// place's files opened for writing and for reading, and the temporary file a
+// copy between two places that can't stream into each other goes through.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "remote/session.h"
 #include "sys/expected.h"
 #include "sys/fs_file.h"
+#include "vfs/streams.h"
 
-namespace orv::remote {
+namespace orv::vfs {
 
-// A download into a local file. A new file, or one that replaces another, is
+// A local file opened for writing. A new file, or one that replaces another, is
 // written under a temporary name beside it (created exclusively, mode 0600)
 // and takes the target's name only through commit(); until then the target is
 // untouched, and a sink dropped without commit() removes its temporary file.
-// A resumed download appends to the target itself, after checking that its
-// size equals the offset.
-class LocalFileSink final : public ByteSink {
+// A continued file is appended to where it is, after checking that its size
+// equals the offset.
+class LocalFileSink final : public FileWriter {
  public:
   // `replace`: an existing file of that name is replaced at commit(); without
   // it, commit() fails when the name has been taken meanwhile.
@@ -30,8 +31,8 @@ class LocalFileSink final : public ByteSink {
 
   sys::Expected<void, std::string> write(std::span<const char> bytes) override;
   sys::Expected<void, std::string> flush() override;
-  // Gives the finished file its name (nothing to do for a resumed download).
-  sys::Expected<void, std::string> commit();
+  // Gives the finished file its name (nothing to do for a continued file).
+  sys::Expected<void, std::string> commit() override;
 
  private:
   LocalFileSink() = default;
@@ -41,7 +42,7 @@ class LocalFileSink final : public ByteSink {
   bool replace_ = false;
 };
 
-// An upload's source: a local file read from an offset.
+// A local file opened for reading from an offset.
 class LocalFileSource final : public ByteSource {
  public:
   static sys::Expected<std::unique_ptr<LocalFileSource>, std::string> open(std::string_view windows_path,
@@ -76,4 +77,4 @@ class TransferTempFile {
   std::string windows_path_;
 };
 
-}  // namespace orv::remote
+}  // namespace orv::vfs

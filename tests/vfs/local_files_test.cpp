@@ -1,4 +1,4 @@
-#include "remote/local_files.h"
+#include "vfs/local_files.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -16,7 +16,7 @@
 #include "sys/paths.h"
 #include "sys/test_hooks.h"
 
-namespace orv::remote {
+namespace orv::vfs {
 namespace {
 
 namespace fs = std::filesystem;
@@ -176,4 +176,4 @@ TEST(TransferTempFile, IsPrivateAndGoesAway) {
 }
 
 }  // namespace
-}  // namespace orv::remote
+}  // namespace orv::vfs

@@ -1,4 +1,4 @@
-#include "remote/local_files.h"
+#include "vfs/local_files.h"
 
 #include <cstdio>
 #include <utility>
@@ -12,7 +12,7 @@
 #include "sys/random_source.h"
 #include "sys/clock.h"
 
-namespace orv::remote {
+namespace orv::vfs {
 namespace {
 
 std::unexpected<std::string> failure(const sys::Error& e) { return std::unexpected(sys::io_error_text(e)); }
@@ -170,4 +170,4 @@ sys::Expected<std::unique_ptr<LocalFileSource>, std::string> TransferTempFile::s
   return LocalFileSource::open(windows_path_, 0);
 }
 
-}  // namespace orv::remote
+}  // namespace orv::vfs

@@ -1,11 +1,11 @@
-#include "app/base/collections.h"
+#include "store/collections.h"
 
 #include <algorithm>
 #include <map>
 #include <mutex>
 #include <unordered_set>
 
-#include "app/base/test_hooks.h"
+#include "store/test_hooks.h"
 #include "core/group.h"
 #include "core/name.h"
 #include "core/path.h"
@@ -15,14 +15,14 @@
 #include "sys/expected.h"
 #include "vfs/places.h"
 
-namespace orv::app {
+namespace orv::store {
 namespace {
 
 std::mutex g_map_mutex;
 std::map<std::string, Collection> g_map;  // by the lower-cased path
 
 std::mutex g_store_mutex;
-store::Store g_store;
+Store g_store;
 
 std::string key_of(std::string_view path) { return core::to_lower_full(path); }
 
@@ -37,7 +37,7 @@ bool ascii_ieq(std::string_view a, std::string_view b) {
   return true;
 }
 
-store::Store collections_store() {
+Store collections_store() {
   std::lock_guard lock(g_store_mutex);
   return g_store;
 }
@@ -92,8 +92,8 @@ sys::Expected<std::string, std::string> create_collection(std::string_view typed
   if (ascii_ieq(path, kFindResults) || ascii_ieq(path, kDuplicates))
     return std::unexpected(i18n::fill_placeholders(i18n::tr("“{0}” is Orvanel's own; pick another name"), {name}));
   std::string stored_name = name;
-  if (store::Store s = collections_store()) {
-    auto created = store::store_create_collection(s, name);
+  if (Store s = collections_store()) {
+    auto created = store_create_collection(s, name);
     if (!created) return std::unexpected(created.error().text());
     stored_name = *created;
   }
@@ -119,8 +119,8 @@ sys::Expected<size_t, std::string> add_to_collection(std::string_view path, cons
     stored = it->second.stored;
   }
   if (stored) {
-    if (store::Store s = collections_store()) {
-      if (auto done = store::store_add_to_collection(s, name, accepted); !done) return std::unexpected(done.error().text());
+    if (Store s = collections_store()) {
+      if (auto done = store_add_to_collection(s, name, accepted); !done) return std::unexpected(done.error().text());
     }
   }
   std::lock_guard lock(g_map_mutex);
@@ -164,8 +164,8 @@ sys::Expected<void, std::string> remove_from_collection(std::string_view path, c
     stored = it->second.stored;
   }
   if (stored) {
-    if (store::Store s = collections_store()) {
-      if (auto done = store::store_remove_from_collection(s, name, paths); !done)
+    if (Store s = collections_store()) {
+      if (auto done = store_remove_from_collection(s, name, paths); !done)
         return std::unexpected(done.error().text());
     }
   }
@@ -190,8 +190,8 @@ sys::Expected<void, std::string> delete_collection(std::string_view path) {
   std::optional<Collection> found = find_collection(path);
   if (!found) return {};
   if (found->stored) {
-    if (store::Store s = collections_store()) {
-      if (auto done = store::store_delete_collection(s, found->name); !done) return std::unexpected(done.error().text());
+    if (Store s = collections_store()) {
+      if (auto done = store_delete_collection(s, found->name); !done) return std::unexpected(done.error().text());
     }
   }
   std::lock_guard lock(g_map_mutex);
@@ -199,8 +199,8 @@ sys::Expected<void, std::string> delete_collection(std::string_view path) {
   return {};
 }
 
-void load_collections(const store::Store& store) {
-  if (auto stored = store::store_load_collections(store)) {
+void load_collections(const Store& store) {
+  if (auto stored = store_load_collections(store)) {
     std::lock_guard lock(g_map_mutex);
     for (auto& [name, paths] : *stored)
       g_map[key_of(std::string(kCollectionsRoot) + name)] = Collection{name, std::move(paths), {}, true};
@@ -215,7 +215,7 @@ void reset_collections_for_testing() {
     g_map.clear();
   }
   std::lock_guard lock(g_store_mutex);
-  g_store = store::Store();
+  g_store = Store();
 }
 
 namespace {
@@ -259,10 +259,64 @@ vfs::PlaceListing list_collection_place(const vfs::ListRequest& r) {
   return out;
 }
 
-}  // namespace
-
-void install_collection_place() {
-  vfs::install_lister(core::LocationKind::Collection, &list_collection_place);
+std::unexpected<sys::Error> failure(std::string text) {
+  return std::unexpected(sys::Error{sys::ERROR_GEN_FAILURE, {}, std::move(text)});
 }
 
-}  // namespace orv::app
+sys::Status take_out_of(const core::Location& folder, const std::vector<std::string>& paths) {
+  if (auto done = remove_from_collection(folder.text(), paths); !done) return failure(std::move(done.error()));
+  return {};
+}
+
+// A collection's own location (a row of "coll://"): the collection goes; the
+// files in it stay where they are.
+sys::Status delete_one(const core::Location& here, vfs::Removal, const std::function<bool()>&) {
+  if (here.collection().empty()) return sys::fail(sys::ERROR_ACCESS_DENIED, here.text());
+  if (auto done = delete_collection(here.text()); !done) return failure(std::move(done.error()));
+  return {};
+}
+
+bool grouped(const core::Location& here) { return collection_flag(here.text()); }
+
+std::string title_of(const core::Location& here) { return collection_title(here.text()); }
+
+std::vector<core::Crumb> crumbs_of(const core::Location& here) {
+  std::vector<core::Crumb> crumbs{core::Crumb{collection_title(kCollectionsRoot), std::string(kCollectionsRoot)}};
+  if (!here.collection().empty()) crumbs.push_back(core::Crumb{collection_title(here.text()), here.text()});
+  return crumbs;
+}
+
+// "coll://" above each collection; nothing above it.
+std::optional<core::Location> parent_of(const core::Location& here) {
+  if (here.collection().empty()) return std::nullopt;
+  return core::Location::parse(std::string(kCollectionsRoot));
+}
+
+vfs::Panel empty_panel(const core::Location&) {
+  return vfs::Panel{std::string(i18n::tr("Nothing found yet")), std::string(i18n::tr("What Find finds shows up here.")),
+                    vfs::PanelAction::None, {}};
+}
+
+// Its items are files of this computer wherever they are.
+vfs::Place collection_place() {
+  vfs::Place p;
+  p.kind = core::LocationKind::Collection;
+  p.abilities =
+      vfs::abilities({vfs::Ability::Nearby, vfs::Ability::HandOut, vfs::Ability::Wipe, vfs::Ability::LocalFiles});
+  p.list = &list_collection_place;
+  p.take_out = &take_out_of;
+  p.remove = &delete_one;
+  p.grouped = &grouped;
+  p.title = &title_of;
+  p.crumbs = &crumbs_of;
+  p.parent = &parent_of;
+  p.empty_panel = &empty_panel;
+  p.auto_format = core::AutoFormatKind::Collection;
+  return p;
+}
+
+}  // namespace
+
+void install_collection_place() { vfs::install_place(collection_place()); }
+
+}  // namespace orv::store

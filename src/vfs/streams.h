@@ -1,0 +1,42 @@
+// The byte ends a file's contents pass through between places: where a
+// read hands its bytes (a sink), where a write takes them from (a source),
+// a file opened for writing that takes its name only once complete, and the
+// progress a transfer reports. Failures are texts.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "sys/expected.h"
+
+namespace orv::vfs {
+
+// Where a read's bytes go.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual sys::Expected<void, std::string> write(std::span<const char> bytes) = 0;
+  virtual sys::Expected<void, std::string> flush() = 0;
+};
+
+// Where a write's bytes come from; 0 bytes read is the end.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  virtual sys::Expected<size_t, std::string> read(std::span<char> buffer) = 0;
+};
+
+// A file opened for writing: nothing is there under its name until commit()
+// (a continued file aside, which is written where it is); dropped without
+// commit(), what it wrote goes.
+class FileWriter : public ByteSink {
+ public:
+  virtual sys::Expected<void, std::string> commit() = 0;
+};
+
+// Called after each piece with the bytes moved so far by this call; false
+// stops the transfer as cancelled.
+using Progress = std::function<bool(uint64_t)>;
+
+}  // namespace orv::vfs
