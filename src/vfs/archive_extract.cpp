@@ -20,6 +20,7 @@
 #include "sys/expected.h"
 #include "sys/libarchive.h"
 #include "sys/file_copy.h"
+#include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_links.h"
 #include "sys/whole_items.h"
