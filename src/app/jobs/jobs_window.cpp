@@ -36,6 +36,7 @@
 #include "store/store.h"
 #include "sys/clock.h"
 #include "sys/host_names.h"
+#include "sys/paths.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
 #include "ui/shared_globals.h"
