@@ -50,6 +50,23 @@ def rss_mb(pid):
         return int(re.search(r"VmRSS:\s+(\d+)", f.read()).group(1)) / 1024
 
 
+def parts_mb(pid):
+    """The resident memory by kind: the main heap, other anonymous memory
+    (the threads' heaps, stacks, the script engine's heap), the files mapped."""
+    parts = {"heap": 0, "anon": 0, "script": 0, "files": 0}
+    kind = "anon"
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
+                fields = line.split()
+                name = fields[5] if len(fields) > 5 else ""
+                kind = ("heap" if name == "[heap]" else "script" if name.startswith("/memfd:JS")
+                        else "files" if name.startswith("/") and not name.startswith("/memfd:") else "anon")
+            elif line.startswith("Rss:"):
+                parts[kind] += int(line.split()[1])
+    return {k: v / 1024 for k, v in parts.items()}
+
+
 def program_pid(proc, wrapped):
     """The program's process: the one started, or under a wrapper its newest descendant."""
     if not wrapped:
@@ -232,7 +249,9 @@ with Bench("soak") as b:
             minute = int(now // 60)
             if minute >= len(readings):
                 readings.append((float(minute), rss_mb(pid)))
-                b.say(f"minute {minute}: {readings[-1][1]:.1f} MB")
+                parts = parts_mb(pid)
+                b.say(f"minute {minute}: {readings[-1][1]:.1f} MB (" +
+                      ", ".join(f"{k} {v:.1f}" for k, v in parts.items()) + ")")
             if proc.poll() is not None:
                 raise CheckFailed(f"the program ended ({proc.returncode}) in minute {minute}")
             k += 1

@@ -13,8 +13,10 @@ is kept: medians with their smallest and largest, the paired ratios and the
 load average. ORV_BENCH_START_BEFORE may name another build of the program
 (an older one kept aside): it then takes its turns beside the others and
 the figures compare the two builds as well. Then the resident memory with one window (against both
-peers' and 80 MB; the median of three starts), once still and again at rest (a fixed REST seconds after still, past the window's
-last stage of dialogs made ahead while idle), and what a second window adds to the window at rest.
+peers' and 60 MB; the median of three starts), once still and again at rest (a fixed REST seconds after still, past the window's
+last stage of dialogs made ahead while idle), and what a second window on the same folder adds to the window at rest
+(at most 10 MB) and how soon after the request it maps (no later than pcmanfm-qt's second window, which a second start
+of it hands to the running one), beside both peers' figures.
 Every program runs with a private session bus, as in a desktop session, and private settings folders, made by one untimed start each."""
 import os
 import shutil
@@ -46,6 +48,9 @@ PATIENCE = 120.0
 REST = 3.0
 # The window's memory is read in this many starts (their median).
 MEMORY_STARTS = 3
+# Resident memory of one window at most, and what a second one adds at most.
+ONE_WINDOW_MB = 60
+SECOND_WINDOW_MB = 10
 
 
 def ensure_peer(name):
@@ -205,35 +210,65 @@ with benchlib.Bench("startup") as bench:
             bench.figure("the build before: CPU of a start against " + PEER, timing[("orvanel before", "cpu")],
                          timing[(peer, "cpu")], latency=True)
 
-        # Memory: one window (the median of MEMORY_STARTS), then a second one from --open-window.
-        ones, rests = [], []
+        # Memory: one window (the median of MEMORY_STARTS starts), still and at rest, then a second
+        # window of the same program on the same folder (ours by --open-window, the peers' by a second
+        # start, which hands the folder to the running one): what it adds and when it maps.
+        def second_window(proc, cmd):
+            before = rss_mb(proc.pid)
+            begun = time.perf_counter()
+            subprocess.run(cmd, env=env, check=True, capture_output=True, timeout=PATIENCE)
+            deadline = begun + PATIENCE
+            while True:
+                time.sleep(0.02)
+                events = screen.since(begun)
+                maps = [t for t, k in events if k == "map"]
+                draws = [t for t, k in events if k == "draw" and maps and t >= maps[0]]
+                if draws and time.perf_counter() - draws[-1] >= QUIET:
+                    break
+                if time.perf_counter() > deadline:
+                    raise benchlib.CheckFailed(f"{cmd[0]}: no second window within {PATIENCE:.0f} s")
+            time.sleep(REST)
+            return rss_mb(proc.pid) - before, maps[0] - begun
+
+        ones, rests, seconds, second_maps = [], [], [], []
         for n in range(MEMORY_STARTS):
             p = start(sides["orvanel"], env)[4]
             ones.append(rss_mb(p.pid))
             time.sleep(REST)
             rests.append(rss_mb(p.pid))
-            if n + 1 < MEMORY_STARTS:
-                stop(p)
+            added, mapped = second_window(p, [PROGRAM, "--open-window", folder])
+            seconds.append(added)
+            second_maps.append(mapped)
+            stop(p)
         one, rest = statistics.median(ones), statistics.median(rests)
-        subprocess.run([PROGRAM, "--open-window"], env=env, check=True, capture_output=True)
-        time.sleep(2)
-        two = rss_mb(p.pid)
-        stop(p)
-        p = start(sides[peer], env)[4]
-        peer_mb = rss_mb(p.pid)
-        stop(p)
-        p = start(sides[LIGHT], env)[4]
-        light_mb = rss_mb(p.pid)
-        stop(p)
+        peers = {}
+        for name in (PEER, LIGHT):
+            p = start(sides[name], env)[4]
+            time.sleep(REST)
+            alone = rss_mb(p.pid)
+            added, mapped = second_window(p, sides[name])
+            stop(p)
+            peers[name] = (alone, added, mapped)
         b = start(sides["qml bare window"], env)[4]
         bare_mb = rss_mb(b.pid)
         stop(b)
-        print(f"startup: resident memory (median of {MEMORY_STARTS} starts): one window {one:.1f} MB (target at most 80 MB: "
-              f"{'met' if one <= 80 else 'missed'}) | at rest ({REST:.0f} s after still, the dialogs made "
-              f"ahead) {rest:.1f} MB (target at most 80 MB: {'met' if rest <= 80 else 'missed'}) | "
-              f"a second window adds {two - rest:.1f} MB | "
-              f"{peer} {peer_mb:.1f} MB | {LIGHT} {light_mb:.1f} MB | bare qml window {bare_mb:.1f} MB",
-              flush=True)
+
+        def spread(values, unit):
+            return f"{statistics.median(values):.{1 if unit == 'MB' else 3}f} {unit} ({min(values):.{1 if unit == 'MB' else 3}f}-{max(values):.{1 if unit == 'MB' else 3}f})"
+
+        second = statistics.median(seconds)
+        second_map = statistics.median(second_maps)
+        peer_map = peers[PEER][2]
+        load = os.getloadavg()[0]
+        print(f"startup: resident memory (median of {MEMORY_STARTS} starts): one window still {spread(ones, 'MB')} (target at most "
+              f"{ONE_WINDOW_MB} MB: {'met' if one <= ONE_WINDOW_MB else 'MISSED'}) | at rest ({REST:.0f} s after still, the dialogs "
+              f"made ahead) {spread(rests, 'MB')} (target at most {ONE_WINDOW_MB} MB: {'met' if rest <= ONE_WINDOW_MB else 'MISSED'}) | "
+              f"a second window adds {spread(seconds, 'MB')} (target at most {SECOND_WINDOW_MB} MB: "
+              f"{'met' if second <= SECOND_WINDOW_MB else 'MISSED'}) and maps {spread(second_maps, 's')} after the request "
+              f"({PEER}'s {peer_map:.3f} s: {'met' if second_map <= peer_map else 'MISSED'}) | "
+              + " | ".join(f"{name} {alone:.1f} MB, a second window adds {added:.1f} MB, maps in {mapped:.3f} s"
+                           for name, (alone, added, mapped) in peers.items())
+              + f" | bare qml window {bare_mb:.1f} MB | load {load:.1f}", flush=True)
     finally:
         xvfb.terminate()
         xvfb.wait()

@@ -268,7 +268,14 @@ ItemPictures::ItemPictures() : QQuickImageProvider(QQuickImageProvider::Image) {
 
 QString ItemPictures::put(const QString& cache_key, const QImage& picture) {
   QWriteLocker lock(&m_lock);
-  m_pictures.insert(cache_key, picture);
+  auto it = m_pictures.find(cache_key);
+  if (it != m_pictures.end()) {
+    m_bytes -= it->sizeInBytes();
+    *it = picture;
+  } else {
+    m_pictures.insert(cache_key, picture);
+  }
+  m_bytes += picture.sizeInBytes();
   ++m_revision;
   return QStringLiteral("image://items/%1/").arg(m_revision) +
          QString::fromLatin1(QUrl::toPercentEncoding(cache_key));
@@ -276,12 +283,21 @@ QString ItemPictures::put(const QString& cache_key, const QImage& picture) {
 
 void ItemPictures::remove(const QString& cache_key) {
   QWriteLocker lock(&m_lock);
-  m_pictures.remove(cache_key);
+  if (auto it = m_pictures.find(cache_key); it != m_pictures.end()) {
+    m_bytes -= it->sizeInBytes();
+    m_pictures.erase(it);
+  }
 }
 
 void ItemPictures::clear() {
   QWriteLocker lock(&m_lock);
   m_pictures.clear();
+  m_bytes = 0;
+}
+
+qsizetype ItemPictures::bytes() {
+  QReadLocker lock(&m_lock);
+  return m_bytes;
 }
 
 QImage ItemPictures::requestImage(const QString& id, QSize* size, const QSize& requested) {

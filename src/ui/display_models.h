@@ -131,11 +131,14 @@ class ItemPictures : public QQuickImageProvider {
   QString put(const QString& cache_key, const QImage& picture);
   void remove(const QString& cache_key);
   void clear();
+  // The bytes of the pictures held (pictures shared with another holder count in full).
+  qsizetype bytes();
   QImage requestImage(const QString& id, QSize* size, const QSize& requested) override;
 
  private:
   QReadWriteLock m_lock;
   QHash<QString, QImage> m_pictures;
+  qsizetype m_bytes = 0;
   quint64 m_revision = 0;
 };
 // The provider of an engine (made by new_window_engine).

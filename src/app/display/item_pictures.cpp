@@ -40,8 +40,10 @@ void fill_display(WindowState& w, size_t display, std::vector<const ListedEntry*
   if (cells == 0) return;
   WindowPictures& pictures = state_of(w);
   ui::ItemPictures* provider = ui::item_pictures(w.engine.get());
-  // The provider holds what this window showed; emptied with the cache.
-  if (pictures.urls.size() > kImageCacheLimit) {
+  // The provider holds what this window showed, the pictures the cache has
+  // let go of among them: emptied at the cache's own bounds, of count and of
+  // bytes (its rows then take the pictures again from the cache).
+  if (pictures.urls.size() > kImageCacheLimit || (provider && size_t(provider->bytes()) > kImageCacheBytes)) {
     pictures.urls.clear();
     if (provider) provider->clear();
     for (Display& p : w.displays) tab_update_row_count(*p.tabs[p.active]);
