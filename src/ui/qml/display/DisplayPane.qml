@@ -600,6 +600,9 @@ Rectangle {
                     keyNavigationEnabled: false
                     reuseItems: true
                     cacheBuffer: 0
+                    // No current item: the focus ring is the rows' own, and the view's
+                    // invisible highlight would glide after row 0, drawing every frame.
+                    currentIndex: -1
                     model: root.view_mode === 0 ? root.rows : null
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
@@ -625,6 +628,7 @@ Rectangle {
                     keyNavigationEnabled: false
                     reuseItems: true
                     cacheBuffer: 0
+                    currentIndex: -1
                     model: root.view_mode >= 2 ? root.rows : null
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
@@ -716,6 +720,7 @@ Rectangle {
                     keyNavigationEnabled: false
                     reuseItems: true
                     cacheBuffer: 0
+                    currentIndex: -1
                     model: root.view_mode === 1 ? root.rows : null
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
