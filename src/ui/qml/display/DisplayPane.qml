@@ -600,9 +600,9 @@ Rectangle {
                     keyNavigationEnabled: false
                     reuseItems: true
                     cacheBuffer: 0
-                    // No current item: the focus ring is the rows' own, and the view's
-                    // invisible highlight would glide after row 0, drawing every frame.
-                    currentIndex: -1
+                    // The focus ring is the rows' own: the view's invisible highlight,
+                    // gliding after its current item, drew every frame for nothing.
+                    highlightFollowsCurrentItem: false
                     model: root.view_mode === 0 ? root.rows : null
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
@@ -628,7 +628,7 @@ Rectangle {
                     keyNavigationEnabled: false
                     reuseItems: true
                     cacheBuffer: 0
-                    currentIndex: -1
+                    highlightFollowsCurrentItem: false
                     model: root.view_mode >= 2 ? root.rows : null
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
@@ -720,7 +720,7 @@ Rectangle {
                     keyNavigationEnabled: false
                     reuseItems: true
                     cacheBuffer: 0
-                    currentIndex: -1
+                    highlightFollowsCurrentItem: false
                     model: root.view_mode === 1 ? root.rows : null
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""

@@ -193,10 +193,10 @@ Item {
                 flickableDirection: Flickable.AutoFlickIfNeeded
                 model: root.rows
                 reuseItems: true
-                // No current item: the rows mark the current one themselves, and the
-                // view's own (invisible) highlight would glide after it, drawing the
-                // window again at every frame while nothing on it changes.
-                currentIndex: -1
+                // The rows mark the current one themselves: the view's own (invisible)
+                // highlight, gliding after its current item whenever that row moved or
+                // grew, drew the window again at every frame while nothing on it changed.
+                highlightFollowsCurrentItem: false
                 // Only the rows in view are made: rows made ahead for the
                 // space beyond it came one by one after the first frame, and
                 // the window was drawn again for each of them.
