@@ -65,7 +65,6 @@ void open_location(WindowState& w, size_t display, const std::string& location_i
   // the pipe hand a typed one to the sign-in as it enters).
   const std::string location = normalize_location(core::without_password(location_in));
   core::Location here = vfs::location_of(location);
-  record_visit(w, here);
   Display& disp = w.displays[display];
   TabRef tab = disp.tabs[disp.active];
   const std::string old = tab->location.text();
@@ -73,6 +72,7 @@ void open_location(WindowState& w, size_t display, const std::string& location_i
   if (mode == HistoryMode::New && tab->locked && moved) {
     TabRef fresh = insert_tab(w, display, create_tab(std::move(here)), true);
     if (!names.empty()) start_folder_read(w, fresh, std::move(names), true);
+    record_visit(w, fresh->location);
     return;
   }
   if (moved) {
@@ -94,6 +94,8 @@ void open_location(WindowState& w, size_t display, const std::string& location_i
   if (moved) apply_resolved_format(*tab);
   tab->address_editing = false;
   start_folder_read(w, tab, std::move(names), true);
+  // Recorded once the read is on its way: the store's write waits on no read.
+  record_visit(w, tab->location);
   if (display == w.active_display) {
     update_title(w);
     tell(w, w.listeners.active_shown);

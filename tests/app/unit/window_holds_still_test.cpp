@@ -6,6 +6,7 @@
 // its place and size (its rows follow the folders it shows, which other
 // programs change meanwhile).
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -220,6 +221,50 @@ TEST_F(WindowHoldsStill, NoticesBannersAndBarsComeAndGoOverTheRows) {
       frames(w->view.get());
       expect_places(places(*w), before, "gone");
     }
+  }
+}
+
+}  // namespace
+}  // namespace orv::app
+
+namespace orv::app {
+namespace {
+
+class WindowRests : public WindowTest {};
+
+// Frames drawn over `ms` of running the event loop.
+int frames_within(QQuickView* view, int ms) {
+  int drawn = 0;
+  auto c = QObject::connect(view, &QQuickWindow::frameSwapped, [&] { ++drawn; });
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  QObject::disconnect(c);
+  return drawn;
+}
+
+// A change of the folder tree's width is drawn once: the
+// window draws no more frames after it while nothing on it changes (the lists'
+// invisible highlight once glided after their first row, a frame at a time).
+TEST_F(WindowRests, AWiderTreeIsDrawnWithoutFramesAfter) {
+  test::TempDir dir;
+  for (int i = 0; i < 30; ++i) dir.write("f" + std::to_string(i) + ".txt", "f");
+  WindowRef w = open(dir.win_path(""));
+  ASSERT_TRUE(w);
+  QQuickView* view = w->view.get();
+  ASSERT_TRUE(wait_for([&] { return frames_within(view, 300) == 0; }, 30000)) << "the window comes to rest";
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"the tree 400 px wider", [&] { w->face->set_tree_content_width(w->face->tree_content_width() + 400); }},
+      {"the tree back", [&] { w->face->set_tree_content_width(w->face->tree_content_width() - 400); }},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    // The change itself takes a few frames (the scroll bar comes or goes); an
+    // animation would draw at every frame for a second (about 60).
+    EXPECT_LE(frames_within(view, 1000), 8) << c.what;
   }
 }
 

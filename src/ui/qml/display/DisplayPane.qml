@@ -600,6 +600,9 @@ Rectangle {
                     keyNavigationEnabled: false
                     reuseItems: true
                     cacheBuffer: 0
+                    // The focus ring is the rows' own: the view's invisible highlight,
+                    // gliding after its current item, drew every frame for nothing.
+                    highlightFollowsCurrentItem: false
                     model: root.view_mode === 0 ? root.rows : null
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
@@ -625,6 +628,7 @@ Rectangle {
                     keyNavigationEnabled: false
                     reuseItems: true
                     cacheBuffer: 0
+                    highlightFollowsCurrentItem: false
                     model: root.view_mode >= 2 ? root.rows : null
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
@@ -716,6 +720,7 @@ Rectangle {
                     keyNavigationEnabled: false
                     reuseItems: true
                     cacheBuffer: 0
+                    highlightFollowsCurrentItem: false
                     model: root.view_mode === 1 ? root.rows : null
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""

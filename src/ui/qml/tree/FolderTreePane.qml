@@ -193,6 +193,10 @@ Item {
                 flickableDirection: Flickable.AutoFlickIfNeeded
                 model: root.rows
                 reuseItems: true
+                // The rows mark the current one themselves: the view's own (invisible)
+                // highlight, gliding after its current item whenever that row moved or
+                // grew, drew the window again at every frame while nothing on it changed.
+                highlightFollowsCurrentItem: false
                 // Only the rows in view are made: rows made ahead for the
                 // space beyond it came one by one after the first frame, and
                 // the window was drawn again for each of them.
