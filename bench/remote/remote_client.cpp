@@ -9,13 +9,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "remote/sign_in_and_transcript.h"
-#include "remote/local_files.h"
 #include "remote/pool.h"
 #include "sys/paths.h"
+#include "vfs/local_files.h"
 
 using namespace orv::remote;
+using orv::vfs::LocalFileSink;
+using orv::vfs::LocalFileSource;
 
 namespace {
 
@@ -29,6 +32,17 @@ class BenchProvider : public SignInProvider {
   HostKeyVerdict host_key_verdict(std::string_view, uint16_t, std::string_view, std::string_view fp) override {
     const char* want = std::getenv("ORV_BENCH_FINGERPRINT");
     return want && fp == want ? HostKeyVerdict::Trusted : HostKeyVerdict::Unknown;
+  }
+};
+
+// A listing's entries as they come, as the program's lister takes them:
+// their names kept, to count them and write them out where a file is given.
+struct ListedNames final : EntryStream {
+  std::vector<std::string> names;
+  void restart() override { names.clear(); }
+  void take(std::vector<RemoteEntry>& part) override {
+    for (RemoteEntry& e : part) names.push_back(std::move(e.name));
+    part.clear();
   }
 };
 
@@ -49,13 +63,14 @@ int main(int argc, char** argv) {
   auto start = std::chrono::steady_clock::now();
   size_t amount = 0;
   if (op == "list") {
-    auto r = remote_list(*target);
-    if (!r) return fail(remote_error_text(r.error()));
-    amount = r->size();
+    ListedNames listed_names;
+    auto listed = remote_list_into(*target, listed_names);
+    if (!listed) return fail(remote_error_text(listed.error()));
+    amount = listed_names.names.size();
     if (argc > 3) {
       std::FILE* f = std::fopen(argv[3], "w");
       if (!f) return fail(std::string("can't write ") + argv[3]);
-      for (const auto& e : *r) std::fprintf(f, "%s\n", e.name.c_str());
+      for (const auto& name : listed_names.names) std::fprintf(f, "%s\n", name.c_str());
       if (std::fclose(f) != 0) return fail(std::string("can't write ") + argv[3]);
     }
   } else if (op == "download") {

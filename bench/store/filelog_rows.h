@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/base/test_hooks.h"
 #include "store/jobs.h"
 
 namespace orv::bench {

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/base/test_hooks.h"
 #include "filelog_rows.h"
 
 using namespace orv;

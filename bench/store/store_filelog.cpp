@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/base/test_hooks.h"
 #include "filelog_rows.h"
 #include "store/store.h"
 
