@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   store::Store s = *opened_store;
   store::set_ui_store(s);
   app::load_labels(s);
-  app::load_collections(s);
+  store::load_collections(s);
   app::set_ui_loop(QCoreApplication::instance());
   app::install_window_features();
   auto folder = sys::to_windows(argv[2]);

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string_view>
 
-#include "app/base/collections.h"
+#include "store/collections.h"
 #include "app/base/labels.h"
 #include "app/base/ui_thread.h"
 #include "app/tab/rows.h"
@@ -24,7 +24,7 @@ inline store::Store open_bench_store() {
   store::Store s = *store::open_store_in_memory();
   store::set_ui_store(s);
   app::load_labels(s);
-  app::load_collections(s);
+  store::load_collections(s);
   app::set_ui_loop(QCoreApplication::instance());
   app::install_window_features();
   return s;

@@ -184,12 +184,12 @@ int main(int argc, char** argv) {
         std::printf("%d\t%s\n", static_cast<int>(row.action), path.c_str());
       }
   } else if (cmd == "find") {
-    auto record = app::results_record(app::kFindResults);
+    auto record = app::results_record(store::kFindResults);
     std::printf("%s; %zu results\n", tools->find_status().toUtf8().constData(), record ? record->items.size() : 0);
     if (list && record)
       for (const auto& item : record->items) std::printf("%s\n", sys::to_host(item.path).value_or(item.path).c_str());
   } else {
-    auto record = app::results_record(app::kDuplicates);
+    auto record = app::results_record(store::kDuplicates);
     std::printf("%s; %zu files in sets\n", tools->dupes_message().toUtf8().constData(),
                 record ? record->items.size() : 0);
     if (list && record)
