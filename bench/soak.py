@@ -50,20 +50,40 @@ def rss_mb(pid):
         return int(re.search(r"VmRSS:\s+(\d+)", f.read()).group(1)) / 1024
 
 
+# The reserve of each heap the threads share besides the main heap (64 MiB
+# with 64-bit pointers): its pages in use at its aligned start, the rest of it
+# mapped without access.
+ARENA_BYTES = 64 << 20
+
+
 def parts_mb(pid):
-    """The resident memory by kind: the main heap, other anonymous memory
-    (the threads' heaps, stacks, the script engine's heap), the files mapped."""
-    parts = {"heap": 0, "anon": 0, "script": 0, "files": 0}
-    kind = "anon"
+    """The resident memory by kind: the main heap, the threads' shared heaps,
+    other anonymous memory (stacks, blocks mapped on their own), the script
+    engine's heap, the files mapped."""
+    maps = []
     with open(f"/proc/{pid}/smaps") as f:
         for line in f:
-            if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
-                fields = line.split()
-                name = fields[5] if len(fields) > 5 else ""
-                kind = ("heap" if name == "[heap]" else "script" if name.startswith("/memfd:JS")
-                        else "files" if name.startswith("/") and not name.startswith("/memfd:") else "anon")
-            elif line.startswith("Rss:"):
-                parts[kind] += int(line.split()[1])
+            m = re.match(r"^([0-9a-f]+)-([0-9a-f]+) (\S+) \S+ \S+ \S+\s*(.*)$", line)
+            if m:
+                maps.append([int(m.group(1), 16), int(m.group(2), 16), m.group(3), m.group(4).strip(), 0])
+            elif line.startswith("Rss:") and maps:
+                maps[-1][4] += int(line.split()[1])
+    parts = {"heap": 0, "arenas": 0, "anon": 0, "script": 0, "files": 0}
+    for i, (start, end, perms, name, rss) in enumerate(maps):
+        if name == "[heap]":
+            kind = "heap"
+        elif name.startswith("/memfd:JS"):
+            kind = "script"
+        elif name.startswith("/") and not name.startswith("/memfd:"):
+            kind = "files"
+        elif not name and start % ARENA_BYTES == 0 and (
+                end - start == ARENA_BYTES or
+                (i + 1 < len(maps) and maps[i + 1][0] == end and maps[i + 1][2].startswith("---") and
+                 maps[i + 1][1] - start == ARENA_BYTES)):
+            kind = "arenas"
+        else:
+            kind = "anon"
+        parts[kind] += rss
     return {k: v / 1024 for k, v in parts.items()}
 
 
