@@ -8,6 +8,7 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "app/base/ui_thread.h"
 #include "sys/desktop_host.h"
@@ -43,7 +44,24 @@ HeapLimits heap_limits_for_screen(int64_t width, int64_t height) {
   return HeapLimits{.apply = true, .mmap_threshold = picture, .trim_threshold = 2 * picture};
 }
 
-void limit_heap_arenas() { mallopt(M_ARENA_MAX, kHeapArenas); }
+bool environment_sets_heap_arenas(const char* arena_max, const char* tunables) {
+  if (arena_max && *arena_max) return true;
+  if (!tunables) return false;
+  // Tunables are name=value pairs separated by colons.
+  const std::string_view wanted = "glibc.malloc.arena_max=";
+  for (std::string_view rest = tunables; !rest.empty();) {
+    const size_t end = rest.find(':');
+    if (rest.substr(0, end).starts_with(wanted)) return true;
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return false;
+}
+
+void limit_heap_arenas() {
+  if (environment_sets_heap_arenas(std::getenv("MALLOC_ARENA_MAX"), std::getenv("GLIBC_TUNABLES"))) return;
+  mallopt(M_ARENA_MAX, kHeapArenas);
+}
 
 void keep_window_pictures_in_heap() {
   const QSize screen = largest_screen();

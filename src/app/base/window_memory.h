@@ -27,8 +27,11 @@ HeapLimits heap_limits_for_screen(int64_t width, int64_t height);
 // freed blocks leave among its live ones, which another thread's blocks can't
 // use; in long use the resident memory then grows with the threads that
 // happened to make pictures, listings and windows.
+// A count the environment sets (MALLOC_ARENA_MAX, or glibc.malloc.arena_max in
+// GLIBC_TUNABLES) holds instead: the system applies it by itself.
 inline constexpr int kHeapArenas = 2;
 void limit_heap_arenas();
+bool environment_sets_heap_arenas(const char* arena_max, const char* tunables);
 
 // Sets the limits for the largest screen; after the application object is made
 // and before the first window shows.

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace orv::app {
 namespace {
@@ -35,6 +36,30 @@ TEST(WindowMemory, LimitsFollowTheLargestScreen) {
     EXPECT_EQ(limits.mmap_threshold, c.picture);
     // The picture of a resize's old size and the one of its new size stay mapped together.
     EXPECT_EQ(limits.trim_threshold, 2 * c.picture);
+  }
+}
+
+TEST(WindowMemory, HeapCountOfTheEnvironmentHolds) {
+  struct Case {
+    const char* arena_max;
+    const char* tunables;
+    bool set;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, false},
+      {"", "", false},
+      {"1", nullptr, true},
+      {"4", "glibc.malloc.tcache_count=0", true},
+      {nullptr, "glibc.malloc.arena_max=1", true},
+      {nullptr, "glibc.malloc.tcache_count=0:glibc.malloc.arena_max=8", true},
+      {nullptr, "glibc.malloc.arena_test=2:glibc.malloc.mmap_threshold=131072", false},
+      // A name that only ends like it, or the name without a value's sign.
+      {nullptr, "x.glibc.malloc.arena_max=1", false},
+      {nullptr, "glibc.malloc.arena_max", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.arena_max ? c.arena_max : "(none)") + " / " + (c.tunables ? c.tunables : "(none)"));
+    EXPECT_EQ(environment_sets_heap_arenas(c.arena_max, c.tunables), c.set);
   }
 }
 
