@@ -59,8 +59,10 @@ ARENA_BYTES = 64 << 20
 def parts_mb(pid):
     """The resident memory by kind: the main heap, the threads' shared heaps,
     other anonymous memory (stacks, blocks mapped on their own), the script
-    engine's heap, the files mapped."""
+    engine's heap, the files mapped; and, of all of them, what is held in
+    large pages (each 2 MiB resident however little of it is in use)."""
     maps = []
+    huge = 0
     with open(f"/proc/{pid}/smaps") as f:
         for line in f:
             m = re.match(r"^([0-9a-f]+)-([0-9a-f]+) (\S+) \S+ \S+ \S+\s*(.*)$", line)
@@ -68,6 +70,20 @@ def parts_mb(pid):
                 maps.append([int(m.group(1), 16), int(m.group(2), 16), m.group(3), m.group(4).strip(), 0])
             elif line.startswith("Rss:") and maps:
                 maps[-1][4] += int(line.split()[1])
+            elif line.startswith("AnonHugePages:"):
+                huge += int(line.split()[1])
+    # A shared heap: unnamed mappings one after the other from an aligned
+    # start to its reserve's end (split where parts of it differ in advice).
+    arena = set()
+    for i, (start, end, perms, name, rss) in enumerate(maps):
+        if name or start % ARENA_BYTES:
+            continue
+        j = i
+        while j + 1 < len(maps) and maps[j][1] < start + ARENA_BYTES and maps[j + 1][0] == maps[j][1] \
+                and not maps[j + 1][3]:
+            j += 1
+        if maps[j][1] == start + ARENA_BYTES:
+            arena.update(range(i, j + 1))
     parts = {"heap": 0, "arenas": 0, "anon": 0, "script": 0, "files": 0}
     for i, (start, end, perms, name, rss) in enumerate(maps):
         if name == "[heap]":
@@ -76,14 +92,10 @@ def parts_mb(pid):
             kind = "script"
         elif name.startswith("/") and not name.startswith("/memfd:"):
             kind = "files"
-        elif not name and start % ARENA_BYTES == 0 and (
-                end - start == ARENA_BYTES or
-                (i + 1 < len(maps) and maps[i + 1][0] == end and maps[i + 1][2].startswith("---") and
-                 maps[i + 1][1] - start == ARENA_BYTES)):
-            kind = "arenas"
         else:
-            kind = "anon"
+            kind = "arenas" if i in arena else "anon"
         parts[kind] += rss
+    parts["large pages"] = huge
     return {k: v / 1024 for k, v in parts.items()}
 
 
