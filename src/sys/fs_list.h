@@ -81,11 +81,15 @@ template <class T, auto fill>
 class FindRecordsIn final : public FindRecords {
  public:
   explicit FindRecordsIn(std::vector<T>& items) : items_(items) {}
+  ~FindRecordsIn() override { end_large_pages(large_); }
+  FindRecordsIn(const FindRecordsIn&) = delete;
+  FindRecordsIn& operator=(const FindRecordsIn&) = delete;
   size_t size() const override { return items_.size(); }
   size_t capacity() const override { return items_.capacity(); }
   void reserve(size_t n) override {
+    end_large_pages(large_);  // before the old array may go back to the heap
     items_.reserve(n);
-    prefer_large_pages(items_.data(), items_.capacity() * sizeof(T));
+    large_ = prefer_large_pages(items_.data(), items_.capacity() * sizeof(T));
   }
   void add(std::string_view name) override { items_.emplace_back().name = name; }
   std::string& name(size_t i) override { return items_[i].name; }
@@ -95,6 +99,7 @@ class FindRecordsIn final : public FindRecords {
 
  private:
   std::vector<T>& items_;
+  LargePages large_;
 };
 
 // find_next_files into the caller's records, which start empty.

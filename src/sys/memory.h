@@ -11,11 +11,26 @@ namespace orv::sys {
 // prefer_large_pages, so that its last part lands on a large page too.
 inline constexpr size_t kLargePageSlack = size_t{2} << 20;
 
+// The whole large pages of a range that prefer_large_pages asked for.
+struct LargePages {
+  void* start = nullptr;
+  size_t bytes = 0;
+};
+
 // Asks for large pages behind a big array that is about to be filled, where
 // the system offers them: one page fault per 2 MiB instead of per 4 KiB. Only
 // the whole large pages inside the range are affected; nothing happens for
-// small ranges or where the system has no large pages.
-void prefer_large_pages(void* data, size_t bytes);
+// small ranges or where the system has no large pages. Ended by
+// end_large_pages once the array is filled or before it moves.
+LargePages prefer_large_pages(void* data, size_t bytes);
+
+// Ends the request for `pages` (and empties it): the pages already large stay
+// so while the array lives. Without it the request would outlast the array:
+// taken from the heap, its place then serves the heap's later small blocks,
+// and each of those would keep a whole 2 MiB page resident, the system also
+// gathering the scattered pages there into large ones, so that the resident
+// memory grows in long use with nothing more in use.
+void end_large_pages(LargePages& pages);
 
 // Maps the pages behind a big array that is about to be written, several
 // threads at once for a big one, where the system can: far cheaper than a

@@ -16,7 +16,9 @@
 #include <cerrno>
 #include <cstddef>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <thread>
@@ -107,6 +109,38 @@ void make_files(const test::TempDir& dir, int count) {
     ASSERT_GE(fd, 0) << i;
     ::close(fd);
   }
+}
+
+// Whether any mapping over [start, start + bytes) asks for large pages
+// (its flags in /proc/self/smaps hold "hg").
+bool asks_for_large_pages(const void* start, size_t bytes) {
+  const auto from = reinterpret_cast<uintptr_t>(start);
+  const uintptr_t to = from + bytes;
+  std::ifstream smaps("/proc/self/smaps");
+  bool inside = false;
+  for (std::string line; std::getline(smaps, line);) {
+    unsigned long lo = 0, hi = 0;
+    // A mapping's first line starts with its range; the lines of its figures with a name.
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &lo, &hi) == 2) {
+      inside = lo < to && hi > from;
+    } else if (inside && line.starts_with("VmFlags:") && (" " + line + " ").find(" hg ") != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A big folder's records are filled with large pages where the system has
+// them, but once read the array no longer asks for them: the heap would keep
+// serving small blocks from its place after it goes, each holding a whole
+// 2 MiB page. 50,000 items: an array of several large pages.
+TEST(FindFiles, LargeFolderListingLeavesNoLargePageRequestBehind) {
+  test::TempDir dir;
+  make_files(dir, 50000);
+  auto items = list(dir.win() + "\\*");
+  ASSERT_TRUE(items);
+  ASSERT_EQ(items->size(), 50000u);
+  EXPECT_FALSE(asks_for_large_pages(items->data(), items->capacity() * sizeof(FindData)));
 }
 
 // Stored bits on `marked` items of the listing (positions in its order);

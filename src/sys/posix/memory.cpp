@@ -13,15 +13,21 @@
 
 namespace orv::sys {
 
-void prefer_large_pages(void* data, size_t bytes) {
+LargePages prefer_large_pages(void* data, size_t bytes) {
   constexpr uintptr_t kLarge = uintptr_t{2} << 20;
   auto start = reinterpret_cast<uintptr_t>(data);
   uintptr_t from = (start + kLarge - 1) & ~(kLarge - 1);
   uintptr_t to = (start + bytes) & ~(kLarge - 1);
-  if (to <= from) return;
+  if (to <= from) return {};
   // Refused where transparent huge pages are off; the array is then filled
   // page by page as before.
-  (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) != 0) return {};
+  return {reinterpret_cast<void*>(from), to - from};
+}
+
+void end_large_pages(LargePages& pages) {
+  if (pages.bytes) (void)::madvise(pages.start, pages.bytes, MADV_NOHUGEPAGE);
+  pages = {};
 }
 
 void map_for_writing(void* data, size_t bytes) {
