@@ -26,8 +26,10 @@ HeapLimits heap_limits_for_screen(int64_t width, int64_t height);
 // a heap of its own (up to eight a processor), and each keeps the pages its
 // freed blocks leave among its live ones, which another thread's blocks can't
 // use; in long use the resident memory then grows with the threads that
-// happened to make pictures, listings and windows.
-// A count the environment sets (MALLOC_ARENA_MAX, or glibc.malloc.arena_max in
+// happened to make pictures, listings and windows. Not one: with the workers'
+// blocks among the window's, the main heap's free pages are scattered the
+// more, and in long use it grew by some 20 MB in ten minutes where two heaps
+// held level. A count the environment sets (MALLOC_ARENA_MAX, or glibc.malloc.arena_max in
 // GLIBC_TUNABLES) holds instead: the system applies it by itself.
 inline constexpr int kHeapArenas = 2;
 void limit_heap_arenas();
