@@ -270,6 +270,10 @@ with Bench("soak") as b:
         tabs = 0
         started = time.perf_counter()
         readings = [(0.0, rss_mb(pid))]
+        # Each minute's memory less the files mapped: the system may drop
+        # those pages on a busy machine (and read them again), which hides
+        # or feigns growth of the program's own memory.
+        own = []
         b.say(f"{MINUTES:g} minutes, {EVENTS_PER_SECOND} events a second; minute 0: {readings[0][1]:.1f} MB")
         step = 1.0 / EVENTS_PER_SECOND
         k = 0
@@ -282,6 +286,7 @@ with Bench("soak") as b:
             if minute >= len(readings):
                 readings.append((float(minute), rss_mb(pid)))
                 parts = parts_mb(pid)
+                own.append((float(minute), readings[-1][1] - parts["files"]))
                 b.say(f"minute {minute}: {readings[-1][1]:.1f} MB (" +
                       ", ".join(f"{k} {v:.1f}" for k, v in parts.items()) + ")")
             if proc.poll() is not None:
@@ -349,12 +354,14 @@ with Bench("soak") as b:
         after = [p for p in readings if p[0] >= SETTLE]
         per_10 = slope_per_minute(after) * 10 if len(after) >= 2 else 0.0
         met = per_10 <= LIMIT_MB_PER_10_MIN
+        own_after = [p for p in own if p[0] >= SETTLE]
+        own_per_10 = slope_per_minute(own_after) * 10 if len(own_after) >= 2 else 0.0
         each = ", ".join(f"{m:g}: {mb:.1f}" for m, mb in readings)
         load = os.getloadavg()
         text = (f"resident memory over {MINUTES:g} minutes of scripted use: {readings[0][1]:.1f} MB at the start, "
                 f"{after[0][1]:.1f} MB at minute {after[0][0]:g}, {readings[-1][1]:.1f} MB at the end; growth after "
                 f"minute {SETTLE:g}: {per_10:+.2f} MB per 10 minutes (target at most {LIMIT_MB_PER_10_MIN:g}: "
-                f"{'met' if met else 'MISSED'})")
+                f"{'met' if met else 'MISSED'}); without the files mapped: {own_per_10:+.2f} MB per 10 minutes")
         print(f"soak: {text} | each minute (MB): {each} | load {load[0]:.1f} on {os.cpu_count()} cores", flush=True)
         b._record({"bench": "soak", "figure": text + f"; each minute (MB): {each}", "free": True, "met": met,
                    "load": [round(load[0], 1)] * 2, "cores": os.cpu_count()})
