@@ -28,8 +28,8 @@ HeapLimits heap_limits_for_screen(int64_t width, int64_t height);
 // use; in long use the resident memory then grows with the threads that
 // happened to make pictures, listings and windows. Not one: with the workers'
 // blocks among the window's, the main heap's free pages are scattered the
-// more, and in long use it grew by some 20 MB in ten minutes where two heaps
-// held level. A count the environment sets (MALLOC_ARENA_MAX, or glibc.malloc.arena_max in
+// more: in half an hour of long use it grew by about 10 MB in ten minutes,
+// the main heap of two by about 6. A count the environment sets (MALLOC_ARENA_MAX, or glibc.malloc.arena_max in
 // GLIBC_TUNABLES) holds instead: the system applies it by itself.
 inline constexpr int kHeapArenas = 2;
 void limit_heap_arenas();
