@@ -38,10 +38,14 @@ TabRef create_tab(core::Location location) {
   return tab;
 }
 
-TabRef create_tab(std::string location) { return create_tab(vfs::location_of(std::move(location))); }
+TabRef create_tab(std::string location) {
+  // A tab keeps no secret: a password in the text (a stored record of an
+  // older version, a folder given at start) goes.
+  return create_tab(vfs::location_of(core::without_password(location)));
+}
 
 TabRef tab_from_snapshot(const std::string& location, const records::TabSnapshot& snapshot) {
-  TabRef tab = create_tab(core::without_password(location));
+  TabRef tab = create_tab(location);
   tab->locked = snapshot.locked;
   if (snapshot.format) {
     tab->format = core::normalize_folder_format(*snapshot.format);

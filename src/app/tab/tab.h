@@ -202,10 +202,10 @@ using TabWeak = std::weak_ptr<Tab>;
 
 // A new tab on the location, not yet listed, with the location's format.
 TabRef create_tab(core::Location location);
-// The same on the location a text names.
+// The same on the location a text names, without a password it holds.
 TabRef create_tab(std::string location);
 // A tab from a stored snapshot (its locked flag and, when kept, its format)
-// on the location its text names; a password a stored text holds is left out.
+// on the location its text names (see create_tab).
 TabRef tab_from_snapshot(const std::string& location, const records::TabSnapshot& snapshot);
 // What the session keeps of a tab.
 records::TabSnapshot tab_snapshot(const Tab& tab);

@@ -218,5 +218,24 @@ TEST_F(HistoryPlaces, TheTabsOfAnOlderStoredSessionOpenFromTheDatabaseFile) {
   EXPECT_EQ(stored.find("secret"), std::string::npos) << stored;
 }
 
+// Every other way a tab is made from a text keeps no password either: the
+// stored folder of a window without displays, a folder given at start, a
+// tab opened on a text.
+TEST_F(HistoryPlaces, NoTabMadeFromATextKeepsItsPassword) {
+  const std::string typed = "sftp://me:secret@127.0.0.1:1/srv";
+  const std::string kept = "sftp://me@127.0.0.1:1/srv";
+  auto stored = open_window(records::Session{.path = typed}, std::nullopt, std::nullopt, std::nullopt);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(here(**stored).text(), kept);
+  auto given = open_window(std::nullopt, typed, typed, std::nullopt);
+  ASSERT_TRUE(given);
+  ASSERT_EQ((*given)->displays.size(), 2u);
+  EXPECT_EQ(here(**given, 0).text(), kept);
+  EXPECT_EQ(here(**given, 1).text(), kept);
+  open_tab_at(**given, 0, typed, true);
+  EXPECT_EQ(here(**given, 0).text(), kept);
+  EXPECT_EQ(create_tab(typed)->location.text(), kept);
+}
+
 }  // namespace
 }  // namespace orv::app
