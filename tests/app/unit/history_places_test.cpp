@@ -6,7 +6,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "core/path.h"
 #include "store/formats.h"
 #include "store/store.h"
+#include "support/remote_servers.h"
 #include "support/temp_dir.h"
 #include "ui/record_model.h"
 #include "ui/surfaces_gen.h"
@@ -26,17 +26,9 @@
 namespace orv::app {
 namespace {
 
-// What the sqlite3 program answers to the statements of a file, on a database file.
+// What the sqlite3 program says to the statements of a file, on a database file.
 std::string sqlite3_says(const std::string& db, const std::string& sql_file) {
-  const std::string command = "sqlite3 '" + db + "' < '" + sql_file + "' 2>&1";
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[512];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    ::pclose(p);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
+  return test::run_command("sqlite3 '" + db + "' < '" + sql_file + "' 2>&1");
 }
 
 class HistoryPlaces : public WindowTest {
