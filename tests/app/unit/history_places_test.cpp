@@ -16,7 +16,9 @@
 #include "app/window/window.h"
 #include "core/location.h"
 #include "core/path.h"
+#include "store/collections.h"
 #include "store/formats.h"
+#include "store/test_hooks.h"
 #include "store/store.h"
 #include "support/remote_servers.h"
 #include "support/temp_dir.h"
@@ -208,6 +210,28 @@ TEST_F(HistoryPlaces, TheTabsOfAnOlderStoredSessionOpenFromTheDatabaseFile) {
       sqlite3_says(db, dir_.write("read.sql", "SELECT snapshot FROM layouts WHERE kind = 'last_session';\n"));
   EXPECT_NE(stored.find("sftp://me@127.0.0.1:1/srv"), std::string::npos) << stored;
   EXPECT_EQ(stored.find("secret"), std::string::npos) << stored;
+}
+
+// Up where the place above names its items by title, not by path: out of a
+// collection to the list of collections, the collection left is the one
+// selected there.
+TEST_F(HistoryPlaces, UpToAPlaceThatNamesItsItemsSelectsTheOneLeft) {
+  store::load_collections(store_);
+  ASSERT_TRUE(store::create_collection("Mine"));
+  WindowRef w = open("coll://Mine", std::nullopt, false);
+  ASSERT_TRUE(w);
+  go_up(*w, 0);
+  EXPECT_EQ(here(*w).text(), "coll://");
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded; }));
+  const auto selected = [&] {
+    const TabRef tab = display_active_tab(*w, 0);
+    std::vector<std::string> out;
+    for (size_t e = 0; e < tab->entries.size() && e < tab->selection.selected.size(); ++e)
+      if (tab->selection.selected[e]) out.push_back(tab->entries[e].name());
+    return out;
+  };
+  EXPECT_EQ(selected(), std::vector<std::string>{"Mine"});
+  store::reset_collections_for_testing();
 }
 
 // Every other way a tab is made from a text keeps no password either: the
