@@ -8,10 +8,13 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/base/ui_thread.h"
 #include "sys/desktop_host.h"
+#include "sys/environment.h"
 
 namespace orv::app {
 namespace {
@@ -59,7 +62,10 @@ bool environment_sets_heap_arenas(const char* arena_max, const char* tunables) {
 }
 
 void limit_heap_arenas() {
-  if (environment_sets_heap_arenas(std::getenv("MALLOC_ARENA_MAX"), std::getenv("GLIBC_TUNABLES"))) return;
+  const std::optional<std::string> arena_max = sys::env_value("MALLOC_ARENA_MAX");
+  const std::optional<std::string> tunables = sys::env_value("GLIBC_TUNABLES");
+  if (environment_sets_heap_arenas(arena_max ? arena_max->c_str() : nullptr, tunables ? tunables->c_str() : nullptr))
+    return;
   mallopt(M_ARENA_MAX, kHeapArenas);
 }
 
