@@ -89,11 +89,9 @@ void release_ui(WindowState& w, bool now) {
     else
       w.view.release()->deleteLater();
   }
-  if (w.engine) {
-    if (now)
-      w.engine.reset();
-    else
-      w.engine.release()->deleteLater();
+  if (w.ui) {
+    w.ui->release(now);
+    w.ui.reset();
   }
 }
 
@@ -206,8 +204,8 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
   }
 
   auto w = std::make_shared<WindowState>();
-  w->engine = ui::new_window_engine();
-  w->globals = ui::SharedGlobals::of(w->engine.get());
+  w->ui = std::make_unique<ui::WindowUi>();
+  w->globals = w->ui->globals();
   w->face = w->globals->main_window();
   w->places = shell::list_places();
 
@@ -245,7 +243,7 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
   }
   w->active_display = size_t(std::min<uint64_t>(session.active, w->displays.size() - 1));
 
-  w->view = std::make_unique<QQuickView>(w->engine.get(), nullptr);
+  w->view = std::make_unique<QQuickView>(w->ui->engine(), nullptr);
   QQuickView* view = w->view.get();
   view->setResizeMode(QQuickView::SizeRootObjectToView);
   view->setMinimumSize(QSize(kMinWindowWidth, kMinWindowHeight));
@@ -268,10 +266,7 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
   tell(*w, w->listeners.opened);
   update_title(*w);
 
-  view->setSource(ui::component_url(QStringLiteral("window/MainWindow.qml")));
-  if (view->status() != QQuickView::Ready) {
-    QStringList errors;
-    for (const QQmlError& e : view->errors()) errors << e.toString();
+  if (QStringList errors; !w->ui->set_content(view, QStringLiteral("window/MainWindow.qml"), &errors)) {
     // A window that couldn't be made takes no pipe commands and no job questions.
     unregister_window(*w);
     return std::unexpected(errors.isEmpty() ? std::string("the main window could not be made")
