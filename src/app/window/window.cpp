@@ -282,13 +282,17 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
   else
     view->show();
   keep_room_at_first_resize(view);
-  // What the window makes ahead (dialogs kept between openings) waits for
-  // these moments. The toolkit's own timers in the markup would draw the
-  // whole window at every frame while they run.
-  for (const auto& [ms, stage] : {std::pair{kOpeningSoonMs, 1}, std::pair{kOpeningIdleMs, 2}})
-    QTimer::singleShot(ms, view, [face = QPointer<ui::MainWindow>(w->face), stage] {
-      if (face) face->set_opening_stage(std::max(face->opening_stage(), stage));
-    });
+  // What a window opened alone makes ahead (dialogs kept between openings)
+  // waits for these moments. The toolkit's own timers in the markup would
+  // draw the whole window at every frame while they run. A window opened
+  // beside another makes each of those dialogs at its first opening instead:
+  // their types are loaded by then, and a window that never opens one
+  // doesn't hold it.
+  if (all_windows().size() == 1)
+    for (const auto& [ms, stage] : {std::pair{kOpeningSoonMs, 1}, std::pair{kOpeningIdleMs, 2}})
+      QTimer::singleShot(ms, view, [face = QPointer<ui::MainWindow>(w->face), stage] {
+        if (face) face->set_opening_stage(std::max(face->opening_stage(), stage));
+      });
   if (motion)
     QTimer::singleShot(kOpeningSettledMs, view, [face = QPointer<ui::MainWindow>(w->face)] {
       if (face) face->set_reduce_motion(false);

@@ -24,17 +24,22 @@ class WindowPair(AccessTest):
 
     def focus(self, title):
         window = until(lambda: self.window_ids(title), 30, f"the window {title!r}")[0]
-        self.x.xdotool("windowactivate", "--sync", window)
         self.x.xdotool("windowfocus", "--sync", window)
         return window
 
     def brightness(self, window):
-        """The mean grey (0 to 1) of the window's picture."""
+        """The mean grey (0 to 1) of the window's picture, raised above the other: the
+        picture of a covered part is black until the raised window has drawn it again."""
+        self.x.xdotool("windowraise", window)
         png = os.path.join(self.home.path("tmp"), f"window-{window}.png")
-        subprocess.run(["import", "-window", window, png], env=self.display_env(), check=True)
-        out = subprocess.run(["convert", png, "-colorspace", "gray", "-format", "%[fx:mean]", "info:"],
-                             capture_output=True, text=True, check=True).stdout
-        return float(out)
+
+        def grey():
+            subprocess.run(["import", "-window", window, png], env=self.display_env(), check=True)
+            out = subprocess.run(["convert", png, "-colorspace", "gray", "-format", "%[fx:mean]", "info:"],
+                                 capture_output=True, text=True, check=True).stdout
+            value = float(out)
+            return value if value > 0.02 else None
+        return until(grey, 30, "the raised window drawn")
 
     def test_two_windows_keep_their_own_state(self):
         base = tempfile.mkdtemp(prefix="orv-pair-", dir=self.home.path("tmp"))
@@ -69,8 +74,7 @@ class WindowPair(AccessTest):
 
         # Dark, chosen in the second window, reaches both.
         ids = {title: self.window_ids(title)[0] for title in ("left – Orvanel", "right – Orvanel")}
-        light = {title: self.brightness(w) for title, w in ids.items()}
-        self.assertTrue(all(v > 0.5 for v in light.values()), light)
+        until(lambda: all(self.brightness(w) > 0.5 for w in ids.values()), 30, "both windows light")
         self.assertEqual(self.send("run", "theme").returncode, 0)
         until(lambda: all(self.brightness(w) < 0.4 for w in ids.values()), 30, "both windows dark")
 
