@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
   tab->selection.focus = 0;
   app::tab_put_selection(*tab);
   app::open_rename_dialog(window, 0);
-  ui::RenameState* s = ui::SharedGlobals::of(window.engine.get())->rename_state();
+  ui::RenameState* s = window.globals->rename_state();
   auto* view = window.view.get();
   if (!s->open() || !view) return 1;
   s->set_mode(0);

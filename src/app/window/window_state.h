@@ -22,6 +22,7 @@
 #include "app/window/window_slots.h"
 #include "shell/places.h"
 #include "shell/window.h"
+#include "ui/window_engine.h"
 
 namespace orv::ui {
 class MainWindow;
@@ -128,10 +129,11 @@ struct WindowState : std::enable_shared_from_this<WindowState> {
   // Set for a window opened to take a snapshot: it never saves its session.
   std::optional<std::string> snapshot;
 
-  // The window's own QML engine (its globals) and the window hosting the UI.
-  std::unique_ptr<QQmlEngine> engine;
+  // The window's part of the shared QML engine (its context, its globals and
+  // its pictures) and the window hosting the UI.
+  std::unique_ptr<ui::WindowUi> ui;
   std::unique_ptr<QQuickView> view;
-  ui::MainWindow* face = nullptr;  // the public face in the engine's globals
+  ui::MainWindow* face = nullptr;  // the public face in the window's globals
   ui::SharedGlobals* globals = nullptr;
   ui::ObjectListModel<ui::DisplayRow>* displays_model = nullptr;  // owned by the face
   shell::WindowHandle native_window = nullptr;
@@ -171,7 +173,7 @@ struct WindowState : std::enable_shared_from_this<WindowState> {
   WindowListeners listeners;
 
   // What each feature keeps for this window (window_slots.h); destroyed when
-  // the window releases its UI, before its engine.
+  // the window releases its UI, before its context.
   WindowSlots state_slots;
 };
 
