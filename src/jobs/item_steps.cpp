@@ -19,6 +19,7 @@
 #include "sys/item_settings.h"
 #include "vfs/free_name.h"
 #include "vfs/listing.h"
+#include "vfs/places.h"
 
 namespace orv::jobs {
 namespace {
@@ -153,10 +154,14 @@ bool is_real_folder(std::string_view path) {
   return k && k->kind == sys::EntryKind::Folder;
 }
 
-std::vector<std::string> gone_items(const std::vector<std::string>& paths) {
+std::vector<std::string> gone_items(const std::vector<core::Location>& items) {
   std::vector<std::string> gone;
-  for (const auto& p : paths)
-    if (!item_exists(p)) gone.push_back(p);
+  for (const core::Location& item : items) {
+    const vfs::Place& place = vfs::place_of(item);
+    if (!place.stat) continue;
+    auto facts = place.stat(item);
+    if (!facts || !*facts) gone.push_back(item.text());
+  }
   return gone;
 }
 

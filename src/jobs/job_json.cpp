@@ -138,9 +138,9 @@ std::string undo_rename_json(std::string_view pairs_text, const std::vector<std:
   return out;
 }
 
-std::string spec_copy_json(const std::vector<std::string>& sources, const std::string& dest) {
-  size_t size = dest.size() + 32;
-  for (const auto& s : sources) size += s.size() + 8;  // quotes, comma and a few escapes
+std::string spec_copy_json(const std::vector<core::Location>& sources, const core::Location& dest) {
+  size_t size = dest.text().size() + 32;
+  for (const auto& s : sources) size += s.text().size() + 8;  // quotes, comma and a few escapes
   std::string out;
   out.reserve(size);
   out += "{\"sources\":";
@@ -162,7 +162,7 @@ std::optional<std::string> job_spec_json(const JobSpec& spec) {
           },
           [](const spec::Recycle& s) -> std::optional<std::string> { return to_json(SpecPaths{s.paths, {}}); },
           [](const spec::DeleteByName&) -> std::optional<std::string> { return std::nullopt; },
-          [](const spec::Wipe& s) -> std::optional<std::string> { return to_json(SpecPaths{s.paths, {}}); },
+          [](const spec::Wipe& s) -> std::optional<std::string> { return to_json(SpecPaths{locations_of(s.paths), {}}); },
           [](const spec::Delete& s) -> std::optional<std::string> { return to_json(SpecPaths{s.paths, {}}); },
           [](const spec::UndoLast&) -> std::optional<std::string> { return std::nullopt; },
           [](const spec::UndoEntries&) -> std::optional<std::string> { return std::nullopt; },
@@ -181,7 +181,7 @@ std::optional<std::string> job_spec_json(const JobSpec& spec) {
           },
           [](const spec::Sync& s) -> std::optional<std::string> { return to_json(SpecSync{s.ops.size()}); },
           [](const spec::ConvertPictures& s) -> std::optional<std::string> {
-            return to_json(SpecCopy{s.sources, s.dest});
+            return to_json(SpecCopy{locations_of(s.sources), core::Location::parse(s.dest)});
           },
           [](const spec::Details& s) -> std::optional<std::string> {
             SpecMetadata m{s.paths, {}};

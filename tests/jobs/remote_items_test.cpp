@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-core::Location at(const std::string& text) { return transfer_location(text).value(); }
+core::Location at(const std::string& text) { return transfer_location(core::Location::parse(text)).value(); }
 
 const vfs::Place& place(const core::Location& e) { return vfs::place_of(e); }
 
@@ -44,7 +44,7 @@ TEST(RemoteItems, TransferLocationTellsPlacesApartAndKeepsNoPassword) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    auto e = transfer_location(c.text);
+    auto e = transfer_location(core::Location::parse(c.text));
     bool parse_fails = c.text_back.ends_with("isn't a server's address");
     ASSERT_EQ(e.has_value(), !parse_fails);
     if (!e) {
