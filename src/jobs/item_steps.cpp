@@ -154,14 +154,17 @@ bool is_real_folder(std::string_view path) {
   return k && k->kind == sys::EntryKind::Folder;
 }
 
+bool item_there(const core::Location& item) {
+  const vfs::Place& place = vfs::place_of(item);
+  if (!place.stat) return false;
+  auto facts = place.stat(item);
+  return facts && *facts;
+}
+
 std::vector<std::string> gone_items(const std::vector<core::Location>& items) {
   std::vector<std::string> gone;
-  for (const core::Location& item : items) {
-    const vfs::Place& place = vfs::place_of(item);
-    if (!place.stat) continue;
-    auto facts = place.stat(item);
-    if (!facts || !*facts) gone.push_back(item.text());
-  }
+  for (const core::Location& item : items)
+    if (vfs::place_of(item).stat && !item_there(item)) gone.push_back(item.text());
   return gone;
 }
 

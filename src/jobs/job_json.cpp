@@ -138,17 +138,36 @@ std::string undo_rename_json(std::string_view pairs_text, const std::vector<std:
   return out;
 }
 
-std::string spec_copy_json(const std::vector<core::Location>& sources, const core::Location& dest) {
-  size_t size = dest.text().size() + 32;
-  for (const auto& s : sources) size += s.text().size() + 8;  // quotes, comma and a few escapes
+namespace {
+
+const std::string& spec_item_text(const std::string& text) { return text; }
+const std::string& spec_item_text(const core::Location& location) { return location.text(); }
+
+template <class Item>
+std::string copy_json_of(const std::vector<Item>& sources, const Item& dest) {
+  size_t size = spec_item_text(dest).size() + 32;
+  for (const auto& s : sources) size += spec_item_text(s).size() + 8;  // quotes, comma and a few escapes
   std::string out;
   out.reserve(size);
-  out += "{\"sources\":";
-  records::append_json(out, sources);
-  out += ",\"dest\":";
-  records::append_json(out, dest);
+  out += "{\"sources\":[";
+  for (size_t i = 0; i < sources.size(); ++i) {
+    if (i) out += ',';
+    records::write_string(out, spec_item_text(sources[i]));
+  }
+  out += "],\"dest\":";
+  records::write_string(out, spec_item_text(dest));
   out += '}';
   return out;
+}
+
+}  // namespace
+
+std::string spec_copy_json(const std::vector<core::Location>& sources, const core::Location& dest) {
+  return copy_json_of(sources, dest);
+}
+
+std::string spec_copy_json(const std::vector<std::string>& sources, const std::string& dest) {
+  return copy_json_of(sources, dest);
 }
 
 std::optional<std::string> job_spec_json(const JobSpec& spec) {

@@ -666,7 +666,7 @@ void copy_denied_elevated(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
   }
   std::vector<PathPair> refused;
   for (auto& pair : run.denied) {
-    if (sys::path_exists(pair.second))
+    if (item_there(core::Location::parse(pair.second)))
       run.created.push_back(std::move(pair));
     else
       refused.push_back(std::move(pair));

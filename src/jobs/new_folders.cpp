@@ -92,7 +92,6 @@ JobOutcome local_new_folders(JobContext& ctx, const core::Location& folder, cons
   ctx.insert_row(JobKind::NewFolders, records::to_json(SpecCreateFolder{folder, names, std::nullopt}));
   ctx.set_state(JobState::Running);
   const std::string& base = folder.text();
-  const vfs::Place& place = vfs::place_of(folder);
   if (auto bad = unusable_new_folder_name(names, folder)) {
     std::string text = unusable_name_text(*bad);
     ctx.set_state(JobState::Failed, text);
@@ -104,9 +103,7 @@ JobOutcome local_new_folders(JobContext& ctx, const core::Location& folder, cons
   for (const auto& name : names) {
     std::string full = core::join_path(base, name);
     // What is there already, as the place finds it (one that can't be looked at is tried, and fails).
-    const auto there = place.stat ? place.stat(core::Location::parse(full))
-                                  : sys::Result<std::optional<vfs::ItemFacts>>(std::optional<vfs::ItemFacts>());
-    if (there && *there) {
+    if (item_there(core::Location::parse(full))) {
       ++already;
       continue;
     }

@@ -69,7 +69,7 @@ TEST(StoredRows, CutOffDeletionOfAnEarlierVersionCountsWhatIsGoneOfItsStoredPath
   ASSERT_EQ(settled.size(), 1u);
   EXPECT_EQ(settled[0].finished, 1u);
   EXPECT_FALSE(settled[0].undoable);
-  EXPECT_EQ(t.row("old-delete", "files_done"), "1");
+  EXPECT_EQ(t.row("old-delete", "files_done || ''"), "1");
 
   // A server's deletion counts what its file log holds, never the disk here.
   const std::string remote = "{\"paths\":[" + json_text(t.win("d\\gone.txt")) + "],\"remote\":true}";
