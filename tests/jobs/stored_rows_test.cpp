@@ -54,6 +54,14 @@ void put(const std::string& host_path, const std::string& text) {
   std::ofstream(host_path, std::ios::binary) << text;
 }
 
+// A permanent deletion's row as the start leaves a cut-off job: aborted, with its stored settings.
+void cut_off_deletion(const JobRun& t, const std::string& id, const std::string& settings) {
+  write_rows(t.db.host,
+             "INSERT INTO jobs (id, kind, state, queue_key, finished_at, created_at, updated_at) VALUES (" +
+                 sql_text(id) + ", 'delete', 'aborted', 'q', 2, 1, 2);"
+                 "INSERT INTO job_settings VALUES (" + sql_text(id) + ", " + sql_text(settings) + ");");
+}
+
 TEST(StoredRows, CutOffDeletionOfAnEarlierVersionCountsWhatIsGoneOfItsStoredPaths) {
   JobRun t;
   put(t.host("d/kept.txt"), "kept");
@@ -61,10 +69,7 @@ TEST(StoredRows, CutOffDeletionOfAnEarlierVersionCountsWhatIsGoneOfItsStoredPath
   // Three paths were given; one is gone, the two others are still there.
   const std::string settings = "{\"paths\":[" + json_text(t.win("d\\kept.txt")) + "," +
                                json_text(t.win("d\\gone.txt")) + "," + json_text(t.win("d\\it's here.txt")) + "]}";
-  write_rows(t.db.host,
-             "INSERT INTO jobs (id, kind, state, queue_key, finished_at, created_at, updated_at) VALUES "
-             "('old-delete', 'delete', 'aborted', 'q', 2, 1, 2);"
-             "INSERT INTO job_settings VALUES ('old-delete', " + sql_text(settings) + ");");
+  cut_off_deletion(t, "old-delete", settings);
   const auto settled = settle_cut_off_jobs(t.db.store, {"old-delete"});
   ASSERT_EQ(settled.size(), 1u);
   EXPECT_EQ(settled[0].finished, 1u);
@@ -73,10 +78,7 @@ TEST(StoredRows, CutOffDeletionOfAnEarlierVersionCountsWhatIsGoneOfItsStoredPath
 
   // A server's deletion counts what its file log holds, never the disk here.
   const std::string remote = "{\"paths\":[" + json_text(t.win("d\\gone.txt")) + "],\"remote\":true}";
-  write_rows(t.db.host,
-             "INSERT INTO jobs (id, kind, state, queue_key, finished_at, created_at, updated_at) VALUES "
-             "('old-server', 'delete', 'aborted', 'q', 2, 1, 2);"
-             "INSERT INTO job_settings VALUES ('old-server', " + sql_text(remote) + ");");
+  cut_off_deletion(t, "old-server", remote);
   const auto server = settle_cut_off_jobs(t.db.store, {"old-server"});
   ASSERT_EQ(server.size(), 1u);
   EXPECT_EQ(server[0].finished, 0u);

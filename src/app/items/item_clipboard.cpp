@@ -125,7 +125,6 @@ void copy_to_clipboard(WindowState& w, size_t display, bool cut) {
 void paste_into_display(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
   TabRef tab = display_active_tab(w, display);
-  const std::string& location = tab->location.text();
   if (!is_writable_location(tab->location)) {
     show_notice(w, NoticeKind::Info, translate("", "You can't paste here"),
                 translate("", "Open a folder on a drive or a server first."));
