@@ -68,7 +68,7 @@ void write_timing_line(const ListingResult& r, size_t listed, Clock::duration ap
   const auto path = sys::env_nonempty("ORVANEL_TIMING");
   if (!path) return;
   const auto total = r.elapsed + std::chrono::duration_cast<std::chrono::nanoseconds>(apply);
-  const std::string line = r.location + "\t" + std::to_string(listed) + " items\t" + debug_duration(total) + " total\t" +
+  const std::string line = r.location.text() + "\t" + std::to_string(listed) + " items\t" + debug_duration(total) + " total\t" +
                            debug_duration(r.elapsed) + " read+format\t" +
                            debug_duration(std::chrono::duration_cast<std::chrono::nanoseconds>(apply)) + " apply\n";
   (void)sys::append_to_host_file(*path, line);
@@ -225,7 +225,7 @@ void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::strin
     // No thread: the read fails now, with the system's words and "Try again".
     ListingResult failed;
     failed.read.outcome = ListFailed{vfs::ListError{vfs::ListError::Other, started.error()}};
-    failed.location = copy.location.text();
+    failed.location = copy.location;
     failed.tab_id = copy.tab_id;
     failed.generation = copy.generation;
     failed.navigation = copy.navigation;

@@ -5,7 +5,6 @@
 #include <map>
 #include <unordered_set>
 
-#include "store/collections.h"
 #include "app/tab/rows.h"
 #include "app/tab/status.h"
 #include "core/format.h"
@@ -14,6 +13,7 @@
 #include "store/ids.h"
 #include "sys/parts.h"
 #include "sys/systime.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -319,7 +319,8 @@ bool quick_filter_active(const QuickFilter& filter) {
 }
 
 bool shows_grouped_collection(const Tab& tab) {
-  return tab.location.kind() == core::LocationKind::Collection && store::collection_flag(tab.location.text());
+  const vfs::Place& place = vfs::place_of(tab.location);
+  return place.grouped && place.grouped(tab.location);
 }
 
 std::optional<core::GroupBy> tab_grouping(const Tab& tab) {
