@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -151,6 +152,8 @@ struct WindowState : std::enable_shared_from_this<WindowState> {
   // The folders (path keys) whose watches in the window are held while a
   // job of the window changes their items, by job.
   std::map<std::string, std::vector<std::string>, std::less<>> watch_holds;
+  // The jobs among them whose holds keep the changes made meanwhile.
+  std::set<std::string, std::less<>> watch_holds_keeping;
   std::shared_ptr<PopupMenuState> popup;     // the window's one popup menu
   std::shared_ptr<AddressState> address;     // path box completions
 
