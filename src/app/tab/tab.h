@@ -181,6 +181,11 @@ struct Tab {
   std::unique_ptr<QTimer> progress_timer;
   std::unique_ptr<QTimer> change_timer;
   std::optional<vfs::FolderWatch> watcher;
+  // What the watch kept while a job of the window held it, taken at the
+  // job's end (none: some were lost, or none were kept).
+  std::optional<std::vector<sys::FolderChange>> kept_changes;
+  // The rows took the renames of a job that just ended in place: its end reads the folder no more.
+  bool renamed_in_place = false;
   // A watch is running or being set up on a worker; the serial tells a watch
   // that arrives after the tab stopped watching (or asked again) to go.
   bool watching = false;
