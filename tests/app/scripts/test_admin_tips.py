@@ -149,7 +149,9 @@ class AdministratorBanner(WindowParts):
 
     def user_copies(self, uid):
         """The ids of the full program's processes that run as `uid`."""
-        program = os.path.join(os.path.dirname(os.path.realpath(self.home.program)), "orvanel-ui")
+        # Compared by the file itself, not by its name: a copy in a mount namespace of its own
+        # names its program by a path that needn't be reachable from here (under a chroot).
+        program = os.stat(os.path.join(os.path.dirname(os.path.realpath(self.home.program)), "orvanel-ui"))
         found = []
         for name in os.listdir("/proc"):
             if not name.isdigit():
@@ -157,10 +159,10 @@ class AdministratorBanner(WindowParts):
             try:
                 with open(f"/proc/{name}/status") as f:
                     ids = [line.split()[1:] for line in f if line.startswith("Uid:")]
-                exe = os.readlink(f"/proc/{name}/exe")
+                exe = os.stat(f"/proc/{name}/exe")
             except OSError:
                 continue
-            if ids and set(ids[0]) == {str(uid)} and exe == program:
+            if ids and set(ids[0]) == {str(uid)} and (exe.st_dev, exe.st_ino) == (program.st_dev, program.st_ino):
                 found.append(int(name))
         return found
 
