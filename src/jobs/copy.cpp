@@ -167,10 +167,10 @@ struct Listed {
 // behind the walk (see Finisher); larger ones on the walk's thread, with
 // their progress as they go.
 constexpr uint64_t kBehindMost = uint64_t(256) << 10;
-// The most begun copies the finisher holds, and how many wake it when it
-// waits for work (fewer wake-ups of its thread than copies).
+// The most begun copies the finisher holds, and how many go to its thread
+// at once (fewer hand-overs and wake-ups than copies).
 constexpr size_t kBehindDepth = 32;
-constexpr size_t kBehindWakeAt = 8;
+constexpr size_t kBehindBatch = 8;
 
 // Finishes begun file copies on a thread of its own, one after another in
 // the order given, while the walk begins the next ones. After a failure it
@@ -204,36 +204,47 @@ class Finisher {
     thread_.join();
   }
 
-  // Takes one more (waiting while kBehindDepth are in work) and hands over
-  // those finished meanwhile, in order, into `out`.
+  // Takes one more; once kBehindBatch are gathered they go to the thread
+  // (waiting while it holds kBehindDepth), and those finished meanwhile
+  // come back in order into `out`.
   void give(Given g, std::vector<Finished>& out) {
-    std::unique_lock lock(m_);
-    done_.wait(lock, [&] { return in_work_ < kBehindDepth; });
-    todo_.push_back(std::move(g));
-    ++in_work_;
-    out.swap(finished_);
-    finished_.clear();
-    const bool wake = waiting_ && (todo_.size() >= kBehindWakeAt || in_work_ == kBehindDepth);
-    lock.unlock();
-    if (wake) work_.notify_one();
+    gathered_.push_back(std::move(g));
+    if (gathered_.size() >= kBehindBatch) hand(out);
   }
   // Waits until every one given is finished or dropped and hands them over
   // in order into `out`; the next given are finished again.
   void take_all(std::vector<Finished>& out) {
+    if (!gathered_.empty()) hand(out);
+    std::vector<Finished> rest;
     std::unique_lock lock(m_);
-    if (waiting_ && !todo_.empty()) work_.notify_one();
     done_.wait(lock, [&] { return in_work_ == 0; });
-    out.swap(finished_);
-    finished_.clear();
+    rest.swap(finished_);
     halted_ = false;
+    lock.unlock();
+    for (auto& f : rest) out.push_back(std::move(f));
   }
 
  private:
+  void hand(std::vector<Finished>& out) {
+    std::unique_lock lock(m_);
+    done_.wait(lock, [&] { return in_work_ + gathered_.size() <= kBehindDepth; });
+    in_work_ += gathered_.size();
+    for (auto& g : gathered_) todo_.push_back(std::move(g));
+    gathered_.clear();
+    for (auto& f : finished_) out.push_back(std::move(f));
+    finished_.clear();
+    const bool wake = waiting_;
+    lock.unlock();
+    if (wake) work_.notify_one();
+  }
+
   void loop() {
     auto progress = [&c = control_](uint64_t) {
       if (c.paused()) c.wait_while_paused();
       return !c.stopped();
     };
+    std::deque<Given> batch;
+    std::vector<Finished> results;
     std::unique_lock lock(m_);
     for (;;) {
       if (!quit_ && todo_.empty()) {
@@ -242,27 +253,36 @@ class Finisher {
         waiting_ = false;
       }
       if (todo_.empty()) return;
-      Given g = std::move(todo_.front());
-      todo_.pop_front();
-      const bool drop = halted_ || quit_;
+      batch.swap(todo_);
+      bool drop = halted_ || quit_;
       lock.unlock();
-      Finished f{g.entry, std::move(g.source), std::move(g.destination), g.copy.size(), {}, drop};
-      if (!drop) f.result = g.copy.finish(progress);
-      { sys::BegunCopy gone = std::move(g.copy); }  // an unfinished one leaves nothing
+      const size_t n = batch.size();
+      for (auto& g : batch) {
+        Finished f{g.entry, std::move(g.source), std::move(g.destination), g.copy.size(), {}, drop};
+        if (!drop) {
+          f.result = g.copy.finish(progress);
+          drop = !f.result;
+        }
+        { sys::BegunCopy gone = std::move(g.copy); }  // an unfinished one leaves nothing
+        results.push_back(std::move(f));
+      }
+      batch.clear();
       lock.lock();
-      if (!f.result) halted_ = true;
-      finished_.push_back(std::move(f));
-      --in_work_;
+      halted_ = halted_ || drop;
+      for (auto& f : results) finished_.push_back(std::move(f));
+      results.clear();
+      in_work_ -= n;
       done_.notify_all();
     }
   }
 
   JobControl& control_;
+  std::vector<Given> gathered_;  // the walk's own, not yet handed
   std::mutex m_;
   std::condition_variable work_, done_;
   std::deque<Given> todo_;
   std::vector<Finished> finished_;
-  size_t in_work_ = 0;  // given and not yet among the finished
+  size_t in_work_ = 0;  // handed and not yet among the finished
   bool halted_ = false;
   bool waiting_ = false;  // its thread waits for work
   bool quit_ = false;
