@@ -16,6 +16,7 @@
 #include "sys/expected.h"
 #include "sys/files.h"
 #include "vfs/archive_kind.h"
+#include "vfs/places.h"
 #include "core/filter.h"
 #include "core/path.h"
 #include "core/unicode.h"
@@ -58,11 +59,14 @@ sys::Expected<std::string, Reply> folder_argument(std::string_view command, cons
   if (argument.empty())
     return std::unexpected(Reply{false, i18n::fill_placeholders(i18n::tr("{0} needs a folder"), {std::string(command)})});
   const std::string location = normalize_location(take_out_password(argument));
-  if (location.starts_with("::")) return location;
-  if (!core::is_server_address(location) && !location.starts_with("coll://")) {
+  const vfs::Place& place = vfs::place_at(location);
+  // A path of this computer: a folder that is there (no link to one), or inside an archive file.
+  if (place.can(vfs::Ability::SystemPath)) {
     if (auto info = sys::file_info(location, false); info && info->is_dir && !info->is_link) return location;
     if (vfs::split_archive_path(location)) return location;
   }
+  // A place of the shell's own here (This PC): on this computer, and of no files.
+  if (place.can(vfs::Ability::Nearby) && !place.can(vfs::Ability::LocalFiles)) return location;
   return std::unexpected(Reply{false, i18n::fill_placeholders(i18n::tr("There's no folder {0}"), {location})});
 }
 

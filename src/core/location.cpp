@@ -109,6 +109,18 @@ Location Location::parse(std::string text, ArchiveFinder find_archive) {
   return out;
 }
 
+Location Location::collections() { return parse(std::string(kCollectionsRoot)); }
+
+Location Location::at_server(const ServerAddress& address) {
+  std::string text = address.scheme + "://";
+  if (!address.user.empty()) text += address.user + "@";
+  // An IPv6 address is bracketed, so that its colons don't read as a port.
+  text += address.host.find(':') == std::string::npos ? address.host : "[" + address.host + "]";
+  if (address.port != 0) text += ":" + std::to_string(address.port);
+  if (address.path != "/") text += address.path;
+  return parse(std::move(text));
+}
+
 std::string_view Location::archive_file() const {
   if (kind_ != LocationKind::Archive) return {};
   return std::string_view(text_).substr(0, first_end_);

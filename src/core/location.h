@@ -62,6 +62,12 @@ class Location {
   // case), else a local path; a local path that `find_archive` says runs
   // into an archive is inside that archive. Without a finder no path is.
   static Location parse(std::string text, ArchiveFinder find_archive = nullptr);
+  // The list of every collection.
+  static Location collections();
+  // A server's folder from its address's parts, written as the address bar
+  // shows it: no password (whatever the address holds), no port when it has
+  // none, no path at the server's top ("/").
+  static Location at_server(const ServerAddress& address);
 
   const std::string& text() const { return text_; }
   LocationKind kind() const { return kind_; }

@@ -110,5 +110,32 @@ TEST(Location, ServerAddressParts) {
   EXPECT_FALSE(parse_server_address("C:\\x"));
 }
 
+TEST(Location, MadeFromItsParts) {
+  EXPECT_EQ(Location::collections().text(), "coll://");
+  EXPECT_TRUE(Location::collections().collection().empty());
+  EXPECT_EQ(Location::collections(), Location::parse("coll://"));
+
+  // What a server location is made of reads back as the same parts, without a password.
+  struct Case {
+    ServerAddress parts;
+    std::string text;
+  } cases[] = {
+      {ServerAddress{"ftp", "", std::nullopt, "host", 0, "/"}, "ftp://host"},
+      {ServerAddress{"sftp", "", std::nullopt, "host", 2222, "/"}, "sftp://host:2222"},
+      {ServerAddress{"ftpes", "me", std::nullopt, "host", 0, "/pub/x"}, "ftpes://me@host/pub/x"},
+      {ServerAddress{"ftps", "me", "secret", "host", 990, "/"}, "ftps://me@host:990"},
+      {ServerAddress{"ftp", "", std::nullopt, "::1", 21, "/a"}, "ftp://[::1]:21/a"},
+      {ServerAddress{"sftp", "", std::nullopt, "fe80::1", 0, "/"}, "sftp://[fe80::1]"},
+  };
+  for (const Case& c : cases) {
+    const Location l = Location::at_server(c.parts);
+    EXPECT_EQ(l.text(), c.text);
+    EXPECT_EQ(l.kind(), LocationKind::Server) << c.text;
+    ServerAddress without = c.parts;
+    without.password.reset();
+    EXPECT_EQ(l.server(), without) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace orv::core

@@ -102,7 +102,7 @@ void wire_display_commands(WindowState& w) {
         s.enabled = s.enabled && disp.tabs.size() > 1 && !disp.tabs[disp.active]->locked;
       });
   add_command(w, "collections", [](WindowState& window, const CommandCall& c) {
-    open_location(window, c.display, "coll://", HistoryMode::New);
+    open_location(window, c.display, core::Location::collections().text(), HistoryMode::New);
   });
   add_command(
       w, "filter",

@@ -28,31 +28,23 @@ namespace {
 
 using i18n::translate;
 
-// The selected paths of the display's active tab without shell namespace items.
+// The selected paths of the display's active tab that are files or folders
+// (what their place can state): no item of the shell's own, no collection.
 std::vector<std::string> selected_real_paths(WindowState& w, size_t display) {
   const Tab& tab = *display_active_tab(w, display);
   std::vector<std::string> paths;
   for (size_t i = 0; i < tab.entries.size() && i < tab.selection.selected.size(); ++i)
-    if (tab.selection.selected[i] && tab.entries[i].kind != core::LocationKind::Shell)
+    if (tab.selection.selected[i] && vfs::place_of(tab.entries[i].kind).stat)
       paths.push_back(tab.entries[i].path);
   return paths;
 }
 
-// Tells why the items of a place that can't hand them out stay in it.
+// Tells, in the place's own words, why its items stay in it.
 void refuse_hand_out(WindowState& w, const core::Location& here, bool drag) {
-  std::string title, detail;
-  if (here.kind() == core::LocationKind::Archive) {
-    title = drag ? translate("", "Items in a zip can't be dragged out yet")
-                 : translate("", "Items in a zip can't go on the clipboard yet");
-    detail = translate("", "Use Copy to other (Ctrl+Shift+C) or Extract from the right-click menu.");
-  } else if (drag) {
-    title = translate("", "Items on a server can't be dragged out yet");
-    detail = translate("", "Use Copy to other (Ctrl+Shift+C) or Move to other (Ctrl+Shift+M).");
-  } else {
-    title = translate("", "Items on a server can't go on the clipboard");
-    detail = translate("", "Use Copy to other (Ctrl+Shift+C), or drag them to the other display.");
-  }
-  show_notice(w, NoticeKind::Info, title, detail);
+  const vfs::PlaceWords* words = vfs::place_of(here).words;
+  if (!words) return;
+  show_notice(w, NoticeKind::Info, translate("", drag ? words->no_drag_title : words->no_clipboard_title),
+              translate("", drag ? words->no_drag_detail : words->no_clipboard_detail));
 }
 
 void forget_cut_marks(WindowState& w) {
@@ -187,18 +179,17 @@ void copy_to_other(WindowState& w, bool move) {
   }
   TabRef tab = display_active_tab(w, w.active_display);
   TabRef other = display_active_tab(w, w.active_display == 0 ? 1 : 0);
-  // Zips, collections and places like This PC take nothing.
-  if (const core::Location& there = other->location; !vfs::place_of(there).writable()) {
-    if (there.kind() == core::LocationKind::Archive)
-      show_notice(w, NoticeKind::Info, translate("", "Zips open read-only"),
-                  translate("", "Nothing can be copied into a zip yet."));
+  // Zips, collections and places like This PC take nothing; a place that says why is heard.
+  if (const vfs::Place& there = vfs::place_of(other->location); !there.writable()) {
+    if (there.words && !there.words->read_only_title.empty())
+      show_notice(w, NoticeKind::Info, translate("", there.words->read_only_title),
+                  translate("", there.words->read_only_detail));
     return;
   }
-  if (tab->location.kind() == core::LocationKind::Archive) {
-    // Items are taken out of the zip; a move leaves them in it.
-    if (move)
-      show_notice(w, NoticeKind::Info, translate("", "Zips open read-only"),
-                  translate("", "Copy takes items out of the zip; they stay in it."));
+  if (const core::Location& here = tab->location; !here.archive_file().empty()) {
+    // Items are taken out of the archive file; a move leaves them in it.
+    if (const vfs::PlaceWords* words = vfs::place_of(here).words; move && words && !words->kept_detail.empty())
+      show_notice(w, NoticeKind::Info, translate("", words->read_only_title), translate("", words->kept_detail));
     run_command(w, "extract.to", CommandCall{.display = w.active_display, .target = other->location.text()});
     return;
   }

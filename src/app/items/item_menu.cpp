@@ -221,7 +221,8 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
   if (const std::vector<std::string> real_folders = real_folder_paths_among(real); !real_folders.empty())
     add_row(m, translate("", "Delete files by name…"),
             [real_folders](WindowState& window) { ask_delete_by_name(window, real_folders); });
-  if (!real.empty() && here.kind() == core::LocationKind::Collection)
+  // A place of references to files elsewhere: the files themselves can be deleted too.
+  if (!real.empty() && vfs::place_of(here).take_out)
     add_row(m, translate("", "Delete the files (to the Recycle Bin)"),
             [display](WindowState& window) { run_command(window, "delete.files", CommandCall{.display = display}); });
   if (!real.empty() && all_nearby)
@@ -295,7 +296,7 @@ BuiltMenu item_menu_rows(WindowState& w, size_t display) {
   TabRef tab = display_active_tab(w, display);
   const std::vector<std::string> paths = tab_selected_paths(*tab);
   if (paths.empty()) return m;
-  if (tab->location.kind() == core::LocationKind::Archive) {
+  if (!tab->location.archive_file().empty()) {
     add_row(m, translate("", "Open"), [display](WindowState& window) {
       TabRef t = display_active_tab(window, display);
       if (auto e = entry_to_open(*t)) open_item(window, display, *e, false);
@@ -308,8 +309,8 @@ BuiltMenu item_menu_rows(WindowState& w, size_t display) {
             : fill_placeholders(translate("", "Extract next to the {0} file"), {std::string(vfs::archive_kind_label(*kind))});
     add_row(m, extract_beside, [display](WindowState& window) {
       const core::Location& here = display_active_tab(window, display)->location;
-      if (here.kind() != core::LocationKind::Archive) return;
       const std::string archive(here.archive_file());
+      if (archive.empty()) return;
       const std::string leaf = core::path_leaf_name(archive);
       const auto dot = leaf.rfind('.');
       const std::string stem = dot == std::string::npos || dot == 0 ? leaf : leaf.substr(0, dot);

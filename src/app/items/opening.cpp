@@ -257,9 +257,9 @@ void open_item(WindowState& w, size_t display, size_t index, bool new_tab) {
     open_file(w, entry.path);
     return;
   }
-  // An item that isn't on disk is read where its tab is: out of the archive, or from the server.
+  // An item that isn't on disk is read where its tab is: out of the archive, or through its place's read.
   const core::Location& here = tab->location;
-  if (here.kind() == core::LocationKind::Archive) {
+  if (!here.archive_file().empty()) {
     const core::Location item = vfs::location_of(entry.path);
     if (item.inner_path().empty()) return;
     const std::string archive(item.archive_file()), inner(item.inner_path());
@@ -270,9 +270,8 @@ void open_item(WindowState& w, size_t display, size_t index, bool new_tab) {
     open_archive_item(w, archive, inner);
     return;
   }
-  if (here.kind() == core::LocationKind::Server) {
+  if (const core::Location file = vfs::location_of(entry.path); vfs::place_of(file).read_into) {
     const std::string name = entry.name();
-    const core::Location file = core::Location::parse(entry.path);
     const uint64_t key = w.window_key;
     if (!start_worker([file, name, key] { open_server_file(file, name, key); }))
       show_notice(w, NoticeKind::Error, fill_placeholders(translate("", "Couldn't open {0}"), {name}), {});

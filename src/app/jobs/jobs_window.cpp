@@ -73,7 +73,7 @@ struct Wipe {
   std::vector<std::string> paths;
 };
 struct Collections {
-  std::vector<std::string> paths;  // "coll://" and each name
+  std::vector<std::string> paths;  // the collections' own locations
 };
 }  // namespace pending
 using PendingConfirm = std::variant<pending::DeleteAll, pending::Each, pending::Wipe, pending::Collections>;
@@ -707,8 +707,10 @@ void show_next_question(WindowState& w) {
 
 namespace {
 
-// The tab lists the collections themselves ("coll://").
-bool lists_collections(const Tab& tab) { return core::path_key(tab.location.text()) == core::path_key(store::kCollectionsRoot); }
+// The tab lists the collections themselves: the top of the place of references.
+bool lists_collections(const Tab& tab) {
+  return vfs::place_of(tab.location).take_out && tab.location.collection().empty();
+}
 
 // Delete and Shift+Delete in the list of collections: the selected
 // collections go once the user says yes (nothing brings them back); the
@@ -761,10 +763,10 @@ void take_out_of_collection(WindowState& w, size_t display, bool permanent) {
   // In a collection every Delete, Shift+Delete too, takes the items out of
   // it; the files themselves stay.
   const std::string& location = tab->location.text();
-  if (tab->location.kind() == core::LocationKind::Collection) {
+  if (const vfs::Place& place = vfs::place_of(tab->location); place.take_out) {
     if (selected.empty()) return;
-    if (auto done = store::remove_from_collection(location, selected); !done) {
-      show_notice(w, NoticeKind::Error, translate("", "Couldn't change the collection"), done.error());
+    if (auto done = place.take_out(tab->location, selected); !done) {
+      show_notice(w, NoticeKind::Error, translate("", "Couldn't change the collection"), done.error().message());
       return;
     }
     start_folder_read(w, tab, {}, false);
@@ -787,15 +789,12 @@ void check_can_delete_here(WindowState& w, size_t display, bool permanent) {
     ask_delete_collections(w, *tab);
     return;
   }
-  // A collection's items are files in their own folders and are deleted there.
-  if (const core::Location& here = tab->location;
-      !vfs::place_of(here).remove && here.kind() != core::LocationKind::Collection) {
-    if (here.kind() == core::LocationKind::Archive)
-      show_notice(w, NoticeKind::Info, translate("", "Zips open read-only"),
-                  translate("", "Nothing inside a zip can be deleted yet."));
-    else
-      show_notice(w, NoticeKind::Info, translate("", "Use the right-click menu here"),
-                  translate("", "It has the right delete and restore commands for this place."));
+  // A collection's items are files in their own folders and are deleted there; a place
+  // that removes nothing says why in its own words.
+  if (const vfs::Place& place = vfs::place_of(tab->location); !place.remove) {
+    if (place.words && !place.words->no_delete_title.empty())
+      show_notice(w, NoticeKind::Info, translate("", place.words->no_delete_title),
+                  translate("", place.words->no_delete_detail));
     return;
   }
   std::vector<std::string> paths;

@@ -461,14 +461,17 @@ void show_places_menu(WindowState& w, double x, double y) {
     actions.push_back([path](WindowState& win) { open_location(win, win.active_display, path, HistoryMode::New); });
   }
   rows.push_back(row(i18n::tr("Collections")));
-  actions.push_back([](WindowState& win) { open_location(win, win.active_display, "coll://", HistoryMode::New); });
+  actions.push_back([](WindowState& win) {
+    open_location(win, win.active_display, core::Location::collections().text(), HistoryMode::New);
+  });
   show_popup_menu(w, MenuKind::Locations, w.active_display, std::move(rows), std::move(actions), x, y, true, 0);
 }
 
 void prompt_go_to_path(WindowState& w, size_t display, std::optional<std::string> initial) {
   if (display >= w.displays.size()) return;
   std::string text = initial ? *initial : display_active_tab(w, display)->location.text();
-  if (is_shell_location(text) || is_collection_location(text)) text.clear();
+  // A place whose folders don't nest by path (This PC, a collection) gives nothing to type over.
+  if (!vfs::place_of(core::Location::parse(text)).can(vfs::Ability::Nested)) text.clear();
   WindowPrompt p;
   p.title = i18n::tr("Go to path");
   p.label = i18n::tr("A folder to open, or a file to show selected in its folder. Aliases such as /downloads work too.");

@@ -25,6 +25,7 @@
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 #include "vfs/listing.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -78,7 +79,8 @@ void open_crumb_menu(WindowState& w, int display, int crumb, double x, double y)
   const std::vector<core::Crumb> crumbs = shown_crumbs(w, size_t(display));
   if (size_t(crumb) >= crumbs.size()) return;
   const std::string path = crumbs[size_t(crumb)].path;
-  if (is_collection_location(path)) return;
+  // A place of references (a collection) has no folders below it.
+  if (vfs::place_at(path).take_out) return;
   const std::string next = size_t(crumb) + 1 < crumbs.size() ? core::path_key(crumbs[size_t(crumb) + 1].path) : "";
   const uint64_t key = w.window_key;
   const size_t d = size_t(display);

@@ -173,8 +173,8 @@ void ToolsController::finish_archive_dialog(bool create) {
 
 void ToolsController::extract_archive_items(size_t display, const std::string& destination) {
   const core::Location folder = host_.display_location(display);
-  if (folder.kind() != core::LocationKind::Archive) return;
   const std::string archive(folder.archive_file());
+  if (archive.empty()) return;
   std::vector<std::string> inner;
   for (const auto& path : host_.selection(display)) {
     std::string rest = path.size() > archive.size() ? path.substr(archive.size()) : std::string();
@@ -209,8 +209,8 @@ void ToolsController::submit_extract(jobs::spec::Extract job) {
 
 void ToolsController::prompt_archive_password(size_t display) {
   const core::Location folder = host_.display_location(display);
-  if (folder.kind() != core::LocationKind::Archive) return;
   const std::string archive(folder.archive_file());
+  if (archive.empty()) return;
   host_.show_prompt(
       password_prompt(archive, translate("", "Type the password for {0} to see what's inside."),
                       translate("", "Open")),

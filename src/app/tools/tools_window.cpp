@@ -32,6 +32,7 @@
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "vfs/listing.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -195,7 +196,8 @@ class WindowToolsHost : public ToolsHost {
         app::refresh_display(*w, d);
         return;
       }
-    if (display_active_tab(*w, d)->location.kind() == core::LocationKind::Collection) {
+    // A tab showing a place of references (a collection) shows the results in its stead.
+    if (vfs::place_of(display_active_tab(*w, d)->location).take_out) {
       app::open_location(*w, d, path, HistoryMode::New);
       return;
     }
@@ -271,7 +273,7 @@ class WindowToolsHost : public ToolsHost {
     auto w = window_.lock();
     if (!w || display >= w->displays.size()) return;
     TabRef tab = display_active_tab(*w, display);
-    if (tab->location.kind() == core::LocationKind::Archive) {
+    if (!tab->location.archive_file().empty()) {
       start_folder_read(*w, tab, {}, false);
       return;
     }

@@ -69,14 +69,13 @@ bool is_section_path(std::string_view path) {
 }  // namespace
 
 std::string site_tree_address(const store::FtpSite& site) {
-  std::string scheme = "ftp://";
+  core::ServerAddress address{.scheme = "ftp", .host = site.host};
   uint16_t standard = 21;
-  if (site.protocol == "sftp") scheme = "sftp://", standard = 22;
-  else if (site.protocol == "ftps_explicit") scheme = "ftpes://";
-  else if (site.protocol == "ftps_implicit") scheme = "ftps://", standard = 990;
-  std::string address = scheme + site.host;
-  if (site.port != standard) address += ":" + std::to_string(site.port);
-  return address;
+  if (site.protocol == "sftp") address.scheme = "sftp", standard = 22;
+  else if (site.protocol == "ftps_explicit") address.scheme = "ftpes";
+  else if (site.protocol == "ftps_implicit") address.scheme = "ftps", standard = 990;
+  if (site.port != standard) address.port = site.port;
+  return core::Location::at_server(address).text();
 }
 
 std::vector<FtpTreeItem> ftp_section_items(const std::vector<store::FtpFolder>& folders,

@@ -119,7 +119,7 @@ PreviewFill fill_preview(const std::optional<std::string>& path_in, const Previe
   };
 
   const bool inside_archive = !item.inner_path().empty();
-  if (item.kind() == core::LocationKind::Shell || !info || inside_archive)
+  if (!vfs::can(item, vfs::Ability::LocalFiles) || !info || inside_archive)
     return done(message_fill(kPreviewMessage, inside_archive ? tr("Extract it to see what's inside.")
                                                              : tr("Nothing to show for this item.")));
   if (!is_folder && vfs::is_online_only(path)) {

@@ -42,6 +42,7 @@
 #include "ui/translations.h"
 #include "ui/window_engine.h"
 #include "ui/top_window.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -149,8 +150,12 @@ std::string normalize_location(std::string_view text) {
   std::string t(text);
   while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
   while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.erase(t.begin());
-  if (t.empty() || t.starts_with("::") || t.starts_with("coll://")) return t;
-  if (core::is_server_address(t)) return core::without_dot_steps(t);
+  if (t.empty()) return t;
+  // A place whose folders don't nest by path (the shell's, the collections) keeps its text;
+  // a server's path has its dot steps taken out, as a path of this computer's below.
+  const vfs::Place& place = vfs::place_of(core::Location::parse(t));
+  if (!place.can(vfs::Ability::Nested)) return t;
+  if (!place.can(vfs::Ability::SystemPath)) return core::without_dot_steps(t);
   if (auto win = sys::typed_host_path_to_windows(t)) return core::without_dot_steps(*win);
   if (t.starts_with('/') || core::starts_with_ignore_ascii_case(t, "file:")) return t;
   std::replace(t.begin(), t.end(), '/', '\\');

@@ -232,14 +232,19 @@ class ShownTexts(WindowTexts):
     def wait_changed(self, before, what):
         until(lambda: self.texts() != before, 30, what)
 
+    def outside_status_bars(self):
+        """The texts shown now but those of the status bars, which tell the selection and the free space
+        and so change with what the walk selects and with the disk."""
+        return {t[4] for t in self.texts() if "status_slot" not in t[3].split("/")}
+
     def close_all(self, baseline):
         """Escape until the window shows what it showed at the start (a dialog may need two)."""
         for _ in range(4):
-            if {t[4] for t in self.texts()} <= baseline:
+            if self.outside_status_bars() <= baseline:
                 return
             self.key("Escape")
             try:
-                until(lambda: {t[4] for t in self.texts()} <= baseline, 5, "back to the window")
+                until(lambda: self.outside_status_bars() <= baseline, 5, "back to the window")
                 return
             except AssertionError:
                 continue
@@ -266,16 +271,9 @@ class ShownTexts(WindowTexts):
         names = [p.name for p in pages]
         for number, name in enumerate(names):
             state = f"Preferences page {number}"
-            page = next((p for p in self.all_nodes(lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name == name,
-                                                   dialog)), None)
-            if page is None:
-                continue
             before = self.texts()
-            self.press(page)
-            try:
-                until(lambda: self.texts() != before, 10, f"the page {name}")
-            except AssertionError:
-                pass  # the page shown already
+            if self.select_page(dialog, name):
+                self.wait_changed(before, f"the page {name}")
             self.look(state)
             # Down to the page's end, a look at each screen.
             e = self.extents(dialog)
@@ -289,6 +287,27 @@ class ShownTexts(WindowTexts):
                 self.look(state, now)
         self.assertTrue(title)
         self.close_all(baseline)
+
+    def select_page(self, dialog, name):
+        """Selects the page `name` of Preferences with a click on its row, rolling the list of pages down to
+        a row below its visible end first. Whether it was not the page shown already."""
+        a = self.a
+        e = self.extents(dialog)
+        for _ in range(4):
+            page = next((p for p in self.all_nodes(lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name == name,
+                                                   dialog)), None)
+            self.assertIsNotNone(page, f"the page {name} in the list")
+            if page.getState().contains(a.STATE_SELECTED):
+                return False
+            self.press(page)
+            try:
+                until(lambda: page.getState().contains(a.STATE_SELECTED), 5, f"the page {name} selected")
+                return True
+            except AssertionError:
+                p = self.extents(page)
+                self.x.xdotool("mousemove", "--sync", str(p.x + p.width // 2), str(e.y + e.height // 2),
+                               "click", "--repeat", "3", "--delay", "30", "5")
+        self.fail(f"the page {name} could not be selected")
 
     def ui_text(self, source):
         """A text of the markup in the language of the window."""

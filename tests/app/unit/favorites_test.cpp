@@ -23,6 +23,7 @@
 #include "app/navigation/nav_menus.h"
 #include "app/navigation/tab_drag.h"
 #include "app/tab/location_kinds.h"
+#include "core/location.h"
 #include "app/tab/tab.h"
 #include "app/tree/folder_tree.h"
 #include "app/tree/tree.h"
@@ -146,6 +147,37 @@ TEST(TreeFtpSection, NestedFoldersAndSitesWhoseFolderIsGone) {
       "1:lost sftp://lost.example"};
   EXPECT_EQ(shown, want);
   EXPECT_TRUE(tree_has_ftp_path(t, "sftp://deep.example")) << "a site two folders down";
+}
+
+// A site's row is its server's address: the scheme of its protocol, its port
+// only when it isn't the protocol's own, an IPv6 address in brackets.
+TEST(TreeFtpSection, ASitesRowIsItsServersAddress) {
+  struct Case {
+    std::string protocol;
+    std::string host;
+    uint16_t port;
+    std::string address;
+  } cases[] = {
+      {"ftp", "h.example", 21, "ftp://h.example"},
+      {"ftp", "h.example", 2121, "ftp://h.example:2121"},
+      {"sftp", "h.example", 22, "sftp://h.example"},
+      {"sftp", "h.example", 21, "sftp://h.example:21"},
+      {"ftps_explicit", "h.example", 21, "ftpes://h.example"},
+      {"ftps_implicit", "h.example", 990, "ftps://h.example"},
+      {"ftps_implicit", "h.example", 21, "ftps://h.example:21"},
+      {"sftp", "::1", 2222, "sftp://[::1]:2222"},
+  };
+  for (const Case& c : cases) {
+    store::FtpSite s;
+    s.protocol = c.protocol;
+    s.host = c.host;
+    s.port = c.port;
+    EXPECT_EQ(site_tree_address(s), c.address);
+    // The address reads back as the site's server.
+    const auto parts = core::parse_server_address(c.address);
+    ASSERT_TRUE(parts) << c.address;
+    EXPECT_EQ(parts->host, c.host);
+  }
 }
 
 TEST(TreeMenu, EachKindOfRowGetsItsMenu) {

@@ -35,6 +35,7 @@
 #include "core/path.h"
 #include "shell/clipboard.h"
 #include "remote/pool.h"
+#include "store/collections.h"
 #include "store/store.h"
 #include "support/remote_servers.h"
 #include "support/temp_dir.h"
@@ -494,6 +495,66 @@ TEST_F(ItemActions, ZipsAndServersRefuseTheClipboardAndZipsOpenReadOnly) {
   open_location(*w, 0, dir_.win_path("box.zip"), HistoryMode::New);
   copy_to_other(*w, false);
   EXPECT_EQ(notice(*w), "Zips open read-only");
+}
+
+// Delete asks the place: a zip and This PC keep their items and say why; in a
+// collection Delete takes the items out of it, its menu deletes the files
+// themselves; the list of collections hands out no collection as a file.
+TEST_F(ItemActions, DeleteAndTheItemMenuByPlace) {
+  python_zip("box.zip", {{"doc.txt", "inside"}});
+  dir_.write("a.txt", "a");
+  dir_.write("b.txt", "b");
+  WindowRef w = open(dir_.win_path("box.zip"), other_.win());
+  ASSERT_TRUE(w);
+  auto message = [&] { return w->face->notice_open() ? w->face->notice_message().toStdString() : ""; };
+  select(*w, {"doc.txt"});
+  check_can_delete_here(*w, 0, false);
+  EXPECT_EQ(notice(*w), "Zips open read-only");
+  EXPECT_EQ(message(), "Nothing inside a zip can be deleted yet.");
+  dismiss_notice(*w);
+  open_location(*w, 0, std::string(core::kComputerPath), HistoryMode::New);
+  ASSERT_TRUE(loaded(*w, 0));
+  check_can_delete_here(*w, 0, true);
+  EXPECT_EQ(notice(*w), "Use the right-click menu here");
+  EXPECT_EQ(message(), "It has the right delete and restore commands for this place.");
+  dismiss_notice(*w);
+
+  // A plain folder's menu has no row for deleting the files of a collection.
+  open_location(*w, 0, dir_.win(), HistoryMode::New);
+  ASSERT_TRUE(loaded(*w, 0));
+  select(*w, {"a.txt"});
+  const std::string delete_files = "Delete the files (to the Recycle Bin)";
+  auto rows = labels(item_menu_rows(*w, 0));
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), delete_files), 0);
+
+  ASSERT_TRUE(store::create_collection("Kept here"));
+  ASSERT_TRUE(store::add_to_collection("coll://Kept here", {dir_.win_path("a.txt"), dir_.win_path("b.txt")}));
+  open_location(*w, 0, "coll://Kept here", HistoryMode::New);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return display_active_tab(*w, 0)->entries.size() == 2; }, 20000));
+  select(*w, {"a.txt"});
+  rows = labels(item_menu_rows(*w, 0));
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), delete_files), 1);
+  take_out_of_collection(*w, 0, true);
+  EXPECT_EQ(notice(*w), "Took 1 item out of Kept here");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return display_active_tab(*w, 0)->entries.size() == 1; }, 20000));
+  EXPECT_EQ(display_active_tab(*w, 0)->entries[0].name(), "b.txt");
+  EXPECT_EQ(store::find_collection("coll://Kept here")->items, std::vector<std::string>{dir_.win_path("b.txt")});
+  EXPECT_TRUE(fs::exists(dir_.host_path("a.txt")));
+  dismiss_notice(*w);
+
+  // A collection's row is no file: Copy puts nothing on the clipboard, Copy to other starts no job.
+  open_location(*w, 0, "coll://", HistoryMode::New);
+  ASSERT_TRUE(loaded(*w, 0));
+  select(*w, {"Kept here"});
+  ASSERT_TRUE(std::count(display_active_tab(*w, 0)->selection.selected.begin(),
+                         display_active_tab(*w, 0)->selection.selected.end(), true) == 1);
+  QGuiApplication::clipboard()->clear();
+  copy_to_clipboard(*w, 0, false);
+  EXPECT_FALSE(shell::clipboard_has_files());
+  copy_to_other(*w, false);
+  EXPECT_TRUE(job_rows(*w).empty());
+  EXPECT_TRUE(fs::is_empty(other_.host()));
+  EXPECT_TRUE(store::find_collection("coll://Kept here"));
 }
 
 TEST_F(ItemActions, ItemMenuRowsForFilesArchivesAndZipItems) {

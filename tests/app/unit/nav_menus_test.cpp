@@ -455,6 +455,12 @@ TEST_F(NavMenus, PlacesMenuOpensTheChosenPlaceInTheActiveDisplay) {
     return rows.size() == 7 && !rows[0].icon.isNull() && !rows[3].icon.isNull() && !rows[5].icon.isNull();
   }, 20000));
   EXPECT_TRUE(menu(*w)[6].icon.isNull()) << "Collections has no icon";
+  // Collections opens the list of every collection; so does the command of that name.
+  emit w->face->popup_choose(6);
+  EXPECT_EQ(at(*w, 1), "coll://");
+  activate_display(*w, 0);
+  run_command(*w, "collections");
+  EXPECT_EQ(at(*w, 0), "coll://");
 }
 
 TEST_F(NavMenus, FormatWritersStoreAndReloadTheRules) {

@@ -678,6 +678,7 @@ TEST_F(Navigation, AStoredFormatOpensItsFolderInItsViewAndTheStripNamesIt) {
 
 TEST_F(Navigation, PipeGoAndNewTab) {
   for (const char* f : {"a", "b"}) dir_.mkdir(f);
+  ASSERT_EQ(std::system(("cd '" + dir_.host() + "' && mkdir -p in && echo x > in/f && bsdtar -a -cf z.zip in && rm -r in").c_str()), 0);
   WindowRef w = open(p("a"));
   ASSERT_TRUE(w);
   struct Case {
@@ -688,6 +689,10 @@ TEST_F(Navigation, PipeGoAndNewTab) {
   for (const Case& c : {Case{{"go"}, false, "go needs a folder"}, Case{{"new-tab"}, false, "new-tab needs a folder"},
                         Case{{"go", p("missing")}, false, "There's no folder " + p("missing")},
                         Case{{"go", "ftp://host/"}, false, "There's no folder ftp://host/"},
+                        Case{{"go", "coll://"}, false, "There's no folder coll://"},
+                        Case{{"go", std::string(core::kComputerPath)}, true, ""},
+                        Case{{"go", p("z.zip")}, true, ""},
+                        Case{{"go", p("z.zip") + "\\in"}, true, ""},
                         Case{{"go", p("b")}, true, ""},
                         Case{{"go", "file://" + dir_.host() + "/a"}, true, ""},
                         Case{{"go", dir_.host() + "/a/../b/."}, true, ""},

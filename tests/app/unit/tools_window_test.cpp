@@ -24,6 +24,7 @@
 #include "app/tab/status.h"
 #include "app/tools/tools.h"
 #include "app/tools/tools_window.h"
+#include "app/display/navigation.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "core/path.h"
@@ -235,6 +236,26 @@ TEST_F(ToolsWindow, FindResultsOpenAsACollectionTabAfterTheActiveOne) {
   open_find_tool(*w, 0);
   EXPECT_FALSE(t->panel_open());
   EXPECT_EQ(store::find_collection(store::kFindResults)->items.size(), 1u);
+}
+
+// Shown in a collection, the results take its place: no tab is added.
+TEST_F(ToolsWindow, FindResultsTakeTheActiveCollectionTabsPlace) {
+  dir_.write("a.png", "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ui::ToolsState* t = w->globals->tools_state();
+  open_find_tool(*w, 0);
+  ASSERT_TRUE(t->panel_open());
+  open_location(*w, 0, "coll://", HistoryMode::New);
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded; }));
+  t->set_find_folder(QString::fromStdString(dir_.host()));
+  t->set_find_name(QStringLiteral("*.png"));
+  emit t->find_start();
+  ASSERT_TRUE(wait_for([&] { return !t->find_running(); }));
+  Display& disp = w->displays[0];
+  EXPECT_EQ(disp.tabs.size(), 1u);
+  EXPECT_EQ(display_active_tab(*w, 0)->location.text(), store::kFindResults);
+  ASSERT_TRUE(wait_for([&] { return shown(*w, 0) == std::set<std::string>{dir_.win_path("a.png")}; }));
 }
 
 TEST_F(ToolsWindow, ACompareRowOpensItsFolderInBothDisplaysWithTheItemSelected) {

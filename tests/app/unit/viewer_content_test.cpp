@@ -138,6 +138,9 @@ TEST(PreviewContent, FoldersArchivesAndNothing) {
   EXPECT_EQ(inside.message, "Extract it to see what's inside.");
 
   EXPECT_EQ(fill_preview(dir.win_path("gone.txt"), {}).message, "Nothing to show for this item.");
+  // An item of the shell's own (one in the Recycle Bin) shows nothing of the file it stands for.
+  EXPECT_EQ(fill_preview("::{645FF040-5081-101B-9F08-00AA002F954E}\\" + dir.win_path("one\\a.txt"), {}).message,
+            "Nothing to show for this item.");
   auto none = fill_preview(std::nullopt, {});
   EXPECT_EQ(none.content_kind, kPreviewNothing);
   EXPECT_EQ(none.message, "Select a file to see it here.");
