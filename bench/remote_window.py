@@ -11,10 +11,10 @@ whole process. Each turn is a new program under a private X server (so
 that connect and sign-in are in every turn, as in the peer's), the two
 sides taken in turn (which goes first alternating): SFTP with a key (a
 saved site of the program), FTP anonymous. When the rows were applied is
-seen from the listing's ORVANEL_TIMING line, the moment it is written (its
-`total`, read plus apply, is printed beside as the part of our time spent
-off the frame). Checked first: the peer's listing gives every name with
-its size, and every turn's line lists every file.
+seen from the listing's ORVANEL_TIMING line, the moment it is written (the
+read and the apply it gives are printed beside: where our time went).
+Checked first: the peer's listing gives every name with its size, and
+every turn's line lists every file.
 Run as root: the servers sign in an unprivileged test account."""
 import ctypes
 import os
@@ -200,7 +200,7 @@ use_localtime=NO
         screen = Screen(display)
         keys = Input(display)
         appends = Appends(timing)
-        parts = []  # (to the timing line, read plus apply) of each turn
+        parts = []  # (to the timing line, the read, the apply) of each turn
 
         def wait_still(begun, patience=60):
             """Until the screen has been unchanged for QUIET since a drawing after `begun`."""
@@ -277,7 +277,7 @@ use_localtime=NO
                     time.sleep(0.005)
                 if shown is None:
                     raise SystemExit(f"remote_window: no frame after the rows of {address}")
-                parts.append((written - pressed, seconds(fields[2])))
+                parts.append((written - pressed, seconds(fields[3]), seconds(fields[4])))
                 with open(f"/proc/{proc.pid}/status") as status:
                     peak = int(re.search(r"VmHWM:\s+(\d+)", status.read()).group(1))
                 return shown - pressed, peak
@@ -320,12 +320,15 @@ use_localtime=NO
             # Where our time went: to the rows applied (the timing line written), and the program's own
             # span of the read and the apply within it.
             to_line = statistics.median(p[0] for p in parts)
-            total = statistics.median(p[1] for p in parts)
+            start = statistics.median(p[0] - p[1] - p[2] for p in parts)
+            read = statistics.median(p[1] for p in parts)
+            apply = statistics.median(p[2] for p in parts)
             b.figure(f"{label}, {FILES:,} files, from Return in the path box to the frame showing its rows", ours,
                      peer, target=TARGETS[label], latency=True,
                      note="each turn a new program (connect and sign-in included) and a whole peer process; "
-                          f"ours: rows applied {to_line * 1000:.0f} ms after the Return (read and apply "
-                          f"{total * 1000:.0f} ms), the frame {statistics.median(ours.times) * 1000 - to_line * 1000:.0f} ms later")
+                          f"ours (medians): rows applied {to_line * 1000:.0f} ms after the Return (the read started "
+                          f"{start * 1000:.0f} ms after it, read and made into rows in {read * 1000:.0f} ms, applied in "
+                          f"{apply * 1000:.1f} ms), the frame {statistics.median(ours.times) * 1000 - to_line * 1000:.0f} ms later")
     finally:
         for p in procs:
             try:

@@ -135,7 +135,7 @@ int open_dialog(int argc, char** argv) {
   app::tab_put_selection(*tab);
   auto* view = window.view.get();
   next_frame(*view);
-  ui::AttributesState* s = ui::SharedGlobals::of(window.engine.get())->attributes_state();
+  ui::AttributesState* s = window.globals->attributes_state();
   QElapsedTimer clock;
   clock.start();
   app::run_command(window, "attributes");

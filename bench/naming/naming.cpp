@@ -8,7 +8,7 @@
 // the UI thread spent on the change itself; then "rows=", "median_ms=" and
 // "max_ms=" (and "max_s=", "max_ui_s=" for the harness); apply prints "seconds" from the press of Rename to the
 // frame that showed the list with every new name once it stayed still, "job_seconds" to the job's end, "reads" the
-// folder's reads the list applied meanwhile, and the dialog's line.
+// changes the list applied meanwhile (reads of the folder, or the job's renames taken in place), and the dialog's line.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
   tab->selection.focus = 0;
   app::tab_put_selection(*tab);
   app::open_rename_dialog(window, 0);
-  ui::RenameState* s = ui::SharedGlobals::of(window.engine.get())->rename_state();
+  ui::RenameState* s = window.globals->rename_state();
   auto* view = window.view.get();
   if (!s->open() || !view) return 1;
   s->set_mode(0);

@@ -8,13 +8,11 @@
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "jobs/remote_items.h"
-#include "remote/error.h"
-#include "remote/pool.h"
-#include "remote/target.h"
 #include "shell/fileops.h"
 #include "store/jobs.h"
 #include "sys/entry_kinds.h"
 #include "sys/files.h"
+#include "vfs/places.h"
 #include "jobs/kinds.h"
 
 namespace orv::jobs {
@@ -25,9 +23,10 @@ using i18n::translate;
 
 }  // namespace
 
-JobOutcome run_local_delete(JobContext& ctx, const std::vector<std::string>& paths) {
-  ctx.insert_row(JobKind::Delete, records::to_json(SpecPaths{paths, std::nullopt}));
+JobOutcome run_local_delete(JobContext& ctx, const std::vector<core::Location>& items) {
+  ctx.insert_row(JobKind::Delete, records::to_json(SpecPaths{items, std::nullopt}));
   ctx.set_state(JobState::Running);
+  const std::vector<std::string> paths = texts_of(items);
   std::vector<std::string> folders = touched_folders(paths);
   auto result = shell::delete_items(ctx.owner_window, paths);
   if (!result) {
@@ -35,7 +34,7 @@ JobOutcome run_local_delete(JobContext& ctx, const std::vector<std::string>& pat
     ctx.set_state(JobState::Failed, message);
     return JobFailed{fill_placeholders(translate("", "Couldn't delete: {0}"), {message}), std::move(folders)};
   }
-  std::vector<std::string> gone = gone_items(paths);
+  std::vector<std::string> gone = gone_items(items);
   std::vector<store::FileLogEntry> rows;
   for (const auto& p : gone) rows.push_back({ctx.id, "delete", p, std::nullopt, "ok", std::nullopt});
   if (!rows.empty()) (void)store::store_add_file_log_rows(ctx.store, rows);
@@ -46,34 +45,31 @@ JobOutcome run_local_delete(JobContext& ctx, const std::vector<std::string>& pat
                  std::move(folders), {}};
 }
 
-JobOutcome run_server_delete(JobContext& ctx, const std::vector<std::string>& paths) {
-  ctx.insert_row(JobKind::Delete, records::to_json(SpecPaths{paths, true}));
+JobOutcome run_server_delete(JobContext& ctx, const std::vector<core::Location>& items) {
+  ctx.insert_row(JobKind::Delete, records::to_json(SpecPaths{items, true}));
   ctx.set_state(JobState::Running);
-  std::vector<std::string> folders = touched_folders(paths);
+  std::vector<std::string> folders = touched_folders(texts_of(items));
   uint64_t deleted = 0;
   bool stopped = false;
-  for (const auto& path : paths) {
+  for (const core::Location& item : items) {
+    const std::string& path = item.text();
     if (ctx.control->stopped()) {
       stopped = true;
       break;
     }
-    auto target = remote::parse_remote_target(path);
-    if (!target) continue;
-    auto entry = remote::remote_stat(*target);
-    remote::RemoteStatus removed;
-    if (!entry)
-      removed = std::unexpected(entry.error());
-    else if (*entry && (*entry)->is_dir && !(*entry)->is_link)
-      // Pause and Stop reach inside the folder: asked before each item in it.
-      removed = remote::remote_remove_tree(*target, [&] { return ctx.control->wait_while_paused(); });
-    else
-      removed = remote::remote_remove_file(*target);
+    // An item whose text doesn't read as a server's is passed over: nothing
+    // on this PC is deleted here.
+    const vfs::Place& place = vfs::place_of(item);
+    if (!item.server() || !place.remove) continue;
+    // Pause and Stop reach inside a folder: asked before each item in it.
+    const sys::Status removed =
+        place.remove(item, vfs::Removal::Tree, [&] { return ctx.control->wait_while_paused(); });
     if (!removed && ctx.control->stopped()) {
       stopped = true;
       break;
     }
     if (!removed) {
-      std::string text = remote::remote_error_text(removed.error());
+      std::string text = removed.error().message();
       ctx.set_state(JobState::Failed, text);
       return JobFailed{fill_placeholders(translate("", "Couldn't delete {0}: {1}"), {shown_leaf_name(path), text}),
                        std::move(folders)};
@@ -97,7 +93,7 @@ JobOutcome run_server_delete(JobContext& ctx, const std::vector<std::string>& pa
 }
 
 JobOutcome run_kind(JobContext& ctx, spec::Delete& s) {
-  if (!all_nearby(s.paths)) return run_server_delete(ctx, s.paths);
+  if (!runs_here(s.paths)) return run_server_delete(ctx, s.paths);
   return run_local_delete(ctx, s.paths);
 }
 

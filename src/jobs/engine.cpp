@@ -196,9 +196,9 @@ void queue_worker(store::Store store, std::shared_ptr<EngineState> state, std::s
 
 // The main path that decides a job's queue; none when its list is empty.
 struct MainPath {
-  std::optional<std::string> operator()(const spec::Copy& s) const { return s.dest; }
-  std::optional<std::string> operator()(const spec::Move& s) const { return s.dest; }
-  std::optional<std::string> operator()(const spec::CopyWithOptions& s) const { return s.dest; }
+  std::optional<std::string> operator()(const spec::Copy& s) const { return s.dest.text(); }
+  std::optional<std::string> operator()(const spec::Move& s) const { return s.dest.text(); }
+  std::optional<std::string> operator()(const spec::CopyWithOptions& s) const { return s.dest.text(); }
   std::optional<std::string> operator()(const spec::Recycle& s) const { return first(s.paths); }
   std::optional<std::string> operator()(const spec::DeleteByName& s) const { return first(s.folders); }
   std::optional<std::string> operator()(const spec::Wipe& s) const { return first(s.paths); }
@@ -209,7 +209,7 @@ struct MainPath {
     if (s.pairs.empty()) return std::nullopt;
     return s.pairs.front().first;
   }
-  std::optional<std::string> operator()(const spec::NewFolders& s) const { return s.base; }
+  std::optional<std::string> operator()(const spec::NewFolders& s) const { return s.base.text(); }
   std::optional<std::string> operator()(const spec::Attributes& s) const { return first(s.paths); }
   std::optional<std::string> operator()(const spec::Extract& s) const { return s.dest; }
   std::optional<std::string> operator()(const spec::Archive& s) const { return s.dest; }
@@ -225,6 +225,10 @@ struct MainPath {
   static std::optional<std::string> first(const std::vector<std::string>& v) {
     if (v.empty()) return std::nullopt;
     return v.front();
+  }
+  static std::optional<std::string> first(const std::vector<core::Location>& v) {
+    if (v.empty()) return std::nullopt;
+    return v.front().text();
   }
 };
 

@@ -23,8 +23,8 @@ std::string leaf(std::string_view path) { return shown_leaf_name(path); }
 
 std::string count_of(size_t n) { return items_text(n); }
 
-std::string copy_title(std::string_view tmpl, const std::vector<std::string>& sources, const std::string& dest) {
-  return fill(tmpl, {count_of(sources.size()), shown_folder_name(dest)});
+std::string copy_title(std::string_view tmpl, const std::vector<core::Location>& sources, const core::Location& dest) {
+  return fill(tmpl, {count_of(sources.size()), shown_folder_name(dest.text())});
 }
 
 std::string title_of(const spec::Copy& s) {
@@ -45,7 +45,7 @@ std::string title_of(const spec::CopyWithOptions& s) {
   std::string only;
   if (auto t = core::trim_white(s.options.only); !t.empty()) only = fill(translate("", ", only {0}"), {std::string(t)});
   return fill(translate("", "{0} {1} to {2}{3}{4}"),
-              {std::string(verb), count_of(s.sources.size()), shown_folder_name(s.dest), std::string(update), only});
+              {std::string(verb), count_of(s.sources.size()), shown_folder_name(s.dest.text()), std::string(update), only});
 }
 std::string title_of(const spec::Recycle& s) { return fill(translate("", "Deleting {0}"), {count_of(s.paths.size())}); }
 std::string title_of(const spec::DeleteByName& s) {

@@ -19,6 +19,7 @@
 #include "sys/item_settings.h"
 #include "vfs/free_name.h"
 #include "vfs/listing.h"
+#include "vfs/places.h"
 
 namespace orv::jobs {
 namespace {
@@ -153,10 +154,17 @@ bool is_real_folder(std::string_view path) {
   return k && k->kind == sys::EntryKind::Folder;
 }
 
-std::vector<std::string> gone_items(const std::vector<std::string>& paths) {
+bool item_there(const core::Location& item) {
+  const vfs::Place& place = vfs::place_of(item);
+  if (!place.stat) return false;
+  auto facts = place.stat(item);
+  return facts && *facts;
+}
+
+std::vector<std::string> gone_items(const std::vector<core::Location>& items) {
   std::vector<std::string> gone;
-  for (const auto& p : paths)
-    if (!item_exists(p)) gone.push_back(p);
+  for (const core::Location& item : items)
+    if (vfs::place_of(item).stat && !item_there(item)) gone.push_back(item.text());
   return gone;
 }
 

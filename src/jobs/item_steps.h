@@ -27,8 +27,13 @@ using StepResult = sys::Expected<void, std::string>;
 // True when the item's metadata can be read (a link itself counts).
 bool item_exists(std::string_view path);
 
-// The given paths whose item is gone (a link left dangling still counts as there).
-std::vector<std::string> gone_items(const std::vector<std::string>& paths);
+// Whether there is an item at the location, as its place's stat finds (one
+// that can't be looked at counts as not there).
+bool item_there(const core::Location& item);
+// The texts of the given locations whose item is gone, as their places' stat
+// finds (a link left dangling still counts as there; an item that can't be
+// looked at counts as gone).
+std::vector<std::string> gone_items(const std::vector<core::Location>& items);
 
 // A folder that is no link (the item's own metadata decides).
 bool is_real_folder(std::string_view path);

@@ -138,17 +138,36 @@ std::string undo_rename_json(std::string_view pairs_text, const std::vector<std:
   return out;
 }
 
-std::string spec_copy_json(const std::vector<std::string>& sources, const std::string& dest) {
-  size_t size = dest.size() + 32;
-  for (const auto& s : sources) size += s.size() + 8;  // quotes, comma and a few escapes
+namespace {
+
+const std::string& spec_item_text(const std::string& text) { return text; }
+const std::string& spec_item_text(const core::Location& location) { return location.text(); }
+
+template <class Item>
+std::string copy_json_of(const std::vector<Item>& sources, const Item& dest) {
+  size_t size = spec_item_text(dest).size() + 32;
+  for (const auto& s : sources) size += spec_item_text(s).size() + 8;  // quotes, comma and a few escapes
   std::string out;
   out.reserve(size);
-  out += "{\"sources\":";
-  records::append_json(out, sources);
-  out += ",\"dest\":";
-  records::append_json(out, dest);
+  out += "{\"sources\":[";
+  for (size_t i = 0; i < sources.size(); ++i) {
+    if (i) out += ',';
+    records::write_string(out, spec_item_text(sources[i]));
+  }
+  out += "],\"dest\":";
+  records::write_string(out, spec_item_text(dest));
   out += '}';
   return out;
+}
+
+}  // namespace
+
+std::string spec_copy_json(const std::vector<core::Location>& sources, const core::Location& dest) {
+  return copy_json_of(sources, dest);
+}
+
+std::string spec_copy_json(const std::vector<std::string>& sources, const std::string& dest) {
+  return copy_json_of(sources, dest);
 }
 
 std::optional<std::string> job_spec_json(const JobSpec& spec) {
@@ -162,7 +181,7 @@ std::optional<std::string> job_spec_json(const JobSpec& spec) {
           },
           [](const spec::Recycle& s) -> std::optional<std::string> { return to_json(SpecPaths{s.paths, {}}); },
           [](const spec::DeleteByName&) -> std::optional<std::string> { return std::nullopt; },
-          [](const spec::Wipe& s) -> std::optional<std::string> { return to_json(SpecPaths{s.paths, {}}); },
+          [](const spec::Wipe& s) -> std::optional<std::string> { return to_json(SpecPaths{locations_of(s.paths), {}}); },
           [](const spec::Delete& s) -> std::optional<std::string> { return to_json(SpecPaths{s.paths, {}}); },
           [](const spec::UndoLast&) -> std::optional<std::string> { return std::nullopt; },
           [](const spec::UndoEntries&) -> std::optional<std::string> { return std::nullopt; },
@@ -181,7 +200,7 @@ std::optional<std::string> job_spec_json(const JobSpec& spec) {
           },
           [](const spec::Sync& s) -> std::optional<std::string> { return to_json(SpecSync{s.ops.size()}); },
           [](const spec::ConvertPictures& s) -> std::optional<std::string> {
-            return to_json(SpecCopy{s.sources, s.dest});
+            return to_json(SpecCopy{locations_of(s.sources), core::Location::parse(s.dest)});
           },
           [](const spec::Details& s) -> std::optional<std::string> {
             SpecMetadata m{s.paths, {}};

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/location.h"
 #include "core/meta.h"
 #include "jobs/spec.h"
 #include "records/codec.h"
@@ -52,7 +53,7 @@ struct DetailsBefore {
 
 // "recycle", "secure_delete", "delete" (remote only for a delete on a server).
 struct SpecPaths {
-  std::vector<std::string> paths;
+  std::vector<core::Location> paths;
   std::optional<bool> remote;
   bool operator==(const SpecPaths&) const = default;
 };
@@ -77,15 +78,15 @@ struct SpecMetadata {
   bool operator==(const SpecMetadata&) const = default;
 };
 struct SpecCreateFolder {
-  std::string base;
+  core::Location base;
   std::vector<std::string> paths;  // the new names
   std::optional<bool> remote;
   bool operator==(const SpecCreateFolder&) const = default;
 };
 // "copy", "move", "image_convert".
 struct SpecCopy {
-  std::vector<std::string> sources;
-  std::string dest;
+  std::vector<core::Location> sources;
+  core::Location dest;
   bool operator==(const SpecCopy&) const = default;
 };
 struct SpecSync {
@@ -232,6 +233,8 @@ inline constexpr size_t kMaxAttributeUndoStates = 20000;
 
 // The text of SpecCopy{sources, dest}, written without a copy of the sources
 // (a selection may hold a great many).
+std::string spec_copy_json(const std::vector<core::Location>& sources, const core::Location& dest);
+// The same of the paths a local copy works on.
 std::string spec_copy_json(const std::vector<std::string>& sources, const std::string& dest);
 // The undo record of a rename, written while its pairs are done: each pair in
 // its order goes to `pairs_text`, and the record is made of those and of the
@@ -324,6 +327,18 @@ struct Record<shell::RecycledItem> {
   static constexpr auto fields =
       std::tuple{field("path", &shell::RecycledItem::former_path, Missing::Required),
                  field("deleted_after", &shell::RecycledItem::recycled_ms, Missing::Required)};
+};
+
+// A location is kept as its text, and read again from it.
+template <>
+struct Codec<core::Location> {
+  static void write(std::string& out, const core::Location& v) { write_string(out, v.text()); }
+  static bool read(JsonReader& r, core::Location& v) {
+    std::string text;
+    if (!r.read_string(text)) return false;
+    v = core::Location::parse(std::move(text));
+    return true;
+  }
 };
 
 template <>

@@ -13,9 +13,6 @@ struct Opening {
   bool remote = false;  // a server transfer: its record only names its downloads
 };
 
-bool record_through_servers(const std::vector<std::string>& sources, const std::string& dest) {
-  return !all_nearby({dest}) || !all_nearby(sources);
-}
 
 bool pairs_on_a_server(const std::vector<PathPair>& pairs) {
   for (const auto& [from, to] : pairs)
@@ -26,11 +23,11 @@ bool pairs_on_a_server(const std::vector<PathPair>& pairs) {
 // The record of each kind of request.
 struct OpeningOf {
   using A = UndoAction;
-  Opening operator()(const spec::Copy& s) const { return {A::Copy, s.dest, record_through_servers(s.sources, s.dest)}; }
-  Opening operator()(const spec::Move& s) const { return {A::Move, s.dest, record_through_servers(s.sources, s.dest)}; }
-  Opening operator()(const spec::CopyWithOptions& s) const { return {s.is_move ? A::Move : A::Copy, s.dest}; }
+  Opening operator()(const spec::Copy& s) const { return {A::Copy, s.dest.text(), !runs_here(s.sources, s.dest)}; }
+  Opening operator()(const spec::Move& s) const { return {A::Move, s.dest.text(), !runs_here(s.sources, s.dest)}; }
+  Opening operator()(const spec::CopyWithOptions& s) const { return {s.is_move ? A::Move : A::Copy, s.dest.text()}; }
   // Servers have no Recycle Bin: what goes there is deleted, past undoing.
-  Opening operator()(const spec::Recycle& s) const { return all_nearby(s.paths) ? Opening{A::Recycle} : Opening{}; }
+  Opening operator()(const spec::Recycle& s) const { return runs_here(s.paths) ? Opening{A::Recycle} : Opening{}; }
   Opening operator()(const spec::DeleteByName&) const { return {A::Recycle}; }
   Opening operator()(const spec::Wipe&) const { return {}; }
   Opening operator()(const spec::Delete&) const { return {}; }
@@ -38,7 +35,7 @@ struct OpeningOf {
   Opening operator()(const spec::UndoEntries&) const { return {}; }
   Opening operator()(const spec::Rename& s) const { return pairs_on_a_server(s.pairs) ? Opening{} : Opening{A::Rename}; }
   Opening operator()(const spec::NewFolders& s) const {
-    return all_nearby({s.base}) ? Opening{A::CreateFolder, s.base} : Opening{};
+    return runs_here({}, s.base) ? Opening{A::CreateFolder, s.base.text()} : Opening{};
   }
   Opening operator()(const spec::Attributes&) const { return {A::Attributes}; }
   Opening operator()(const spec::Extract& s) const { return {A::Extract, s.dest}; }

@@ -666,7 +666,7 @@ void copy_denied_elevated(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
   }
   std::vector<PathPair> refused;
   for (auto& pair : run.denied) {
-    if (sys::path_exists(pair.second))
+    if (item_there(core::Location::parse(pair.second)))
       run.created.push_back(std::move(pair));
     else
       refused.push_back(std::move(pair));
@@ -794,18 +794,18 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
 
 }  // namespace
 
-JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<std::string>& given,
-                               const std::string& given_dest, const records::CopyOptions& options) {
+JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<core::Location>& given,
+                               const core::Location& given_dest, const records::CopyOptions& options) {
+  // The engine works on the paths of this computer the locations name.
   // Sources with "." or ".." steps (from outside lists, stored jobs) are
   // resolved first, so that each copy is named by the item's own name and
   // lands right in the destination.
-  std::vector<std::string> resolved;
-  if (std::any_of(given.begin(), given.end(), [](const std::string& p) { return has_dot_step(p); })) {
-    resolved.reserve(given.size());
-    for (const std::string& p : given) resolved.push_back(core::without_dot_steps(p));
-  }
-  const std::vector<std::string>& sources = resolved.empty() ? given : resolved;
-  const std::string dest = has_dot_step(given_dest) ? core::without_dot_steps(given_dest) : given_dest;
+  std::vector<std::string> sources;
+  sources.reserve(given.size());
+  for (const core::Location& p : given)
+    sources.push_back(has_dot_step(p.text()) ? core::without_dot_steps(p.text()) : p.text());
+  const std::string& dest_text = given_dest.text();
+  const std::string dest = has_dot_step(dest_text) ? core::without_dot_steps(dest_text) : dest_text;
   CopyMoveState st{.kind = kind, .move = kind == JobKind::Move, .dest = dest, .dest_key = core::path_key(dest)};
   st.folders.push_back(dest);
   st.dest_prefix = core::join_path(dest, "");

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "core/location.h"
 #include "jobs/runner.h"
 #include "records/options.h"
 
 namespace orv::jobs {
 
-// `kind` is JobKind::Copy or JobKind::Move.
-JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<std::string>& sources,
-                               const std::string& dest, const records::CopyOptions& options);
+// `kind` is JobKind::Copy or JobKind::Move; the items and the folder are
+// in the place of this computer's folders (see runs_here).
+JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<core::Location>& sources,
+                               const core::Location& dest, const records::CopyOptions& options);
 
 }  // namespace orv::jobs

@@ -46,11 +46,10 @@ std::optional<std::string> unusable_new_folder_name(const std::vector<std::strin
   return std::nullopt;
 }
 
-JobOutcome server_new_folders(JobContext& ctx, const std::string& base, const std::vector<std::string>& names) {
-  ctx.insert_row(JobKind::NewFolders, records::to_json(SpecCreateFolder{base, names, true}));
+JobOutcome server_new_folders(JobContext& ctx, const core::Location& root, const std::vector<std::string>& names) {
+  ctx.insert_row(JobKind::NewFolders, records::to_json(SpecCreateFolder{root, names, true}));
   ctx.set_state(JobState::Running);
-  std::vector<std::string> folders{base};
-  const core::Location root = core::Location::parse(base);
+  std::vector<std::string> folders{root.text()};
   const vfs::Place& place = vfs::place_of(root);
   if (!root.server() || !place.stat || !place.make_folder) {
     std::string text = translate("", "That isn't a server's address");
@@ -89,10 +88,11 @@ JobOutcome server_new_folders(JobContext& ctx, const std::string& base, const st
                  std::move(select)};
 }
 
-JobOutcome local_new_folders(JobContext& ctx, const std::string& base, const std::vector<std::string>& names) {
-  ctx.insert_row(JobKind::NewFolders, records::to_json(SpecCreateFolder{base, names, std::nullopt}));
+JobOutcome local_new_folders(JobContext& ctx, const core::Location& folder, const std::vector<std::string>& names) {
+  ctx.insert_row(JobKind::NewFolders, records::to_json(SpecCreateFolder{folder, names, std::nullopt}));
   ctx.set_state(JobState::Running);
-  if (auto bad = unusable_new_folder_name(names, core::Location::parse(base))) {
+  const std::string& base = folder.text();
+  if (auto bad = unusable_new_folder_name(names, folder)) {
     std::string text = unusable_name_text(*bad);
     ctx.set_state(JobState::Failed, text);
     return JobFailed{std::move(text), {base}};
@@ -102,7 +102,8 @@ JobOutcome local_new_folders(JobContext& ctx, const std::string& base, const std
   std::optional<std::string> error;
   for (const auto& name : names) {
     std::string full = core::join_path(base, name);
-    if (sys::path_exists(full)) {
+    // What is there already, as the place finds it (one that can't be looked at is tried, and fails).
+    if (item_there(core::Location::parse(full))) {
       ++already;
       continue;
     }
@@ -146,10 +147,8 @@ JobOutcome local_new_folders(JobContext& ctx, const std::string& base, const std
 }  // namespace
 
 JobOutcome run_kind(JobContext& ctx, spec::NewFolders& s) {
-  const std::string& base = s.base;
-  const std::vector<std::string>& names = s.names;
-  if (!all_nearby({base})) return server_new_folders(ctx, base, names);
-  return local_new_folders(ctx, base, names);
+  if (!runs_here({}, s.base)) return server_new_folders(ctx, s.base, s.names);
+  return local_new_folders(ctx, s.base, s.names);
 }
 
 }  // namespace orv::jobs

@@ -22,18 +22,19 @@ std::vector<UndoIntent> recycle_intents(const std::vector<std::string>& paths) {
   return named;
 }
 
-JobOutcome run_recycle(JobContext& ctx, const std::vector<std::string>& paths) {
+JobOutcome run_recycle(JobContext& ctx, const std::vector<core::Location>& items) {
   const int64_t when = store::now_ms();
   // The row and its record, then every item named in it, before any goes.
-  ctx.insert_row(JobKind::Recycle, records::to_json(SpecPaths{paths, std::nullopt}));
+  ctx.insert_row(JobKind::Recycle, records::to_json(SpecPaths{items, std::nullopt}));
   ctx.set_state(JobState::Running);
+  const std::vector<std::string> paths = texts_of(items);
   ctx.name_ahead(recycle_intents(paths));
   const shell::ShellOpResult result = shell::recycle_items(ctx.owner_window, paths);
   std::vector<std::string> folders = touched_folders(paths);
 
   // What went is logged and kept for undo whatever the shell answered (all
   // of them when it moved every one).
-  std::vector<std::string> gone = result && *result ? paths : gone_items(paths);
+  std::vector<std::string> gone = result && *result ? paths : gone_items(items);
   std::vector<store::FileLogEntry> rows;
   UndoRecycle undo;
   for (const auto& p : gone) {
@@ -62,7 +63,7 @@ void recycle_and_record(shell::WindowHandle owner, const std::vector<std::string
   const int64_t when = store::now_ms();
   auto result = shell::recycle_items(owner, items);
   std::vector<shell::RecycledItem> went;
-  for (const auto& p : gone_items(items)) went.push_back({p, when});
+  for (const auto& p : gone_items(locations_of(items))) went.push_back({p, when});
   if (!result) {
     failure = i18n::fill_placeholders(i18n::translate("", "Couldn't delete: {0}"), {result.error().message()});
     // Items that went before the failure can still be taken back.
@@ -74,13 +75,13 @@ void recycle_and_record(shell::WindowHandle owner, const std::vector<std::string
 
 // Servers have no Recycle Bin: their items are deleted.
 JobOutcome run_kind(JobContext& ctx, spec::Recycle& s) {
-  if (!all_nearby(s.paths)) return run_server_delete(ctx, s.paths);
+  if (!runs_here(s.paths)) return run_server_delete(ctx, s.paths);
   return run_recycle(ctx, s.paths);
 }
 
 JobOutcome run_delete_by_name(JobContext& ctx, const std::vector<std::string>& folders, const std::string& names) {
   auto patterns = core::split_on_semicolons(names);
-  std::vector<std::string> matches;
+  std::vector<core::Location> matches;
   std::optional<std::pair<std::string, std::string>> unlisted;  // the first folder that can't be listed
   std::vector<std::string> stack(folders.rbegin(), folders.rend());
   while (!stack.empty()) {
@@ -100,7 +101,7 @@ JobOutcome run_delete_by_name(JobContext& ctx, const std::vector<std::string>& f
       if (e.kind == sys::EntryKind::Folder)
         stack.push_back(std::move(full));
       else if (core::any_wildcard_matches(patterns, e.name))
-        matches.push_back(std::move(full));
+        matches.push_back(core::Location::parse(std::move(full)));
     }
   }
   auto unlisted_failure = [&](std::vector<std::string> refresh) {
@@ -113,7 +114,7 @@ JobOutcome run_delete_by_name(JobContext& ctx, const std::vector<std::string>& f
     if (unlisted) return unlisted_failure({});
     return JobDone{i18n::fill_placeholders(i18n::translate("", "No files named {0} here"), {names}), {}, {}};
   }
-  std::vector<std::string> refresh = touched_folders(matches);
+  std::vector<std::string> refresh = touched_folders(texts_of(matches));
   refresh.insert(refresh.end(), folders.begin(), folders.end());
   JobOutcome o = run_recycle(ctx, matches);
   if (unlisted && std::holds_alternative<JobDone>(o)) return unlisted_failure(std::move(refresh));

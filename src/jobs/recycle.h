@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/location.h"
 #include "jobs/runner.h"
 #include "shell/fileops.h"
 
@@ -12,7 +13,7 @@ namespace orv::jobs {
 
 // Recycles the paths in one batch, logs and records for undo every item
 // that went (also when the shell failed part-way) and words the outcome.
-JobOutcome run_recycle(JobContext& ctx, const std::vector<std::string>& paths);
+JobOutcome run_recycle(JobContext& ctx, const std::vector<core::Location>& items);
 
 // Finds the files matching the name patterns below the folders (links to
 // folders are not entered) and recycles them.

@@ -543,10 +543,10 @@ core::Location free_target_location(const core::Location& target, bool is_folder
   return child(*parent, *name);
 }
 
-sys::Expected<core::Location, std::string> transfer_location(std::string_view text) {
+sys::Expected<core::Location, std::string> transfer_location(const core::Location& here) {
   // Paths of this PC stay paths (an archive's name is a file here), so the
   // disk isn't asked which of them run into archives.
-  core::Location here = core::Location::parse(std::string(text));
+  const std::string_view text = here.text();
   if (vfs::place_of(here).can(vfs::Ability::Nearby)) return here;
   // A server's address in the form the job's texts give it: without a
   // password (the account's is looked up by its server), the scheme's port left out.
@@ -555,12 +555,12 @@ sys::Expected<core::Location, std::string> transfer_location(std::string_view te
       fill_placeholders(translate("", "{0} isn't a server's address"), {without_password(text)}));
 }
 
-JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<std::string>& sources,
-                               const std::string& dest) {
+JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<core::Location>& sources,
+                               const core::Location& dest) {
   // Locations are kept and shown without passwords.
   std::vector<std::string> source_texts;
-  for (const auto& s : sources) source_texts.push_back(without_password(s));
-  const std::string dest_text = without_password(dest);
+  for (const auto& s : sources) source_texts.push_back(without_password(s.text()));
+  const std::string dest_text = without_password(dest.text());
   ctx.insert_row(move ? JobKind::Move : JobKind::Copy, records::to_json(SpecRemoteCopy{source_texts, dest_text}));
 
   // The destination, then for a move each source's folder, each one once.

@@ -17,14 +17,14 @@
 
 namespace orv::jobs {
 
-// A plain copy or move whose destination or any source is a server address.
-JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<std::string>& sources,
-                               const std::string& dest);
+// A plain copy or move between two places (a server at either end).
+JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<core::Location>& sources,
+                               const core::Location& dest);
 
 // The location of a source or a destination of these jobs: a path of this PC
 // (never read as a place inside an archive) or a server's address; else the
 // failure "{0} isn't a server's address".
-sys::Expected<core::Location, std::string> transfer_location(std::string_view text);
+sys::Expected<core::Location, std::string> transfer_location(const core::Location& given);
 
 // Files and bytes at or below the item; unreadable items count nothing.
 // Ends early (with what it counted) when the job is stopped.

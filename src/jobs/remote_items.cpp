@@ -5,6 +5,7 @@
 
 #include "core/path.h"
 #include "i18n/translate.h"
+#include "jobs/spec.h"
 #include "remote/connectors.h"
 #include "sys/host_names.h"
 #include "vfs/archive_list.h"
@@ -17,13 +18,6 @@ constexpr uint32_t kDefaultTransferLimit = 4;
 constexpr uint32_t kMaxTransferLimit = 8;
 
 std::atomic<uint32_t> g_transfer_limit{kDefaultTransferLimit};
-
-// Whether a location's place is on this computer. Its text alone tells: a
-// local path and one into an archive are both nearby, so the disk isn't
-// asked which paths run into archives (a stat per archive-like name).
-bool nearby(const std::string& location) {
-  return vfs::place_of(core::Location::parse(location)).can(vfs::Ability::Nearby);
-}
 
 // The names of the place are this computer's own file names.
 bool system_names(const core::Location& folder) { return vfs::can(folder, vfs::Ability::SystemPath); }
@@ -38,8 +32,25 @@ std::string shown_folder_name(std::string_view path) {
   return sys::display_name(std::string(path.substr(0, 2)) + "\\");
 }
 
-bool all_nearby(const std::vector<std::string>& locations) {
-  return std::all_of(locations.begin(), locations.end(), nearby);
+bool runs_here(const std::vector<core::Location>& items, const core::Location& at) {
+  if (!vfs::can(at, vfs::Ability::Nearby)) return false;
+  return std::all_of(items.begin(), items.end(), [&](const core::Location& item) { return vfs::same_place(item, at); });
+}
+
+bool runs_here(const std::vector<core::Location>& items) { return items.empty() || runs_here(items, items.front()); }
+
+std::vector<core::Location> locations_of(const std::vector<std::string>& texts) {
+  std::vector<core::Location> out;
+  out.reserve(texts.size());
+  for (const std::string& text : texts) out.push_back(core::Location::parse(text));
+  return out;
+}
+
+std::vector<std::string> texts_of(const std::vector<core::Location>& locations) {
+  std::vector<std::string> out;
+  out.reserve(locations.size());
+  for (const core::Location& location : locations) out.push_back(location.text());
+  return out;
 }
 
 bool usable_listed_name(std::string_view name, const core::Location& folder) {

@@ -15,8 +15,14 @@
 
 namespace orv::jobs {
 
-// Every location is on this computer: a job on them runs here, not through a server.
-bool all_nearby(const std::vector<std::string>& locations);
+// Whether a job on the items runs on this computer with its own engine: every
+// item is in the same place as `at` (see vfs::same_place), and that place's
+// jobs run here. Else what goes from one to the other is read at one end and
+// written at the other through the places' operations.
+bool runs_here(const std::vector<core::Location>& items, const core::Location& at);
+// The same for items with no other end (a deletion): all in the place of the
+// first; none at all run here.
+bool runs_here(const std::vector<core::Location>& items);
 
 // Whether a name from a listing may become a step of a path inside `folder`:
 // for a local folder a name in the form local paths carry it (see

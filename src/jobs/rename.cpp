@@ -185,10 +185,13 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
 
 }  // namespace
 
+// A batch whose items are all in places whose jobs run here is renamed here;
+// one with an item elsewhere (a server's) goes through the places' renames.
+// The pairs stay texts: a batch may hold a great many.
 JobOutcome run_kind(JobContext& ctx, spec::Rename& s) {
   const std::vector<PathPair>& pairs = s.pairs;
   for (const auto& [from, to] : pairs)
-    if (core::is_server_address(from)) return server_rename(ctx, pairs);
+    if (!vfs::can(core::Location::parse(from), vfs::Ability::Nearby)) return server_rename(ctx, pairs);
   return local_rename(ctx, pairs);
 }
 

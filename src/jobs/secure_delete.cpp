@@ -57,7 +57,7 @@ sys::Expected<void, std::string> wipe_at(JobControl& control, const sys::OpenFol
 }  // namespace
 
 JobOutcome run_wipe(JobContext& ctx, const std::vector<std::string>& paths) {
-  ctx.insert_row(JobKind::Wipe, records::to_json(SpecPaths{paths, std::nullopt}));
+  ctx.insert_row(JobKind::Wipe, records::to_json(SpecPaths{locations_of(paths), std::nullopt}));
   ctx.set_state(JobState::Counting);
   auto [files, bytes] = sys::count_files(paths);
   ctx.files_total = files;

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/location.h"
 #include "records/options.h"
 #include "shell/propstore.h"
 #include "sys/fs_list.h"
@@ -62,24 +63,49 @@ using SyncOp = std::variant<CopyEntry, DeleteEntry>;
 // 0 stored, 1 to 3 deflate at levels 1, 6 and 9.
 using ArchiveLevel = uint8_t;
 
+// The locations the texts name, each read once where it enters a job (a
+// pasted list, a drop, a stored row).
+std::vector<core::Location> locations_of(const std::vector<std::string>& texts);
+// The texts of locations, as the file log and the stored rows keep them.
+std::vector<std::string> texts_of(const std::vector<core::Location>& locations);
+
 namespace spec {
 
+// The items of a copy or a move and the folder they go to; texts are read
+// as locations once, here.
 struct Copy {
-  std::vector<std::string> sources;
-  std::string dest;  // folder
+  std::vector<core::Location> sources;
+  core::Location dest;  // folder
+  Copy() = default;
+  Copy(std::vector<core::Location> from, core::Location to) : sources(std::move(from)), dest(std::move(to)) {}
+  Copy(const std::vector<std::string>& from, std::string to)
+      : sources(locations_of(from)), dest(core::Location::parse(std::move(to))) {}
 };
 struct Move {
-  std::vector<std::string> sources;
-  std::string dest;
+  std::vector<core::Location> sources;
+  core::Location dest;
+  Move() = default;
+  Move(std::vector<core::Location> from, core::Location to) : sources(std::move(from)), dest(std::move(to)) {}
+  Move(const std::vector<std::string>& from, std::string to)
+      : sources(locations_of(from)), dest(core::Location::parse(std::move(to))) {}
 };
 struct CopyWithOptions {
-  std::vector<std::string> sources;
-  std::string dest;
+  std::vector<core::Location> sources;
+  core::Location dest;
   records::CopyOptions options;
   bool is_move = false;
+  CopyWithOptions() = default;
+  CopyWithOptions(std::vector<core::Location> from, core::Location to, records::CopyOptions o, bool move)
+      : sources(std::move(from)), dest(std::move(to)), options(std::move(o)), is_move(move) {}
+  CopyWithOptions(const std::vector<std::string>& from, std::string to, records::CopyOptions o, bool move)
+      : sources(locations_of(from)), dest(core::Location::parse(std::move(to))), options(std::move(o)), is_move(move) {}
 };
+// The items sent to the Recycle Bin (deleted for good where there is none).
 struct Recycle {
-  std::vector<std::string> paths;
+  std::vector<core::Location> paths;
+  Recycle() = default;
+  explicit Recycle(std::vector<core::Location> items) : paths(std::move(items)) {}
+  explicit Recycle(const std::vector<std::string>& items) : paths(locations_of(items)) {}
 };
 struct DeleteByName {
   std::vector<std::string> folders;
@@ -88,8 +114,12 @@ struct DeleteByName {
 struct Wipe {
   std::vector<std::string> paths;
 };
+// The items deleted for good.
 struct Delete {
-  std::vector<std::string> paths;
+  std::vector<core::Location> paths;
+  Delete() = default;
+  explicit Delete(std::vector<core::Location> items) : paths(std::move(items)) {}
+  explicit Delete(const std::vector<std::string>& items) : paths(locations_of(items)) {}
 };
 struct UndoLast {};
 struct UndoEntries {
@@ -99,8 +129,12 @@ struct Rename {
   std::vector<PathPair> pairs;  // (old path, new path)
 };
 struct NewFolders {
-  std::string base;
+  core::Location base;
   std::vector<std::string> names;  // relative, may hold backslashes
+  NewFolders() = default;
+  NewFolders(core::Location folder, std::vector<std::string> made) : base(std::move(folder)), names(std::move(made)) {}
+  NewFolders(std::string folder, std::vector<std::string> made)
+      : base(core::Location::parse(std::move(folder))), names(std::move(made)) {}
 };
 struct Attributes {
   AttrChange change;

@@ -232,6 +232,16 @@ class FtpControl {
   // The final reply of a transfer.
   FtpResult<Reply> finish_transfer() { return expect({226, 250}); }
 
+  // Files move as bytes: the type is set once, before the first file
+  // transfer (a listing is text in either type, so it waits for none).
+  FtpResult<void> bytes_type() {
+    if (bytes_type_) return {};
+    auto reply = command("TYPE I", {200});
+    if (!reply) return std::unexpected(reply.error());
+    bytes_type_ = true;
+    return {};
+  }
+
  private:
   FtpResult<Conn> extended_passive() {
     auto reply = command("EPSV", {229});
@@ -334,6 +344,7 @@ class FtpControl {
   std::shared_ptr<net::TlsContext> tls_;
   std::string in_;
   bool broken_ = false;
+  bool bytes_type_ = false;
   TimeLimits limits_ = time_limits();
 };
 
@@ -363,11 +374,13 @@ class FtpSession final : public RemoteSession {
 
   RemoteResult<uint64_t> read(const std::string& path, uint64_t offset, ByteSink& sink,
                               const Progress& progress) override {
+    if (auto type = control_->bytes_type(); !type) return std::unexpected(ftp_error_to_remote(type.error()));
     return to_remote(transfer("RETR " + path, offset, &sink, nullptr, progress));
   }
 
   RemoteResult<uint64_t> write(const std::string& path, uint64_t offset, ByteSource& source,
                                const Progress& progress) override {
+    if (auto type = control_->bytes_type(); !type) return std::unexpected(ftp_error_to_remote(type.error()));
     return to_remote(transfer((offset > 0 ? "APPE " : "STOR ") + path, 0, nullptr, &source, progress));
   }
 
@@ -610,8 +623,6 @@ RemoteResult<SessionPtr> open_and_sign_in(const RemoteTarget& target,
   }
 
   c.mode = sign_in.passive ? DataMode::ExtendedPassive : DataMode::Active;
-  auto type = c.command("TYPE I", {200});
-  if (!type) return std::unexpected(ftp_error_to_remote(type.error()));
 
   bool uses_mlsd = false;
   if (auto feat = c.command("FEAT", {211})) {

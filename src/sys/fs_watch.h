@@ -5,9 +5,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sys/error.h"
 
@@ -43,6 +46,18 @@ enum class WaitResult {
 // and their attributes changed, links counting as folders.
 enum class ChangeKinds { All, FolderNames };
 
+// One change of a folder's items, as a watch held with its changes kept
+// tells it (a record of ReadDirectoryChangesW).
+struct FolderChange {
+  enum Action : uint8_t { Added, Removed, Modified, RenamedOldName, RenamedNewName };
+  Action action = Modified;
+  std::string name;  // the item's name, in its Windows form
+  bool operator==(const FolderChange&) const = default;
+};
+
+// The changes kept while a handle is held (see hold_changes).
+struct KeptChanges;
+
 // A folder opened for change notification; closed when dropped.
 class ChangeHandle {
  public:
@@ -55,7 +70,8 @@ class ChangeHandle {
  private:
   friend Result<ChangeHandle> open_directory_for_changes(std::string_view, ChangeKinds);
   friend WaitResult wait_for_changes(ChangeHandle&, const Event&);
-  friend Status hold_changes(ChangeHandle&, bool);
+  friend Status hold_changes(ChangeHandle&, bool, bool);
+  friend std::optional<std::vector<FolderChange>> take_held_changes(ChangeHandle&);
   int fd_ = -1;
   int wd_ = -1;  // the folder's watch in fd_
   bool gone_ = false;  // the folder was deleted: the next wait fails
@@ -70,6 +86,9 @@ class ChangeHandle {
   // told, a file removed is not), to be read again after a hold.
   std::set<std::string> links_;
   std::atomic<bool> links_stale_{false};
+  // All: the changes kept while held with them kept, shared by the waiting
+  // thread and the one that holds.
+  std::shared_ptr<KeptChanges> kept_;
 };
 
 // Opens a folder for change notification of names, attributes, sizes and
@@ -89,6 +108,14 @@ WaitResult wait_for_changes(ChangeHandle& handle, const Event& stop);
 // go then fails). What changed meanwhile is for the caller to read. Holding
 // fails, the watch going on as before, when the folder at the handle's path
 // is no longer the one it watches or can't be opened.
-Status hold_changes(ChangeHandle& handle, bool held);
+// `keep` (a handle of every change, ChangeKinds::All): while held, the
+// changes are not told but kept, for take_held_changes; they cost those who
+// make them what a change told costs.
+Status hold_changes(ChangeHandle& handle, bool held, bool keep = false);
+// The changes made while the handle was held with them kept, up to now
+// (those not read yet taken too), in their order; the changes after this
+// are told again. None when some were lost (too many came, the folder
+// went) or none were kept.
+std::optional<std::vector<FolderChange>> take_held_changes(ChangeHandle& handle);
 
 }  // namespace orv::sys

@@ -39,5 +39,8 @@ std::vector<std::string> environment_of_invoking_user(uint32_t uid, const std::s
 int co_init_depth();
 // Tells the peer that nothing more will be written on the socket.
 void finish_writing(LocalSocket& socket);
+// Lists folders as if the clock were `seconds` ahead (0: as it is): an item
+// changed just now counts as one changed that long before the listing.
+void shift_listing_clock_for_testing(int64_t seconds);
 
 }  // namespace orv::sys

@@ -264,7 +264,7 @@ void ObjectListModelBase::resize_objects(int count, const std::function<QObject*
   emit countChanged();
 }
 
-ItemPictures::ItemPictures() : QQuickImageProvider(QQuickImageProvider::Image) {}
+ItemPictures::ItemPictures(QString id) : QQuickImageProvider(QQuickImageProvider::Image), m_id(std::move(id)) {}
 
 QString ItemPictures::put(const QString& cache_key, const QImage& picture) {
   QWriteLocker lock(&m_lock);
@@ -277,7 +277,7 @@ QString ItemPictures::put(const QString& cache_key, const QImage& picture) {
   }
   m_bytes += picture.sizeInBytes();
   ++m_revision;
-  return QStringLiteral("image://items/%1/").arg(m_revision) +
+  return QStringLiteral("image://%1/%2/").arg(m_id).arg(m_revision) +
          QString::fromLatin1(QUrl::toPercentEncoding(cache_key));
 }
 

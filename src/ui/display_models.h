@@ -122,11 +122,14 @@ class ObjectListModel : public ObjectListModelBase {
 };
 
 // The pictures of items (icons, thumbnails) for the markup, one provider per
-// engine: "image://items/<revision>/<cache key>". A new revision of a key
+// window: "image://items/<revision>/<cache key>" (another id for each window
+// of the shared engine). A new revision of a key
 // gives a new URL, so a view shows the new picture.
 class ItemPictures : public QQuickImageProvider {
  public:
-  ItemPictures();
+  // Served under image://<id>/.
+  explicit ItemPictures(QString id = QStringLiteral("items"));
+  const QString& id() const { return m_id; }
   // Stores the picture and gives the URL that shows it.
   QString put(const QString& cache_key, const QImage& picture);
   void remove(const QString& cache_key);
@@ -136,12 +139,14 @@ class ItemPictures : public QQuickImageProvider {
   QImage requestImage(const QString& id, QSize* size, const QSize& requested) override;
 
  private:
+  const QString m_id;
   QReadWriteLock m_lock;
   QHash<QString, QImage> m_pictures;
   qsizetype m_bytes = 0;
   quint64 m_revision = 0;
 };
-// The provider of an engine (made by new_window_engine).
+// The provider of an engine made by new_window_engine (a window of the shared
+// engine has one of its own: WindowUi::pictures).
 ItemPictures* item_pictures(QQmlEngine* engine);
 
 // What the file views ask of C++: FileList.packed_colour(colour).

@@ -1,4 +1,5 @@
 #include "ui/shared_globals.h"
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +8,7 @@
 namespace orv::ui {
 
 namespace {
-constexpr const char* kEngineProperty = "_orv_shared_globals";
+constexpr const char* kContextProperty = "_orv_shared_globals";
 
 [[noreturn]] void fatal(const char* message) {
   std::fprintf(stderr, "fatal: %s\n", message);
@@ -17,12 +18,41 @@ constexpr const char* kEngineProperty = "_orv_shared_globals";
 
 SharedGlobals* SharedGlobals::of(QQmlEngine* engine) {
   if (!engine) fatal("shared globals asked for without an engine");
-  auto* existing = engine->property(kEngineProperty).value<SharedGlobals*>();
+  QQmlContext* root = engine->rootContext();
+  auto* existing = root->property(kContextProperty).value<SharedGlobals*>();
   if (existing) return existing;
   auto* globals = new SharedGlobals(engine);
-  engine->setProperty(kEngineProperty, QVariant::fromValue(globals));
-  globals->initialise();
+  globals->publish(root);
   return globals;
+}
+
+SharedGlobals* SharedGlobals::make_in(QQmlContext* context) {
+  if (!context) fatal("shared globals asked for without a context");
+  auto* globals = new SharedGlobals(context);
+  globals->publish(context);
+  return globals;
+}
+
+SharedGlobals* SharedGlobals::of_object(const QObject* made) {
+  for (QQmlContext* context = made ? qmlContext(made) : nullptr; context; context = context->parentContext())
+    if (auto* globals = context->property(kContextProperty).value<SharedGlobals*>()) return globals;
+  return nullptr;
+}
+
+void SharedGlobals::publish(QQmlContext* context) {
+  context->setProperty(kContextProperty, QVariant::fromValue(this));
+  // One name per global and window face, all set at once before any markup is made.
+  QList<QQmlContext::PropertyPair> names;
+  for (const SurfaceInfo& info : surface_table()) {
+    QObject* object = info.slot >= 0 ? slot(info.slot)
+                      : QLatin1StringView(info.name) == u"MainWindow" ? static_cast<QObject*>(m_main_window)
+                                                                      : static_cast<QObject*>(m_picture_window);
+    names.push_back({QString::fromLatin1(info.name), QVariant::fromValue(object)});
+  }
+  // Qt Quick's own SystemPalette type hides a property of that name: the window's is WindowPalette too.
+  names.push_back({QStringLiteral("WindowPalette"), QVariant::fromValue(static_cast<QObject*>(m_system_palette))});
+  context->setContextProperties(names);
+  initialise();
 }
 
 SharedGlobals* SharedGlobals::owning(const QObject* member) {
@@ -31,7 +61,7 @@ SharedGlobals* SharedGlobals::owning(const QObject* member) {
   return globals;
 }
 
-SharedGlobals::SharedGlobals(QQmlEngine* engine) : QObject(engine) {
+SharedGlobals::SharedGlobals(QObject* owner) : QObject(owner) {
   // Create: every record at its type's defaults, in slot order.
 #define ORV_UI_GLOBAL_NEW(Class, accessor, slot) m_##accessor = new Class(this);
   ORV_UI_GLOBALS(ORV_UI_GLOBAL_NEW)

@@ -1,11 +1,14 @@
 // The container of a window's globals: one instance of every global (slots
-// 0 to 27) and of the window faces, made once per window engine so that two
-// windows never share their state.
+// 0 to 27) and of the window faces, made once per window so that two windows
+// never share their state. The markup reaches them by their class names
+// (Theme, MainState ...; SystemPalette as WindowPalette), properties of the
+// window's context.
 #pragma once
 #include <QObject>
 #include <QPointer>
 #include "ui/surfaces_gen.h"
 
+class QQmlContext;
 class QQmlEngine;
 
 namespace orv::ui {
@@ -13,9 +16,16 @@ namespace orv::ui {
 class SharedGlobals : public QObject {
   Q_OBJECT
  public:
-  // The container of `engine`, made (and initialised) on the first request; it
-  // lives as long as the engine.
+  // The container of an engine that serves one window alone (its root
+  // context's), made (and initialised) on the first request; it lives as long
+  // as the engine.
   static SharedGlobals* of(QQmlEngine* engine);
+  // A new container for the window whose markup is made in `context`, owned
+  // by the context.
+  static SharedGlobals* make_in(QQmlContext* context);
+  // The container of the context an object of the markup was made in (or of
+  // one of its outer contexts); null when there is none.
+  static SharedGlobals* of_object(const QObject* made);
   // The container that holds a global or a window face; fatal when there is none.
   static SharedGlobals* owning(const QObject* member);
 
@@ -31,8 +41,9 @@ class SharedGlobals : public QObject {
   static constexpr int kSlots = 28;
 
  private:
-  explicit SharedGlobals(QQmlEngine* engine);
+  explicit SharedGlobals(QObject* owner);
   void initialise();
+  void publish(QQmlContext* context);
 
 #define ORV_UI_GLOBAL_MEMBER(Class, accessor, slot) Class* m_##accessor = nullptr;
   ORV_UI_GLOBALS(ORV_UI_GLOBAL_MEMBER)

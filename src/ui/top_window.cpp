@@ -49,10 +49,11 @@ class PointerMoveWatch : public QObject {
     auto* window = qobject_cast<QQuickWindow*>(watched);
     if (!window) return false;
     auto* view = qobject_cast<QQuickView*>(window);
-    QQmlEngine* engine = view ? view->engine() : qmlEngine(window);
-    if (!engine) engine = qmlEngine(window->contentItem());
-    if (!engine) return false;
-    TooltipState* tips = SharedGlobals::of(engine)->tooltip_state();
+    // A view's markup is its root object; a window made by the markup is one of its objects.
+    SharedGlobals* globals = SharedGlobals::of_object(view ? static_cast<QObject*>(view->rootObject()) : window);
+    if (!globals) globals = SharedGlobals::of_object(window->contentItem());
+    if (!globals) return false;
+    TooltipState* tips = globals->tooltip_state();
     if (!tips->pointer_moved()) tips->set_pointer_moved(true);
     return false;
   }

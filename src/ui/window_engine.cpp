@@ -1,5 +1,8 @@
 #include "ui/window_engine.h"
+#include <QCoreApplication>
 #include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickView>
 #include <mutex>
 #include "ui/accessible_item.h"
 #include "ui/display_models.h"
@@ -28,33 +31,102 @@ std::unique_ptr<QQmlEngine> bare_engine() {
   engine->addImportPath(QStringLiteral("qrc:/"));
   // The engine owns the providers.
   engine->addImageProvider(QStringLiteral("shadow"), new ShadowImages);
-  engine->addImageProvider(QStringLiteral("items"), new ItemPictures);
   return engine;
 }
 
-// The engine of a WindowPreload, until a window takes it.
-std::unique_ptr<QQmlEngine> g_preloaded;
+// The engine the main windows share, and how many windows and preloads hold it.
+QQmlEngine* g_shared = nullptr;
+int g_holders = 0;
+// Numbers the windows' picture providers.
+quint64 g_windows_made = 0;
+
+QQmlEngine* hold_shared_engine() {
+  if (!g_shared) g_shared = bare_engine().release();
+  ++g_holders;
+  return g_shared;
+}
+
+// The last holder lets the engine go: at once, or once the markup deleted
+// later with it is gone.
+void let_go_of_shared_engine(bool now) {
+  if (--g_holders > 0 || !g_shared) return;
+  QQmlEngine* engine = std::exchange(g_shared, nullptr);
+  if (now || !qApp || QCoreApplication::closingDown())
+    delete engine;
+  else
+    engine->deleteLater();
+}
 
 }  // namespace
 
+std::unique_ptr<QQmlEngine> new_window_engine() {
+  std::unique_ptr<QQmlEngine> engine = bare_engine();
+  engine->addImageProvider(QStringLiteral("items"), new ItemPictures);
+  SharedGlobals::of(engine.get());
+  return engine;
+}
+
+WindowUi::WindowUi() : engine_(hold_shared_engine()) {
+  context_ = new QQmlContext(engine_, engine_);
+  globals_ = SharedGlobals::make_in(context_);
+  pictures_id_ = QStringLiteral("items%1").arg(++g_windows_made);
+  pictures_ = new ItemPictures(pictures_id_);
+  engine_->addImageProvider(pictures_id_, pictures_);
+}
+
+void WindowUi::release(bool now) {
+  if (!engine_) return;
+  engine_->removeImageProvider(pictures_id_);
+  pictures_ = nullptr;
+  if (context_) {
+    if (now)
+      delete context_.data();
+    else
+      context_->deleteLater();
+  }
+  globals_ = nullptr;
+  engine_ = nullptr;
+  let_go_of_shared_engine(now);
+}
+
+WindowUi::~WindowUi() { release(!qApp || QCoreApplication::closingDown()); }
+
+bool WindowUi::set_content(QQuickView* view, const QString& path_under_qml, QStringList* errors) {
+  const QUrl url = component_url(path_under_qml);
+  // The engine keeps the loaded type: every window after the first makes its
+  // markup from the same compiled component.
+  auto* component = new QQmlComponent(engine_, url, view);
+  QObject* made = component->isReady() ? component->create(context_) : nullptr;
+  if (!made) {
+    for (const QQmlError& e : component->errors()) errors->push_back(e.toString());
+    if (errors->isEmpty()) errors->push_back(QStringLiteral("the window's markup could not be made"));
+    return false;
+  }
+  view->setContent(url, component, made);
+  return view->status() == QQuickView::Ready;
+}
+
+QQmlContext* window_context(const QQuickView* view) {
+  if (!view) return nullptr;
+  // A window's globals belong to its context, those of an engine of its own to the engine.
+  SharedGlobals* globals = SharedGlobals::of_object(view->rootObject());
+  if (auto* context = qobject_cast<QQmlContext*>(globals ? globals->parent() : nullptr)) return context;
+  return view->engine() ? view->engine()->rootContext() : nullptr;
+}
+
 WindowPreload::WindowPreload(const QString& path_under_qml) {
-  if (g_preloaded) return;
+  if (g_shared) return;
   read_program_icon_ahead();
-  g_preloaded = bare_engine();
-  // Kept with the engine: the loaded types stay in its cache until the window is made from them.
-  new QQmlComponent(g_preloaded.get(), component_url(path_under_qml), QQmlComponent::Asynchronous,
-                    g_preloaded.get());
+  holds_ = true;
+  QQmlEngine* engine = hold_shared_engine();
+  // Kept with the engine: the loaded types stay in its cache until windows are made from them.
+  new QQmlComponent(engine, component_url(path_under_qml), QQmlComponent::Asynchronous, engine);
 }
 
 WindowPreload::~WindowPreload() {
-  g_preloaded.reset();
+  if (!holds_) return;
+  let_go_of_shared_engine(true);
   drop_program_icon_ahead();
-}
-
-std::unique_ptr<QQmlEngine> new_window_engine() {
-  std::unique_ptr<QQmlEngine> engine = g_preloaded ? std::move(g_preloaded) : bare_engine();
-  SharedGlobals::of(engine.get());
-  return engine;
 }
 
 QUrl component_url(const QString& path_under_qml) {

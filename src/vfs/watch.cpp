@@ -31,9 +31,14 @@ void FolderWatch::stop() {
   thread_.join();
 }
 
-sys::Status FolderWatch::hold(bool held) {
+sys::Status FolderWatch::hold(bool held, bool keep) {
   if (!handle_) return {};
-  return sys::hold_changes(*handle_, held);
+  return sys::hold_changes(*handle_, held, keep);
+}
+
+std::optional<std::vector<sys::FolderChange>> FolderWatch::take_held_changes() {
+  if (!handle_) return std::nullopt;
+  return sys::take_held_changes(*handle_);
 }
 
 sys::Expected<FolderWatch, sys::Error> watch_folder(std::string_view folder, std::function<void()> on_change,

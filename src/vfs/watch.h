@@ -3,8 +3,10 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "sys/error.h"
 #include "sys/expected.h"
@@ -26,8 +28,12 @@ class FolderWatch {
   // Holds the watch while the caller changes many of the folder's items
   // itself, or lets it go (sys::hold_changes): the changes made while held
   // are never told, so the caller reads the folder once after letting go.
-  // From one thread at a time.
-  sys::Status hold(bool held);
+  // From one thread at a time. `keep`: the changes made while held are
+  // kept for take_held_changes instead (see sys::hold_changes).
+  sys::Status hold(bool held, bool keep = false);
+  // The changes made while held with them kept, in their order; none when
+  // some were lost or none were kept (the caller reads the folder then).
+  std::optional<std::vector<sys::FolderChange>> take_held_changes();
 
  private:
   friend sys::Expected<FolderWatch, sys::Error> watch_folder(std::string_view, std::function<void()>,

@@ -356,7 +356,7 @@ TEST(JobEngine, QueueKeys) {
   std::vector<Case> cases = {
       {spec::Copy{{}, here}, disk},  // no sources: still the destination's key
       {spec::Move{{"X:\\elsewhere"}, here}, disk},
-      {spec::Recycle{{}}, "other"},
+      {spec::Recycle{}, "other"},
       {spec::Recycle{{here}}, disk},
       {spec::DeleteByName{{}, "*.tmp"}, "other"},
       {spec::Rename{{{here, here + "\\b"}}}, disk},

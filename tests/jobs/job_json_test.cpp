@@ -53,7 +53,9 @@ TEST(JobJson, EveryFormRoundTripsByteForByte) {
   EXPECT_TRUE(round_trips<SpecCreateFolder>(R"({"base":"sftp://h/w","paths":["a"],"remote":true})"));
   EXPECT_TRUE(round_trips<SpecCopy>(R"({"sources":["C:\\a"],"dest":"D:\\"})"));
   // A copy's or move's spec is written straight from its sources, as SpecCopy writes it.
-  for (const SpecCopy& c : {SpecCopy{{}, "D:\\"}, SpecCopy{{"C:\\a", "C:\\\"q\".txt", "C:\\\u00e9\n\x01"}, "D:\\x y"}})
+  for (const SpecCopy& c : {SpecCopy{{}, core::Location::parse("D:\\")},
+                            SpecCopy{locations_of({"C:\\a", "C:\\\"q\".txt", "C:\\\u00e9\n\x01"}),
+                                     core::Location::parse("D:\\x y")}})
     EXPECT_EQ(spec_copy_json(c.sources, c.dest), records::to_json(c));
   EXPECT_TRUE(round_trips<SpecSync>(R"({"ops":12})"));
   EXPECT_TRUE(round_trips<SpecExtract>(R"({"archive":"C:\\a.zip","items":["x/y"],"dest":"C:\\out"})"));

@@ -9,6 +9,7 @@
 #include "i18n/translate.h"
 #include "jobs/remote_copy.h"
 #include "jobs/remote_items.h"
+#include "jobs/spec.h"
 #include "support/temp_dir.h"
 #include "vfs/places.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-core::Location at(const std::string& text) { return transfer_location(text).value(); }
+core::Location at(const std::string& text) { return transfer_location(core::Location::parse(text)).value(); }
 
 const vfs::Place& place(const core::Location& e) { return vfs::place_of(e); }
 
@@ -44,7 +45,7 @@ TEST(RemoteItems, TransferLocationTellsPlacesApartAndKeepsNoPassword) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    auto e = transfer_location(c.text);
+    auto e = transfer_location(core::Location::parse(c.text));
     bool parse_fails = c.text_back.ends_with("isn't a server's address");
     ASSERT_EQ(e.has_value(), !parse_fails);
     if (!e) {
@@ -94,6 +95,36 @@ TEST(RemoteItems, OnePlaceIsOneServerAccountIgnoringAsciiCaseOfTheHostAndThePath
   }
 }
 
+
+// The copy engine of this PC takes a job only where every item is in the
+// destination's place and that place's jobs run here: one server account at
+// both ends is one place, yet its jobs go through the server.
+TEST(RemoteItems, AJobRunsHereOnlyWithinOnePlaceWhoseJobsRunHere) {
+  struct Case {
+    std::vector<std::string> items;
+    std::string at;  // "": a job with no other end (a deletion)
+    bool here;
+  };
+  const Case cases[] = {
+      {{"C:\\a", "D:\\b"}, "E:\\to", true},
+      {{}, "C:\\to", true},
+      {{"C:\\a", "sftp://me@host/b"}, "C:\\to", false},
+      {{"sftp://me@host/b"}, "C:\\to", false},
+      {{"C:\\a"}, "sftp://me@host/to", false},
+      {{"sftp://me@host/a"}, "sftp://me@host/to", false},
+      {{"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\\x"}, "C:\\to", false},
+      {{"C:\\a", "D:\\b"}, "", true},
+      {{}, "", true},
+      {{"C:\\a", "ftp://host/b"}, "", false},
+      {{"ftp://host/b", "C:\\a"}, "", false},
+      {{"ftp://host/a", "ftp://host/b"}, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.items.empty() ? std::string("(none)") : c.items.front()) + " -> " + c.at);
+    const std::vector<core::Location> items = locations_of(c.items);
+    EXPECT_EQ(c.at.empty() ? runs_here(items) : runs_here(items, core::Location::parse(c.at)), c.here);
+  }
+}
 TEST(RemoteItems, ChildAndParentFollowThePlacesOwnPaths) {
   EXPECT_EQ(child(at("ftp://h/a"), "b c").server()->path, "/a/b c");
   EXPECT_EQ(child(at("ftp://h/"), "b").server()->path, "/b");

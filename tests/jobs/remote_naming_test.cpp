@@ -112,7 +112,7 @@ void delete_rename_and_make_folders(const Server& s) {
   ctx.control = std::make_shared<JobControl>();
   ctx.control->set_paused(true);
   std::optional<JobOutcome> out;
-  std::thread job([&] { out = run_server_delete(ctx, {pw("del3/a.txt"), pw("del3/b.txt")}); });
+  std::thread job([&] { out = run_server_delete(ctx, locations_of({pw("del3/a.txt"), pw("del3/b.txt")})); });
   EXPECT_TRUE(test::eventually([&] { return !fs::exists(on_disk("del3/a.txt")); }));
   ctx.control->stop();
   job.join();
@@ -132,7 +132,7 @@ void delete_rename_and_make_folders(const Server& s) {
   big.control = std::make_shared<JobControl>();
   big.control->set_paused(true);
   std::optional<JobOutcome> big_out;
-  std::thread big_job([&] { big_out = run_server_delete(big, {pw("del4/big")}); });
+  std::thread big_job([&] { big_out = run_server_delete(big, locations_of({pw("del4/big")})); });
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_TRUE(fs::exists(on_disk("del4/big/f39.txt")));
   EXPECT_TRUE(fs::exists(on_disk("del4/big/f0.txt")));

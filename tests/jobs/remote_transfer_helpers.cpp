@@ -24,7 +24,7 @@ void ServerJobTest::TearDown() {
   ServerTest::TearDown();
 }
 
-core::Location place(const std::string& text) { return transfer_location(text).value(); }
+core::Location place(const std::string& text) { return transfer_location(core::Location::parse(text)).value(); }
 
 std::vector<std::string> names_starting(const std::string& host_folder, const std::string& prefix) {
   std::vector<std::string> out;

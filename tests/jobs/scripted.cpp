@@ -51,7 +51,7 @@ shell::WindowHandle Script::owner_of(const std::string& name) const {
 }
 
 std::string Script::key_of(const JobSpec& spec) {
-  if (const auto* d = std::get_if<spec::Delete>(&spec); d && !d->paths.empty()) return d->paths[0].substr(0, 1);
+  if (const auto* d = std::get_if<spec::Delete>(&spec); d && !d->paths.empty()) return d->paths[0].text().substr(0, 1);
   return job_queue_key(spec);
 }
 
@@ -60,7 +60,7 @@ KindRunner Script::runner_of(const std::shared_ptr<Script>& script) {
     Script& self = *script;
     const auto* d = std::get_if<spec::Delete>(&spec);
     if (!d) return run_job_kind(ctx, spec);
-    std::string name = d->paths.at(0);
+    std::string name = d->paths.at(0).text();
     ctx.insert_row(JobKind::Delete, *job_spec_json(spec));
     ctx.set_state(JobState::Running);
     {

@@ -41,7 +41,7 @@ TEST(JobTitles, EveryKind) {
       {spec::CopyWithOptions{{"C:\\a"}, "D:\\x", newer, false}, "Copying 1 item to x, newer ones"},
       {spec::CopyWithOptions{{"C:\\a"}, "D:\\x", existing_newer, false}, "Copying 1 item to x, updating what's there"},
       {spec::CopyWithOptions{{"C:\\a"}, "D:\\x", {}, false}, "Copying 1 item to x"},
-      {spec::Recycle{{}}, "Deleting 0 items"},
+      {spec::Recycle{}, "Deleting 0 items"},
       {spec::DeleteByName{{"C:\\w"}, "  *.tmp; *.bak "}, "Deleting files named *.tmp; *.bak"},
       {spec::Wipe{{"C:\\a"}}, "Wiping 1 item"},
       {spec::Delete{{"C:\\a", "C:\\b", "C:\\c"}}, "Permanently deleting 3 items"},

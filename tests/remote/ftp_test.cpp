@@ -445,6 +445,44 @@ TEST_F(FtpTest, SessionsStayInStepWithTheServer) {
   EXPECT_EQ(sink.data, "bytes");
 }
 
+// A listing reads in the server's own type; files move as bytes, the type
+// set once before the first of them. A server that refuses the type fails
+// the transfer with its words and still lists.
+TEST_F(FtpTest, FilesMoveAsBytesAndListingsWaitForNoType) {
+  const std::string listing = "-rw-r--r-- 1 u g 5 Jan 01 2020 f\r\n";
+  FakeFtpServer fake({.files = {{"/f", "bytes"}}, .listings = {{"/", listing}}});
+  auto session = connect_ftp_session(at_fake(fake, "/"), SignIn{.password = "pw"});
+  ASSERT_TRUE(session) << remote_error_text(session.error());
+  RemoteSession& s = **session;
+  auto listed = s.list("/");
+  ASSERT_TRUE(listed) << remote_error_text(listed.error());
+  EXPECT_EQ(names(*listed), (std::vector<std::string>{"f"}));
+  EXPECT_FALSE(fake.saw("TYPE")) << "a listing asks for no type";
+  StringSink first, second;
+  ASSERT_TRUE(s.read("/f", 0, first, {}));
+  StringSource up("new");
+  ASSERT_TRUE(s.write("/up", 0, up, {}));
+  ASSERT_TRUE(s.read("/f", 2, second, {}));
+  EXPECT_EQ(first.data + second.data, "bytestes");
+  EXPECT_EQ(fake.stored("/up"), "new");
+  std::vector<std::string> sent = fake.commands();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "TYPE I"), 1);
+  const auto type = std::find(sent.begin(), sent.end(), "TYPE I");
+  const auto retr = std::find(sent.begin(), sent.end(), "RETR /f");
+  EXPECT_LT(type, retr) << "the type goes before the first file";
+
+  FakeFtpServer refusing({.replies = {{"TYPE", "504 No such type"}}, .files = {{"/f", "bytes"}},
+                          .listings = {{"/", listing}}});
+  auto other = connect_ftp_session(at_fake(refusing, "/"), SignIn{.password = "pw"});
+  ASSERT_TRUE(other) << remote_error_text(other.error());
+  StringSink none;
+  auto refused = (*other)->read("/f", 0, none, {});
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(remote_error_text(refused.error()), "The server said: 504 No such type");
+  EXPECT_FALSE(refusing.saw("RETR")) << "no file moves in the server's text type";
+  EXPECT_TRUE((*other)->list("/")) << "the session stays in step";
+}
+
 TEST_F(FtpTest, SilentDroppedAndForeignServers) {
   provider->sign_in.password = "pw";
   test::ShortLimits limits(400);

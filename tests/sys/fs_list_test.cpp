@@ -162,6 +162,70 @@ TEST(FindFiles, StoredBitsOfAFewItemsInAHugeFolderAreAllRead) {
   expect_stored(*read_each, kCount, want);
 }
 
+// The change time of an item (ns), read straight from the host.
+int64_t change_time_ns(const std::string& host_path) {
+  struct statx sx {};
+  if (::statx(AT_FDCWD, host_path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_CTIME, &sx) != 0) return -1;
+  return int64_t(sx.stx_ctime.tv_sec) * 1'000'000'000 + sx.stx_ctime.tv_nsec;
+}
+
+// A folder listed again shows each item's stored bits as they are now, not
+// as its last listing read them: bits set, changed and removed since, an item
+// replaced by another of the same name. The clock is put ahead, so that the
+// items made just now count as changed long before the listings (the change
+// times of items changed in the last seconds never mark them).
+TEST(FindFiles, AFolderListedAgainShowsTheStoredBitsAsTheyAreNow) {
+  test::TempDir dir;
+  constexpr size_t kCount = 3000;
+  make_files(dir, kCount);
+  ASSERT_TRUE(set_file_attributes(dir.win_path("f1"), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(set_file_attributes(dir.win_path("f2"), FILE_ATTRIBUTE_SYSTEM));
+  ASSERT_TRUE(set_file_attributes(dir.win_path("f3"), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+  ASSERT_TRUE(set_file_attributes(dir.win_path("f5"), FILE_ATTRIBUTE_ARCHIVE));
+  struct Shift {
+    Shift() { shift_listing_clock_for_testing(3600); }
+    ~Shift() { shift_listing_clock_for_testing(0); }
+  } later;
+  const std::map<std::string, uint32_t> at_first = {{"f1", FILE_ATTRIBUTE_HIDDEN},
+                                                    {"f2", FILE_ATTRIBUTE_SYSTEM},
+                                                    {"f3", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE},
+                                                    {"f5", FILE_ATTRIBUTE_ARCHIVE}};
+  auto first = list(dir.win() + "\\*");
+  ASSERT_TRUE(first);
+  expect_stored(*first, kCount, at_first);
+  auto again = list(dir.win() + "\\*");
+  ASSERT_TRUE(again);
+  expect_stored(*again, kCount, at_first);
+  // The changes come in a later tick of the clock than the items' last ones.
+  int64_t newest = 0;
+  for (const char* name : {"f1", "f2", "f3", "f4", "f5"}) newest = std::max(newest, change_time_ns(dir.host_path(name)));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (change_time_ns(dir.write("probe")) <= newest && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GT(change_time_ns(dir.host_path("probe")), newest);
+  ASSERT_EQ(::unlink(dir.host_path("probe").c_str()), 0);
+  ASSERT_TRUE(set_file_attributes(dir.win_path("f1"), 0));
+  ASSERT_TRUE(set_file_attributes(dir.win_path("f4"), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(set_file_attributes(dir.win_path("f5"), FILE_ATTRIBUTE_SYSTEM));
+  ASSERT_EQ(::unlink(dir.host_path("f2").c_str()), 0);
+  dir.write("f2");
+  ASSERT_TRUE(set_file_attributes(dir.win_path("f2"), FILE_ATTRIBUTE_ARCHIVE));
+  auto now = list(dir.win() + "\\*");
+  ASSERT_TRUE(now);
+  expect_stored(*now, kCount,
+                {{"f2", FILE_ATTRIBUTE_ARCHIVE},
+                 {"f3", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE},
+                 {"f4", FILE_ATTRIBUTE_HIDDEN},
+                 {"f5", FILE_ATTRIBUTE_SYSTEM}});
+  // Where the file system's lists of names can't be trusted, each is read itself, as now.
+  ScopedFault direct({"list_xattr_names", dir.win(), ERROR_NOT_SUPPORTED});
+  ASSERT_TRUE(set_file_attributes(dir.win_path("f3"), 0));
+  auto direct_list = list(dir.win() + "\\*");
+  ASSERT_TRUE(direct_list);
+  expect_stored(*direct_list, kCount,
+                {{"f2", FILE_ATTRIBUTE_ARCHIVE}, {"f4", FILE_ATTRIBUTE_HIDDEN}, {"f5", FILE_ATTRIBUTE_SYSTEM}});
+}
+
 // The threads that describe a big folder's items look them up from a working
 // folder of their own: the process's working folder stays where it was,
 // for this thread and for the others.
@@ -466,6 +530,59 @@ TEST(Watch, HeldChangesAreNotToldAndLaterOnesAre) {
     EXPECT_EQ(wait_after(*h, [&] { ASSERT_EQ(::mkdir((folder + "/later").c_str(), 0755), 0); }), WaitResult::Changes)
         << c.what;
   }
+}
+
+// Held with its changes kept, a watch tells nothing, and gives every change
+// made meanwhile in its order, those it read while waiting and those not read
+// yet; once they are taken the changes are told again. Nothing is given where
+// some were lost (the folder removed), where they weren't kept, or for a
+// watch of folder names.
+TEST(Watch, ChangesKeptWhileHeldAreGivenInOrder) {
+  test::TempDir dir;
+  dir.mkdir("w");
+  dir.write("w/a", "");
+  dir.write("w/b", "");
+  const std::string folder = dir.host_path("w");
+  auto h = open_directory_for_changes(dir.win_path("w"));
+  ASSERT_TRUE(h);
+  ASSERT_TRUE(hold_changes(*h, true, true));
+  EXPECT_EQ(wait_after(*h, [&] { ASSERT_EQ(::rename((folder + "/a").c_str(), (folder + "/x:1").c_str()), 0); }),
+            WaitResult::Stopped);
+  // Made after the last wait: still in the queue when taken.
+  ASSERT_EQ(::rename((folder + "/b").c_str(), (folder + "/c").c_str()), 0);
+  ASSERT_EQ(::mkdir((folder + "/d").c_str(), 0755), 0);
+  ASSERT_EQ(::unlink((folder + "/c").c_str()), 0);
+  using C = FolderChange;
+  const std::vector<C> want = {{C::RenamedOldName, "a"}, {C::RenamedNewName, "x\uF03A1"},
+                               {C::RenamedOldName, "b"}, {C::RenamedNewName, "c"},
+                               {C::Added, "d"},          {C::Removed, "c"}};
+  EXPECT_EQ(take_held_changes(*h), want);
+  EXPECT_EQ(take_held_changes(*h), std::nullopt) << "taken twice";
+  EXPECT_EQ(wait_after(*h, [&] { ASSERT_EQ(::mkdir((folder + "/later").c_str(), 0755), 0); }), WaitResult::Changes);
+  ASSERT_TRUE(hold_changes(*h, false));
+
+  // Held without keeping them: none.
+  ASSERT_TRUE(hold_changes(*h, true));
+  ASSERT_EQ(::mkdir((folder + "/e").c_str(), 0755), 0);
+  EXPECT_EQ(take_held_changes(*h), std::nullopt);
+  ASSERT_TRUE(hold_changes(*h, false));
+
+  // A watch of folder names keeps none.
+  auto names = open_directory_for_changes(dir.win_path("w"), ChangeKinds::FolderNames);
+  ASSERT_TRUE(names);
+  ASSERT_TRUE(hold_changes(*names, true, true));
+  ASSERT_EQ(::mkdir((folder + "/f").c_str(), 0755), 0);
+  EXPECT_EQ(take_held_changes(*names), std::nullopt);
+
+  // The folder removed while held: what was kept is lost.
+  dir.mkdir("gone");
+  auto gone = open_directory_for_changes(dir.win_path("gone"));
+  ASSERT_TRUE(gone);
+  ASSERT_TRUE(hold_changes(*gone, true, true));
+  dir.write("gone/x", "");
+  ASSERT_EQ(::unlink(dir.host_path("gone/x").c_str()), 0);
+  ASSERT_EQ(::rmdir(dir.host_path("gone").c_str()), 0);
+  EXPECT_EQ(take_held_changes(*gone), std::nullopt);
 }
 
 // The folder deleted while held is told once let go, and ends the waits;

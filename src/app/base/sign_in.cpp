@@ -1,5 +1,8 @@
 #include "app/base/sign_in.h"
 
+#include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/base/remote_sign_in.h"
@@ -12,7 +15,7 @@ namespace {
 
 class StoreSignIn : public remote::SignInProvider {
  public:
-  explicit StoreSignIn(store::Store store) : store_(std::move(store)) {}
+  explicit StoreSignIn(store::Store store) : store_(std::move(store)), file_(store::db_host_path(store_)) {}
 
   remote::SignIn sign_in_for(const remote::RemoteTarget& target) override {
     remote::SignIn answer;
@@ -32,14 +35,14 @@ class StoreSignIn : public remote::SignInProvider {
 
   remote::HostKeyVerdict host_key_verdict(std::string_view host, uint16_t port, std::string_view key_type,
                                           std::string_view fingerprint) override {
-    auto known = store::store_known_host_fingerprint(store_, host, port, key_type);
+    auto known = store::store_known_host_fingerprint(reader(), host, port, key_type);
     if (!known || !*known) return remote::HostKeyVerdict::Unknown;
     return **known == fingerprint ? remote::HostKeyVerdict::Trusted : remote::HostKeyVerdict::Changed;
   }
 
  private:
   std::optional<store::FtpSite> site_of(const remote::RemoteTarget& target) {
-    auto sites = store::store_list_ftp_sites(store_);
+    auto sites = store::store_list_ftp_sites(reader());
     if (!sites) return std::nullopt;
     for (store::FtpSite& site : *sites) {
       if (core::equals_ignore_ascii_case(site.host, target.host) && site.port == target.port &&
@@ -49,7 +52,23 @@ class StoreSignIn : public remote::SignInProvider {
     return std::nullopt;
   }
 
+  // The store the look-ups read: a connection of their own to the database
+  // file, opened at the first, so that a server's sign-in never waits for a
+  // write of the window's, whose commit waits on the disk (the file's log
+  // lets it read meanwhile); the window's own where there is no file or it
+  // can't be opened.
+  const store::Store& reader() {
+    std::call_once(reader_opened_, [this] {
+      if (!file_) return;
+      if (auto opened = store::open_store(*file_)) reader_ = std::move(*opened);
+    });
+    return reader_ ? reader_ : store_;
+  }
+
   store::Store store_;
+  const std::optional<std::string> file_;  // the database file's host path
+  std::once_flag reader_opened_;
+  store::Store reader_;
 };
 
 }  // namespace

@@ -68,7 +68,7 @@ void write_timing_line(const ListingResult& r, size_t listed, Clock::duration ap
   const auto path = sys::env_nonempty("ORVANEL_TIMING");
   if (!path) return;
   const auto total = r.elapsed + std::chrono::duration_cast<std::chrono::nanoseconds>(apply);
-  const std::string line = r.location + "\t" + std::to_string(listed) + " items\t" + debug_duration(total) + " total\t" +
+  const std::string line = r.location.text() + "\t" + std::to_string(listed) + " items\t" + debug_duration(total) + " total\t" +
                            debug_duration(r.elapsed) + " read+format\t" +
                            debug_duration(std::chrono::duration_cast<std::chrono::nanoseconds>(apply)) + " apply\n";
   (void)sys::append_to_host_file(*path, line);
@@ -115,7 +115,7 @@ std::function<void()> ask_for_watch(WindowState& w, Tab& tab) {
       TabRef t = tab_by_id(window, id);
       if (!t || !t->watching || t->watch_serial != serial) return;
       t->watcher.emplace(std::move(*box));
-      // Set up while a job changes the folder: held with the others.
+      // Set up while a job changes the folder: held with the others (what it keeps is from now only).
       if (folder_watch_held(window, core::path_key(t->location.text()))) (void)t->watcher->hold(true);
     });
   };
@@ -136,10 +136,18 @@ void each_tab(WindowState& w, F&& f) {
     for (const TabRef& tab : w.hidden_second_display->tabs) f(tab);
 }
 
+// Whether a job that keeps the changes holds the watches of a folder (its path key).
+bool folder_watch_keeping(const WindowState& w, std::string_view key) {
+  for (const auto& [job, keys] : w.watch_holds)
+    if (w.watch_holds_keeping.contains(job) && std::find(keys.begin(), keys.end(), key) != keys.end()) return true;
+  return false;
+}
+
 // The tabs' watches held or let go as the window's holds now say.
 void follow_watch_holds(WindowState& w) {
   each_tab(w, [&](const TabRef& tab) {
-    if (tab->watcher) (void)tab->watcher->hold(folder_watch_held(w, core::path_key(tab->location.text())));
+    const std::string key = core::path_key(tab->location.text());
+    if (tab->watcher) (void)tab->watcher->hold(folder_watch_held(w, key), folder_watch_keeping(w, key));
   });
   tell(w, w.listeners.watch_holds_changed);
 }
@@ -184,6 +192,8 @@ std::string debug_duration(std::chrono::nanoseconds d) {
 }
 
 void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::string> names, bool fresh) {
+  tab->renamed_in_place = false;
+  tab->kept_changes.reset();
   stop_tab_folder_sizes(*tab);
   // The read before this one is no longer wanted: a server read ends now.
   if (tab->read_cancel) std::exchange(tab->read_cancel, nullptr)->cancel();
@@ -225,7 +235,7 @@ void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::strin
     // No thread: the read fails now, with the system's words and "Try again".
     ListingResult failed;
     failed.read.outcome = ListFailed{vfs::ListError{vfs::ListError::Other, started.error()}};
-    failed.location = copy.location.text();
+    failed.location = copy.location;
     failed.tab_id = copy.tab_id;
     failed.generation = copy.generation;
     failed.navigation = copy.navigation;
@@ -385,6 +395,7 @@ void list_touched_folders(const std::vector<std::string>& folders, const std::ve
     for (Display& disp : w->displays) {
       TabRef tab = disp.tabs[disp.active];
       if (std::find(keys.begin(), keys.end(), core::path_key(tab->location.text())) == keys.end()) continue;
+      if (std::exchange(tab->renamed_in_place, false)) continue;
       start_folder_read(*w, tab, starter == w->window_key ? select : std::vector<std::string>{}, false);
     }
     // The tree's rows of those folders are listed again too (shown or not).
@@ -393,7 +404,7 @@ void list_touched_folders(const std::vector<std::string>& folders, const std::ve
 }
 
 std::optional<std::string> submit_job_holding_watches(WindowState& w, jobs::JobSpec spec,
-                                                      const std::vector<std::string>& folders) {
+                                                      const std::vector<std::string>& folders, bool keep_changes) {
   // Only a job that starts at once is held: one that waits (paused, or behind
   // other work) would leave the folders unwatched for as long.
   const jobs::JobEngine* engine = job_engine();
@@ -402,15 +413,18 @@ std::optional<std::string> submit_job_holding_watches(WindowState& w, jobs::JobS
   // hold waits under no id until the engine gives one.
   std::vector<std::string>& keys = w.watch_holds[std::string()];
   for (const std::string& f : folders) keys.push_back(core::path_key(f));
+  if (keep_changes) w.watch_holds_keeping.insert(std::string());
   follow_watch_holds(w);
   auto id = submit_window_job(w, std::move(spec));
   auto held = w.watch_holds.extract(std::string());
+  const bool keeping = w.watch_holds_keeping.erase(std::string()) > 0;
   if (!id) {
     follow_watch_holds(w);
     return id;
   }
   held.key() = *id;
   w.watch_holds.insert(std::move(held));
+  if (keeping) w.watch_holds_keeping.insert(*id);
   return id;
 }
 
@@ -418,6 +432,16 @@ void release_job_watches(WindowState& w, std::string_view job_id, const std::vec
   auto it = w.watch_holds.find(job_id);
   if (it == w.watch_holds.end()) return;
   std::vector<std::string> released = std::move(it->second);
+  // What the watches kept goes to their tabs before they are let go.
+  const auto keeping = w.watch_holds_keeping.find(job_id);
+  const bool kept = keeping != w.watch_holds_keeping.end();
+  if (kept) w.watch_holds_keeping.erase(keeping);
+  each_tab(w, [&](const TabRef& tab) {
+    const std::string key = core::path_key(tab->location.text());
+    if (std::find(released.begin(), released.end(), key) == released.end()) return;
+    if (kept && tab->watcher)
+      if (auto changes = tab->watcher->take_held_changes()) tab->kept_changes = std::move(changes);
+  });
   w.watch_holds.erase(it);
   follow_watch_holds(w);
   // Folders the job's end doesn't read again (it failed before its first

@@ -49,7 +49,8 @@ std::string debug_duration(std::chrono::nanoseconds d);
 
 // Lists again every shown folder among `folders` (a finished job touched
 // them), selecting `select` in the windows whose key is `starter`; the
-// windows' "folders changed" listeners hear of them.
+// windows' "folders changed" listeners hear of them. A tab whose rows took
+// the job's renames in place is not read.
 void list_touched_folders(const std::vector<std::string>& folders, const std::vector<std::string>& select,
                           std::optional<uint64_t> starter);
 
@@ -58,8 +59,11 @@ void list_touched_folders(const std::vector<std::string>& folders, const std::ve
 // job's own changes there are then not told and read one by one. Only a job
 // that starts at once is held so; one that waits (paused, or behind other
 // work) is watched as any. Its id, or none when the engine refused it.
+// `keep_changes`: the watches keep the changes made while held, for the
+// tabs to take at the job's end (Tab::kept_changes).
 std::optional<std::string> submit_job_holding_watches(WindowState& window, jobs::JobSpec spec,
-                                                      const std::vector<std::string>& folders);
+                                                      const std::vector<std::string>& folders,
+                                                      bool keep_changes = false);
 // The job's end: its holds let go, before the folders its end reads again
 // (`refresh`) are read, so that the read shows what the job and others did
 // meanwhile; a held folder that isn't among them is read again here.

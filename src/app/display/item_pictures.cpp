@@ -39,7 +39,7 @@ void fill_display(WindowState& w, size_t display, std::vector<const ListedEntry*
   const size_t cells = size_t(images->rowCount());
   if (cells == 0) return;
   WindowPictures& pictures = state_of(w);
-  ui::ItemPictures* provider = ui::item_pictures(w.engine.get());
+  ui::ItemPictures* provider = (w.ui ? w.ui->pictures() : nullptr);
   // The provider holds what this window showed, the pictures the cache has
   // let go of among them: emptied at the cache's own bounds, of count and of
   // bytes (its rows then take the pictures again from the cache).

@@ -263,7 +263,7 @@ void listing_worker(ListingRequest request, void (*deliver)(ListingResult)) {
   }
   result.read = read_location(request);
   result.elapsed = std::chrono::steady_clock::now() - start;
-  result.location = request.location.text();
+  result.location = std::move(request.location);
   result.select_names = std::move(request.select_names);
   result.tab_id = request.tab_id;
   result.generation = request.generation;

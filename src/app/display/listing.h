@@ -61,7 +61,7 @@ struct LocationRead {
 
 struct ListingResult {
   LocationRead read;
-  std::string location;
+  core::Location location;  // the location read
   std::vector<std::string> select_names;
   std::chrono::nanoseconds elapsed{0};
   uint64_t tab_id = 0;

@@ -22,7 +22,9 @@ namespace {
 
 void record_visit(WindowState& w, const core::Location& here) {
   const std::string& location = here.text();
-  if (w.snapshot || here.kind() == core::LocationKind::Collection || location.empty()) return;
+  // A place whose items are references to files elsewhere (found items kept
+  // together) is no folder visited.
+  if (w.snapshot || vfs::place_of(here).take_out || location.empty()) return;
   // Only the location without a password is ever recorded.
   (void)store::store_record_folder_visit(store::ui_store(), core::path_key(location), location);
 }
@@ -41,9 +43,9 @@ void forget_folder_view(Tab& tab) {
 
 // The item of `folder` that `left` is or lies in (the folder a step back or
 // up comes out of), or none when `left` isn't below `folder`.
-std::vector<std::string> item_came_out_of(const std::string& folder, const std::string& left) {
-  const std::string key = core::path_key(normalize_location(folder));
-  const std::vector<core::Crumb> crumbs = core::path_crumbs(left);
+std::vector<std::string> item_came_out_of(const core::Location& folder, const core::Location& left) {
+  const std::string key = core::path_key(folder.text());
+  const std::vector<core::Crumb> crumbs = core::path_crumbs(left.text());
   for (size_t i = 0; i + 1 < crumbs.size(); ++i)
     if (core::path_key(crumbs[i].path) == key) return {crumbs[i + 1].label};
   return {};
@@ -58,16 +60,22 @@ void after_tab_change(WindowState& w, size_t display) {
 
 }  // namespace
 
-void open_location(WindowState& w, size_t display, const std::string& location_in, HistoryMode mode,
+void open_location(WindowState& w, size_t display, const std::string& location, HistoryMode mode,
                    std::vector<std::string> names) {
   if (display >= w.displays.size()) return;
   // Navigating keeps no secret: a password in the text goes (the path box and
   // the pipe hand a typed one to the sign-in as it enters).
-  const std::string location = normalize_location(core::without_password(location_in));
-  core::Location here = vfs::location_of(location);
+  open_location(w, display, vfs::location_of(normalize_location(core::without_password(location))), mode,
+                std::move(names));
+}
+
+void open_location(WindowState& w, size_t display, core::Location here, HistoryMode mode,
+                   std::vector<std::string> names) {
+  if (display >= w.displays.size()) return;
   Display& disp = w.displays[display];
   TabRef tab = disp.tabs[disp.active];
   const std::string old = tab->location.text();
+  const std::string location = here.text();
   const bool moved = core::path_key(old) != core::path_key(location);
   if (mode == HistoryMode::New && tab->locked && moved) {
     TabRef fresh = insert_tab(w, display, create_tab(std::move(here)), true);
@@ -76,17 +84,12 @@ void open_location(WindowState& w, size_t display, const std::string& location_i
     return;
   }
   if (moved) {
-    tab->trail = next_trail(tab->trail, old, location);
+    tab->trail = next_trail(tab->trail, tab->location, here);
     forget_folder_view(*tab);
     if (!old.empty()) {
-      if (mode == HistoryMode::New) {
-        tab->history.back.push_back(old);
-        tab->history.forward.clear();
-      } else if (mode == HistoryMode::Back) {
-        tab->history.forward.push_back(old);
-      } else {
-        tab->history.back.push_back(old);
-      }
+      std::vector<core::Location>& to = mode == HistoryMode::Back ? tab->history.forward : tab->history.back;
+      if (mode == HistoryMode::New) tab->history.forward.clear();
+      to.push_back(std::move(tab->location));
     }
   }
   tab->loaded = false;
@@ -107,35 +110,38 @@ void open_location(WindowState& w, size_t display, const std::string& location_i
 void step_history(WindowState& w, size_t display, bool forward, size_t steps) {
   if (display >= w.displays.size()) return;
   TabRef tab = display_active_tab(w, display);
-  std::vector<std::string>& from = forward ? tab->history.forward : tab->history.back;
+  std::vector<core::Location>& from = forward ? tab->history.forward : tab->history.back;
   steps = std::max<size_t>(steps, 1);
-  std::vector<std::string> taken;
+  std::vector<core::Location> taken;
   for (size_t i = 0; i < steps && !from.empty(); ++i) {
     taken.push_back(std::move(from.back()));
     from.pop_back();
   }
   if (taken.empty()) return;
-  const std::string target = std::move(taken.back());
+  core::Location target = std::move(taken.back());
   taken.pop_back();
   // The location left goes to the other list first, then the entries passed
   // over, so that one step the other way reaches the nearest of them.
   // Back (or forward) out of a folder inside the one reached: that folder is
   // selected and current, as after Up.
-  std::vector<std::string> select = item_came_out_of(target, tab->location.text());
-  open_location(w, display, target, forward ? HistoryMode::Forward : HistoryMode::Back, std::move(select));
+  std::vector<std::string> select = item_came_out_of(target, tab->location);
+  open_location(w, display, std::move(target), forward ? HistoryMode::Forward : HistoryMode::Back, std::move(select));
   TabRef now = display_active_tab(w, display);
-  std::vector<std::string>& other = forward ? now->history.back : now->history.forward;
-  for (std::string& passed : taken) other.push_back(std::move(passed));
+  std::vector<core::Location>& other = forward ? now->history.back : now->history.forward;
+  for (core::Location& passed : taken) other.push_back(std::move(passed));
   refresh_display(w, display);
 }
 
 void go_up(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
   const core::Location& here = display_active_tab(w, display)->location;
-  const std::optional<std::string> up = parent_location(here);
+  std::optional<core::Location> up = vfs::place_of(here).parent(here);
   if (!up) return;
-  const std::string name = is_shell_location(*up) ? path_title(here, w.places) : core::path_leaf_name(here.text());
-  open_location(w, display, *up, HistoryMode::New, {name});
+  // The folder left is selected by its name there: its leaf where the place
+  // above nests its folders by path, else the title that place lists it by.
+  const std::string name =
+      vfs::place_of(*up).can(vfs::Ability::Nested) ? core::path_leaf_name(here.text()) : path_title(here, w.places);
+  open_location(w, display, std::move(*up), HistoryMode::New, {name});
 }
 
 TabRef insert_tab(WindowState& w, size_t display, TabRef tab, bool activate) {

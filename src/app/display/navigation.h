@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/window/window_state.h"
+#include "core/location.h"
 #include "records/session.h"
 
 namespace orv::app {
@@ -23,7 +24,12 @@ enum class HistoryMode : uint8_t { New = 0, Back = 1, Forward = 2 };
 // filter go, its format comes afresh, and the folder is read (selecting
 // `names` when given). A locked tab opens a new location in a new tab after
 // itself instead (only for a New visit).
+// The text is read here, as it enters: without its password, normalised.
 void open_location(WindowState& window, size_t display, const std::string& location, HistoryMode mode,
+                   std::vector<std::string> names = {});
+// The same for a location read from its text already (a history entry, a
+// level above).
+void open_location(WindowState& window, size_t display, core::Location location, HistoryMode mode,
                    std::vector<std::string> names = {});
 
 // Up to `steps` entries (0 counts as 1) back or forward; the entries passed

@@ -271,7 +271,7 @@ std::optional<std::string> choose_path_in_window(const shell::PathRequest& reque
   QQmlComponent component(view->engine(), ui::component_url(QStringLiteral("window/PathChooser.qml")));
   // Placed in the window before it completes, so that its field can take the keyboard.
   QPointer<QQuickItem> before = view->activeFocusItem();
-  QObject* made = component.beginCreate(view->engine()->rootContext());
+  QObject* made = component.beginCreate(ui::window_context(view));
   QPointer<QQuickItem> item = qobject_cast<QQuickItem*>(made);
   if (!item) {
     delete made;

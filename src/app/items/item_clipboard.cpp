@@ -117,7 +117,6 @@ void copy_to_clipboard(WindowState& w, size_t display, bool cut) {
 void paste_into_display(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
   TabRef tab = display_active_tab(w, display);
-  const std::string& location = tab->location.text();
   if (!is_writable_location(tab->location)) {
     show_notice(w, NoticeKind::Info, translate("", "You can't paste here"),
                 translate("", "Open a folder on a drive or a server first."));
@@ -136,10 +135,10 @@ void paste_into_display(WindowState& w, size_t display) {
   show_refused_addresses(w, taken.refused, false);
   if (taken.paths.empty()) return;
   if (taken.cut) {
-    submit_window_job(w, jobs::spec::Move{std::move(taken.paths), location});
+    submit_window_job(w, jobs::spec::Move{jobs::locations_of(taken.paths), tab->location});
     tab->cut_keys.clear();
   } else {
-    submit_window_job(w, jobs::spec::Copy{std::move(taken.paths), location});
+    submit_window_job(w, jobs::spec::Copy{jobs::locations_of(taken.paths), tab->location});
   }
 }
 
@@ -196,9 +195,9 @@ void copy_to_other(WindowState& w, bool move) {
   std::vector<std::string> paths = selected_real_paths(w, w.active_display);
   if (paths.empty()) return;
   if (move)
-    submit_window_job(w, jobs::spec::Move{std::move(paths), other->location.text()});
+    submit_window_job(w, jobs::spec::Move{jobs::locations_of(paths), other->location});
   else
-    submit_window_job(w, jobs::spec::Copy{std::move(paths), other->location.text()});
+    submit_window_job(w, jobs::spec::Copy{jobs::locations_of(paths), other->location});
 }
 
 namespace {

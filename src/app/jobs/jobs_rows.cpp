@@ -167,11 +167,11 @@ std::string conflict_heading(const jobs::Conflict& c, const std::string& folder_
 
 // Items on a server have no Recycle Bin to go to.
 bool delete_is_permanent(const std::vector<std::string>& paths, bool asked_permanent) {
-  return asked_permanent || !jobs::all_nearby(paths);
+  return asked_permanent || !jobs::runs_here(jobs::locations_of(paths));
 }
 
 Question delete_question(const std::vector<std::string>& paths, size_t read_only, bool permanent) {
-  const bool server = !jobs::all_nearby(paths);
+  const bool server = !jobs::runs_here(jobs::locations_of(paths));
   permanent = permanent || server;
   Question q;
   std::string name;

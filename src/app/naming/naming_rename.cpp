@@ -11,6 +11,7 @@
 #include <mutex>
 #include <stop_token>
 
+#include "app/base/prefs.h"
 #include "app/base/settings.h"
 #include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
@@ -21,8 +22,10 @@
 #include "app/naming/naming_window.h"
 #include "app/naming/rename_presets.h"
 #include "app/tab/rows.h"
+#include "app/tab/tab_view.h"
 #include "app/display/demo_copies.h"
 #include "app/display/folder_read.h"
+#include "app/display/listing.h"
 #include "app/window/snapshot.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
@@ -702,8 +705,9 @@ void run_batch_rename(WindowState& w, int action) {
     }
     // The job takes the pairs; the session's own are made again while it renames.
     jobs::spec::Rename job{std::move(*pairs)};
-    // The folder's watches rest while the job renames in it; its end reads the folder.
-    auto id = submit_job_holding_watches(w, std::move(job), {n.rename->folder});
+    // The folder's watches rest while the job renames in it, keeping what changed; its end reads the
+    // folder, unless what changed is the job's renames alone (the rows take them in place).
+    auto id = submit_job_holding_watches(w, std::move(job), {n.rename->folder}, true);
     keep_fields(true);
     if (id && n.rename) {
       n.rename->pending = PendingRename{*id, core::rename_plan_pairs(n.rename->plan, n.rename->rows), std::nullopt};
@@ -740,10 +744,47 @@ void undo_last_rename(WindowState& w) {
   show_preview(w);
 }
 
+namespace {
+
+// A rename job that renamed every pair: the rows of the displays showing its
+// folder take the new names in place where the folder's watch saw nothing
+// else (those tabs are then not read again); else their end reads the folder.
+void take_renames_in_rows(WindowState& w, const std::string& folder, const RenamePairs& pairs,
+                          const std::vector<std::string>& select) {
+  const std::string key = core::path_key(folder);
+  std::vector<std::pair<std::string, std::string>> names;
+  names.reserve(pairs.size());
+  for (const auto& [from, to] : pairs) {
+    const auto from_parent = core::parent_path(from), to_parent = core::parent_path(to);
+    if (!from_parent || !to_parent || core::path_key(*from_parent) != key || core::path_key(*to_parent) != key)
+      return;
+    names.emplace_back(core::path_leaf_name(from), core::path_leaf_name(to));
+  }
+  // What a read would hide or show by name is left to a read.
+  for (size_t d = 0; d < w.displays.size(); ++d) {
+    TabRef tab = display_active_tab(w, d);
+    if (core::path_key(tab->location.text()) != key) continue;
+    const core::FolderFormat listed = listing_format(*tab, tab->show_all ? std::string() : pref_text("hide.always"));
+    // The job has ended: what its hold kept is all there is (taken here when its end comes here first).
+    if (!tab->kept_changes && tab->watcher) tab->kept_changes = tab->watcher->take_held_changes();
+    if (!listed.hide.empty() || !listed.show_files.empty()) {
+      tab->kept_changes.reset();
+      continue;
+    }
+    if (!tab_take_renames(*tab, names, select)) continue;
+    tab->renamed_in_place = true;
+    tell(w, w.listeners.listing_applied, *tab, false);
+    refresh_display(w, d);
+  }
+}
+
+}  // namespace
+
 void rename_job_finished(WindowState& w, const jobs::event::Finished& finished) {
   NamingState& n = naming_of(w);
   if (!n.rename) return;
   if (n.rename->pending && n.rename->pending->job == finished.id) {
+    if (!finished.failed) take_renames_in_rows(w, n.rename->folder, n.rename->pending->pairs, finished.select);
     // A rename job that didn't fail renamed every pair (the dialog's are all on
     // this PC); else the names on disk now, read once a folder rather than
     // asked path by path, tell which were.

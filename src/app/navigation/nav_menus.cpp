@@ -327,7 +327,7 @@ void duplicate_tab(WindowState& w, size_t display, size_t index, size_t target) 
   if (!tab_exists(w, display, index) || target >= w.displays.size()) return;
   const TabRef source = w.displays[display].tabs[index];
   const TabHistory history = source->history;
-  TabRef copy = insert_tab(w, target, create_tab(normalize_location(source->location.text())), true);
+  TabRef copy = insert_tab(w, target, create_tab(source->location), true);
   copy->history = history;
   if (target != w.active_display) {
     w.active_display = target;

@@ -38,7 +38,11 @@ TabRef create_tab(core::Location location) {
   return tab;
 }
 
-TabRef create_tab(std::string location) { return create_tab(vfs::location_of(std::move(location))); }
+TabRef create_tab(std::string location) {
+  // A tab keeps no secret: a password in the text (a stored record of an
+  // older version, a folder given at start) goes.
+  return create_tab(vfs::location_of(core::without_password(location)));
+}
 
 TabRef tab_from_snapshot(const std::string& location, const records::TabSnapshot& snapshot) {
   TabRef tab = create_tab(location);
@@ -62,12 +66,13 @@ bool tab_allows_folder_tree(const Tab& tab) {
   return vfs::place_of(tab.location).walk != nullptr;
 }
 
-std::optional<std::string> next_trail(const std::optional<std::string>& trail, const std::string& old_location,
-                                      const std::string& new_location) {
-  if (old_location.empty()) return std::nullopt;
-  const std::string& base =
-      trail && core::is_same_or_inside(*trail, old_location) ? *trail : old_location;
-  if (core::path_key(base) != core::path_key(new_location) && core::is_same_or_inside(base, new_location))
+std::optional<core::Location> next_trail(const std::optional<core::Location>& trail, const core::Location& old_location,
+                                         const core::Location& new_location) {
+  if (old_location.text().empty()) return std::nullopt;
+  const core::Location& base =
+      trail && core::is_same_or_inside(trail->text(), old_location.text()) ? *trail : old_location;
+  if (core::path_key(base.text()) != core::path_key(new_location.text()) &&
+      core::is_same_or_inside(base.text(), new_location.text()))
     return base;
   return std::nullopt;
 }

@@ -95,7 +95,7 @@ struct TabSelection {
 };
 
 struct TabHistory {
-  std::vector<std::string> back, forward;  // nearest last
+  std::vector<core::Location> back, forward;  // nearest last
 };
 
 struct QuickFilter {
@@ -162,7 +162,7 @@ struct Tab {
   uint32_t items_per_row = 0;
   uint64_t hidden_count = 0;
   std::vector<std::string> left_out;  // up to 40 names
-  std::optional<std::string> trail;
+  std::optional<core::Location> trail;  // a deeper folder the address keeps offering
   std::optional<vfs::ListError> listing_error;
   std::optional<vfs::FreeSpace> free_space;
   bool loaded = false;
@@ -181,6 +181,11 @@ struct Tab {
   std::unique_ptr<QTimer> progress_timer;
   std::unique_ptr<QTimer> change_timer;
   std::optional<vfs::FolderWatch> watcher;
+  // What the watch kept while a job of the window held it, taken at the
+  // job's end (none: some were lost, or none were kept).
+  std::optional<std::vector<sys::FolderChange>> kept_changes;
+  // The rows took the renames of a job that just ended in place: its end reads the folder no more.
+  bool renamed_in_place = false;
   // A watch is running or being set up on a worker; the serial tells a watch
   // that arrives after the tab stopped watching (or asked again) to go.
   bool watching = false;
@@ -202,9 +207,10 @@ using TabWeak = std::weak_ptr<Tab>;
 
 // A new tab on the location, not yet listed, with the location's format.
 TabRef create_tab(core::Location location);
-// The same on the location a text names.
+// The same on the location a text names, without a password it holds.
 TabRef create_tab(std::string location);
-// A tab from a stored snapshot (its locked flag and, when kept, its format).
+// A tab from a stored snapshot (its locked flag and, when kept, its format)
+// on the location its text names (see create_tab).
 TabRef tab_from_snapshot(const std::string& location, const records::TabSnapshot& snapshot);
 // What the session keeps of a tab.
 records::TabSnapshot tab_snapshot(const Tab& tab);
@@ -212,8 +218,8 @@ records::TabSnapshot tab_snapshot(const Tab& tab);
 // a plain folder.
 bool tab_allows_folder_tree(const Tab& tab);
 // The deeper folder the address keeps offering after a move.
-std::optional<std::string> next_trail(const std::optional<std::string>& trail, const std::string& old_location,
-                                      const std::string& new_location);
+std::optional<core::Location> next_trail(const std::optional<core::Location>& trail, const core::Location& old_location,
+                                         const core::Location& new_location);
 
 // Gives the tab the format its location gets, with its source.
 void apply_resolved_format(Tab& tab);

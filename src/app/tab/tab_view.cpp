@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
-#include "store/collections.h"
 #include "app/tab/rows.h"
 #include "app/tab/status.h"
 #include "core/format.h"
 #include "core/group.h"
 #include "core/path.h"
+#include "core/unicode.h"
 #include "store/ids.h"
 #include "sys/parts.h"
 #include "sys/systime.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -319,7 +322,8 @@ bool quick_filter_active(const QuickFilter& filter) {
 }
 
 bool shows_grouped_collection(const Tab& tab) {
-  return tab.location.kind() == core::LocationKind::Collection && store::collection_flag(tab.location.text());
+  const vfs::Place& place = vfs::place_of(tab.location);
+  return place.grouped && place.grouped(tab.location);
 }
 
 std::optional<core::GroupBy> tab_grouping(const Tab& tab) {
@@ -334,6 +338,74 @@ bool tab_needs_view(const Tab& tab) {
       tab.format.view != core::ViewMode::List &&
       (tab.format.group_by || tab.flat_view == FlatView::GroupedByFolder || shows_grouped_collection(tab));
   return grouped || quick_filter_active(tab.quick_filter);
+}
+
+bool tab_take_renames(Tab& tab, const std::vector<std::pair<std::string, std::string>>& renames,
+                      const std::vector<std::string>& select) {
+  std::optional<std::vector<sys::FolderChange>> kept = std::exchange(tab.kept_changes, std::nullopt);
+  if (!kept || renames.empty() || !tab.loaded || tab.listing_error || tab.flat_view != FlatView::Off ||
+      !tab.expanded.empty())
+    return false;
+  const auto shows_created = [](const core::Column& c) { return c.kind == core::ColumnKind::Created; };
+  if (std::any_of(tab.format.columns.begin(), tab.format.columns.end(),
+                  [&](const core::ColumnSpec& c) { return shows_created(c.column); }) ||
+      shows_created(tab.format.sort.column) ||
+      std::any_of(tab.format.sort.then.begin(), tab.format.sort.then.end(),
+                  [&](const auto& k) { return k && shows_created(k->column); }))
+    return false;
+  // The watch saw each old name go and each new one come, and nothing else.
+  std::vector<std::string> gone, came, old_names, new_names;
+  for (const sys::FolderChange& c : *kept) {
+    if (c.action == sys::FolderChange::RenamedOldName)
+      gone.push_back(c.name);
+    else if (c.action == sys::FolderChange::RenamedNewName)
+      came.push_back(c.name);
+    else
+      return false;
+  }
+  for (const auto& [from, to] : renames) {
+    old_names.push_back(from);
+    new_names.push_back(to);
+  }
+  for (auto* list : {&gone, &came, &old_names, &new_names}) std::sort(list->begin(), list->end());
+  if (gone != old_names || came != new_names) return false;
+  // Each old name is one file's, whose row shows the same but for the name.
+  std::unordered_map<std::string_view, ListedEntry*> by_name;
+  for (auto* list : {&tab.entries, &tab.filtered_out, &tab.collapsed_entries})
+    for (ListedEntry& e : *list) by_name.emplace(e.name(), &e);
+  std::vector<ListedEntry*> renamed;
+  renamed.reserve(renames.size());
+  for (const auto& [from, to] : renames) {
+    auto it = by_name.find(from);
+    if (it == by_name.end() || it->second->is_dir() || !it->second->folder.empty() || from.starts_with('.') ||
+        to.starts_with('.') || to.empty() || to.find('\\') != std::string::npos)
+      return false;
+    core::Entry moved = it->second->facts;
+    moved.name = to;
+    if (core::entry_extension(moved) != core::entry_extension(it->second->facts) ||
+        !it->second->path.ends_with(from))
+      return false;
+    renamed.push_back(it->second);
+  }
+  for (size_t i = 0; i < renamed.size(); ++i) {
+    ListedEntry& e = *renamed[i];
+    const std::string& to = renames[i].second;
+    e.path.replace(e.path.size() - e.facts.name.size(), e.facts.name.size(), to);
+    e.facts.name = to;
+    e.row_key = 0;
+  }
+  // The job's new items are what is selected, as a read of the folder would select them, the
+  // first of them in the new order focused.
+  if (!select.empty()) {
+    std::unordered_set<std::string> wanted;
+    for (const std::string& n : select) wanted.insert(core::to_upper_full(n));
+    tab.selection.selected.assign(tab.entries.size(), false);
+    tab.selection.focus.reset();
+    for (size_t i = 0; i < tab.entries.size(); ++i)
+      tab.selection.selected[i] = wanted.contains(core::to_upper_full(tab.entries[i].name()));
+  }
+  apply_tab_view(tab, true);
+  return true;
 }
 
 void apply_tab_view(Tab& tab, bool resort) {

@@ -33,4 +33,15 @@ bool tab_needs_view(const Tab& tab);
 // by name, the rows and the status texts.
 void apply_tab_view(Tab& tab, bool resort);
 
+// A job renamed files of the tab's folder, `renames` (old name, new name):
+// when what the folder's watch kept meanwhile (Tab::kept_changes) is those
+// renames and nothing else, the entries take the new names in place, sorted
+// again, with `select` (names) selected, and true. False, with nothing
+// changed, where a read of the folder is needed to show it: something else
+// changed, a rename that changes what the listing shows besides the name (a
+// folder, another extension, a dot name), a view that lists below the folder,
+// a Created column (a file system without birth times shows the change time).
+bool tab_take_renames(Tab& tab, const std::vector<std::pair<std::string, std::string>>& renames,
+                      const std::vector<std::string>& select);
+
 }  // namespace orv::app

@@ -78,7 +78,7 @@ void publish_results(std::string_view collection) {
 class WindowToolsHost : public ToolsHost {
  public:
   explicit WindowToolsHost(const WindowRef& window)
-      : window_(window), key_(window->window_key), globals_(ui::SharedGlobals::of(window->engine.get())) {}
+      : window_(window), key_(window->window_key), globals_(window->globals) {}
 
   uint64_t window_key() const override { return key_; }
   size_t display_count() const override {
@@ -364,7 +364,7 @@ void add_tool_demo_scenes() {
     auto c = controller_of(w);
     if (!c) return;
     c->open_tool(0);
-    ui::SharedGlobals::of(w.engine.get())->tools_state()->set_find_name(QStringLiteral("*.png"));
+    w.globals->tools_state()->set_find_name(QStringLiteral("*.png"));
     c->start_find();
   });
   // --demo find-options: the choice fields with their extra boxes shown.
@@ -385,11 +385,11 @@ void add_tool_demo_scenes() {
   });
   // The comparison (and the search) run on workers: the picture waits for their end.
   const auto sync_busy = [](WindowState& w) {
-    return ui::SharedGlobals::of(w.engine.get())->tools_state()->sync_comparing();
+    return w.globals->tools_state()->sync_comparing();
   };
   add_demo_wait("sync", sync_busy);
   add_demo_wait("find", [](WindowState& w) {
-    return ui::SharedGlobals::of(w.engine.get())->tools_state()->find_running();
+    return w.globals->tools_state()->find_running();
   });
   // The sync runs between private copies of the two folders, never the
   // user's own; without copies only the comparison shows.
@@ -456,7 +456,7 @@ void wire_tools(const WindowRef& window) {
   add_command(w, "archive.password",
               [](WindowState& win, const CommandCall& c) { prompt_archive_password(win, c.display); });
   auto host = std::make_unique<WindowToolsHost>(window);
-  auto* globals = ui::SharedGlobals::of(window->engine.get());
+  auto* globals = window->globals;
   auto controller = std::make_shared<ToolsController>(*host, globals->tools_state(), globals->archive_state());
   controller->wire();
   const uint64_t key = window->window_key;

@@ -90,11 +90,9 @@ void release_ui(WindowState& w, bool now) {
     else
       w.view.release()->deleteLater();
   }
-  if (w.engine) {
-    if (now)
-      w.engine.reset();
-    else
-      w.engine.release()->deleteLater();
+  if (w.ui) {
+    w.ui->release(now);
+    w.ui.reset();
   }
 }
 
@@ -211,8 +209,8 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
   }
 
   auto w = std::make_shared<WindowState>();
-  w->engine = ui::new_window_engine();
-  w->globals = ui::SharedGlobals::of(w->engine.get());
+  w->ui = std::make_unique<ui::WindowUi>();
+  w->globals = w->ui->globals();
   w->face = w->globals->main_window();
   w->places = shell::list_places();
 
@@ -250,7 +248,7 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
   }
   w->active_display = size_t(std::min<uint64_t>(session.active, w->displays.size() - 1));
 
-  w->view = std::make_unique<QQuickView>(w->engine.get(), nullptr);
+  w->view = std::make_unique<QQuickView>(w->ui->engine(), nullptr);
   QQuickView* view = w->view.get();
   view->setResizeMode(QQuickView::SizeRootObjectToView);
   view->setMinimumSize(QSize(kMinWindowWidth, kMinWindowHeight));
@@ -273,10 +271,7 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
   tell(*w, w->listeners.opened);
   update_title(*w);
 
-  view->setSource(ui::component_url(QStringLiteral("window/MainWindow.qml")));
-  if (view->status() != QQuickView::Ready) {
-    QStringList errors;
-    for (const QQmlError& e : view->errors()) errors << e.toString();
+  if (QStringList errors; !w->ui->set_content(view, QStringLiteral("window/MainWindow.qml"), &errors)) {
     // A window that couldn't be made takes no pipe commands and no job questions.
     unregister_window(*w);
     return std::unexpected(errors.isEmpty() ? std::string("the main window could not be made")
@@ -292,13 +287,17 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
   else
     view->show();
   keep_room_at_first_resize(view);
-  // What the window makes ahead (dialogs kept between openings) waits for
-  // these moments. The toolkit's own timers in the markup would draw the
-  // whole window at every frame while they run.
-  for (const auto& [ms, stage] : {std::pair{kOpeningSoonMs, 1}, std::pair{kOpeningIdleMs, 2}})
-    QTimer::singleShot(ms, view, [face = QPointer<ui::MainWindow>(w->face), stage] {
-      if (face) face->set_opening_stage(std::max(face->opening_stage(), stage));
-    });
+  // What a window opened alone makes ahead (dialogs kept between openings)
+  // waits for these moments. The toolkit's own timers in the markup would
+  // draw the whole window at every frame while they run. A window opened
+  // beside another makes each of those dialogs at its first opening instead:
+  // their types are loaded by then, and a window that never opens one
+  // doesn't hold it.
+  if (all_windows().size() == 1)
+    for (const auto& [ms, stage] : {std::pair{kOpeningSoonMs, 1}, std::pair{kOpeningIdleMs, 2}})
+      QTimer::singleShot(ms, view, [face = QPointer<ui::MainWindow>(w->face), stage] {
+        if (face) face->set_opening_stage(std::max(face->opening_stage(), stage));
+      });
   if (motion)
     QTimer::singleShot(kOpeningSettledMs, view, [face = QPointer<ui::MainWindow>(w->face)] {
       if (face) face->set_reduce_motion(false);

@@ -66,9 +66,9 @@ void show_notice_with_action(WindowState& w, NoticeKind kind, const std::string&
 }
 
 void prepare_notice_bar(WindowState& w) {
-  if (w.notice.bar || !w.engine) return;
-  w.notice.bar = new QQmlComponent(w.engine.get(), ui::component_url(QStringLiteral("window/NoticeRow.qml")),
-                                   w.engine.get());
+  if (w.notice.bar || !w.ui) return;
+  w.notice.bar = new QQmlComponent(w.ui->engine(), ui::component_url(QStringLiteral("window/NoticeRow.qml")),
+                                   w.ui->context());
 }
 
 void dismiss_notice(WindowState& w) {

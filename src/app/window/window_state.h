@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "app/window/window_slots.h"
 #include "shell/places.h"
 #include "shell/window.h"
+#include "ui/window_engine.h"
 
 namespace orv::ui {
 class MainWindow;
@@ -128,10 +130,11 @@ struct WindowState : std::enable_shared_from_this<WindowState> {
   // Set for a window opened to take a snapshot: it never saves its session.
   std::optional<std::string> snapshot;
 
-  // The window's own QML engine (its globals) and the window hosting the UI.
-  std::unique_ptr<QQmlEngine> engine;
+  // The window's part of the shared QML engine (its context, its globals and
+  // its pictures) and the window hosting the UI.
+  std::unique_ptr<ui::WindowUi> ui;
   std::unique_ptr<QQuickView> view;
-  ui::MainWindow* face = nullptr;  // the public face in the engine's globals
+  ui::MainWindow* face = nullptr;  // the public face in the window's globals
   ui::SharedGlobals* globals = nullptr;
   ui::ObjectListModel<ui::DisplayRow>* displays_model = nullptr;  // owned by the face
   shell::WindowHandle native_window = nullptr;
@@ -149,6 +152,8 @@ struct WindowState : std::enable_shared_from_this<WindowState> {
   // The folders (path keys) whose watches in the window are held while a
   // job of the window changes their items, by job.
   std::map<std::string, std::vector<std::string>, std::less<>> watch_holds;
+  // The jobs among them whose holds keep the changes made meanwhile.
+  std::set<std::string, std::less<>> watch_holds_keeping;
   std::shared_ptr<PopupMenuState> popup;     // the window's one popup menu
   std::shared_ptr<AddressState> address;     // path box completions
 
@@ -171,7 +176,7 @@ struct WindowState : std::enable_shared_from_this<WindowState> {
   WindowListeners listeners;
 
   // What each feature keeps for this window (window_slots.h); destroyed when
-  // the window releases its UI, before its engine.
+  // the window releases its UI, before its context.
   WindowSlots state_slots;
 };
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <sched.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,8 +16,10 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <thread>
+#include <utility>
 
 #include "sys/faults.h"
 #include "sys/files.h"
@@ -25,6 +28,7 @@
 #include "sys/paths.h"
 #include "sys/process.h"
 #include "sys/posix/fs_common.h"
+#include "sys/test_hooks.h"
 
 namespace orv::sys {
 namespace {
@@ -66,33 +70,133 @@ bool lists_every_xattr(long type) {
   }
 }
 
+// ---- the stored bits of the items of folders listed before ----
+//
+// Reading an item's stored bits (its extended attribute) costs about as much
+// as the rest of describing it. A big folder listed again (a change in it, a
+// visit back) takes the bits of its unchanged items from its last listing
+// instead: setting or removing an extended attribute gives the item a new
+// change time, so an item with the inode and change time it had then still
+// has the bits it had then. Only change times from before the listing that
+// read them, by more than the clock's tick, are taken as the item's mark (a
+// change in the same tick as the read would leave the time as it was), and
+// only on the local file systems of lists_every_xattr, whose change times
+// come from this machine's clock.
+
+// Folders of fewer items are read whole each time (their reads cost little).
+constexpr size_t kKnownFrom = 1024;
+// What is kept at most: so many folders, so many items of all of them.
+constexpr size_t kKnownFolders = 8;
+constexpr size_t kKnownItems = size_t{1} << 18;
+// How much older than the listing a change time must be to mark its item.
+constexpr int64_t kTrustedAgeNs = 2'000'000'000;
+
+int64_t ns_of(const statx_timestamp& t) { return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+std::atomic<int64_t> g_listing_clock_shift_ns{0};
+
+int64_t now_ns() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec + g_listing_clock_shift_ns.load(std::memory_order_relaxed);
+}
+
+// The items of one folder as its last listing found them, by inode.
+struct KnownFolder {
+  uint64_t dev = 0, ino = 0;  // the folder's own
+  struct Item {
+    uint64_t ino;
+    int64_t ctime_ns;
+  };
+  std::vector<Item> items;                         // sorted by inode
+  std::vector<std::pair<uint64_t, uint32_t>> bits;  // the items with stored bits, sorted by inode
+
+  // The stored bits of the item with that inode and change time, when it was listed so.
+  std::optional<uint32_t> find(uint64_t item_ino, int64_t ctime_ns) const {
+    auto it = std::lower_bound(items.begin(), items.end(), item_ino,
+                               [](const Item& i, uint64_t key) { return i.ino < key; });
+    if (it == items.end() || it->ino != item_ino || it->ctime_ns != ctime_ns) return std::nullopt;
+    auto b = std::lower_bound(bits.begin(), bits.end(), item_ino,
+                              [](const std::pair<uint64_t, uint32_t>& p, uint64_t key) { return p.first < key; });
+    return b != bits.end() && b->first == item_ino ? b->second : 0;
+  }
+};
+
+// The folders listed last, the newest first.
+std::mutex g_known_lock;
+std::vector<std::shared_ptr<const KnownFolder>> g_known;
+
+std::shared_ptr<const KnownFolder> known_folder(uint64_t dev, uint64_t ino) {
+  std::lock_guard hold(g_known_lock);
+  for (const auto& k : g_known)
+    if (k->dev == dev && k->ino == ino) return k;
+  return nullptr;
+}
+
+// Keeps a folder's items as just listed, in place of what was known of it.
+void keep_known(std::shared_ptr<const KnownFolder> folder) {
+  std::vector<std::shared_ptr<const KnownFolder>> dropped;  // freed outside the lock
+  std::lock_guard hold(g_known_lock);
+  for (auto& k : g_known)
+    if (k->dev == folder->dev && k->ino == folder->ino) dropped.push_back(std::exchange(k, nullptr));
+  std::erase(g_known, nullptr);
+  g_known.insert(g_known.begin(), std::move(folder));
+  size_t items = 0, kept = 0;
+  for (; kept < g_known.size() && kept < kKnownFolders; ++kept) {
+    if (kept > 0 && items + g_known[kept]->items.size() > kKnownItems) break;
+    items += g_known[kept]->items.size();
+  }
+  while (g_known.size() > kept) {
+    dropped.push_back(std::move(g_known.back()));
+    g_known.pop_back();
+  }
+}
+
+// What describing an item found for the folder's known items.
+struct SeenItem {
+  uint64_t ino = 0;
+  int64_t ctime_ns = 0;
+  uint32_t bits = 0;
+  bool mark = false;  // its change time marks the item (see above)
+};
+
 // The open folder whose items are described.
 struct Folder {
   int fd = -1;
   const std::string& host;
   uint64_t mount_id = 0;  // 0: not known
   uint64_t size = 0;      // the folder's own size in bytes
+  uint64_t dev = 0, ino = 0;
   // Set once the folder's file system has said it keeps no extended
   // attributes: its items then carry no stored attribute bits to ask for.
   std::atomic<bool> no_xattrs{false};
   // The folder's file system lists every extended attribute that it would
   // read: an item whose list is empty has none (see lists_every_xattr).
   bool names_first = false;
+  // Where the items' stored bits are known from the last listing: that
+  // listing's items (none the first time), and the change times that mark an item.
+  bool knows = false;
+  std::shared_ptr<const KnownFolder> known;
+  int64_t marked_before_ns = 0;
 
   Folder(int fd, const std::string& host) : fd(fd), host(host) {
     struct statx sx {};
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_SIZE | STATX_MNT_ID, &sx) != 0) return;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_SIZE | STATX_INO | STATX_MNT_ID, &sx) != 0) return;
     if (sx.stx_mask & STATX_MNT_ID) mount_id = sx.stx_mnt_id;
     size = sx.stx_size;
+    dev = (uint64_t(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+    ino = sx.stx_ino;
   }
 };
 
 // Fills one record from the item `name` of the open folder; false when the
-// item went away meanwhile.
-bool describe(Folder& folder, int fd, const char* name, FindData& out) {
+// item went away meanwhile. `seen`: what the folder's known items take of it.
+bool describe(Folder& folder, int fd, const char* name, FindData& out, SeenItem* seen = nullptr) {
   struct statx sx;  // filled whole by a statx that succeeds
   if (::statx(fd, name, AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
-              STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_CTIME | STATX_MNT_ID, &sx) != 0)
+              STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_CTIME |
+                  STATX_MNT_ID,
+              &sx) != 0)
     return false;
   out.modified_ms = detail::ms_of(sx.stx_mtime);
   out.created_ms = (sx.stx_mask & STATX_BTIME) ? detail::ms_of(sx.stx_btime) : detail::ms_of(sx.stx_ctime);
@@ -115,8 +219,21 @@ bool describe(Folder& folder, int fd, const char* name, FindData& out) {
   // A folder mounted here is on a file system of its own.
   bool same_fs = folder.mount_id != 0 && (sx.stx_mask & STATX_MNT_ID) && sx.stx_mnt_id == folder.mount_id;
   if (same_fs && folder.no_xattrs.load(std::memory_order_relaxed)) return true;
+  const bool marked = seen && same_fs && folder.knows && (sx.stx_mask & STATX_CTIME) && (sx.stx_mask & STATX_INO) &&
+                      ns_of(sx.stx_ctime) < folder.marked_before_ns;
+  if (marked) {
+    *seen = SeenItem{sx.stx_ino, ns_of(sx.stx_ctime), 0, true};
+    if (folder.known)
+      if (auto bits = folder.known->find(seen->ino, seen->ctime_ns)) {
+        seen->bits = *bits;
+        out.attributes |= *bits;
+        return true;
+      }
+  }
   bool unsupported = false;
-  out.attributes |= detail::stored_attributes_at(fd, folder.host, name, &unsupported, same_fs && folder.names_first);
+  const uint32_t bits = detail::stored_attributes_at(fd, folder.host, name, &unsupported, same_fs && folder.names_first);
+  out.attributes |= bits;
+  if (marked) seen->bits = bits;
   if (unsupported && same_fs) folder.no_xattrs.store(true, std::memory_order_relaxed);
   return true;
 }
@@ -133,6 +250,7 @@ unsigned threads_for(size_t count) {
 class Describing {
  public:
   std::vector<char> present;  // per record: described (not gone meanwhile)
+  std::vector<SeenItem> seen;     // per record, where the folder knows its items
 
   Describing(Folder& folder, FindRecords& records) : folder_(folder), records_(records) {}
   ~Describing() { finish(); }
@@ -142,6 +260,7 @@ class Describing {
     if (records_.size() == records_.capacity() && records_.size() >= kParallelFrom) grow(records_.size() * 2);
     records_.add(name);
     present.push_back(0);
+    if (folder_.knows) seen.emplace_back();
   }
 
   // Room for n records.
@@ -149,6 +268,7 @@ class Describing {
     std::unique_lock lock(moving_);
     records_.reserve(n + kLargePageSlack / kRecordBytes);
     present.reserve(records_.capacity());
+    if (folder_.knows) seen.reserve(records_.capacity());
   }
 
   // Starts that many describing threads besides the calling one (once).
@@ -215,11 +335,12 @@ class Describing {
       size_t to = std::min(ready, from + kBatch);
       if (!next_.compare_exchange_weak(from, to, std::memory_order_relaxed)) continue;
       std::shared_lock lock(moving_);
-      char* seen = present.data();
+      char* described = present.data();
+      SeenItem* known = folder_.knows ? seen.data() : nullptr;
       for (size_t i = from; i < to; ++i) {
         std::string& name = records_.name(i);
-        seen[i] = describe(folder_, fd, name.c_str(), facts);
-        if (!seen[i]) continue;
+        described[i] = describe(folder_, fd, name.c_str(), facts, known ? known + i : nullptr);
+        if (!described[i]) continue;
         records_.set(i, facts);
         // The host name takes the form a Windows path carries, while it is
         // at hand (it was only needed as it is for describing the item).
@@ -253,6 +374,10 @@ Error open_error(std::string_view folder) {
 }
 
 }  // namespace
+
+void shift_listing_clock_for_testing(int64_t seconds) {
+  g_listing_clock_shift_ns.store(seconds * 1'000'000'000, std::memory_order_relaxed);
+}
 
 FindHandle& FindHandle::operator=(FindHandle&& o) noexcept {
   if (this != &o) {
@@ -295,6 +420,12 @@ Status find_next_files_into(FindHandle& h, FindRecords& records) {
   struct statfs fs {};
   folder.names_first = ::fstatfs(dir.fd, &fs) == 0 && lists_every_xattr(fs.f_type) &&
                        !injected_fault("list_xattr_names", detail::fault_path(folder_text));
+  // The change times that mark an item are taken before any item is read.
+  folder.knows = folder.names_first && folder.mount_id != 0 && folder.ino != 0;
+  if (folder.knows) {
+    folder.marked_before_ns = now_ns() - kTrustedAgeNs;
+    folder.known = known_folder(folder.dev, folder.ino);
+  }
   // The names are read in one pass of large reads, each straight into its
   // record; in a big folder other threads describe the items already read
   // meanwhile. The records of a big folder go on large pages: filling 100,000
@@ -325,6 +456,24 @@ Status find_next_files_into(FindHandle& h, FindRecords& records) {
   if (auto f = injected_fault("list_next", detail::fault_path(folder_text))) return std::unexpected(*f);
   if (records.size() >= kParallelFrom) work.start(threads_for(records.size()) - 1);
   work.finish();
+  if (folder.knows && records.size() >= kKnownFrom) {
+    auto known = std::make_shared<KnownFolder>();
+    known->dev = folder.dev;
+    known->ino = folder.ino;
+    known->items.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+      const SeenItem& seen = work.seen[i];
+      if (!work.present[i] || !seen.mark) continue;
+      known->items.push_back({seen.ino, seen.ctime_ns});
+      if (seen.bits) known->bits.emplace_back(seen.ino, seen.bits);
+    }
+    const auto by_ino = [](const auto& a, const auto& b) { return a.ino < b.ino; };
+    std::sort(known->items.begin(), known->items.end(), by_ino);
+    std::sort(known->bits.begin(), known->bits.end());
+    // A folder listed again with fewer marked items keeps no room for the ones gone.
+    known->items.shrink_to_fit();
+    keep_known(std::move(known));
+  }
 
   // Items that vanished while the folder was read are not listed (the
   // others' names have their Windows form already).

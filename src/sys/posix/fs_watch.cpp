@@ -12,11 +12,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "sys/faults.h"
+#include "sys/host_names.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
 
@@ -64,6 +66,44 @@ bool folder_name_change(const std::string& host, std::set<std::string>& links, c
   }
   if (ev.mask & (IN_DELETE | IN_MOVED_FROM)) return links.erase(name) > 0;
   return false;
+}
+
+}  // namespace
+
+struct KeptChanges {
+  std::mutex lock;  // held while the handle's records are read and kept
+  bool on = false;
+  bool lost = false;
+  std::vector<FolderChange> changes;
+};
+
+namespace {
+
+// Past this many kept changes the rest count as lost (the caller reads the folder).
+constexpr size_t kMostKept = 1'000'000;
+
+// Keeps the records of a read (the kept changes' lock held).
+void keep_records(KeptChanges& kept, const char* buf, ssize_t n) {
+  for (ssize_t off = 0; off < n;) {
+    auto* ev = reinterpret_cast<const inotify_event*>(buf + off);
+    off += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+    if (ev->mask & (IN_Q_OVERFLOW | IN_IGNORED | IN_DELETE_SELF | IN_UNMOUNT)) {
+      kept.lost = true;
+      continue;
+    }
+    if (ev->len == 0 || kept.lost) continue;
+    FolderChange::Action action = FolderChange::Modified;
+    if (ev->mask & IN_CREATE) action = FolderChange::Added;
+    else if (ev->mask & IN_DELETE) action = FolderChange::Removed;
+    else if (ev->mask & IN_MOVED_FROM) action = FolderChange::RenamedOldName;
+    else if (ev->mask & IN_MOVED_TO) action = FolderChange::RenamedNewName;
+    if (kept.changes.size() >= kMostKept) {
+      kept.lost = true;
+      kept.changes = {};
+      continue;
+    }
+    kept.changes.push_back({action, name_from_host(ev->name)});
+  }
 }
 
 }  // namespace
@@ -121,6 +161,7 @@ ChangeHandle& ChangeHandle::operator=(ChangeHandle&& o) noexcept {
     held_ = std::exchange(o.held_, -1);
     links_ = std::move(o.links_);
     links_stale_ = o.links_stale_.load();
+    kept_ = std::move(o.kept_);
   }
   return *this;
 }
@@ -155,11 +196,19 @@ Result<ChangeHandle> open_directory_for_changes(std::string_view windows_path, C
   h.dev_ = st.st_dev;
   h.ino_ = st.st_ino;
   if (kinds == ChangeKinds::FolderNames) h.links_ = links_in(*host);
+  if (kinds == ChangeKinds::All) h.kept_ = std::make_shared<KeptChanges>();
   return h;
 }
 
-Status hold_changes(ChangeHandle& handle, bool held) {
+Status hold_changes(ChangeHandle& handle, bool held, bool keep) {
   if (handle.fd_ < 0 || held == (handle.held_ >= 0)) return {};
+  keep = keep && handle.kept_;
+  if (handle.kept_) {
+    std::lock_guard hold(handle.kept_->lock);
+    handle.kept_->on = held && keep;
+    handle.kept_->lost = false;
+    handle.kept_->changes = {};
+  }
   if (held) {
     const int dir = ::open(handle.host_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return detail::windows_context(std::unexpected(last_error(handle.host_)));
@@ -168,8 +217,9 @@ Status hold_changes(ChangeHandle& handle, bool held) {
       ::close(dir);
       return detail::windows_context(fail(ERROR_PATH_NOT_FOUND, handle.host_));
     }
-    // The same folder's watch takes the narrower mask; its number stays.
-    if (::inotify_add_watch(handle.fd_, detail::folder_fd_path(dir, ".").c_str(), kHeldMask) != handle.wd_) {
+    // The same folder's watch takes the narrower mask (the whole one while its changes are kept); its number stays.
+    if (::inotify_add_watch(handle.fd_, detail::folder_fd_path(dir, ".").c_str(), keep ? kWatchMask : kHeldMask) !=
+        handle.wd_) {
       const Error e = last_error(handle.host_);
       ::close(dir);
       return detail::windows_context(std::unexpected(e));
@@ -208,11 +258,25 @@ WaitResult wait_for_changes(ChangeHandle& handle, const Event& stop) {
     if (p[1].revents) return WaitResult::Stopped;
     if (!(p[0].revents & POLLIN)) return WaitResult::Failed;
     if (!buf) buf.reset(new char[kChangeBuffer]);
+    // While the changes are kept, what is read goes to them at once: none is
+    // between the two when they are taken.
+    std::unique_lock keeping = handle.kept_ ? std::unique_lock(handle.kept_->lock) : std::unique_lock<std::mutex>();
     ssize_t n = ::read(handle.fd_, buf.get(), kChangeBuffer);
     if (n < 0) {
       if (errno == EAGAIN || errno == EINTR) continue;
       return WaitResult::Failed;
     }
+    if (keeping && handle.kept_->on) {
+      for (ssize_t off = 0; off < n;) {
+        auto* ev = reinterpret_cast<inotify_event*>(buf.get() + off);
+        if (ev->mask & (IN_IGNORED | IN_DELETE_SELF | IN_UNMOUNT)) handle.gone_ = true;
+        off += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+      }
+      keep_records(*handle.kept_, buf.get(), n);
+      if (handle.gone_) return WaitResult::Changes;
+      continue;
+    }
+    if (keeping) keeping.unlock();
     bool told = handle.kinds_ == ChangeKinds::All;
     if (handle.kinds_ == ChangeKinds::FolderNames && handle.links_stale_.exchange(false)) {
       handle.links_ = links_in(handle.host_);
@@ -226,6 +290,33 @@ WaitResult wait_for_changes(ChangeHandle& handle, const Event& stop) {
     }
     if (told) return WaitResult::Changes;
   }
+}
+
+std::optional<std::vector<FolderChange>> take_held_changes(ChangeHandle& handle) {
+  if (!handle.kept_ || handle.fd_ < 0) return std::nullopt;
+  KeptChanges& kept = *handle.kept_;
+  std::lock_guard hold(kept.lock);
+  if (!kept.on) return std::nullopt;
+  // The records not read yet: every change made before this call is among them.
+  std::unique_ptr<char[]> buf(new char[kChangeBuffer]);
+  for (;;) {
+    const ssize_t n = ::read(handle.fd_, buf.get(), kChangeBuffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    keep_records(kept, buf.get(), n);
+  }
+  kept.on = false;
+  // The folder removed, or moved from its path, meanwhile: its changes tell
+  // nothing of what its path holds now.
+  struct stat st {};
+  if (::stat(handle.host_.c_str(), &st) != 0 || st.st_dev != handle.dev_ || st.st_ino != handle.ino_ ||
+      st.st_nlink == 0)
+    kept.lost = true;
+  std::optional<std::vector<FolderChange>> out;
+  if (!kept.lost) out = std::move(kept.changes);
+  kept.changes = {};
+  kept.lost = false;
+  return out;
 }
 
 }  // namespace orv::sys

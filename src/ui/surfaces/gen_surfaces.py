@@ -328,8 +328,7 @@ def gen_surfaces(surfaces):
             h.append("")
         h.append(f"class {g.name} : public QObject {{")
         h.append("  Q_OBJECT")
-        h.append("  QML_ELEMENT")
-        h.append("  QML_SINGLETON")
+        h.append("  QML_ANONYMOUS")
         for m in g.members:
             if m.kind in ("signal", "invoke"):
                 continue
@@ -341,11 +340,8 @@ def gen_surfaces(surfaces):
             elif m.kind == "constant":
                 h.append(f"  ORV_CONST({t}, {m.name}, {cpp_value(m, m.initial, g.name)})")
         h.append(" public:")
-        h.append("  // Not default-constructible, so that QML takes create() and each engine")
-        h.append("  // gets its window's instance.")
+        h.append("  // Made by its window's container, which the markup reaches by the class's name.")
         h.append(f"  explicit {g.name}(QObject* parent);")
-        h.append(f"  // This engine's instance (the engine's window's own).")
-        h.append(f"  static {g.name}* create(QQmlEngine* qml, QJSEngine* js);")
         if computed:
             h.append(f"  // Stores the derived values; changed ones notify.")
             h.append(f"  void apply(const {g.name}Computed& values);")
@@ -418,15 +414,6 @@ def gen_surfaces(surfaces):
         for m in inits:
             if m.initial is not None:
                 c.append(f"  m_{m.name} = {cpp_value(m, m.initial, g.name)};")
-        c.append("}")
-        c.append("")
-        c.append(f"{g.name}* {g.name}::create(QQmlEngine* qml, QJSEngine*) {{")
-        if g.what == "global":
-            c.append(f"  auto* self = SharedGlobals::of(qml)->{snake(g.name)}();")
-        else:
-            c.append(f"  auto* self = SharedGlobals::of(qml)->{snake(g.name)}();")
-        c.append("  QJSEngine::setObjectOwnership(self, QJSEngine::CppOwnership);")
-        c.append("  return self;")
         c.append("}")
         c.append("")
         computed = [m for m in g.members if m.kind == "computed"]

@@ -229,6 +229,53 @@ class BatchRenameByKeys(AccessTest):
         self.home.stop(proc)
 
 
+    def test_renamed_rows_show_in_their_sorted_places_still_selected(self):
+        """Three of six files renamed by the dialog, so that their new names
+        sort elsewhere: the list shows the new names in their sorted places
+        (folders first), the old names gone, the renamed files selected; with
+        nothing else changed meanwhile the folder is not read again (the rows
+        take the renames); a file made afterwards still shows."""
+        folder = self.home.path("home", "shots")
+        files(folder, ["a.txt", "b.jpg", "c.jpg", "d.jpg", "m.txt", "y.txt"])
+        os.makedirs(os.path.join(folder, "sub"))
+        timing = self.home.path("timing.log")
+        self.env["ORVANEL_TIMING"] = timing
+        proc = self.home.start_ready(folder, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.node(self.pyatspi.ROLE_LIST_ITEM, "b.jpg", timeout=30.0)
+        self.assertEqual(self.send("select", "*.jpg").returncode, 0)
+        until(lambda: len(self.send("selected").stdout.splitlines()) == 3, 30, "the three pictures selected")
+        lines = lambda: open(timing).read().splitlines() if os.path.exists(timing) else []  # noqa: E731
+        reads = len(until(lines, 30, "the folder's first read"))
+        self.x.xdotool("key", "shift+F2")
+        self.node(self.pyatspi.ROLE_DIALOG, "Rename 3 items")
+        self.focused_text(what="the old-name field")
+        self.x.xdotool("type", "--delay", "40", "*")
+        self.x.xdotool("key", "Tab")
+        self.x.xdotool("type", "--delay", "40", "x[#]")
+        self.click(self.named("Leave extensions alone"))
+        self.label("3 to rename")
+        self.click(self.footer_button("Apply"))
+        self.label("Renamed 3 items")
+        self.assertEqual(sorted(os.listdir(folder)),
+                         ["a.txt", "m.txt", "sub", "x1.jpg", "x2.jpg", "x3.jpg", "y.txt"])
+        self.node(self.pyatspi.ROLE_LIST_ITEM, "x3.jpg", timeout=30.0)
+        win = lambda *names: ["C:" + os.path.join(folder, n).replace("/", "\\") for n in names]  # noqa: E731
+        until(lambda: self.send("selected").stdout.splitlines() == win("x1.jpg", "x2.jpg", "x3.jpg"), 30,
+              "the renamed files selected")
+        for old in ("b.jpg", "c.jpg", "d.jpg"):
+            self.assertIsNone(uitest.find_accessible(self.app, lambda n: n.name == old), f"{old} still shown")
+        self.assertEqual(len(lines()), reads, "the folder read again for the job's own renames")
+        # Every row in its sorted place.
+        self.assertEqual(self.send("select", "*").returncode, 0)
+        until(lambda: self.send("selected").stdout.splitlines() ==
+              win("sub", "a.txt", "m.txt", "x1.jpg", "x2.jpg", "x3.jpg", "y.txt"), 30, "every row in sorted order")
+        # The watch is back: a file made now shows by itself.
+        files(folder, ["n.txt"])
+        self.node(self.pyatspi.ROLE_LIST_ITEM, "n.txt", timeout=30.0)
+        self.home.stop(proc)
+
     def test_changes_by_others_during_a_long_rename_show_after_it(self):
         """While the dialog's rename job goes on (each rename slowed), another
         program adds a file and a folder to the folder: once the job ends the

@@ -139,7 +139,10 @@ TEST(DropRules, TheDropMenuByTheItemsKinds) {
       ASSERT_TRUE(r.job);
       std::visit(
           [&](const auto& spec) {
-            if constexpr (requires { spec.dest; spec.sources; }) {
+            if constexpr (requires { spec.dest.text(); spec.sources; }) {
+              EXPECT_EQ(spec.dest.text(), R"(C:\t)");
+              EXPECT_EQ(jobs::texts_of(spec.sources), c.paths);
+            } else if constexpr (requires { spec.dest; spec.sources; }) {
               EXPECT_EQ(spec.dest, R"(C:\t)");
               EXPECT_EQ(spec.sources, c.paths);
             } else {

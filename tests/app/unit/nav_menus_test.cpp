@@ -307,7 +307,8 @@ TEST_F(NavMenus, DuplicateAndMoveToTheOtherDisplay) {
   EXPECT_EQ(locations(*w, 1), (std::vector<std::string>{p("x"), p("b")}));
   EXPECT_EQ(w->active_display, 1u);
   TabRef copy = display_active_tab(*w, 1);
-  EXPECT_EQ(copy->history.back, std::vector<std::string>{p("a")});
+  ASSERT_EQ(copy->history.back.size(), 1u);
+  EXPECT_EQ(copy->history.back[0].text(), p("a"));
   EXPECT_FALSE(copy->locked);
   // Moved to the end of the other display.
   show_tab_menu(*w, 1, 0, 10, 10);
@@ -447,7 +448,8 @@ TEST_F(NavMenus, PlacesMenuOpensTheChosenPlaceInTheActiveDisplay) {
   emit w->face->popup_choose(3);
   EXPECT_EQ(at(*w, 1), "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}");
   EXPECT_EQ(at(*w, 0), p("home/Documents"));
-  EXPECT_EQ(display_active_tab(*w, 1)->history.back, (std::vector<std::string>{p("elsewhere")}));
+  ASSERT_EQ(display_active_tab(*w, 1)->history.back.size(), 1u);
+  EXPECT_EQ(display_active_tab(*w, 1)->history.back[0].text(), p("elsewhere"));
   // The icons are asked for once and show when the menu opens again.
   ASSERT_TRUE(QTest::qWaitFor([&] {
     emit m->places_menu(10, 10);

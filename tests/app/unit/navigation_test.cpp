@@ -45,6 +45,13 @@
 namespace orv::app {
 namespace {
 
+// The texts of history entries, nearest last.
+std::vector<std::string> texts(const std::vector<core::Location>& entries) {
+  std::vector<std::string> out;
+  for (const core::Location& e : entries) out.push_back(e.text());
+  return out;
+}
+
 class Navigation : public WindowTest {
  protected:
   void SetUp() override {
@@ -67,20 +74,20 @@ TEST_F(Navigation, HistoryStepsBackAndForward) {
   TabRef tab = display_active_tab(*w, 0);
   step_history(*w, 0, false, 1);
   EXPECT_EQ(at(*w), p("d"));
-  EXPECT_EQ(tab->history.forward, std::vector<std::string>{p("c")});
+  EXPECT_EQ(texts(tab->history.forward), std::vector<std::string>{p("c")});
   step_history(*w, 0, false, 1);
   EXPECT_EQ(at(*w), p("b"));
-  EXPECT_EQ(tab->history.forward, (std::vector<std::string>{p("c"), p("d")}));
+  EXPECT_EQ(texts(tab->history.forward), (std::vector<std::string>{p("c"), p("d")}));
   // Two steps: the one passed over is the nearest on the other side.
   step_history(*w, 0, true, 2);
   EXPECT_EQ(at(*w), p("c"));
   EXPECT_TRUE(tab->history.forward.empty());
-  EXPECT_EQ(tab->history.back, (std::vector<std::string>{p("a"), p("b"), p("d")}));
+  EXPECT_EQ(texts(tab->history.back), (std::vector<std::string>{p("a"), p("b"), p("d")}));
   // More steps than entries stop at the oldest.
   step_history(*w, 0, false, 99);
   EXPECT_EQ(at(*w), p("a"));
   EXPECT_TRUE(tab->history.back.empty());
-  EXPECT_EQ(tab->history.forward, (std::vector<std::string>{p("c"), p("d"), p("b")}));
+  EXPECT_EQ(texts(tab->history.forward), (std::vector<std::string>{p("c"), p("d"), p("b")}));
   step_history(*w, 0, true, 1);
   EXPECT_EQ(at(*w), p("b"));
   // The same folder written otherwise records nothing.
@@ -107,7 +114,7 @@ TEST_F(Navigation, HistoryMenuShowsFifteenNearestFirstAndStepsToTheChosenRow) {
   emit w->face->popup_choose(2);
   EXPECT_FALSE(w->face->popup_menu_open());
   EXPECT_EQ(at(*w), p("f16"));
-  EXPECT_EQ(display_active_tab(*w, 0)->history.forward, (std::vector<std::string>{p("f19"), p("f18"), p("f17")}));
+  EXPECT_EQ(texts(display_active_tab(*w, 0)->history.forward), (std::vector<std::string>{p("f19"), p("f18"), p("f17")}));
   emit w->face->step_history_b(0, true, 1);
   EXPECT_EQ(at(*w), p("f17"));
 }
@@ -477,8 +484,8 @@ TEST_F(Navigation, HostFormsAndDotStepsOpenTheSamePlace) {
   open_location(*w, 0, p("top/sub"), HistoryMode::New);
   go_to_typed_path(*w, 0, host + "/top/sub/../a b");
   EXPECT_EQ(at(*w), p("top/a b"));
-  EXPECT_EQ(display_active_tab(*w, 0)->history.back.back(), p("top/sub"));
-  for (const std::string& back : display_active_tab(*w, 0)->history.back)
+  EXPECT_EQ(display_active_tab(*w, 0)->history.back.back().text(), p("top/sub"));
+  for (const std::string& back : texts(display_active_tab(*w, 0)->history.back))
     EXPECT_EQ(back.find("\\."), std::string::npos) << back;
   EXPECT_EQ(normalize_location("~/top/./sub/"), p("top/sub"));
   EXPECT_EQ(normalize_location("sftp://me@host/a/../b"), "sftp://me@host/b");

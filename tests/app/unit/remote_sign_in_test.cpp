@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <thread>
 
 #include "app/base/sign_in.h"
 #include "remote/server_place.h"
+#include "store/remote.h"
 #include "store/store.h"
+#include "support/temp_dir.h"
 
 namespace orv::app {
 namespace {
@@ -67,6 +73,39 @@ TEST(RemoteSignIn, TheSignInProviderOffersThePasswordOfTheRun) {
   ASSERT_TRUE(store::store_save_ftp_site(store, agent));
   EXPECT_EQ(provider->sign_in_for(t).password, std::nullopt);  // the agent signs in, never a password
   (void)forget_password(remote::server_key(t));
+}
+
+// A server's sign-in and host key are looked up while the window's store
+// is in a write (whose commit waits on the disk): what was saved before is
+// read at once, not after the write.
+TEST(RemoteSignIn, TheSignInIsLookedUpWhileTheWindowsStoreWrites) {
+  NoKeyring none;
+  test::TempDir dir;
+  auto store = *store::open_store(dir.host_path("orvanel.db"));
+  ASSERT_TRUE(store::store_save_ftp_site(store, {"s1", {}, "srv", "", "ftp", "srv.test", 21, "", "anonymous", {}, "", "off"}));
+  ASSERT_TRUE(store::store_save_known_host(store, "ssh.test", 22, "ssh-ed25519", "SHA256:k"));
+  auto provider = store_sign_in_provider(store);
+  const remote::RemoteTarget ftp{"srv.test", "", "/", 21, RemoteProtocol::ftp};
+  std::optional<remote::SignIn> found;
+  std::optional<remote::HostKeyVerdict> verdict;
+  std::atomic<bool> done{false};
+  // A write of the window's, not yet committed: its passive mode turned on.
+  std::optional<store::StoreLock> writing(std::in_place, store);
+  ASSERT_TRUE(writing->conn().exec("BEGIN IMMEDIATE; UPDATE ftp_sites SET passive = 'on';"));
+  std::thread lookup([&] {
+    found = provider->sign_in_for(ftp);
+    verdict = provider->host_key_verdict("ssh.test", 22, "ssh-ed25519", "SHA256:k");
+    done = true;
+  });
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(done) << "the look-up waited for the window's write";
+  EXPECT_TRUE(writing->conn().exec("ROLLBACK;"));
+  writing.reset();
+  lookup.join();
+  ASSERT_TRUE(found);
+  EXPECT_FALSE(found->passive) << "the site as saved, not as the write left it";
+  EXPECT_EQ(verdict, remote::HostKeyVerdict::Trusted);
 }
 
 TEST(RemoteSignIn, FailuresOfServerFoldersAreKeptAndShown) {

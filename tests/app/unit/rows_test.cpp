@@ -243,6 +243,87 @@ TEST(Rows, KindCountsFollowTheFilterText) {
   set_quick_filter_options({});
 }
 
+// A job's renames in a tab's folder: the rows take them in place, sorted
+// again with the job's new items selected, only where the folder's watch
+// kept those renames and nothing else and the rows show nothing more that a
+// rename changes; anywhere else nothing changes (the folder is read).
+TEST(Rows, RenamesAreTakenInPlaceOnlyWhereTheWatchSawThemAlone) {
+  using C = sys::FolderChange;
+  using Renames = std::vector<std::pair<std::string, std::string>>;
+  const Renames job = {{"b.jpg", "x2.jpg"}, {"c.jpg", "x1.jpg"}};
+  const std::vector<C> seen = {{C::RenamedOldName, "b.jpg"}, {C::RenamedNewName, "x2.jpg"},
+                               {C::RenamedOldName, "c.jpg"}, {C::RenamedNewName, "x1.jpg"}};
+  auto with = [&](std::vector<C> more) {
+    std::vector<C> all = seen;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  struct Case {
+    const char* what;
+    std::optional<std::vector<C>> kept;
+    Renames renames;
+    bool created_column = false;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"the renames alone", seen, job, false, true},
+      {"seen in another order", std::vector<C>(seen.rbegin(), seen.rend()), job, false, true},
+      {"nothing kept", std::nullopt, job, false, false},
+      {"an item added meanwhile", with({{C::Added, "n.txt"}}), job, false, false},
+      {"an item changed meanwhile", with({{C::Modified, "a.txt"}}), job, false, false},
+      {"one rename not seen", std::vector<C>(seen.begin(), seen.begin() + 2), job, false, false},
+      {"another rename seen", with({{C::RenamedOldName, "a.txt"}, {C::RenamedNewName, "q.txt"}}), job, false, false},
+      {"a folder renamed", std::vector<C>{{C::RenamedOldName, "dir"}, {C::RenamedNewName, "zdir"}},
+       Renames{{"dir", "zdir"}}, false, false},
+      {"another extension", std::vector<C>{{C::RenamedOldName, "b.jpg"}, {C::RenamedNewName, "b.png"}},
+       Renames{{"b.jpg", "b.png"}}, false, false},
+      {"a dot name", std::vector<C>{{C::RenamedOldName, "b.jpg"}, {C::RenamedNewName, ".b.jpg"}},
+       Renames{{"b.jpg", ".b.jpg"}}, false, false},
+      {"a name not listed", std::vector<C>{{C::RenamedOldName, "q.jpg"}, {C::RenamedNewName, "r.jpg"}},
+       Renames{{"q.jpg", "r.jpg"}}, false, false},
+      {"a Created column", seen, job, true, false},
+  };
+  for (const Case& c : cases) {
+    Tab tab;
+    tab.format = core::default_folder_format();
+    if (c.created_column) tab.format.columns.push_back({core::Column{core::ColumnKind::Created}, 100});
+    for (const char* name : {"dir", "a.txt", "b.jpg", "c.jpg", "m.txt", "y.txt"}) {
+      ListedEntry e = named(name);
+      e.facts.is_dir = std::string_view(name) == "dir";
+      tab.entries.push_back(std::move(e));
+    }
+    tab.loaded = true;
+    apply_tab_view(tab, true);
+    tab.selection.selected = {false, true, false, true, false, false};  // a.txt and c.jpg
+    tab.kept_changes = c.kept;
+    const std::vector<std::string> before = [&] {
+      std::vector<std::string> out;
+      for (const ListedEntry& e : tab.entries) out.push_back(e.path);
+      return out;
+    }();
+    std::vector<std::string> select;
+    for (const auto& [from, to] : c.renames) select.push_back(to);
+    EXPECT_EQ(tab_take_renames(tab, c.renames, select), c.taken) << c.what;
+    EXPECT_FALSE(tab.kept_changes) << c.what << ": the kept changes are taken";
+    std::string shown, selected;
+    for (size_t i = 0; i < tab.entries.size(); ++i) {
+      shown += tab.entries[i].path + " ";
+      if (tab.selection.selected.at(i)) selected += tab.entries[i].name() + " ";
+    }
+    if (c.taken) {
+      EXPECT_EQ(shown, "C:\\x\\dir C:\\x\\a.txt C:\\x\\m.txt C:\\x\\x1.jpg C:\\x\\x2.jpg C:\\x\\y.txt ") << c.what;
+      EXPECT_EQ(selected, "x1.jpg x2.jpg ") << c.what;
+      ASSERT_TRUE(tab.selection.focus) << c.what;
+      EXPECT_EQ(tab.entries[*tab.selection.focus].name(), "x1.jpg") << c.what;
+    } else {
+      std::string unchanged;
+      for (const std::string& p : before) unchanged += p + " ";
+      EXPECT_EQ(shown, unchanged) << c.what;
+      EXPECT_EQ(selected, "a.txt c.jpg ") << c.what;
+    }
+  }
+}
+
 TEST(Rows, KeptRowsFollowEveryChange) {
   Tab tab;
   tab.format = core::default_folder_format();

@@ -38,7 +38,7 @@ TEST_F(WindowPictureBytes, TheProviderLetsGoOfWhatTheCacheLetGoOf) {
   for (int i = 0; i < kItems; ++i) dir_.write("item " + std::to_string(i) + ".dat", "x");
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  ui::ItemPictures* provider = ui::item_pictures(w->engine.get());
+  ui::ItemPictures* provider = w->ui->pictures();
   ASSERT_NE(provider, nullptr);
   Tab& tab = *display_active_tab(*w, 0);
   ASSERT_TRUE(wait_for([&] { return tab.entries.size() == size_t(kItems) && tab.images_model; }));

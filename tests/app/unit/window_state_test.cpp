@@ -256,8 +256,12 @@ TEST(TabModel, TrailKeptOnlyAlongTheWayBack) {
       {"C:\\a\\b", "C:\\a", "C:\\a\\c", std::nullopt},
       {std::nullopt, "", "C:\\a", std::nullopt},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(next_trail(c.trail, c.from, c.to), c.expected) << c.from << " -> " << c.to;
+  const auto at = [](const std::string& text) { return core::Location::parse(text); };
+  for (const Case& c : cases) {
+    const std::optional<core::Location> trail = c.trail ? std::optional(at(*c.trail)) : std::nullopt;
+    const std::optional<core::Location> next = next_trail(trail, at(c.from), at(c.to));
+    EXPECT_EQ(next ? std::optional(next->text()) : std::nullopt, c.expected) << c.from << " -> " << c.to;
+  }
 }
 
 TEST(TabModel, SnapshotsKeepOnlyAFormatSetInTheTab) {
@@ -314,7 +318,7 @@ ListingResult result_for(const WindowState& w, const Tab& tab, uint64_t generati
   r.format = tab.format;
   ListingResult out;
   out.read = read_location(r);
-  out.location = location;
+  out.location = r.location;
   out.tab_id = tab.id;
   out.generation = generation;
   out.window_key = w.window_key;

@@ -8,6 +8,7 @@
 #include "ui/theme.h"
 #include "ui/record_model.h"
 #include "ui/window_engine.h"
+#include "ui/display_models.h"
 
 namespace orv::ui {
 namespace {
@@ -51,12 +52,19 @@ TEST(Globals, GettersOfAWindowReachItsOwnGlobals) {
   EXPECT_EQ(global_ui_revision(b)->revision(), 0);
 }
 
-TEST(Globals, SingletonOfAnEngineIsItsContainersGlobal) {
+TEST(Globals, NameInTheMarkupIsItsContainersGlobal) {
   auto engine = new_window_engine();
   SharedGlobals* globals = SharedGlobals::of(engine.get());
-  EXPECT_EQ(engine->singletonInstance<Theme*>(qmlTypeId("Orvanel.Ui", 1, 0, "Theme")), globals->theme());
-  EXPECT_EQ(engine->singletonInstance<MainWindow*>(qmlTypeId("Orvanel.Ui", 1, 0, "MainWindow")),
-            globals->main_window());
+  // Every global and face by its class name (SystemPalette, hidden by Qt Quick's type, as WindowPalette).
+  for (const SurfaceInfo& info : surface_table()) {
+    const QString name = QLatin1StringView(info.name) == u"SystemPalette" ? QStringLiteral("WindowPalette")
+                                                                           : QString::fromLatin1(info.name);
+    QObject* expected = info.slot >= 0 ? globals->slot(info.slot)
+                        : QLatin1StringView(info.name) == u"MainWindow"
+                            ? static_cast<QObject*>(globals->main_window())
+                            : static_cast<QObject*>(globals->picture_window());
+    EXPECT_EQ(read_in_qml(*engine, name).value<QObject*>(), expected) << info.name;
+  }
   // The application's getters reach the same records.
   EXPECT_EQ(globals->main_window()->global_theme(), globals->theme());
   EXPECT_EQ(globals->main_window()->global_archive_state(), globals->archive_state());
@@ -64,6 +72,71 @@ TEST(Globals, SingletonOfAnEngineIsItsContainersGlobal) {
     ASSERT_NE(globals->slot(slot), nullptr) << slot;
     EXPECT_EQ(globals->slot(slot)->metaObject(), surface_table()[slot].meta) << slot;
   }
+}
+
+// Reads an expression in markup made in `context` (a window's of the shared engine).
+QVariant read_in_window(WindowUi& window, const QString& expression) {
+  QQmlComponent component(window.engine());
+  component.setData(("import QtQuick\nimport Orvanel.Ui\nQtObject { property var value: " + expression + " }")
+                        .toUtf8(),
+                    QUrl("qrc:/window_probe.qml"));
+  std::unique_ptr<QObject> object(component.create(window.context()));
+  EXPECT_TRUE(object) << component.errorString().toStdString();
+  return object ? object->property("value") : QVariant();
+}
+
+TEST(Globals, WindowsOfTheSharedEngineKeepTheirOwnState) {
+  auto first = std::make_unique<WindowUi>();
+  auto second = std::make_unique<WindowUi>();
+  ASSERT_EQ(first->engine(), second->engine());
+  ASSERT_NE(first->globals(), second->globals());
+  first->globals()->main_state()->set_prompt_title("Rename");
+  first->globals()->main_window()->set_theme_mode(2);
+  second->globals()->tools_state()->set_find_name("*.txt");
+  EXPECT_EQ(read_in_window(*first, "MainState.prompt_title").toString(), "Rename");
+  EXPECT_EQ(read_in_window(*second, "MainState.prompt_title").toString(), "");
+  EXPECT_TRUE(read_in_window(*first, "Theme.dark").toBool());
+  EXPECT_FALSE(read_in_window(*second, "Theme.dark").toBool());
+  EXPECT_EQ(read_in_window(*second, "ToolsState.find_name").toString(), "*.txt");
+  EXPECT_EQ(read_in_window(*first, "ToolsState.find_name").toString(), first->globals()->tools_state()->find_name());
+  // The getters of a face reach its own window's globals.
+  EXPECT_EQ(global_theme(second->globals()->main_window()), second->globals()->theme());
+  request_list_focus(first->globals()->main_window());
+  EXPECT_EQ(read_in_window(*first, "UiRevision.revision").toInt(), 1);
+  EXPECT_EQ(read_in_window(*second, "UiRevision.revision").toInt(), 0);
+  // Each window's pictures are its own: a picture put in one is not served by the other.
+  ASSERT_NE(first->pictures(), second->pictures());
+  QImage red(4, 4, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  const QString url = first->pictures()->put("k", red);
+  EXPECT_TRUE(url.startsWith("image://" + first->pictures()->id() + "/")) << url.toStdString();
+  second->pictures()->clear();
+  QSize size;
+  EXPECT_EQ(first->pictures()->requestImage(url.section(u'/', 3), &size, {}).pixel(0, 0), red.pixel(0, 0));
+  // Closing one leaves the other's markup working.
+  first->release(true);
+  first.reset();
+  EXPECT_EQ(read_in_window(*second, "ToolsState.find_name").toString(), "*.txt");
+  EXPECT_EQ(second->engine()->imageProvider(second->pictures()->id()), second->pictures());
+}
+
+TEST(Globals, ObjectsFindTheGlobalsOfTheWindowTheyWereMadeIn) {
+  WindowUi first, second;
+  QQmlComponent component(first.engine());
+  component.setData("import QtQuick\nItem { Item { objectName: \"inner\" } }", QUrl("qrc:/nested_probe.qml"));
+  std::unique_ptr<QObject> in_first(component.create(first.context()));
+  std::unique_ptr<QObject> in_second(component.create(second.context()));
+  ASSERT_TRUE(in_first && in_second) << component.errorString().toStdString();
+  EXPECT_EQ(SharedGlobals::of_object(in_first.get()), first.globals());
+  EXPECT_EQ(SharedGlobals::of_object(in_second->findChild<QObject*>("inner")), second.globals());
+  QObject plain;
+  EXPECT_EQ(SharedGlobals::of_object(&plain), nullptr);
+  // An engine of its own keeps its globals on its root context.
+  auto own = new_window_engine();
+  QQmlComponent alone(own.get());
+  alone.setData("import QtQuick\nItem {}", QUrl("qrc:/alone_probe.qml"));
+  std::unique_ptr<QObject> made(alone.create());
+  EXPECT_EQ(SharedGlobals::of_object(made.get()), SharedGlobals::of(own.get()));
 }
 
 TEST(Globals, EveryPropertyStartsAtItsTableValue) {

@@ -1,7 +1,5 @@
 import QtQuick
 import Orvanel.Ui
-// Qt Quick has a SystemPalette type of its own: the window's is named by its module.
-import Orvanel.Ui as Orv
 
 // "About Orvanel": the icon, the product and its version, the maker, where
 // the settings are kept and the toolkit's badge, with "OK". Enter, Space and
@@ -189,7 +187,7 @@ FocusScope {
                 radius: 4
                 border.width: 1
                 border.color: Theme.dark ? "#ff333333" : "#ffe5e5e5"
-                color: Orv.SystemPalette.dark ? "#ff1c1c1c" : "#fffafafa"
+                color: WindowPalette.dark ? "#ff1c1c1c" : "#fffafafa"
                 Accessible.role: Accessible.Grouping
                 Accessible.name: qsTr("Made with %1").arg("Qt")
 
@@ -215,7 +213,7 @@ FocusScope {
                         textFormat: Text.PlainText
                         font.family: Theme.text_font
                         font.pixelSize: 12
-                        color: Orv.SystemPalette.dark ? "#ffc8c8c8" : "#ff5c5c5c"
+                        color: WindowPalette.dark ? "#ffc8c8c8" : "#ff5c5c5c"
                     }
                 }
                 MouseArea {
