@@ -1,6 +1,10 @@
 #include "jobs/copy.h"
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 
@@ -148,6 +152,8 @@ struct Frame {
   // finished folder inside counting as one.
   bool apart = false;
   int64_t items_apart = 0;
+  // A new folder held open once made: its files are made in it by name.
+  std::shared_ptr<const sys::OpenFolder> made;
 };
 
 // A source folder opened and listed, not yet entered.
@@ -155,6 +161,132 @@ struct Listed {
   sys::OpenFolder folder;
   std::vector<sys::KindEntry> entries;
   std::optional<sys::FolderFacts> facts;
+};
+
+// Files up to this size in a folder the walk made have their data copied
+// behind the walk (see Finisher); larger ones on the walk's thread, with
+// their progress as they go.
+constexpr uint64_t kBehindMost = uint64_t(256) << 10;
+// The most begun copies the finisher holds, and how many go to its thread
+// at once (fewer hand-overs and wake-ups than copies).
+constexpr size_t kBehindDepth = 32;
+constexpr size_t kBehindBatch = 8;
+
+// Finishes begun file copies on a thread of its own, one after another in
+// the order given, while the walk begins the next ones. After a failure it
+// finishes none of those given after it (dropped, they leave nothing), so
+// what is made is the items up to the failing one, as when each is copied
+// in turn.
+class Finisher {
+ public:
+  struct Given {
+    size_t entry;  // in its frame's entries
+    std::string source, destination;
+    sys::BegunCopy copy;
+  };
+  struct Finished {
+    size_t entry;
+    std::string source, destination;
+    uint64_t size = 0;
+    sys::Status result;
+    bool dropped = false;  // given after a failure: not made
+  };
+
+  explicit Finisher(JobControl& control) : control_(control), thread_([this] { loop(); }) {}
+  Finisher(const Finisher&) = delete;
+  Finisher& operator=(const Finisher&) = delete;
+  ~Finisher() {
+    {
+      std::lock_guard lock(m_);
+      quit_ = true;
+    }
+    work_.notify_all();
+    thread_.join();
+  }
+
+  // Takes one more; once kBehindBatch are gathered they go to the thread
+  // (waiting while it holds kBehindDepth), and those finished meanwhile
+  // come back in order into `out`.
+  void give(Given g, std::vector<Finished>& out) {
+    gathered_.push_back(std::move(g));
+    if (gathered_.size() >= kBehindBatch) hand(out);
+  }
+  // Waits until every one given is finished or dropped and hands them over
+  // in order into `out`; the next given are finished again.
+  void take_all(std::vector<Finished>& out) {
+    if (!gathered_.empty()) hand(out);
+    std::vector<Finished> rest;
+    std::unique_lock lock(m_);
+    done_.wait(lock, [&] { return in_work_ == 0; });
+    rest.swap(finished_);
+    halted_ = false;
+    lock.unlock();
+    for (auto& f : rest) out.push_back(std::move(f));
+  }
+
+ private:
+  void hand(std::vector<Finished>& out) {
+    std::unique_lock lock(m_);
+    done_.wait(lock, [&] { return in_work_ + gathered_.size() <= kBehindDepth; });
+    in_work_ += gathered_.size();
+    for (auto& g : gathered_) todo_.push_back(std::move(g));
+    gathered_.clear();
+    for (auto& f : finished_) out.push_back(std::move(f));
+    finished_.clear();
+    const bool wake = waiting_;
+    lock.unlock();
+    if (wake) work_.notify_one();
+  }
+
+  void loop() {
+    auto progress = [&c = control_](uint64_t) {
+      if (c.paused()) c.wait_while_paused();
+      return !c.stopped();
+    };
+    std::deque<Given> batch;
+    std::vector<Finished> results;
+    std::unique_lock lock(m_);
+    for (;;) {
+      if (!quit_ && todo_.empty()) {
+        waiting_ = true;
+        work_.wait(lock, [&] { return quit_ || !todo_.empty(); });
+        waiting_ = false;
+      }
+      if (todo_.empty()) return;
+      batch.swap(todo_);
+      bool drop = halted_ || quit_;
+      lock.unlock();
+      const size_t n = batch.size();
+      for (auto& g : batch) {
+        Finished f{g.entry, std::move(g.source), std::move(g.destination), g.copy.size(), {}, drop};
+        if (!drop) {
+          f.result = g.copy.finish(progress);
+          drop = !f.result;
+        }
+        { sys::BegunCopy gone = std::move(g.copy); }  // an unfinished one leaves nothing
+        results.push_back(std::move(f));
+      }
+      batch.clear();
+      lock.lock();
+      halted_ = halted_ || drop;
+      for (auto& f : results) finished_.push_back(std::move(f));
+      results.clear();
+      in_work_ -= n;
+      done_.notify_all();
+    }
+  }
+
+  JobControl& control_;
+  std::vector<Given> gathered_;  // the walk's own, not yet handed
+  std::mutex m_;
+  std::condition_variable work_, done_;
+  std::deque<Given> todo_;
+  std::vector<Finished> finished_;
+  size_t in_work_ = 0;  // handed and not yet among the finished
+  bool halted_ = false;
+  bool waiting_ = false;  // its thread waits for work
+  bool quit_ = false;
+  std::thread thread_;  // last: started once the rest is made
 };
 
 class Walk {
@@ -193,8 +325,18 @@ class Walk {
   const ConflictHandler& handler_;
   std::vector<Frame> stack_;
   bool in_new_folder_ = false;  // placing an item inside a folder the walk made
+  // Then the folder the walk made, held open, and the item's name in it.
+  const sys::OpenFolder* into_ = nullptr;
+  std::string_view into_name_;
   // The folders entered (and the destination's chain): none is entered twice.
   std::unordered_set<sys::ItemIdentity, sys::ItemIdentityHash> entered_;
+  // Small files of the top frame, a folder the walk made, whose copies are
+  // finished behind the walk (made once needed; gone before the frames
+  // whose folders they are made in), how many of them the walk hasn't
+  // taken back, and those taken.
+  std::optional<Finisher> behind_;
+  size_t behind_in_work_ = 0;
+  std::vector<Finisher::Finished> finished_;
 
   // What became of an item's step once a failure of the item alone was
   // put to the job: the outcome stands (left out: Done; the failure ends
@@ -260,6 +402,13 @@ class Walk {
   CopyOutcome drain(CopyOutcome first) {
     if (!is_done(first)) return unfinished(std::move(first));
     while (!stack_.empty()) {
+      // Anything else than one more copy behind the walk waits for those.
+      if (behind_in_work_ && !next_goes_behind(stack_.back()))
+        if (auto r = settle()) {
+          if (decided(*r) == Decided::Again) --stack_.back().next;
+          else if (!is_done(*r)) return unfinished(std::move(*r));
+          continue;
+        }
       Frame& f = stack_.back();
       if (f.next < f.entries.size()) {
         const sys::KindEntry& e = f.entries[f.next++];
@@ -277,22 +426,31 @@ class Walk {
             count_left_alone(run_, src, run_.filtered);
             continue;
           }
-          in_new_folder_ = true;
-          r = place(src, dst, k, false, false, std::move(from));
-          in_new_folder_ = false;
-          // A file or link placed (a folder reports once it is finished).
-          if (auto* d = std::get_if<Done>(&r); d && !d->deferred && !d->kept && stack_.size() == depth)
-            done_inside(stack_[depth - 1], std::move(src), std::move(dst));
+          if (k == ItemKind::File && goes_behind(f)) {
+            auto handled = copy_behind(std::move(src), std::move(dst), std::move(from));
+            if (!handled) {
+              checkpoint_if_due();
+              continue;
+            }
+            r = std::move(*handled);
+          } else {
+            in_new_folder_ = true;
+            into_ = f.made.get();
+            into_name_ = e.name;
+            r = place(src, dst, k, false, false, std::move(from));
+            in_new_folder_ = false;
+            into_ = nullptr;
+            // A file or link placed (a folder reports once it is finished).
+            if (auto* d = std::get_if<Done>(&r); d && !d->deferred && !d->kept && stack_.size() == depth)
+              done_inside(stack_[depth - 1], std::move(src), std::move(dst));
+          }
         }
         if (decided(r) == Decided::Again) {
           --stack_[depth - 1].next;  // the same entry once more
           continue;
         }
         if (!is_done(r)) return unfinished(std::move(r));
-        if (run_.checkpoint && std::chrono::steady_clock::now() - run_.last_written >= run_.checkpoint_every) {
-          record_apart();
-          run_.checkpoint();
-        }
+        checkpoint_if_due();
         continue;
       }
       Frame done = std::move(f);
@@ -319,6 +477,89 @@ class Walk {
       }
     }
     return Done{};
+  }
+
+  // What the walk did so far goes to the job's record once it is due.
+  void checkpoint_if_due() {
+    if (run_.checkpoint && std::chrono::steady_clock::now() - run_.last_written >= run_.checkpoint_every) {
+      record_apart();
+      run_.checkpoint();
+    }
+  }
+
+  // Whether the files of the frame may be copied behind the walk: plain
+  // copies into a folder the walk made and holds open.
+  bool goes_behind(const Frame& f) const {
+    return f.kind == Frame::NewFolder && f.made && !run_.is_move && copy_options_are_default(run_.options);
+  }
+  bool next_goes_behind(const Frame& f) const {
+    return f.next < f.entries.size() && f.entries[f.next].kind == sys::EntryKind::File && goes_behind(f);
+  }
+
+  // A file of the top frame (a folder the walk made), its entry just
+  // taken: begun here and, when small, finished behind the walk (none comes
+  // back then, unless one finished before it failed); otherwise, once those
+  // behind are done, copied here. What comes back is the outcome of the
+  // entry the frame goes on after.
+  std::optional<CopyOutcome> copy_behind(std::string source, std::string destination, const From& from) {
+    JobControl& c = run_.progress;
+    if (!pause_point(c)) {
+      if (auto r = settle()) return r;
+      return Stopped{};
+    }
+    Frame& f = stack_.back();
+    c.set_current(leaf_of(source));
+    const sys::CopyFileFlags flags{.fail_if_exists = true, .flush = run_.flush};
+    auto begun = sys::begin_copy_between(from.in(source), *f.made, from.name, destination, flags);
+    if (begun && !begun->special() && begun->size() <= kBehindMost) {
+      if (!behind_) behind_.emplace(c);
+      behind_->give({f.next - 1, std::move(source), std::move(destination), std::move(*begun)}, finished_);
+      ++behind_in_work_;
+      if (auto r = take_finished()) {
+        // Those given after the failing one were dropped.
+        behind_->take_all(finished_);
+        (void)take_finished();
+        return r;
+      }
+      return std::nullopt;
+    }
+    if (auto r = settle()) return r;
+    const uint64_t base = c.bytes_done.load();
+    sys::Status copied = begun ? begun->finish(progress_from(base)) : sys::Status(std::unexpected(begun.error()));
+    CopyOutcome r = file_placed(source, destination, false, false, from, copied, base);
+    if (auto* d = std::get_if<Done>(&r); d && !d->deferred && !d->kept)
+      done_inside(stack_.back(), std::move(source), std::move(destination));
+    return r;
+  }
+
+  // Takes what the finisher handed back: the files made are done inside
+  // the top frame; the first that failed comes back as its entry's
+  // outcome, the frame going on after it.
+  std::optional<CopyOutcome> take_finished() {
+    std::optional<CopyOutcome> failed;
+    for (auto& d : finished_) {
+      --behind_in_work_;
+      if (failed || d.dropped) continue;
+      Frame& f = stack_.back();
+      if (d.result) {
+        ++run_.progress.files_done;
+        run_.progress.bytes_done += d.size;
+        done_inside(f, std::move(d.source), std::move(d.destination));
+        continue;
+      }
+      f.next = d.entry + 1;
+      failed = file_placed(d.source, d.destination, false, false, From{f.folder, f.entries[d.entry].name}, d.result,
+                           run_.progress.bytes_done.load());
+    }
+    finished_.clear();
+    return failed;
+  }
+
+  // Waits for every copy behind the walk (see take_finished).
+  std::optional<CopyOutcome> settle() {
+    if (!behind_in_work_) return std::nullopt;
+    behind_->take_all(finished_);
+    return take_finished();
   }
 
   // An item done inside the new folder `f`.
@@ -350,6 +591,7 @@ class Walk {
   // A failure or a stop leaves new folders unfinished: what is done inside
   // them is recorded item by item, so the log and undo cover it.
   CopyOutcome unfinished(CopyOutcome r) {
+    (void)settle();
     record_apart();
     for (const Frame& f : stack_)
       if (f.kind == Frame::NewFolder) give_mode(f);
@@ -389,11 +631,14 @@ class Walk {
     auto read = read_folder(source, destination, from);
     if (auto* failed = std::get_if<Failed>(&read)) return std::move(*failed);
     Listed& listed = std::get<Listed>(read);
+    std::shared_ptr<const sys::OpenFolder> made;
     if (kind == Frame::NewFolder) {
-      if (auto made = sys::create_folder_for_copy(destination); !made) {
-        if (denied(made.error())) return defer(run_, source, destination, made.error());
-        return item_failed(source, destination, io_failure(destination, made.error()), made.error());
+      if (auto created = sys::create_folder_for_copy(destination); !created) {
+        if (denied(created.error())) return defer(run_, source, destination, created.error());
+        return item_failed(source, destination, io_failure(destination, created.error()), created.error());
       }
+      // Where it can't be held, its items are made by their paths.
+      if (auto open = sys::open_walk_folder(destination)) made = std::make_shared<const sys::OpenFolder>(std::move(*open));
     } else if (auto there = sys::item_identity(destination)) {
       entered_.insert(*there);
     }
@@ -416,6 +661,7 @@ class Walk {
     stack_.push_back(Frame{kind, std::move(source), std::move(destination), std::move(*entries), 0, record,
                            std::make_shared<const sys::OpenFolder>(std::move(listed.folder)), std::move(from),
                            listed.facts});
+    stack_.back().made = std::move(made);
     return Done{};
   }
 
@@ -569,18 +815,32 @@ class Walk {
     return place_file(std::move(source), std::move(destination), replace, record, from);
   }
 
-  CopyOutcome place_file(std::string source, std::string destination, bool replace, bool record, const From& from) {
-    JobControl& c = run_.progress;
-    c.set_current(leaf_of(source));
-    const uint64_t base = c.bytes_done.load();
-    auto progress = [&c, base](uint64_t copied) {
+  // The progress of a file copied on the walk's thread, from the job's bytes before it.
+  sys::CopyProgressFn progress_from(uint64_t base) {
+    return [&c = run_.progress, base](uint64_t copied) {
       c.bytes_done.store(base + copied);
       if (c.paused()) c.wait_while_paused();
       return !c.stopped();
     };
+  }
+
+  CopyOutcome place_file(std::string source, std::string destination, bool replace, bool record, const From& from) {
+    JobControl& c = run_.progress;
+    c.set_current(leaf_of(source));
+    const uint64_t base = c.bytes_done.load();
+    const auto progress = progress_from(base);
     const sys::CopyFileFlags flags{.fail_if_exists = !replace, .flush = run_.flush};
-    auto copied = from ? sys::copy_file_from(from.in(source), destination, flags, progress)
-                       : sys::copy_file(source, destination, flags, progress);
+    auto copied = from && into_ && !replace
+                      ? sys::copy_file_between(from.in(source), *into_, into_name_, destination, flags, progress)
+                  : from ? sys::copy_file_from(from.in(source), destination, flags, progress)
+                         : sys::copy_file(source, destination, flags, progress);
+    return file_placed(std::move(source), std::move(destination), replace, record, from, copied, base);
+  }
+
+  // What follows a file's copy (`copied`; the job's bytes were `base` before it).
+  CopyOutcome file_placed(std::string source, std::string destination, bool replace, bool record, const From& from,
+                          const sys::Status& copied, uint64_t base) {
+    JobControl& c = run_.progress;
     if (!copied) {
       if (c.stopped()) return Stopped{};
       c.bytes_done.store(base);  // nothing of it is there: a retry or a skip counts it anew

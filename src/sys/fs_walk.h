@@ -70,6 +70,53 @@ Result<OpenFolder> open_subfolder(const ItemIn& item);
 // followed through a link ("copy_file" fault with the source's path).
 Status copy_file_from(const ItemIn& source, std::string_view target, const CopyFileFlags& flags,
                       const CopyProgressFn& progress);
+namespace detail {
+struct Spot;
+struct BegunCopyAccess;
+}  // namespace detail
+
+// A file copy of copy_file_between begun: the source open and read, the
+// copy made where no one sees it. finish() writes its data and what goes
+// with it and gives it its name, as copy_file does; it may run on another
+// thread than the beginning ("copy_data" fault with the source's path).
+// Dropped unfinished, it leaves nothing behind.
+// A FIFO, socket or device is never opened: finish() makes it as what it
+// is (`special`, `size` 0).
+class BegunCopy {
+ public:
+  BegunCopy() = default;
+  BegunCopy(BegunCopy&&) noexcept = default;
+  BegunCopy& operator=(BegunCopy&&) = delete;
+  ~BegunCopy();
+
+  uint64_t size() const { return size_; }
+  bool special() const { return special_; }
+  Status finish(const CopyProgressFn& progress);
+
+ private:
+  friend struct detail::BegunCopyAccess;
+  File in_, out_;
+  int dir_ = -1;           // the target's folder
+  std::string name_;       // the target's host name in it
+  std::string temp_;       // its temporary sibling's; empty for a file without a name
+  std::string source_, target_;  // Windows paths, for errors
+  CopyFileFlags flags_;
+  uint64_t size_ = 0, blocks_ = 0, device_ = 0;
+  bool special_ = false;
+  uint64_t rdev_ = 0;      // a special file's device number
+  uint32_t mode_ = 0, created_mode_ = 0;  // a special file's with its type
+  int64_t times_[4] = {};  // the source's access and modification times (seconds, nanoseconds)
+};
+// copy_file_between up to its data: begun, or failed as it would
+// ("copy_file" fault with the source's path).
+Result<BegunCopy> begin_copy_between(const ItemIn& source, const OpenFolder& to, std::string_view to_name,
+                                     std::string_view target, const CopyFileFlags& flags);
+
+// copy_file_from with the copy made as `to_name` in the open folder `to`
+// (no look-up of the target's path); `target` is its whole Windows path,
+// which errors name.
+Status copy_file_between(const ItemIn& source, const OpenFolder& to, std::string_view to_name, std::string_view target,
+                         const CopyFileFlags& flags, const CopyProgressFn& progress);
 // create_directory for a copy: the new folder is open to its owner only
 // until give_folder_mode_of gives it its source's bits ("mkdir" fault).
 Status create_folder_for_copy(std::string_view windows_path);

@@ -128,6 +128,72 @@ TEST(CopyWalk, AnUnreadableFolderIsAskedAboutAndTheRestIsCopied) {
   }
 }
 
+// A file that fails among many small ones of a copied folder, as it is
+// opened or as its data is copied: it alone is asked about, once; what is
+// made is every other file (skip), all of them (retry), or exactly those
+// before it in the folder's order, with nothing else in the folder (stop);
+// and the undo takes back what was made.
+TEST(CopyWalk, AFileThatFailsAmongManySmallOnesIsAskedAboutInItsTurn) {
+  struct Case {
+    const char* label;
+    const char* op;  // where it fails
+    FailureChoice answer;
+    int times;       // how many tries fail (-1: all)
+  };
+  const Case cases[] = {
+      {"open, skip", "copy_file", FailureChoice::Skip, -1},
+      {"open, retry", "copy_file", FailureChoice::Retry, 1},
+      {"open, stop", "copy_file", FailureChoice::Stop, -1},
+      {"data, skip", "copy_data", FailureChoice::Skip, -1},
+      {"data, retry", "copy_data", FailureChoice::Retry, 1},
+      {"data, stop", "copy_data", FailureChoice::Stop, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    JobRun t;
+    for (int i = 0; i < 300; ++i) {
+      const std::string name = "f" + std::to_string(1000 + i) + ".txt";
+      t.dir.write("src/" + name, name);
+    }
+    t.dir.mkdir("dest");
+    const auto before = tree_hashes(t.host("dest"));
+    // The folder's own order is the order the copy goes in.
+    std::vector<std::string> order;
+    for (const auto& e : fs::directory_iterator(t.host("src"))) order.push_back(e.path().filename().string());
+    ASSERT_EQ(order.size(), 300u);
+    const size_t failing = 150;
+    sys::ScopedFault fault({c.op, t.win("src\\" + order[failing]), sys::ERROR_READ_FAULT, c.times});
+    std::string id;
+    std::vector<std::string> asked;
+    auto f = t.run_answering(spec::Copy{{t.win("src")}, t.win("dest")}, c.answer, &id, &asked);
+    ASSERT_EQ(asked.size(), 1u) << f.text;
+    EXPECT_NE(asked[0].find(order[failing]), std::string::npos) << asked[0];
+    std::vector<std::string> want;
+    for (size_t i = 0; i < order.size(); ++i) {
+      if (c.answer == FailureChoice::Stop && i >= failing) break;
+      if (c.answer == FailureChoice::Skip && i == failing) continue;
+      want.push_back(order[i]);
+    }
+    std::sort(want.begin(), want.end());
+    std::vector<std::string> made;
+    for (const auto& e : fs::directory_iterator(t.host("dest/src"))) made.push_back(e.path().filename().string());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, want);
+    for (const auto& name : made) EXPECT_EQ(read_host(t.host("dest/src/" + name)), name);
+    EXPECT_EQ(f.failed, c.answer == FailureChoice::Stop) << f.text;
+    if (c.answer == FailureChoice::Stop) {
+      EXPECT_EQ(f.text, t.host("src/" + order[failing]) + ": The system cannot read from the specified device. 1 item wasn't copied.");
+    } else if (c.answer == FailureChoice::Skip) {
+      EXPECT_EQ(f.text, "Copied 1 item (" + order[failing] + " was left out: The system cannot read from the specified device.)");
+    } else {
+      EXPECT_EQ(f.text, "Copied 1 item");
+    }
+    auto u = t.undo_last();
+    EXPECT_FALSE(u.failed) << u.text;
+    EXPECT_EQ(tree_hashes(t.host("dest")), before);
+  }
+}
+
 // A move to another volume that skips an unreadable folder: the rest moves,
 // the folder stays where it was with its source folder around it, and the
 // undo brings back what moved.

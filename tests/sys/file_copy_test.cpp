@@ -13,10 +13,12 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/private_mount.h"
 #include "support/temp_dir.h"
+#include "sys/fs_walk.h"
 #include "sys/paths.h"
 
 namespace orv::sys {
@@ -144,6 +146,79 @@ TEST(FileCopy, AFifoIsMadeAsAFifoNeverOpened) {
   ASSERT_TRUE(copy_file(dir.win_path("pipe"), dir.win_path("taken"), {.fail_if_exists = false}, nullptr));
   EXPECT_TRUE(is_fifo("taken"));
   EXPECT_EQ(names_in(dir.host()), (std::vector<std::string>{"new", "pipe", "taken"}));
+}
+
+// A copy between two open folders, begun on one thread and finished on
+// another: nothing shows in the target folder until it is finished (the
+// file with its bytes, bits and time), a FIFO is made only then, a copy
+// dropped unfinished leaves nothing, and a name taken meanwhile is never
+// taken from its item.
+TEST(FileCopy, ACopyBegunBetweenOpenFoldersShowsOnlyOnceFinished) {
+  struct Case {
+    const char* what;
+    bool fifo;
+    bool finish;
+    bool taken_meanwhile;
+    std::optional<ErrorCode> fails;
+  };
+  const Case cases[] = {
+      {"a file", false, true, false, std::nullopt},
+      {"a FIFO", true, true, false, std::nullopt},
+      {"dropped unfinished", false, false, false, std::nullopt},
+      {"a name taken meanwhile", false, true, true, ERROR_FILE_EXISTS},
+      {"a FIFO's name taken meanwhile", true, true, true, ERROR_FILE_EXISTS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    dir.mkdir("src");
+    dir.mkdir("out");
+    const std::string source = dir.host_path("src/item");
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(source.c_str(), 0604), 0);
+    } else {
+      dir.write("src/item", "data of the item");
+      ASSERT_EQ(::chmod(source.c_str(), 0640), 0);
+    }
+    const struct timespec times[2] = {{1000000000, 5}, {1200000000, 7}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    auto from = open_walk_folder(dir.win_path("src"));
+    auto to = open_walk_folder(dir.win_path("out"));
+    ASSERT_TRUE(from && to);
+    std::optional<Status> finished;
+    {
+      auto begun = begin_copy_between({*from, "item", dir.win_path("src\\item")}, *to, "copy",
+                                      dir.win_path("out\\copy"), {});
+      ASSERT_TRUE(begun) << begun.error().message();
+      EXPECT_EQ(begun->special(), c.fifo);
+      EXPECT_TRUE(names_in(dir.host_path("out")).empty());
+      if (c.taken_meanwhile) dir.write("out/copy", "theirs");
+      if (c.finish) std::thread([&] { finished = begun->finish(nullptr); }).join();
+    }
+    const std::string copy = dir.host_path("out/copy");
+    if (!c.finish) {
+      EXPECT_TRUE(names_in(dir.host_path("out")).empty());
+      continue;
+    }
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(names_in(dir.host_path("out")), std::vector<std::string>{"copy"});
+    if (c.fails) {
+      ASSERT_FALSE(*finished);
+      EXPECT_EQ(finished->error().code, *c.fails);
+      EXPECT_EQ(test::read_file(copy), "theirs");
+      continue;
+    }
+    ASSERT_TRUE(*finished) << finished->error().message();
+    struct stat st {};
+    ASSERT_EQ(::lstat(copy.c_str(), &st), 0);
+    EXPECT_EQ(S_ISFIFO(st.st_mode), c.fifo);
+    EXPECT_EQ(st.st_mode & 07777, c.fifo ? 0604u : 0640u);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1200000000);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 7);
+    if (!c.fifo) {
+      EXPECT_EQ(test::read_file(copy), "data of the item");
+    }
+  }
 }
 
 constexpr uint64_t kSparseSize = uint64_t(64) << 20;

@@ -24,7 +24,38 @@
 
 namespace orv::sys {
 using detail::host_of;
+
+// Where a new item is made: a name in an open folder, or (`dir` AT_FDCWD) a
+// whole host path.
+struct detail::Spot {
+  int dir = AT_FDCWD;
+  std::string name;
+};
+
+// Begins the copy of the item `name` of the folder `dir` (its link never
+// followed) to the spot `to`, or fails to reach it there: a FIFO, socket or
+// device is never opened (finish makes it); a file is opened without
+// waiting on a pipe. `source` and `target` name them in errors.
+struct detail::BegunCopyAccess {
+  static Result<BegunCopy> begin_at(int dir, const char* name, std::string_view source, Result<Spot> to,
+                                    std::string_view target, const CopyFileFlags& flags);
+  // The source's times as its metadata gave them.
+  static void take_times(BegunCopy& c, const struct stat& st) {
+    c.times_[0] = int64_t(st.st_atim.tv_sec);
+    c.times_[1] = int64_t(st.st_atim.tv_nsec);
+    c.times_[2] = int64_t(st.st_mtim.tv_sec);
+    c.times_[3] = int64_t(st.st_mtim.tv_nsec);
+  }
+  static void give_times(const BegunCopy& c, struct stat& st) {
+    st.st_atim.tv_sec = time_t(c.times_[0]);
+    st.st_atim.tv_nsec = long(c.times_[1]);
+    st.st_mtim.tv_sec = time_t(c.times_[2]);
+    st.st_mtim.tv_nsec = long(c.times_[3]);
+  }
+};
+
 namespace {
+using detail::Spot;
 
 std::string temp_beside(const std::string& target) {
   std::string folder = detail::host_parent(target);
@@ -205,65 +236,73 @@ bool can_link_unnamed() {
   return yes;
 }
 
+
+// A temporary name beside the spot's, in the same form.
+std::string temp_at(const Spot& at) {
+  return at.dir == AT_FDCWD ? temp_beside(at.name) : host_temp_name(at.name, "copy");
+}
+
 // A new file being written where no one sees it until it is whole: made
 // without a name in the target's folder where the file system allows that,
 // else under a temporary sibling name.
 struct NewFile {
   int fd = -1;
-  std::string temp;  // the sibling's host path; empty for a file without a name
+  std::string temp;  // the sibling's name, in the target's form; empty for a file without a name
 
   // Gives the whole file the target's name, never over anything there
   // (EEXIST then); errno tells a failure.
-  bool name(const std::string& target) const {
+  bool name(const Spot& to) const {
+    const char* target = to.name.c_str();
     if (temp.empty()) {
       // Straight from the descriptor where the process may (it costs no
       // look-up in /proc), else through its entry there.
       static std::atomic<bool> from_descriptor{true};
       if (from_descriptor.load(std::memory_order_relaxed)) {
-        if (::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) return true;
+        if (::linkat(fd, "", to.dir, target, AT_EMPTY_PATH) == 0) return true;
         if (errno != ENOENT && errno != EPERM) return false;
         from_descriptor.store(false, std::memory_order_relaxed);
       }
       char self[32];
       std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-      return ::linkat(AT_FDCWD, self, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+      return ::linkat(AT_FDCWD, self, to.dir, target, AT_SYMLINK_FOLLOW) == 0;
     }
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (::renameat2(to.dir, temp.c_str(), to.dir, target, RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL) return false;
     // A file system without no-replace renames: a second link, which fails
     // on a taken name, then the temporary name goes.
-    if (::link(temp.c_str(), target.c_str()) == 0) {
-      ::unlink(temp.c_str());
+    if (::linkat(to.dir, temp.c_str(), to.dir, target, 0) == 0) {
+      ::unlinkat(to.dir, temp.c_str(), 0);
       return true;
     }
     if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return false;
     // Nor links: the name is checked just before the rename.
     struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0) {
+    if (::fstatat(to.dir, target, &st, AT_SYMLINK_NOFOLLOW) == 0) {
       errno = EEXIST;
       return false;
     }
-    return ::rename(temp.c_str(), target.c_str()) == 0;
+    return ::renameat(to.dir, temp.c_str(), to.dir, target) == 0;
   }
 };
 
 // A new file under a temporary sibling name of the target.
-NewFile open_sibling(const std::string& target, mode_t mode) {
+NewFile open_sibling(const Spot& at, mode_t mode) {
   NewFile f;
   for (int tries = 0; tries < 100; ++tries) {
-    f.temp = temp_beside(target);
-    f.fd = ::open(f.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    f.temp = temp_at(at);
+    f.fd = ::openat(at.dir, f.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (f.fd >= 0 || errno != EEXIST) break;
   }
   return f;
 }
 
-NewFile open_new_file(const std::string& target, mode_t mode) {
+NewFile open_new_file(const Spot& at, mode_t mode) {
   if (can_link_unnamed()) {
-    NewFile f{::open(detail::host_parent(target).c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, mode), {}};
-    if (f.fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return f;
+    const int fd = at.dir == AT_FDCWD ? ::open(detail::host_parent(at.name).c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, mode)
+                                      : ::openat(at.dir, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, mode);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return NewFile{fd, {}};
   }
-  return open_sibling(target, mode);
+  return open_sibling(at, mode);
 }
 
 // The last failure of the target's file: a name taken is ERROR_FILE_EXISTS.
@@ -273,120 +312,170 @@ Error target_error(std::string_view target) {
   return e;
 }
 
-// copy_file from a source already open for reading (the descriptor is closed here).
-Status copy_open_file(int in, std::string_view source, std::string_view target, const CopyFileFlags& flags,
-                      const CopyProgressFn& progress) {
-  auto to = to_host(target);
-  if (!to) {
-    ::close(in);
-    return std::unexpected(to.error());
-  }
-  struct stat st {};
-  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    Error e = S_ISREG(st.st_mode) ? last_error(std::string(source)) : Error{ERROR_ACCESS_DENIED, std::string(source)};
-    ::close(in);
-    return std::unexpected(e);
-  }
-  // Made with the source's permission bits where the umask keeps them all.
-  mode_t want = st.st_mode & 0777;
-  mode_t created_mode = (want & ~process_umask()) == want ? want : (want & 0700) | 0600;
-  // Written out of sight and named only when whole: a copy cut off at any
-  // point (a stop, a failure, the end of the process) never leaves a short
-  // file under the target's name.
-  const NewFile file = flags.fail_if_exists ? open_new_file(*to, created_mode) : open_sibling(*to, created_mode);
-  const int out = file.fd;
-  if (out < 0) {
-    Error e = target_error(target);
-    ::close(in);
-    return std::unexpected(e);
-  }
-  Status result = detail::copy_file_data(in, out, uint64_t(st.st_size), uint64_t(st.st_blocks), uint64_t(st.st_dev),
-                                          std::string(source), progress);
-  if (result) {
-    copy_xattrs(in, out);
-    if ((st.st_mode & 07777) != created_mode) ::fchmod(out, st.st_mode & 07777);
-    struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ::futimens(out, times);
-    if (flags.flush && ::fdatasync(out) != 0) result = std::unexpected(last_error(std::string(target)));
-  }
-  ::close(in);
-  if (file.temp.empty()) {
-    // A file without a name gets one through its descriptor, then is closed.
-    if (result && !file.name(*to)) result = std::unexpected(target_error(target));
-    if (::close(out) != 0 && result) {
-      result = std::unexpected(last_error(std::string(target)));
-      ::unlink(to->c_str());
-    }
-    return result;
-  }
-  if (::close(out) != 0 && result) result = std::unexpected(last_error(std::string(target)));
-  if (result && !(flags.fail_if_exists ? file.name(*to) : ::rename(file.temp.c_str(), to->c_str()) == 0))
-    result = std::unexpected(target_error(target));
-  if (!result) ::unlink(file.temp.c_str());
-  return result;
-}
-
 bool is_special(mode_t mode) { return S_ISFIFO(mode) || S_ISSOCK(mode) || S_ISCHR(mode) || S_ISBLK(mode); }
 
 // A FIFO, socket or device copied as what it is: a new node of its type
 // (and device number) with its permission bits and times, never opened.
 // Made beside the target and renamed over it when it may be replaced.
-Status copy_special(const struct stat& st, std::string_view target, const CopyFileFlags& flags) {
-  auto to = to_host(target);
-  if (!to) return std::unexpected(to.error());
-  const std::string at = flags.fail_if_exists ? *to : temp_beside(*to);
-  if (::mknod(at.c_str(), (st.st_mode & S_IFMT) | (st.st_mode & 0777), st.st_rdev) != 0)
+Status copy_special(const struct stat& st, const Spot& to, std::string_view target, const CopyFileFlags& flags) {
+  const std::string at = flags.fail_if_exists ? to.name : temp_at(to);
+  if (::mknodat(to.dir, at.c_str(), (st.st_mode & S_IFMT) | (st.st_mode & 0777), st.st_rdev) != 0)
     return std::unexpected(target_error(target));
   // Never through a link that took the new node's place.
   Status result;
-  if (::fchmodat(AT_FDCWD, at.c_str(), st.st_mode & 07777, AT_SYMLINK_NOFOLLOW) != 0)
+  if (::fchmodat(to.dir, at.c_str(), st.st_mode & 07777, AT_SYMLINK_NOFOLLOW) != 0)
     result = std::unexpected(last_error(std::string(target)));
   const struct timespec times[2] = {st.st_atim, st.st_mtim};
-  ::utimensat(AT_FDCWD, at.c_str(), times, AT_SYMLINK_NOFOLLOW);
-  if (result && !flags.fail_if_exists && ::rename(at.c_str(), to->c_str()) != 0)
+  ::utimensat(to.dir, at.c_str(), times, AT_SYMLINK_NOFOLLOW);
+  if (result && !flags.fail_if_exists && ::renameat(to.dir, at.c_str(), to.dir, to.name.c_str()) != 0)
     result = std::unexpected(target_error(target));
-  if (!result) ::unlink(at.c_str());
+  if (!result) ::unlinkat(to.dir, at.c_str(), 0);
   return result;
 }
 
-// Opens the item for reading when it is a file; a FIFO, socket or device
-// (its link never followed) is copied by copy_special instead, and -1 comes
-// back with the outcome in `special`. The open never waits on a pipe.
-int open_source(int dir, const char* name, std::string_view target, const CopyFileFlags& flags,
-                std::optional<Status>& special) {
+}  // namespace
+
+Result<BegunCopy> detail::BegunCopyAccess::begin_at(int dir, const char* name, std::string_view source,
+                                                    Result<Spot> to, std::string_view target,
+                                                    const CopyFileFlags& flags) {
   struct stat st {};
   if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && is_special(st.st_mode)) {
-    special = copy_special(st, target, flags);
-    return -1;
+    if (!to) return std::unexpected(to.error());
+    BegunCopy c;
+    c.special_ = true;
+    c.dir_ = to->dir;
+    c.name_ = std::move(to->name);
+    c.target_ = std::string(target);
+    c.flags_ = flags;
+    c.mode_ = uint32_t(st.st_mode);
+    c.rdev_ = uint64_t(st.st_rdev);
+    take_times(c, st);
+    return c;
   }
-  const int in = ::openat(dir, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  File in(::openat(dir, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (!in.is_open()) return std::unexpected(last_error(std::string(source)));
   // Of the flags F_SETFL sets, the open gave only O_NONBLOCK: 0 takes it away.
-  if (in >= 0) ::fcntl(in, F_SETFL, 0);
-  return in;
+  ::fcntl(in.native_handle(), F_SETFL, 0);
+  if (!to) return std::unexpected(to.error());
+  if (::fstat(in.native_handle(), &st) != 0) return std::unexpected(last_error(std::string(source)));
+  if (!S_ISREG(st.st_mode)) return fail(ERROR_ACCESS_DENIED, std::string(source));
+  // Made with the source's permission bits where the umask keeps them all.
+  const mode_t want = st.st_mode & 0777;
+  const mode_t created_mode = (want & ~process_umask()) == want ? want : (want & 0700) | 0600;
+  // Written out of sight and named only when whole: a copy cut off at any
+  // point (a stop, a failure, the end of the process) never leaves a short
+  // file under the target's name.
+  NewFile file = flags.fail_if_exists ? open_new_file(*to, created_mode) : open_sibling(*to, created_mode);
+  if (file.fd < 0) return std::unexpected(target_error(target));
+  BegunCopy c;
+  c.in_ = std::move(in);
+  c.out_ = File(file.fd);
+  c.dir_ = to->dir;
+  c.name_ = std::move(to->name);
+  c.temp_ = std::move(file.temp);
+  c.source_ = std::string(source);
+  c.target_ = std::string(target);
+  c.flags_ = flags;
+  c.size_ = uint64_t(st.st_size);
+  c.blocks_ = uint64_t(st.st_blocks);
+  c.device_ = uint64_t(st.st_dev);
+  c.mode_ = uint32_t(st.st_mode & 07777);
+  c.created_mode_ = uint32_t(created_mode);
+  take_times(c, st);
+  return c;
+}
+
+namespace {
+
+Result<Spot> host_spot(std::string_view target) {
+  auto host = to_host(target);
+  if (!host) return std::unexpected(host.error());
+  return Spot{AT_FDCWD, std::move(*host)};
 }
 
 }  // namespace
+
+BegunCopy::~BegunCopy() {
+  if (!out_.is_open()) return;
+  // Unfinished: a file without a name goes with its descriptor.
+  (void)out_.close();
+  if (!temp_.empty()) ::unlinkat(dir_, temp_.c_str(), 0);
+}
+
+Status BegunCopy::finish(const CopyProgressFn& progress) {
+  if (special_) {
+    special_ = false;
+    struct stat st {};
+    st.st_mode = mode_t(mode_);
+    st.st_rdev = dev_t(rdev_);
+    detail::BegunCopyAccess::give_times(*this, st);
+    return copy_special(st, Spot{dir_, name_}, target_, flags_);
+  }
+  if (!out_.is_open()) return {};
+  const int in = in_.native_handle(), out = out_.native_handle();
+  Status result;
+  if (auto f = injected_fault("copy_data", detail::fault_path(source_))) result = std::unexpected(*f);
+  if (result) result = detail::copy_file_data(in, out, size_, blocks_, device_, source_, progress);
+  if (result) {
+    copy_xattrs(in, out);
+    if (mode_ != created_mode_) ::fchmod(out, mode_t(mode_));
+    struct stat st {};
+    detail::BegunCopyAccess::give_times(*this, st);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out, times);
+    if (flags_.flush && ::fdatasync(out) != 0) result = std::unexpected(last_error(target_));
+  }
+  (void)in_.close();
+  const Spot to{dir_, std::move(name_)};
+  const NewFile file{out_.release(), std::move(temp_)};
+  if (file.temp.empty()) {
+    // A file without a name gets one through its descriptor, then is closed.
+    if (result && !file.name(to)) result = std::unexpected(target_error(target_));
+    if (::close(file.fd) != 0 && result) {
+      result = std::unexpected(last_error(target_));
+      ::unlinkat(to.dir, to.name.c_str(), 0);
+    }
+    return result;
+  }
+  if (::close(file.fd) != 0 && result) result = std::unexpected(last_error(target_));
+  if (result &&
+      !(flags_.fail_if_exists ? file.name(to) : ::renameat(to.dir, file.temp.c_str(), to.dir, to.name.c_str()) == 0))
+    result = std::unexpected(target_error(target_));
+  if (!result) ::unlinkat(to.dir, file.temp.c_str(), 0);
+  return result;
+}
 
 Status copy_file(std::string_view source, std::string_view target, const CopyFileFlags& flags,
                  const CopyProgressFn& progress) {
   auto from = host_of("copy_file", source);
   if (!from) return std::unexpected(from.error());
-  std::optional<Status> special;
-  int in = open_source(AT_FDCWD, from->c_str(), target, flags, special);
-  if (special) return *special;
-  if (in < 0) return std::unexpected(last_error(std::string(source)));
-  return copy_open_file(in, source, target, flags, progress);
+  auto begun = detail::BegunCopyAccess::begin_at(AT_FDCWD, from->c_str(), source, host_spot(target), target, flags);
+  if (!begun) return std::unexpected(begun.error());
+  return begun->finish(progress);
 }
 
 Status copy_file_from(const ItemIn& source, std::string_view target, const CopyFileFlags& flags,
                       const CopyProgressFn& progress) {
   if (auto f = injected_fault("copy_file", detail::fault_path(source.path))) return std::unexpected(*f);
-  std::string name = name_to_host(source.name);
-  std::optional<Status> special;
-  int in = open_source(source.folder.native_handle(), name.c_str(), target, flags, special);
-  if (special) return *special;
-  if (in < 0) return std::unexpected(last_error(std::string(source.path)));
-  return copy_open_file(in, source.path, target, flags, progress);
+  const std::string name = name_to_host(source.name);
+  auto begun = detail::BegunCopyAccess::begin_at(source.folder.native_handle(), name.c_str(), source.path, host_spot(target), target, flags);
+  if (!begun) return std::unexpected(begun.error());
+  return begun->finish(progress);
+}
+
+Result<BegunCopy> begin_copy_between(const ItemIn& source, const OpenFolder& to, std::string_view to_name,
+                                     std::string_view target, const CopyFileFlags& flags) {
+  if (auto f = injected_fault("copy_file", detail::fault_path(source.path))) return std::unexpected(*f);
+  const std::string name = name_to_host(source.name);
+  return detail::BegunCopyAccess::begin_at(source.folder.native_handle(), name.c_str(), source.path,
+                  Spot{to.native_handle(), name_to_host(to_name)}, target, flags);
+}
+
+Status copy_file_between(const ItemIn& source, const OpenFolder& to, std::string_view to_name, std::string_view target,
+                         const CopyFileFlags& flags, const CopyProgressFn& progress) {
+  auto begun = begin_copy_between(source, to, to_name, target, flags);
+  if (!begun) return std::unexpected(begun.error());
+  return begun->finish(progress);
 }
 
 bool is_special_file(std::string_view path) {
@@ -454,7 +543,7 @@ Status UnseenFile::publish() {
   if (temp_.empty()) {
     // A file without a name gets one through its descriptor, then is closed.
     Status result;
-    if (!named.name(target_)) result = std::unexpected(target_error(shown_));
+    if (!named.name(Spot{AT_FDCWD, target_})) result = std::unexpected(target_error(shown_));
     if (auto c = file_.close(); !c && result) {
       result = c;
       ::unlink(target_.c_str());
@@ -462,7 +551,7 @@ Status UnseenFile::publish() {
     return result;
   }
   Status result = file_.close();
-  if (result && !named.name(target_)) result = std::unexpected(target_error(shown_));
+  if (result && !named.name(Spot{AT_FDCWD, target_})) result = std::unexpected(target_error(shown_));
   if (!result) ::unlink(temp_.c_str());
   return result;
 }
@@ -472,7 +561,7 @@ Result<UnseenFile> create_unseen_file(std::string_view windows_path) {
   if (!host) return std::unexpected(host.error());
   struct stat st {};
   if (::lstat(host->c_str(), &st) == 0) return fail(ERROR_FILE_EXISTS, std::string(windows_path));
-  NewFile made = open_new_file(*host, 0666);
+  NewFile made = open_new_file(Spot{AT_FDCWD, *host}, 0666);
   if (made.fd < 0) return std::unexpected(target_error(windows_path));
   UnseenFile out;
   out.file_ = File(made.fd);
