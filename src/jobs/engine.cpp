@@ -207,7 +207,7 @@ struct MainPath {
   std::optional<std::string> operator()(const spec::UndoEntries&) const { return std::nullopt; }
   std::optional<std::string> operator()(const spec::Rename& s) const {
     if (s.pairs.empty()) return std::nullopt;
-    return s.pairs.front().first;
+    return s.pairs.front().first.text();
   }
   std::optional<std::string> operator()(const spec::NewFolders& s) const { return s.base.text(); }
   std::optional<std::string> operator()(const spec::Attributes& s) const { return first(s.paths); }

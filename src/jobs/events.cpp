@@ -62,7 +62,7 @@ std::string title_of(const spec::UndoEntries& s) {
   return fill(translate("", "Undoing {0}"), {actions});
 }
 std::string title_of(const spec::Rename& s) {
-  std::string what = s.pairs.size() == 1 ? leaf(s.pairs[0].first) : count_of(s.pairs.size());
+  std::string what = s.pairs.size() == 1 ? leaf(s.pairs[0].first.text()) : count_of(s.pairs.size());
   return fill(translate("", "Renaming {0}"), {what});
 }
 std::string title_of(const spec::NewFolders& s) {

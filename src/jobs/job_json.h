@@ -58,7 +58,7 @@ struct SpecPaths {
   bool operator==(const SpecPaths&) const = default;
 };
 struct SpecRename {
-  std::vector<PathPair> pairs;
+  std::vector<LocationPair> pairs;
   bool operator==(const SpecRename&) const = default;
 };
 // A rename on a server keeps only the number of pairs.

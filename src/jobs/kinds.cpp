@@ -13,13 +13,6 @@ struct Opening {
   bool remote = false;  // a server transfer: its record only names its downloads
 };
 
-
-bool pairs_on_a_server(const std::vector<PathPair>& pairs) {
-  for (const auto& [from, to] : pairs)
-    if (core::is_server_address(from) || core::is_server_address(to)) return true;
-  return false;
-}
-
 // The record of each kind of request.
 struct OpeningOf {
   using A = UndoAction;
@@ -33,7 +26,7 @@ struct OpeningOf {
   Opening operator()(const spec::Delete&) const { return {}; }
   Opening operator()(const spec::UndoLast&) const { return {}; }
   Opening operator()(const spec::UndoEntries&) const { return {}; }
-  Opening operator()(const spec::Rename& s) const { return pairs_on_a_server(s.pairs) ? Opening{} : Opening{A::Rename}; }
+  Opening operator()(const spec::Rename& s) const { return renamed_within_here(s.pairs) ? Opening{A::Rename} : Opening{}; }
   Opening operator()(const spec::NewFolders& s) const {
     return runs_here({}, s.base) ? Opening{A::CreateFolder, s.base.text()} : Opening{};
   }

@@ -53,6 +53,31 @@ std::vector<std::string> texts_of(const std::vector<core::Location>& locations) 
   return out;
 }
 
+std::vector<LocationPair> location_pairs_of(const std::vector<PathPair>& texts) {
+  std::vector<LocationPair> out;
+  out.reserve(texts.size());
+  for (const auto& [from, to] : texts) out.emplace_back(core::Location::parse(from), core::Location::parse(to));
+  return out;
+}
+
+std::vector<PathPair> texts_of(const std::vector<LocationPair>& pairs) {
+  std::vector<PathPair> out;
+  out.reserve(pairs.size());
+  for (const auto& [from, to] : pairs) out.emplace_back(from.text(), to.text());
+  return out;
+}
+
+bool renamed_here(const std::vector<LocationPair>& pairs) {
+  return std::all_of(pairs.begin(), pairs.end(),
+                     [](const LocationPair& pair) { return vfs::can(pair.first, vfs::Ability::Nearby); });
+}
+
+bool renamed_within_here(const std::vector<LocationPair>& pairs) {
+  return std::all_of(pairs.begin(), pairs.end(), [](const LocationPair& pair) {
+    return vfs::can(pair.first, vfs::Ability::Nearby) && vfs::can(pair.second, vfs::Ability::Nearby);
+  });
+}
+
 bool usable_listed_name(std::string_view name, const core::Location& folder) {
   if (system_names(folder)) {
     auto step = vfs::safe_entry_path(name);

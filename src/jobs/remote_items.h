@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/location.h"
+#include "jobs/spec.h"
 
 namespace orv::jobs {
 
@@ -23,6 +24,12 @@ bool runs_here(const std::vector<core::Location>& items, const core::Location& a
 // The same for items with no other end (a deletion): all in the place of the
 // first; none at all run here.
 bool runs_here(const std::vector<core::Location>& items);
+// Whether a rename runs here: every old item is in a place whose jobs run
+// here. Else the places' own renames take the pairs.
+bool renamed_here(const std::vector<LocationPair>& pairs);
+// Whether both ends of every pair are in such places, so that the rename can
+// be taken back.
+bool renamed_within_here(const std::vector<LocationPair>& pairs);
 
 // Whether a name from a listing may become a step of a path inside `folder`:
 // for a local folder a name in the form local paths carry it (see

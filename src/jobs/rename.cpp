@@ -1,4 +1,4 @@
-// Rename jobs: pairs of old and new paths, here or on a server.
+// Rename jobs: pairs of old and new locations, here or on a server.
 #include "jobs/kinds.h"
 
 #include "core/path.h"
@@ -41,15 +41,14 @@ std::optional<std::string> first_step_below(const std::string& path, std::string
   return rest;
 }
 
-JobOutcome server_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
+JobOutcome server_rename(JobContext& ctx, const std::vector<LocationPair>& pairs) {
   ctx.insert_row(JobKind::Rename, records::to_json(SpecRemoteRename{pairs.size(), true}));
   ctx.set_state(JobState::Running);
-  std::vector<std::string> folders = touched_folders(pairs);
+  std::vector<std::string> folders = touched_folders(texts_of(pairs));
   std::vector<std::string> select;
-  for (const auto& [from, to] : pairs) {
+  for (const auto& [old_place, new_place] : pairs) {
     // A pair either side of which doesn't read is passed over, and so is a
     // local old path: nothing on this PC is renamed (or replaced) here.
-    const core::Location old_place = core::Location::parse(from), new_place = core::Location::parse(to);
     const vfs::Place& place = vfs::place_of(old_place);
     if (place.can(vfs::Ability::Nearby) || !place.rename || !old_place.server()) continue;
     if (!new_place.server() && !vfs::can(new_place, vfs::Ability::Nearby)) continue;
@@ -61,11 +60,11 @@ JobOutcome server_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
     if (!renamed) {
       const std::string text = renamed.error().message();
       ctx.set_state(JobState::Failed, text);
-      return JobFailed{fill_placeholders(translate("", "Couldn't rename {0}: {1}"), {shown_leaf_name(from), text}),
+      return JobFailed{fill_placeholders(translate("", "Couldn't rename {0}: {1}"), {shown_leaf_name(old_place.text()), text}),
                        std::move(folders)};
     }
-    ctx.log("rename", from, to, "ok");
-    select.push_back(shown_leaf_name(to));
+    ctx.log("rename", old_place.text(), new_place.text(), "ok");
+    select.push_back(shown_leaf_name(new_place.text()));
   }
   ctx.set_state(JobState::Done);
   return JobDone{fill_placeholders(translate("", "Renamed {0}"), {items_text(pairs.size())}), std::move(folders),
@@ -78,17 +77,18 @@ JobOutcome server_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
 constexpr size_t kLogBatch = 1024;
 constexpr size_t kLogBatchLeast = 256;
 
-JobOutcome local_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
+JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locations,
+                        const std::vector<PathPair>& pairs) {
   // The row, the file log and the undo record are written beside the renames,
   // in their order; the job ends once the last is written. What the writes
-  // read lives until then: `pairs` is the caller's; `r` and `undo_pairs` are
+  // read lives until then: `locations` and `pairs` (their texts) are the caller's; `r` and `undo_pairs` are
   // made before the writes start (the renames done stay in place in `r`, and
   // the writes make their log rows and the undo record's pairs from them, off
   // the renames' thread); the rest is handed over.
   std::string undo_pairs;  // the undo record's pairs, written with the log rows that tell them
   RenameResult r;
   WritesBeside writing(ctx);
-  ctx.insert_row(JobKind::Rename, [&pairs] { return records::to_json(SpecRename{pairs}); });
+  ctx.insert_row(JobKind::Rename, [&locations] { return records::to_json(SpecRename{locations}); });
   ctx.set_state(JobState::Running);
 
   std::vector<const PathPair*> batch;  // renames done, not yet handed to the writer
@@ -185,14 +185,12 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<PathPair>& pairs) {
 
 }  // namespace
 
-// A batch whose items are all in places whose jobs run here is renamed here;
-// one with an item elsewhere (a server's) goes through the places' renames.
-// The pairs stay texts: a batch may hold a great many.
+// A batch whose items are all in places whose jobs run here is renamed here,
+// by the items' paths; one with an item elsewhere (a server's) goes through
+// the places' renames.
 JobOutcome run_kind(JobContext& ctx, spec::Rename& s) {
-  const std::vector<PathPair>& pairs = s.pairs;
-  for (const auto& [from, to] : pairs)
-    if (!vfs::can(core::Location::parse(from), vfs::Ability::Nearby)) return server_rename(ctx, pairs);
-  return local_rename(ctx, pairs);
+  if (!renamed_here(s.pairs)) return server_rename(ctx, s.pairs);
+  return local_rename(ctx, s.pairs, texts_of(s.pairs));
 }
 
 }  // namespace orv::jobs

@@ -19,6 +19,8 @@ namespace orv::jobs {
 
 // (from, to): an item's two paths.
 using PathPair = std::pair<std::string, std::string>;
+// (old, new): an item's location before a rename and after it.
+using LocationPair = std::pair<core::Location, core::Location>;
 
 // What an attribute job changes. A bit in both masks ends up on.
 struct AttrChange {
@@ -68,6 +70,9 @@ using ArchiveLevel = uint8_t;
 std::vector<core::Location> locations_of(const std::vector<std::string>& texts);
 // The texts of locations, as the file log and the stored rows keep them.
 std::vector<std::string> texts_of(const std::vector<core::Location>& locations);
+// The same for pairs of texts and of locations.
+std::vector<LocationPair> location_pairs_of(const std::vector<PathPair>& texts);
+std::vector<PathPair> texts_of(const std::vector<LocationPair>& pairs);
 
 namespace spec {
 
@@ -125,8 +130,12 @@ struct UndoLast {};
 struct UndoEntries {
   std::vector<int64_t> ids;
 };
+// Items renamed: each pair's old location and its new one.
 struct Rename {
-  std::vector<PathPair> pairs;  // (old path, new path)
+  std::vector<LocationPair> pairs;
+  Rename() = default;
+  explicit Rename(std::vector<LocationPair> renames) : pairs(std::move(renames)) {}
+  explicit Rename(const std::vector<PathPair>& renames) : pairs(location_pairs_of(renames)) {}
 };
 struct NewFolders {
   core::Location base;

@@ -117,6 +117,40 @@ TEST(StoredRows, UndoTakesBackWhatAnEarlierVersionsCopyAndNewFoldersRecorded) {
   EXPECT_EQ(test::read_host(t.host("src/a.txt")), "a");
 }
 
+TEST(StoredRows, UndoRenamesBackWhatAnEarlierVersionsRenameRecorded) {
+  JobRun t;
+  // The earlier version renamed old.txt to "it's new.txt" and moved b.txt into a folder it made.
+  put(t.host("r/it's new.txt"), "a");
+  put(t.host("r/made/b.txt"), "b");
+  const std::string rename_spec = "{\"pairs\":[[" + json_text(t.win("r\\old.txt")) + "," +
+                                  json_text(t.win("r\\it's new.txt")) + "],[" + json_text(t.win("r\\b.txt")) + "," +
+                                  json_text(t.win("r\\made\\b.txt")) + "]]}";
+  const std::string rename_undo = "{\"pairs\":[[" + json_text(t.win("r\\old.txt")) + "," +
+                                  json_text(t.win("r\\it's new.txt")) + "],[" + json_text(t.win("r\\b.txt")) + "," +
+                                  json_text(t.win("r\\made\\b.txt")) + "]],\"dirs\":[" + json_text(t.win("r\\made")) + "]}";
+  write_rows(t.db.host,
+             "INSERT INTO jobs (id, kind, state, queue_key, finished_at, created_at, updated_at) VALUES "
+             "('old-rename', 'rename', 'done', 'q', 2, 1, 2);"
+             "INSERT INTO job_settings VALUES ('old-rename', " + sql_text(rename_spec) + ");"
+             "INSERT INTO undo_entries (job_id, action, items, state, created_at, updated_at) VALUES "
+             "('old-rename', 'rename', " + sql_text(rename_undo) + ", 'done', 2, 2);");
+
+  // This version writes the same request, and reads it back as the locations it names.
+  const spec::Rename same{std::vector<PathPair>{{t.win("r\\old.txt"), t.win("r\\it's new.txt")},
+                                                {t.win("r\\b.txt"), t.win("r\\made\\b.txt")}}};
+  EXPECT_EQ(job_spec_json(same), rename_spec);
+  auto read = records::from_json<SpecRename>(rename_spec);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->pairs, same.pairs);
+
+  auto undone = t.undo_last();
+  EXPECT_FALSE(undone.failed) << undone.text;
+  EXPECT_EQ(test::read_host(t.host("r/old.txt")), "a");
+  EXPECT_EQ(test::read_host(t.host("r/b.txt")), "b");
+  EXPECT_FALSE(fs::exists(t.host("r/it's new.txt")));
+  EXPECT_FALSE(fs::exists(t.host("r/made")));
+}
+
 // What this version writes for the kinds whose requests hold locations is
 // the stored form above, and reads back to the same locations.
 TEST(StoredRows, RequestsOfLocationsAreStoredAsTheirTexts) {
@@ -135,6 +169,17 @@ TEST(StoredRows, RequestsOfLocationsAreStoredAsTheirTexts) {
   ASSERT_TRUE(read->paths[1].server());
   EXPECT_EQ(read->paths[1].server()->port, 2222);
   EXPECT_FALSE(records::from_json<SpecPaths>("{\"paths\":[3]}"));
+
+  // A rename's pairs keep their texts and read back as locations of their places.
+  const spec::Rename renamed{std::vector<PathPair>{{a, "C:\\w\\b.txt"}, {"sftp://me@h:2222/x", "sftp://me@h:2222/y"}}};
+  EXPECT_EQ(job_spec_json(renamed),
+            "{\"pairs\":[[" + json_text(a) + ",\"C:\\\\w\\\\b.txt\"],[\"sftp://me@h:2222/x\",\"sftp://me@h:2222/y\"]]}");
+  auto pairs = records::from_json<SpecRename>(*job_spec_json(renamed));
+  ASSERT_TRUE(pairs);
+  ASSERT_EQ(pairs->pairs.size(), 2u);
+  EXPECT_EQ(pairs->pairs[0].first.text(), a);
+  EXPECT_EQ(pairs->pairs[1].second.kind(), core::LocationKind::Server);
+  EXPECT_FALSE(records::from_json<SpecRename>("{\"pairs\":[[\"C:\\\\a\"]]}"));
 }
 
 }  // namespace

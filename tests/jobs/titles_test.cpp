@@ -49,7 +49,7 @@ TEST(JobTitles, EveryKind) {
       {spec::UndoEntries{{7}}, "Undoing 1 action"},
       {spec::UndoEntries{{1, 2, 3}}, "Undoing 3 actions"},
       {spec::Rename{{{"C:\\w\\old.txt", "C:\\w\\new.txt"}}}, "Renaming old.txt"},
-      {spec::Rename{{}}, "Renaming 0 items"},
+      {spec::Rename{}, "Renaming 0 items"},
       {spec::NewFolders{"C:\\w", {"a\\b"}}, "Making a\\b"},
       {spec::NewFolders{"C:\\w", {"a", "b", "c"}}, "Making 3 folders"},
       {spec::Attributes{{}, {"C:\\a", "C:\\b"}}, "Changing attributes of 2 items"},
