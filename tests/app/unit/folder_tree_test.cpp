@@ -281,6 +281,8 @@ TEST(FolderTreeModel, FindingTheRowOfALocation) {
       {"C:\\Users\\other", "C:\\Users"},
       {"D:\\x\\y", "D:\\"},
       {"::{20d04fe0-3aea-1069-a2d8-08002b30309d}", std::string(kThisPcPath)},
+      {"::{645FF040-5081-101B-9F08-00AA002F954E}", std::string(kRecycleBinPath)},
+      {"::{645FF040-5081-101B-9F08-00AA002F954E}\\x", std::nullopt},
       {"E:\\nowhere", std::nullopt},
   };
   for (const Case& c : cases) {

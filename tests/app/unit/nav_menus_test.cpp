@@ -535,6 +535,9 @@ TEST_F(NavMenus, AliasChecks) {
       {"proj", p("file.txt"), no_folder},
       {"proj", p("gone"), "There's no folder at “" + p("gone") + "”."},
       {"rb", "::{645FF040-5081-101B-9F08-00AA002F954E}", ""},
+      {"computer2", " " + std::string(kThisPcPath) + " ", ""},
+      {"net", std::string(kNetworkPath), ""},
+      {"mine", "coll://Mine", "There's no folder at “coll://Mine”."},
       // A link to a folder is a folder; a link to a file is not.
       {"linked", p("to-target"), ""},
       {"linked", p("to-file"), "There's no folder at “" + p("to-file") + "”."},

@@ -457,6 +457,9 @@ TEST_F(Navigation, HostFormsAndDotStepsOpenTheSamePlace) {
            Case{"/nosuchword/deeper", "", {}, "Can't find “/nosuchword/deeper”"},
            Case{host + "/top/none", "", {}, "Can't find “" + host + "/top/none”"},
            Case{"file://elsewhere/top", "", {}, "Can't find “file://elsewhere/top”"},
+           // A shell place opens as it is typed, never as a folder of the current one.
+           Case{std::string(kNetworkPath), std::string(kNetworkPath), {}, ""},
+           Case{" " + std::string(shell::kRecycleBinPath) + " ", std::string(shell::kRecycleBinPath), {}, ""},
        }) {
     const TypedTarget t = resolve_typed_location(*w, 0, c.typed);
     EXPECT_EQ(t.ok, c.title.empty()) << c.typed << ": " << t.title;

@@ -138,7 +138,8 @@ TEST_F(TreeWindow, RowsOfThePcTheBinNetworkAndDrivesShowTheirIcons) {
   const std::tuple<std::string, unsigned, bool> table[] = {
       {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", 0, true}, {"::{645FF040-5081-101B-9F08-00AA002F954E}", 3, true},
       {"group:ftp", 0, false},  {"group:favorites", 0, false}, {"C:", 1, true}, {"d:\\", 2, true},
-      {"C:\\x", 1, false},      {deep, 0, true},               {deep, 3, false}};
+      {"C:\\x", 1, false},      {deep, 0, true},               {deep, 3, false},
+      {std::string(kNetworkPath), 1, true}, {"ftp://example.org/pub", 2, false}};
   for (const auto& [path, level, shown] : table) EXPECT_EQ(tree_row_has_icon(path, level), shown) << path << " " << level;
 
   WindowRef w = open(deep);
