@@ -221,7 +221,8 @@ TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_v
     if (expanded.starts_with('/')) std::replace(expanded.begin(), expanded.end(), '\\', '/');
     path = normalize_location(expanded);
     if (path.empty()) return not_found();
-    if (is_shell_location(path)) {
+    // A text that names no path of this computer (a shell place's) opens as it stands.
+    if (!vfs::can(core::Location::parse(path), vfs::Ability::SystemPath)) {
       out.ok = true;
       out.location = path;
       return out;

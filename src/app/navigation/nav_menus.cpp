@@ -518,14 +518,22 @@ void show_folder_aliases(WindowState& w) {
 
 namespace {
 
-// The folder an alias goes to as typed: a shell place and a path of the
-// program's form as they are, a path in the host's form ("/tmp/x", "~/x",
-// "file:///x") in the program's.
+// The folder an alias goes to as typed: a location of a place whose texts
+// aren't this computer's paths (a shell place) and a path of the program's
+// form as they are, a path in the host's form ("/tmp/x", "~/x", "file:///x")
+// in the program's.
 std::string alias_target(std::string_view typed_target) {
   const std::string_view target = core::trim_white(typed_target);
-  if (!target.starts_with("::"))
+  if (vfs::can(core::Location::parse(std::string(target)), vfs::Ability::SystemPath))
     if (auto windows = typed_host_location(target)) return *windows;
   return std::string(target);
+}
+
+// Whether an alias's target is looked for on the disk: it is, unless its place
+// holds neither folders that nest by path nor this computer's files (a shell
+// place, which is always there).
+bool looked_for_on_disk(const core::Location& target) {
+  return vfs::can(target, vfs::Ability::Nested) || vfs::can(target, vfs::Ability::LocalFiles);
 }
 
 }  // namespace
@@ -542,7 +550,7 @@ std::string check_folder_alias(std::string_view typed_name, std::string_view typ
   if (is_builtin_alias_word(name)) return "/" + std::string(name) + " is built in. Pick another name.";
   if (core::trim_white(typed_target).empty()) return std::string(i18n::tr("Type the folder it goes to."));
   const std::string target = alias_target(typed_target);
-  if (!target.starts_with("::")) {
+  if (looked_for_on_disk(core::Location::parse(target))) {
     auto info = sys::file_info(target, true);
     if (!info || !info->is_dir)
       return i18n::fill_placeholders(i18n::tr("There's no folder at “{0}”."),

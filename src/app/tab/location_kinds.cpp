@@ -4,8 +4,6 @@
 
 namespace orv::app {
 
-bool is_shell_location(std::string_view location) { return location.size() >= 2 && location.starts_with("::"); }
-
 bool is_real_item(std::string_view path) {
   const core::Location item = vfs::location_of(std::string(path));
   // What its place can state is an item of a file system (a shell place and a collection are none).

@@ -8,6 +8,7 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -379,6 +380,10 @@ void rename_tree_path(FolderTree& tree, std::string_view old_path, std::string_v
   }
 }
 
+bool nests_by_path(std::string_view path) {
+  return vfs::can(core::Location::parse(std::string(path)), vfs::Ability::Nested);
+}
+
 std::optional<size_t> find_tree_row(const FolderTree& tree, std::string_view path) {
   std::optional<size_t> best;
   size_t best_length = 0;
@@ -386,7 +391,7 @@ std::optional<size_t> find_tree_row(const FolderTree& tree, std::string_view pat
   for (size_t i = 0; i < tree.nodes.size(); ++i) {
     const TreeNode& n = tree.nodes[i];
     if (n.level == 0) in_group = n.path.size() > 5 && n.path.starts_with("group:");
-    if (in_group || n.path.starts_with("::") || !core::is_same_or_inside(path, n.path)) continue;
+    if (in_group || !nests_by_path(n.path) || !core::is_same_or_inside(path, n.path)) continue;
     const size_t length = core::path_key(n.path).size();
     if (!best || length > best_length || (length == best_length && n.level <= tree.nodes[*best].level)) {
       best = i;

@@ -82,6 +82,9 @@ struct TreeSections {
 bool is_group_path(std::string_view path);
 // "group:ftp" and the paths that begin with "group:ftp:".
 bool is_ftp_section_path(std::string_view path);
+// Whether a row's path is of a place whose folders nest by path, so that the
+// tree finds a folder below it by its path (a shell place's row is none).
+bool nests_by_path(std::string_view path);
 
 FolderTree build_folder_tree(const std::vector<shell::Place>& places, const TreeSections& sections);
 // Expands a row that is not expanded from its known children; false past the

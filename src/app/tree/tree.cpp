@@ -449,7 +449,7 @@ void take_tree_listing(uint64_t window_key, const std::string& path, std::vector
 void queue_tree_relisting(WindowState& w, const std::vector<std::string>& paths) {
   TreeControl& c = control(w);
   for (const std::string& path : paths) {
-    if (path.starts_with("::") || is_section_path(path)) continue;
+    if (is_section_path(path) || !nests_by_path(path)) continue;
     bool shown = false;
     for (auto& s : c.sides) shown |= s && tree_contains_path(s->tree, path);
     if (!shown) continue;
@@ -494,7 +494,7 @@ void refresh_trees(WindowState& w) {
         r.expandable = n.expandable;
         r.loading = n.loading;
         r.selected = t.selected == i;
-        r.open = !n.path.starts_with("::") && !is_group_path(n.path) && open_keys.contains(core::path_key(n.path));
+        r.open = !is_group_path(n.path) && nests_by_path(n.path) && open_keys.contains(core::path_key(n.path));
         r.ftp = in_ftp || tree_has_ftp_path(t, n.path);
         if (tree_row_has_icon(n.path, n.level)) {
           if (auto icon = small_icon_for_path(n.path)) r.icon = *icon;
@@ -527,7 +527,7 @@ void refresh_trees(WindowState& w) {
 
 bool tree_row_has_icon(std::string_view path, unsigned level) {
   if (is_group_path(path)) return false;
-  if (level == 0 || path.starts_with("::")) return true;
+  if (level == 0 || !nests_by_path(path)) return true;
   const bool letter = !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
   if (letter && (path.size() == 2 || (path.size() == 3 && path[2] == '\\')) && path[1] == ':') return true;
   return is_place_path(path);
