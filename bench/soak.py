@@ -9,10 +9,18 @@ of 5,000 files, a zip archive opened as a folder), switches the views
 the rows (their tips), opens and closes tabs (Ctrl+T, Ctrl+W) and windows
 (Ctrl+N, then the window closed as a window manager closes it), and copies a
 folder of files into a fresh folder by Ctrl+C and Ctrl+V, removed again from
-outside later. Figure: the growth of the resident memory after minute
-SETTLE (5), as the slope of a line fitted to the minutes after it, in MB per
-ten minutes (target at most 1), beside each minute's figure. No peer: a
-limit of its own."""
+outside later. Each minute the script pauses at a settled moment: once no
+second window is open and the last copy is done, it sends nothing until the
+program has been still (next to no CPU) for a while after its own trim of
+the heaps (a few seconds after a folder was shown or a window closed, once
+no input came for a second), and only then reads the resident memory and
+its split (main heap, the threads' heaps, other anonymous memory, the
+script engine's heap, files mapped); the script then goes on where it
+stopped, its clock less the pause, so that every run sends the same events
+at the same beat. Figure: the growth of the settled resident memory after
+minute SETTLE (5), as the slope of a line fitted to the minutes after it, in
+MB per ten minutes (target at most 1), beside each minute's figure and the
+same slope without the files mapped. No peer: a limit of its own."""
 import os
 import random
 import re
@@ -119,6 +127,44 @@ def program_pid(proc, wrapped):
                 pass
         todo += kids
     return found
+
+
+def cpu_seconds(pid):
+    """User and system CPU time of the process so far."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+# A settled moment: this long with no event sent (the program trims its heaps
+# 3 s after a folder was shown or a window closed, once no input came for a
+# second), then the program still, using at most STILL_CPU of one core over
+# STILL_SECONDS; given up after SETTLE_MOST_SECONDS (and said so).
+QUIET_SECONDS = 5.0
+STILL_SECONDS = 2.0
+STILL_CPU = 0.03
+SETTLE_MOST_SECONDS = 60.0
+
+
+def wait_until_settled(pid, proc):
+    """Waits, sending nothing, for a settled moment; gives the seconds waited
+    and whether the program became still."""
+    began = time.perf_counter()
+    time.sleep(QUIET_SECONDS)
+    marks = [(time.perf_counter(), cpu_seconds(pid))]
+    while True:
+        time.sleep(0.25)
+        if proc.poll() is not None:
+            raise CheckFailed(f"the program ended ({proc.returncode}) while settling")
+        now = time.perf_counter()
+        marks.append((now, cpu_seconds(pid)))
+        while len(marks) > 2 and marks[1][0] <= now - STILL_SECONDS:
+            marks.pop(0)
+        span = now - marks[0][0]
+        if span >= STILL_SECONDS and (marks[-1][1] - marks[0][1]) / span <= STILL_CPU:
+            return now - began, True
+        if now - began >= SETTLE_MOST_SECONDS:
+            return now - began, False
 
 
 def windows_path(path):
@@ -268,27 +314,49 @@ with Bench("soak") as b:
         extra = []       # (window, close at)
         copies = []      # (folder, remove at)
         tabs = 0
-        started = time.perf_counter()
-        readings = [(0.0, rss_mb(pid))]
+        readings = []    # (minute, settled MB)
         # Each minute's memory less the files mapped: the system may drop
         # those pages on a busy machine (and read them again), which hides
         # or feigns growth of the program's own memory.
         own = []
+        paused = 0.0     # seconds of the pauses for the readings, off the script's clock
+        last_paste = None  # (folder, when) of the last copy
+
+        def read_settled(at):
+            """The settled reading at `at` minutes of the script."""
+            waited, still = wait_until_settled(pid, proc)
+            mb = rss_mb(pid)
+            parts = parts_mb(pid)
+            readings.append((at, mb))
+            own.append((at, mb - parts["files"]))
+            b.say(f"minute {at:.2f}: {mb:.1f} MB (" + ", ".join(f"{k} {v:.1f}" for k, v in parts.items()) +
+                  f"; settled after {waited:.1f} s" + ("" if still else ", NOT STILL") +
+                  f", load {os.getloadavg()[0]:.1f})")
+            return waited
+
+        read_settled(0.0)
         b.say(f"{MINUTES:g} minutes, {EVENTS_PER_SECOND} events a second; minute 0: {readings[0][1]:.1f} MB")
         step = 1.0 / EVENTS_PER_SECOND
         k = 0
         copy_serial = 0
+        started = time.perf_counter()
         while True:
             now = time.perf_counter() - started
             if now >= MINUTES * 60:
                 break
             minute = int(now // 60)
-            if minute >= len(readings):
-                readings.append((float(minute), rss_mb(pid)))
-                parts = parts_mb(pid)
-                own.append((float(minute), readings[-1][1] - parts["files"]))
-                b.say(f"minute {minute}: {readings[-1][1]:.1f} MB (" +
-                      ", ".join(f"{k} {v:.1f}" for k, v in parts.items()) + ")")
+            # A reading is due: taken once no second window is open and the last copy is done
+            # (all its files there, or given 20 s).
+            if minute >= len(readings) and not extra and not (
+                    last_paste and len(list(last_paste[0].glob("*"))) < len(list(tree["copy source"].glob("*")))
+                    and time.time() - last_paste[1] < 20):
+                pause_began = time.time()
+                read_settled(now / 60)
+                pause = time.time() - pause_began
+                # The script goes on where it stopped.
+                started += pause
+                paused += pause
+                copies = [(folder, at + pause) for folder, at in copies]
             if proc.poll() is not None:
                 raise CheckFailed(f"the program ended ({proc.returncode}) in minute {minute}")
             k += 1
@@ -326,6 +394,7 @@ with Bench("soak") as b:
                 time.sleep(0.3)
                 drive.keys.chord("Control_L", "v")
                 copies.append((into, time.time() + 20))
+                last_paste = (into, time.time())
             elif roll < 0.12:
                 drive.send("go", windows_path(tree[rng.choice(places)]))
             elif roll < 0.22:
@@ -350,18 +419,19 @@ with Bench("soak") as b:
                     drive.keys.move(rng.randrange(220, max(221, min(geo.width, 1300))), rng.randrange(160, max(161, min(geo.height, 800))))
             # The next event on the beat.
             time.sleep(max(0.0, started + k * step - time.perf_counter()))
-        readings.append((MINUTES, rss_mb(pid)))
+        read_settled((time.perf_counter() - started) / 60)
         after = [p for p in readings if p[0] >= SETTLE]
         per_10 = slope_per_minute(after) * 10 if len(after) >= 2 else 0.0
         met = per_10 <= LIMIT_MB_PER_10_MIN
         own_after = [p for p in own if p[0] >= SETTLE]
         own_per_10 = slope_per_minute(own_after) * 10 if len(own_after) >= 2 else 0.0
-        each = ", ".join(f"{m:g}: {mb:.1f}" for m, mb in readings)
+        each = ", ".join(f"{m:.1f}: {mb:.1f}" for m, mb in readings)
         load = os.getloadavg()
         text = (f"resident memory over {MINUTES:g} minutes of scripted use: {readings[0][1]:.1f} MB at the start, "
-                f"{after[0][1]:.1f} MB at minute {after[0][0]:g}, {readings[-1][1]:.1f} MB at the end; growth after "
+                f"{after[0][1]:.1f} MB at minute {after[0][0]:.1f}, {readings[-1][1]:.1f} MB at the end; growth after "
                 f"minute {SETTLE:g}: {per_10:+.2f} MB per 10 minutes (target at most {LIMIT_MB_PER_10_MIN:g}: "
-                f"{'met' if met else 'MISSED'}); without the files mapped: {own_per_10:+.2f} MB per 10 minutes")
+                f"{'met' if met else 'MISSED'}); without the files mapped: {own_per_10:+.2f} MB per 10 minutes; "
+                f"each read at a settled moment ({paused:.0f} s of pauses off the script's clock)")
         print(f"soak: {text} | each minute (MB): {each} | load {load[0]:.1f} on {os.cpu_count()} cores", flush=True)
         b._record({"bench": "soak", "figure": text + f"; each minute (MB): {each}", "free": True, "met": met,
                    "load": [round(load[0], 1)] * 2, "cores": os.cpu_count()})
