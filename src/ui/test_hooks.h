@@ -33,6 +33,8 @@ QString ui_language();
 // named ones).
 std::span<const Glyph> glyphs();
 std::optional<int> icon_kind_by_name(QStringView name);
+// Lets go of the program's icon: the next program_icon() reads it again.
+void forget_program_icon();
 // Whether the cells draw their name shortened.
 bool name_shortened(const DetailsCells& cells);
 // The role whose change tells that a row's selection changed.

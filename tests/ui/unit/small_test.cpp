@@ -25,23 +25,41 @@ QImage icon_picture(const QIcon& icon) {
 }
 
 TEST(ProgramIcon, ReadAheadGivesTheSamePictureTakenOnce) {
+  forget_program_icon();
   const QIcon read_now = program_icon();
   ASSERT_EQ(read_now.availableSizes(), QList<QSize>{QSize(256, 256)});
   const QImage expected = icon_picture(read_now);
   ASSERT_FALSE(expected.isNull());
 
   // A second call while a reading is under way starts no other.
+  forget_program_icon();
   read_program_icon_ahead();
   read_program_icon_ahead();
   EXPECT_EQ(icon_picture(program_icon()), expected);
   // Taken: the next icon is read where it is asked for, the same picture.
+  forget_program_icon();
   EXPECT_EQ(icon_picture(program_icon()), expected);
 
   // Dropped untaken: its thread ends, and the next icon is read again.
+  forget_program_icon();
   read_program_icon_ahead();
   drop_program_icon_ahead();
   drop_program_icon_ahead();
   EXPECT_EQ(icon_picture(program_icon()), expected);
+}
+
+// The toolkit keeps an icon's pictures in its pixmap cache by the picture: a
+// picture of its own for each window stayed there after the window closed.
+TEST(ProgramIcon, EveryWindowTakesTheOnePicture) {
+  forget_program_icon();
+  read_program_icon_ahead();
+  const qint64 first = program_icon().pixmap(QSize(256, 256)).cacheKey();
+  for (int window = 0; window < 3; ++window) {
+    read_program_icon_ahead();  // as a later window's start asks, with the icon made
+    EXPECT_EQ(program_icon().pixmap(QSize(256, 256)).cacheKey(), first) << window;
+  }
+  drop_program_icon_ahead();
+  EXPECT_EQ(program_icon().pixmap(QSize(256, 256)).cacheKey(), first);
 }
 
 TEST(Keys, SpecialKeysBecomePrivateUseCodes) {
