@@ -21,10 +21,12 @@ at the same beat. Figure: the growth of the settled resident memory after
 minute SETTLE (5), as the slope of a line fitted to the minutes after it, in
 MB per ten minutes (target at most 1), beside each minute's figure and the
 same slope without the files mapped. No peer: a limit of its own."""
+import json
 import os
 import random
 import re
 import shutil
+import sqlite3
 import statistics
 import subprocess
 import sys
@@ -127,6 +129,27 @@ def program_pid(proc, wrapped):
                 pass
         todo += kids
     return found
+
+
+def tabs_open(db):
+    """The tabs of the last session the program saved (it saves it as each
+    folder is shown), over every window in it; None where it can't be read."""
+    try:
+        con = sqlite3.connect(f"file:{db}?mode=ro", uri=True, timeout=5)
+        try:
+            row = con.execute("SELECT snapshot FROM layouts WHERE kind = 'last_session'").fetchone()
+        finally:
+            con.close()
+    except sqlite3.Error:
+        return None
+    if not row:
+        return None
+
+    def count(v):
+        if isinstance(v, dict):
+            return sum(len(x) if k == "tabs" and isinstance(x, list) else count(x) for k, x in v.items())
+        return sum(count(x) for x in v) if isinstance(v, list) else 0
+    return count(json.loads(row[0]))
 
 
 def cpu_seconds(pid):
@@ -330,7 +353,7 @@ with Bench("soak") as b:
             readings.append((at, mb))
             own.append((at, mb - parts["files"]))
             b.say(f"minute {at:.2f}: {mb:.1f} MB (" + ", ".join(f"{k} {v:.1f}" for k, v in parts.items()) +
-                  f"; settled after {waited:.1f} s" + ("" if still else ", NOT STILL") +
+                  f"; tabs {tabs_open(work / 'soak.db')}; settled after {waited:.1f} s" + ("" if still else ", NOT STILL") +
                   f", load {os.getloadavg()[0]:.1f})")
             return waited
 
