@@ -6,7 +6,8 @@ minute. The script (one seeded sequence, the same in every run) walks the
 folders of a small tree (documents, pictures shown as thumbnails, a folder
 of 5,000 files, a zip archive opened as a folder), switches the views
 (Ctrl+Shift+1 to 6), scrolls (Page Down, End, Home), moves the pointer over
-the rows (their tips), opens and closes tabs (Ctrl+T, Ctrl+W) and windows
+the rows (their tips), opens and closes tabs of the first window (Ctrl+T,
+Ctrl+W; at most 4 more than its first) and windows
 (Ctrl+N, then the window closed as a window manager closes it), and copies a
 folder of files into a fresh folder by Ctrl+C and Ctrl+V, removed again from
 outside later. Each minute the script pauses at a settled moment: once no
@@ -21,12 +22,10 @@ at the same beat. Figure: the growth of the settled resident memory after
 minute SETTLE (5), as the slope of a line fitted to the minutes after it, in
 MB per ten minutes (target at most 1), beside each minute's figure and the
 same slope without the files mapped. No peer: a limit of its own."""
-import json
 import os
 import random
 import re
 import shutil
-import sqlite3
 import statistics
 import subprocess
 import sys
@@ -129,27 +128,6 @@ def program_pid(proc, wrapped):
                 pass
         todo += kids
     return found
-
-
-def tabs_open(db):
-    """The tabs of the last session the program saved (it saves it as each
-    folder is shown), over every window in it; None where it can't be read."""
-    try:
-        con = sqlite3.connect(f"file:{db}?mode=ro", uri=True, timeout=5)
-        try:
-            row = con.execute("SELECT snapshot FROM layouts WHERE kind = 'last_session'").fetchone()
-        finally:
-            con.close()
-    except sqlite3.Error:
-        return None
-    if not row:
-        return None
-
-    def count(v):
-        if isinstance(v, dict):
-            return sum(len(x) if k == "tabs" and isinstance(x, list) else count(x) for k, x in v.items())
-        return sum(count(x) for x in v) if isinstance(v, list) else 0
-    return count(json.loads(row[0]))
 
 
 def cpu_seconds(pid):
@@ -353,7 +331,7 @@ with Bench("soak") as b:
             readings.append((at, mb))
             own.append((at, mb - parts["files"]))
             b.say(f"minute {at:.2f}: {mb:.1f} MB (" + ", ".join(f"{k} {v:.1f}" for k, v in parts.items()) +
-                  f"; tabs {tabs_open(work / 'soak.db')}; settled after {waited:.1f} s" + ("" if still else ", NOT STILL") +
+                  f"; tabs of the first window {1 + tabs}; settled after {waited:.1f} s" + ("" if still else ", NOT STILL") +
                   f", load {os.getloadavg()[0]:.1f})")
             return waited
 
@@ -423,6 +401,11 @@ with Bench("soak") as b:
             elif roll < 0.22:
                 drive.keys.chord("Control_L", "Shift_L", str(rng.randrange(1, 7)))
             elif roll < 0.30:
+                # In the first window, whose tabs the count is of: sent to
+                # whichever window was newest, the keys let the first one's
+                # tabs drift up by a random walk (some 40 after 25 minutes).
+                if target.id != main.id:
+                    drive.focus(main)
                 if tabs < 4 and rng.random() < 0.6:
                     drive.keys.chord("Control_L", "t")
                     tabs += 1
