@@ -73,10 +73,18 @@ QImage read_program_icon() {
 // then costs the UI thread nothing.
 std::future<QImage> g_read_ahead;
 
+// The icon once read, which every later window shows too (a window keeps
+// the icon it was given: one picture for all of them).
+QIcon& kept_icon() {
+  static QIcon* icon = new QIcon;
+  return *icon;
+}
+
 }  // namespace
 
 void read_program_icon_ahead() {
-  if (!g_read_ahead.valid()) g_read_ahead = std::async(std::launch::async, read_program_icon);
+  if (!g_read_ahead.valid() && kept_icon().isNull())
+    g_read_ahead = std::async(std::launch::async, read_program_icon);
 }
 
 void drop_program_icon_ahead() {
@@ -84,8 +92,12 @@ void drop_program_icon_ahead() {
 }
 
 QIcon program_icon() {
-  if (g_read_ahead.valid()) return QIcon(QPixmap::fromImage(g_read_ahead.get()));
-  return QIcon(QPixmap::fromImage(read_program_icon()));
+  QIcon& icon = kept_icon();
+  if (g_read_ahead.valid())
+    icon = QIcon(QPixmap::fromImage(g_read_ahead.get()));
+  else if (icon.isNull())
+    icon = QIcon(QPixmap::fromImage(read_program_icon()));
+  return icon;
 }
 
 void hold_minimum_size(QWindow* window) {

@@ -49,6 +49,17 @@ TEST(ProgramIcon, ReadAheadGivesTheSamePictureTakenOnce) {
   EXPECT_EQ(icon_picture(program_icon()), expected);
 }
 
+// Every window is given the one icon read once, not a picture of its own.
+TEST(ProgramIcon, EveryWindowGetsTheOnePictureReadOnce) {
+  const QIcon first = program_icon();
+  read_program_icon_ahead();
+  const QIcon second = program_icon();
+  EXPECT_EQ(first.cacheKey(), second.cacheKey());
+  EXPECT_EQ(icon_picture(first), icon_picture(second));
+  drop_program_icon_ahead();
+  EXPECT_EQ(program_icon().cacheKey(), first.cacheKey());
+}
+
 TEST(Keys, SpecialKeysBecomePrivateUseCodes) {
   struct Case {
     int key;
