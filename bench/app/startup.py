@@ -16,7 +16,7 @@ the figures compare the two builds as well. Then the resident memory with one wi
 peers' and 60 MB; the median of three starts), once still and again at rest (a fixed REST seconds after still, past the window's
 last stage of dialogs made ahead while idle), and what a second window on the same folder adds to the window at rest
 (at most 10 MB) and how soon after the request it maps (no later than pcmanfm-qt's second window, which a second start
-of it hands to the running one), beside both peers' figures.
+of it hands to the running one) and draws its first frame, beside both peers' figures.
 Every program runs with a private session bus, as in a desktop session, and private settings folders, made by one untimed start each."""
 import os
 import shutil
@@ -228,17 +228,18 @@ with benchlib.Bench("startup") as bench:
                 if time.perf_counter() > deadline:
                     raise benchlib.CheckFailed(f"{cmd[0]}: no second window within {PATIENCE:.0f} s")
             time.sleep(REST)
-            return rss_mb(proc.pid) - before, maps[0] - begun
+            return rss_mb(proc.pid) - before, maps[0] - begun, draws[0] - begun
 
-        ones, rests, seconds, second_maps = [], [], [], []
+        ones, rests, seconds, second_maps, second_frames = [], [], [], [], []
         for n in range(MEMORY_STARTS):
             p = start(sides["orvanel"], env)[4]
             ones.append(rss_mb(p.pid))
             time.sleep(REST)
             rests.append(rss_mb(p.pid))
-            added, mapped = second_window(p, [PROGRAM, "--open-window", folder])
+            added, mapped, drawn = second_window(p, [PROGRAM, "--open-window", folder])
             seconds.append(added)
             second_maps.append(mapped)
+            second_frames.append(drawn)
             stop(p)
         one, rest = statistics.median(ones), statistics.median(rests)
         peers = {}
@@ -246,9 +247,9 @@ with benchlib.Bench("startup") as bench:
             p = start(sides[name], env)[4]
             time.sleep(REST)
             alone = rss_mb(p.pid)
-            added, mapped = second_window(p, sides[name])
+            added, mapped, drawn = second_window(p, sides[name])
             stop(p)
-            peers[name] = (alone, added, mapped)
+            peers[name] = (alone, added, mapped, drawn)
         b = start(sides["qml bare window"], env)[4]
         bare_mb = rss_mb(b.pid)
         stop(b)
@@ -265,9 +266,11 @@ with benchlib.Bench("startup") as bench:
               f"made ahead) {spread(rests, 'MB')} (target at most {ONE_WINDOW_MB} MB: {'met' if rest <= ONE_WINDOW_MB else 'MISSED'}) | "
               f"a second window adds {spread(seconds, 'MB')} (target at most {SECOND_WINDOW_MB} MB: "
               f"{'met' if second <= SECOND_WINDOW_MB else 'MISSED'}) and maps {spread(second_maps, 's')} after the request "
-              f"({PEER}'s {peer_map:.3f} s: {'met' if second_map <= peer_map else 'MISSED'}) | "
-              + " | ".join(f"{name} {alone:.1f} MB, a second window adds {added:.1f} MB, maps in {mapped:.3f} s"
-                           for name, (alone, added, mapped) in peers.items())
+              f"({PEER}'s {peer_map:.3f} s: {'met' if second_map <= peer_map else 'MISSED'}), its first frame "
+              f"{spread(second_frames, 's')} | "
+              + " | ".join(f"{name} {alone:.1f} MB, a second window adds {added:.1f} MB, maps in {mapped:.3f} s, "
+                           f"first frame {drawn:.3f} s"
+                           for name, (alone, added, mapped, drawn) in peers.items())
               + f" | bare qml window {bare_mb:.1f} MB | load {load:.1f}", flush=True)
     finally:
         xvfb.terminate()
