@@ -11,8 +11,8 @@ settled). The CPU of a start is the process's own (every thread), read once
 the window is still. The sides take turns (the order alternating), every run
 is kept: medians with their smallest and largest, the paired ratios and the
 load average. ORV_BENCH_START_BEFORE may name another build of the program
-(an older one kept aside): it then takes its turns beside the others and
-the figures compare the two builds as well. Then the resident memory with one window (against both
+(an older one kept aside): it then takes its turns beside the others, its
+memory is read in turns with ours, and the figures compare the two builds as well. Then the resident memory with one window (against both
 peers' and 60 MB; the median of three starts), once still and again at rest (a fixed REST seconds after still, past the window's
 last stage of dialogs made ahead while idle), and what a second window on the same folder adds to the window at rest
 (at most 10 MB) and how soon after the request it maps (no later than pcmanfm-qt's second window, which a second start
@@ -230,17 +230,22 @@ with benchlib.Bench("startup") as bench:
             time.sleep(REST)
             return rss_mb(proc.pid) - before, maps[0] - begun, draws[0] - begun
 
-        ones, rests, seconds, second_maps, second_frames = [], [], [], [], []
+        builds = ["orvanel"] + (["orvanel before"] if before else [])
+        memory = {label: {k: [] for k in ("one", "rest", "second", "map", "frame")} for label in builds}
         for n in range(MEMORY_STARTS):
-            p = start(sides["orvanel"], env)[4]
-            ones.append(rss_mb(p.pid))
-            time.sleep(REST)
-            rests.append(rss_mb(p.pid))
-            added, mapped, drawn = second_window(p, [PROGRAM, "--open-window", folder])
-            seconds.append(added)
-            second_maps.append(mapped)
-            second_frames.append(drawn)
-            stop(p)
+            for label in builds if n % 2 == 0 else reversed(builds):
+                got = memory[label]
+                p = start(sides[label], env)[4]
+                got["one"].append(rss_mb(p.pid))
+                time.sleep(REST)
+                got["rest"].append(rss_mb(p.pid))
+                added, mapped, drawn = second_window(p, [sides[label][0], "--open-window", folder])
+                got["second"].append(added)
+                got["map"].append(mapped)
+                got["frame"].append(drawn)
+                stop(p)
+        ones, rests, seconds = memory["orvanel"]["one"], memory["orvanel"]["rest"], memory["orvanel"]["second"]
+        second_maps, second_frames = memory["orvanel"]["map"], memory["orvanel"]["frame"]
         one, rest = statistics.median(ones), statistics.median(rests)
         peers = {}
         for name in (PEER, LIGHT):
@@ -272,6 +277,11 @@ with benchlib.Bench("startup") as bench:
                            f"first frame {drawn:.3f} s"
                            for name, (alone, added, mapped, drawn) in peers.items())
               + f" | bare qml window {bare_mb:.1f} MB | load {load:.1f}", flush=True)
+        if before:
+            old = memory["orvanel before"]
+            print(f"startup: the build before (in the same turns): one window still {spread(old['one'], 'MB')} | at rest "
+                  f"{spread(old['rest'], 'MB')} | a second window adds {spread(old['second'], 'MB')}, maps "
+                  f"{spread(old['map'], 's')} after the request, its first frame {spread(old['frame'], 's')}", flush=True)
     finally:
         xvfb.terminate()
         xvfb.wait()
