@@ -140,9 +140,13 @@ void DetailsCells::set_rows(QAbstractItemModel* rows) {
   m_rows = rows;
   m_row_roles.clear();
   m_name_roles = {};
+  m_mark_roles = {};
   if (rows) {
     m_row_roles = roles_by_name(rows);
     m_name_roles = {m_row_roles.value("name", -1), m_row_roles.value("label_bold", -1), m_row_roles.value("hidden", -1)};
+    m_mark_roles = {m_row_roles.value("cut", -1),   m_row_roles.value("depth", -1),
+                    m_row_roles.value("is_folder", -1), m_row_roles.value("cloud", -1),
+                    m_row_roles.value("label_colour", -1), m_row_roles.value("icon", -1)};
     connect(rows, &QAbstractItemModel::dataChanged, this, &DetailsCells::fill_between);
     follow_rows(rows, this, [this] { fill(); });
   }
@@ -468,13 +472,28 @@ void DetailsCells::fill_name() {
   update();
 }
 
+void DetailsCells::fill_marks() {
+  Marks marks{value_of(m_mark_roles.cut).toBool(),          value_of(m_mark_roles.depth).toInt(),
+              value_of(m_mark_roles.is_folder).toBool(),    value_of(m_mark_roles.cloud).toInt(),
+              value_of(m_mark_roles.label_colour).toUInt() != 0, value_of(m_mark_roles.icon).toString()};
+  if (marks == m_marks) return;
+  m_marks = std::move(marks);
+  emit marksChanged();
+}
+
 void DetailsCells::fill() {
   fill_name();
+  fill_marks();
   for (size_t i = 0; i < m_cells.size(); ++i) set_cell_text(i, text_of(m_cells[i].role));
 }
 
 void DetailsCells::fill_between(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
   if (m_row_index < first.row() || m_row_index > last.row()) return;
+  const MarkRoles& m = m_mark_roles;
+  if (roles.isEmpty() || std::any_of(roles.begin(), roles.end(), [&](int r) {
+        return r == m.cut || r == m.depth || r == m.is_folder || r == m.cloud || r == m.label_colour || r == m.icon;
+      }))
+    fill_marks();
   // A change of roles no cell shows (the selection) leaves the texts.
   const bool shown = roles.isEmpty() || roles.contains(m_name_roles.name) || roles.contains(m_name_roles.bold) ||
                      roles.contains(m_name_roles.hidden) ||
