@@ -1,5 +1,6 @@
 #include "ui/details_cells.h"
 #include "ui/test_hooks.h"
+#include "ui/shared_globals.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -375,7 +376,56 @@ QSGNode* DetailsCells::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
 
 void DetailsCells::componentComplete() {
   QQuickItem::componentComplete();
+  if (m_theme_look) follow_theme();
   lay_out();
+}
+
+namespace {
+// The theme of the window an item was made in. Every row of a display asks
+// with the display's rows model: looked up once for it.
+Theme* theme_of(const QObject* item, const QAbstractItemModel* rows) {
+  static QPointer<const QAbstractItemModel> known_rows;
+  static QPointer<Theme> known_theme;
+  if (rows && rows == known_rows && known_theme) return known_theme;
+  SharedGlobals* globals = SharedGlobals::of_object(item);
+  Theme* theme = globals ? globals->theme() : nullptr;
+  if (rows) {
+    known_rows = rows;
+    known_theme = theme;
+  }
+  return theme;
+}
+}  // namespace
+
+void DetailsCells::set_theme_look(bool on) {
+  if (on == m_theme_look) return;
+  m_theme_look = on;
+  if (!on && m_theme) disconnect(m_theme, nullptr, this, nullptr);
+  if (!on) m_theme = nullptr;
+  emit lookChanged();
+  if (on && isComponentComplete()) follow_theme();
+}
+
+void DetailsCells::follow_theme() {
+  Theme* theme = theme_of(this, m_rows);
+  if (theme != m_theme) {
+    if (m_theme) disconnect(m_theme, nullptr, this, nullptr);
+    m_theme = theme;
+    if (theme)
+      for (auto changed : {&Theme::scaled_14Changed, &Theme::text_fontChanged, &Theme::text_secondaryChanged,
+                           &Theme::textChanged})
+        connect(theme, changed, this, &DetailsCells::take_theme_look);
+  }
+  take_theme_look();
+}
+
+void DetailsCells::take_theme_look() {
+  const auto* theme = qobject_cast<const Theme*>(m_theme.data());
+  if (!theme) return;
+  set_font_size(theme->scaled_14());
+  set_font_family(theme->text_font());
+  set_color(theme->text_secondary());
+  set_name_color(theme->text());
 }
 
 std::vector<DetailsCells::Column> DetailsCells::read_columns() const {

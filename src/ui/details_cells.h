@@ -34,6 +34,10 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   Q_PROPERTY(double font_size READ font_size WRITE set_font_size NOTIFY lookChanged)
   Q_PROPERTY(QString font_family READ font_family WRITE set_font_family NOTIFY lookChanged)
   Q_PROPERTY(QColor color READ color WRITE set_color NOTIFY lookChanged)
+  // The looks taken from the window's theme and kept as it changes: its
+  // 14 px text font, its secondary text colour for the cells and its text
+  // colour for the name (one C++ connection a row instead of a binding a look).
+  Q_PROPERTY(bool theme_look READ theme_look WRITE set_theme_look NOTIFY lookChanged)
   // Where the Name column's place starts in this item, and its width; 0 and 0 without one.
   Q_PROPERTY(double name_x READ name_x NOTIFY name_placeChanged)
   Q_PROPERTY(double name_width READ name_width NOTIFY name_placeChanged)
@@ -83,6 +87,8 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   void set_font_family(const QString& family);
   const QColor& color() const { return m_color; }
   void set_color(const QColor& color);
+  bool theme_look() const { return m_theme_look; }
+  void set_theme_look(bool on);
   double name_x() const { return m_name_x; }
   double name_width() const { return m_name_width; }
   double name_start() const { return m_name_start; }
@@ -173,6 +179,8 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   void set_cell_text(size_t i, const QString& text);
   void fill_name();
   void fill_marks();
+  void follow_theme();
+  void take_theme_look();
   // The cell at the part's index (the name first when there is one), or none.
   const Cell* cell_of_part(int part) const;
   // Sets a field the item draws with, tells its change and draws again.
@@ -185,6 +193,8 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   double m_font_size = 14;
   QString m_font_family;
   QColor m_color;
+  bool m_theme_look = false;
+  QPointer<QObject> m_theme;
   std::vector<Cell> m_cells;
   QHash<QByteArray, int> m_row_roles;
   // The rows model's roles of the name and its looks, -1 for none.

@@ -180,13 +180,10 @@ Item {
             columns: root.columns
             rows: root.rows_model
             row_index: root.row_index
-            font_size: Theme.scaled_14
-            font_family: Theme.text_font
-            color: Theme.text_secondary
+            theme_look: true
             // The name after the icon, in the room the badge leaves it.
             name_start: name_cell.name_x
             name_room: name_cell.width - name_cell.name_x - 8 - (name_cell.badge ? 24 : 0)
-            name_color: Theme.text
             name_shown: !root.editing
         }
         // The selected row's mark and the focused row's ring, made only on those
