@@ -10,6 +10,7 @@
 // frame that showed the list with every new name once it stayed still, "job_seconds" to the job's end, "reads" the
 // changes the list applied meanwhile (reads of the folder, or the job's renames taken in place), and the dialog's line.
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -185,6 +186,12 @@ int main(int argc, char** argv) {
     if (applied >= 0 && shown < 0) shown = clock.nsecsElapsed();
   });
   clock.start();
+  // The start on the monotonic clock, to cut a profile to the timed span (perf record -k CLOCK_MONOTONIC).
+  if (qEnvironmentVariableIsSet("ORV_BENCH_MARKS")) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "start_mono %lld.%09ld\n", (long long)now.tv_sec, now.tv_nsec);
+  }
   emit s->accept(1);
   while (clock.elapsed() < 600000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
