@@ -1,6 +1,10 @@
 // Rename jobs: pairs of old and new locations, here or on a server.
 #include "jobs/kinds.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 #include "core/path.h"
 #include "core/rename_codes.h"
 #include "core/unicode.h"
@@ -77,6 +81,33 @@ JobOutcome server_rename(JobContext& ctx, const std::vector<LocationPair>& pairs
 constexpr size_t kLogBatch = 1024;
 constexpr size_t kLogBatchLeast = 256;
 
+// The pairs named in the job's record (or that never will be: it keeps none)
+// so far, told by the writer's thread to the renames'.
+class NamedAhead {
+ public:
+  void up_to(size_t n) {
+    {
+      std::lock_guard hold(m_);
+      count_.store(n, std::memory_order_release);
+    }
+    cv_.notify_all();
+  }
+  // Returns once the pair at `i` is named.
+  void wait_past(size_t i) {
+    if (count_.load(std::memory_order_acquire) > i) return;
+    std::unique_lock hold(m_);
+    cv_.wait(hold, [&] { return count_.load(std::memory_order_acquire) > i; });
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::atomic<size_t> count_{0};
+};
+// The first part named is short, so that the renames start soon.
+constexpr size_t kFirstNamed = 64;
+constexpr size_t kNamedPart = 1024;
+
 JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locations,
                         const std::vector<PathPair>& pairs) {
   // The row, the file log and the undo record are written beside the renames,
@@ -85,53 +116,75 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locati
   // made before the writes start (the renames done stay in place in `r`, and
   // the writes make their log rows and the undo record's pairs from them, off
   // the renames' thread); the rest is handed over.
-  std::string undo_pairs;  // the undo record's pairs, written with the log rows that tell them
+  std::string undo_pairs;  // the undo record's pairs not written as its parts (it wasn't open)
   RenameResult r;
+  NamedAhead named;
   WritesBeside writing(ctx);
   ctx.insert_row(JobKind::Rename, [&locations] { return records::to_json(SpecRename{locations}); });
   ctx.set_state(JobState::Running);
 
   std::vector<const PathPair*> batch;  // renames done, not yet handed to the writer
+  // A batch's log rows and its pairs in the job's record go in one write: a
+  // job cut off after it has both (the next start logs only what neither holds).
   auto hand_batch = [&] {
-    ctx.write([store = ctx.store, id = ctx.id, batch = std::move(batch), &undo_pairs] {
+    ctx.write([store = ctx.store, id = ctx.id, batch = std::move(batch), record = ctx.record, &undo_pairs] {
       std::vector<store::FileLogEntry> rows;
       rows.reserve(batch.size());
+      std::string pairs;
       for (const PathPair* done : batch) {
-        append_undo_rename_pair(undo_pairs, done->first, done->second);
+        append_undo_rename_pair(pairs, done->first, done->second);
         rows.push_back({id, "rename", done->first, done->second, "ok", std::nullopt});
       }
+      if (record->entry && !record->ended) {
+        const store::UndoPart part{record->entry, "pairs", "[" + pairs + "]"};
+        (void)store::store_add_file_log_rows(store, rows, &part);
+        return;
+      }
+      // Without an open record the pairs wait for the one pushed at the end.
+      if (!undo_pairs.empty()) undo_pairs += ',';
+      undo_pairs += pairs;
       (void)store::store_add_file_log_rows(store, rows);
     });
     batch = {};
     batch.reserve(kLogBatch);
   };
   batch.reserve(std::min(pairs.size(), kLogBatch));
-  // Each pair is named in the job's record, with what its item is, before
-  // any is renamed; a folder made for a target, before it is made.
-  {
-    std::vector<UndoIntent> named;
-    named.reserve(pairs.size());
+  // Each pair is named in the job's record, with what its item is, before it
+  // is renamed; a folder made for a target, before it is made. The pairs are
+  // read and named on the writer's thread, a part at a time, while the pairs
+  // of the parts written are renamed.
+  ctx.write([&pairs, &named, store = ctx.store, record = ctx.record] {
+    const bool keeps = record->action && record->entry && !record->ended;
     // The items of one folder are read by name from the folder, opened once.
     std::optional<std::string> parent;
     std::string_view prefix;  // the text before the name of the last path whose parent is `parent`
     sys::Result<sys::OpenFolder> folder = std::unexpected(sys::Error{});
-    for (const auto& [from, to] : pairs) {
-      if (!parent || !plain_name_after(from, prefix)) {
-        parent = core::parent_path(from);
-        prefix = parent ? text_to_last_separator(from) : std::string_view();
-        folder = parent ? sys::open_item_folder(*parent) : std::unexpected(sys::Error{});
+    for (size_t start = 0, part = kFirstNamed; keeps && start < pairs.size(); part = kNamedPart) {
+      const size_t end = std::min(pairs.size(), start + part);
+      std::vector<UndoIntent> items;
+      items.reserve(end - start);
+      for (size_t i = start; i < end; ++i) {
+        const auto& [from, to] = pairs[i];
+        if (!parent || !plain_name_after(from, prefix)) {
+          parent = core::parent_path(from);
+          prefix = parent ? text_to_last_separator(from) : std::string_view();
+          folder = parent ? sys::open_item_folder(*parent) : std::unexpected(sys::Error{});
+        }
+        sys::Result<sys::ItemIdentity> id = std::unexpected(sys::Error{});
+        if (folder) {
+          const std::string leaf = core::path_leaf_name(from);
+          id = sys::own_identity_in({*folder, leaf, from});
+        } else if (auto info = sys::file_info(from, /*follow_links=*/false)) {
+          id = sys::ItemIdentity{info->device, info->inode};
+        }
+        items.push_back({from, to, "rename", id ? id->device : 0, id ? id->inode : 0});
       }
-      sys::Result<sys::ItemIdentity> id = std::unexpected(sys::Error{});
-      if (folder) {
-        const std::string leaf = core::path_leaf_name(from);
-        id = sys::own_identity_in({*folder, leaf, from});
-      } else if (auto info = sys::file_info(from, /*follow_links=*/false)) {
-        id = sys::ItemIdentity{info->device, info->inode};
-      }
-      named.push_back({from, to, "rename", id ? id->device : 0, id ? id->inode : 0});
+      (void)store::store_add_undo_part(store, record->entry, "intents", records::to_json(items));
+      named.up_to(end);
+      start = end;
     }
-    ctx.name_ahead(named);
-  }
+    named.up_to(pairs.size());
+  });
   r = rename_items(
       pairs,
       [&](const PathPair& done) {
@@ -139,7 +192,8 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locati
         if (batch.size() >= kLogBatch || (batch.size() >= kLogBatchLeast && ctx.writer && ctx.writer->idle()))
           hand_batch();
       },
-      [&](const std::string& folder) { ctx.name_ahead({UndoIntent{"", folder, "folder"}}); });
+      [&](const std::string& folder) { ctx.name_ahead({UndoIntent{"", folder, "folder"}}); },
+      [&](size_t i) { named.wait_past(i); });
   if (!batch.empty()) hand_batch();
   if (!r.failed.empty()) {
     std::vector<store::FileLogEntry> rows;
