@@ -104,9 +104,10 @@ class NamedAhead {
   std::condition_variable cv_;
   std::atomic<size_t> count_{0};
 };
-// The first part named is short, so that the renames start soon.
+// The first part named is short, so that the renames start soon; each next
+// one is kNamedGrowth times as long, named while the one before is renamed.
 constexpr size_t kFirstNamed = 64;
-constexpr size_t kNamedPart = 1024;
+constexpr size_t kNamedGrowth = 4;
 
 JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locations,
                         const std::vector<PathPair>& pairs) {
@@ -159,7 +160,7 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locati
     std::optional<std::string> parent;
     std::string_view prefix;  // the text before the name of the last path whose parent is `parent`
     sys::Result<sys::OpenFolder> folder = std::unexpected(sys::Error{});
-    for (size_t start = 0, part = kFirstNamed; keeps && start < pairs.size(); part = kNamedPart) {
+    for (size_t start = 0, part = kFirstNamed; keeps && start < pairs.size(); part *= kNamedGrowth) {
       const size_t end = std::min(pairs.size(), start + part);
       std::vector<UndoIntent> items;
       items.reserve(end - start);
