@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <iterator>
 #include <mutex>
 
 #include "core/path.h"
@@ -13,6 +14,7 @@
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "jobs/remote_items.h"
+#include "jobs/stored_texts.h"
 #include "remote/error.h"
 #include "remote/pool.h"
 #include "remote/target.h"
@@ -195,12 +197,37 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locati
       },
       [&](const std::string& folder) { ctx.name_ahead({UndoIntent{"", folder, "folder"}}); },
       [&](size_t i) { named.wait_past(i); });
-  if (!batch.empty()) hand_batch();
-  if (!r.failed.empty()) {
+  // The last batch, the rows of what failed and the end of the job's record
+  // (the pairs done go to it) in one write.
+  std::vector<store::FileLogEntry> failed_rows;
+  for (const auto& [path, reason] : r.failed)
+    failed_rows.push_back({ctx.id, "rename", path, std::nullopt, "failed", reason});
+  ctx.write([store = ctx.store, id = ctx.id, batch = std::move(batch), failed_rows = std::move(failed_rows),
+             record = ctx.record, &undo_pairs, dirs = r.created_folders, any_done = !r.done.empty()]() mutable {
     std::vector<store::FileLogEntry> rows;
-    for (const auto& [path, reason] : r.failed) rows.push_back({ctx.id, "rename", path, std::nullopt, "failed", reason});
-    ctx.write([store = ctx.store, rows = std::move(rows)] { (void)store::store_add_file_log_rows(store, rows); });
-  }
+    rows.reserve(batch.size() + failed_rows.size());
+    std::string pairs;
+    for (const PathPair* done : batch) {
+      append_undo_rename_pair(pairs, done->first, done->second);
+      rows.push_back({id, "rename", done->first, done->second, "ok", std::nullopt});
+    }
+    std::move(failed_rows.begin(), failed_rows.end(), std::back_inserter(rows));
+    if (any_done && record->entry && !record->ended && record->action == UndoAction::Rename) {
+      record->ended = true;
+      std::vector<store::UndoPart> parts;
+      if (!pairs.empty()) parts.push_back({record->entry, "pairs", "[" + pairs + "]"});
+      (void)store::store_add_file_log_rows_closing_undo(store, rows, std::move(parts), record->entry,
+                                                        undo_rename_json(undo_pairs, dirs));
+      return;
+    }
+    // Without an open record of its own, a job that renamed something pushes one with every pair.
+    if (!undo_pairs.empty() && !pairs.empty()) undo_pairs += ',';
+    undo_pairs += pairs;
+    if (!rows.empty()) (void)store::store_add_file_log_rows(store, rows);
+    if (any_done)
+      (void)store::store_push_undo_record(store, id, undo_action_text(UndoAction::Rename),
+                                          undo_rename_json(undo_pairs, dirs));
+  });
 
   std::vector<std::string> select;
   // The old paths of one folder mostly come together: their parent is worked out once.
@@ -214,11 +241,7 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locati
     if (!parent) continue;
     if (auto step = first_step_below(to, *parent)) select.push_back(std::move(*step));
   }
-  // The pairs done go to the undo record, which is the last write.
   const size_t done = r.done.size();
-  if (done)
-    ctx.push_undo(UndoAction::Rename,
-                  [&undo_pairs, dirs = r.created_folders] { return undo_rename_json(undo_pairs, dirs); });
   ctx.control->files_done = done;
   std::vector<std::string> folders = touched_folders(pairs);
 

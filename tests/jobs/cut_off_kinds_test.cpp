@@ -261,11 +261,27 @@ void run_one_job(const char* kind, const char* root, const char* db) {
   ASSERT_TRUE(events->wait_finished(id));
 }
 
+// Starts the test of this suite named in a process of its own, with these
+// variables set beside the ones of this process.
+pid_t start_self(const std::string& test, std::vector<std::string> variables) {
+  std::vector<std::string> env_s;
+  for (char** e = environ; *e; ++e) env_s.emplace_back(*e);
+  for (auto& v : variables) env_s.push_back(std::move(v));
+  env_s.push_back("ASAN_OPTIONS=detect_leaks=0");
+  std::vector<char*> env;
+  for (auto& e : env_s) env.push_back(e.data());
+  env.push_back(nullptr);
+  std::string self = "/proc/self/exe";
+  std::string filter = "--gtest_filter=CutOffKinds." + test;
+  char* argv[] = {self.data(), filter.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()) != 0) return -1;
+  return pid;
+}
+
 // Starts this test again in a process of its own that runs the kind's job
 // on the case, slowed down as the delay rules say.
 pid_t start_job(const Kind& k, const Case& c, const std::string& db) {
-  std::vector<std::string> env_s;
-  for (char** e = environ; *e; ++e) env_s.emplace_back(*e);
   const std::string rule = k.op == std::string("*") ? "copy_file" : k.op;
   std::string delays = rule + " " + std::to_string(kEdgeMs) + " " + k.first(c) + "\n" + rule + " " +
                        std::to_string(kEdgeMs) + " " + k.last(c) + "\n" + rule + " " + std::to_string(kItemMs) + " " +
@@ -274,20 +290,9 @@ pid_t start_job(const Kind& k, const Case& c, const std::string& db) {
     delays = "copy_file " + std::to_string(kEdgeMs) + " " + k.first(c) + "\ntrash " + std::to_string(kEdgeMs) + " " +
              k.last(c) + "\ncopy_file " + std::to_string(kItemMs) + " " + k.each(c) + "\ntrash " +
              std::to_string(kItemMs) + " " + c.win("work/s");
-  env_s.push_back("ORVANEL_FAULT_DELAY=" + delays);
-  env_s.push_back(std::string("ORV_CUT_KIND=") + k.name);
-  env_s.push_back("ORV_CUT_ROOT=" + c.root);
-  env_s.push_back("ORV_CUT_DB=" + db);
-  env_s.push_back("ASAN_OPTIONS=detect_leaks=0");
-  std::vector<char*> env;
-  for (auto& e : env_s) env.push_back(e.data());
-  env.push_back(nullptr);
-  std::string self = "/proc/self/exe";
-  std::string filter = "--gtest_filter=CutOffKinds.*";
-  char* argv[] = {self.data(), filter.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()) != 0) return -1;
-  return pid;
+  return start_self("EveryKindCutOffAnywhereIsSettledAndTakenBackExactly",
+                    {"ORVANEL_FAULT_DELAY=" + delays, std::string("ORV_CUT_KIND=") + k.name, "ORV_CUT_ROOT=" + c.root,
+                     "ORV_CUT_DB=" + db});
 }
 
 enum class Point { BeforeFirst, MidWay, AtLast };
@@ -523,30 +528,26 @@ TEST(CutOffKinds, ManyRenamesCutOffAfterTheirFirstLogRowsAreLoggedOnce) {
   auto renamed = files_in("work/n", "g");
 
   // The job, waiting long at one item, in a process of its own.
-  std::vector<std::string> env_s;
-  for (char** e = environ; *e; ++e) env_s.emplace_back(*e);
-  env_s.push_back("ORVANEL_FAULT_DELAY=rename 60000 " + pairs[kStopAt].first);
-  env_s.push_back("ORV_CUT_MANY_ROOT=" + c.root);
-  env_s.push_back("ORV_CUT_DB=" + db);
-  env_s.push_back("ASAN_OPTIONS=detect_leaks=0");
-  std::vector<char*> env;
-  for (auto& e : env_s) env.push_back(e.data());
-  env.push_back(nullptr);
-  std::string self = "/proc/self/exe";
-  std::string filter = "--gtest_filter=CutOffKinds.ManyRenames*";
-  char* argv[] = {self.data(), filter.data(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()), 0);
+  const pid_t pid = start_self("ManyRenamesCutOffAfterTheirFirstLogRowsAreLoggedOnce",
+                               {"ORVANEL_FAULT_DELAY=rename 60000 " + pairs[kStopAt].first,
+                                "ORV_CUT_MANY_ROOT=" + c.root, "ORV_CUT_DB=" + db});
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  bool ended = false;
   {
     store::Store watch = store::open_store(db).value();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < deadline &&
-           !(renamed(c) == size_t(kStopAt) && test::scalar(watch, "SELECT CAST(count(*) AS TEXT) FROM file_log") != "0"))
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (renamed(c) == size_t(kStopAt) && test::scalar(watch, "SELECT CAST(count(*) AS TEXT) FROM file_log") != "0")
+        break;
+      if ((ended = ::waitpid(pid, &status, WNOHANG) == pid)) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
-  ::kill(pid, SIGKILL);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
   ASSERT_TRUE(WIFSIGNALED(status)) << "the job ended before it was cut off";
   ASSERT_EQ(renamed(c), size_t(kStopAt));
 
