@@ -11,7 +11,9 @@
   other read came for a second), against one process renaming the same
   files to the same names in a loop (a rename call per file, in the folder
   it opened; timed from its first rename to its last, as the names are known
-  to the dialog before its press). The loop writes no file log and no undo
+  to the dialog before its press). The job writes its file log and undo
+  record to a store file of its own (made before the run), as the program
+  does. The loop writes no file log and no undo
   record, and shows nothing: a floor rather than a peer doing the same. A run of each side renames several
   folders of 5,000 files (one window or loop process each, made before the
   run), as many for both, until the quicker side's run lasts most of a
@@ -58,6 +60,8 @@ with Bench("rename") as b:
         def prepare():
             for root in roots:
                 shutil.rmtree(root, ignore_errors=True)
+                for path in root.parent.glob(root.name + ".db*"):
+                    path.unlink()
                 subprocess.run([prog, "gen", root, str(APPLY_FILES)], check=True)
             sync()
         return prepare
@@ -66,7 +70,8 @@ with Bench("rename") as b:
 
     def apply(n):
         roots = [ours_root / f"r{i}" for i in range(n)]
-        return Cmd("rename job", series([[prog, "apply", r] for r in roots]), prepare=fresh(*roots),
+        return Cmd("rename job", series([[prog, "apply", r, r.parent / (r.name + ".db")] for r in roots]),
+                   prepare=fresh(*roots),
                    own_time=r"^seconds ([0-9.]+)$", own_sum=True)
 
     def loop(n):

@@ -42,7 +42,7 @@ with Bench("thumbnails") as b:
                          env=dict(os.environ, XDG_CACHE_HOME=str(cache), QT_QPA_PLATFORM="offscreen"))
     lines = out.stdout.split()
     b.check(out.returncode == 0 and len(lines) == 2 and int(lines[1]) == COUNT,
-            f"every one of {COUNT} cells gets its thumbnail ({out.returncode}: {out.stdout.strip()} {out.stderr[-300:]})")
+            f"every one of {COUNT} cells gets its thumbnail while shown ({out.returncode}: {out.stdout.strip()} {out.stderr[-300:]})")
     fresh_copies()
     subprocess.run(["sh", "-c", f"mogrify -thumbnail 256x256 {copies}/*.jpg"], check=True)
     size = subprocess.run(["identify", "-format", "%w %h", copies / "p0000.jpg"], capture_output=True, text=True).stdout

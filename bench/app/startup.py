@@ -11,12 +11,12 @@ settled). The CPU of a start is the process's own (every thread), read once
 the window is still. The sides take turns (the order alternating), every run
 is kept: medians with their smallest and largest, the paired ratios and the
 load average. ORV_BENCH_START_BEFORE may name another build of the program
-(an older one kept aside): it then takes its turns beside the others and
-the figures compare the two builds as well. Then the resident memory with one window (against both
+(an older one kept aside): it then takes its turns beside the others, its
+memory is read in turns with ours, and the figures compare the two builds as well. Then the resident memory with one window (against both
 peers' and 60 MB; the median of three starts), once still and again at rest (a fixed REST seconds after still, past the window's
 last stage of dialogs made ahead while idle), and what a second window on the same folder adds to the window at rest
 (at most 10 MB) and how soon after the request it maps (no later than pcmanfm-qt's second window, which a second start
-of it hands to the running one), beside both peers' figures.
+of it hands to the running one) and draws its first frame, beside both peers' figures.
 Every program runs with a private session bus, as in a desktop session, and private settings folders, made by one untimed start each."""
 import os
 import shutil
@@ -228,27 +228,33 @@ with benchlib.Bench("startup") as bench:
                 if time.perf_counter() > deadline:
                     raise benchlib.CheckFailed(f"{cmd[0]}: no second window within {PATIENCE:.0f} s")
             time.sleep(REST)
-            return rss_mb(proc.pid) - before, maps[0] - begun
+            return rss_mb(proc.pid) - before, maps[0] - begun, draws[0] - begun
 
-        ones, rests, seconds, second_maps = [], [], [], []
+        builds = ["orvanel"] + (["orvanel before"] if before else [])
+        memory = {label: {k: [] for k in ("one", "rest", "second", "map", "frame")} for label in builds}
         for n in range(MEMORY_STARTS):
-            p = start(sides["orvanel"], env)[4]
-            ones.append(rss_mb(p.pid))
-            time.sleep(REST)
-            rests.append(rss_mb(p.pid))
-            added, mapped = second_window(p, [PROGRAM, "--open-window", folder])
-            seconds.append(added)
-            second_maps.append(mapped)
-            stop(p)
+            for label in builds if n % 2 == 0 else reversed(builds):
+                got = memory[label]
+                p = start(sides[label], env)[4]
+                got["one"].append(rss_mb(p.pid))
+                time.sleep(REST)
+                got["rest"].append(rss_mb(p.pid))
+                added, mapped, drawn = second_window(p, [sides[label][0], "--open-window", folder])
+                got["second"].append(added)
+                got["map"].append(mapped)
+                got["frame"].append(drawn)
+                stop(p)
+        ones, rests, seconds = memory["orvanel"]["one"], memory["orvanel"]["rest"], memory["orvanel"]["second"]
+        second_maps, second_frames = memory["orvanel"]["map"], memory["orvanel"]["frame"]
         one, rest = statistics.median(ones), statistics.median(rests)
         peers = {}
         for name in (PEER, LIGHT):
             p = start(sides[name], env)[4]
             time.sleep(REST)
             alone = rss_mb(p.pid)
-            added, mapped = second_window(p, sides[name])
+            added, mapped, drawn = second_window(p, sides[name])
             stop(p)
-            peers[name] = (alone, added, mapped)
+            peers[name] = (alone, added, mapped, drawn)
         b = start(sides["qml bare window"], env)[4]
         bare_mb = rss_mb(b.pid)
         stop(b)
@@ -265,10 +271,17 @@ with benchlib.Bench("startup") as bench:
               f"made ahead) {spread(rests, 'MB')} (target at most {ONE_WINDOW_MB} MB: {'met' if rest <= ONE_WINDOW_MB else 'MISSED'}) | "
               f"a second window adds {spread(seconds, 'MB')} (target at most {SECOND_WINDOW_MB} MB: "
               f"{'met' if second <= SECOND_WINDOW_MB else 'MISSED'}) and maps {spread(second_maps, 's')} after the request "
-              f"({PEER}'s {peer_map:.3f} s: {'met' if second_map <= peer_map else 'MISSED'}) | "
-              + " | ".join(f"{name} {alone:.1f} MB, a second window adds {added:.1f} MB, maps in {mapped:.3f} s"
-                           for name, (alone, added, mapped) in peers.items())
+              f"({PEER}'s {peer_map:.3f} s: {'met' if second_map <= peer_map else 'MISSED'}), its first frame "
+              f"{spread(second_frames, 's')} | "
+              + " | ".join(f"{name} {alone:.1f} MB, a second window adds {added:.1f} MB, maps in {mapped:.3f} s, "
+                           f"first frame {drawn:.3f} s"
+                           for name, (alone, added, mapped, drawn) in peers.items())
               + f" | bare qml window {bare_mb:.1f} MB | load {load:.1f}", flush=True)
+        if before:
+            old = memory["orvanel before"]
+            print(f"startup: the build before (in the same turns): one window still {spread(old['one'], 'MB')} | at rest "
+                  f"{spread(old['rest'], 'MB')} | a second window adds {spread(old['second'], 'MB')}, maps "
+                  f"{spread(old['map'], 's')} after the request, its first frame {spread(old['frame'], 's')}", flush=True)
     finally:
         xvfb.terminate()
         xvfb.wait()

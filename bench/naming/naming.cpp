@@ -2,7 +2,8 @@
 //   orv_bench_naming gen <folder> <count>      <count> empty files IMG_00001.jpg ...
 //   orv_bench_naming preview <folder>          every file selected, the rename dialog open,
 //                                              then a pattern typed key by key
-//   orv_bench_naming apply <folder>            every file renamed by one rename job
+//   orv_bench_naming apply <folder> [<store>]  every file renamed by one rename job, its file log
+//                                              and undo record written to the store file given
 // preview prints one line per keystroke: "key_ms=" from the field's change
 // until the window has drawn the preview planned for it, "ui_ms=" the time
 // the UI thread spent on the change itself; then "rows=", "median_ms=" and
@@ -10,6 +11,7 @@
 // frame that showed the list with every new name once it stayed still, "job_seconds" to the job's end, "reads" the
 // changes the list applied meanwhile (reads of the folder, or the job's renames taken in place), and the dialog's line.
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -77,14 +79,17 @@ int main(int argc, char** argv) {
   const std::string cmd = argc > 2 ? argv[1] : "";
   if (cmd == "gen" && argc > 3) return gen(argv[2], std::stoul(argv[3]));
   if (cmd != "preview" && cmd != "apply") {
-    std::fprintf(stderr, "usage: %s gen <folder> <count> | preview <folder> | apply <folder>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s gen <folder> <count> | preview <folder> | apply <folder> [<store>]\n", argv[0]);
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QT_QUICK_BACKEND", "software");
   QGuiApplication qt(argc, argv);
   ui::register_types();
-  store::set_ui_store(*store::open_store_in_memory());
+  // The store in the file given (as the program keeps it), else in memory.
+  auto opened = argc > 3 ? store::open_store(argv[3]) : store::open_store_in_memory();
+  if (!opened) return 2;
+  store::set_ui_store(*opened);
   app::set_ui_loop(QCoreApplication::instance());
   const auto folder = sys::to_windows(fs::absolute(argv[2]).string());
   if (!folder) return 2;
@@ -185,6 +190,12 @@ int main(int argc, char** argv) {
     if (applied >= 0 && shown < 0) shown = clock.nsecsElapsed();
   });
   clock.start();
+  // The start on the monotonic clock, to cut a profile to the timed span (perf record -k CLOCK_MONOTONIC).
+  if (qEnvironmentVariableIsSet("ORV_BENCH_MARKS")) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "start_mono %lld.%09ld\n", (long long)now.tv_sec, now.tv_nsec);
+  }
   emit s->accept(1);
   while (clock.elapsed() < 600000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 1);

@@ -1,8 +1,8 @@
 // Every thumbnail of a folder of pictures shown in the Thumbnails view of a
 // real window while it is scrolled to the end: the view is moved a page on as
 // soon as the cells it shows have their pictures, as a user scrolling along.
-// Prints the seconds from switching to the view until every cell has its
-// picture, and the count of cells with a thumbnail.
+// Prints the seconds from switching to the view until every cell has had its
+// picture, and the count of cells seen with a thumbnail while shown.
 //   orv_bench_thumbnails_view <folder (host path)>
 #include <QQuickView>
 #include <algorithm>
@@ -41,14 +41,27 @@ int main(int argc, char** argv) {
     const app::Display& disp = w->displays[0];
     return std::pair<size_t, size_t>(disp.first_visible_row, std::min<size_t>(disp.last_visible_row, cells - 1));
   };
+  // The cells seen with their picture while shown (the window lets go of the
+  // pictures of cells far out of view, so the end alone can't tell).
+  std::vector<bool> seen(cells, false);
   auto shown_done = [&] {
     const auto [from, to] = visible();
-    for (size_t p = from; p <= to; ++p)
-      if (images->rows()[qsizetype(p)].isEmpty()) return false;
-    return true;
+    bool done = true;
+    for (size_t p = from; p <= to; ++p) {
+      if (images->rows()[qsizetype(p)].isEmpty()) done = false;
+      else seen[p] = true;
+    }
+    return done;
   };
   for (;;) {
-    if (!bench::wait_for(shown_done, 120000)) return 5;
+    if (!bench::wait_for(shown_done, 20000)) {
+      const auto [f, t] = visible();
+      // Which shown cells went without their picture, for the benchmark's message.
+      std::fprintf(stderr, "shown cells %zu-%zu, without a picture:", f, t);
+      for (size_t p = f; p <= t; ++p) if (images->rows()[qsizetype(p)].isEmpty()) std::fprintf(stderr, " %zu", p);
+      std::fprintf(stderr, "\n");
+      return 5;
+    }
     const auto [from, to] = visible();
     if (to >= cells - 1) break;
     // A page on, as a user scrolling along: the cell a page below the last
@@ -62,8 +75,7 @@ int main(int argc, char** argv) {
     if (!bench::wait_for([&] { return visible().second >= next; }, 60000)) return 7;
   }
   const double seconds = double(clock.nsecsElapsed()) / 1e9;
-  size_t thumbs = 0;
-  for (const QString& url : images->rows()) thumbs += !url.isEmpty();
+  const size_t thumbs = size_t(std::count(seen.begin(), seen.end(), true));
   std::printf("%.6f\n%zu\n", seconds, thumbs);
   // The figures first; then the window goes while the application still lives.
   std::fflush(stdout);

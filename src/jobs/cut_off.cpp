@@ -403,6 +403,7 @@ uint64_t held_finished(std::string_view action, const nlohmann::json& items) {
     const UndoSync held = undo_record<UndoSync>(items);
     return held.pairs.size() + held.recycled.size();
   }
+  if (action == "rename") return undo_record<UndoRename>(items).pairs.size();
   return 0;
 }
 

@@ -345,7 +345,8 @@ class SameFolderMoves {
 }  // namespace
 
 RenameResult rename_items(const std::vector<PathPair>& pairs, const std::function<void(const PathPair&)>& on_done,
-                          const std::function<void(const std::string&)>& before_folder) {
+                          const std::function<void(const std::string&)>& before_folder,
+                          const std::function<void(size_t)>& before_item) {
   RenameResult result;
   // Room for every pair, so that a pair done (handed to on_done) never moves.
   result.done.reserve(pairs.size());
@@ -391,6 +392,7 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
         result.failed.emplace_back(from, gone_text());
         continue;
       }
+      if (before_item) before_item(i);
       std::string temp;
       for (size_t n = 0;; ++n) {
         temp = from + ".ks-rename-" + std::to_string(i - start) + "-" + std::to_string(n);
@@ -405,6 +407,7 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
     for (auto& st : steps) {
       const auto& [source, target] = pairs[st.pair];
       const bool aside = !st.temp.empty();
+      if (before_item) before_item(st.pair);
       StepResult moved;
       // A target after the same text as the last one found has that one's folder.
       if (!ready_key || !plain_name_after(target, ready_prefix)) {

@@ -114,10 +114,12 @@ bool plain_name_after(std::string_view path, std::string_view prefix);
 // given, hears of each pair as it is renamed: the pair it is handed is the
 // result's own, which stays where it is (the result moved along with it).
 // `before_folder`, when given, hears of each folder made for the targets
-// before it is made.
+// before it is made. `before_item`, when given, hears of the index of each
+// pair before its item is first moved (in rising order, some more than once).
 RenameResult rename_items(const std::vector<PathPair>& pairs,
                           const std::function<void(const PathPair&)>& on_done = {},
-                          const std::function<void(const std::string&)>& before_folder = {});
+                          const std::function<void(const std::string&)>& before_folder = {},
+                          const std::function<void(size_t)>& before_item = {});
 
 // Removes the folders that still exist and are empty, longest path first;
 // answers how many existing ones stay.

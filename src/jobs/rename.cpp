@@ -1,6 +1,11 @@
 // Rename jobs: pairs of old and new locations, here or on a server.
 #include "jobs/kinds.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <iterator>
+#include <mutex>
+
 #include "core/path.h"
 #include "core/rename_codes.h"
 #include "core/unicode.h"
@@ -9,6 +14,7 @@
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "jobs/remote_items.h"
+#include "jobs/stored_texts.h"
 #include "remote/error.h"
 #include "remote/pool.h"
 #include "remote/target.h"
@@ -77,6 +83,34 @@ JobOutcome server_rename(JobContext& ctx, const std::vector<LocationPair>& pairs
 constexpr size_t kLogBatch = 1024;
 constexpr size_t kLogBatchLeast = 256;
 
+// The pairs named in the job's record (or that never will be: it keeps none)
+// so far, told by the writer's thread to the renames'.
+class NamedAhead {
+ public:
+  void up_to(size_t n) {
+    {
+      std::lock_guard hold(m_);
+      count_.store(n, std::memory_order_release);
+    }
+    cv_.notify_all();
+  }
+  // Returns once the pair at `i` is named.
+  void wait_past(size_t i) {
+    if (count_.load(std::memory_order_acquire) > i) return;
+    std::unique_lock hold(m_);
+    cv_.wait(hold, [&] { return count_.load(std::memory_order_acquire) > i; });
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::atomic<size_t> count_{0};
+};
+// The first part named is short, so that the renames start soon; each next
+// one is kNamedGrowth times as long, named while the one before is renamed.
+constexpr size_t kFirstNamed = 64;
+constexpr size_t kNamedGrowth = 4;
+
 JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locations,
                         const std::vector<PathPair>& pairs) {
   // The row, the file log and the undo record are written beside the renames,
@@ -85,53 +119,75 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locati
   // made before the writes start (the renames done stay in place in `r`, and
   // the writes make their log rows and the undo record's pairs from them, off
   // the renames' thread); the rest is handed over.
-  std::string undo_pairs;  // the undo record's pairs, written with the log rows that tell them
+  std::string undo_pairs;  // the undo record's pairs not written as its parts (it wasn't open)
   RenameResult r;
+  NamedAhead named;
   WritesBeside writing(ctx);
   ctx.insert_row(JobKind::Rename, [&locations] { return records::to_json(SpecRename{locations}); });
   ctx.set_state(JobState::Running);
 
   std::vector<const PathPair*> batch;  // renames done, not yet handed to the writer
+  // A batch's log rows and its pairs in the job's record go in one write: a
+  // job cut off after it has both (the next start logs only what neither holds).
   auto hand_batch = [&] {
-    ctx.write([store = ctx.store, id = ctx.id, batch = std::move(batch), &undo_pairs] {
+    ctx.write([store = ctx.store, id = ctx.id, batch = std::move(batch), record = ctx.record, &undo_pairs] {
       std::vector<store::FileLogEntry> rows;
       rows.reserve(batch.size());
+      std::string pairs;
       for (const PathPair* done : batch) {
-        append_undo_rename_pair(undo_pairs, done->first, done->second);
+        append_undo_rename_pair(pairs, done->first, done->second);
         rows.push_back({id, "rename", done->first, done->second, "ok", std::nullopt});
       }
+      if (record->entry && !record->ended) {
+        const store::UndoPart part{record->entry, "pairs", "[" + pairs + "]"};
+        (void)store::store_add_file_log_rows(store, rows, &part);
+        return;
+      }
+      // Without an open record the pairs wait for the one pushed at the end.
+      if (!undo_pairs.empty()) undo_pairs += ',';
+      undo_pairs += pairs;
       (void)store::store_add_file_log_rows(store, rows);
     });
     batch = {};
     batch.reserve(kLogBatch);
   };
   batch.reserve(std::min(pairs.size(), kLogBatch));
-  // Each pair is named in the job's record, with what its item is, before
-  // any is renamed; a folder made for a target, before it is made.
-  {
-    std::vector<UndoIntent> named;
-    named.reserve(pairs.size());
+  // Each pair is named in the job's record, with what its item is, before it
+  // is renamed; a folder made for a target, before it is made. The pairs are
+  // read and named on the writer's thread, a part at a time, while the pairs
+  // of the parts written are renamed.
+  ctx.write([&pairs, &named, store = ctx.store, record = ctx.record] {
+    const bool keeps = record->action && record->entry && !record->ended;
     // The items of one folder are read by name from the folder, opened once.
     std::optional<std::string> parent;
     std::string_view prefix;  // the text before the name of the last path whose parent is `parent`
     sys::Result<sys::OpenFolder> folder = std::unexpected(sys::Error{});
-    for (const auto& [from, to] : pairs) {
-      if (!parent || !plain_name_after(from, prefix)) {
-        parent = core::parent_path(from);
-        prefix = parent ? text_to_last_separator(from) : std::string_view();
-        folder = parent ? sys::open_item_folder(*parent) : std::unexpected(sys::Error{});
+    for (size_t start = 0, part = kFirstNamed; keeps && start < pairs.size(); part *= kNamedGrowth) {
+      const size_t end = std::min(pairs.size(), start + part);
+      std::vector<UndoIntent> items;
+      items.reserve(end - start);
+      for (size_t i = start; i < end; ++i) {
+        const auto& [from, to] = pairs[i];
+        if (!parent || !plain_name_after(from, prefix)) {
+          parent = core::parent_path(from);
+          prefix = parent ? text_to_last_separator(from) : std::string_view();
+          folder = parent ? sys::open_item_folder(*parent) : std::unexpected(sys::Error{});
+        }
+        sys::Result<sys::ItemIdentity> id = std::unexpected(sys::Error{});
+        if (folder) {
+          const std::string leaf = core::path_leaf_name(from);
+          id = sys::own_identity_in({*folder, leaf, from});
+        } else if (auto info = sys::file_info(from, /*follow_links=*/false)) {
+          id = sys::ItemIdentity{info->device, info->inode};
+        }
+        items.push_back({from, to, "rename", id ? id->device : 0, id ? id->inode : 0});
       }
-      sys::Result<sys::ItemIdentity> id = std::unexpected(sys::Error{});
-      if (folder) {
-        const std::string leaf = core::path_leaf_name(from);
-        id = sys::own_identity_in({*folder, leaf, from});
-      } else if (auto info = sys::file_info(from, /*follow_links=*/false)) {
-        id = sys::ItemIdentity{info->device, info->inode};
-      }
-      named.push_back({from, to, "rename", id ? id->device : 0, id ? id->inode : 0});
+      (void)store::store_add_undo_part(store, record->entry, "intents", records::to_json(items));
+      named.up_to(end);
+      start = end;
     }
-    ctx.name_ahead(named);
-  }
+    named.up_to(pairs.size());
+  });
   r = rename_items(
       pairs,
       [&](const PathPair& done) {
@@ -139,13 +195,39 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locati
         if (batch.size() >= kLogBatch || (batch.size() >= kLogBatchLeast && ctx.writer && ctx.writer->idle()))
           hand_batch();
       },
-      [&](const std::string& folder) { ctx.name_ahead({UndoIntent{"", folder, "folder"}}); });
-  if (!batch.empty()) hand_batch();
-  if (!r.failed.empty()) {
+      [&](const std::string& folder) { ctx.name_ahead({UndoIntent{"", folder, "folder"}}); },
+      [&](size_t i) { named.wait_past(i); });
+  // The last batch, the rows of what failed and the end of the job's record
+  // (the pairs done go to it) in one write.
+  std::vector<store::FileLogEntry> failed_rows;
+  for (const auto& [path, reason] : r.failed)
+    failed_rows.push_back({ctx.id, "rename", path, std::nullopt, "failed", reason});
+  ctx.write([store = ctx.store, id = ctx.id, batch = std::move(batch), failed_rows = std::move(failed_rows),
+             record = ctx.record, &undo_pairs, dirs = r.created_folders, any_done = !r.done.empty()]() mutable {
     std::vector<store::FileLogEntry> rows;
-    for (const auto& [path, reason] : r.failed) rows.push_back({ctx.id, "rename", path, std::nullopt, "failed", reason});
-    ctx.write([store = ctx.store, rows = std::move(rows)] { (void)store::store_add_file_log_rows(store, rows); });
-  }
+    rows.reserve(batch.size() + failed_rows.size());
+    std::string pairs;
+    for (const PathPair* done : batch) {
+      append_undo_rename_pair(pairs, done->first, done->second);
+      rows.push_back({id, "rename", done->first, done->second, "ok", std::nullopt});
+    }
+    std::move(failed_rows.begin(), failed_rows.end(), std::back_inserter(rows));
+    if (any_done && record->entry && !record->ended && record->action == UndoAction::Rename) {
+      record->ended = true;
+      std::vector<store::UndoPart> parts;
+      if (!pairs.empty()) parts.push_back({record->entry, "pairs", "[" + pairs + "]"});
+      (void)store::store_add_file_log_rows_closing_undo(store, rows, std::move(parts), record->entry,
+                                                        undo_rename_json(undo_pairs, dirs));
+      return;
+    }
+    // Without an open record of its own, a job that renamed something pushes one with every pair.
+    if (!undo_pairs.empty() && !pairs.empty()) undo_pairs += ',';
+    undo_pairs += pairs;
+    if (!rows.empty()) (void)store::store_add_file_log_rows(store, rows);
+    if (any_done)
+      (void)store::store_push_undo_record(store, id, undo_action_text(UndoAction::Rename),
+                                          undo_rename_json(undo_pairs, dirs));
+  });
 
   std::vector<std::string> select;
   // The old paths of one folder mostly come together: their parent is worked out once.
@@ -159,11 +241,7 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locati
     if (!parent) continue;
     if (auto step = first_step_below(to, *parent)) select.push_back(std::move(*step));
   }
-  // The pairs done go to the undo record, which is the last write.
   const size_t done = r.done.size();
-  if (done)
-    ctx.push_undo(UndoAction::Rename,
-                  [&undo_pairs, dirs = r.created_folders] { return undo_rename_json(undo_pairs, dirs); });
   ctx.control->files_done = done;
   std::vector<std::string> folders = touched_folders(pairs);
 

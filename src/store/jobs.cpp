@@ -181,18 +181,24 @@ namespace {
 
 // A pending entry made done (with its items written whole when given),
 // without its write-ahead parts.
+// Within a transaction.
+StoreStatus close_entry_in(Connection& c, int64_t id, int64_t now, const std::optional<std::string>& items) {
+  if (auto s = c.run("UPDATE undo_entries SET state = 'done', items = coalesce(?3, items), created_at = ?2, "
+                     "updated_at = ?2 WHERE id = ?1 AND state = 'pending'",
+                     id, now, items);
+      !s)
+    return s;
+  if (c.changes() > 0)
+    if (auto s = c.run("DELETE FROM undo_parts WHERE entry_id = ?1 AND member = 'intents'", id); !s) return s;
+  return {};
+}
+
 StoreStatus close_entry(const Store& store, int64_t id, const std::optional<std::string>& items) {
   int64_t now = now_ms();
   auto lock = lock_store(store);
   auto tx = Transaction::begin(lock.conn());
   if (!tx) return std::unexpected(tx.error());
-  if (auto s = lock->run("UPDATE undo_entries SET state = 'done', items = coalesce(?3, items), created_at = ?2, "
-                         "updated_at = ?2 WHERE id = ?1 AND state = 'pending'",
-                         id, now, items);
-      !s)
-    return s;
-  if (lock->changes() > 0)
-    if (auto s = lock->run("DELETE FROM undo_parts WHERE entry_id = ?1 AND member = 'intents'", id); !s) return s;
+  if (auto s = close_entry_in(lock.conn(), id, now, items); !s) return s;
   return tx->commit();
 }
 
@@ -515,10 +521,18 @@ StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLo
   return store_add_file_log_rows(store, rows, part ? std::vector<UndoPart>{*part} : std::vector<UndoPart>{});
 }
 
-StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows,
-                                    std::vector<UndoPart> parts) {
+namespace {
+
+// The rows and parts, and the entry `close` made done with `items` when given, in one transaction.
+StoreStatus add_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows, std::vector<UndoPart> parts,
+                              int64_t close, std::optional<std::string> items) {
   auto texts = part_texts(parts);
   if (!texts) return std::unexpected(texts.error());
+  if (items) {
+    auto text = record_json(std::move(*items), "undo items serialize");
+    if (!text) return std::unexpected(text.error());
+    items = std::move(*text);
+  }
   int64_t now = now_ms();
   auto lock = lock_store(store);
   auto tx = Transaction::begin(lock.conn());
@@ -526,7 +540,21 @@ StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLo
   if (auto s = insert_file_log_rows(lock.conn(), rows, now); !s) return s;
   for (size_t k = 0; k < parts.size(); ++k)
     if (auto s = insert_part(lock.conn(), parts[k].entry_id, parts[k].member, (*texts)[k]); !s) return s;
+  if (close)
+    if (auto s = close_entry_in(lock.conn(), close, now, items); !s) return s;
   return tx->commit();
+}
+
+}  // namespace
+
+StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows,
+                                    std::vector<UndoPart> parts) {
+  return add_file_log_rows(store, rows, std::move(parts), 0, std::nullopt);
+}
+
+StoreStatus store_add_file_log_rows_closing_undo(const Store& store, const std::vector<FileLogEntry>& rows,
+                                                 std::vector<UndoPart> parts, int64_t entry, std::string items_json) {
+  return add_file_log_rows(store, rows, std::move(parts), entry, std::move(items_json));
 }
 
 StoreResult<int64_t> store_count_file_log(const Store& store, std::string_view job_id, std::string_view result) {

@@ -74,7 +74,7 @@ StoreResult<int64_t> store_open_undo(const Store& store, const std::optional<std
                                      std::string_view action, std::string items_json);
 // Made done at the job's end: its write-ahead parts ("intents") go.
 StoreStatus store_close_undo(const Store& store, int64_t id);
-// The same with the items written whole (the entry has no other parts).
+// The same with the items' object written anew (the entry's other parts extend its members).
 StoreStatus store_close_undo(const Store& store, int64_t id, std::string items_json);
 // A pending entry of a job that changed nothing: removed with its parts.
 StoreStatus store_drop_undo(const Store& store, int64_t id);
@@ -122,6 +122,11 @@ StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLo
 // The same with parts for several members of the entry.
 StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows,
                                     std::vector<UndoPart> parts);
+// The same, and the pending entry `entry` made done with the items' object
+// `items_json` (as store_close_undo), in the same transaction: a job's last
+// lines and the end of its record.
+StoreStatus store_add_file_log_rows_closing_undo(const Store& store, const std::vector<FileLogEntry>& rows,
+                                                 std::vector<UndoPart> parts, int64_t entry, std::string items_json);
 
 // An entry that a job cut off by the end of the program left: the start-up
 // made it done with its write-ahead parts still there ("intents", read in

@@ -1,5 +1,6 @@
 #include "ui/details_cells.h"
 #include "ui/test_hooks.h"
+#include "ui/shared_globals.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -140,9 +141,13 @@ void DetailsCells::set_rows(QAbstractItemModel* rows) {
   m_rows = rows;
   m_row_roles.clear();
   m_name_roles = {};
+  m_mark_roles = {};
   if (rows) {
     m_row_roles = roles_by_name(rows);
     m_name_roles = {m_row_roles.value("name", -1), m_row_roles.value("label_bold", -1), m_row_roles.value("hidden", -1)};
+    m_mark_roles = {m_row_roles.value("cut", -1),   m_row_roles.value("depth", -1),
+                    m_row_roles.value("is_folder", -1), m_row_roles.value("cloud", -1),
+                    m_row_roles.value("label_colour", -1), m_row_roles.value("icon", -1)};
     connect(rows, &QAbstractItemModel::dataChanged, this, &DetailsCells::fill_between);
     follow_rows(rows, this, [this] { fill(); });
   }
@@ -371,7 +376,56 @@ QSGNode* DetailsCells::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
 
 void DetailsCells::componentComplete() {
   QQuickItem::componentComplete();
+  if (m_theme_look) follow_theme();
   lay_out();
+}
+
+namespace {
+// The theme of the window an item was made in. Every row of a display asks
+// with the display's rows model: looked up once for it.
+Theme* theme_of(const QObject* item, const QAbstractItemModel* rows) {
+  static QPointer<const QAbstractItemModel> known_rows;
+  static QPointer<Theme> known_theme;
+  if (rows && rows == known_rows && known_theme) return known_theme;
+  SharedGlobals* globals = SharedGlobals::of_object(item);
+  Theme* theme = globals ? globals->theme() : nullptr;
+  if (rows) {
+    known_rows = rows;
+    known_theme = theme;
+  }
+  return theme;
+}
+}  // namespace
+
+void DetailsCells::set_theme_look(bool on) {
+  if (on == m_theme_look) return;
+  m_theme_look = on;
+  if (!on && m_theme) disconnect(m_theme, nullptr, this, nullptr);
+  if (!on) m_theme = nullptr;
+  emit lookChanged();
+  if (on && isComponentComplete()) follow_theme();
+}
+
+void DetailsCells::follow_theme() {
+  Theme* theme = theme_of(this, m_rows);
+  if (theme != m_theme) {
+    if (m_theme) disconnect(m_theme, nullptr, this, nullptr);
+    m_theme = theme;
+    if (theme)
+      for (auto changed : {&Theme::scaled_14Changed, &Theme::text_fontChanged, &Theme::text_secondaryChanged,
+                           &Theme::textChanged})
+        connect(theme, changed, this, &DetailsCells::take_theme_look);
+  }
+  take_theme_look();
+}
+
+void DetailsCells::take_theme_look() {
+  const auto* theme = qobject_cast<const Theme*>(m_theme.data());
+  if (!theme) return;
+  set_font_size(theme->scaled_14());
+  set_font_family(theme->text_font());
+  set_color(theme->text_secondary());
+  set_name_color(theme->text());
 }
 
 std::vector<DetailsCells::Column> DetailsCells::read_columns() const {
@@ -468,13 +522,28 @@ void DetailsCells::fill_name() {
   update();
 }
 
+void DetailsCells::fill_marks() {
+  Marks marks{value_of(m_mark_roles.cut).toBool(),          value_of(m_mark_roles.depth).toInt(),
+              value_of(m_mark_roles.is_folder).toBool(),    value_of(m_mark_roles.cloud).toInt(),
+              value_of(m_mark_roles.label_colour).toUInt() != 0, value_of(m_mark_roles.icon).toString()};
+  if (marks == m_marks) return;
+  m_marks = std::move(marks);
+  emit marksChanged();
+}
+
 void DetailsCells::fill() {
   fill_name();
+  fill_marks();
   for (size_t i = 0; i < m_cells.size(); ++i) set_cell_text(i, text_of(m_cells[i].role));
 }
 
 void DetailsCells::fill_between(const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
   if (m_row_index < first.row() || m_row_index > last.row()) return;
+  const MarkRoles& m = m_mark_roles;
+  if (roles.isEmpty() || std::any_of(roles.begin(), roles.end(), [&](int r) {
+        return r == m.cut || r == m.depth || r == m.is_folder || r == m.cloud || r == m.label_colour || r == m.icon;
+      }))
+    fill_marks();
   // A change of roles no cell shows (the selection) leaves the texts.
   const bool shown = roles.isEmpty() || roles.contains(m_name_roles.name) || roles.contains(m_name_roles.bold) ||
                      roles.contains(m_name_roles.hidden) ||

@@ -34,6 +34,10 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   Q_PROPERTY(double font_size READ font_size WRITE set_font_size NOTIFY lookChanged)
   Q_PROPERTY(QString font_family READ font_family WRITE set_font_family NOTIFY lookChanged)
   Q_PROPERTY(QColor color READ color WRITE set_color NOTIFY lookChanged)
+  // The looks taken from the window's theme and kept as it changes: its
+  // 14 px text font, its secondary text colour for the cells and its text
+  // colour for the name (one C++ connection a row instead of a binding a look).
+  Q_PROPERTY(bool theme_look READ theme_look WRITE set_theme_look NOTIFY lookChanged)
   // Where the Name column's place starts in this item, and its width; 0 and 0 without one.
   Q_PROPERTY(double name_x READ name_x NOTIFY name_placeChanged)
   Q_PROPERTY(double name_width READ name_width NOTIFY name_placeChanged)
@@ -45,6 +49,17 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   Q_PROPERTY(QColor name_color READ name_color WRITE set_name_color NOTIFY nameChanged)
   Q_PROPERTY(bool name_shown READ name_shown WRITE set_name_shown NOTIFY nameChanged)
   Q_PROPERTY(double name_drawn_width READ name_drawn_width NOTIFY nameChanged)
+  Q_PROPERTY(QString name READ name NOTIFY nameChanged)
+  // The row's marks that the rest of the row shows, read with its texts (typed,
+  // so that the row's markup reads them without going through the row's
+  // object): cut, the depth under expanded folders, a folder, the cloud state,
+  // whether it has a label colour, and the picture's URL.
+  Q_PROPERTY(bool cut READ cut NOTIFY marksChanged)
+  Q_PROPERTY(int depth READ depth NOTIFY marksChanged)
+  Q_PROPERTY(bool is_folder READ is_folder NOTIFY marksChanged)
+  Q_PROPERTY(int cloud READ cloud NOTIFY marksChanged)
+  Q_PROPERTY(bool labelled READ labelled NOTIFY marksChanged)
+  Q_PROPERTY(QString icon READ icon NOTIFY marksChanged)
  public:
   // A text cell: its place in the item, how it lines up and shortens, and its text.
   struct Cell {
@@ -72,6 +87,8 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   void set_font_family(const QString& family);
   const QColor& color() const { return m_color; }
   void set_color(const QColor& color);
+  bool theme_look() const { return m_theme_look; }
+  void set_theme_look(bool on);
   double name_x() const { return m_name_x; }
   double name_width() const { return m_name_width; }
   double name_start() const { return m_name_start; }
@@ -85,6 +102,12 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   double name_drawn_width() const;
   // The name as it reads from the row (the label's bold and the hidden mark with it).
   const QString& name() const { return m_name; }
+  bool cut() const { return m_marks.cut; }
+  int depth() const { return m_marks.depth; }
+  bool is_folder() const { return m_marks.is_folder; }
+  int cloud() const { return m_marks.cloud; }
+  bool labelled() const { return m_marks.labelled; }
+  const QString& icon() const { return m_marks.icon; }
   // The font of the name (the cells' font, bold for a label that says so).
   QFont name_font() const;
   // Whether there is a Name column, and so the name as the first part.
@@ -117,6 +140,7 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   void lookChanged();
   void name_placeChanged();
   void nameChanged();
+  void marksChanged();
 
  protected:
   void componentComplete() override;
@@ -154,6 +178,9 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   QString text_of(int role) const;
   void set_cell_text(size_t i, const QString& text);
   void fill_name();
+  void fill_marks();
+  void follow_theme();
+  void take_theme_look();
   // The cell at the part's index (the name first when there is one), or none.
   const Cell* cell_of_part(int part) const;
   // Sets a field the item draws with, tells its change and draws again.
@@ -166,12 +193,27 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   double m_font_size = 14;
   QString m_font_family;
   QColor m_color;
+  bool m_theme_look = false;
+  QPointer<QObject> m_theme;
   std::vector<Cell> m_cells;
   QHash<QByteArray, int> m_row_roles;
   // The rows model's roles of the name and its looks, -1 for none.
   struct NameRoles {
     int name = -1, bold = -1, hidden = -1;
   } m_name_roles;
+  // The rows model's roles of the marks, -1 for none.
+  struct MarkRoles {
+    int cut = -1, depth = -1, is_folder = -1, cloud = -1, label_colour = -1, icon = -1;
+  } m_mark_roles;
+  struct Marks {
+    bool cut = false;
+    int depth = 0;
+    bool is_folder = false;
+    int cloud = 0;
+    bool labelled = false;
+    QString icon;
+    bool operator==(const Marks&) const = default;
+  } m_marks;
   double m_name_x = 0;
   double m_name_width = 0;
   bool m_has_name = false;

@@ -2,6 +2,7 @@
 #include <QPainter>
 #include <QPen>
 #include <array>
+#include <bit>
 #include "ui/svg_path.h"
 #include "ui/test_hooks.h"
 
@@ -117,10 +118,7 @@ void paint_glyph(QPainter& painter, int kind, const QColor& colour, double strok
   painter.drawPath(to_box.map(glyph_path(kind)));
 }
 
-Icon::Icon(QQuickItem* parent) : QQuickPaintedItem(parent) {
-  setImplicitSize(16, 16);
-  setAntialiasing(true);
-}
+Icon::Icon(QQuickItem* parent) : GlyphItem(parent) {}
 
 void Icon::set_kind(int kind) {
   if (kind == m_kind) return;
@@ -141,6 +139,10 @@ void Icon::set_stroke_width(double width) {
   m_stroke_width = width;
   emit stroke_widthChanged();
   update();
+}
+
+GlyphItem::Look Icon::look() const {
+  return {uint64_t(m_kind), uint64_t(m_color.rgba64()), std::bit_cast<uint64_t>(m_stroke_width)};
 }
 
 void Icon::paint(QPainter* painter) {

@@ -3,10 +3,10 @@
 #pragma once
 #include <QColor>
 #include <QPainterPath>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <span>
+#include "ui/glyph_item.h"
 
 namespace orv::ui {
 
@@ -23,7 +23,7 @@ const QPainterPath& glyph_path(int kind);
 // Draws a glyph into a box of `size` logical pixels at the painter's origin.
 void paint_glyph(QPainter& painter, int kind, const QColor& colour, double stroke_width, QSizeF size);
 
-class Icon : public QQuickPaintedItem {
+class Icon : public GlyphItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(int kind READ kind WRITE set_kind NOTIFY kindChanged)
@@ -42,6 +42,9 @@ class Icon : public QQuickPaintedItem {
   void kindChanged();
   void colorChanged();
   void stroke_widthChanged();
+
+ protected:
+  Look look() const override;
 
  private:
   int m_kind = 0;

@@ -34,17 +34,11 @@ void paint_folder(QPainter* painter, QSizeF size) {
 
 }  // namespace
 
-FolderIcon::FolderIcon(QQuickItem* parent) : QQuickPaintedItem(parent) {
-  setImplicitSize(16, 16);
-  setAntialiasing(true);
-}
+FolderIcon::FolderIcon(QQuickItem* parent) : GlyphItem(parent) {}
 
 void FolderIcon::paint(QPainter* painter) { paint_folder(painter, size()); }
 
-FileIcon::FileIcon(QQuickItem* parent) : QQuickPaintedItem(parent) {
-  setImplicitSize(16, 16);
-  setAntialiasing(true);
-}
+FileIcon::FileIcon(QQuickItem* parent) : GlyphItem(parent) {}
 
 void FileIcon::set_color(const QColor& color) {
   if (color == m_color) return;
@@ -60,6 +54,8 @@ void FileIcon::set_folder(bool folder) {
   update();
 }
 
+GlyphItem::Look FileIcon::look() const { return {uint64_t(m_color.rgba64()), uint64_t(m_folder), 0}; }
+
 void FileIcon::paint(QPainter* painter) {
   if (m_folder) return paint_folder(painter, size());
   if (size().isEmpty() || m_color.alpha() == 0) return;
@@ -69,10 +65,7 @@ void FileIcon::paint(QPainter* painter) {
   painter->drawPath(to_box(size()).map(page_path()));
 }
 
-CloudGlyph::CloudGlyph(QQuickItem* parent) : QQuickPaintedItem(parent) {
-  setImplicitSize(16, 16);
-  setAntialiasing(true);
-}
+CloudGlyph::CloudGlyph(QQuickItem* parent) : GlyphItem(parent) {}
 
 void CloudGlyph::set_color(const QColor& color) {
   if (color == m_color) return;
@@ -87,6 +80,8 @@ void CloudGlyph::set_fill(const QColor& fill) {
   emit fillChanged();
   update();
 }
+
+GlyphItem::Look CloudGlyph::look() const { return {uint64_t(m_color.rgba64()), uint64_t(m_fill.rgba64()), 0}; }
 
 void CloudGlyph::paint(QPainter* painter) {
   if (size().isEmpty()) return;

@@ -2,13 +2,13 @@
 // file, and the cloud badge of an item's cloud state.
 #pragma once
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
+#include "ui/glyph_item.h"
 
 namespace orv::ui {
 
 // A folder: one closed outline filled #D9A53F in both themes, no stroke.
-class FolderIcon : public QQuickPaintedItem {
+class FolderIcon : public GlyphItem {
   Q_OBJECT
   QML_ELEMENT
  public:
@@ -18,7 +18,7 @@ class FolderIcon : public QQuickPaintedItem {
 
 // A page with its upper right corner folded, stroked 1 px in `color`; with
 // `folder` the folder of FolderIcon instead (one item where a row shows either).
-class FileIcon : public QQuickPaintedItem {
+class FileIcon : public GlyphItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QColor color READ color WRITE set_color NOTIFY colorChanged)
@@ -34,6 +34,9 @@ class FileIcon : public QQuickPaintedItem {
   void colorChanged();
   void folderChanged();
 
+ protected:
+  Look look() const override;
+
  private:
   QColor m_color{0, 0, 0, 0};
   bool m_folder = false;
@@ -41,7 +44,7 @@ class FileIcon : public QQuickPaintedItem {
 
 // The cloud glyph outlined in `color` and filled with `fill` (transparent for
 // none), 1.25 px lines.
-class CloudGlyph : public QQuickPaintedItem {
+class CloudGlyph : public GlyphItem {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QColor color READ color WRITE set_color NOTIFY colorChanged)
@@ -56,6 +59,9 @@ class CloudGlyph : public QQuickPaintedItem {
  signals:
   void colorChanged();
   void fillChanged();
+
+ protected:
+  Look look() const override;
 
  private:
   QColor m_color{0, 0, 0, 0};

@@ -16,6 +16,7 @@ namespace orv::ui {
 enum class ColorScheme;
 struct Glyph;
 class DetailsCells;
+class GlyphItem;
 class ListRowModel;
 
 // Replaces the desktop's colour scheme for the whole process; an empty
@@ -33,10 +34,11 @@ QString ui_language();
 // named ones).
 std::span<const Glyph> glyphs();
 std::optional<int> icon_kind_by_name(QStringView name);
-// Lets go of the program's icon: the next program_icon() reads it again.
-void forget_program_icon();
 // Whether the cells draw their name shortened.
 bool name_shortened(const DetailsCells& cells);
+// Which shared picture a glyph item's texture shows (0 before it is first
+// drawn): items showing the same glyph give the same.
+qint64 glyph_picture_shown(const GlyphItem& item);
 // The role whose change tells that a row's selection changed.
 int selected_role(const ListRowModel& model);
 

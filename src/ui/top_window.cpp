@@ -10,7 +10,6 @@
 #include <QWindow>
 #include <future>
 #include "ui/shared_globals.h"
-#include "ui/test_hooks.h"
 
 namespace orv::ui {
 
@@ -74,22 +73,18 @@ QImage read_program_icon() {
 // then costs the UI thread nothing.
 std::future<QImage> g_read_ahead;
 
-// The one icon every window takes, made once and let go of with the
-// application. The toolkit keeps the pictures an icon gives a window in its
-// pixmap cache, by the picture (up to the cache's 10 MiB): an icon read
-// again for each window left one picture there for every window opened,
-// long after the window had closed.
-class HeldIcon : public QObject {
- public:
-  HeldIcon(QIcon icon, QObject* parent) : QObject(parent), icon(std::move(icon)) {}
-  const QIcon icon;
-};
-QPointer<HeldIcon> g_icon;
+// The icon once read, which every later window shows too (a window keeps
+// the icon it was given: one picture for all of them).
+QIcon& kept_icon() {
+  static QIcon* icon = new QIcon;
+  return *icon;
+}
 
 }  // namespace
 
 void read_program_icon_ahead() {
-  if (!g_icon && !g_read_ahead.valid()) g_read_ahead = std::async(std::launch::async, read_program_icon);
+  if (!g_read_ahead.valid() && kept_icon().isNull())
+    g_read_ahead = std::async(std::launch::async, read_program_icon);
 }
 
 void drop_program_icon_ahead() {
@@ -97,13 +92,13 @@ void drop_program_icon_ahead() {
 }
 
 QIcon program_icon() {
-  if (g_icon) return g_icon->icon;
-  QIcon icon(QPixmap::fromImage(g_read_ahead.valid() ? g_read_ahead.get() : read_program_icon()));
-  if (qApp) g_icon = new HeldIcon(icon, qApp);
+  QIcon& icon = kept_icon();
+  if (g_read_ahead.valid())
+    icon = QIcon(QPixmap::fromImage(g_read_ahead.get()));
+  else if (icon.isNull())
+    icon = QIcon(QPixmap::fromImage(read_program_icon()));
   return icon;
 }
-
-void forget_program_icon() { delete g_icon.data(); }
 
 void hold_minimum_size(QWindow* window) {
   if (window) window->installEventFilter(new MinimumSizeHolder(window));

@@ -8,14 +8,13 @@ class QWindow;
 
 namespace orv::ui {
 
-// The program's icon, a 256 x 256 picture carried in the program: read for
-// the first call, then the same icon (the same picture) for every window
-// while the application lives.
+// The program's icon, a 256 x 256 picture carried in the program: read once,
+// the same picture for every window.
 QIcon program_icon();
 
 // Starts reading the program's icon on a thread of its own (once the
-// toolkit is up), for the first program_icon() to take; nothing once the
-// icon is made. Dropped (its thread done) before the toolkit ends.
+// toolkit is up, unless it has been read), for the next program_icon() to
+// take; dropped (its thread done) before the toolkit ends.
 void read_program_icon_ahead();
 void drop_program_icon_ahead();
 

@@ -261,11 +261,27 @@ void run_one_job(const char* kind, const char* root, const char* db) {
   ASSERT_TRUE(events->wait_finished(id));
 }
 
+// Starts the test of this suite named in a process of its own, with these
+// variables set beside the ones of this process.
+pid_t start_self(const std::string& test, std::vector<std::string> variables) {
+  std::vector<std::string> env_s;
+  for (char** e = environ; *e; ++e) env_s.emplace_back(*e);
+  for (auto& v : variables) env_s.push_back(std::move(v));
+  env_s.push_back("ASAN_OPTIONS=detect_leaks=0");
+  std::vector<char*> env;
+  for (auto& e : env_s) env.push_back(e.data());
+  env.push_back(nullptr);
+  std::string self = "/proc/self/exe";
+  std::string filter = "--gtest_filter=CutOffKinds." + test;
+  char* argv[] = {self.data(), filter.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()) != 0) return -1;
+  return pid;
+}
+
 // Starts this test again in a process of its own that runs the kind's job
 // on the case, slowed down as the delay rules say.
 pid_t start_job(const Kind& k, const Case& c, const std::string& db) {
-  std::vector<std::string> env_s;
-  for (char** e = environ; *e; ++e) env_s.emplace_back(*e);
   const std::string rule = k.op == std::string("*") ? "copy_file" : k.op;
   std::string delays = rule + " " + std::to_string(kEdgeMs) + " " + k.first(c) + "\n" + rule + " " +
                        std::to_string(kEdgeMs) + " " + k.last(c) + "\n" + rule + " " + std::to_string(kItemMs) + " " +
@@ -274,20 +290,9 @@ pid_t start_job(const Kind& k, const Case& c, const std::string& db) {
     delays = "copy_file " + std::to_string(kEdgeMs) + " " + k.first(c) + "\ntrash " + std::to_string(kEdgeMs) + " " +
              k.last(c) + "\ncopy_file " + std::to_string(kItemMs) + " " + k.each(c) + "\ntrash " +
              std::to_string(kItemMs) + " " + c.win("work/s");
-  env_s.push_back("ORVANEL_FAULT_DELAY=" + delays);
-  env_s.push_back(std::string("ORV_CUT_KIND=") + k.name);
-  env_s.push_back("ORV_CUT_ROOT=" + c.root);
-  env_s.push_back("ORV_CUT_DB=" + db);
-  env_s.push_back("ASAN_OPTIONS=detect_leaks=0");
-  std::vector<char*> env;
-  for (auto& e : env_s) env.push_back(e.data());
-  env.push_back(nullptr);
-  std::string self = "/proc/self/exe";
-  std::string filter = "--gtest_filter=CutOffKinds.*";
-  char* argv[] = {self.data(), filter.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()) != 0) return -1;
-  return pid;
+  return start_self("EveryKindCutOffAnywhereIsSettledAndTakenBackExactly",
+                    {"ORVANEL_FAULT_DELAY=" + delays, std::string("ORV_CUT_KIND=") + k.name, "ORV_CUT_ROOT=" + c.root,
+                     "ORV_CUT_DB=" + db});
 }
 
 enum class Point { BeforeFirst, MidWay, AtLast };
@@ -486,6 +491,82 @@ TEST(CutOffKinds, EveryKindCutOffAnywhereIsSettledAndTakenBackExactly) {
       }
     }
   }
+}
+
+// A rename of more items than the job logs at a time, cut off once the
+// store holds the log rows of its first renames: the next start logs each
+// item the disk shows renamed once (the rows written before the cut-off are
+// not made again), and Ctrl+Z takes every one back.
+TEST(CutOffKinds, ManyRenamesCutOffAfterTheirFirstLogRowsAreLoggedOnce) {
+  constexpr int kMany = 400, kStopAt = 350;
+  auto many_pairs = [](const Case& c) {
+    std::vector<PathPair> pairs;
+    char name[32];
+    for (int i = 0; i < kMany; ++i) {
+      std::snprintf(name, sizeof name, "f%03d.txt", i);
+      pairs.emplace_back(c.win(std::string("work/n/") + name), c.win(std::string("work/n/g") + name));
+    }
+    return pairs;
+  };
+  if (const char* root = std::getenv("ORV_CUT_MANY_ROOT")) {
+    i18n::set_language("en");
+    auto store = store::open_store(std::getenv("ORV_CUT_DB"));
+    ASSERT_TRUE(store);
+    auto events = std::make_shared<test::Recorder>();
+    auto engine = JobEngine::create(*store, test::Recorder::sink_of(events));
+    ASSERT_TRUE(events->wait_finished(enqueue_job(engine, spec::Rename{many_pairs(Case{root})})));
+    return;
+  }
+  i18n::set_language("en");
+  orv::test::TempDir dir;
+  Case c{dir.host_path("many")};
+  const std::string db = c.host("orvanel.db");
+  const auto pairs = many_pairs(c);
+  for (const auto& [from, to] : pairs) write(sys::to_host(from).value(), "x");
+  { ASSERT_TRUE(store::open_store(db)); }
+  const TreeHashes before = work_tree(c);
+  auto renamed = files_in("work/n", "g");
+
+  // The job, waiting long at one item, in a process of its own.
+  const pid_t pid = start_self("ManyRenamesCutOffAfterTheirFirstLogRowsAreLoggedOnce",
+                               {"ORVANEL_FAULT_DELAY=rename 60000 " + pairs[kStopAt].first,
+                                "ORV_CUT_MANY_ROOT=" + c.root, "ORV_CUT_DB=" + db});
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  bool ended = false;
+  {
+    store::Store watch = store::open_store(db).value();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (renamed(c) == size_t(kStopAt) && test::scalar(watch, "SELECT CAST(count(*) AS TEXT) FROM file_log") != "0")
+        break;
+      if ((ended = ::waitpid(pid, &status, WNOHANG) == pid)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the job ended before it was cut off";
+  ASSERT_EQ(renamed(c), size_t(kStopAt));
+
+  auto lock = store::InstanceLock::acquire(db).value();
+  auto opened = store::open_store_at_start(db, lock);
+  ASSERT_TRUE(opened) << opened.error().text();
+  store::Store s = std::move(opened->store);
+  std::vector<store::InterruptedJob> closed;
+  ASSERT_EQ(store::store_abort_interrupted_jobs(s, lock, &closed).value_or(-1), 1);
+  const auto settled = settle_cut_off_jobs(s, {closed[0].id});
+  lock.share();
+  ASSERT_EQ(settled.size(), 1u);
+  EXPECT_EQ(settled[0].finished, size_t(kStopAt));
+  EXPECT_EQ(test::scalar(s, "SELECT count(*) || ' ' || count(DISTINCT path) FROM file_log WHERE result = 'ok'"),
+            std::to_string(kStopAt) + " " + std::to_string(kStopAt));
+
+  const auto f = test::run_alone(s, spec::UndoLast{});
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_EQ(work_tree(c), before) << f.text;
 }
 
 }  // namespace cut_off_kinds

@@ -9,11 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/launch/locations.h"
 #include "records/session.h"
 
 namespace orv::app {
-
-inline constexpr std::string_view kHandoffFileName = "orvanel-as-user.txt";
 
 struct Handoff {
   std::optional<std::string> folder;

@@ -49,6 +49,7 @@ void fill_display(WindowState& w, size_t display, std::vector<const ListedEntry*
     for (Display& p : w.displays) tab_update_row_count(*p.tabs[p.active]);
   }
   const auto [from, to] = wanted_cells(disp, cells);
+  bool lost = false;
   for (const WaitingCell& c : cells_without_image(tab, images->rows(), from, to)) {
     const ImageCacheKey key = image_cache_key(*c.entry, tab.format);
     auto url = pictures.urls.find(key.key);
@@ -56,12 +57,16 @@ void fill_display(WindowState& w, size_t display, std::vector<const ListedEntry*
       std::optional<QImage> picture = lookup_image_cache(key.key);
       if (!picture || !provider) {
         if (waiting) waiting->push_back(c.entry);
+        // A wanted cell whose picture was let go of before it showed, and
+        // that nobody is making: asked for again.
+        else if (!image_requested(key.key) && !image_failed(key.key)) lost = true;
         continue;
       }
       url = pictures.urls.emplace(key.key, provider->put(QString::fromStdString(key.key), *picture)).first;
     }
     images->set_row(int(c.cell), url->second);
   }
+  if (lost && w.thumb_timer && !w.thumb_timer->isActive()) w.thumb_timer->start();
 }
 
 }  // namespace

@@ -26,7 +26,16 @@ std::atomic<bool> g_overlays{false};
 // Every cache and set, under one lock (the UI thread and the providers' loader threads).
 struct Caches {
   std::mutex lock;
-  std::unordered_map<std::string, QImage> images;
+  // The item pictures, each with the number of its arrival; `image_order` holds
+  // (key, number) oldest first, so the cache lets go of its oldest pictures
+  // first (entries whose picture went or came again are skipped there).
+  struct Cached {
+    QImage picture;
+    uint64_t arrival = 0;
+  };
+  std::unordered_map<std::string, Cached> images;
+  std::deque<std::pair<std::string, uint64_t>> image_order;
+  uint64_t arrivals = 0;
   size_t image_bytes = 0;  // of the pictures in `images`
   std::unordered_set<std::string> failed;
   std::unordered_set<std::string> requested;
@@ -45,7 +54,27 @@ size_t bytes_of(const QImage& picture) { return size_t(std::max<qsizetype>(pictu
 
 void drop_images(Caches& c) {
   c.images.clear();
+  c.image_order.clear();
   c.image_bytes = 0;
+}
+
+// Lets go of the oldest pictures until one more of `bytes` fits the bounds.
+void make_room(Caches& c, size_t bytes) {
+  while (!c.image_order.empty() &&
+         (c.images.size() >= kImageCacheLimit || c.image_bytes + bytes > kImageCacheBytes)) {
+    auto [key, arrival] = std::move(c.image_order.front());
+    c.image_order.pop_front();
+    auto it = c.images.find(key);
+    if (it == c.images.end() || it->second.arrival != arrival) continue;
+    c.image_bytes -= bytes_of(it->second.picture);
+    c.images.erase(it);
+  }
+  // Entries of pictures that went otherwise don't pile up.
+  if (c.image_order.size() > 2 * c.images.size() + 64)
+    std::erase_if(c.image_order, [&](const auto& e) {
+      auto it = c.images.find(e.first);
+      return it == c.images.end() || it->second.arrival != e.second;
+    });
 }
 
 // The item-picture queue and its two workers.
@@ -262,19 +291,21 @@ std::optional<QImage> lookup_image_cache(const std::string& key) {
   std::lock_guard lock(c.lock);
   auto it = c.images.find(key);
   if (it == c.images.end()) return std::nullopt;
-  return it->second;
+  return it->second.picture;
 }
 
 void cache_image(const std::string& key, const QImage& picture) {
   Caches& c = caches();
   std::lock_guard lock(c.lock);
   if (auto it = c.images.find(key); it != c.images.end()) {
-    c.image_bytes -= bytes_of(it->second);
+    c.image_bytes -= bytes_of(it->second.picture);
     c.images.erase(it);
   }
   const size_t bytes = bytes_of(picture);
-  if (c.images.size() >= kImageCacheLimit || c.image_bytes + bytes > kImageCacheBytes) drop_images(c);
-  c.images.emplace(key, picture);
+  make_room(c, bytes);
+  const uint64_t arrival = ++c.arrivals;
+  c.images.emplace(key, Caches::Cached{picture, arrival});
+  c.image_order.emplace_back(key, arrival);
   c.image_bytes += bytes;
 }
 
@@ -472,7 +503,7 @@ void forget_folder_overlays(std::string_view folder) {
   std::lock_guard lock(c.lock);
   std::erase_if(c.images, [&](const auto& e) {
     if (!overlaid_inside(e.first)) return false;
-    c.image_bytes -= bytes_of(e.second);
+    c.image_bytes -= bytes_of(e.second.picture);
     return true;
   });
   std::erase_if(c.failed, overlaid_inside);

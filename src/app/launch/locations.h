@@ -5,6 +5,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace orv::app {
 
@@ -25,5 +26,9 @@ std::string database_path();
 std::string database_host_path_below_home(const std::string& host_home);
 // "Kestrin\kestrin.db" in the roaming folder, else in the temporary folder.
 std::string former_database_path();
+
+// The file an elevated start leaves in the user's folder of instance sockets
+// for the user's next start to take (see admin/handoff.h).
+inline constexpr std::string_view kHandoffFileName = "orvanel-as-user.txt";
 
 }  // namespace orv::app

@@ -754,11 +754,21 @@ void take_renames_in_rows(WindowState& w, const std::string& folder, const Renam
   const std::string key = core::path_key(folder);
   std::vector<std::pair<std::string, std::string>> names;
   names.reserve(pairs.size());
+  // A path spelled as the folder's text, a separator and a name is a name in
+  // it; only other spellings are parsed.
+  const std::string prefix = folder.ends_with('\\') ? folder : folder + '\\';
+  auto name_in_folder = [&](const std::string& path) -> std::optional<std::string> {
+    if (path.size() > prefix.size() && path.starts_with(prefix) &&
+        path.find('\\', prefix.size()) == std::string::npos && path.back() != '.' && path.back() != ' ')
+      return path.substr(prefix.size());
+    const auto parent = core::parent_path(path);
+    if (!parent || core::path_key(*parent) != key) return std::nullopt;
+    return core::path_leaf_name(path);
+  };
   for (const auto& [from, to] : pairs) {
-    const auto from_parent = core::parent_path(from), to_parent = core::parent_path(to);
-    if (!from_parent || !to_parent || core::path_key(*from_parent) != key || core::path_key(*to_parent) != key)
-      return;
-    names.emplace_back(core::path_leaf_name(from), core::path_leaf_name(to));
+    auto old_name = name_in_folder(from), new_name = name_in_folder(to);
+    if (!old_name || !new_name) return;
+    names.emplace_back(std::move(*old_name), std::move(*new_name));
   }
   // What a read would hide or show by name is left to a read.
   for (size_t d = 0; d < w.displays.size(); ++d) {

@@ -340,6 +340,49 @@ bool tab_needs_view(const Tab& tab) {
   return grouped || quick_filter_active(tab.quick_filter);
 }
 
+namespace {
+
+// Whether the watch saw each old name go and each new one come, and nothing
+// else: mostly as a rename after another in the renames' own order, else
+// (names taken aside first) in another.
+bool saw_renames_alone(const std::vector<sys::FolderChange>& kept,
+                       const std::vector<std::pair<std::string, std::string>>& renames) {
+  if (kept.size() != 2 * renames.size()) return false;
+  bool in_order = true;
+  for (size_t i = 0; i < renames.size() && in_order; ++i)
+    in_order = kept[2 * i] == sys::FolderChange{sys::FolderChange::RenamedOldName, renames[i].first} &&
+               kept[2 * i + 1] == sys::FolderChange{sys::FolderChange::RenamedNewName, renames[i].second};
+  if (in_order) return true;
+  std::vector<std::string_view> gone, came, old_names, new_names;
+  for (const sys::FolderChange& c : kept) {
+    if (c.action == sys::FolderChange::RenamedOldName)
+      gone.push_back(c.name);
+    else if (c.action == sys::FolderChange::RenamedNewName)
+      came.push_back(c.name);
+    else
+      return false;
+  }
+  for (const auto& [from, to] : renames) {
+    old_names.push_back(from);
+    new_names.push_back(to);
+  }
+  for (auto* list : {&gone, &came, &old_names, &new_names}) std::sort(list->begin(), list->end());
+  return gone == old_names && came == new_names;
+}
+
+// Whether two file names have the same extension (as core::entry_extension tells it).
+bool same_extension(std::string_view a, std::string_view b) {
+  auto extension = [](std::string_view name) {
+    const size_t dot = name.rfind('.');
+    return dot == std::string_view::npos || dot == 0 || dot + 1 == name.size() ? std::string_view()
+                                                                               : name.substr(dot + 1);
+  };
+  const std::string_view x = extension(a), y = extension(b);
+  return x == y || core::to_lower_full(x) == core::to_lower_full(y);
+}
+
+}  // namespace
+
 bool tab_take_renames(Tab& tab, const std::vector<std::pair<std::string, std::string>>& renames,
                       const std::vector<std::string>& select) {
   std::optional<std::vector<sys::FolderChange>> kept = std::exchange(tab.kept_changes, std::nullopt);
@@ -353,22 +396,7 @@ bool tab_take_renames(Tab& tab, const std::vector<std::pair<std::string, std::st
       std::any_of(tab.format.sort.then.begin(), tab.format.sort.then.end(),
                   [&](const auto& k) { return k && shows_created(k->column); }))
     return false;
-  // The watch saw each old name go and each new one come, and nothing else.
-  std::vector<std::string> gone, came, old_names, new_names;
-  for (const sys::FolderChange& c : *kept) {
-    if (c.action == sys::FolderChange::RenamedOldName)
-      gone.push_back(c.name);
-    else if (c.action == sys::FolderChange::RenamedNewName)
-      came.push_back(c.name);
-    else
-      return false;
-  }
-  for (const auto& [from, to] : renames) {
-    old_names.push_back(from);
-    new_names.push_back(to);
-  }
-  for (auto* list : {&gone, &came, &old_names, &new_names}) std::sort(list->begin(), list->end());
-  if (gone != old_names || came != new_names) return false;
+  if (!saw_renames_alone(*kept, renames)) return false;
   // Each old name is one file's, whose row shows the same but for the name.
   std::unordered_map<std::string_view, ListedEntry*> by_name;
   for (auto* list : {&tab.entries, &tab.filtered_out, &tab.collapsed_entries})
@@ -380,11 +408,7 @@ bool tab_take_renames(Tab& tab, const std::vector<std::pair<std::string, std::st
     if (it == by_name.end() || it->second->is_dir() || !it->second->folder.empty() || from.starts_with('.') ||
         to.starts_with('.') || to.empty() || to.find('\\') != std::string::npos)
       return false;
-    core::Entry moved = it->second->facts;
-    moved.name = to;
-    if (core::entry_extension(moved) != core::entry_extension(it->second->facts) ||
-        !it->second->path.ends_with(from))
-      return false;
+    if (!same_extension(from, to) || !it->second->path.ends_with(from)) return false;
     renamed.push_back(it->second);
   }
   for (size_t i = 0; i < renamed.size(); ++i) {

@@ -106,6 +106,27 @@ void keep_records(KeptChanges& kept, const char* buf, ssize_t n) {
   }
 }
 
+// Whether a read holds the end of the folder's watch.
+bool ends_watch(const char* buf, ssize_t n) {
+  bool ends = false;
+  for (ssize_t off = 0; off < n;) {
+    auto* ev = reinterpret_cast<const inotify_event*>(buf + off);
+    if (ev->mask & (IN_IGNORED | IN_DELETE_SELF | IN_UNMOUNT)) ends = true;
+    off += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+  }
+  return ends;
+}
+
+// How long the records wait in the kernel's queue while the changes are
+// kept (its 16,384 records hold far more than come meanwhile; past them the
+// changes count as lost and the folder is read).
+constexpr std::chrono::milliseconds kKeptBatch{20};
+
+bool kept_now(KeptChanges& kept) {
+  std::lock_guard hold(kept.lock);
+  return kept.on;
+}
+
 }  // namespace
 
 Event& Event::operator=(Event&& o) noexcept {
@@ -248,6 +269,23 @@ WaitResult wait_for_changes(ChangeHandle& handle, const Event& stop) {
   if (handle.gone_ || handle.fd_ < 0) return WaitResult::Failed;
   std::unique_ptr<char[]> buf;
   for (;;) {
+    // While the changes are kept they are read a batch at a time: a waiter
+    // woken by each record would cost each change's maker a wake-up.
+    if (handle.kept_ && kept_now(*handle.kept_)) {
+      if (stop.wait_for(kKeptBatch)) return WaitResult::Stopped;
+      if (!buf) buf.reset(new char[kChangeBuffer]);
+      std::lock_guard keeping(handle.kept_->lock);
+      if (!handle.kept_->on) continue;
+      for (;;) {
+        const ssize_t n = ::read(handle.fd_, buf.get(), kChangeBuffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (ends_watch(buf.get(), n)) handle.gone_ = true;
+        keep_records(*handle.kept_, buf.get(), n);
+      }
+      if (handle.gone_) return WaitResult::Changes;
+      continue;
+    }
     pollfd p[2] = {{handle.fd_, POLLIN, 0}, {stop.native_handle(), POLLIN, 0}};
     int r = ::poll(p, 2, -1);
     if (r < 0) {
@@ -267,11 +305,7 @@ WaitResult wait_for_changes(ChangeHandle& handle, const Event& stop) {
       return WaitResult::Failed;
     }
     if (keeping && handle.kept_->on) {
-      for (ssize_t off = 0; off < n;) {
-        auto* ev = reinterpret_cast<inotify_event*>(buf.get() + off);
-        if (ev->mask & (IN_IGNORED | IN_DELETE_SELF | IN_UNMOUNT)) handle.gone_ = true;
-        off += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
-      }
+      if (ends_watch(buf.get(), n)) handle.gone_ = true;
       keep_records(*handle.kept_, buf.get(), n);
       if (handle.gone_) return WaitResult::Changes;
       continue;

@@ -118,6 +118,31 @@ class Pipe(AppTest):
         path = self.home.run("--send", "path", env=self.env).stdout
         self.assertEqual(path, "C:" + self.home.path("tmp").replace("/", "\\") + "\n")
 
+    def test_open_window_of_a_running_copy_needs_only_the_launcher(self):
+        # The launcher alone, without the full program beside it: a running copy
+        # takes its request for a window, and no full program starts for it.
+        alone = self.home.path("launcher-alone")
+        os.makedirs(alone)
+        launcher = os.path.join(alone, os.path.basename(PROGRAM))
+        shutil.copy2(PROGRAM, launcher)
+        self.home.start_ready(env=self.env)
+        ask = lambda *args: subprocess.run([launcher, "--open-window", *args], env=self.env, capture_output=True,
+                                           text=True, timeout=60)
+        done = ask(self.home.path("tmp"))
+        self.assertEqual((done.returncode, done.stdout, done.stderr), (0, "", ""))
+        self.assertEqual(self.home.run("--send", "path", env=self.env).stdout,
+                         "C:" + self.home.path("tmp").replace("/", "\\") + "\n")
+        # A hand-off waiting for this user's next start: that start is the full
+        # program's, which takes it (here it isn't there to run).
+        handoff = os.path.join(os.path.dirname(self.socket()), "orvanel-as-user.txt")
+        with open(handoff, "w") as f:
+            f.write(f"{int(time.time() * 1000)}\n\n")
+        os.chmod(handoff, 0o600)
+        waiting = ask(self.home.path("tmp"))
+        self.assertEqual(waiting.returncode, 1, waiting.stderr)
+        self.assertIn("orvanel-ui", waiting.stderr)
+        self.assertTrue(os.path.exists(handoff))
+
     def test_a_second_plain_start_hands_over(self):
         self.home.start_ready(env=self.env)
         done = self.home.run(self.home.path("tmp"), env=self.env)

@@ -149,9 +149,12 @@ TEST_F(Pictures, CacheLimitAndOverlaySwitch) {
   QImage one(4, 4, QImage::Format_ARGB32_Premultiplied);
   for (size_t i = 0; i < kImageCacheLimit; ++i) cache_image("k" + std::to_string(i), one);
   EXPECT_EQ(image_cache_size(), kImageCacheLimit);
+  // One more lets go of the oldest alone.
   cache_image("last", one);
-  EXPECT_EQ(image_cache_size(), 1u);
+  EXPECT_EQ(image_cache_size(), kImageCacheLimit);
   EXPECT_TRUE(lookup_image_cache("last"));
+  EXPECT_FALSE(lookup_image_cache("k0"));
+  EXPECT_TRUE(lookup_image_cache("k1"));
 
   // Big pictures: the bytes bound the cache first (the same key again counts once).
   reset_pictures_for_testing();
@@ -160,10 +163,20 @@ TEST_F(Pictures, CacheLimitAndOverlaySwitch) {
   for (size_t i = 0; i < fit; ++i) cache_image("big" + std::to_string(i), big);
   cache_image("big0", big);
   EXPECT_EQ(image_cache_size(), fit);
+  // The oldest goes first: big0 came again, so big1 is the oldest now.
   cache_image("one more", big);
-  EXPECT_EQ(image_cache_size(), 1u);
+  EXPECT_EQ(image_cache_size(), fit);
   EXPECT_TRUE(lookup_image_cache("one more"));
+  EXPECT_TRUE(lookup_image_cache("big0"));
   EXPECT_FALSE(lookup_image_cache("big1"));
+  EXPECT_TRUE(lookup_image_cache("big2"));
+  // A picture larger than the rest lets go of as many as it needs.
+  QImage bigger(512, 256, QImage::Format_ARGB32_Premultiplied);
+  cache_image("bigger", bigger);
+  EXPECT_EQ(image_cache_size(), fit - 1);
+  EXPECT_FALSE(lookup_image_cache("big2"));
+  EXPECT_FALSE(lookup_image_cache("big3"));
+  EXPECT_TRUE(lookup_image_cache("bigger"));
   // The marks of failed pictures are bounded too.
   for (size_t i = 0; i < kFailedLimit; ++i) mark_image_failed("failed" + std::to_string(i));
   EXPECT_TRUE(image_failed("failed0"));

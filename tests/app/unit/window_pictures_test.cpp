@@ -5,11 +5,15 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/display/display_format.h"
 #include "app/display/item_pictures.h"
 #include "app/display/pictures.h"
+#include "app/tab/rows.h"
+#include "app/window/display_rows.h"
 #include "app/unit/window_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/display_models.h"
@@ -68,6 +72,65 @@ TEST_F(WindowPictureBytes, TheProviderLetsGoOfWhatTheCacheLetGoOf) {
   for (const QString& url : tab.images_model->rows()) with_picture += url.isEmpty() ? 0 : 1;
   EXPECT_GE(with_picture, 1);
   EXPECT_LE(size_t(with_picture), kImageCacheBytes / one + 1);
+}
+
+// Scrolling along a folder of pictures, more of them pass through than the
+// cache holds: every page's cells still get their pictures, without the user
+// scrolling again (the cache lets go of its oldest pictures first, and a
+// wanted cell whose picture went before it showed is asked for again).
+TEST_F(WindowPictureBytes, EveryPageScrolledToGetsItsPicturesThoughTheCacheFills) {
+  constexpr int kItems = 240;
+  for (int i = 0; i < kItems; ++i) dir_.write("p" + std::to_string(1000 + i) + ".jpg", "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  Tab& tab = *display_active_tab(*w, 0);
+  ASSERT_TRUE(wait_for([&] { return tab.entries.size() == size_t(kItems) && tab.images_model; }));
+  set_all_displays_view_mode(*w, core::ViewMode::Thumbnails);
+  ASSERT_TRUE(wait_for([&] { return tab.format.view == core::ViewMode::Thumbnails; }));
+  const Display& disp = w->displays[0];
+  ASSERT_TRUE(wait_for([&] { return disp.last_visible_row > disp.first_visible_row; }));
+  const size_t cells = size_t(tab.images_model->rowCount());
+  ASSERT_EQ(cells, size_t(kItems));
+  // Pictures sized so that a screenful and its margins fill about a third of
+  // the cache: a few pages fill it.
+  const size_t wanted = size_t(disp.last_visible_row - disp.first_visible_row + 1) + 2 * disp.items_per_row;
+  const int side = int(std::sqrt(double(kImageCacheBytes / 3 / wanted) / 4));
+  ASSERT_GT(side, 8);
+  QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::darkCyan);
+
+  // The workers' part: each queued request made at once, as they would.
+  auto make_queued = [&] {
+    for (const ImageRequest& r : queued_image_requests()) {
+      drop_window_image_requests(r.window);
+      store_item_image(r.window, r.key, picture.copy());
+    }
+  };
+  auto page_shown = [&] {
+    make_queued();
+    const size_t last = std::min<size_t>(disp.last_visible_row, cells - 1);
+    for (size_t p = disp.first_visible_row; p <= last; ++p)
+      if (tab.images_model->rows()[qsizetype(p)].isEmpty()) return false;
+    return true;
+  };
+  size_t pages = 0;
+  for (;;) {
+    ASSERT_TRUE(wait_for(page_shown, 10000))
+        << "page " << pages << " (cells " << disp.first_visible_row << "-" << disp.last_visible_row << ")";
+    const size_t last = disp.last_visible_row;
+    if (last >= cells - 1) break;
+    const size_t next = std::min(cells - 1, last + (last - disp.first_visible_row + 1));
+    const auto entry = row_item_index(tab, next);
+    ASSERT_TRUE(entry);
+    tab.status.scroll_to = uint32_t(*entry);
+    ++tab.status.scroll_revision;
+    refresh_display(*w, 0);
+    ASSERT_TRUE(wait_for([&] { return disp.last_visible_row >= next; }));
+    ++pages;
+  }
+  // The pages passed through more pictures than the cache holds.
+  EXPECT_GT(size_t(kItems) * size_t(picture.sizeInBytes()), kImageCacheBytes);
+  EXPECT_GE(pages, size_t(3));
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <QQuickItem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 #include "ui/accessible_item.h"
 #include "ui/details_cells.h"
 #include "ui/display_models.h"
 #include "ui/record_model.h"
+#include "ui/shared_globals.h"
 #include "ui/test_hooks.h"
 #include "ui/window_engine.h"
 
@@ -204,6 +206,69 @@ TEST_F(DetailsCellsTest, TextsFollowTheRowItShowsAndItsChanges) {
   EXPECT_EQ(shown().at(1).text, "Text Document");
   cells->set_rows(nullptr);
   EXPECT_EQ(shown().at(1).text, "");
+}
+
+// The marks the rest of a row shows (cut, depth, folder, cloud, label,
+// picture) and its name follow the row it shows, a change of that row, and a
+// picture that arrives later on its own (a change of the picture's role alone).
+TEST_F(DetailsCellsTest, MarksAndNameFollowTheRowAndAPictureThatComesLater) {
+  auto marks = [&] {
+    return std::tuple{cells->name(), cells->cut(), cells->depth(), cells->is_folder(), cells->cloud(),
+                      cells->labelled(), cells->icon()};
+  };
+  using Marks = decltype(marks());
+  EXPECT_EQ(marks(), (Marks{"a.txt", false, 0, false, 0, false, ""}));
+  ListRow marked = file_row("b.txt", "5/6/2026 7:08 AM", "2 KB");
+  marked.cut = true;
+  marked.depth = 2;
+  marked.is_folder = true;
+  marked.cloud = 3;
+  marked.label_colour = 0xFFD9A53Fu;
+  rows.set_row(1, marked);
+  // Another row's change leaves this row's marks.
+  EXPECT_EQ(marks(), (Marks{"a.txt", false, 0, false, 0, false, ""}));
+  int told = 0;
+  QObject::connect(cells, &DetailsCells::marksChanged, [&] { ++told; });
+  cells->set_row_index(1);
+  EXPECT_EQ(marks(), (Marks{"b.txt", true, 2, true, 3, true, ""}));
+  EXPECT_EQ(told, 1);
+  TextListModel images({QString(), QString()});
+  rows.set_images(&images);
+  images.set_row(1, QStringLiteral("image://icons/folder"));
+  EXPECT_EQ(cells->icon(), "image://icons/folder");
+  EXPECT_EQ(told, 2);
+  // The selection changes no mark.
+  rows.set_selected(1, true);
+  EXPECT_EQ(told, 2);
+  marked.cut = false;
+  rows.set_row(1, marked);
+  EXPECT_FALSE(cells->cut());
+  cells->set_row_index(-1);
+  EXPECT_EQ(marks(), (Marks{"", false, 0, false, 0, false, ""}));
+}
+
+// With the theme's look the cells take the window's text font and colours,
+// and follow a change of theme (dark) and of the text size.
+TEST_F(DetailsCellsTest, TheThemesLookIsTakenAndFollowed) {
+  Theme* theme = SharedGlobals::of(engine.get())->theme();
+  ASSERT_TRUE(theme);
+  cells->set_theme_look(true);
+  auto look = [&] { return std::tuple{cells->font_size(), cells->font_family(), cells->color(), cells->name_color()}; };
+  auto theme_look = [&] {
+    return std::tuple{theme->scaled_14(), theme->text_font(), theme->text_secondary(), theme->text()};
+  };
+  EXPECT_EQ(look(), theme_look());
+  const QColor light_text = theme->text();
+  theme->set_dark(!theme->dark());
+  ASSERT_NE(theme->text(), light_text);
+  EXPECT_EQ(look(), theme_look());
+  theme->set_scale(theme->scale() * 1.25);
+  EXPECT_EQ(cells->font_size(), theme->scaled_14());
+  // Without it, looks set stay as set.
+  cells->set_theme_look(false);
+  cells->set_color(Qt::red);
+  theme->set_dark(!theme->dark());
+  EXPECT_EQ(cells->color(), QColor(Qt::red));
 }
 
 TEST_F(DetailsCellsTest, CellsAreTextsOfTheRowForAssistiveTechnologyInTheirPlace) {

@@ -2,10 +2,14 @@
 #include <QSignalSpy>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQmlComponent>
+#include <QQuickView>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include "patience.h"
 #include "ui/icon.h"
 #include "ui/item_glyphs.h"
 #include "ui/keys.h"
@@ -16,6 +20,7 @@
 #include "ui/test_hooks.h"
 #include "ui/text_offsets.h"
 #include "ui/top_window.h"
+#include "ui/window_engine.h"
 
 namespace orv::ui {
 namespace {
@@ -25,41 +30,34 @@ QImage icon_picture(const QIcon& icon) {
 }
 
 TEST(ProgramIcon, ReadAheadGivesTheSamePictureTakenOnce) {
-  forget_program_icon();
   const QIcon read_now = program_icon();
   ASSERT_EQ(read_now.availableSizes(), QList<QSize>{QSize(256, 256)});
   const QImage expected = icon_picture(read_now);
   ASSERT_FALSE(expected.isNull());
 
   // A second call while a reading is under way starts no other.
-  forget_program_icon();
   read_program_icon_ahead();
   read_program_icon_ahead();
   EXPECT_EQ(icon_picture(program_icon()), expected);
   // Taken: the next icon is read where it is asked for, the same picture.
-  forget_program_icon();
   EXPECT_EQ(icon_picture(program_icon()), expected);
 
   // Dropped untaken: its thread ends, and the next icon is read again.
-  forget_program_icon();
   read_program_icon_ahead();
   drop_program_icon_ahead();
   drop_program_icon_ahead();
   EXPECT_EQ(icon_picture(program_icon()), expected);
 }
 
-// The toolkit keeps an icon's pictures in its pixmap cache by the picture: a
-// picture of its own for each window stayed there after the window closed.
-TEST(ProgramIcon, EveryWindowTakesTheOnePicture) {
-  forget_program_icon();
+// Every window is given the one icon read once, not a picture of its own.
+TEST(ProgramIcon, EveryWindowGetsTheOnePictureReadOnce) {
+  const QIcon first = program_icon();
   read_program_icon_ahead();
-  const qint64 first = program_icon().pixmap(QSize(256, 256)).cacheKey();
-  for (int window = 0; window < 3; ++window) {
-    read_program_icon_ahead();  // as a later window's start asks, with the icon made
-    EXPECT_EQ(program_icon().pixmap(QSize(256, 256)).cacheKey(), first) << window;
-  }
+  const QIcon second = program_icon();
+  EXPECT_EQ(first.cacheKey(), second.cacheKey());
+  EXPECT_EQ(icon_picture(first), icon_picture(second));
   drop_program_icon_ahead();
-  EXPECT_EQ(program_icon().pixmap(QSize(256, 256)).cacheKey(), first);
+  EXPECT_EQ(program_icon().cacheKey(), first.cacheKey());
 }
 
 TEST(Keys, SpecialKeysBecomePrivateUseCodes) {
@@ -376,8 +374,8 @@ TEST(Shadow, EveryPixelAsThePlainSumsGiveIt) {
   EXPECT_EQ(qAlpha(sharp.pixel(sharp.width() / 2, sharp.height() / 2)), 0x66);
 }
 
-// What a painted item draws into a transparent picture of its size.
-QImage painted(QQuickPaintedItem& item) {
+// What a glyph item draws into a transparent picture of its size.
+QImage painted(GlyphItem& item) {
   QImage out(item.size().toSize(), QImage::Format_ARGB32_Premultiplied);
   out.fill(Qt::transparent);
   QPainter painter(&out);
@@ -390,8 +388,8 @@ TEST(ItemGlyphs, ThePageTurnedFolderDrawsTheFolderAndTurnsBack) {
     SCOPED_TRACE(size.width());
     FolderIcon folder;
     FileIcon page, turned;
-    for (QQuickPaintedItem* item : {static_cast<QQuickPaintedItem*>(&folder), static_cast<QQuickPaintedItem*>(&page),
-                                    static_cast<QQuickPaintedItem*>(&turned)})
+    for (GlyphItem* item : {static_cast<GlyphItem*>(&folder), static_cast<GlyphItem*>(&page),
+                            static_cast<GlyphItem*>(&turned)})
       item->setSize(size);
     page.set_color(QColor(0x60, 0x60, 0x60));
     turned.set_color(QColor(0x60, 0x60, 0x60));
@@ -405,6 +403,86 @@ TEST(ItemGlyphs, ThePageTurnedFolderDrawsTheFolderAndTurnsBack) {
     turned.set_folder(false);
     EXPECT_TRUE(painted(turned) == page_drawn);
   }
+}
+
+// Glyphs in two windows: each draws what its own paint() draws, at its place,
+// again when its look or size changes, and the items that show the same
+// glyph share one picture whatever the window.
+TEST(ItemGlyphs, WindowsShowEachGlyphAsPaintedAndShareOnePicturePerLook) {
+  auto engine = new_window_engine();
+  const char* page =
+      "import QtQuick\nimport Orvanel.Ui\nRectangle { width: 120; height: 40; color: \"white\"\n"
+      "  Icon { objectName: \"plain\"; x: 4; y: 4; width: 16; height: 16; kind: 24; color: \"#1a1a1a\" }\n"
+      "  Icon { objectName: \"other\"; x: 28; y: 4; width: 16; height: 16; kind: 24; color: \"#c42b1c\" }\n"
+      "  FolderIcon { objectName: \"folder\"; x: 52; y: 4 }\n"
+      "  FileIcon { objectName: \"file\"; x: 76; y: 4; color: \"#5c5c5c\" } }";
+  struct Shown {
+    QQuickView view;
+    std::unique_ptr<QObject> root;
+    explicit Shown(QQmlEngine* engine) : view(engine, nullptr) {}
+  };
+  std::vector<std::unique_ptr<Shown>> windows;
+  for (int i = 0; i < 2; ++i) {
+    auto shown = std::make_unique<Shown>(engine.get());
+    QQmlComponent component(engine.get());
+    component.setData(page, QUrl());
+    shown->root.reset(component.create());
+    ASSERT_TRUE(shown->root) << component.errorString().toStdString();
+    shown->view.resize(120, 40);
+    qobject_cast<QQuickItem*>(shown->root.get())->setParentItem(shown->view.contentItem());
+    shown->view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown->view, kPatienceMs));
+    windows.push_back(std::move(shown));
+  }
+  auto glyph = [&](int window, const char* name) {
+    return windows[size_t(window)]->root->findChild<GlyphItem*>(name);
+  };
+  // The window's pixels under the item against its own drawing over white.
+  auto drawn_as_painted = [&](int window, const char* name) {
+    GlyphItem* item = glyph(window, name);
+    const QImage shot = windows[size_t(window)]->view.grabWindow().convertToFormat(QImage::Format_RGB32);
+    QImage expected(item->size().toSize(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+      QPainter over(&expected);
+      over.drawImage(0, 0, painted(*item));
+    }
+    const QImage under = shot.copy(QRect(item->position().toPoint(), item->size().toSize()));
+    for (int y = 0; y < expected.height(); ++y)
+      for (int x = 0; x < expected.width(); ++x) {
+        const QRgb a = under.pixel(x, y), b = expected.pixel(x, y);
+        if (std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
+            std::abs(qBlue(a) - qBlue(b)) > 2)
+          return ::testing::AssertionFailure() << name << " differs at " << x << "," << y;
+      }
+    return ::testing::AssertionSuccess();
+  };
+  for (int w = 0; w < 2; ++w)
+    for (const char* name : {"plain", "other", "folder", "file"}) {
+      ASSERT_NE(glyph(w, name), nullptr) << name;
+      EXPECT_TRUE(drawn_as_painted(w, name)) << "window " << w;
+      EXPECT_NE(glyph_picture_shown(*glyph(w, name)), 0) << name;
+    }
+  // Not a blank box: the gear has ink.
+  EXPECT_FALSE(painted(*glyph(0, "plain")) == painted(*glyph(0, "other")));
+  for (const char* name : {"plain", "other", "folder", "file"})
+    EXPECT_EQ(glyph_picture_shown(*glyph(0, name)), glyph_picture_shown(*glyph(1, name))) << name;
+  EXPECT_NE(glyph_picture_shown(*glyph(0, "plain")), glyph_picture_shown(*glyph(0, "other")));
+
+  // Recoloured, then sized anew: drawn again each time.
+  glyph(1, "plain")->setProperty("color", QColor("#c42b1c"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return glyph_picture_shown(*glyph(1, "plain")) ==
+                                           glyph_picture_shown(*glyph(0, "other")); }, kPatienceMs));
+  EXPECT_TRUE(drawn_as_painted(1, "plain"));
+  glyph(1, "plain")->setSize(QSizeF(12, 12));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return glyph_picture_shown(*glyph(1, "plain")) !=
+                                           glyph_picture_shown(*glyph(0, "other")); }, kPatienceMs));
+  EXPECT_TRUE(drawn_as_painted(1, "plain"));
+  glyph(1, "file")->setProperty("folder", true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return glyph_picture_shown(*glyph(1, "file")) !=
+                                           glyph_picture_shown(*glyph(0, "file")); }, kPatienceMs));
+  EXPECT_TRUE(drawn_as_painted(1, "file"));
+  EXPECT_TRUE(painted(*glyph(1, "file")) == painted(*glyph(1, "folder")));
 }
 
 }  // namespace

@@ -548,18 +548,42 @@ Rectangle {
                     rename_state: root.rename_editor
                     view: root
                 }
-                // Without group headings each line is made with its row; with them
+                // Without group headings each line is its row, named, probed and
+                // pooled as a line is (one item a line fewer to make); with them
                 // a line makes the heading or the row it shows.
+                component DetailsRowLine: DetailsRow {
+                    id: row_line
+                    property bool pooled: false
+                    visible: !pooled
+                    objectName: pooled ? "" : "details_line"
+                    readonly property int probe_kind: pooled ? 0 : 1
+                    readonly property int probe_display: root.index_
+                    readonly property int probe_index: row_line.row_index
+                    // The row being renamed draws above the rows after it: its message hangs below it.
+                    z: editing ? 1 : 0
+                    ListView.onPooled: {
+                        pooled = true
+                        drop_tip()
+                    }
+                    ListView.onReused: pooled = false
+                    row: model
+                    pointer_memory: root.pointer_memory
+                    row_width: root.details_width
+                    selected: model.selected
+                    list_active: root.list_has_focus
+                    drop_target: root.drop_target(index)
+                    focused: root.current_row >= 0 && root.current_row === index && root.list_has_focus
+                    editing: root.rename_row >= 0 && root.rename_row === index
+                    show_expanders: root.can_expand_folders
+                    columns: root.columns
+                    rows_model: root.rows
+                    row_index: index
+                    rename_state: root.rename_editor
+                    view: root
+                }
                 Component {
                     id: details_row_line
-                    DetailsLine {
-                        id: row_line
-                        row_item: line_row
-                        DetailsLineRow {
-                            id: line_row
-                            line: row_line
-                        }
-                    }
+                    DetailsRowLine {}
                 }
                 Component {
                     id: details_grouped_line

@@ -37,7 +37,7 @@ Item {
     height: Theme.row_height
 
     Accessible.role: Accessible.ListItem
-    Accessible.name: row.name
+    Accessible.name: cells.name
     // The description is the row's cells, each with its column's title (DetailsCells).
     Accessible.selectable: true
     Accessible.selected: selected
@@ -48,7 +48,7 @@ Item {
         id: frame
         x: 4
         width: root.frame_width
-        height: Theme.row_height
+        height: root.height
         radius: 4
         color: root.drop_target ? Theme.selection
             : !root.selected ? (root.hovered ? Theme.fill_hover : "transparent")
@@ -71,15 +71,15 @@ Item {
         // after the icon.
         Item {
             id: name_cell
-            readonly property real start: 8 + 16 * root.row.depth
+            readonly property real start: 8 + 16 * cells.depth
             readonly property real icon_x: start + (root.show_expanders ? 24 : 0)
             readonly property real name_x: icon_x + 24
-            readonly property bool badge: root.row.cloud > 0 && !root.editing
+            readonly property bool badge: cells.cloud > 0 && !root.editing
 
             x: root.name_cell_x - 4
             width: root.name_cell_width
-            height: Theme.row_height
-            opacity: root.row.cut ? 0.5 : 1.0
+            height: root.height
+            opacity: cells.cut ? 0.5 : 1.0
 
             // What only some rows show, made only on those: the folder expander
             // (a file's row has no chevron, nothing to press, and nothing for
@@ -88,7 +88,7 @@ Item {
             // first among the cell's elements for assistive technology.
             Loader {
                 z: 1
-                active: (root.show_expanders && root.row.is_folder) || root.row.label_colour !== 0
+                active: (root.show_expanders && cells.is_folder) || cells.labelled
                         || name_cell.badge || root.editing
                 sourceComponent: Item {
                     Loader {
@@ -120,7 +120,7 @@ Item {
                     Loader {
                         active: name_cell.badge
                         x: name_cell.name_x + cells.name_drawn_width + 8
-                        y: (Theme.row_height - 16) / 2
+                        y: (root.height - 16) / 2
                         sourceComponent: CloudGlyph {
                             readonly property int cloud: root.row.cloud
                             width: 16
@@ -149,10 +149,10 @@ Item {
             Image {
                 id: picture
                 x: name_cell.icon_x
-                y: (Theme.row_height - 16) / 2
+                y: (root.height - 16) / 2
                 width: 16
                 height: 16
-                source: root.row.icon
+                source: cells.icon
                 visible: status === Image.Ready
                 asynchronous: true
                 fillMode: Image.PreserveAspectFit
@@ -163,30 +163,27 @@ Item {
             // Until the picture is ready: the drawn folder or page.
             FileIcon {
                 visible: picture.status !== Image.Ready
-                folder: root.row.is_folder
+                folder: cells.is_folder
                 x: name_cell.icon_x
-                y: (Theme.row_height - 16) / 2
+                y: (root.height - 16) / 2
                 width: 16
                 height: 16
-                color: Theme.text_secondary
+                color: cells.color
             }
         }
         // The name and the text cells of the other columns, drawn by one item;
         // the rest of the Name column's place is the Name cell's above.
         DetailsCells {
             id: cells
-            height: Theme.row_height
-            opacity: root.row.cut ? 0.5 : 1.0
+            height: root.height
+            opacity: cells.cut ? 0.5 : 1.0
             columns: root.columns
             rows: root.rows_model
             row_index: root.row_index
-            font_size: Theme.scaled_14
-            font_family: Theme.text_font
-            color: Theme.text_secondary
+            theme_look: true
             // The name after the icon, in the room the badge leaves it.
             name_start: name_cell.name_x
             name_room: name_cell.width - name_cell.name_x - 8 - (name_cell.badge ? 24 : 0)
-            name_color: Theme.text
             name_shown: !root.editing
         }
         // The selected row's mark and the focused row's ring, made only on those
@@ -195,11 +192,11 @@ Item {
             active: root.selected || root.focused
             z: 1
             width: root.frame_width
-            height: Theme.row_height
+            height: root.height
             sourceComponent: Item {
                 Rectangle {
                     visible: root.selected
-                    y: (Theme.row_height - 16) / 2
+                    y: (root.height - 16) / 2
                     width: 3
                     height: 16
                     radius: 1.5
@@ -208,7 +205,7 @@ Item {
                 Loader {
                     active: root.focused
                     width: root.frame_width
-                    height: Theme.row_height
+                    height: root.height
                     sourceComponent: FocusRing {}
                 }
             }
@@ -222,11 +219,11 @@ Item {
     ItemPointerArea {
         id: area
         width: root.row_width
-        height: Theme.row_height
+        height: root.height
         row: root.row
         editing: root.editing
         pointer_memory: root.pointer_memory
-        zone_start: root.show_expanders && root.row.is_folder ? root.name_cell_x + 8 + 16 * root.row.depth : -1
+        zone_start: root.show_expanders && cells.is_folder ? root.name_cell_x + 8 + 16 * cells.depth : -1
         view: root.view
         row_index: root.row_index
     }

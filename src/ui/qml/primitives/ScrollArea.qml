@@ -73,7 +73,6 @@ Item {
                 root.set_viewport_x(value)
         }
 
-        z: 1
         x: vertical ? root.width - 12 : 0
         y: vertical ? 0 : root.height - 12
         width: vertical ? 12 : root.width - (root.vertical_shown ? 12 : 0)
@@ -191,14 +190,20 @@ Item {
         }
     }
 
-    Bar {
+    // Each bar is made when it first has something to scroll, and goes when it
+    // hasn't: most lists never scroll sideways, and a short one not at all.
+    Loader {
         objectName: "verticalBar"
-        vertical: true
-        visible: root.vertical_shown
+        z: 1
+        active: root.vertical_shown
+        visible: active
+        sourceComponent: Bar { vertical: true }
     }
-    Bar {
+    Loader {
         objectName: "horizontalBar"
-        vertical: false
-        visible: root.horizontal_shown
+        z: 1
+        active: root.horizontal_shown
+        visible: active
+        sourceComponent: Bar { vertical: false }
     }
 }

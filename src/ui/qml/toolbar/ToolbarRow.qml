@@ -13,12 +13,12 @@ Item {
     property int toolbar_index: 0
     property string name: ""
     property var items: null
-    readonly property real needed_full: full.implicitWidth
-    readonly property real needed_some: some.implicitWidth
-    readonly property real needed_none: none.implicitWidth
+    readonly property real needed_full: needed.full
+    readonly property real needed_some: needed.some
+    readonly property real needed_none: needed.none
     readonly property int fit_level: needed_full <= width ? 0 : needed_some <= width ? 1 : 2
     readonly property bool overflow: width < needed_none
-    readonly property bool has_room: rooms.implicitWidth > 0
+    readonly property bool has_room: needed.room
     objectName: "toolbarRow" + toolbar_index
     height: 44
     Accessible.role: Accessible.ToolBar
@@ -71,64 +71,39 @@ Item {
         }
     }
 
-    // The widths at the three levels: laid out (a hidden row would leave its
-    // items out) but never drawn.
-    Row {
-        id: full
-        objectName: "measure_full"
-        opacity: 0
-        leftPadding: 8
-        rightPadding: 8
-        spacing: 4
-        Repeater {
-            model: row.items
-            delegate: ToolbarMeasure { kind: model.kind; label: model.label; menu_arrow: model.has_menu }
+    // The widths at the three levels, as a row of the items 4 px apart, 8 px
+    // in from each end, would take (an item of no width takes no gap).
+    Repeater {
+        id: measures
+        model: row.items
+        delegate: ToolbarMeasure {
+            kind: model.kind
+            label: model.label
+            menu_arrow: model.has_menu
+            labelled_when_compact: model.labelled_when_compact
+            always_labelled: model.always_labelled
         }
     }
-    Row {
-        id: some
-        objectName: "measure_some"
-        opacity: 0
-        leftPadding: 8
-        rightPadding: 8
-        spacing: 4
-        Repeater {
-            model: row.items
-            delegate: ToolbarMeasure {
-                kind: model.kind
-                label: model.label
-                menu_arrow: model.has_menu
-                show_label: model.labelled_when_compact || model.always_labelled || model.kind === 1
+    readonly property var needed: {
+        const sums = [16, 16, 16]
+        const counted = [0, 0, 0]
+        let room = false
+        for (let i = 0; i < measures.count; ++i) {
+            const m = measures.itemAt(i)
+            if (!m)
+                continue
+            const widths = [m.full_width, m.some_width, m.none_width]
+            for (let k = 0; k < 3; ++k) {
+                if (widths[k] > 0) {
+                    sums[k] += widths[k]
+                    counted[k] += 1
+                }
             }
+            room = room || m.kind === 3
         }
-    }
-    Row {
-        id: none
-        objectName: "measure_none"
-        opacity: 0
-        leftPadding: 8
-        rightPadding: 8
-        spacing: 4
-        Repeater {
-            model: row.items
-            delegate: ToolbarMeasure {
-                kind: model.kind
-                label: model.label
-                menu_arrow: model.has_menu
-                show_label: model.always_labelled || model.kind === 1
-            }
-        }
-    }
-
-    // 1 px for each room of the row, nothing for the other items.
-    Row {
-        id: rooms
-        objectName: "measure_rooms"
-        opacity: 0
-        Repeater {
-            model: row.items
-            delegate: Item { visible: model.kind === 3; width: 1; height: 1 }
-        }
+        for (let k = 0; k < 3; ++k)
+            sums[k] += Math.max(0, counted[k] - 1) * 4
+        return { full: sums[0], some: sums[1], none: sums[2], room: room }
     }
 
     RowLayout {

@@ -33,7 +33,7 @@ Item {
     Layout.minimumWidth: kind === 3 ? (CustomizeState.open ? 24 : 0) : implicitWidth
     Layout.preferredWidth: kind === 3 ? 0 : implicitWidth
     Layout.maximumWidth: kind === 3 ? Number.POSITIVE_INFINITY : implicitWidth
-    implicitWidth: kind === 2 ? 1 : kind === 3 ? 0 : button.implicitWidth
+    implicitWidth: kind === 2 ? 1 : kind === 3 || !part.item ? 0 : part.item.implicitWidth
     implicitHeight: 40
     onOverflowingChanged: MainWindow.toolbar_event(toolbar_index, item_index, overflowing)
     Component.onCompleted: {
@@ -41,78 +41,98 @@ Item {
             MainWindow.toolbar_event(toolbar_index, item_index, true)
     }
 
-    BarItem {
-        id: button
-        visible: (slot.kind === 0 || slot.kind === 1) && !slot.overflowing
+    // A button or menu button, or a separator's line; a room has neither.
+    Loader {
+        id: part
+        active: slot.kind <= 2
+        visible: !slot.overflowing
         y: 4
-        width: implicitWidth
-        label: slot.label
-        tooltip: slot.tooltip
-        icon: slot.icon
-        menu_arrow: slot.has_menu
-        compact: slot.compact
-        checkable: slot.checkable
-        checked: slot.checked
-        enabled: slot.item_enabled || CustomizeState.open
-        onClicked: (x, y) => MainWindow.press_toolbar_item(slot.toolbar_index, slot.item_index, x, y)
-        onContext_requested: (x, y) => MainWindow.show_toolbar_item_menu(slot.toolbar_index, slot.item_index, x, y)
+        sourceComponent: slot.kind === 2 ? separatorLine : barButton
     }
     // A dimmed button takes no pointer: its right click still asks for the
     // item's menu (Copy and Move to the other display say there what they need).
     MouseArea {
-        anchors.fill: button
-        visible: button.visible && !button.enabled
+        anchors.fill: part
+        visible: slot.kind <= 1 && part.visible && part.item !== null && !part.item.enabled
         acceptedButtons: Qt.RightButton
         onReleased: mouse => {
             const at = mapToItem(null, mouse.x, mouse.y)
             MainWindow.show_toolbar_item_menu(slot.toolbar_index, slot.item_index, at.x, at.y)
         }
     }
-    Rectangle {
-        visible: slot.kind === 2 && !slot.overflowing
-        y: 10
-        width: 1
-        height: 20
-        color: Theme.border
+    Component {
+        id: barButton
+        BarItem {
+            width: implicitWidth
+            label: slot.label
+            tooltip: slot.tooltip
+            icon: slot.icon
+            menu_arrow: slot.has_menu
+            compact: slot.compact
+            checkable: slot.checkable
+            checked: slot.checked
+            enabled: slot.item_enabled || CustomizeState.open
+            onClicked: (x, y) => MainWindow.press_toolbar_item(slot.toolbar_index, slot.item_index, x, y)
+            onContext_requested: (x, y) => MainWindow.show_toolbar_item_menu(slot.toolbar_index, slot.item_index, x, y)
+        }
+    }
+    Component {
+        id: separatorLine
+        Item {
+            width: 1
+            height: 32
+            Rectangle {
+                y: 6
+                width: 1
+                height: 20
+                color: Theme.border
+            }
+        }
     }
     // While Customize is open: a press that moves more than 6 px sideways
-    // drags the item; the right button asks for its edit rows.
-    MouseArea {
-        id: editOverlay
-        objectName: "toolbarSlotEdit"
-        property real press_x: 0
-        visible: CustomizeState.open && !slot.overflowing
+    // drags the item; the right button asks for its edit rows. A room shows its frame.
+    Loader {
+        active: CustomizeState.open
         anchors.fill: parent
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
-        preventStealing: true
-        onPressed: mouse => {
-            if (mouse.button === Qt.RightButton) {
-                const at = mapToItem(null, mouse.x, mouse.y)
-                MainWindow.show_toolbar_item_menu(slot.toolbar_index, slot.item_index, at.x, at.y)
-                return
+        sourceComponent: Item {
+            MouseArea {
+                id: editOverlay
+                objectName: "toolbarSlotEdit"
+                property real press_x: 0
+                visible: !slot.overflowing
+                anchors.fill: parent
+                acceptedButtons: Qt.LeftButton | Qt.RightButton
+                preventStealing: true
+                onPressed: mouse => {
+                    if (mouse.button === Qt.RightButton) {
+                        const at = mapToItem(null, mouse.x, mouse.y)
+                        MainWindow.show_toolbar_item_menu(slot.toolbar_index, slot.item_index, at.x, at.y)
+                        return
+                    }
+                    press_x = mouse.x
+                }
+                onPositionChanged: mouse => {
+                    if (!(pressedButtons & Qt.LeftButton) || CustomizeState.dragging)
+                        return
+                    if (Math.abs(mouse.x - press_x) > 6) {
+                        const at = mapToItem(null, mouse.x, mouse.y)
+                        CustomizeState.drag_label = slot.kind === 2 ? qsTr("Separator") : slot.kind === 3 ? qsTr("Room")
+                                                  : slot.label !== "" ? slot.label : slot.tooltip
+                        CustomizeState.drag_x = at.x
+                        CustomizeState.drag_y = at.y
+                        CustomizeState.dragging = true
+                        CustomizeState.toolbar_item_drag_started(slot.toolbar_index, slot.item_index)
+                    }
+                }
             }
-            press_x = mouse.x
-        }
-        onPositionChanged: mouse => {
-            if (!(pressedButtons & Qt.LeftButton) || CustomizeState.dragging)
-                return
-            if (Math.abs(mouse.x - press_x) > 6) {
-                const at = mapToItem(null, mouse.x, mouse.y)
-                CustomizeState.drag_label = slot.kind === 2 ? qsTr("Separator") : slot.kind === 3 ? qsTr("Room")
-                                          : slot.label !== "" ? slot.label : slot.tooltip
-                CustomizeState.drag_x = at.x
-                CustomizeState.drag_y = at.y
-                CustomizeState.dragging = true
-                CustomizeState.toolbar_item_drag_started(slot.toolbar_index, slot.item_index)
+            Rectangle {
+                visible: slot.kind === 3
+                anchors.fill: parent
+                color: "transparent"
+                radius: 4
+                border.width: 1
+                border.color: Theme.border
             }
         }
-    }
-    Rectangle {
-        visible: slot.kind === 3 && CustomizeState.open
-        anchors.fill: parent
-        color: "transparent"
-        radius: 4
-        border.width: 1
-        border.color: Theme.border
     }
 }

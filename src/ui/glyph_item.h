@@ -1,0 +1,43 @@
+// The base of the small drawn glyphs (line icons, the folder and page of the
+// lists): each item shows a picture drawn once for each look and size and
+// shared by every item of every window that shows the same glyph, instead of
+// a picture and a painter of its own in every item.
+#pragma once
+#include <QImage>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+#include <array>
+#include <cstdint>
+
+class QPainter;
+
+namespace orv::ui {
+
+class GlyphItem : public QQuickItem {
+  Q_OBJECT
+  QML_ANONYMOUS
+ public:
+  explicit GlyphItem(QQuickItem* parent = nullptr);
+  // Draws the glyph into a box of the item's size at the painter's origin.
+  virtual void paint(QPainter* painter);
+
+  // What tells one look of a glyph from another of the same class and size
+  // (its kind, colours, line width).
+  using Look = std::array<uint64_t, 3>;
+
+ protected:
+  virtual Look look() const { return {}; }
+  QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
+  void itemChange(ItemChange change, const ItemChangeData& data) override;
+
+ private:
+  friend qint64 glyph_picture_shown(const GlyphItem& item);
+  qint64 m_shown = 0;  // the picture the node's texture holds
+};
+
+// The shared picture of a glyph for a box of `size` logical pixels at `dpr`
+// device pixels each; the same picture (the same data) for the same class and
+// look. Drawn by `item` when missing.
+QImage shared_glyph_picture(GlyphItem& item, const GlyphItem::Look& look, QSizeF size, qreal dpr);
+
+}  // namespace orv::ui
