@@ -110,19 +110,29 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
     ctx.log("attributes", folder, std::nullopt, "failed", reason);
     failures.emplace_back(folder, reason);
   }
-  // The folders open on the way to the current item's folder: each opened
-  // from its parent by name, or the error that kept it closed.
+  // The folders open on the way to the current item's folder, from a chosen
+  // folder down: each opened from its parent by name, or the error that kept
+  // it closed. A chunk's second pass goes back to folders the first left, so
+  // the way is found again from the chosen folder where it parts.
   std::vector<std::pair<uint32_t, sys::Result<sys::OpenFolder>>> open;
+  std::vector<uint32_t> way;
   auto folder_of = [&](uint32_t id) -> const sys::Result<sys::OpenFolder>& {
-    const AttributeWalk::Folder& f = walk.folders[id];
-    while (!open.empty() && open.back().first != id && open.back().first != f.parent) open.pop_back();
-    if (open.empty() || open.back().first != id) {
-      if (f.parent == AttributeWalk::kChosen)
-        open.emplace_back(id, sys::open_walk_folder(f.path));
-      else if (const auto& parent = open.back().second; !parent)
-        open.emplace_back(id, std::unexpected(parent.error()));
-      else
-        open.emplace_back(id, sys::open_subfolder(sys::ItemIn{*parent, f.name, f.path}));
+    way.clear();
+    for (uint32_t f = id; f != AttributeWalk::kChosen; f = walk.folders[f].parent) way.push_back(f);
+    std::reverse(way.begin(), way.end());
+    size_t same = 0;
+    while (same < open.size() && same < way.size() && open[same].first == way[same]) ++same;
+    while (open.size() > same) open.pop_back();
+    for (size_t k = same; k < way.size(); ++k) {
+      const AttributeWalk::Folder& f = walk.folders[way[k]];
+      if (k == 0) {
+        open.emplace_back(way[k], sys::open_walk_folder(f.path));
+        continue;
+      }
+      const sys::Result<sys::OpenFolder>& parent = open.back().second;
+      sys::Result<sys::OpenFolder> next = parent ? sys::open_subfolder(sys::ItemIn{*parent, f.name, f.path})
+                                                 : sys::Result<sys::OpenFolder>(std::unexpected(parent.error()));
+      open.emplace_back(way[k], std::move(next));
     }
     return open.back().second;
   };

@@ -263,6 +263,29 @@ TEST(RenameJobs, ALargeRenameLogsEveryPairInOrderAndUndoesThemAll) {
   EXPECT_EQ(tree_hashes(t.host("w")), before);
 }
 
+// The items go in chunks of 512, each read in one pass and changed in a
+// second: a chunk that begins in one branch of the tree and ends in another
+// goes back, in its second pass, to a folder whose parent the first pass left.
+TEST(AttributeJobs, AChunkSpanningTwoBranchesChangesEveryItem) {
+  JobRun t;
+  constexpr int kPerFolder = 600;
+  std::vector<std::string> files;
+  for (const char* folder : {"w/d0/e0", "w/d1/e1", "w/d2/e2"})
+    for (int i = 0; i < kPerFolder; ++i) files.push_back(std::string(folder) + "/f" + std::to_string(i));
+  for (const std::string& f : files) t.dir.write(f, "x");
+  AttrChange change{.set = sys::FILE_ATTRIBUTE_READONLY, .clear = 0, .created = std::nullopt,
+                    .modified = std::nullopt, .recursive = true};
+  auto r = t.run(spec::Attributes{change, {t.win("w")}});
+  EXPECT_FALSE(r.failed) << r.text;
+  EXPECT_EQ(r.text, "Changed 1,807 items");  // the files, the three folders of each branch and the chosen one
+  size_t writable = 0;
+  for (const std::string& f : files) {
+    struct stat st {};
+    writable += ::lstat(t.host(f).c_str(), &st) == 0 && (st.st_mode & 0222) != 0;
+  }
+  EXPECT_EQ(writable, 0u);
+}
+
 TEST(AttributeJobs, ChangesAreUndoneAndProgressComesEveryFiftyItems) {
   JobRun t;
   for (int i = 0; i < 119; ++i) t.dir.write("w/f" + std::to_string(i), "x");
