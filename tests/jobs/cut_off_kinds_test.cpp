@@ -571,3 +571,70 @@ TEST(CutOffKinds, ManyRenamesCutOffAfterTheirFirstLogRowsAreLoggedOnce) {
 
 }  // namespace cut_off_kinds
 }  // namespace orv::jobs
+
+namespace orv::jobs {
+namespace cut_off_kinds {
+
+// The kinds that log their items and end their undo record once every item
+// is done, cut off just after that point: the store takes the job's writes
+// up to there, and nothing from the end of its record on (a trigger refuses
+// the record made done and the job's row ended, so the store holds what a
+// kill at that moment leaves). The next start logs each item once (a row the
+// job wrote is not made again), counts every item finished, and Ctrl+Z
+// takes every one back.
+TEST(CutOffKinds, JobsCutOffAtTheEndOfTheirRecordAreLoggedOnce) {
+  for (const char* name : {"recycle", "extract tar.gz", "sync"}) {
+    SCOPED_TRACE(name);
+    const Kind& k = kind_named(name);
+    i18n::set_language("en");
+    orv::test::TempDir dir;
+    test::ScopedEnv trash("XDG_DATA_HOME", dir.host_path("xdg"));
+    Case c{dir.host_path("end")};
+    const std::string db = c.host("orvanel.db");
+    k.fixture(c);
+    fs::create_directories(c.host("work"));
+    const TreeHashes before = work_tree(c);
+    {
+      store::Store s = store::open_store(db).value();
+      ASSERT_TRUE(store::lock_store(s)->run("CREATE TRIGGER held_record BEFORE UPDATE OF state ON undo_entries WHEN NEW.state = 'done' "
+                         "BEGIN SELECT RAISE(ABORT, 'cut off'); END"));
+      ASSERT_TRUE(store::lock_store(s)->run("CREATE TRIGGER held_row BEFORE UPDATE OF state ON jobs "
+                         "WHEN NEW.state IN ('done', 'failed', 'aborted') BEGIN SELECT RAISE(ABORT, 'cut off'); END"));
+    }
+    const pid_t pid = start_self("EveryKindCutOffAnywhereIsSettledAndTakenBackExactly",
+                                 {std::string("ORV_CUT_KIND=") + k.name, "ORV_CUT_ROOT=" + c.root, "ORV_CUT_DB=" + db});
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const size_t done = k.done(c);
+    ASSERT_EQ(done, k.items);
+    {
+      store::Store s = store::open_store(db).value();
+      ASSERT_TRUE(store::lock_store(s)->run("DROP TRIGGER held_record"));
+      ASSERT_TRUE(store::lock_store(s)->run("DROP TRIGGER held_row"));
+    }
+
+    auto lock = store::InstanceLock::acquire(db).value();
+    auto opened = store::open_store_at_start(db, lock);
+    ASSERT_TRUE(opened) << opened.error().text();
+    store::Store s = std::move(opened->store);
+    std::vector<store::InterruptedJob> closed;
+    ASSERT_EQ(store::store_abort_interrupted_jobs(s, lock, &closed).value_or(-1), 1);
+    const auto settled = settle_cut_off_jobs(s, {closed[0].id});
+    lock.share();
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_EQ(settled[0].finished, done);
+    const std::string rows = test::scalar(
+        s, "SELECT count(*) || ' ' || count(DISTINCT coalesce(path, '') || '>' || coalesce(dest, '')) FROM file_log "
+           "WHERE result = 'ok'");
+    const std::string counted = rows.substr(0, rows.find(' '));
+    EXPECT_EQ(rows, counted + " " + counted) << rows;
+
+    const auto f = test::run_alone(s, spec::UndoLast{});
+    EXPECT_FALSE(f.failed) << f.text;
+    EXPECT_EQ(work_tree(c), before) << f.text;
+  }
+}
+
+}  // namespace cut_off_kinds
+}  // namespace orv::jobs
