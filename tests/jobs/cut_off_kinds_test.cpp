@@ -493,6 +493,35 @@ TEST(CutOffKinds, EveryKindCutOffAnywhereIsSettledAndTakenBackExactly) {
   }
 }
 
+// The next start's steps on a store that one job cut off left: its row
+// ended and its record settled; the lock stays held (shared) by the caller.
+struct NextStart {
+  store::InstanceLock lock;
+  store::Store store;
+  std::vector<SettledJob> settled;
+};
+std::optional<NextStart> start_again(const std::string& db) {
+  auto lock = store::InstanceLock::acquire(db);
+  if (!lock) {
+    ADD_FAILURE() << "the store is locked";
+    return std::nullopt;
+  }
+  auto opened = store::open_store_at_start(db, *lock);
+  if (!opened) {
+    ADD_FAILURE() << opened.error().text();
+    return std::nullopt;
+  }
+  store::Store s = std::move(opened->store);
+  std::vector<store::InterruptedJob> closed;
+  if (store::store_abort_interrupted_jobs(s, *lock, &closed).value_or(-1) != 1 || closed.size() != 1) {
+    ADD_FAILURE() << "not one job cut off";
+    return std::nullopt;
+  }
+  auto settled = settle_cut_off_jobs(s, {closed[0].id});
+  lock->share();
+  return NextStart{std::move(*lock), std::move(s), std::move(settled)};
+}
+
 // A rename of more items than the job logs at a time, cut off once the
 // store holds the log rows of its first renames: the next start logs each
 // item the disk shows renamed once (the rows written before the cut-off are
@@ -551,14 +580,10 @@ TEST(CutOffKinds, ManyRenamesCutOffAfterTheirFirstLogRowsAreLoggedOnce) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "the job ended before it was cut off";
   ASSERT_EQ(renamed(c), size_t(kStopAt));
 
-  auto lock = store::InstanceLock::acquire(db).value();
-  auto opened = store::open_store_at_start(db, lock);
-  ASSERT_TRUE(opened) << opened.error().text();
-  store::Store s = std::move(opened->store);
-  std::vector<store::InterruptedJob> closed;
-  ASSERT_EQ(store::store_abort_interrupted_jobs(s, lock, &closed).value_or(-1), 1);
-  const auto settled = settle_cut_off_jobs(s, {closed[0].id});
-  lock.share();
+  auto next = start_again(db);
+  ASSERT_TRUE(next);
+  const store::Store& s = next->store;
+  const auto& settled = next->settled;
   ASSERT_EQ(settled.size(), 1u);
   EXPECT_EQ(settled[0].finished, size_t(kStopAt));
   EXPECT_EQ(test::scalar(s, "SELECT count(*) || ' ' || count(DISTINCT path) FROM file_log WHERE result = 'ok'"),
@@ -575,9 +600,9 @@ TEST(CutOffKinds, ManyRenamesCutOffAfterTheirFirstLogRowsAreLoggedOnce) {
 namespace orv::jobs {
 namespace cut_off_kinds {
 
-// The kinds that log their items and end their undo record once every item
-// is done, cut off just after that point: the store takes the job's writes
-// up to there, and nothing from the end of its record on (a trigger refuses
+// Every kind that keeps an undo record, cut off as its record ends (for
+// most, the point where it logs its items too): the store takes the job's
+// writes up to there, and nothing from the end of its record on (a trigger refuses
 // the record made done and the job's row ended, so the store holds what a
 // kill at that moment leaves). The next start logs each item once (a row the
 // job wrote is not made again), counts every item finished, and Ctrl+Z
@@ -614,14 +639,10 @@ TEST(CutOffKinds, JobsCutOffAtTheEndOfTheirRecordAreLoggedOnce) {
       ASSERT_TRUE(store::lock_store(s)->run("DROP TRIGGER held_row"));
     }
 
-    auto lock = store::InstanceLock::acquire(db).value();
-    auto opened = store::open_store_at_start(db, lock);
-    ASSERT_TRUE(opened) << opened.error().text();
-    store::Store s = std::move(opened->store);
-    std::vector<store::InterruptedJob> closed;
-    ASSERT_EQ(store::store_abort_interrupted_jobs(s, lock, &closed).value_or(-1), 1);
-    const auto settled = settle_cut_off_jobs(s, {closed[0].id});
-    lock.share();
+    auto next = start_again(db);
+    ASSERT_TRUE(next);
+    const store::Store& s = next->store;
+    const auto& settled = next->settled;
     ASSERT_EQ(settled.size(), 1u);
     EXPECT_EQ(settled[0].finished, done);
     const std::string rows = test::scalar(
