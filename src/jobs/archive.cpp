@@ -59,12 +59,12 @@ JobOutcome run_kind(JobContext& ctx, spec::Archive& s) {
     }
   }
   if (made) {
-    ctx.log("zip", s.dest, std::nullopt, "ok");
     for (const auto& skipped : made->skipped) ctx.log("zip", skipped.source, s.dest, "failed", skipped.message);
     // What the new archive is, so that its undo takes it only while it still is.
     std::optional<std::vector<MadeItem>> identity;
     if (auto item = read_made_item(s.dest)) identity = std::vector<MadeItem>{std::move(*item)};
-    ctx.push_undo(UndoAction::Zip, records::to_json(UndoPaths{{s.dest}, std::move(identity)}));
+    ctx.push_undo(UndoAction::Zip, records::to_json(UndoPaths{{s.dest}, std::move(identity)}),
+                  {{ctx.id, "zip", s.dest, std::nullopt, "ok", std::nullopt}});
     if (!made->skipped.empty()) {
       // The archive is made and holds the rest: done, with a warning that
       // names what couldn't be read.

@@ -155,8 +155,10 @@ JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
   std::vector<store::FileLogEntry> rows;
   for (const auto& m : made_items) rows.push_back({ctx.id, "extract", archive, m, "ok", std::nullopt});
   for (const auto& f : result->failures) rows.push_back({ctx.id, "extract", f.path, std::nullopt, "failed", f.message});
-  if (!rows.empty()) (void)store::store_add_file_log_rows(ctx.store, rows);
-  if (!made_items.empty()) ctx.push_undo(UndoAction::Extract, records::to_json(UndoPaths{made_items, made}));
+  if (!made_items.empty())
+    ctx.push_undo(UndoAction::Extract, records::to_json(UndoPaths{made_items, made}), std::move(rows));
+  else if (!rows.empty())
+    (void)store::store_add_file_log_rows(ctx.store, rows);
 
   if (result->stopped) {
     ctx.set_state(JobState::Aborted);

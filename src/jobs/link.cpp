@@ -56,6 +56,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Link& s) {
   ctx.insert_row(JobKind::Link, records::to_json(SpecLink{sources, dest, kind}));
   ctx.set_state(JobState::Running);
   std::vector<std::string> links;
+  std::vector<store::FileLogEntry> made_rows;
   std::vector<std::pair<std::string, std::string>> failures;  // leaf, error
   for (const auto& source : sources) {
     std::string wanted = core::join_path(dest, link_name(source, dest));
@@ -71,14 +72,16 @@ JobOutcome run_kind(JobContext& ctx, spec::Link& s) {
       if (made || !item_exists(at)) break;
     }
     if (made) {
-      ctx.log("link", source, at, "ok");
+      // Logged with the end of the job's record (a job cut off before it
+      // has its links logged by the next start, from the names ahead).
+      made_rows.push_back({ctx.id, "link", source, at, "ok", std::nullopt});
       links.push_back(at);
     } else {
       ctx.log("link", source, at, "failed", made.error());
       failures.emplace_back(core::path_leaf_name(source), made.error());
     }
   }
-  if (!links.empty()) ctx.push_undo(UndoAction::Link, records::to_json(UndoLinks{links}));
+  if (!links.empty()) ctx.push_undo(UndoAction::Link, records::to_json(UndoLinks{links}), std::move(made_rows));
   std::vector<std::string> select;
   for (const auto& l : links) select.push_back(core::path_leaf_name(l));
   if (!failures.empty()) {

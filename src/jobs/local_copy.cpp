@@ -130,6 +130,7 @@ struct CopyMoveState {
   // rows otherwise), and how many more items inside copied folders the
   // record may name one by one.
   std::string undo_whole;
+  std::vector<store::FileLogEntry> whole_rows;  // that batch's log rows, written with the record's end
   size_t tree_budget = kMadeTreeBudget;
 };
 
@@ -286,7 +287,7 @@ void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, Hand when) {
                       sys::display_name(fill_placeholders(translate("", "copied; original kept: {0}"), {k.reason}))});
     for (auto& [from, to] : b.skipped) rows.push_back({id, action, std::move(from), std::move(to), "skipped", std::nullopt});
     if (whole) {
-      (void)store::store_add_file_log_rows(store, rows);
+      st.whole_rows = std::move(rows);
       // A record that holds nothing still names its (empty) pairs.
       if (part == UndoCopy{}) part.pairs.emplace();
       part.dest = st.dest;
@@ -739,6 +740,14 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
     });
   // The undo record made done; one with nothing to take back goes.
   ctx.write([&st, store = ctx.store, id = ctx.id, record = ctx.record, content = st.undo_content] {
+    // A job cut off has both the rows of its one batch and its record's end, or neither.
+    if (record->entry && content && !st.undo_whole.empty()) {
+      (void)store::store_add_file_log_rows_closing_undo(store, st.whole_rows, {}, record->entry,
+                                                        std::move(st.undo_whole));
+      record->ended = true;
+      return;
+    }
+    if (!st.whole_rows.empty()) (void)store::store_add_file_log_rows(store, st.whole_rows);
     if (!record->entry) {
       if (content && !st.undo_whole.empty())
         (void)store::store_push_undo_record(store, id, undo_action_text(undo_action(st)), std::move(st.undo_whole));

@@ -115,8 +115,11 @@ JobOutcome local_new_folders(JobContext& ctx, const core::Location& folder, cons
       break;
     }
   }
-  for (const auto& m : made) ctx.log("create_folder", m, std::nullopt, "ok");
-  if (!made.empty()) ctx.push_undo(UndoAction::CreateFolder, records::to_json(UndoDirs{made}));
+  if (!made.empty()) {
+    std::vector<store::FileLogEntry> rows;
+    for (const auto& m : made) rows.push_back({ctx.id, "create_folder", m, std::nullopt, "ok", std::nullopt});
+    ctx.push_undo(UndoAction::CreateFolder, records::to_json(UndoDirs{made}), std::move(rows));
+  }
   std::vector<std::string> select;
   for (const auto& name : names) {
     std::string part = first_path_step(name);

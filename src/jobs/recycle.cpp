@@ -41,8 +41,7 @@ JobOutcome run_recycle(JobContext& ctx, const std::vector<core::Location>& items
     rows.push_back({ctx.id, "recycle", p, std::nullopt, "ok", std::nullopt});
     undo.recycled.push_back({p, when});
   }
-  if (!rows.empty()) (void)store::store_add_file_log_rows(ctx.store, rows);
-  if (!undo.recycled.empty()) ctx.push_undo(UndoAction::Recycle, records::to_json(undo));
+  if (!undo.recycled.empty()) ctx.push_undo(UndoAction::Recycle, records::to_json(undo), std::move(rows));
   ctx.control->files_done = gone.size();
 
   if (!result) {

@@ -202,6 +202,18 @@ void JobContext::push_undo(UndoAction action, std::function<std::string()> make_
   });
 }
 
+void JobContext::push_undo(UndoAction action, std::string items_json, std::vector<store::FileLogEntry> rows) const {
+  write([store = store, id = id, action, items = std::move(items_json), rows = std::move(rows), record = record] {
+    if (record->entry && !record->ended && record->action == action) {
+      record->ended = true;
+      (void)store::store_add_file_log_rows_closing_undo(store, rows, {}, record->entry, items);
+      return;
+    }
+    if (!rows.empty()) (void)store::store_add_file_log_rows(store, rows);
+    (void)store::store_push_undo_record(store, id, undo_action_text(action), items);
+  });
+}
+
 void JobContext::name_ahead(const std::vector<UndoIntent>& items) const {
   if (items.empty() || !record->action) return;
   name_ahead_json(records::to_json(items));

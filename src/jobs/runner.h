@@ -24,6 +24,7 @@
 #include "jobs/spec.h"
 #include "jobs/stored_texts.h"
 #include "shell/window.h"
+#include "store/jobs.h"
 #include "store/store.h"
 
 namespace orv::jobs {
@@ -134,6 +135,9 @@ struct JobContext {
   void push_undo(UndoAction action, std::string_view items_json) const;
   // The same with the items made on the writer thread, where the record is written.
   void push_undo(UndoAction action, std::function<std::string()> make_items) const;
+  // The same with the job's log rows in the same transaction (a job cut off
+  // has both or neither); without a record of its own, the rows, then a new one.
+  void push_undo(UndoAction action, std::string items_json, std::vector<store::FileLogEntry> rows) const;
   // Names items in the job's record before they are made or changed; returns
   // once they are written. Nothing without a record.
   void name_ahead(const std::vector<UndoIntent>& items) const;

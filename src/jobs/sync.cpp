@@ -139,15 +139,17 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
     replaced.push_back(r.second);
   }
   for (const auto& r : recycled) rows.push_back({ctx.id, "sync", r.former_path, std::nullopt, "ok", "recycled"});
-  if (!rows.empty()) (void)store::store_add_file_log_rows(ctx.store, rows);
   // Older undo records that made or moved a replaced item leave it alone.
   if (!replaced.empty()) (void)store::store_mark_undo_changed(ctx.store, ctx.id, replaced);
   if (!run.created.empty() || !recycled.empty()) {
     std::optional<std::vector<std::string>> named;
     if (!replaced.empty()) named = replaced;
     ctx.push_undo(UndoAction::Sync,
-                  records::to_json(UndoSync{run.created, recycled, read_made_items(run.created), std::move(named)}));
+                  records::to_json(UndoSync{run.created, recycled, read_made_items(run.created), std::move(named)}),
+                  std::move(rows));
     if (!replaced.empty()) ctx.undo_note = replaced_undo_note(false, replaced.size());
+  } else if (!rows.empty()) {
+    (void)store::store_add_file_log_rows(ctx.store, rows);
   }
 
   std::vector<std::string> parts;

@@ -493,6 +493,35 @@ TEST(CutOffKinds, EveryKindCutOffAnywhereIsSettledAndTakenBackExactly) {
   }
 }
 
+// The next start's steps on a store that one job cut off left: its row
+// ended and its record settled; the lock stays held (shared) by the caller.
+struct NextStart {
+  store::InstanceLock lock;
+  store::Store store;
+  std::vector<SettledJob> settled;
+};
+std::optional<NextStart> start_again(const std::string& db) {
+  auto lock = store::InstanceLock::acquire(db);
+  if (!lock) {
+    ADD_FAILURE() << "the store is locked";
+    return std::nullopt;
+  }
+  auto opened = store::open_store_at_start(db, *lock);
+  if (!opened) {
+    ADD_FAILURE() << opened.error().text();
+    return std::nullopt;
+  }
+  store::Store s = std::move(opened->store);
+  std::vector<store::InterruptedJob> closed;
+  if (store::store_abort_interrupted_jobs(s, *lock, &closed).value_or(-1) != 1 || closed.size() != 1) {
+    ADD_FAILURE() << "not one job cut off";
+    return std::nullopt;
+  }
+  auto settled = settle_cut_off_jobs(s, {closed[0].id});
+  lock->share();
+  return NextStart{std::move(*lock), std::move(s), std::move(settled)};
+}
+
 // A rename of more items than the job logs at a time, cut off once the
 // store holds the log rows of its first renames: the next start logs each
 // item the disk shows renamed once (the rows written before the cut-off are
@@ -551,14 +580,10 @@ TEST(CutOffKinds, ManyRenamesCutOffAfterTheirFirstLogRowsAreLoggedOnce) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "the job ended before it was cut off";
   ASSERT_EQ(renamed(c), size_t(kStopAt));
 
-  auto lock = store::InstanceLock::acquire(db).value();
-  auto opened = store::open_store_at_start(db, lock);
-  ASSERT_TRUE(opened) << opened.error().text();
-  store::Store s = std::move(opened->store);
-  std::vector<store::InterruptedJob> closed;
-  ASSERT_EQ(store::store_abort_interrupted_jobs(s, lock, &closed).value_or(-1), 1);
-  const auto settled = settle_cut_off_jobs(s, {closed[0].id});
-  lock.share();
+  auto next = start_again(db);
+  ASSERT_TRUE(next);
+  const store::Store& s = next->store;
+  const auto& settled = next->settled;
   ASSERT_EQ(settled.size(), 1u);
   EXPECT_EQ(settled[0].finished, size_t(kStopAt));
   EXPECT_EQ(test::scalar(s, "SELECT count(*) || ' ' || count(DISTINCT path) FROM file_log WHERE result = 'ok'"),
@@ -567,6 +592,69 @@ TEST(CutOffKinds, ManyRenamesCutOffAfterTheirFirstLogRowsAreLoggedOnce) {
   const auto f = test::run_alone(s, spec::UndoLast{});
   EXPECT_FALSE(f.failed) << f.text;
   EXPECT_EQ(work_tree(c), before) << f.text;
+}
+
+}  // namespace cut_off_kinds
+}  // namespace orv::jobs
+
+namespace orv::jobs {
+namespace cut_off_kinds {
+
+// Every kind that keeps an undo record, cut off as its record ends (for
+// most, the point where it logs its items too): the store takes the job's
+// writes up to there, and nothing from the end of its record on (a trigger refuses
+// the record made done and the job's row ended, so the store holds what a
+// kill at that moment leaves). The next start logs each item once (a row the
+// job wrote is not made again), counts every item finished, and Ctrl+Z
+// takes every one back.
+TEST(CutOffKinds, JobsCutOffAtTheEndOfTheirRecordAreLoggedOnce) {
+  for (const char* name : {"copy", "move", "recycle", "batch rename", "new folders", "links", "attributes", "extract tar.gz", "add to zip", "convert pictures", "sync"}) {
+    SCOPED_TRACE(name);
+    const Kind& k = kind_named(name);
+    i18n::set_language("en");
+    orv::test::TempDir dir;
+    test::ScopedEnv trash("XDG_DATA_HOME", dir.host_path("xdg"));
+    Case c{dir.host_path("end")};
+    const std::string db = c.host("orvanel.db");
+    k.fixture(c);
+    fs::create_directories(c.host("work"));
+    const TreeHashes before = work_tree(c);
+    {
+      store::Store s = store::open_store(db).value();
+      ASSERT_TRUE(store::lock_store(s)->run("CREATE TRIGGER held_record BEFORE UPDATE OF state ON undo_entries WHEN NEW.state = 'done' "
+                         "BEGIN SELECT RAISE(ABORT, 'cut off'); END"));
+      ASSERT_TRUE(store::lock_store(s)->run("CREATE TRIGGER held_row BEFORE UPDATE OF state ON jobs "
+                         "WHEN NEW.state IN ('done', 'failed', 'aborted') BEGIN SELECT RAISE(ABORT, 'cut off'); END"));
+    }
+    const pid_t pid = start_self("EveryKindCutOffAnywhereIsSettledAndTakenBackExactly",
+                                 {std::string("ORV_CUT_KIND=") + k.name, "ORV_CUT_ROOT=" + c.root, "ORV_CUT_DB=" + db});
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const size_t done = k.done(c);
+    ASSERT_EQ(k.progress ? k.items : done, k.items);  // a new archive is one item on the disk
+    {
+      store::Store s = store::open_store(db).value();
+      ASSERT_TRUE(store::lock_store(s)->run("DROP TRIGGER held_record"));
+      ASSERT_TRUE(store::lock_store(s)->run("DROP TRIGGER held_row"));
+    }
+
+    auto next = start_again(db);
+    ASSERT_TRUE(next);
+    const store::Store& s = next->store;
+    const auto& settled = next->settled;
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_EQ(settled[0].finished, done);
+    const std::string rows = test::scalar(
+        s, "SELECT count(*) || ' ' || count(DISTINCT coalesce(path, '') || '>' || coalesce(dest, '')) FROM file_log "
+           "WHERE result = 'ok'");
+    const std::string counted = rows.substr(0, rows.find(' '));
+    EXPECT_EQ(rows, counted + " " + counted) << rows;
+
+    const auto f = test::run_alone(s, spec::UndoLast{});
+    EXPECT_FALSE(f.failed) << f.text;
+    EXPECT_EQ(work_tree(c), before) << f.text;
+  }
 }
 
 }  // namespace cut_off_kinds
