@@ -117,6 +117,8 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
   std::vector<std::pair<uint32_t, sys::Result<sys::OpenFolder>>> open;
   std::vector<uint32_t> way;
   auto folder_of = [&](uint32_t id) -> const sys::Result<sys::OpenFolder>& {
+    // Most items are in the folder of the item before.
+    if (!open.empty() && open.back().first == id) return open.back().second;
     way.clear();
     for (uint32_t f = id; f != AttributeWalk::kChosen; f = walk.folders[f].parent) way.push_back(f);
     std::reverse(way.begin(), way.end());
