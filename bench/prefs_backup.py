@@ -24,8 +24,13 @@ with Bench("prefs_backup") as b:
     folder.mkdir(parents=True)
     for i in range(20):
         (folder / f"f{i}.txt").write_text("x")
+    # The search tool's program is there (a stand-in that is never started), so
+    # the dialog's banner comes once the look at the tools has answered.
+    tool = b.work / "search-tool"
+    tool.write_text("#!/bin/sh\nexit 0\n")
+    tool.chmod(0o755)
     env = {"QT_QPA_PLATFORM": "offscreen", "ORVANEL_EVERYTHING": f"OrvanelBenchTool{os.getpid()}",
-           "ORVANEL_EVERYTHING_EXE": str(b.work / "no-tool"), "ORVANEL_POWERTOYS": "off",
+           "ORVANEL_EVERYTHING_EXE": str(tool), "ORVANEL_POWERTOYS": "off",
            "XDG_RUNTIME_DIR": str(b.work / "runtime"), "XDG_CONFIG_HOME": str(b.work / "config")}
     (b.work / "runtime").mkdir(mode=0o700)
     opening = lambda mode, pattern=r"^last ([0-9.]+)": Cmd(  # noqa: E731
