@@ -30,7 +30,7 @@ AccessibleItem {
     // The parts that only some rows show at a time, made by the tree once for
     // all its rows (FolderTreeRowParts): a part written out in the row would
     // be made anew with every row, shown or not.
-    required property FolderTreeRowParts parts
+    property FolderTreeRowParts parts: null
 
     property bool drag_armed: false
     property real press_x: 0
@@ -110,7 +110,7 @@ AccessibleItem {
                 objectName: "busy_glyph"
                 active: root.loading
                 anchors.centerIn: parent
-                sourceComponent: root.parts.busy_glyph
+                sourceComponent: root.parts ? root.parts.busy_glyph : null
             }
         }
         FolderIcon {
@@ -136,7 +136,7 @@ AccessibleItem {
             active: root.has_icon
             x: root.icon_x
             y: (root.row_height - 16) / 2
-            sourceComponent: root.parts.picture
+            sourceComponent: root.parts ? root.parts.picture : null
             onLoaded: item.image = Qt.binding(() => root.icon)
         }
         Loader {
@@ -144,7 +144,7 @@ AccessibleItem {
             active: root.has_loaded_icon
             x: root.icon_x
             y: (root.row_height - 16) / 2
-            sourceComponent: root.parts.picture
+            sourceComponent: root.parts ? root.parts.picture : null
             onLoaded: item.image = Qt.binding(() => root.loaded_icon)
         }
         // The rest of the row; a longer name ends in an ellipsis.
@@ -184,7 +184,7 @@ AccessibleItem {
             active: root.show_focus
             width: background.width
             height: root.row_height
-            sourceComponent: root.parts.focus_frame
+            sourceComponent: root.parts ? root.parts.focus_frame : null
         }
     }
 

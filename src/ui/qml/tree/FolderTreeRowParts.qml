@@ -3,8 +3,9 @@ import Orvanel.Ui
 
 // What the rows of one folder tree load while they need it, made once by the
 // tree: the busy glyph in place of the chevron, a 16 px picture (a row sets
-// its image once loaded) and the focus frame.
-QtObject {
+// its image once loaded) and the focus frame. Never drawn itself.
+Item {
+    visible: false
     readonly property Component busy_glyph: Component {
         Text {
             text: "\u25CC"
