@@ -128,6 +128,23 @@ void ListRowModel::set_packed_rows(std::vector<Packed> rows) {
   put_rows(headings, [&] { free_later(std::exchange(m_rows, std::move(rows))); });
 }
 
+void ListRowModel::update_packed_rows(std::vector<Packed> rows) {
+  const quint32 bit = 1u << m_heading_bit;
+  if (rows.size() != m_rows.size() || m_headings ||
+      std::any_of(rows.begin(), rows.end(), [bit](const Packed& r) { return (r.flags & bit) != 0; })) {
+    set_packed_rows(std::move(rows));
+    return;
+  }
+  size_t first = rows.size(), last = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i] == m_rows[i]) continue;
+    first = std::min(first, i);
+    last = i;
+  }
+  free_later(std::exchange(m_rows, std::move(rows)));
+  if (first < m_rows.size()) emit dataChanged(index(int(first)), index(int(last)));
+}
+
 ListRow ListRowModel::row(int index) const {
   ListRow row;
   if (index < 0 || index >= rowCount()) return row;
