@@ -135,14 +135,9 @@ void ListRowModel::update_packed_rows(std::vector<Packed> rows) {
     set_packed_rows(std::move(rows));
     return;
   }
-  size_t first = rows.size(), last = 0;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i] == m_rows[i]) continue;
-    first = std::min(first, i);
-    last = i;
-  }
+  const auto changed = differing_span(m_rows, rows);
   free_later(std::exchange(m_rows, std::move(rows)));
-  if (first < m_rows.size()) emit dataChanged(index(int(first)), index(int(last)));
+  if (changed) emit dataChanged(index(int(changed->first)), index(int(changed->second)));
 }
 
 ListRow ListRowModel::row(int index) const {
