@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 #include <gtest/gtest.h>
 
@@ -406,11 +407,18 @@ TEST_F(TreeWindow, FilesComingAndGoingListNothingAgain) {
 TEST_F(TreeWindow, TwoWindowsOnOneFolderBothGetTheirThumbnails) {
   for (int i = 0; i < 6; ++i)
     ASSERT_EQ(std::system(("convert -size 64x48 xc:orange " + dir_.host_path("p" + std::to_string(i) + ".png")).c_str()), 0);
-  std::atomic<int> made{0};
-  set_picture_maker_for_testing([&](const ImageRequest& r) {
-    made += r.thumbnail;
+  // Shared with the maker, which outlives the test when an assertion leaves early.
+  auto made = std::make_shared<std::atomic<int>>(0);
+  set_picture_maker_for_testing([made](const ImageRequest& r) {
+    *made += r.thumbnail;
     return make_item_picture(r);
   });
+  struct MakerBack {
+    ~MakerBack() {
+      set_picture_maker_for_testing(nullptr);
+      reset_pictures_for_testing();
+    }
+  } maker_back;
   WindowRef a = open(dir_.win());
   WindowRef b = open(dir_.win());
   ASSERT_TRUE(a && b);
@@ -427,9 +435,7 @@ TEST_F(TreeWindow, TwoWindowsOnOneFolderBothGetTheirThumbnails) {
     return true;
   };
   ASSERT_TRUE(QTest::qWaitFor([&] { return filled(*a) && filled(*b); }, 20000));
-  EXPECT_EQ(made.load(), 6) << "each picture made once for both windows";
-  set_picture_maker_for_testing(nullptr);
-  reset_pictures_for_testing();
+  EXPECT_EQ(made->load(), 6) << "each picture made once for both windows";
 }
 
 }  // namespace
