@@ -130,6 +130,51 @@ def program_pid(proc, wrapped):
     return found
 
 
+# ORV_SOAK_HEAPS=1 (with gdb on PATH): at each reading, the allocator's own
+# account of its heaps (malloc_info, asked through gdb once the reading is taken): how much of each
+# heap is free space, in how many pieces, how much of it in pieces too small
+# to give a page back; at the last reading also the resident memory after a
+# full trim of every heap (malloc_trim(0)), which the program's own trim leaves
+# short of by the room it keeps at the main heap's top. For finding causes.
+HEAPS = os.environ.get("ORV_SOAK_HEAPS") == "1"
+
+
+def ask_heaps(pid, into, trim):
+    """The program's heaps as malloc_info gives them, then (if `trim`) a full
+    trim; a text for the reading, or why there is none."""
+    import xml.etree.ElementTree as ET
+    into.unlink(missing_ok=True)
+    calls = [f'set $f = (void*)fopen("{into}", "w")', "call (int)malloc_info(0, $f)", "call (int)fclose($f)"]
+    if trim:
+        calls.append("call (int)malloc_trim(0)")
+    argv = ["gdb", "-p", str(pid), "-batch", "-nx", "-iex", "set debuginfod enabled off"]
+    for c in calls:
+        argv += ["-ex", c]
+    try:
+        subprocess.run(argv, capture_output=True, timeout=120, env=dict(os.environ, DEBUGINFOD_URLS=""))
+        root = ET.parse(into).getroot()
+    except (subprocess.TimeoutExpired, OSError, ET.ParseError) as e:
+        return f"no heap account ({e})"
+    mb = lambda v: int(v) / (1 << 20)
+    words = []
+    for heap in root.findall("heap"):
+        free = pieces = small = 0
+        for t in heap.findall("total"):
+            if t.get("type") in ("fast", "rest"):
+                free += int(t.get("size"))
+                pieces += int(t.get("count"))
+        for size in heap.iter("size"):
+            if int(size.get("to")) < 4096:
+                small += int(size.get("total"))
+        system = next((int(x.get("size")) for x in heap.findall("system") if x.get("type") == "current"), 0)
+        words.append(f"heap {heap.get('nr')}: {mb(system):.1f} from the system, {mb(system - free):.1f} in use, "
+                     f"{mb(free):.1f} free in {pieces} pieces ({mb(small):.1f} in pieces under 4 KiB)")
+    mapped = next((t for t in root.findall("total") if t.get("type") == "mmap"), None)
+    if mapped is not None:
+        words.append(f"{mapped.get('count')} blocks mapped on their own, {mb(mapped.get('size')):.1f}")
+    return "; ".join(words)
+
+
 def cpu_seconds(pid):
     """User and system CPU time of the process so far."""
     with open(f"/proc/{pid}/stat") as f:
@@ -323,7 +368,7 @@ with Bench("soak") as b:
         paused = 0.0     # seconds of the pauses for the readings, off the script's clock
         last_paste = None  # (folder, when) of the last copy
 
-        def read_settled(at):
+        def read_settled(at, last=False):
             """The settled reading at `at` minutes of the script."""
             waited, still = wait_until_settled(pid, proc)
             mb = rss_mb(pid)
@@ -333,6 +378,13 @@ with Bench("soak") as b:
             b.say(f"minute {at:.2f}: {mb:.1f} MB (" + ", ".join(f"{k} {v:.1f}" for k, v in parts.items()) +
                   f"; tabs of the first window {1 + tabs}; settled after {waited:.1f} s" + ("" if still else ", NOT STILL") +
                   f", load {os.getloadavg()[0]:.1f})")
+            if HEAPS:
+                account = ask_heaps(pid, work / "heaps.xml", trim=last)
+                if last:
+                    trimmed = parts_mb(pid)
+                    account += (f"; after a full trim {rss_mb(pid):.1f} MB (main heap {trimmed['heap']:.1f}, "
+                                f"the threads' heaps {trimmed['arenas']:.1f})")
+                b.say(f"  heaps at minute {at:.2f}: {account}")
             return waited
 
         read_settled(0.0)
@@ -425,7 +477,7 @@ with Bench("soak") as b:
                     drive.keys.move(rng.randrange(220, max(221, min(geo.width, 1300))), rng.randrange(160, max(161, min(geo.height, 800))))
             # The next event on the beat.
             time.sleep(max(0.0, started + k * step - time.perf_counter()))
-        read_settled((time.perf_counter() - started) / 60)
+        read_settled((time.perf_counter() - started) / 60, last=True)
         after = [p for p in readings if p[0] >= SETTLE]
         per_10 = slope_per_minute(after) * 10 if len(after) >= 2 else 0.0
         met = per_10 <= LIMIT_MB_PER_10_MIN
