@@ -20,8 +20,10 @@ script engine's heap, files mapped); the script then goes on where it
 stopped, its clock less the pause, so that every run sends the same events
 at the same beat. Figure: the growth of the settled resident memory after
 minute SETTLE (5), as the slope of a line fitted to the minutes after it, in
-MB per ten minutes (target at most 1), beside each minute's figure and the
-same slope without the files mapped. No peer: a limit of its own."""
+MB per ten minutes (target at most 1) with its standard error, beside the
+same over the second half alone (levelled off or still growing), each
+minute's figure and the slope without the files mapped. No peer: a limit of
+its own."""
 import os
 import random
 import re
@@ -219,10 +221,22 @@ def windows_path(path):
 
 def slope_per_minute(points):
     """Least-squares slope of (minute, MB) points."""
+    return slope_and_error(points)[0]
+
+
+def slope_and_error(points):
+    """Least-squares slope of (minute, MB) points and its standard error (0
+    with fewer than three points)."""
     xs, ys = [p[0] for p in points], [p[1] for p in points]
     mx, my = statistics.fmean(xs), statistics.fmean(ys)
     den = sum((x - mx) ** 2 for x in xs)
-    return sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / den if den else 0.0
+    if not den:
+        return 0.0, 0.0
+    slope = sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / den
+    if len(xs) < 3:
+        return slope, 0.0
+    residues = sum((y - my - slope * (x - mx)) ** 2 for x, y in zip(xs, ys))
+    return slope, (residues / (len(xs) - 2) / den) ** 0.5
 
 
 def make_tree(root):
@@ -479,7 +493,11 @@ with Bench("soak") as b:
             time.sleep(max(0.0, started + k * step - time.perf_counter()))
         read_settled((time.perf_counter() - started) / 60, last=True)
         after = [p for p in readings if p[0] >= SETTLE]
-        per_10 = slope_per_minute(after) * 10 if len(after) >= 2 else 0.0
+        per_10, error_10 = (10 * v for v in slope_and_error(after)) if len(after) >= 2 else (0.0, 0.0)
+        # The second half alone: whether the memory has levelled off by then,
+        # or still grows as fast.
+        later = [p for p in readings if p[0] >= MINUTES / 2]
+        later_10, later_error_10 = (10 * v for v in slope_and_error(later)) if len(later) >= 2 else (0.0, 0.0)
         met = per_10 <= LIMIT_MB_PER_10_MIN
         own_after = [p for p in own if p[0] >= SETTLE]
         own_per_10 = slope_per_minute(own_after) * 10 if len(own_after) >= 2 else 0.0
@@ -487,8 +505,9 @@ with Bench("soak") as b:
         load = os.getloadavg()
         text = (f"resident memory over {MINUTES:g} minutes of scripted use: {readings[0][1]:.1f} MB at the start, "
                 f"{after[0][1]:.1f} MB at minute {after[0][0]:.1f}, {readings[-1][1]:.1f} MB at the end; growth after "
-                f"minute {SETTLE:g}: {per_10:+.2f} MB per 10 minutes (target at most {LIMIT_MB_PER_10_MIN:g}: "
-                f"{'met' if met else 'MISSED'}); without the files mapped: {own_per_10:+.2f} MB per 10 minutes; "
+                f"minute {SETTLE:g}: {per_10:+.2f} MB per 10 minutes, s.e. {error_10:.2f} (target at most "
+                f"{LIMIT_MB_PER_10_MIN:g}: {'met' if met else 'MISSED'}); after minute {MINUTES / 2:g}: "
+                f"{later_10:+.2f} MB per 10 minutes, s.e. {later_error_10:.2f}; without the files mapped: {own_per_10:+.2f} MB per 10 minutes; "
                 f"each read at a settled moment ({paused:.0f} s of pauses off the script's clock)")
         print(f"soak: {text} | each minute (MB): {each} | load {load[0]:.1f} on {os.cpu_count()} cores", flush=True)
         b._record({"bench": "soak", "figure": text + f"; each minute (MB): {each}", "free": True, "met": met,
