@@ -15,7 +15,7 @@ load average. ORV_BENCH_START_BEFORE may name another build of the program
 memory is read in turns with ours, and the figures compare the two builds as well. Then the resident memory with one window (against both
 peers' and 60 MB; the median of three starts), once still and again at rest (a fixed REST seconds after still, past the window's
 last stage of dialogs made ahead while idle), and what a second window on the same folder adds to the window at rest
-(at most 10 MB) and how soon after the request it maps (no later than pcmanfm-qt's second window, which a second start
+(at most 10 MB; with the two windows' sum beside it) and how soon after the request it maps (no later than pcmanfm-qt's second window, which a second start
 of it hands to the running one) and draws its first frame, beside both peers' figures.
 Every program runs with a private session bus, as in a desktop session, and private settings folders, made by one untimed start each."""
 import os
@@ -231,7 +231,7 @@ with benchlib.Bench("startup") as bench:
             return rss_mb(proc.pid) - before, maps[0] - begun, draws[0] - begun
 
         builds = ["orvanel"] + (["orvanel before"] if before else [])
-        memory = {label: {k: [] for k in ("one", "rest", "second", "map", "frame")} for label in builds}
+        memory = {label: {k: [] for k in ("one", "rest", "second", "both", "map", "frame")} for label in builds}
         for n in range(MEMORY_STARTS):
             for label in builds if n % 2 == 0 else reversed(builds):
                 got = memory[label]
@@ -241,6 +241,9 @@ with benchlib.Bench("startup") as bench:
                 got["rest"].append(rss_mb(p.pid))
                 added, mapped, drawn = second_window(p, [sides[label][0], "--open-window", folder])
                 got["second"].append(added)
+                # Both windows together: what a second window adds rises where the first leaves less free
+                # room in its heap, which the sum shows apart.
+                got["both"].append(rss_mb(p.pid))
                 got["map"].append(mapped)
                 got["frame"].append(drawn)
                 stop(p)
@@ -272,7 +275,7 @@ with benchlib.Bench("startup") as bench:
               f"a second window adds {spread(seconds, 'MB')} (target at most {SECOND_WINDOW_MB} MB: "
               f"{'met' if second <= SECOND_WINDOW_MB else 'MISSED'}) and maps {spread(second_maps, 's')} after the request "
               f"({PEER}'s {peer_map:.3f} s: {'met' if second_map <= peer_map else 'MISSED'}), its first frame "
-              f"{spread(second_frames, 's')} | "
+              f"{spread(second_frames, 's')}, both windows {spread(memory['orvanel']['both'], 'MB')} | "
               + " | ".join(f"{name} {alone:.1f} MB, a second window adds {added:.1f} MB, maps in {mapped:.3f} s, "
                            f"first frame {drawn:.3f} s"
                            for name, (alone, added, mapped, drawn) in peers.items())
@@ -280,7 +283,8 @@ with benchlib.Bench("startup") as bench:
         if before:
             old = memory["orvanel before"]
             print(f"startup: the build before (in the same turns): one window still {spread(old['one'], 'MB')} | at rest "
-                  f"{spread(old['rest'], 'MB')} | a second window adds {spread(old['second'], 'MB')}, maps "
+                  f"{spread(old['rest'], 'MB')} | a second window adds {spread(old['second'], 'MB')} (both windows "
+                  f"{spread(old['both'], 'MB')}), maps "
                   f"{spread(old['map'], 's')} after the request, its first frame {spread(old['frame'], 's')}", flush=True)
     finally:
         xvfb.terminate()

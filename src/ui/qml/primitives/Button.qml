@@ -90,7 +90,8 @@ ControlBase {
         active: root.activeFocus && root.focus_visible
         width: root.width
         height: root.height
-        sourceComponent: OutlinedBox {}
+        // By its file: a component written out here would be made with every button.
+        source: "OutlinedBox.qml"
     }
 
     MouseArea {
@@ -219,16 +220,14 @@ ControlBase {
                     Accessible.name: text
                 }
             }
-            Loader {
-                active: root.show_icon && !root.busy
-                visible: active
+            // Glyphs are plain items: lighter than a Loader with its component.
+            Icon {
+                visible: root.show_icon && !root.busy
                 y: (root.height - 16) / 2
-                sourceComponent: Icon {
-                    width: 16
-                    height: 16
-                    kind: root.icon
-                    color: root.foreground
-                }
+                width: 16
+                height: 16
+                kind: root.icon
+                color: root.foreground
             }
             Loader {
                 active: !root.show_icon && !root.busy && Pictures.width(root.image) > 0
@@ -258,16 +257,13 @@ ControlBase {
                     Accessible.name: text
                 }
             }
-            Loader {
-                active: root.drop_down
-                visible: active
+            Icon {
+                visible: root.drop_down
                 y: (root.height - 10) / 2
-                sourceComponent: Icon {
-                    width: 10
-                    height: 10
-                    kind: 6
-                    color: root.foreground
-                }
+                width: 10
+                height: 10
+                kind: 6
+                color: root.foreground
             }
         }
     }

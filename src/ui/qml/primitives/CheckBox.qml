@@ -92,7 +92,8 @@ ControlBase {
             active: root.activeFocus && root.focus_visible
             width: 20
             height: 20
-            sourceComponent: OutlinedBox {}
+            // By its file: a component written out here would be made with every control.
+            source: "OutlinedBox.qml"
         }
     }
 

@@ -72,7 +72,8 @@ ControlBase {
         active: root.activeFocus && root.focus_visible
         width: root.width
         height: root.height
-        sourceComponent: OutlinedBox {}
+        // By its file: a component written out here would be made with every control.
+        source: "OutlinedBox.qml"
     }
 
     MouseArea {

@@ -76,6 +76,10 @@ Item {
         reveal()
     }
 
+    FolderTreeRowParts {
+        id: row_parts
+    }
+
     function reveal() {
         const r = reveal_row
         if (r < 0)
@@ -208,6 +212,7 @@ Item {
                 delegate: FolderTreeRow {
                     required property int index
                     required property var model
+                    parts: row_parts
                     // A row kept for reuse is culled, not hidden, by the list:
                     // hidden here, so that assistive technology never meets it.
                     property bool pooled: false

@@ -27,6 +27,10 @@ AccessibleItem {
     property real row_width: 0
     readonly property real row_height: Theme.density === 0 ? 24 : Theme.density === 2 ? 36 : 28
     property bool drop_target: false
+    // The parts that only some rows show at a time, made by the tree once for
+    // all its rows (FolderTreeRowParts): a part written out in the row would
+    // be made anew with every row, shown or not.
+    property FolderTreeRowParts parts: null
 
     property bool drag_armed: false
     property real press_x: 0
@@ -71,11 +75,11 @@ AccessibleItem {
             ColorAnimation { duration: Theme.motion_fast; easing.type: Easing.OutCubic }
         }
 
-        // The row's parts are plain items shown or hidden where they are cheap,
-        // and made only while needed where they aren't (the rare ones, and the
-        // pictures, which only some rows have): every row is made at least once
-        // at each start, and a Loader with its component weighed more than the
-        // small item it held.
+        // The row's parts are plain items shown or hidden where they are cheap
+        // (glyphs), and made only while needed where they aren't (the rare ones,
+        // and the pictures, which only some rows have): every row is made at
+        // least once at each start, and a Loader with its component weighed more
+        // than the small item it held.
         Rectangle {
             objectName: "selection_mark"
             visible: root.selected
@@ -106,13 +110,7 @@ AccessibleItem {
                 objectName: "busy_glyph"
                 active: root.loading
                 anchors.centerIn: parent
-                sourceComponent: Text {
-                    text: "\u25CC"
-                    color: root.secondary
-                    font.pixelSize: 12 * Theme.scale
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
+                sourceComponent: root.parts ? root.parts.busy_glyph : null
             }
         }
         FolderIcon {
@@ -123,26 +121,31 @@ AccessibleItem {
             width: 16
             height: 16
         }
-        Loader {
+        Icon {
             objectName: "server_glyph"
-            active: root.ftp_node
+            visible: root.ftp_node
             x: root.icon_x
             y: (root.row_height - 16) / 2
-            sourceComponent: Icon { width: 16; height: 16; kind: 32; color: root.secondary }
+            width: 16
+            height: 16
+            kind: 32
+            color: root.secondary
         }
         Loader {
             objectName: "icon_picture"
             active: root.has_icon
             x: root.icon_x
             y: (root.row_height - 16) / 2
-            sourceComponent: PictureItem { width: 16; height: 16; image: root.icon }
+            sourceComponent: root.parts ? root.parts.picture : null
+            onLoaded: item.image = Qt.binding(() => root.icon)
         }
         Loader {
             objectName: "loaded_icon_picture"
             active: root.has_loaded_icon
             x: root.icon_x
             y: (root.row_height - 16) / 2
-            sourceComponent: PictureItem { width: 16; height: 16; image: root.loaded_icon }
+            sourceComponent: root.parts ? root.parts.picture : null
+            onLoaded: item.image = Qt.binding(() => root.loaded_icon)
         }
         // The rest of the row; a longer name ends in an ellipsis.
         Text {
@@ -181,7 +184,7 @@ AccessibleItem {
             active: root.show_focus
             width: background.width
             height: root.row_height
-            sourceComponent: Item { FocusRing {} }
+            sourceComponent: root.parts ? root.parts.focus_frame : null
         }
     }
 
