@@ -20,8 +20,10 @@ script engine's heap, files mapped); the script then goes on where it
 stopped, its clock less the pause, so that every run sends the same events
 at the same beat. Figure: the growth of the settled resident memory after
 minute SETTLE (5), as the slope of a line fitted to the minutes after it, in
-MB per ten minutes (target at most 1), beside each minute's figure and the
-same slope without the files mapped. No peer: a limit of its own."""
+MB per ten minutes (target at most 1) with its standard error, beside the
+same over the second half alone (levelled off or still growing), each
+minute's figure and the slope without the files mapped. No peer: a limit of
+its own."""
 import os
 import random
 import re
@@ -130,6 +132,51 @@ def program_pid(proc, wrapped):
     return found
 
 
+# ORV_SOAK_HEAPS=1 (with gdb on PATH): at each reading, the allocator's own
+# account of its heaps (malloc_info, asked through gdb once the reading is taken): how much of each
+# heap is free space, in how many pieces, how much of it in pieces too small
+# to give a page back; at the last reading also the resident memory after a
+# full trim of every heap (malloc_trim(0)), which the program's own trim leaves
+# short of by the room it keeps at the main heap's top. For finding causes.
+HEAPS = os.environ.get("ORV_SOAK_HEAPS") == "1"
+
+
+def ask_heaps(pid, into, trim):
+    """The program's heaps as malloc_info gives them, then (if `trim`) a full
+    trim; a text for the reading, or why there is none."""
+    import xml.etree.ElementTree as ET
+    into.unlink(missing_ok=True)
+    calls = [f'set $f = (void*)fopen("{into}", "w")', "call (int)malloc_info(0, $f)", "call (int)fclose($f)"]
+    if trim:
+        calls.append("call (int)malloc_trim(0)")
+    argv = ["gdb", "-p", str(pid), "-batch", "-nx", "-iex", "set debuginfod enabled off"]
+    for c in calls:
+        argv += ["-ex", c]
+    try:
+        subprocess.run(argv, capture_output=True, timeout=120, env=dict(os.environ, DEBUGINFOD_URLS=""))
+        root = ET.parse(into).getroot()
+    except (subprocess.TimeoutExpired, OSError, ET.ParseError) as e:
+        return f"no heap account ({e})"
+    mb = lambda v: int(v) / (1 << 20)
+    words = []
+    for heap in root.findall("heap"):
+        free = pieces = small = 0
+        for t in heap.findall("total"):
+            if t.get("type") in ("fast", "rest"):
+                free += int(t.get("size"))
+                pieces += int(t.get("count"))
+        for size in heap.iter("size"):
+            if int(size.get("to")) < 4096:
+                small += int(size.get("total"))
+        system = next((int(x.get("size")) for x in heap.findall("system") if x.get("type") == "current"), 0)
+        words.append(f"heap {heap.get('nr')}: {mb(system):.1f} from the system, {mb(system - free):.1f} in use, "
+                     f"{mb(free):.1f} free in {pieces} pieces ({mb(small):.1f} in pieces under 4 KiB)")
+    mapped = next((t for t in root.findall("total") if t.get("type") == "mmap"), None)
+    if mapped is not None:
+        words.append(f"{mapped.get('count')} blocks mapped on their own, {mb(mapped.get('size')):.1f}")
+    return "; ".join(words)
+
+
 def cpu_seconds(pid):
     """User and system CPU time of the process so far."""
     with open(f"/proc/{pid}/stat") as f:
@@ -174,10 +221,22 @@ def windows_path(path):
 
 def slope_per_minute(points):
     """Least-squares slope of (minute, MB) points."""
+    return slope_and_error(points)[0]
+
+
+def slope_and_error(points):
+    """Least-squares slope of (minute, MB) points and its standard error (0
+    with fewer than three points)."""
     xs, ys = [p[0] for p in points], [p[1] for p in points]
     mx, my = statistics.fmean(xs), statistics.fmean(ys)
     den = sum((x - mx) ** 2 for x in xs)
-    return sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / den if den else 0.0
+    if not den:
+        return 0.0, 0.0
+    slope = sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / den
+    if len(xs) < 3:
+        return slope, 0.0
+    residues = sum((y - my - slope * (x - mx)) ** 2 for x, y in zip(xs, ys))
+    return slope, (residues / (len(xs) - 2) / den) ** 0.5
 
 
 def make_tree(root):
@@ -323,7 +382,7 @@ with Bench("soak") as b:
         paused = 0.0     # seconds of the pauses for the readings, off the script's clock
         last_paste = None  # (folder, when) of the last copy
 
-        def read_settled(at):
+        def read_settled(at, last=False):
             """The settled reading at `at` minutes of the script."""
             waited, still = wait_until_settled(pid, proc)
             mb = rss_mb(pid)
@@ -333,6 +392,13 @@ with Bench("soak") as b:
             b.say(f"minute {at:.2f}: {mb:.1f} MB (" + ", ".join(f"{k} {v:.1f}" for k, v in parts.items()) +
                   f"; tabs of the first window {1 + tabs}; settled after {waited:.1f} s" + ("" if still else ", NOT STILL") +
                   f", load {os.getloadavg()[0]:.1f})")
+            if HEAPS:
+                account = ask_heaps(pid, work / "heaps.xml", trim=last)
+                if last:
+                    trimmed = parts_mb(pid)
+                    account += (f"; after a full trim {rss_mb(pid):.1f} MB (main heap {trimmed['heap']:.1f}, "
+                                f"the threads' heaps {trimmed['arenas']:.1f})")
+                b.say(f"  heaps at minute {at:.2f}: {account}")
             return waited
 
         read_settled(0.0)
@@ -425,9 +491,13 @@ with Bench("soak") as b:
                     drive.keys.move(rng.randrange(220, max(221, min(geo.width, 1300))), rng.randrange(160, max(161, min(geo.height, 800))))
             # The next event on the beat.
             time.sleep(max(0.0, started + k * step - time.perf_counter()))
-        read_settled((time.perf_counter() - started) / 60)
+        read_settled((time.perf_counter() - started) / 60, last=True)
         after = [p for p in readings if p[0] >= SETTLE]
-        per_10 = slope_per_minute(after) * 10 if len(after) >= 2 else 0.0
+        per_10, error_10 = (10 * v for v in slope_and_error(after)) if len(after) >= 2 else (0.0, 0.0)
+        # The second half alone: whether the memory has levelled off by then,
+        # or still grows as fast.
+        later = [p for p in readings if p[0] >= MINUTES / 2]
+        later_10, later_error_10 = (10 * v for v in slope_and_error(later)) if len(later) >= 2 else (0.0, 0.0)
         met = per_10 <= LIMIT_MB_PER_10_MIN
         own_after = [p for p in own if p[0] >= SETTLE]
         own_per_10 = slope_per_minute(own_after) * 10 if len(own_after) >= 2 else 0.0
@@ -435,8 +505,9 @@ with Bench("soak") as b:
         load = os.getloadavg()
         text = (f"resident memory over {MINUTES:g} minutes of scripted use: {readings[0][1]:.1f} MB at the start, "
                 f"{after[0][1]:.1f} MB at minute {after[0][0]:.1f}, {readings[-1][1]:.1f} MB at the end; growth after "
-                f"minute {SETTLE:g}: {per_10:+.2f} MB per 10 minutes (target at most {LIMIT_MB_PER_10_MIN:g}: "
-                f"{'met' if met else 'MISSED'}); without the files mapped: {own_per_10:+.2f} MB per 10 minutes; "
+                f"minute {SETTLE:g}: {per_10:+.2f} MB per 10 minutes, s.e. {error_10:.2f} (target at most "
+                f"{LIMIT_MB_PER_10_MIN:g}: {'met' if met else 'MISSED'}); after minute {MINUTES / 2:g}: "
+                f"{later_10:+.2f} MB per 10 minutes, s.e. {later_error_10:.2f}; without the files mapped: {own_per_10:+.2f} MB per 10 minutes; "
                 f"each read at a settled moment ({paused:.0f} s of pauses off the script's clock)")
         print(f"soak: {text} | each minute (MB): {each} | load {load[0]:.1f} on {os.cpu_count()} cores", flush=True)
         b._record({"bench": "soak", "figure": text + f"; each minute (MB): {each}", "free": True, "met": met,
