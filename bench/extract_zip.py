@@ -8,11 +8,14 @@ take each about a minute to make). Each side starts with its previous output rem
 disk flushed, off the clock. Should one extraction of the first two be
 quicker than most of a second, a run extracts the zip several times, into new
 folders, as many for both. Checked first: both outputs hold the archive's
-files with the same bytes."""
+files with the same bytes.
+
+  extract_zip.py [many] [one] [entries]   (rows: only those; all by default)"""
 import os
 import random
 import shutil
 import struct
+import sys
 import zlib
 
 from benchlib import Bench, Cmd, Timing, fresh_folder, into_folders, repeats_for, run, take_turns, tree_digest
@@ -45,6 +48,9 @@ def write_one_byte_zip(path, names):
         f.write(struct.pack("<4s4H2IH", b"PK\x05\x06", 0, 0, 0xFFFF, 0xFFFF, len(central), len(local), 0))
 
 
+ROWS = ("many", "one", "entries")
+wanted = [a for a in sys.argv[1:] if a in ROWS] or list(ROWS)
+
 with Bench("extract_zip") as b:
     rng = random.Random(10)
     many, one = b.work / "many", b.work / "one"
@@ -53,11 +59,15 @@ with Bench("extract_zip") as b:
         folder.mkdir(parents=True, exist_ok=True)
         (folder / f"document {i:05}.txt").write_bytes(text(rng, int(rng.paretovariate(1.1) * 1500) % 400_000))
     one.mkdir()
-    chunk = text(rng, 8 << 20)
-    with open(one / "big.log", "wb") as f:
-        for i in range(128):
-            f.write(chunk[i * 4096:] + chunk[:i * 4096])
-    for name, src, label in (("many.zip", many, "zip of 10,000 files"), ("one.zip", one, "zip of one 1 GiB file")):
+    if "one" in wanted:
+        chunk = text(rng, 8 << 20)
+        with open(one / "big.log", "wb") as f:
+            for i in range(128):
+                f.write(chunk[i * 4096:] + chunk[:i * 4096])
+    for row, name, src, label in (("many", "many.zip", many, "zip of 10,000 files"),
+                                  ("one", "one.zip", one, "zip of one 1 GiB file")):
+        if row not in wanted:
+            continue
         archive = b.work / name
         run(["bsdtar", "-cf", archive, "--format", "zip", "-C", src, "."])
         want = tree_digest(src)
@@ -80,25 +90,26 @@ with Bench("extract_zip") as b:
     # of it the file system making a million files), so its time is one run's.
     shutil.rmtree(many, ignore_errors=True)
     shutil.rmtree(one, ignore_errors=True)
-    entries = int(os.environ.get("ORV_ZIP_ENTRIES", 1_000_000))
-    archive = b.work / "entries.zip"
-    write_one_byte_zip(archive, [f"d{i // 1000:04}/f{i:07}.txt" for i in range(entries)])
-    o1, o2 = b.work / "o1", b.work / "o2"
-    remove = lambda folder: run(["rm", "-rf", folder])
-    remove(o1)
-    remove(o2)
-    ours = Cmd("extract", [b.bin("extract"), archive, o1], prepare=fresh_folder(o1))
-    peer = Cmd("bsdtar -xf", ["bsdtar", "-xf", archive, "-C", o2], prepare=fresh_folder(o2))
-    t = {}
-    for c in (ours, peer):
-        t[c.label] = Timing(c.label)
-        seconds, rss = c.run()
-        t[c.label].times.append(seconds)
-        t[c.label].rss_kb.append(rss)
-    count = lambda root: sum(len(files) for _, _, files in os.walk(root))
-    b.check_equal(count(o1), entries, "every entry extracted by ours")
-    b.check_equal(count(o2), entries, "and by bsdtar")
-    remove(o1)
-    remove(o2)
-    b.figure(f"zip of {entries:,} one-byte files", t["extract"], t["bsdtar -xf"],
-             note=f"peak memory ratio {t['extract'].peak_mb / t['bsdtar -xf'].peak_mb:.2f}; one run each")
+    if "entries" in wanted:
+        entries = int(os.environ.get("ORV_ZIP_ENTRIES", 1_000_000))
+        archive = b.work / "entries.zip"
+        write_one_byte_zip(archive, [f"d{i // 1000:04}/f{i:07}.txt" for i in range(entries)])
+        o1, o2 = b.work / "o1", b.work / "o2"
+        remove = lambda folder: run(["rm", "-rf", folder])
+        remove(o1)
+        remove(o2)
+        ours = Cmd("extract", [b.bin("extract"), archive, o1], prepare=fresh_folder(o1))
+        peer = Cmd("bsdtar -xf", ["bsdtar", "-xf", archive, "-C", o2], prepare=fresh_folder(o2))
+        t = {}
+        for c in (ours, peer):
+            t[c.label] = Timing(c.label)
+            seconds, rss = c.run()
+            t[c.label].times.append(seconds)
+            t[c.label].rss_kb.append(rss)
+        count = lambda root: sum(len(files) for _, _, files in os.walk(root))
+        b.check_equal(count(o1), entries, "every entry extracted by ours")
+        b.check_equal(count(o2), entries, "and by bsdtar")
+        remove(o1)
+        remove(o2)
+        b.figure(f"zip of {entries:,} one-byte files", t["extract"], t["bsdtar -xf"],
+                 note=f"peak memory ratio {t['extract'].peak_mb / t['bsdtar -xf'].peak_mb:.2f}; one run each")

@@ -28,6 +28,8 @@
 #include "app/base/ui_thread.h"
 #include "app/naming/naming_window.h"
 #include "app/tab/rows.h"
+#include "app/tab/selection.h"
+#include "app/window/display_rows.h"
 #include "app/window/window.h"
 #include "app/window_features.h"
 #include "store/store.h"
@@ -104,10 +106,10 @@ int main(int argc, char** argv) {
   QElapsedTimer wait;
   wait.start();
   while (!tab->loaded && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  // Every item selected, as Ctrl+A does.
-  tab->selection.selected.assign(tab->entries.size(), true);
+  // Every item selected, as Ctrl+A does (the window's commands and bars told, as for the key).
   tab->selection.focus = 0;
-  app::tab_put_selection(*tab);
+  app::tab_select_all(*tab);
+  app::refresh_display(window, 0);
   app::open_rename_dialog(window, 0);
   ui::RenameState* s = window.globals->rename_state();
   auto* view = window.view.get();

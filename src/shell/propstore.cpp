@@ -443,6 +443,16 @@ std::string sort_key_of_scaled(double y) {
 
 }  // namespace
 
+void load_property_module() { (void)property_module(); }
+
+bool has_media_properties(std::string_view name) {
+  if (is_audio_name(name)) return true;
+  const std::string ext = core::to_lower_ascii(core::split_name_ext(name, false).second);
+  for (const char* e : {".jpg", ".jpeg", ".jfif", ".tif", ".tiff", ".png", ".webp", ".heic", ".heif", ".gif", ".bmp"})
+    if (ext == e) return true;
+  return false;
+}
+
 std::string number_sort_key(double x) { return sort_key_of_scaled((x + 1e12) * 1000); }
 
 std::optional<double> number_of_sort_key(std::string_view key) {

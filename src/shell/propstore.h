@@ -54,6 +54,13 @@ std::optional<std::pair<std::string, std::optional<double>>> read_property_displ
 std::vector<ItemProperty> list_item_properties(std::string_view path);
 std::map<std::string, std::string> read_rename_metadata(std::string_view path);
 
+// Loads the picture and audio module now, if not yet loaded (the first read
+// of a property otherwise waits the few milliseconds it takes); any thread.
+void load_property_module();
+// Whether a file name is of a picture or an audio file, whose properties the
+// module reads.
+bool has_media_properties(std::string_view name);
+
 // Exactly 20 decimal digits that sort bytewise as the numbers do (to three
 // decimals, from -10^12 up).
 std::string number_sort_key(double x);

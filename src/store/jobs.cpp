@@ -188,9 +188,24 @@ StoreStatus close_entry_in(Connection& c, int64_t id, int64_t now, const std::op
                      id, now, items);
       !s)
     return s;
-  if (c.changes() > 0)
-    if (auto s = c.run("DELETE FROM undo_parts WHERE entry_id = ?1 AND member = 'intents'", id); !s) return s;
-  return {};
+  if (c.changes() == 0) return {};
+  // The intents (paths and identities, which the file log keeps as well) go
+  // without zeroing the pages they leave: that wrote their whole size again
+  // at the end of every job. Every other delete zeroes what it frees as set.
+  auto mode = c.prepare("PRAGMA secure_delete");
+  if (!mode) return std::unexpected(mode.error());
+  auto was = mode->first([](Row& r) { return r.i64(0); });
+  *mode = Statement();
+  if (!was) return std::unexpected(was.error());
+  if (auto s = c.exec("PRAGMA secure_delete = FAST"); !s) return s;
+  StoreStatus deleted = c.run("DELETE FROM undo_parts WHERE entry_id = ?1 AND member = 'intents'", id);
+  // Read back as 0, 1 or 2; set by 0, 1 or FAST (a number is read as true or false).
+  const int64_t before = was->value_or(1);
+  if (auto s = c.exec(before == 2 ? "PRAGMA secure_delete = FAST" : before == 0 ? "PRAGMA secure_delete = 0"
+                                                                                   : "PRAGMA secure_delete = 1");
+      !s)
+    return s;
+  return deleted;
 }
 
 StoreStatus close_entry(const Store& store, int64_t id, const std::optional<std::string>& items) {

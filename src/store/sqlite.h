@@ -116,7 +116,8 @@ class Statement {
   // Every row mapped by `fn(Row&)`, or the first failure.
   template <class Fn>
   auto all(Fn fn) -> StoreResult<std::vector<decltype(fn(std::declval<Row&>()))>>;
-  // The first row mapped by `fn`, or none when there is no row.
+  // The first row mapped by `fn`, or none when there is no row; the statement
+  // is rewound after it.
   template <class Fn>
   auto first(Fn fn) -> StoreResult<std::optional<decltype(fn(std::declval<Row&>()))>>;
 
@@ -182,6 +183,10 @@ auto Statement::first(Fn fn) -> StoreResult<std::optional<decltype(fn(std::declv
   if (!*more) return std::optional<T>{};
   Row r = row();
   auto v = fn(r);
+  // Finished here: a read left open would keep its transaction, and a write
+  // after it on the connection would fail at once, not wait, while another
+  // connection writes.
+  rewind();
   if (auto s = r.status(); !s) return std::unexpected(s.error());
   return std::optional<T>(std::move(v));
 }

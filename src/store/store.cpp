@@ -2,6 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+
+#include "store/test_hooks.h"
 #include "sys/fatal.h"
 #include "store/files.h"
 #include "store/migrations.h"
@@ -10,9 +16,108 @@
 
 namespace orv::store {
 
+namespace {
+
+std::atomic<int64_t> LOG_QUIET_MS{300};
+
+}  // namespace
+
+// The write-ahead log is moved into the database file at a quiet moment, by a
+// thread with a connection of its own, rather than inside the commit that
+// passed the log's bound (a job's, which someone waits for). A passive move
+// waits for no reader or writer of the store's connection, which goes on
+// meanwhile; what a commit made durable stays so either way.
+class QuietCheckpoint {
+ public:
+  // A log of kBound pages is moved once no commit came for LOG_QUIET_MS, or at
+  // once from kBusyBound pages; at kHardBound (nothing moved it) by the commit itself.
+  static constexpr int kBound = 1000;
+  static constexpr int kBusyBound = 4 * kBound;
+  static constexpr int kHardBound = 16 * kBound;
+
+  explicit QuietCheckpoint(std::string file) : file_(std::move(file)) {}
+  ~QuietCheckpoint() {
+    {
+      std::lock_guard hold(m_);
+      ending_ = true;
+    }
+    cv_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+  QuietCheckpoint(const QuietCheckpoint&) = delete;
+  QuietCheckpoint& operator=(const QuietCheckpoint&) = delete;
+
+  // After each commit, with the pages the log holds.
+  void committed(int pages) {
+    {
+      std::lock_guard hold(m_);
+      pages_ = pages;
+      last_commit_ = std::chrono::steady_clock::now();
+      if (pages < kBound) return;
+      if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+    }
+    cv_.notify_all();
+  }
+
+ private:
+  void loop() {
+    std::unique_lock hold(m_);
+    while (!ending_) {
+      if (pages_ < kBound) {
+        cv_.wait(hold);
+        continue;
+      }
+      const auto quiet_at = last_commit_ + std::chrono::milliseconds(LOG_QUIET_MS.load());
+      if (pages_ < kBusyBound && std::chrono::steady_clock::now() < quiet_at) {
+        cv_.wait_until(hold, quiet_at);
+        continue;
+      }
+      pages_ = 0;  // the next commit tells what is left
+      hold.unlock();
+      move_log();
+      hold.lock();
+    }
+  }
+
+  void move_log() const {
+    sqlite3* db = nullptr;
+    // A first read finds the log (a connection that read nothing has none to move).
+    if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) == SQLITE_OK)
+      (void)sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    sqlite3_close_v2(db);
+  }
+
+  const std::string file_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  int pages_ = 0;
+  std::chrono::steady_clock::time_point last_commit_;
+  bool ending_ = false;
+  std::thread thread_;  // made when the log first passes kBound
+};
+
+namespace {
+
+int after_commit(void* checkpoint, sqlite3* db, const char* name, int pages) {
+  if (pages >= QuietCheckpoint::kHardBound)
+    (void)sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  static_cast<QuietCheckpoint*>(checkpoint)->committed(pages);
+  return SQLITE_OK;
+}
+
+}  // namespace
+
 struct StoreShared {
+  // The last close moves what is left of the log itself: the thread is done by then.
+  ~StoreShared() {
+    if (conn) sqlite3_wal_hook(conn.handle(), nullptr, nullptr);
+    checkpoint.reset();
+    conn.close();
+  }
   std::mutex mutex;
   Connection conn;
+  std::unique_ptr<QuietCheckpoint> checkpoint;  // for a database in a file
 };
 
 namespace {
@@ -22,6 +127,9 @@ constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_O
 thread_local std::optional<Store> UI_STORE;
 
 }  // namespace
+
+ScopedLogQuiet::ScopedLogQuiet(int64_t ms) : previous_(LOG_QUIET_MS.exchange(ms)) {}
+ScopedLogQuiet::~ScopedLogQuiet() { LOG_QUIET_MS = previous_; }
 
 StoreLock::StoreLock(const Store& store) : lock_(store.shared_->mutex), conn_(&store.shared_->conn) {
   // An operation abandoned by a fault may have left its transaction open.
@@ -108,7 +216,14 @@ StoreResult<Store> migrate_store(Connection conn) {
   if (auto s = conn.exec("PRAGMA foreign_keys = ON;"); !s) return std::unexpected(s.error());
   Store store;
   store.shared_ = std::make_shared<StoreShared>();
-  store.shared_->conn = std::move(conn);
+  StoreShared& shared = *store.shared_;
+  shared.conn = std::move(conn);
+  // The log's moves into the file at quiet moments: SQLite's own, inside a commit, are off.
+  const char* file = sqlite3_db_filename(shared.conn.handle(), "main");
+  if (file && *file) {
+    shared.checkpoint = std::make_unique<QuietCheckpoint>(file);
+    sqlite3_wal_hook(shared.conn.handle(), after_commit, shared.checkpoint.get());
+  }
   return store;
 }
 

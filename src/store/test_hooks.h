@@ -20,6 +20,19 @@ class ScopedClock {
   int64_t (*previous_)();
 };
 
+// The quiet time after the last commit before a full write-ahead log is
+// moved into the database file (300 ms), `ms` while it lives.
+class ScopedLogQuiet {
+ public:
+  explicit ScopedLogQuiet(int64_t ms);
+  ~ScopedLogQuiet();
+  ScopedLogQuiet(const ScopedLogQuiet&) = delete;
+  ScopedLogQuiet& operator=(const ScopedLogQuiet&) = delete;
+
+ private:
+  int64_t previous_;
+};
+
 // collections
 // Empties the registry of collections and forgets the store.
 void reset_collections_for_testing();

@@ -57,7 +57,7 @@ class UnseenFile {
   Status publish();
 
  private:
-  friend Result<UnseenFile> create_unseen_file(std::string_view windows_path);
+  friend Result<UnseenFile> create_unseen_file(std::string_view windows_path, uint32_t bits);
   File file_;
   std::string shown_;   // the Windows path, for errors
   std::string target_;  // the host path it will take
@@ -65,10 +65,11 @@ class UnseenFile {
   bool published_ = false;
 };
 
-// Starts an UnseenFile for `windows_path` in its existing folder. An item
-// already at the name fails here with ERROR_FILE_EXISTS, so no data is
-// written in vain ("create" fault).
-Result<UnseenFile> create_unseen_file(std::string_view windows_path);
+// Starts an UnseenFile for `windows_path` in its existing folder, made with
+// the permission bits `bits` (0777) less the umask. An item already at the
+// name fails here with ERROR_FILE_EXISTS, so no data is written in vain
+// ("create" fault).
+Result<UnseenFile> create_unseen_file(std::string_view windows_path, uint32_t bits = 0666);
 
 // The process's umask, read once from its status: setting it to read it
 // would change it for every thread in that instant.

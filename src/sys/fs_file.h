@@ -43,6 +43,8 @@ class File {
   // Gives it these permission bits (0777; the set-user-id, set-group-id
   // and sticky bits are never given).
   Status set_permission_bits(uint32_t bits);
+  // Sets only its last-write time (ms since 1970 UTC).
+  Status set_last_write_time(int64_t modified_ms);
   // Flushes its contents to disk.
   Status sync();
   Status close();

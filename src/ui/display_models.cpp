@@ -128,6 +128,18 @@ void ListRowModel::set_packed_rows(std::vector<Packed> rows) {
   put_rows(headings, [&] { free_later(std::exchange(m_rows, std::move(rows))); });
 }
 
+void ListRowModel::update_packed_rows(std::vector<Packed> rows) {
+  const quint32 bit = 1u << m_heading_bit;
+  if (rows.size() != m_rows.size() || m_headings ||
+      std::any_of(rows.begin(), rows.end(), [bit](const Packed& r) { return (r.flags & bit) != 0; })) {
+    set_packed_rows(std::move(rows));
+    return;
+  }
+  const auto changed = differing_span(m_rows, rows);
+  free_later(std::exchange(m_rows, std::move(rows)));
+  if (changed) emit dataChanged(index(int(changed->first)), index(int(changed->second)));
+}
+
 ListRow ListRowModel::row(int index) const {
   ListRow row;
   if (index < 0 || index >= rowCount()) return row;

@@ -56,6 +56,7 @@ class ListRowModel : public RecordModelBase {
     quint32 present = 0;   // bit t: text field t is present
     quint32 flags = 0;     // bit b: flag field b is set
     qint32 numbers[4] = {0, 0, 0, 0};
+    bool operator==(const Packed&) const = default;
   };
 
   // Where a field of ListRow lives in a packed row: the text slot (texts are
@@ -70,6 +71,11 @@ class ListRowModel : public RecordModelBase {
   static Packed pack_row(const ListRow& row);
   // Replaces every row by rows packed elsewhere.
   void set_packed_rows(std::vector<Packed> rows);
+  // The same items' rows again, in a new order or with new texts: as many
+  // rows as now, none of them or of these a heading, change in place (the
+  // views re-bind the lines they show and keep their scroll position; only
+  // the span of rows that differ is announced); else as set_packed_rows.
+  void update_packed_rows(std::vector<Packed> rows);
 
  signals:
   void headingsChanged();

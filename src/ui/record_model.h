@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,20 @@ void free_later(Rows&& old) {
   if (old.size() < 4096) return;
   auto* held = new std::decay_t<Rows>(std::forward<Rows>(old));
   QThreadPool::globalInstance()->start([held] { delete held; });
+}
+
+// The first and last index at which two lists of as many rows differ; none
+// where they are the same.
+template <typename Row>
+std::optional<std::pair<size_t, size_t>> differing_span(const std::vector<Row>& a, const std::vector<Row>& b) {
+  size_t first = a.size(), last = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    first = std::min(first, i);
+    last = i;
+  }
+  if (first >= a.size()) return std::nullopt;
+  return std::pair(first, last);
 }
 
 class RecordModelBase : public QAbstractListModel {

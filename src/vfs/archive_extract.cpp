@@ -329,20 +329,45 @@ WriteOutcome write_new_file(
     std::string_view target, int64_t modified, uint32_t mode,
     const std::function<void(sys::File& file, std::string& failure, std::string& write_failure)>& fill) {
   std::string lp = long_path(target);
-  if (auto parent = core::parent_path(target)) {
-    auto made = sys::create_directories(long_path(*parent));
-    if (!made) return std::unexpected(WriteFailure{sys::io_error_text(made.error())});
-  }
+  // The folder it goes in is made first, unless the file before went into
+  // it (an extraction writes most files beside the one before): then only a
+  // folder gone since is made again.
+  thread_local std::string folder_made;
+  const std::optional<std::string> parent = core::parent_path(target);
+  auto make_folder = [&]() -> sys::Status {
+    folder_made.clear();
+    return parent ? sys::create_directories(long_path(*parent)) : sys::Status{};
+  };
+  const bool known = parent && *parent == folder_made;
+  if (!known)
+    if (auto made = make_folder(); !made) return std::unexpected(WriteFailure{sys::io_error_text(made.error())});
   // Written out of sight and named only when whole: an extraction cut off
   // at any point never leaves a short file under the entry's name.
-  auto file = sys::create_unseen_file(lp);
+  // Stored bits the umask leaves whole are given at the making (no change
+  // of them after); others once the data is in.
+  const uint32_t bits = mode & 0777;
+  const bool bits_at_making = mode != 0 && (bits & ~sys::process_umask()) == bits;
+  sys::Status folder;
+  auto file = [&]() -> sys::Result<sys::UnseenFile> {
+    auto first = sys::create_unseen_file(lp, bits_at_making ? bits : 0666);
+    if (first || !known ||
+        (first.error().code != sys::ERROR_FILE_NOT_FOUND && first.error().code != sys::ERROR_PATH_NOT_FOUND))
+      return first;
+    if (folder = make_folder(); !folder) return first;
+    return sys::create_unseen_file(lp, bits_at_making ? bits : 0666);
+  }();
+  if (!folder) return std::unexpected(WriteFailure{sys::io_error_text(folder.error())});
+  if (file && parent) folder_made = *parent;
   if (!file)
     return std::unexpected(WriteFailure{sys::io_error_text(file.error()), file.error().code == sys::ERROR_FILE_EXISTS});
   std::string failure, write_failure;  // the archive's, or the destination's
   fill(file->file(), failure, write_failure);
   // The stored bits before the name shows: a private file is never seen open to others.
-  if (failure.empty() && write_failure.empty() && mode != 0)
-    if (auto m = file->file().set_permission_bits(mode & 0777); !m) write_failure = sys::io_error_text(m.error());
+  if (failure.empty() && write_failure.empty() && mode != 0 && !bits_at_making)
+    if (auto m = file->file().set_permission_bits(bits); !m) write_failure = sys::io_error_text(m.error());
+  // The time once the data is in, through the open file (no second look-up of the name).
+  if (failure.empty() && write_failure.empty() && modified != 0)
+    (void)file->file().set_last_write_time(std::max<int64_t>(modified, 0));
   if (failure.empty() && write_failure.empty()) {
     if (auto c = file->publish(); !c) write_failure = sys::io_error_text(c.error());
   }
@@ -352,7 +377,6 @@ WriteOutcome write_new_file(
       return std::unexpected(WriteFailure{std::string(kPasswordText)});
     return std::unexpected(WriteFailure{"the archive is damaged here (" + failure + ")"});
   }
-  set_modified_time(target, modified);
   return {};
 }
 

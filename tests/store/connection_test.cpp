@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
 
+#include "store/migrations.h"
 #include "store/sqlite.h"
 #include "store/store.h"
 #include "store/test_hooks.h"
@@ -187,6 +191,57 @@ TEST(Store, LockRollsBackATransactionLeftOpenByAFault) {
   EXPECT_EQ(scalar(s, "SELECT count(*) FROM settings"), "0");
   test::exec(s, "INSERT INTO settings VALUES ('k', '1', 1, 1)");
   EXPECT_EQ(scalar(s, "SELECT count(*) FROM settings"), "1");
+}
+
+// A write-ahead log that commits filled moves into the database file by a
+// thread of the store's, not inside the commit that filled it (someone waits
+// for that one): once the commits pause, or at once when they keep coming
+// until the log holds four times as much; else when the store closes.
+TEST(Store, AFullLogMovesIntoTheFileOnceCommitsPauseNotInTheCommitThatFilledIt) {
+  constexpr int64_t kHour = 3'600'000;
+  struct Case {
+    const char* what;
+    int64_t quiet_ms;  // the pause that counts as quiet
+    int commits;       // of about 1,100 pages each
+    bool moved_open;   // moved while the store is open (else by its close)
+  } cases[] = {
+      {"one commit, then a pause", 20, 1, true},
+      {"one commit, no pause long enough", kHour, 1, false},
+      {"commits that never pause long enough", kHour, 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedLogQuiet quiet(c.quiet_ms);
+    orv::test::TempDir dir;
+    const std::string host = dir.host_path("orvanel.db");
+    test::make_database_at(host, kSchemaVersion);
+    std::optional<Store> store;
+    if (auto opened = open_store(host)) store = std::move(*opened);
+    ASSERT_TRUE(store);
+    test::exec(*store, "CREATE TABLE filler (b BLOB)");
+    const auto before = std::filesystem::file_size(host);
+    const auto moved = [&] { return std::filesystem::file_size(host) >= before + uintmax_t(c.commits) * 1100 * 3000; };
+    for (int i = 0; i < c.commits; ++i) {
+      test::exec(*store,
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1100) "
+                 "INSERT INTO filler SELECT randomblob(3000) FROM n");
+      // Nothing moved yet where no pause can have counted and the log is below four times the bound.
+      if (c.quiet_ms == kHour && i < 3) {
+        EXPECT_EQ(std::filesystem::file_size(host), before) << "commit " << i;
+      }
+    }
+    if (c.moved_open) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (!moved() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      EXPECT_TRUE(moved());
+    }
+    store.reset();
+    EXPECT_TRUE(moved());
+    auto again = open_store(host);
+    ASSERT_TRUE(again) << again.error().text();
+    EXPECT_EQ(scalar(*again, "SELECT count(*) FROM filler"), std::to_string(c.commits * 1100));
+  }
 }
 
 TEST(Store, UiStoreIsPerThread) {

@@ -227,6 +227,25 @@ TEST_F(JobsTest, AnEntryOpenedAtTheStartClosesWithoutItsWriteAheadParts) {
   EXPECT_TRUE(store_done_undo_entry(s, e).value());
 }
 
+// The write-ahead parts go without zeroing their pages, every other delete
+// of the connection as it was set: closing an entry leaves its setting alone.
+TEST_F(JobsTest, ClosingAnEntryLeavesHowTheConnectionDeletes) {
+  ASSERT_TRUE(store_insert_job(s, "j", "rename", "q", json::object()));
+  const std::pair<const char*, const char*> modes[] = {{"1", "1"}, {"0", "0"}, {"FAST", "2"}};  // set, read back
+  for (const auto& [mode, read] : modes) {
+    SCOPED_TRACE(mode);
+    test::exec(s, std::string("PRAGMA secure_delete = ") + mode);
+    ASSERT_EQ(scalar(s, "PRAGMA secure_delete"), read);
+    int64_t e = store_open_undo(s, "j", "rename", R"({"pairs":[]})").value();
+    ASSERT_TRUE(store_add_undo_part(s, e, "intents", R"([["C:\\a","C:\\b"]])"));
+    UndoPart part{e, "pairs", R"([["C:\\a","C:\\b"]])"};
+    ASSERT_TRUE(store_add_file_log_rows_closing_undo(s, {}, {part}, e, R"({"pairs":[]})"));
+    EXPECT_EQ(scalar(s, "SELECT CAST(count(*) AS TEXT) FROM undo_parts WHERE member = 'intents'"), "0");
+    EXPECT_TRUE(store_done_undo_entry(s, e).value());
+    EXPECT_EQ(scalar(s, "PRAGMA secure_delete"), read);
+  }
+}
+
 // The records of jobs cut off: those still holding their write-ahead names,
 // and those of the jobs named; settling adds what was found, drops the names
 // and gives the record the time its job was cut off (or removes it).

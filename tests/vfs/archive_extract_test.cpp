@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "support/temp_dir.h"
 #include "sys/faults.h"
@@ -713,6 +715,42 @@ TEST(Extract, AFullDestinationIsNoDamagedArchive) {
     EXPECT_EQ(r->failures.front().message, "couldn't write it here (There is not enough space on the disk. (os error 112))")
         << name;
     EXPECT_FALSE(fs::exists(dir.host_path("small/" + std::string(name) + "/big.bin"))) << name;
+  }
+}
+
+// Files written one after another: each into its folder, made where it
+// isn't there yet, also where it went away after the file before went in;
+// each whole with its time.
+TEST(Extract, FilesGoIntoFoldersMadeWhereMissing) {
+  test::TempDir dir;
+  struct Case {
+    const char* path;
+    const char* removed_before;  // a folder removed before the file is written
+  } cases[] = {
+      {"new\\a.txt", nullptr},         // its folder made for it
+      {"new\\b.txt", nullptr},         // beside the file before
+      {"new\\c.txt", "new"},           // its folder gone since the file before
+      {"new\\sub\\d.txt", nullptr},  // below it
+      {"new\\sub\\e.txt", "new"},    // the folder and the one above it gone
+      {"top.txt", nullptr},
+  };
+  int64_t modified = 1'234'567'890'000;
+  for (const Case& c : cases) {
+    if (c.removed_before) fs::remove_all(dir.host_path(c.removed_before));
+    bool given = false;
+    ReadBlock once = [&]() -> std::expected<std::string_view, std::string> {
+      if (std::exchange(given, true)) return std::string_view();
+      return std::string_view(c.path);
+    };
+    auto r = write_extracted_file(once, dir.win_path(c.path), modified);
+    ASSERT_TRUE(r) << c.path << ": " << r.error();
+    std::string host = c.path;
+    std::replace(host.begin(), host.end(), '\\', '/');
+    EXPECT_EQ(test::read_file(dir.host_path(host)), c.path);
+    auto info = sys::file_info(dir.win_path(c.path));
+    ASSERT_TRUE(info) << c.path;
+    EXPECT_EQ(info->modified_ms, modified) << c.path;
+    modified += 2000;
   }
 }
 

@@ -25,7 +25,10 @@ class StoreSignIn : public remote::SignInProvider {
       answer.passive = site->passive != "off";
     }
     if (!answer.agent) answer.password = remembered_password(remote::server_key(target));
-    if (!answer.agent && !answer.password) {
+    // Nothing is kept in the keyring for an anonymous visit (a password is
+    // asked for and saved for a named user only): its sign-in never waits
+    // on the keyring.
+    if (!answer.agent && !answer.password && !target.user.empty()) {
       auto saved = shell::read_credential(shell::credential_target(remote::protocol_scheme(target.protocol),
                                                                    target.host, target.port, target.user));
       if (saved) answer.password = saved->secret;

@@ -1,7 +1,12 @@
 #include "app/display/navigation.h"
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
 
+#include "app/base/ui_thread.h"
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
 #include "app/display/listing_state.h"
@@ -20,13 +25,70 @@
 namespace orv::app {
 namespace {
 
+// The folder visits of a database file, written in their order on a worker
+// with a store connection of its own: a commit waits on the disk (tens of
+// milliseconds, far more on a busy one), which the window, showing the folder
+// meanwhile, doesn't wait for. The exit waits for the worker.
+class VisitWriter {
+ public:
+  static VisitWriter& of_run() {
+    static auto* writer = new VisitWriter;  // outlives a worker still writing at exit
+    return *writer;
+  }
+
+  // False when no worker could be started (nothing was taken).
+  bool add(std::string file, std::string key, std::string location) {
+    std::lock_guard g(lock_);
+    queue_.push_back({std::move(file), std::move(key), std::move(location)});
+    if (running_) return true;
+    running_ = start_worker([this] { write_all(); });
+    if (!running_) queue_.pop_back();
+    return running_;
+  }
+
+ private:
+  struct Visit {
+    std::string file, key, location;
+  };
+
+  void write_all() {
+    std::optional<store::Store> store;
+    std::string opened;
+    for (;;) {
+      Visit v;
+      {
+        std::lock_guard g(lock_);
+        if (queue_.empty()) {
+          running_ = false;
+          return;
+        }
+        v = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      if (!store || opened != v.file) {
+        store.reset();
+        if (auto s = store::open_store(v.file)) store = std::move(*s);
+        opened = v.file;
+      }
+      if (store) (void)store::store_record_folder_visit(*store, v.key, v.location);
+    }
+  }
+
+  std::mutex lock_;
+  std::deque<Visit> queue_;
+  bool running_ = false;
+};
+
 void record_visit(WindowState& w, const core::Location& here) {
   const std::string& location = here.text();
   // A place whose items are references to files elsewhere (found items kept
   // together) is no folder visited.
   if (w.snapshot || vfs::place_of(here).take_out || location.empty()) return;
   // Only the location without a password is ever recorded.
-  (void)store::store_record_folder_visit(store::ui_store(), core::path_key(location), location);
+  const std::string key = core::path_key(location);
+  if (auto file = store::db_host_path(store::ui_store()); file && VisitWriter::of_run().add(*file, key, location))
+    return;
+  (void)store::store_record_folder_visit(store::ui_store(), key, location);
 }
 
 void forget_folder_view(Tab& tab) {

@@ -22,6 +22,7 @@
 #include "core/path.h"
 #include "i18n/translate.h"
 #include "shell/clipboard.h"
+#include "shell/propstore.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
 #include "tools/scans.h"
@@ -275,7 +276,28 @@ void show_copy_special_menu(WindowState& w, size_t display, double x, double y) 
 
 }  // namespace
 
+namespace {
+
+// A folder that shows pictures or audio files has the property module loaded
+// in the background, once a run, so that the first look at such a file's
+// meta data or properties doesn't wait for the module. The first entries
+// tell: a large folder isn't walked whole at every read.
+void load_property_module_for(const Tab& tab) {
+  static bool started = false;
+  if (started) return;
+  constexpr size_t kLookedAt = 1000;
+  for (size_t i = 0; i < tab.entries.size() && i < kLookedAt; ++i) {
+    const ListedEntry& e = tab.entries[i];
+    if (e.is_dir() || e.kind != core::LocationKind::Local || !shell::has_media_properties(e.name())) continue;
+    started = start_worker(shell::load_property_module);
+    return;
+  }
+}
+
+}  // namespace
+
 void wire_metadata(WindowState& w) {
+  w.listeners.listing_applied.push_back([](WindowState&, Tab& tab, bool) { load_property_module_for(tab); });
   static bool scene = false;
   if (!scene) {
     scene = true;

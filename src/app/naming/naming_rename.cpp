@@ -141,14 +141,9 @@ class PreviewRows : public ui::RecordListModel<ui::RenamePreviewItem> {
       set_rows(std::move(rows));
       return;
     }
-    size_t first = rows.size(), last = 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i] == mine[i]) continue;
-      first = std::min(first, i);
-      last = i;
-    }
+    const auto changed = ui::differing_span(mine, rows);
     mine = std::move(rows);
-    if (first < mine.size()) emit dataChanged(index(int(first)), index(int(last)));
+    if (changed) emit dataChanged(index(int(changed->first)), index(int(changed->second)));
   }
 };
 

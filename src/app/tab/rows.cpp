@@ -348,6 +348,10 @@ void tab_put_packed_rows(Tab& tab, std::vector<PackedRow> rows) {
   if (tab.rows_model) tab.rows_model->set_packed_rows(std::move(rows));
 }
 
+void tab_update_packed_rows(Tab& tab, std::vector<PackedRow> rows) {
+  if (tab.rows_model) tab.rows_model->update_packed_rows(std::move(rows));
+}
+
 void tab_put_row(Tab& tab, size_t row, const ui::ListRow& value) {
   if (tab.rows_model) tab.rows_model->set_row(int(row), value);
 }
@@ -367,9 +371,13 @@ void tab_update_row_count(Tab& tab) {
   tab.images_model->set_rows(std::move(cells));
 }
 
-void tab_rebuild_rows(Tab& tab) {
+void tab_rebuild_rows(Tab& tab, bool in_place) {
   if (!tab.rows_model) return;
-  tab_put_packed_rows(tab, build_tab_rows(tab));
+  std::vector<PackedRow> rows = build_tab_rows(tab);
+  if (in_place)
+    tab_update_packed_rows(tab, std::move(rows));
+  else
+    tab_put_packed_rows(tab, std::move(rows));
   tab_update_row_count(tab);
 }
 

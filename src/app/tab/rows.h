@@ -50,12 +50,16 @@ size_t item_rows_away(const Tab& tab, size_t entry, long rows);
 // The rows go to the display showing the tab (nothing while it is in the
 // background): all of them, one of them, or the selection flags only.
 void tab_put_packed_rows(Tab& tab, std::vector<PackedRow> rows);
+// The rows of the same items as shown, in a new order or with new texts: the
+// views keep their lines and scroll position where they can.
+void tab_update_packed_rows(Tab& tab, std::vector<PackedRow> rows);
 void tab_put_row(Tab& tab, size_t row, const ui::ListRow& value);
 void tab_put_selection(Tab& tab);
 // The images model gets one (empty until loaded) picture per cell.
 void tab_update_row_count(Tab& tab);
-// build_tab_rows into the model, then the row count.
-void tab_rebuild_rows(Tab& tab);
+// build_tab_rows into the model, then the row count; `in_place`: as
+// tab_update_packed_rows.
+void tab_rebuild_rows(Tab& tab, bool in_place = false);
 
 // The column headings of the format, with a Location column at position 1
 // when asked; and whether the tab asks for it (a flat view, or a collection

@@ -428,11 +428,11 @@ bool tab_take_renames(Tab& tab, const std::vector<std::pair<std::string, std::st
     for (size_t i = 0; i < tab.entries.size(); ++i)
       tab.selection.selected[i] = wanted.contains(core::to_upper_full(tab.entries[i].name()));
   }
-  apply_tab_view(tab, true);
+  apply_tab_view(tab, true, true);
   return true;
 }
 
-void apply_tab_view(Tab& tab, bool resort) {
+void apply_tab_view(Tab& tab, bool resort, bool rows_in_place) {
   // 1. What is selected and focused, by name.
   std::unordered_set<std::string> selected_names;
   for (size_t i = 0; i < tab.entries.size() && i < tab.selection.selected.size(); ++i)
@@ -546,7 +546,7 @@ void apply_tab_view(Tab& tab, bool resort) {
   sel.pressed.reset();
 
   // 11-13. Rows, scroll target, status.
-  tab_rebuild_rows(tab);
+  tab_rebuild_rows(tab, rows_in_place);
   if (sel.focus) {
     tab.status.scroll_to = uint32_t(*sel.focus);
     ++tab.status.scroll_revision;

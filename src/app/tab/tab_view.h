@@ -30,8 +30,9 @@ std::optional<core::GroupBy> tab_grouping(const Tab& tab);
 bool tab_needs_view(const Tab& tab);
 
 // Arranges the tab again (re-sorting when `resort`), rebuilds the selection
-// by name, the rows and the status texts.
-void apply_tab_view(Tab& tab, bool resort);
+// by name, the rows and the status texts; `rows_in_place`: the entries are
+// the ones shown (renamed), their rows change in place (tab_rebuild_rows).
+void apply_tab_view(Tab& tab, bool resort, bool rows_in_place = false);
 
 // A job renamed files of the tab's folder, `renames` (old name, new name):
 // when what the folder's watch kept meanwhile (Tab::kept_changes) is those

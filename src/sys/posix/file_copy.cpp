@@ -556,12 +556,12 @@ Status UnseenFile::publish() {
   return result;
 }
 
-Result<UnseenFile> create_unseen_file(std::string_view windows_path) {
+Result<UnseenFile> create_unseen_file(std::string_view windows_path, uint32_t bits) {
   auto host = host_of("create", windows_path);
   if (!host) return std::unexpected(host.error());
   struct stat st {};
   if (::lstat(host->c_str(), &st) == 0) return fail(ERROR_FILE_EXISTS, std::string(windows_path));
-  NewFile made = open_new_file(Spot{AT_FDCWD, *host}, 0666);
+  NewFile made = open_new_file(Spot{AT_FDCWD, *host}, mode_t(bits & 0777));
   if (made.fd < 0) return std::unexpected(target_error(windows_path));
   UnseenFile out;
   out.file_ = File(made.fd);

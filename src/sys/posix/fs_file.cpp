@@ -219,6 +219,12 @@ struct WriteTime {
 
 }  // namespace
 
+Status File::set_last_write_time(int64_t modified_ms) {
+  const WriteTime ts(modified_ms);
+  if (::futimens(fd_, ts.ts) != 0) return std::unexpected(last_error());
+  return {};
+}
+
 Status set_file_time(std::string_view windows_path, int64_t modified_ms) {
   auto host = host_of("touch", windows_path);
   if (!host) return std::unexpected(host.error());

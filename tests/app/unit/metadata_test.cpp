@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/base/test_hooks.h"
+#include "app/display/navigation.h"
 #include "app/metadata/metadata_text.h"
 #include "app/metadata/metadata_window.h"
 #include "app/unit/window_fixture.h"
@@ -289,6 +290,36 @@ TEST_F(MetadataWindow, NothingChosenAndServerPlacesOpenNothing) {
     EXPECT_FALSE(w->globals->metadata_state()->open()) << path;
     EXPECT_EQ(w->face->notice_title(), QStringLiteral("No meta data here")) << path;
   }
+}
+
+// Whether the picture and audio property module is loaded in this process.
+bool property_module_loaded() {
+  return test::read_file("/proc/self/maps").find("orvanel-properties.so") != std::string::npos;
+}
+
+// A folder that shows a picture has the property module loaded in the
+// background, so that the viewer's first read doesn't wait for it; a folder
+// of text files alone doesn't load it.
+TEST_F(MetadataWindow, AFolderOfPicturesLoadsThePropertyModuleAhead) {
+  if (property_module_loaded()) GTEST_SKIP() << "an earlier test of this process loaded the module";
+  dir_.mkdir("notes");
+  dir_.write("notes/a.txt", "1");
+  dir_.mkdir("camera");
+  QImage picture(64, 48, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  ASSERT_TRUE(picture.save(QString::fromStdString(dir_.host_path("camera/shot.JPG")), "JPEG"));
+  WindowRef w = open(dir_.win_path("notes"));
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded; }));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(property_module_loaded());
+
+  go_to_typed_path(*w, 0, dir_.host_path("camera"));
+  ASSERT_TRUE(wait_for([&] {
+    TabRef tab = display_active_tab(*w, 0);
+    return tab->loaded && tab->entries.size() == 1 && tab->entries[0].name() == "shot.JPG";
+  }));
+  EXPECT_TRUE(wait_for(property_module_loaded));
 }
 
 }  // namespace

@@ -66,6 +66,37 @@ class Navigation : public WindowTest {
   test::TempDir dir_;
 };
 
+// A folder's visit is written without holding the window: while another
+// connection holds the database's write lock (as a busy disk holds a commit),
+// the folder opens at once and its visit is kept once the lock ends, in the
+// order of the visits.
+TEST_F(Navigation, VisitsAreKeptWithoutHoldingTheWindow) {
+  const std::string file = dir_.host_path("store.db");
+  auto on_disk = store::open_store(file);
+  ASSERT_TRUE(on_disk) << on_disk.error().text();
+  store_ = std::move(*on_disk);
+  use_store(store_);
+  for (const char* f : {"a", "b", "c", "d"}) dir_.mkdir(f);
+  WindowRef w = open(p("a"));
+  ASSERT_TRUE(w);
+  const auto recent = [&] { return store::store_recent_folders(store_, 10).value_or(std::vector<std::string>{}); };
+  open_location(*w, 0, p("b"), HistoryMode::New);
+  ASSERT_TRUE(wait_for([&] { return !recent().empty() && recent().front() == p("b"); }));
+  auto other = store::open_store(file);
+  ASSERT_TRUE(other);
+  {
+    store::StoreLock writing(*other);
+    ASSERT_TRUE(writing->exec("BEGIN IMMEDIATE; UPDATE folder_visits SET visit_count = visit_count;"));
+    for (const char* f : {"c", "d"}) open_location(*w, 0, p(f), HistoryMode::New);
+    EXPECT_EQ(at(*w), p("d"));
+    EXPECT_TRUE(writing->exec("ROLLBACK;"));
+  }
+  EXPECT_TRUE(wait_for([&] { return recent().size() >= 3 && recent().front() == p("d"); }));
+  const std::vector<std::string> order = recent();
+  ASSERT_GE(order.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3), (std::vector<std::string>{p("d"), p("c"), p("b")}));
+}
+
 TEST_F(Navigation, HistoryStepsBackAndForward) {
   for (const char* f : {"a", "b", "c", "d"}) dir_.mkdir(f);
   WindowRef w = open(p("a"));

@@ -6,9 +6,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "app/base/sign_in.h"
 #include "remote/server_place.h"
@@ -106,6 +112,54 @@ TEST(RemoteSignIn, TheSignInIsLookedUpWhileTheWindowsStoreWrites) {
   ASSERT_TRUE(found);
   EXPECT_FALSE(found->passive) << "the site as saved, not as the write left it";
   EXPECT_EQ(verdict, remote::HostKeyVerdict::Trusted);
+}
+
+// A session bus that takes connections and never answers: a keyring look-up
+// through it waits until the listener closes.
+struct SilentBus {
+  explicit SilentBus(const std::string& path) {
+    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+    ok = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd, 8) == 0;
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path).c_str(), 1);
+  }
+  ~SilentBus() {
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/orvanel-test-bus", 1);
+    if (fd >= 0) ::close(fd);
+  }
+  int fd = -1;
+  bool ok = false;
+};
+
+// An anonymous visit has no saved password (one is asked for and kept for a
+// named user only): its sign-in is made without the keyring, at once even
+// where the keyring never answers; a saved site still gives its passive mode.
+TEST(RemoteSignIn, AnAnonymousSignInNeverWaitsOnTheKeyring) {
+  test::TempDir dir;
+  auto store = *store::open_store_in_memory();
+  ASSERT_TRUE(store::store_save_ftp_site(store, {"s1", {}, "srv", "", "ftp", "srv.test", 21, "", "anonymous", {}, "", "off"}));
+  auto provider = store_sign_in_provider(store);
+  const remote::RemoteTarget anonymous{"srv.test", "", "/", 21, RemoteProtocol::ftp};
+  auto found = std::make_shared<std::optional<remote::SignIn>>();
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  std::thread lookup;
+  {
+    SilentBus bus(dir.host_path("bus"));
+    ASSERT_TRUE(bus.ok);
+    lookup = std::thread([provider, anonymous, found, done] {
+      *found = provider->sign_in_for(anonymous);
+      *done = true;
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!*done && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(*done) << "the anonymous sign-in waited on the keyring";
+  }  // the listener closed: a look-up still waiting fails now
+  lookup.join();
+  ASSERT_TRUE(*found);
+  EXPECT_EQ((*found)->password, std::nullopt);
+  EXPECT_FALSE((*found)->passive);
 }
 
 TEST(RemoteSignIn, FailuresOfServerFoldersAreKeptAndShown) {

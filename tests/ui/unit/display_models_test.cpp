@@ -131,6 +131,49 @@ TEST(ListRowModel, SelectionChangesAnnounceOnlyTheChangedRangesAndTheSelectedRol
   EXPECT_EQ(changed.size(), 1);
 }
 
+TEST(ListRowModel, RowsOfTheSameItemsChangeInPlaceWhereTheCountAndHeadingsAllowIt) {
+  auto packed = [](std::vector<ListRow> rows) {
+    std::vector<ListRowModel::Packed> out;
+    for (const ListRow& r : rows) out.push_back(ListRowModel::pack_row(r));
+    return out;
+  };
+  std::vector<ListRow> renamed = named_rows(6);  // rows 2..4 show other names
+  renamed[2].name = "x";
+  renamed[4].name = "y";
+  std::vector<ListRow> grouped = named_rows(6);
+  grouped[0].is_heading = true;
+  struct Case {
+    const char* what;
+    std::vector<ListRow> before, after;
+    bool reset;
+    std::vector<std::pair<int, int>> changed;  // the spans announced in place
+  } cases[] = {
+      {"names changed in the middle", named_rows(6), renamed, false, {{2, 4}}},
+      {"nothing changed", named_rows(6), named_rows(6), false, {}},
+      {"one more row", named_rows(6), named_rows(7), true, {}},
+      {"one row fewer", named_rows(6), named_rows(5), true, {}},
+      {"a heading comes", named_rows(6), grouped, true, {}},
+      {"headings before", grouped, renamed, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListRowModel rows;
+    rows.set_rows(c.before);
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+    rows.update_packed_rows(packed(c.after));
+    EXPECT_EQ(resets.size() > 0, c.reset);
+    std::vector<std::pair<int, int>> spans;
+    for (const QList<QVariant>& signal : changed)
+      spans.emplace_back(signal[0].toModelIndex().row(), signal[1].toModelIndex().row());
+    EXPECT_EQ(spans, c.changed);
+    ASSERT_EQ(rows.rowCount(), int(c.after.size()));
+    for (int i = 0; i < rows.rowCount(); ++i) EXPECT_EQ(rows.row(i), c.after[size_t(i)]) << i;
+    EXPECT_EQ(rows.headings(), c.after[0].is_heading);
+  }
+}
+
 TEST(ListRowModel, EachRowsPictureComesFromTheImagesModel) {
   DisplayRow display;
   ListRowModel* rows = display.rows_model();
