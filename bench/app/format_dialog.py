@@ -420,6 +420,11 @@ with benchlib.Bench(f"format_{WHICH}") as bench:
                     reads = timing_lines(timing)[before:]
                     if len(reads) != 1 or reads[0].split("\t")[1] != f"{ITEMS} items":
                         raise benchlib.CheckFailed(f"{what}: reads {reads!r}")
+                    # Where the wait went: to the end of the apply, the frame after it,
+                    # and the program's own read and apply.
+                    fields = reads[0].split("\t")
+                    print(f"  {what}: {1000 * (drawn_at - t):.0f} ms = {1000 * (applied - t):.0f} to the apply's end"
+                          f" + {1000 * (drawn_at - applied):.0f} to the frame; {fields[3]}, {fields[4]}", file=sys.stderr)
                     return drawn_at - t
 
                 def created_turn(turn):

@@ -1,7 +1,9 @@
 #include "app/display/listing.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <limits>
 #include <optional>
 #include <span>
 #include <utility>
@@ -53,30 +55,65 @@ core::LocalDateTime core_time(const shell::LocalDateTime& t) {
   return core::LocalDateTime{t.year, t.month, t.day, t.hour, t.minute};
 }
 
-// Makes the texts of a listed item. Items of a folder often share a time
-// (server listings give minutes), a type and a size in KB: the last of each
-// is kept, the last modified and the last created time apart, so that the
-// one doesn't push the other out item after item.
+// The texts of times already made, each for the local minute around its time:
+// items of a folder often share a minute (copied or made together, server
+// listings that give minutes) in any order. A minute's span is taken on trust
+// for the time that made it and confirmed (both its ends in that minute, no
+// change of the clock inside it) when another time falls in it.
+class DateTexts {
+ public:
+  template <class Make>
+  const std::string& text(int64_t ms, const Make& make) {
+    // Spans of a zone in whole minutes are UTC minutes: one slot each.
+    Span& slot = m_spans[size_t(uint64_t(ms / kMinute) % m_spans.size())];
+    if (ms >= slot.from && ms < slot.to) {
+      if (slot.confirmed) return slot.text;
+      if (sys::local_from_utc(slot.from) == slot.at && sys::local_from_utc(slot.to - 1) == slot.at) {
+        slot.confirmed = true;
+        return slot.text;
+      }
+    }
+    const sys::SystemTime local = sys::local_fields_of_ms(ms);
+    slot.at = core::LocalDateTime{local.year, static_cast<uint8_t>(local.month), static_cast<uint8_t>(local.day),
+                                  static_cast<uint8_t>(local.hour), static_cast<uint8_t>(local.minute)};
+    slot.text = make(slot.at);
+    slot.confirmed = false;
+    // Far from the ends of the range only, where the span's ends can't overflow.
+    const int64_t into = int64_t(local.second) * 1000 + local.milliseconds;
+    const bool spans = into < kMinute && ms > std::numeric_limits<int64_t>::min() / 2 &&
+                       ms < std::numeric_limits<int64_t>::max() / 2;
+    slot.from = spans ? ms - into : ms;
+    slot.to = spans ? slot.from + kMinute : ms + 1;
+    return slot.text;
+  }
+
+ private:
+  static constexpr int64_t kMinute = 60'000;
+  struct Span {
+    int64_t from = 0, to = 0;  // the times [from, to) show as `text`
+    core::LocalDateTime at;
+    bool confirmed = false;
+    std::string text;
+  };
+  std::array<Span, 64> m_spans;
+};
+
+// Makes the texts of a listed item. Items of a folder often share a time, a
+// type and a size in KB: the last type and size are kept, and the texts of
+// recent minutes, the modified and the created times apart, so that the one
+// doesn't push the other out item after item.
 struct Texts {
   core::LocalDateTime today, yesterday;
   bool created;
-  struct LastDate {
-    int64_t ms = 0;
-    std::string text;
-  };
-  mutable LastDate last_modified, last_created;
+  mutable DateTexts modified_dates, created_dates;
   mutable std::optional<std::pair<std::string, bool>> last_kind;  // extension, folder
   mutable std::string last_type;
   mutable std::optional<uint64_t> last_kb;
   mutable std::string last_size;
 
-  std::string date(int64_t ms, LastDate& last) const {
+  std::string date(int64_t ms, DateTexts& dates) const {
     if (ms == 0) return {};
-    if (ms != last.ms || last.text.empty()) {
-      last.text = core::format_list_date(sys::local_from_utc(ms), today, yesterday);
-      last.ms = ms;
-    }
-    return last.text;
+    return dates.text(ms, [this](const core::LocalDateTime& at) { return core::format_list_date(at, today, yesterday); });
   }
   std::string type(const core::Entry& facts) const {
     std::string extension = core::entry_extension(facts);
@@ -97,8 +134,8 @@ struct Texts {
   void fill(ListedEntry& e) const {
     e.type_text = type(e.facts);
     if (!e.is_dir()) e.size_text = size(e.facts.size);
-    e.modified_text = date(e.facts.modified, last_modified);
-    if (created) e.created_text = date(e.facts.created, last_created);
+    e.modified_text = date(e.facts.modified, modified_dates);
+    if (created) e.created_text = date(e.facts.created, created_dates);
   }
 };
 
@@ -130,7 +167,7 @@ void fill_listed(ListedEntry& e, vfs::PlaceItem&& item, const Texts& texts) {
   e.type_text = !item.type_text.empty() ? std::move(item.type_text)
                                         : shell::file_type_name(core::entry_extension(e.facts), e.is_dir());
   if (!e.is_dir() && e.facts.size != 0) e.size_text = texts.size(e.facts.size);
-  e.modified_text = texts.date(e.facts.modified, texts.last_modified);
+  e.modified_text = texts.date(e.facts.modified, texts.modified_dates);
 }
 
 // Makes the entries of a listing's items while the place still reads them.

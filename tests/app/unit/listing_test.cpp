@@ -20,13 +20,16 @@
 #include "app/display/listing.h"
 #include "app/tab/rows.h"
 #include "app/tab/tab_view.h"
+#include "core/format.h"
 #include "core/group.h"
 #include "core/path.h"
 #include "core/unicode.h"
 #include "store/store.h"
+#include "shell/local_time.h"
 #include "support/fake_peers.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
+#include "sys/systime.h"
 #include "sys/test_hooks.h"
 #include "vfs/places.h"
 
@@ -254,6 +257,53 @@ TEST(ReadLocation, ModifiedAndCreatedTextsEachOfTheirOwnTime) {
   EXPECT_EQ(both.entries[0].modified_text, both.entries[3].modified_text);
   EXPECT_EQ(both.entries[1].modified_text, both.entries[2].modified_text);
   EXPECT_NE(both.entries[0].modified_text, both.entries[1].modified_text);
+}
+
+TEST(ReadLocation, TimesOfOneLocalMinuteShareItsTextInEveryZone) {
+  // In name order, times to the millisecond: two minutes interleaved, the
+  // last and first millisecond of a minute, a zone whose minutes start 32 s
+  // into UTC's (one UTC minute, two local ones), and the hour that daylight
+  // saving skips, changing 30 s into a minute.
+  constexpr int64_t kNoon = 1'600'000'020'000;    // 2020-09-13 12:27:00 UTC
+  constexpr int64_t kSpring = 1'679'792'400'000;  // 2023-03-26 01:00:00 UTC
+  const struct {
+    const char* zone;
+    std::vector<int64_t> times;
+  } cases[] = {
+      {"UTC0", {kNoon + 1'000, kNoon + 61'000, kNoon + 59'999, kNoon + 60'000, kNoon + 2'000, kNoon + 119'999, kNoon}},
+      {"XYZ-0:19:32", {kNoon + 1'000, kNoon + 27'999, kNoon + 28'000, kNoon + 59'000, kNoon + 5'000, kNoon + 40'000}},
+      {"CET-1CEST,M3.5.0/2:00:30,M10.5.0/3",
+       {kSpring + 10'000, kSpring + 40'000, kSpring + 29'999, kSpring + 30'000, kSpring - 1, kSpring + 59'999}},
+  };
+  const char* old_zone = std::getenv("TZ");
+  const std::optional<std::string> restore = old_zone ? std::optional<std::string>(old_zone) : std::nullopt;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    ::setenv("TZ", c.zone, 1);
+    test::TempDir dir;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < c.times.size(); ++i) {
+      names.push_back(std::string(1, char('a' + i)));
+      dir.write(names.back());
+      const timespec at{time_t(c.times[i] / 1000), long(c.times[i] % 1000) * 1'000'000};
+      const timespec times[2] = {at, at};
+      ASSERT_EQ(::utimensat(AT_FDCWD, dir.host_path(names.back()).c_str(), times, 0), 0);
+    }
+    const ListingRequest r = request(dir.win());
+    const LocationRead read = read_location(r);
+    ASSERT_TRUE(listed(read));
+    ASSERT_EQ(name_list(read), names);
+    const auto days = shell::today_and_yesterday(r.started_ms);
+    const core::LocalDateTime today{days.today.year, days.today.month, days.today.day, days.today.hour, days.today.minute};
+    const core::LocalDateTime yesterday{days.yesterday.year, days.yesterday.month, days.yesterday.day,
+                                        days.yesterday.hour, days.yesterday.minute};
+    for (size_t i = 0; i < c.times.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      EXPECT_EQ(read.entries[i].modified_text, core::format_list_date(sys::local_from_utc(c.times[i]), today, yesterday));
+    }
+  }
+  if (restore) ::setenv("TZ", restore->c_str(), 1);
+  else ::unsetenv("TZ");
 }
 
 TEST(ReadLocation, NeighboursOfOneSizeInKbShareItsTextAndTheNextGetsItsOwn) {
