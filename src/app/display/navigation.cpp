@@ -1,6 +1,8 @@
 #include "app/display/navigation.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -46,6 +48,12 @@ class VisitWriter {
     return running_;
   }
 
+  // Until the visits taken so far are written (at most `limit`).
+  void wait(std::chrono::milliseconds limit) {
+    std::unique_lock g(lock_);
+    (void)written_.wait_for(g, limit, [this] { return !running_; });
+  }
+
  private:
   struct Visit {
     std::string file, key, location;
@@ -60,6 +68,7 @@ class VisitWriter {
         std::lock_guard g(lock_);
         if (queue_.empty()) {
           running_ = false;
+          written_.notify_all();
           return;
         }
         v = std::move(queue_.front());
@@ -75,6 +84,7 @@ class VisitWriter {
   }
 
   std::mutex lock_;
+  std::condition_variable written_;
   std::deque<Visit> queue_;
   bool running_ = false;
 };
@@ -90,6 +100,12 @@ void record_visit(WindowState& w, const core::Location& here) {
     return;
   (void)store::store_record_folder_visit(store::ui_store(), key, location);
 }
+
+}  // namespace
+
+void wait_for_folder_visits() { VisitWriter::of_run().wait(std::chrono::seconds(5)); }
+
+namespace {
 
 void forget_folder_view(Tab& tab) {
   tab.folder_sizes.clear();

@@ -38,6 +38,10 @@ void step_history(WindowState& window, size_t display, bool forward, size_t step
 // The parent of the active tab's folder, with the folder selected there.
 void go_up(WindowState& window, size_t display);
 
+// Folder visits are written on a worker: what reads or changes the recent
+// folders waits here for the visits made so far (a few seconds at most).
+void wait_for_folder_visits();
+
 // Puts a tab right after the display's active tab (and makes it the active
 // one when asked) and starts its read.
 TabRef insert_tab(WindowState& window, size_t display, TabRef tab, bool activate);

@@ -408,6 +408,7 @@ void show_recent_folders_menu(WindowState& w, int display, double x, double y) {
   if (display < 0 || size_t(display) >= w.displays.size()) return;
   const size_t d = size_t(display);
   const std::string here = core::path_key(display_active_tab(w, d)->location.text());
+  wait_for_folder_visits();
   auto stored = store::store_recent_folders(store::ui_store(), kRecentFolderRows + 1);
   std::vector<std::string> folders;
   if (stored)
@@ -431,6 +432,7 @@ void show_recent_folders_menu(WindowState& w, int display, double x, double y) {
   rows.push_back(row(i18n::tr("Clear the list")));
   rows.back().disabled = folders.empty();
   actions.push_back([](WindowState& win) {
+    wait_for_folder_visits();
     if (auto hidden = store::store_hide_recent_folders(store::ui_store()); !hidden) {
       show_notice(win, NoticeKind::Error,
                   i18n::fill_placeholders(i18n::tr("Couldn't save it: {0}"), {hidden.error().text()}), {});

@@ -137,6 +137,7 @@ std::vector<PaletteCandidate> palette_candidates(WindowState& w) {
       out.push_back(std::move(c));
     }
   }
+  wait_for_folder_visits();
   if (auto recent = store::store_recent_folders(store::ui_store(), 30)) {
     for (const std::string& path : *recent) {
       if (!taken.insert(core::path_key(path)).second) continue;

@@ -122,6 +122,7 @@ TreeSections tree_sections() {
   if (tree_setting("tree.favorites")) s.favorites = favorite_tree_items();
   if (tree_setting("tree.recent")) {
     s.recent = std::vector<std::string>{};
+    wait_for_folder_visits();
     if (auto recent = store::store_recent_folders(store::ui_store(), 10)) s.recent = *recent;
   }
   if (tree_setting("tree.ftp")) s.ftp = ftp_tree_items();

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 #include "app/base/test_hooks.h"
@@ -20,6 +21,7 @@
 #include "app/window/display_rows.h"
 #include "app/tab/format_rules.h"
 #include "app/display/navigation.h"
+#include "app/navigation/nav_menus.h"
 #include "app/navigation/path_box.h"
 #include "app/window/popup_menu.h"
 #include "app/navigation/tab_drag.h"
@@ -95,6 +97,44 @@ TEST_F(Navigation, VisitsAreKeptWithoutHoldingTheWindow) {
   const std::vector<std::string> order = recent();
   ASSERT_GE(order.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3), (std::vector<std::string>{p("d"), p("c"), p("b")}));
+}
+
+TEST_F(Navigation, ClearingTheRecentListRightAfterAVisitClearsThatVisitToo) {
+  const std::string file = dir_.host_path("store.db");
+  auto on_disk = store::open_store(file);
+  ASSERT_TRUE(on_disk) << on_disk.error().text();
+  store_ = std::move(*on_disk);
+  use_store(store_);
+  for (const char* f : {"a", "b", "c"}) dir_.mkdir(f);
+  WindowRef w = open(p("a"));
+  ASSERT_TRUE(w);
+  const auto recent = [&] { return store::store_recent_folders(store_, 10).value_or(std::vector<std::string>{}); };
+  open_location(*w, 0, p("b"), HistoryMode::New);
+  ASSERT_TRUE(wait_for([&] { return !recent().empty() && recent().front() == p("b"); }));
+  // Another connection writes while the user opens c, so its visit is still
+  // on its way when the user clears the list from the recent folders menu.
+  auto other = store::open_store(file);
+  ASSERT_TRUE(other);
+  store::StoreLock writing(*other);
+  ASSERT_TRUE(writing->exec("BEGIN IMMEDIATE; UPDATE folder_visits SET visit_count = visit_count;"));
+  open_location(*w, 0, p("c"), HistoryMode::New);
+  std::thread done([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    (void)writing->exec("ROLLBACK;");
+  });
+  show_recent_folders_menu(*w, 0, 10, 10);
+  done.join();
+  auto* rows = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w->face->popup_rows());
+  ASSERT_TRUE(rows);
+  int clear = -1;
+  for (size_t i = 0; i < rows->rows().size(); ++i)
+    if (rows->rows()[i].label == QStringLiteral("Clear the list")) clear = int(i);
+  ASSERT_GE(clear, 0);
+  emit w->face->popup_choose(clear);
+  EXPECT_EQ(w->face->notice_title().toStdString(), "Recent list cleared");
+  wait_for_folder_visits();
+  QTest::qWait(200);
+  EXPECT_EQ(recent(), std::vector<std::string>{}) << "a visit written after the clearing shows again";
 }
 
 TEST_F(Navigation, HistoryStepsBackAndForward) {
