@@ -63,6 +63,18 @@ class Navigation : public WindowTest {
   WindowRef open(const std::string& folder) { return WindowTest::open(folder, std::nullopt, false); }
   static std::string at(WindowState& w, size_t display = 0) { return display_active_tab(w, display)->location.text(); }
   std::string p(const std::string& rel) const { return dir_.win_path(rel); }
+  // The store in a file (its path), as the program has it: visits are written on a worker.
+  std::string use_store_file() {
+    const std::string file = dir_.host_path("store.db");
+    auto on_disk = store::open_store(file);
+    EXPECT_TRUE(on_disk) << on_disk.error().text();
+    if (on_disk) store_ = std::move(*on_disk);
+    use_store(store_);
+    return file;
+  }
+  std::vector<std::string> recent() const {
+    return store::store_recent_folders(store_, 10).value_or(std::vector<std::string>{});
+  }
 
   store::Store store_;
   test::TempDir dir_;
@@ -73,15 +85,10 @@ class Navigation : public WindowTest {
 // the folder opens at once and its visit is kept once the lock ends, in the
 // order of the visits.
 TEST_F(Navigation, VisitsAreKeptWithoutHoldingTheWindow) {
-  const std::string file = dir_.host_path("store.db");
-  auto on_disk = store::open_store(file);
-  ASSERT_TRUE(on_disk) << on_disk.error().text();
-  store_ = std::move(*on_disk);
-  use_store(store_);
+  const std::string file = use_store_file();
   for (const char* f : {"a", "b", "c", "d"}) dir_.mkdir(f);
   WindowRef w = open(p("a"));
   ASSERT_TRUE(w);
-  const auto recent = [&] { return store::store_recent_folders(store_, 10).value_or(std::vector<std::string>{}); };
   open_location(*w, 0, p("b"), HistoryMode::New);
   ASSERT_TRUE(wait_for([&] { return !recent().empty() && recent().front() == p("b"); }));
   auto other = store::open_store(file);
@@ -100,15 +107,10 @@ TEST_F(Navigation, VisitsAreKeptWithoutHoldingTheWindow) {
 }
 
 TEST_F(Navigation, ClearingTheRecentListRightAfterAVisitClearsThatVisitToo) {
-  const std::string file = dir_.host_path("store.db");
-  auto on_disk = store::open_store(file);
-  ASSERT_TRUE(on_disk) << on_disk.error().text();
-  store_ = std::move(*on_disk);
-  use_store(store_);
+  const std::string file = use_store_file();
   for (const char* f : {"a", "b", "c"}) dir_.mkdir(f);
   WindowRef w = open(p("a"));
   ASSERT_TRUE(w);
-  const auto recent = [&] { return store::store_recent_folders(store_, 10).value_or(std::vector<std::string>{}); };
   open_location(*w, 0, p("b"), HistoryMode::New);
   ASSERT_TRUE(wait_for([&] { return !recent().empty() && recent().front() == p("b"); }));
   // Another connection writes while the user opens c, so its visit is still
