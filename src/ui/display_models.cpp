@@ -140,6 +140,35 @@ void ListRowModel::update_packed_rows(std::vector<Packed> rows) {
   if (changed) emit dataChanged(index(int(changed->first)), index(int(changed->second)));
 }
 
+void ListRowModel::replace_packed_rows(std::vector<Packed> rows) {
+  const quint32 bit = 1u << m_heading_bit;
+  if (m_rows.empty() || rows.empty() || m_headings ||
+      std::any_of(rows.begin(), rows.end(), [bit](const Packed& r) { return (r.flags & bit) != 0; })) {
+    set_packed_rows(std::move(rows));
+    return;
+  }
+  const size_t old_n = m_rows.size(), new_n = rows.size(), kept = std::min(old_n, new_n);
+  const auto changed = differing_span(m_rows, rows);
+  if (new_n < old_n) {
+    beginRemoveRows({}, int(new_n), int(old_n) - 1);
+    free_later(std::vector<Packed>(std::make_move_iterator(m_rows.begin() + std::ptrdiff_t(new_n)),
+                                   std::make_move_iterator(m_rows.end())));
+    m_rows.erase(m_rows.begin() + std::ptrdiff_t(new_n), m_rows.end());
+    endRemoveRows();
+  }
+  // The kept rows take the new ones' place; `rows` holds the old ones after.
+  std::swap_ranges(m_rows.begin(), m_rows.begin() + std::ptrdiff_t(kept), rows.begin());
+  if (changed) emit dataChanged(index(int(changed->first)), index(int(changed->second)));
+  if (new_n > old_n) {
+    beginInsertRows({}, int(old_n), int(new_n) - 1);
+    m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin() + std::ptrdiff_t(old_n)),
+                  std::make_move_iterator(rows.end()));
+    endInsertRows();
+  }
+  free_later(std::move(rows));
+  if (new_n != old_n) emit countChanged();
+}
+
 ListRow ListRowModel::row(int index) const {
   ListRow row;
   if (index < 0 || index >= rowCount()) return row;

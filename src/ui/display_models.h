@@ -76,6 +76,12 @@ class ListRowModel : public RecordModelBase {
   // views re-bind the lines they show and keep their scroll position; only
   // the span of rows that differ is announced); else as set_packed_rows.
   void update_packed_rows(std::vector<Packed> rows);
+  // The rows of another listing: where neither these nor those hold a
+  // heading, the rows both have change in place (only the span that differs
+  // is announced) and the rest are removed or added after them, so that the
+  // views re-bind the lines they have instead of making them anew; else as
+  // set_packed_rows.
+  void replace_packed_rows(std::vector<Packed> rows);
 
  signals:
   void headingsChanged();

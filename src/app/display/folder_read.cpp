@@ -314,7 +314,11 @@ void apply_listing(WindowState& w, ListingResult r) {
     tab->listing_error.reset();
     const size_t listed = tab->entries.size();
 
-    tab_put_packed_rows(*tab, std::move(r.read.rows));
+    // A new folder's rows take the place of the last one's (its list goes to the top below).
+    if (fresh)
+      tab_replace_packed_rows(*tab, std::move(r.read.rows));
+    else
+      tab_put_packed_rows(*tab, std::move(r.read.rows));
     if (first_selected) tab_put_selection(*tab);
     if (tab_needs_view(*tab))
       apply_tab_view(*tab, false);

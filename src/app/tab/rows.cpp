@@ -352,6 +352,10 @@ void tab_update_packed_rows(Tab& tab, std::vector<PackedRow> rows) {
   if (tab.rows_model) tab.rows_model->update_packed_rows(std::move(rows));
 }
 
+void tab_replace_packed_rows(Tab& tab, std::vector<PackedRow> rows) {
+  if (tab.rows_model) tab.rows_model->replace_packed_rows(std::move(rows));
+}
+
 void tab_put_row(Tab& tab, size_t row, const ui::ListRow& value) {
   if (tab.rows_model) tab.rows_model->set_row(int(row), value);
 }

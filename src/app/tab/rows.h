@@ -53,6 +53,9 @@ void tab_put_packed_rows(Tab& tab, std::vector<PackedRow> rows);
 // The rows of the same items as shown, in a new order or with new texts: the
 // views keep their lines and scroll position where they can.
 void tab_update_packed_rows(Tab& tab, std::vector<PackedRow> rows);
+// The rows of a new folder in place of the ones shown: the views re-bind the
+// lines they have instead of making them anew.
+void tab_replace_packed_rows(Tab& tab, std::vector<PackedRow> rows);
 void tab_put_row(Tab& tab, size_t row, const ui::ListRow& value);
 void tab_put_selection(Tab& tab);
 // The images model gets one (empty until loaded) picture per cell.

@@ -400,13 +400,16 @@ TEST_F(FolderDisplay, RowsLeavingTheListTakeNoFocusLook) {
     return list && list->hasActiveFocus() && shown.size() >= 20;
   }));
   ASSERT_EQ(row(*w)->current_row(), -1);
-  // Looked at as the list takes the new folder's rows in, while the old rows are still there.
+  // Looked at as the list takes the new folder's rows in (anew or in place of the old ones), while the old rows
+  // are still there.
   int focused_then = -1;
-  QObject::connect(row(*w)->rows_model(), &QAbstractItemModel::modelReset, window, [&] {
-    focused_then = 0;
+  const auto look = [&] {
+    focused_then = std::max(focused_then, 0);
     for (const QPointer<QQuickItem>& r : shown)
       if (r && r->property("focused").toBool()) ++focused_then;
-  });
+  };
+  QObject::connect(row(*w)->rows_model(), &QAbstractItemModel::modelReset, window, look);
+  QObject::connect(row(*w)->rows_model(), &QAbstractItemModel::dataChanged, window, look);
   open_location(*w, 0, dir_.win_path("b"), HistoryMode::New);
   ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded && names(*w).front() == "g0.txt"; }));
   EXPECT_EQ(focused_then, 0);

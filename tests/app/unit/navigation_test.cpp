@@ -3,7 +3,9 @@
 // moves), the path box's completions and typed locations, passwords kept
 // out of locations, access letters of popup menus, and the pipe's go and
 // new-tab.
+#include <QAccessible>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <thread>
 #include <unistd.h>
 
@@ -37,6 +40,7 @@
 #include "support/fake_peers.h"
 #include "support/temp_dir.h"
 #include "ui/display_models.h"
+#include "ui/keys.h"
 #include "ui/objects_gen.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
@@ -214,6 +218,126 @@ TEST_F(Navigation, UpSelectsTheFolderLeftAndTheMissingFolderPanelGoesUp) {
   emit w->face->go_up(5);
   emit w->face->step_history(-1, false, 1);
   EXPECT_EQ(at(*w), p("a"));
+}
+
+// The item of that name among the visual children of `item`.
+QQuickItem* item_named(QQuickItem* item, const QString& name) {
+  if (!item || item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems())
+    if (QQuickItem* found = item_named(child, name)) return found;
+  return nullptr;
+}
+
+// The lines the Details view shows (not those waiting in its pool), by row.
+std::map<int, QQuickItem*> shown_lines(QQuickItem* view) {
+  std::map<int, QQuickItem*> lines;
+  auto* content = view->property("contentItem").value<QQuickItem*>();
+  for (QQuickItem* line : content ? content->childItems() : QList<QQuickItem*>{})
+    if (line->objectName() == QLatin1String("details_line") && line->isVisible())
+      lines[line->property("row_index").toInt()] = line;
+  return lines;
+}
+
+// The names of the list's items that assistive technology meets on screen, sorted.
+std::vector<QString> item_names(QQuickItem* view) {
+  std::vector<QString> names;
+  std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* a, int depth) {
+    for (int i = 0; a && i < a->childCount(); ++i) {
+      QAccessibleInterface* c = a->child(i);
+      if (c && c->role() == QAccessible::ListItem) {
+        if (!c->state().invisible) names.push_back(c->text(QAccessible::Name));
+      } else if (c && depth < 3) {
+        walk(c, depth + 1);
+      }
+    }
+  };
+  walk(QAccessible::queryAccessibleInterface(view), 0);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A new folder takes the lines the last one's list showed, and shows as a
+// folder opened afresh: from its top, nothing selected, no row current, each
+// line (and the item assistive technology meets) named after the row it now
+// shows; the keys then start from its first row.
+TEST_F(Navigation, ANewFolderShowsFromItsTopInTheLinesTheLastOneHad) {
+  struct Case {
+    const char* what;
+    int before, after;  // the folders' items
+  } cases[] = {{"to fewer items", 80, 5}, {"to more items", 3, 80}, {"to as many", 80, 80}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    auto fill = [&](const char* folder, int count) {
+      dir.mkdir(folder);
+      for (int i = 0; i < count; ++i) dir.write(std::string(folder) + "/" + folder + "_" + std::to_string(100 + i) + ".txt");
+    };
+    fill("a", c.before);
+    fill("b", c.after);
+    WindowRef w = WindowTest::open(dir.win_path("a"));
+    ASSERT_TRUE(w);
+    auto press = [&](int key) {
+      return w->face->key_pressed(0, ui::key_text(key, {}), false, false, false);
+    };
+    QQuickItem* view = item_named(w->view->contentItem(), "details_view");
+    ASSERT_TRUE(view);
+    // The last folder scrolled to its end, its last item selected.
+    ASSERT_TRUE(press(Qt::Key_End));
+    ASSERT_TRUE(wait_for([&] { return shown_lines(view).contains(c.before - 1); }));
+    if (c.before > 40) {
+      EXPECT_GT(view->property("contentY").toDouble(), view->property("originY").toDouble());
+    }
+    std::vector<QPointer<QQuickItem>> before;
+    for (const auto& [row, line] : shown_lines(view)) before.emplace_back(line);
+
+    open_location(*w, 0, dir.win_path("b"), HistoryMode::New);
+    TabRef tab = display_active_tab(*w, 0);
+    ASSERT_TRUE(wait_for([&] {
+      return tab->loaded && tab->location.text() == dir.win_path("b") && shown_lines(view).contains(0);
+    }));
+    QTest::qWait(50);
+    EXPECT_DOUBLE_EQ(view->property("contentY").toDouble(), view->property("originY").toDouble());
+    EXPECT_EQ(std::count(tab->selection.selected.begin(), tab->selection.selected.end(), true), 0);
+    EXPECT_FALSE(tab->selection.focus);
+    EXPECT_EQ(w->displays_model->at(0)->current_row(), -1);
+    const std::map<int, QQuickItem*> lines = shown_lines(view);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.begin()->first, 0);
+    EXPECT_EQ(lines.rbegin()->first, int(lines.size()) - 1) << "the lines show the rows from the first on";
+    std::vector<QString> names;
+    size_t kept = 0;
+    for (const auto& [row, line] : lines) {
+      const QString name = QString::fromStdString(tab->entries[size_t(row)].name());
+      names.push_back(name);
+      EXPECT_FALSE(line->property("selected").toBool()) << row;
+      QAccessibleInterface* item = QAccessible::queryAccessibleInterface(line);
+      ASSERT_TRUE(item);
+      EXPECT_EQ(item->text(QAccessible::Name), name) << row;
+      EXPECT_FALSE(item->state().selected) << row;
+      kept += size_t(std::count(before.begin(), before.end(), line));
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(item_names(view), names);
+    EXPECT_EQ(kept, std::min(before.size(), lines.size())) << "lines made anew where the last folder's would do";
+
+    // The keys: Down takes the first row, End the last, brought into view.
+    ASSERT_TRUE(press(Qt::Key_Down));
+    ASSERT_TRUE(wait_for([&] { return shown_lines(view)[0]->property("selected").toBool(); }));
+    EXPECT_EQ(tab->selection.focus, std::optional<size_t>(0));
+    EXPECT_EQ(w->displays_model->at(0)->current_row(), 0);
+    ASSERT_TRUE(press(Qt::Key_End));
+    ASSERT_TRUE(wait_for([&] {
+      const auto now = shown_lines(view);
+      return now.contains(c.after - 1) && now.at(c.after - 1)->property("selected").toBool();
+    }));
+    QAccessibleInterface* last = QAccessible::queryAccessibleInterface(shown_lines(view).at(c.after - 1));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->text(QAccessible::Name), QString("b_%1.txt").arg(100 + c.after - 1));
+    EXPECT_TRUE(last->state().selected);
+    EXPECT_EQ(w->displays_model->at(0)->current_row(), c.after - 1);
+    w->view->close();
+    QCoreApplication::processEvents();
+  }
 }
 
 TEST_F(Navigation, ClosingATabActivatesItsNeighbour) {

@@ -174,6 +174,67 @@ TEST(ListRowModel, RowsOfTheSameItemsChangeInPlaceWhereTheCountAndHeadingsAllowI
   }
 }
 
+// Another folder's rows: the rows both lists have change in place (removals
+// before, additions after), so a view re-binds its lines; a reset where there
+// is nothing to keep or a heading on either side.
+TEST(ListRowModel, AnotherListingsRowsTakeThePlaceOfTheRowsShownWhereNoHeadingIsNear) {
+  auto named = [](int count, const QString& prefix) {
+    std::vector<ListRow> rows = named_rows(count);
+    for (ListRow& r : rows) r.name = prefix + r.name;
+    return rows;
+  };
+  std::vector<ListRow> renamed = named_rows(6);
+  renamed[2].name = "x";
+  renamed[4].name = "y";
+  std::vector<ListRow> grouped = named(3, "b");
+  grouped[0].is_heading = true;
+  struct Case {
+    const char* what;
+    std::vector<ListRow> before, after;
+    std::vector<std::string> announced;  // in order
+  } cases[] = {
+      {"more rows", named(3, "a"), named(5, "b"), {"changed 0-2", "inserted 3-4", "count"}},
+      {"fewer rows", named(6, "a"), named(2, "b"), {"removed 2-5", "changed 0-1", "count"}},
+      {"as many, some the same", named_rows(6), renamed, {"changed 2-4"}},
+      {"the same rows", named_rows(4), named_rows(4), {}},
+      {"the same first rows and more", named_rows(2), named_rows(4), {"inserted 2-3", "count"}},
+      {"from none", {}, named(2, "b"), {"reset", "count"}},
+      {"to none", named(2, "a"), {}, {"reset", "count"}},
+      {"a heading comes", named(3, "a"), grouped, {"reset", "count", "reset", "count"}},
+      {"headings before", grouped, named(3, "a"), {"reset", "count", "reset", "count"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListRowModel rows;
+    rows.set_rows(c.before);
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    std::vector<std::string> seen;
+    auto span = [](const char* what, int first, int last) {
+      return std::string(what) + " " + std::to_string(first) + "-" + std::to_string(last);
+    };
+    QObject::connect(&rows, &QAbstractItemModel::modelReset, [&] { seen.push_back("reset"); });
+    QObject::connect(&rows, &RecordModelBase::countChanged, [&] { seen.push_back("count"); });
+    QObject::connect(&rows, &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex&, int first, int last) { seen.push_back(span("removed", first, last)); });
+    QObject::connect(&rows, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) { seen.push_back(span("inserted", first, last)); });
+    QObject::connect(&rows, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex& b) {
+      seen.push_back(span("changed", a.row(), b.row()));
+      // A view that re-binds a line reads the new row there.
+      for (int i = a.row(); i <= b.row(); ++i) EXPECT_EQ(rows.row(i), c.after[size_t(i)]) << i;
+    });
+    rows.replace_packed_rows([&] {
+      std::vector<ListRowModel::Packed> out;
+      for (const ListRow& r : c.after) out.push_back(ListRowModel::pack_row(r));
+      return out;
+    }());
+    EXPECT_EQ(seen, c.announced);
+    ASSERT_EQ(rows.rowCount(), int(c.after.size()));
+    for (int i = 0; i < rows.rowCount(); ++i) EXPECT_EQ(rows.row(i), c.after[size_t(i)]) << i;
+    EXPECT_EQ(rows.headings(), !c.after.empty() && c.after[0].is_heading);
+  }
+}
+
 TEST(ListRowModel, EachRowsPictureComesFromTheImagesModel) {
   DisplayRow display;
   ListRowModel* rows = display.rows_model();

@@ -230,10 +230,18 @@ Rectangle {
         move_band_corner()
         band_select()
     }
+    // The views take the rows' changes still waiting before they move: a view
+    // moved with changes waiting can lose the lines of the rows it then shows.
+    function take_row_changes() {
+        details_view.forceLayout()
+        icon_view.forceLayout()
+        list_view.forceLayout()
+    }
     // Brings row r into view: the List view by whole columns, the others by lines.
     function reveal(r) {
         if (r < 0)
             return
+        take_row_changes()
         if (view_mode === 1) {
             const c = Math.floor(r / page_lines)
             const x = -(list_view.contentX - list_view.originX)
@@ -255,6 +263,7 @@ Rectangle {
         }
     }
     function scroll_home() {
+        take_row_changes()
         details_view.contentY = details_view.originY
         details_view.contentX = details_view.originX
         icon_view.contentY = icon_view.originY
