@@ -149,6 +149,8 @@ void ListRowModel::replace_packed_rows(std::vector<Packed> rows) {
   }
   const size_t old_n = m_rows.size(), new_n = rows.size(), kept = std::min(old_n, new_n);
   const auto changed = differing_span(m_rows, rows);
+  m_replacing = true;
+  emit replacingChanged();
   if (new_n < old_n) {
     beginRemoveRows({}, int(new_n), int(old_n) - 1);
     free_later(std::vector<Packed>(std::make_move_iterator(m_rows.begin() + std::ptrdiff_t(new_n)),
@@ -166,6 +168,8 @@ void ListRowModel::replace_packed_rows(std::vector<Packed> rows) {
     endInsertRows();
   }
   free_later(std::move(rows));
+  m_replacing = false;
+  emit replacingChanged();
   if (new_n != old_n) emit countChanged();
 }
 

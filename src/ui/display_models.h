@@ -26,6 +26,9 @@ class ListRowModel : public RecordModelBase {
   // with rows that hold none. It changes while the model is empty, so that a
   // view makes its lines of the other kind for the new rows only.
   Q_PROPERTY(bool headings READ headings NOTIFY headingsChanged)
+  // True while the rows of another listing take the place of these: a line
+  // then shows another item, and its looks change at once instead of fading.
+  Q_PROPERTY(bool replacing READ replacing NOTIFY replacingChanged)
  public:
   static constexpr int kIconRole = Qt::UserRole + 1000;
   explicit ListRowModel(QObject* parent = nullptr);
@@ -82,9 +85,11 @@ class ListRowModel : public RecordModelBase {
   // views re-bind the lines they have instead of making them anew; else as
   // set_packed_rows.
   void replace_packed_rows(std::vector<Packed> rows);
+  bool replacing() const { return m_replacing; }
 
  signals:
   void headingsChanged();
+  void replacingChanged();
 
  private:
   QVariant field(const Packed& row, int property) const;
@@ -97,6 +102,7 @@ class ListRowModel : public RecordModelBase {
   int m_selected_bit;
   int m_heading_bit;
   bool m_headings = false;
+  bool m_replacing = false;
 };
 
 class ObjectListModelBase : public QAbstractListModel {

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QTest>
+#include <QWheelEvent>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -339,6 +340,84 @@ TEST_F(Navigation, ANewFolderShowsFromItsTopInTheLinesTheLastOneHad) {
     QCoreApplication::processEvents();
   }
 }
+
+// The colour of a line's frame (its first child).
+QColor frame_colour(QQuickItem* line) {
+  const auto children = line->childItems();
+  return children.isEmpty() ? QColor() : children.first()->property("color").value<QColor>();
+}
+
+// A line that comes to show another item takes that item's look at once: a
+// selected line that shows an unselected item doesn't fade from the selection
+// colour, whether another folder's rows took the place of the rows it showed
+// or the line was taken from the view's pool while scrolling.
+TEST_F(Navigation, ALineShowingAnotherItemTakesItsLookAtOnce) {
+  enum class Way { AnotherFolder, Scrolling };
+  for (Way way : {Way::AnotherFolder, Way::Scrolling}) {
+    SCOPED_TRACE(way == Way::AnotherFolder ? "another folder" : "scrolling");
+    test::TempDir dir;
+    for (const char* folder : {"a", "b"}) {
+      dir.mkdir(folder);
+      for (int i = 0; i < 200; ++i) dir.write(std::string(folder) + "/" + folder + "_" + std::to_string(100 + i) + ".txt");
+    }
+    WindowRef w = WindowTest::open(dir.win_path("a"));
+    ASSERT_TRUE(w);
+    // With motion on, as the desktop may ask.
+    w->globals->theme()->set_reduce_motion(false);
+    w->face->set_reduce_motion(false);
+    QQuickItem* view = item_named(w->view->contentItem(), "details_view");
+    ASSERT_TRUE(view);
+    TabRef tab = display_active_tab(*w, 0);
+    ASSERT_TRUE(wait_for([&] { return tab->loaded && shown_lines(view).contains(0); }));
+    // The rows on screen selected (but the last, which may be cut), the others not.
+    const int marked = int(shown_lines(view).size()) - 1;
+    ASSERT_GT(marked, 3);
+    ASSERT_TRUE(w->face->key_pressed(0, ui::key_text(Qt::Key_Home, {}), false, false, false));
+    for (int i = 1; i < marked; ++i)
+      ASSERT_TRUE(w->face->key_pressed(0, ui::key_text(Qt::Key_Down, {}), false, true, false));
+    ASSERT_TRUE(wait_for([&] {
+      const auto lines = shown_lines(view);
+      for (int i = 0; i < marked; ++i)
+        if (!lines.contains(i) || !lines.at(i)->property("selected").toBool()) return false;
+      return true;
+    }));
+    QTest::qWait(300);  // the selection's own fade has ended
+    const QColor selected = frame_colour(shown_lines(view).begin()->second);
+    ASSERT_TRUE(selected.isValid());
+    ASSERT_GT(selected.alpha(), 0);
+
+    // Each line's colour read as it shows its new item, before any frame.
+    std::vector<QString> faded;
+    auto look = [&](QQuickItem* line) {
+      if (line->isVisible() && !line->property("selected").toBool() && frame_colour(line) == selected)
+        faded.push_back(line->property("row_index").toString());
+    };
+    std::vector<QMetaObject::Connection> hooks;
+    if (way == Way::AnotherFolder) {
+      hooks.push_back(QObject::connect(tab->rows_model.data(), &QAbstractItemModel::dataChanged, view, [&] {
+        for (const auto& [row, line] : shown_lines(view)) look(line);
+      }));
+      open_location(*w, 0, dir.win_path("b"), HistoryMode::New);
+      ASSERT_TRUE(wait_for([&] { return tab->loaded && tab->location.text() == dir.win_path("b"); }));
+    } else {
+      auto* content = view->property("contentItem").value<QQuickItem*>();
+      for (QQuickItem* line : content->childItems())
+        hooks.push_back(QObject::connect(line, &QQuickItem::visibleChanged, view, [&look, line] { look(line); }));
+      // The wheel turned until the lines of the selected rows show others
+      // (the selection left as it is).
+      const QPointF at = view->mapToScene(QPointF(view->width() / 2, view->height() / 2));
+      ASSERT_TRUE(wait_for([&] {
+        QWheelEvent turn(at, w->view->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                         false);
+        QCoreApplication::sendEvent(w->view.get(), &turn);
+        return shown_lines(view).begin()->first >= marked;
+      }));
+    }
+    for (const auto& h : hooks) QObject::disconnect(h);
+    EXPECT_TRUE(faded.empty()) << "lines still in the selection's colour: " << faded.size();
+  }
+}
+
 
 TEST_F(Navigation, ClosingATabActivatesItsNeighbour) {
   struct Case {

@@ -18,6 +18,7 @@ Rectangle {
     readonly property int view_mode: record ? record.view_mode : 0
     readonly property var rows: record ? record.rows : null
     readonly property int row_total: rows ? rows.count : 0
+    readonly property bool rows_replacing: rows ? rows.replacing : false
     // What the rows read of the record. Its object can go before the rows
     // (the display closing): they then read these, never a null record.
     readonly property int current_row: record ? record.current_row : -1
@@ -546,6 +547,7 @@ Rectangle {
                     pointer_memory: root.pointer_memory
                     row_width: root.details_width
                     selected: line.row_model.selected
+                    jump: line.pooled || root.rows_replacing
                     list_active: root.list_has_focus
                     drop_target: root.drop_target(line.row_at)
                     focused: root.current_row >= 0 && root.current_row === line.row_at && root.list_has_focus
@@ -575,6 +577,7 @@ Rectangle {
                         drop_tip()
                     }
                     ListView.onReused: pooled = false
+                    jump: row_line.pooled || root.rows_replacing
                     row: model
                     pointer_memory: root.pointer_memory
                     row_width: root.details_width
@@ -712,6 +715,7 @@ Rectangle {
                             FileRow {
                                 row: cell.model
                                 pointer_memory: root.pointer_memory
+                                jump: cell.pooled || root.rows_replacing
                                 view_mode: root.view_mode
                                 row_width: root.tile_width
                                 row_height: root.row_height
@@ -787,6 +791,7 @@ Rectangle {
                             id: list_row
                             row: slot.model
                             pointer_memory: root.pointer_memory
+                            jump: slot.pooled || root.rows_replacing
                             view_mode: 1
                             row_width: 240
                             row_height: root.density_row

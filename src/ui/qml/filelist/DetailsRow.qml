@@ -9,6 +9,9 @@ Item {
     id: root
     property var row: FileList.empty_row
     property bool selected: false
+    // The line shows another item now (reused, or another folder's row): its
+    // colour changes at once rather than fading from the last item's.
+    property bool jump: false
     property bool list_active: true
     property bool drop_target: false
     property bool focused: false
@@ -57,6 +60,7 @@ Item {
         border.width: root.drop_target ? 1 : 0
         border.color: Theme.accent
         Behavior on color {
+            enabled: !root.jump
             ColorAnimation {
                 duration: Theme.motion_fast
                 easing.type: Easing.BezierSpline

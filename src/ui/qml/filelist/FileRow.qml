@@ -10,6 +10,9 @@ Item {
     property var row: FileList.empty_row
     property int view_mode: 1
     property bool selected: false
+    // The line shows another item now (reused, or another folder's row): its
+    // colour changes at once rather than fading from the last item's.
+    property bool jump: false
     property bool list_active: true
     property bool drop_target: false
     property bool focused: false
@@ -63,6 +66,7 @@ Item {
         border.width: root.drop_target ? 1 : root.selected && !root.compact ? 2 : 0
         border.color: root.drop_target || root.list_active ? Theme.accent : Theme.text_secondary
         Behavior on color {
+            enabled: !root.jump
             ColorAnimation {
                 duration: Theme.motion_fast
                 easing.type: Easing.BezierSpline
