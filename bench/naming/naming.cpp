@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -198,9 +199,13 @@ int main(int argc, char** argv) {
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     std::fprintf(stderr, "start_mono %lld.%09ld\n", (long long)now.tv_sec, now.tv_nsec);
   }
+  // The loop sleeps between events, as the program's does (spinning, it would take a processor from the
+  // job); the timer wakes it to see the job's end and the list stay still.
+  QTimer wake;
+  wake.start(5);
   emit s->accept(1);
   while (clock.elapsed() < 600000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (job_end < 0 && s->undo_ready()) job_end = clock.nsecsElapsed();
     if (job_end >= 0 && renamed && shown >= 0 && clock.nsecsElapsed() - applied >= kStill * 1000000) break;
   }

@@ -27,8 +27,7 @@ using i18n::translate;
 
 JobOutcome run_kind(JobContext& ctx, spec::Archive& s) {
   bool has_password = s.password && !s.password->empty();
-  ctx.insert_row(JobKind::Archive, records::to_json(SpecArchive{s.sources, s.dest, s.format, has_password}));
-  ctx.set_state(JobState::Counting);
+  ctx.start_row(JobKind::Archive, records::to_json(SpecArchive{s.sources, s.dest, s.format, has_password}), JobState::Counting);
   auto [files, bytes] = sys::count_files(s.sources);
   ctx.set_totals(files, bytes, JobState::Running);
   ctx.send_progress();

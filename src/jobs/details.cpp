@@ -26,8 +26,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Details& s) {
   const std::vector<shell::PropertyEdit>& changes = s.changes;
   std::vector<DetailPair> pairs;
   for (const auto& c : changes) pairs.emplace_back(c.name, c.value);
-  ctx.insert_row(JobKind::Details, records::to_json(SpecMetadata{paths, pairs}));
-  ctx.set_totals(paths.size(), 0, JobState::Running);
+  ctx.start_row(JobKind::Details, records::to_json(SpecMetadata{paths, pairs}), paths.size(), 0, JobState::Running);
 
   UndoMetadata undo;
   std::vector<std::pair<std::string, std::string>> failures;

@@ -100,8 +100,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
   const std::string& archive = s.archive;
   const std::vector<std::string>& items = s.items;
   const std::string& dest = s.dest;
-  ctx.insert_row(JobKind::Extract, records::to_json(SpecExtract{archive, items, dest}));
-  ctx.set_state(JobState::Running);
+  ctx.start_row(JobKind::Extract, records::to_json(SpecExtract{archive, items, dest}), JobState::Running);
   auto listing = vfs::list_archive(archive);
   if (listing) {
     const vfs::SelectionTotals totals = vfs::selection_totals(*listing, items);

@@ -53,8 +53,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Link& s) {
   const std::vector<std::string>& sources = s.sources;
   const std::string& dest = s.dest;
   const vfs::LinkKind kind = s.kind;
-  ctx.insert_row(JobKind::Link, records::to_json(SpecLink{sources, dest, kind}));
-  ctx.set_state(JobState::Running);
+  ctx.start_row(JobKind::Link, records::to_json(SpecLink{sources, dest, kind}), JobState::Running);
   std::vector<std::string> links;
   std::vector<store::FileLogEntry> made_rows;
   std::vector<std::pair<std::string, std::string>> failures;  // leaf, error

@@ -47,8 +47,7 @@ std::optional<std::string> unusable_new_folder_name(const std::vector<std::strin
 }
 
 JobOutcome server_new_folders(JobContext& ctx, const core::Location& root, const std::vector<std::string>& names) {
-  ctx.insert_row(JobKind::NewFolders, records::to_json(SpecCreateFolder{root, names, true}));
-  ctx.set_state(JobState::Running);
+  ctx.start_row(JobKind::NewFolders, records::to_json(SpecCreateFolder{root, names, true}), JobState::Running);
   std::vector<std::string> folders{root.text()};
   const vfs::Place& place = vfs::place_of(root);
   if (!root.server() || !place.stat || !place.make_folder) {
@@ -89,8 +88,7 @@ JobOutcome server_new_folders(JobContext& ctx, const core::Location& root, const
 }
 
 JobOutcome local_new_folders(JobContext& ctx, const core::Location& folder, const std::vector<std::string>& names) {
-  ctx.insert_row(JobKind::NewFolders, records::to_json(SpecCreateFolder{folder, names, std::nullopt}));
-  ctx.set_state(JobState::Running);
+  ctx.start_row(JobKind::NewFolders, records::to_json(SpecCreateFolder{folder, names, std::nullopt}), JobState::Running);
   const std::string& base = folder.text();
   if (auto bad = unusable_new_folder_name(names, folder)) {
     std::string text = unusable_name_text(*bad);

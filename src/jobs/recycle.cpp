@@ -25,8 +25,7 @@ std::vector<UndoIntent> recycle_intents(const std::vector<std::string>& paths) {
 JobOutcome run_recycle(JobContext& ctx, const std::vector<core::Location>& items) {
   const int64_t when = store::now_ms();
   // The row and its record, then every item named in it, before any goes.
-  ctx.insert_row(JobKind::Recycle, records::to_json(SpecPaths{items, std::nullopt}));
-  ctx.set_state(JobState::Running);
+  ctx.start_row(JobKind::Recycle, records::to_json(SpecPaths{items, std::nullopt}), JobState::Running);
   const std::vector<std::string> paths = texts_of(items);
   ctx.name_ahead(recycle_intents(paths));
   const shell::ShellOpResult result = shell::recycle_items(ctx.owner_window, paths);

@@ -48,8 +48,7 @@ std::optional<std::string> first_step_below(const std::string& path, std::string
 }
 
 JobOutcome server_rename(JobContext& ctx, const std::vector<LocationPair>& pairs) {
-  ctx.insert_row(JobKind::Rename, records::to_json(SpecRemoteRename{pairs.size(), true}));
-  ctx.set_state(JobState::Running);
+  ctx.start_row(JobKind::Rename, records::to_json(SpecRemoteRename{pairs.size(), true}), JobState::Running);
   std::vector<std::string> folders = touched_folders(texts_of(pairs));
   std::vector<std::string> select;
   for (const auto& [old_place, new_place] : pairs) {
@@ -111,6 +110,42 @@ class NamedAhead {
 constexpr size_t kFirstNamed = 64;
 constexpr size_t kNamedGrowth = 4;
 
+// The undo intents of pairs, with what each old item is; the items of one
+// folder are read by name from the folder, opened once. Used on the writer's
+// thread only.
+class RenameIntents {
+ public:
+  explicit RenameIntents(const std::vector<PathPair>& pairs) : pairs_(pairs) {}
+  // The intents of the pairs from `start` to `end`, as a JSON array text.
+  std::string of(size_t start, size_t end) {
+    std::vector<UndoIntent> items;
+    items.reserve(end - start);
+    for (size_t i = start; i < end; ++i) {
+      const auto& [from, to] = pairs_[i];
+      if (!parent_ || !plain_name_after(from, prefix_)) {
+        parent_ = core::parent_path(from);
+        prefix_ = parent_ ? text_to_last_separator(from) : std::string_view();
+        folder_ = parent_ ? sys::open_item_folder(*parent_) : std::unexpected(sys::Error{});
+      }
+      sys::Result<sys::ItemIdentity> id = std::unexpected(sys::Error{});
+      if (folder_) {
+        const std::string leaf = core::path_leaf_name(from);
+        id = sys::own_identity_in({*folder_, leaf, from});
+      } else if (auto info = sys::file_info(from, /*follow_links=*/false)) {
+        id = sys::ItemIdentity{info->device, info->inode};
+      }
+      items.push_back({from, to, "rename", id ? id->device : 0, id ? id->inode : 0});
+    }
+    return records::to_json(items);
+  }
+
+ private:
+  const std::vector<PathPair>& pairs_;
+  std::optional<std::string> parent_;
+  std::string_view prefix_;  // the text before the name of the last path whose parent is `parent_`
+  sys::Result<sys::OpenFolder> folder_ = std::unexpected(sys::Error{});
+};
+
 JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locations,
                         const std::vector<PathPair>& pairs) {
   // The row, the file log and the undo record are written beside the renames,
@@ -122,9 +157,21 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locati
   std::string undo_pairs;  // the undo record's pairs not written as its parts (it wasn't open)
   RenameResult r;
   NamedAhead named;
+  RenameIntents intents(pairs);
   WritesBeside writing(ctx);
-  ctx.insert_row(JobKind::Rename, [&locations] { return records::to_json(SpecRename{locations}); });
-  ctx.set_state(JobState::Running);
+  // Each pair is named in the job's record, with what its item is, before it
+  // is renamed; a folder made for a target, before it is made. The pairs are
+  // read and named on the writer's thread, a part at a time, while the pairs
+  // of the parts written are renamed; the first part goes with the job's row.
+  const size_t first = std::min(pairs.size(), kFirstNamed);
+  bool first_named = false;
+  ctx.start_row(
+      JobKind::Rename, [&locations] { return records::to_json(SpecRename{locations}); }, JobState::Running,
+      first == 0 ? std::function<std::string()>() : [&] {
+        first_named = true;
+        return intents.of(0, first);
+      },
+      [&named, first] { named.up_to(first); });
 
   std::vector<const PathPair*> batch;  // renames done, not yet handed to the writer
   // A batch's log rows and its pairs in the job's record go in one write: a
@@ -152,37 +199,14 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locati
     batch.reserve(kLogBatch);
   };
   batch.reserve(std::min(pairs.size(), kLogBatch));
-  // Each pair is named in the job's record, with what its item is, before it
-  // is renamed; a folder made for a target, before it is made. The pairs are
-  // read and named on the writer's thread, a part at a time, while the pairs
-  // of the parts written are renamed.
-  ctx.write([&pairs, &named, store = ctx.store, record = ctx.record] {
+  ctx.write([&pairs, &named, &intents, &first_named, first, store = ctx.store, record = ctx.record] {
     const bool keeps = record->action && record->entry && !record->ended;
-    // The items of one folder are read by name from the folder, opened once.
-    std::optional<std::string> parent;
-    std::string_view prefix;  // the text before the name of the last path whose parent is `parent`
-    sys::Result<sys::OpenFolder> folder = std::unexpected(sys::Error{});
-    for (size_t start = 0, part = kFirstNamed; keeps && start < pairs.size(); part *= kNamedGrowth) {
+    // The first part went with the row unless the record opened without it.
+    size_t start = first_named ? first : 0;
+    for (size_t part = start == 0 ? kFirstNamed : first * kNamedGrowth; keeps && start < pairs.size();
+         part *= kNamedGrowth) {
       const size_t end = std::min(pairs.size(), start + part);
-      std::vector<UndoIntent> items;
-      items.reserve(end - start);
-      for (size_t i = start; i < end; ++i) {
-        const auto& [from, to] = pairs[i];
-        if (!parent || !plain_name_after(from, prefix)) {
-          parent = core::parent_path(from);
-          prefix = parent ? text_to_last_separator(from) : std::string_view();
-          folder = parent ? sys::open_item_folder(*parent) : std::unexpected(sys::Error{});
-        }
-        sys::Result<sys::ItemIdentity> id = std::unexpected(sys::Error{});
-        if (folder) {
-          const std::string leaf = core::path_leaf_name(from);
-          id = sys::own_identity_in({*folder, leaf, from});
-        } else if (auto info = sys::file_info(from, /*follow_links=*/false)) {
-          id = sys::ItemIdentity{info->device, info->inode};
-        }
-        items.push_back({from, to, "rename", id ? id->device : 0, id ? id->inode : 0});
-      }
-      (void)store::store_add_undo_part(store, record->entry, "intents", records::to_json(items));
+      (void)store::store_add_undo_part(store, record->entry, "intents", intents.of(start, end));
       named.up_to(end);
       start = end;
     }

@@ -9,6 +9,7 @@
 #include "jobs/job_json.h"
 #include "jobs/remote_items.h"
 #include "store/jobs.h"
+#include "store/json_text.h"
 #include "sys/host_names.h"
 #include "sys/thread_name.h"
 
@@ -127,22 +128,68 @@ void JobContext::insert_row(JobKind kind, std::string_view settings_json) const 
 }
 
 void JobContext::insert_row(JobKind kind, std::function<std::string()> make_settings) const {
-  write([store = store, id = id, kind, key = queue_key, make_settings = std::move(make_settings), record = record] {
+  write_start(kind, std::move(make_settings), {});
+}
+
+void JobContext::start_row(JobKind kind, std::string_view settings_json, JobState state) const {
+  write_start(kind, [settings = std::string(settings_json)]() mutable { return std::move(settings); },
+              {.state = state});
+}
+
+void JobContext::start_row(JobKind kind, std::string_view settings_json, uint64_t files, uint64_t bytes,
+                           JobState state) {
+  files_total = files;
+  bytes_total = bytes;
+  write_start(kind, [settings = std::string(settings_json)]() mutable { return std::move(settings); },
+              {.state = state, .totals = std::pair{files, bytes}});
+}
+
+void JobContext::start_row(JobKind kind, std::function<std::string()> make_settings, JobState state,
+                           std::function<std::string()> first_names, std::function<void()> written) const {
+  write_start(kind, std::move(make_settings),
+              {.state = state, .first_names = std::move(first_names), .written = std::move(written)});
+}
+
+void JobContext::write_start(JobKind kind, std::function<std::string()> make_settings, RowStart start) const {
+  write([store = store, id = id, kind, key = queue_key, make_settings = std::move(make_settings), record = record,
+         start = std::move(start)] {
     std::string settings = make_settings();
     // Every server address has a scheme ("sftp://"): a job's settings without one hold
     // no password and are stored as their writer made them.
-    bool inserted = false;
-    if (settings.find("://") == std::string::npos) {
-      inserted = store::store_insert_job_record(store, id, stored_job_kind(kind), key, std::move(settings)).has_value();
-    } else {
-      nlohmann::json value = json_value(settings);
-      drop_passwords(value);
-      inserted = store::store_insert_job(store, id, stored_job_kind(kind), key, value).has_value();
+    std::optional<nlohmann::json> value;
+    if (settings.find("://") != std::string::npos) {
+      value = json_value(settings);
+      drop_passwords(*value);
+      settings = store::json_text(*value, "job spec serialize").value_or(std::string());
     }
     // The record opens with the row, before the job changes anything.
-    if (inserted && record->action && !record->entry)
-      record->entry =
-          store::store_open_undo(store, id, undo_action_text(*record->action), record->opened).value_or(0);
+    const bool opens = record->action && !record->entry;
+    std::optional<std::string> names;
+    if (opens && start.first_names) names = start.first_names();
+    store::JobStart row{.id = id, .kind = stored_job_kind(kind), .queue_key = key, .settings_json = std::move(settings)};
+    if (start.state) row.state = stored_job_state(*start.state);
+    if (start.totals) {
+      row.files_total = static_cast<int64_t>(start.totals->first);
+      row.bytes_total = static_cast<int64_t>(start.totals->second);
+    }
+    if (opens) {
+      row.undo_action = undo_action_text(*record->action);
+      row.undo_items = record->opened;
+      if (names) row.first_part = std::pair{std::string_view("intents"), *names};
+    }
+    if (auto entry = store::store_start_job(store, row)) {
+      if (opens) record->entry = *entry;
+    } else if (value ? store::store_insert_job(store, id, row.kind, key, *value)
+                     : store::store_insert_job_record(store, id, row.kind, key, std::move(row.settings_json))) {
+      // Refused as a whole: its steps one by one, as far as the store takes them.
+      if (opens) record->entry = store::store_open_undo(store, id, *row.undo_action, record->opened).value_or(0);
+      if (start.totals)
+        (void)store::store_set_job_totals(store, id, *row.files_total, row.bytes_total, row.state, 0, 0);
+      else if (start.state)
+        (void)store::store_update_job(store, id, row.state, 0, 0, std::nullopt);
+      if (names && record->entry) (void)store::store_add_undo_part(store, record->entry, "intents", std::move(*names));
+    }
+    if (start.written) start.written();
   });
 }
 

@@ -106,6 +106,17 @@ struct JobContext {
   // The job's undo record (its action set by the engine before the job runs).
   std::shared_ptr<JobRecord> record = std::make_shared<JobRecord>();
 
+ private:
+  // What a start writes beside the row.
+  struct RowStart {
+    std::optional<JobState> state;
+    std::optional<std::pair<uint64_t, uint64_t>> totals;  // files, bytes
+    std::function<std::string()> first_names;
+    std::function<void()> written;
+  };
+  void write_start(JobKind kind, std::function<std::string()> make_settings, RowStart start) const;
+
+ public:
   void send(JobEvent e) const;
   // A Progress event now.
   void send_progress() const;
@@ -122,6 +133,17 @@ struct JobContext {
   void insert_row(JobKind kind, std::string_view settings_json) const;
   // The same with the job's settings made on the writer thread, where the row is written.
   void insert_row(JobKind kind, std::function<std::string()> make_settings) const;
+  // The row inserted already in `state` (Counting or Running), as one write with
+  // its record's opening: one transaction where insert_row and set_state make two.
+  void start_row(JobKind kind, std::string_view settings_json, JobState state) const;
+  // The same with the totals counted before the start (set in the context too).
+  void start_row(JobKind kind, std::string_view settings_json, uint64_t files, uint64_t bytes, JobState state);
+  // The same with the settings made on the writer thread and, when the record
+  // opens, its first names ahead (the elements of its "intents", made there too)
+  // in the same transaction; `written` is told once the write is made, whether
+  // or not the store took it.
+  void start_row(JobKind kind, std::function<std::string()> make_settings, JobState state,
+                 std::function<std::string()> first_names, std::function<void()> written) const;
   void set_state(JobState state, const std::optional<std::string>& error = std::nullopt) const;
   // Counting done: the totals go into the row and the context.
   void set_totals(uint64_t files, uint64_t bytes);

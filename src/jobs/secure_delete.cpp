@@ -57,8 +57,7 @@ sys::Expected<void, std::string> wipe_at(JobControl& control, const sys::OpenFol
 }  // namespace
 
 JobOutcome run_wipe(JobContext& ctx, const std::vector<std::string>& paths) {
-  ctx.insert_row(JobKind::Wipe, records::to_json(SpecPaths{locations_of(paths), std::nullopt}));
-  ctx.set_state(JobState::Counting);
+  ctx.start_row(JobKind::Wipe, records::to_json(SpecPaths{locations_of(paths), std::nullopt}), JobState::Counting);
   auto [files, bytes] = sys::count_files(paths);
   ctx.files_total = files;
   ctx.bytes_total = bytes;

@@ -41,8 +41,7 @@ SeenItem seen_item(const sys::FindData& listed) {
 JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
   const std::vector<SyncOp>& ops = s.ops;
   const bool delete_first = s.delete_first;
-  ctx.insert_row(JobKind::Sync, records::to_json(SpecSync{ops.size()}));
-  ctx.set_state(JobState::Counting);
+  ctx.start_row(JobKind::Sync, records::to_json(SpecSync{ops.size()}), JobState::Counting);
   std::vector<CopyEntry> copies;
   std::vector<DeleteEntry> deletes;
   std::vector<std::string> sources, touched;

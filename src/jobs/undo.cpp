@@ -711,8 +711,7 @@ std::string older_job_text(const store::UndoEntry& entry, const std::optional<st
 }  // namespace
 
 JobOutcome run_undo(JobContext& ctx, store::UndoEntry entry, bool name_older) {
-  ctx.insert_row(JobKind::Undo, records::to_json(SpecUndo{entry.id}));
-  ctx.set_state(JobState::Running);
+  ctx.start_row(JobKind::Undo, records::to_json(SpecUndo{entry.id}), JobState::Running);
   bool older = false;
   if (name_older)
     if (auto newer = store::store_newer_file_jobs(ctx.store, entry); newer && *newer > 0) older = true;

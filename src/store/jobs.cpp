@@ -94,6 +94,49 @@ StoreStatus store_insert_job_record(const Store& store, std::string_view id, std
   return tx->commit();
 }
 
+StoreResult<int64_t> store_start_job(const Store& store, const JobStart& start) {
+  auto settings = record_json(start.settings_json, "job spec serialize");
+  if (!settings) return std::unexpected(settings.error());
+  std::optional<std::string> items, part;
+  if (start.undo_action) {
+    auto text = record_json(start.undo_items, "undo items serialize");
+    if (!text) return std::unexpected(text.error());
+    items = std::move(*text);
+    if (start.first_part) {
+      auto elements = record_json(start.first_part->second, "undo items serialize");
+      if (!elements) return std::unexpected(elements.error());
+      part = std::move(*elements);
+    }
+  }
+  const std::optional<int64_t> bytes_total = start.files_total ? std::optional<int64_t>(start.bytes_total) : std::nullopt;
+  int64_t now = now_ms();
+  auto lock = lock_store(store);
+  auto tx = Transaction::begin(lock.conn());
+  if (!tx) return std::unexpected(tx.error());
+  if (auto s = lock->run("INSERT INTO jobs (id, kind, state, queue_key, files_total, bytes_total, started_at, "
+                         "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, CASE WHEN ?3 = 'running' THEN ?7 END, "
+                         "?7, ?7)",
+                         start.id, start.kind, start.state, start.queue_key, start.files_total, bytes_total, now);
+      !s)
+    return std::unexpected(s.error());
+  if (auto s = lock->run("INSERT INTO job_settings (job_id, settings) VALUES (?1, ?2)", start.id, *settings); !s)
+    return std::unexpected(s.error());
+  int64_t entry = 0;
+  if (items) {
+    if (auto s = lock->run("INSERT INTO undo_entries (job_id, action, items, state, created_at, updated_at) "
+                           "VALUES (?1, ?2, ?3, 'pending', ?4, ?4)",
+                           start.id, *start.undo_action, *items, now);
+        !s)
+      return std::unexpected(s.error());
+    entry = lock->last_insert_rowid();
+    if (part)
+      if (auto s = insert_part(lock.conn(), entry, start.first_part->first, *part); !s)
+        return std::unexpected(s.error());
+  }
+  if (auto s = tx->commit(); !s) return std::unexpected(s.error());
+  return entry;
+}
+
 StoreStatus store_update_job(const Store& store, std::string_view id, std::string_view state, int64_t files_done,
                              int64_t bytes_done, const std::optional<std::string>& error) {
   int64_t now = now_ms();

@@ -48,6 +48,24 @@ StoreStatus store_insert_job(const Store& store, std::string_view id, std::strin
 // (checked to be UTF-8): no parse and no second writing of a large job.
 StoreStatus store_insert_job_record(const Store& store, std::string_view id, std::string_view kind,
                                     std::string_view queue_key, std::string spec_json);
+// A job's start in one transaction: its row and settings (as
+// store_insert_job_record), already in its first state when one is given,
+// with its totals when given, and its undo entry opened pending (as
+// store_open_undo) with its first part when given. A job cut off while it
+// starts has all of them or none. Gives the entry's id; 0 without one.
+struct JobStart {
+  std::string_view id;
+  std::string_view kind;
+  std::string_view queue_key;
+  std::string settings_json;               // a record writer's JSON text
+  std::string_view state = "queued";       // not a finished one
+  std::optional<int64_t> files_total;      // with bytes_total when set
+  int64_t bytes_total = 0;
+  std::optional<std::string_view> undo_action;  // none: no entry
+  std::string undo_items;
+  std::optional<std::pair<std::string_view, std::string>> first_part;  // member, elements
+};
+StoreResult<int64_t> store_start_job(const Store& store, const JobStart& start);
 StoreStatus store_update_job(const Store& store, std::string_view id, std::string_view state, int64_t files_done,
                              int64_t bytes_done, const std::optional<std::string>& error);
 StoreStatus store_set_job_totals(const Store& store, std::string_view id, int64_t files_total, int64_t bytes_total);

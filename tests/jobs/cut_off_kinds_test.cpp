@@ -659,3 +659,108 @@ TEST(CutOffKinds, JobsCutOffAtTheEndOfTheirRecordAreLoggedOnce) {
 
 }  // namespace cut_off_kinds
 }  // namespace orv::jobs
+
+namespace orv::jobs {
+namespace cut_off_kinds {
+
+// Whether a thread of the process sleeps in a delay rule's wait (clock_nanosleep).
+bool sleeps_in_a_delay(pid_t pid) {
+  const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code ec;
+  for (const auto& t : fs::directory_iterator(tasks, ec)) {
+    std::ifstream in(t.path() / "syscall");
+    long number = -1;
+    if (in >> number && number == 230) return true;
+  }
+  return false;
+}
+
+// A rename killed while its start is written (held at its first names, read
+// before the start's one transaction), and killed once it is written, before
+// its first rename. The start is in the store whole or not at all: either
+// nothing of the job is there and the next start finds nothing cut off, or
+// its row, its settings and its record naming its first items are, the next
+// start finds it and Ctrl+Z has nothing to take back. Nothing was renamed.
+TEST(CutOffKinds, ARenameCutOffWhileItStartsIsInTheStoreWholeOrNotAtAll) {
+  auto pairs_of = [](const Case& c) {
+    std::vector<PathPair> pairs;
+    for (int i = 0; i < kItems; ++i) pairs.emplace_back(c.win("work/n/" + c.name(i)), c.win("work/n/g" + c.name(i)));
+    return pairs;
+  };
+  if (const char* root = std::getenv("ORV_CUT_START_ROOT")) {
+    i18n::set_language("en");
+    auto store = store::open_store(std::getenv("ORV_CUT_DB"));
+    ASSERT_TRUE(store);
+    auto events = std::make_shared<test::Recorder>();
+    auto engine = JobEngine::create(*store, test::Recorder::sink_of(events));
+    ASSERT_TRUE(events->wait_finished(enqueue_job(engine, spec::Rename{pairs_of(Case{root})})));
+    return;
+  }
+  struct Point {
+    const char* name;
+    const char* op;  // held at the first pair's old path
+    bool written;
+  };
+  for (const Point& p : {Point{"while the start is written", "stat", false},
+                         Point{"once it is written", "rename", true}}) {
+    SCOPED_TRACE(p.name);
+    i18n::set_language("en");
+    orv::test::TempDir dir;
+    Case c{dir.host_path("start")};
+    const std::string db = c.host("orvanel.db");
+    items_in(c, "work/n");
+    { ASSERT_TRUE(store::open_store(db)); }
+    const TreeHashes before = work_tree(c);
+    const auto pairs = pairs_of(c);
+    const pid_t pid = start_self("ARenameCutOffWhileItStartsIsInTheStoreWholeOrNotAtAll",
+                                 {"ORVANEL_FAULT_DELAY=" + std::string(p.op) + " 60000 " + pairs[0].first,
+                                  "ORV_CUT_START_ROOT=" + c.root, "ORV_CUT_DB=" + db});
+    ASSERT_GT(pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!sleeps_in_a_delay(pid) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the job ended before it was cut off";
+    EXPECT_EQ(work_tree(c), before);
+
+    auto lock = store::InstanceLock::acquire(db).value();
+    auto opened = store::open_store_at_start(db, lock);
+    ASSERT_TRUE(opened) << opened.error().text();
+    store::Store s = std::move(opened->store);
+    EXPECT_EQ(test::scalar(s, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(test::scalar(s, "SELECT CAST(count(*) AS TEXT) FROM pragma_foreign_key_check"), "0");
+    const std::string id = test::scalar(s, "SELECT coalesce(max(id), '') FROM jobs");
+    EXPECT_EQ(!id.empty(), p.written);
+    // What the job's row holds when it is there: running, its settings (to go on
+    // from), and its record naming every item before its first rename.
+    EXPECT_EQ(test::scalar(s, "SELECT coalesce(group_concat(state), '') FROM jobs"), p.written ? "running" : "");
+    const auto settings = store::store_job_settings(s, id).value();
+    EXPECT_EQ(settings.has_value(), p.written);
+    if (settings) {
+      EXPECT_EQ(settings->first, "rename");
+      EXPECT_NE(settings->second.find("gf4.txt"), std::string::npos) << settings->second;
+    }
+    EXPECT_EQ(test::scalar(s, "SELECT coalesce(group_concat(u.state || ' ' || (SELECT sum(json_array_length(p.items)) "
+                              "FROM undo_parts p WHERE p.entry_id = u.id AND p.member = 'intents')), '') "
+                              "FROM undo_entries u"),
+              p.written ? "pending " + std::to_string(kItems) : "");
+
+    std::vector<store::InterruptedJob> closed;
+    ASSERT_TRUE(lock.sole());
+    ASSERT_EQ(store::store_abort_interrupted_jobs(s, lock, &closed).value_or(-1), p.written ? 1 : 0);
+    const auto settled = settle_cut_off_jobs(s, p.written ? std::vector<std::string>{closed[0].id} : std::vector<std::string>{});
+    lock.share();
+    EXPECT_EQ(settled.size(), p.written ? 1u : 0u);
+    for (const SettledJob& told : settled) {
+      EXPECT_EQ(told.finished, 0u);
+      EXPECT_FALSE(told.undoable);
+    }
+    const auto f = test::run_alone(s, spec::UndoLast{});
+    EXPECT_EQ(work_tree(c), before) << f.text;
+  }
+}
+
+}  // namespace cut_off_kinds
+}  // namespace orv::jobs

@@ -73,6 +73,62 @@ TEST_F(JobsTest, StatesDriveStartAndFinishTimes) {
   EXPECT_TRUE(store_set_job_totals(s, "none", 1, 1, "running", 0, 0));
 }
 
+// A job's start in one write: the row as its steps one by one leave it, or,
+// when any of them is refused, nothing of it.
+TEST_F(JobsTest, AStartIsWrittenWholeOrNotAtAll) {
+  struct Case {
+    const char* name;
+    JobStart start;
+    // jobs: state/files_total/bytes_total/started_at; the entry: action/state/items with its parts ("" none)
+    const char* row;
+    const char* entry;
+  };
+  const std::vector<Case> cases = {
+      {"queued, no record", {.id = "a", .kind = "delete", .queue_key = "q", .settings_json = R"({"x":1})"},
+       "queued/NULL/NULL/NULL", ""},
+      {"running with a record and its first names",
+       {.id = "b", .kind = "rename", .queue_key = "q", .settings_json = "{}", .state = "running",
+        .undo_action = "rename", .undo_items = R"({"pairs":[]})",
+        .first_part = std::pair{std::string_view("intents"), std::string(R"([["C:\\a","C:\\b"]])")}},
+       "running/NULL/NULL/1000", R"(rename/pending/{"intents":[["C:\\a","C:\\b"]],"pairs":[]})"},
+      {"counting with totals and a record without names",
+       {.id = "c", .kind = "copy", .queue_key = "q", .settings_json = "{}", .state = "counting", .files_total = 3,
+        .bytes_total = 30, .undo_action = "copy", .undo_items = R"({"dest":"C:\to"})"},
+       "counting/3/30/NULL", R"(copy/pending/{"dest":"C:\to"})"},
+      {"a refused state", {.id = "d", .kind = "copy", .queue_key = "q", .settings_json = "{}", .state = "Running"}, "",
+       ""},
+      {"a finished state", {.id = "e", .kind = "copy", .queue_key = "q", .settings_json = "{}", .state = "done"}, "",
+       ""},
+      {"a refused record",
+       {.id = "f", .kind = "copy", .queue_key = "q", .settings_json = "{}", .state = "running",
+        .undo_action = "format", .undo_items = "{}"},
+       "", ""},
+      {"names that aren't JSON",
+       {.id = "g", .kind = "copy", .queue_key = "q", .settings_json = "{}", .state = "running",
+        .undo_action = "copy", .undo_items = "{}",
+        .first_part = std::pair{std::string_view("intents"), std::string("[")}},
+       "", ""},
+      {"settings that aren't JSON", {.id = "h", .kind = "copy", .queue_key = "q", .settings_json = "{"}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string id(c.start.id);
+    auto entry = store_start_job(s, c.start);
+    EXPECT_EQ(entry.has_value(), *c.row != '\0');
+    EXPECT_EQ(scalar(s, "SELECT coalesce(group_concat(state || '/' || coalesce(files_total, 'NULL') || '/' || "
+                        "coalesce(bytes_total, 'NULL') || '/' || coalesce(started_at, 'NULL')), '') "
+                        "FROM jobs WHERE id = '" + id + "'"),
+              c.row);
+    EXPECT_EQ(scalar(s, "SELECT coalesce(group_concat(settings), '') FROM job_settings WHERE job_id = '" + id + "'"),
+              *c.row ? c.start.settings_json : "");
+    const auto pending = entry && *entry ? store_pending_undo_entry(s, *entry).value() : std::nullopt;
+    EXPECT_EQ(pending ? pending->action + "/pending/" + pending->items.dump() : "", c.entry);
+    EXPECT_EQ(scalar(s, "SELECT CAST(count(*) AS TEXT) FROM undo_entries WHERE job_id = '" + id + "'"),
+              *c.entry ? "1" : "0");
+  }
+  EXPECT_EQ(scalar(s, "SELECT CAST(count(*) AS TEXT) FROM undo_parts"), "1");
+}
+
 TEST_F(JobsTest, RefusedTexts) {
   ASSERT_TRUE(store_insert_job(s, "j", "copy", "q", json::object()));
   EXPECT_FALSE(store_update_job(s, "j", "Done", 0, 0, std::nullopt));  // the check is case-sensitive

@@ -420,13 +420,24 @@ bool tab_take_renames(Tab& tab, const std::vector<std::pair<std::string, std::st
   }
   // The job's new items are what is selected, as a read of the folder would select them, the
   // first of them in the new order focused.
+  // Each is looked for by its exact name first; when one isn't there so, by
+  // its name in any case, as a read does.
   if (!select.empty()) {
-    std::unordered_set<std::string> wanted;
-    for (const std::string& n : select) wanted.insert(core::to_upper_full(n));
     tab.selection.selected.assign(tab.entries.size(), false);
     tab.selection.focus.reset();
+    const std::unordered_set<std::string_view> exact(select.begin(), select.end());
+    size_t found = 0;
     for (size_t i = 0; i < tab.entries.size(); ++i)
-      tab.selection.selected[i] = wanted.contains(core::to_upper_full(tab.entries[i].name()));
+      if (exact.contains(tab.entries[i].name())) {
+        tab.selection.selected[i] = true;
+        ++found;
+      }
+    if (found < exact.size()) {
+      std::unordered_set<std::string> wanted;
+      for (const std::string& n : select) wanted.insert(core::to_upper_full(n));
+      for (size_t i = 0; i < tab.entries.size(); ++i)
+        tab.selection.selected[i] = wanted.contains(core::to_upper_full(tab.entries[i].name()));
+    }
   }
   apply_tab_view(tab, true, true);
   return true;

@@ -324,6 +324,45 @@ TEST(Rows, RenamesAreTakenInPlaceOnlyWhereTheWatchSawThemAlone) {
   }
 }
 
+// The job's new items selected after renames taken in place: by their exact
+// names; where a name isn't there as told, every row of that name in any
+// letter case, as a read selects.
+TEST(Rows, RenamedRowsAreSelectedByTheirExactNamesFirst) {
+  using C = sys::FolderChange;
+  const std::vector<std::pair<std::string, std::string>> job = {{"b.jpg", "x2.jpg"}, {"c.jpg", "x1.jpg"}};
+  struct Case {
+    const char* what;
+    std::vector<std::string> select;
+    const char* selected;  // sorted
+  };
+  const Case cases[] = {
+      {"every name as it is", {"x2.jpg", "x1.jpg"}, "x1.jpg x2.jpg "},
+      {"a name told in another case", {"X2.JPG", "x1.jpg"}, "X1.jpg x1.jpg x2.jpg "},
+  };
+  for (const Case& c : cases) {
+    Tab tab;
+    tab.format = core::default_folder_format();
+    for (const char* name : {"a.txt", "b.jpg", "c.jpg", "X1.jpg", "y.txt"}) tab.entries.push_back(named(name));
+    tab.loaded = true;
+    apply_tab_view(tab, true);
+    tab.kept_changes = std::vector<C>{{C::RenamedOldName, "b.jpg"}, {C::RenamedNewName, "x2.jpg"},
+                                      {C::RenamedOldName, "c.jpg"}, {C::RenamedNewName, "x1.jpg"}};
+    ASSERT_TRUE(tab_take_renames(tab, job, c.select)) << c.what;
+    std::vector<std::string> names;
+    std::optional<size_t> first;
+    for (size_t i = 0; i < tab.entries.size(); ++i)
+      if (tab.selection.selected.at(i)) {
+        names.push_back(tab.entries[i].name());
+        if (!first) first = i;
+      }
+    std::sort(names.begin(), names.end());
+    std::string selected;
+    for (const std::string& n : names) selected += n + " ";
+    EXPECT_EQ(selected, c.selected) << c.what;
+    EXPECT_EQ(tab.selection.focus, first) << c.what;
+  }
+}
+
 TEST(Rows, KeptRowsFollowEveryChange) {
   Tab tab;
   tab.format = core::default_folder_format();
