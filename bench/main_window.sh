@@ -6,8 +6,8 @@
 # 50 ms). Three ways of drawing: the default threaded OpenGL loop (whose swap
 # waits for the next vertical blank), the basic OpenGL loop on the GUI thread,
 # the software scene graph as the toolkit sets it up, and the program's own
-# choice on this machine (without a graphics device: software, without X
-# shared memory).
+# choice on this machine (without a graphics device: software, with the
+# picture shared with the X server).
 set -euo pipefail
 bin=${ORV_BENCH_BIN:?}
 work=$(mktemp -d)

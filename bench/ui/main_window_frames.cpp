@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   if (!QTest::qWaitForWindowExposed(&view, 60'000)) return 1;
   for (int i = 0; i < 5; ++i) next_frame(view);
   if (as_program) {
-    // The program keeps room for a picture once the first frames are drawn.
+    // The program keeps room for a picture once the first frames are drawn (where its pictures are in the heap).
     orv::app::keep_room_for_a_picture();
     QTest::qWait(500);
   }

@@ -143,9 +143,9 @@ class SnapshotCache {
 // with the toolkit's own software renderer where there isn't: OpenGL emulated
 // on the processor starts slower, takes more memory and draws a resize slower.
 // The toolkit's own variables still choose where the user set them. Drawing in
-// software, the window's pixels go to the X server without shared memory: a
-// shared segment is made anew at every size of a resize, which took a frame
-// five times as long.
+// software, the window's picture is shared with the X server, which reads each
+// frame from it: nothing is copied into a request, and the picture isn't in
+// the heap (see window_memory.h for where it is without shared memory).
 bool select_renderer() {
   const auto renderer = sys::env_value("ORVANEL_RENDERER");
   bool software = false;
@@ -158,7 +158,6 @@ bool select_renderer() {
     QQuickWindow::setSceneGraphBackend(QStringLiteral("software"));
     software = true;
   }
-  if (software && !sys::env_is_set("QT_XCB_NO_MITSHM")) sys::set_env("QT_XCB_NO_MITSHM", "1");
   return software;
 }
 

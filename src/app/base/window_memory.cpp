@@ -26,7 +26,8 @@ constexpr size_t kLargestThreshold = size_t(32) << 20;
 // Room for a row's alignment and the block's header over the picture itself.
 constexpr size_t kSlack = size_t(64) << 10;
 
-bool g_software_drawing = false;
+// The windows, drawn in software without shared memory, have their pictures in the heap.
+bool g_pictures_in_heap = false;
 
 // The largest screen in device pixels; 0 x 0 without one.
 QSize largest_screen() {
@@ -80,8 +81,9 @@ void keep_window_pictures_in_heap() {
 }
 
 void prepare_for_software_drawing() {
-  g_software_drawing = true;
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  // Shared with the X server, a picture is neither in the heap nor sent.
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || !sys::env_is_set("QT_XCB_NO_MITSHM")) return;
+  g_pictures_in_heap = true;
   // The server's heap has the same limits as ours: a block it may keep is one
   // that this program would keep too. A few rows more than the screen, so that
   // the block is larger than any window's whole picture with its request. Once
@@ -109,7 +111,7 @@ void keep_heap_room(size_t bytes, bool here) {
 }
 
 void keep_room_for_a_picture() {
-  if (!g_software_drawing) return;
+  if (!g_pictures_in_heap) return;
   const QSize screen = largest_screen();
   const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());
   // Below the limit from which blocks are mapped on their own.

@@ -1,8 +1,10 @@
 // Where the memory of the windows' pictures comes from. A window drawn in
 // software draws into a picture of its size, made anew at every size while it
-// is resized; those pictures come from the heap, and their pages stay mapped
-// when freed, so that the next size reuses them instead of mapping fresh pages
-// (each fresh page costs a fault, about a thousand for a full-screen picture).
+// is resized. On X such pictures are shared with the server; where that is
+// turned off (QT_XCB_NO_MITSHM) they come from the heap, and their pages stay
+// mapped when freed, so that the next size reuses them instead of mapping
+// fresh pages (each fresh page costs a fault, about a thousand for a
+// full-screen picture).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -39,9 +41,9 @@ bool environment_sets_heap_arenas(const char* arena_max, const char* tunables);
 // and before the first window shows.
 void keep_window_pictures_in_heap();
 
-// Prepares the X server for windows drawn in software; after the application
-// object is made, before the first window shows. Sent without shared memory,
-// each frame of such a window goes to the server as one request holding the
+// Prepares the X server for windows drawn in software without shared memory
+// (the pictures then in the heap); after the application object is made,
+// before the first window shows. Sent without shared memory, each frame of such a window goes to the server as one request holding the
 // window's whole picture, read into a buffer grown to its size. A server whose
 // heap maps such blocks on their own until it has freed one that large (glibc's
 // rule) maps fresh pages for it at every frame: about a thousand page faults,
@@ -56,11 +58,12 @@ void prepare_for_software_drawing();
 // page fault. The pages are touched on a worker unless `here`.
 void keep_heap_room(size_t bytes, bool here = false);
 
-// Keeps room for one screen-sized picture in the heap, once a window drawn in
-// software starts a resize. Without it, every size of a resize
+// Keeps room for one screen-sized picture in the heap, once a window whose
+// pictures are in the heap starts a resize. Without it, every size of a resize
 // whose picture no longer fits the old one's place takes fresh pages at the
 // heap's top: a thousand page faults in one frame (10-15 ms where each fault
-// costs the host, as on a virtual machine). Nothing when drawing otherwise.
+// costs the host, as on a virtual machine). Nothing when the pictures are
+// elsewhere (shared with the X server, drawn by the graphics device).
 void keep_room_for_a_picture();
 
 // The heaps' free pages given back to the system a while after much was let go
