@@ -5,6 +5,7 @@
 #include <QtCore/QMimeType>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <unordered_map>
 
 #include "core/unicode.h"
@@ -15,11 +16,22 @@
 namespace orv::shell {
 namespace {
 
-thread_local std::unordered_map<std::string, std::string> t_cache;
-thread_local TypeNameSource t_source;
-// A thread's cache holds the names of the language of this turn.
+// The names found so far, shared by every thread: each listing reads on a
+// thread of its own, and every question to the MIME database keeps a little of
+// its memory for good. Past kMostNames (files with made-up extensions) the
+// cache starts again. It holds the names of the language of `turn`.
+constexpr size_t kMostNames = 4096;
+struct Names {
+  std::mutex lock;
+  std::unordered_map<std::string, std::string> by_key;
+  int turn = 0;
+  TypeNameSource source;
+};
+Names& names() {
+  static Names* all = new Names;
+  return *all;
+}
 std::atomic<int> g_language_turn{0};
-thread_local int t_cache_turn = 0;
 
 // What the MIME database calls a made-up item of that name, without reading
 // any file; none for types it doesn't know.
@@ -37,8 +49,10 @@ std::optional<std::string> desktop_type_name(std::string_view made_up_name, bool
 }  // namespace
 
 void set_type_name_source_for_testing(TypeNameSource source) {
-  t_source = std::move(source);
-  t_cache.clear();
+  Names& all = names();
+  std::lock_guard lock(all.lock);
+  all.source = std::move(source);
+  all.by_key.clear();
 }
 
 void set_type_name_language(std::string_view tag) {
@@ -51,14 +65,22 @@ void set_type_name_language(std::string_view tag) {
 void read_type_names_ahead() { (void)desktop_type_name("file.txt", false); }
 
 std::string file_type_name(std::string_view extension, bool is_folder) {
-  if (const int turn = g_language_turn.load(); turn != t_cache_turn) {
-    t_cache.clear();
-    t_cache_turn = turn;
-  }
+  Names& all = names();
   std::string key = is_folder ? std::string("\\dir") : std::string(extension);
-  if (auto it = t_cache.find(key); it != t_cache.end()) return it->second;
+  const int turn = g_language_turn.load();
+  TypeNameSource source;
+  {
+    std::lock_guard lock(all.lock);
+    if (turn != all.turn) {
+      all.by_key.clear();
+      all.turn = turn;
+    }
+    if (auto it = all.by_key.find(key); it != all.by_key.end()) return it->second;
+    source = all.source;
+  }
+  // Asked without the lock: two threads may ask for one name at once, and both get it.
   std::string made_up = is_folder ? std::string("folder") : "file." + std::string(extension);
-  auto answer = t_source ? t_source(made_up, is_folder) : desktop_type_name(made_up, is_folder);
+  auto answer = source ? source(made_up, is_folder) : desktop_type_name(made_up, is_folder);
   std::string name;
   if (answer && !answer->empty()) {
     name = *answer;
@@ -69,7 +91,11 @@ std::string file_type_name(std::string_view extension, bool is_folder) {
   } else {
     name = i18n::fill_placeholders(i18n::translate("", "{0} file"), {core::to_upper_full(extension)});
   }
-  t_cache.emplace(std::move(key), name);
+  std::lock_guard lock(all.lock);
+  if (all.turn == turn) {
+    if (all.by_key.size() >= kMostNames) all.by_key.clear();
+    all.by_key.emplace(std::move(key), name);
+  }
   return name;
 }
 

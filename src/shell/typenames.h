@@ -1,5 +1,5 @@
 // The type name the desktop shows for a file extension or for folders, from
-// the shared MIME database in the UI's language; cached per thread; and the
+// the shared MIME database in the UI's language; cached for all threads; and the
 // extensions registered with the program's registry.
 #pragma once
 #include <functional>

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "shell/test_hooks.h"
 #include "support/desktop_session.h"
 #include "shell/shell_folders.h"
@@ -14,7 +16,7 @@
 namespace orv::shell {
 namespace {
 
-TEST(TypeNames, CachedPerThreadWithFallbacks) {
+TEST(TypeNames, CachedWithFallbacks) {
   int asked = 0;
   set_type_name_source_for_testing([&](std::string_view name, bool folder) -> std::optional<std::string> {
     ++asked;
@@ -39,6 +41,24 @@ TEST(TypeNames, CachedPerThreadWithFallbacks) {
   EXPECT_FALSE(file_type_name("txt", false).empty());
   EXPECT_NE(file_type_name("txt", false), "TXT file");
   EXPECT_EQ(file_type_name("zzqq", false), "ZZQQ file");
+}
+
+// Each folder is read on a thread of its own: a name found on one is not
+// asked for again on the next.
+TEST(TypeNames, ANameFoundOnOneThreadServesEveryOther) {
+  int asked = 0;
+  set_type_name_source_for_testing([&](std::string_view name, bool) -> std::optional<std::string> {
+    ++asked;
+    if (name == "file.orvkind") return "Kind of the desktop";
+    return std::nullopt;
+  });
+  std::string first, second;
+  std::thread([&] { first = file_type_name("orvkind", false); }).join();
+  std::thread([&] { second = file_type_name("orvkind", false); }).join();
+  EXPECT_EQ(first, "Kind of the desktop");
+  EXPECT_EQ(second, "Kind of the desktop");
+  EXPECT_EQ(asked, 1);
+  set_type_name_source_for_testing(nullptr);
 }
 
 TEST(Places, KnownFoldersFromTheUserFolders) {
