@@ -617,6 +617,7 @@ void name_top_items(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std:
   // and `intended` keep them until the walk has waited for every part.
   std::vector<std::pair<const std::string*, const std::string*>> part;
   size_t part_size = kFirstNamedPart;
+  run.intended.reserve(run.intended.size() + sources.size());
   auto hand = [&](size_t through) {
     ctx.write([store = ctx.store, record = ctx.record, named, through, paths = std::move(part)] {
       if (!paths.empty() && record->entry && !record->ended) {
