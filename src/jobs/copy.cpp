@@ -292,7 +292,7 @@ class Finisher {
 class Walk {
  public:
   Walk(CopyRun& run, const ConflictHandler& handler)
-      : run_(run), handler_(handler), entered_(run.destination_chain.begin(), run.destination_chain.end()) {}
+      : run_(run), handler_(handler) {}
 
   // copy_item of one source and destination, and everything it leads to.
   CopyOutcome item(std::string_view source, std::string_view destination, const sys::KindSize* seen) {
@@ -328,8 +328,17 @@ class Walk {
   // Then the folder the walk made, held open, and the item's name in it.
   const sys::OpenFolder* into_ = nullptr;
   std::string_view into_name_;
-  // The folders entered (and the destination's chain): none is entered twice.
+  // The folders entered (and the destination's chain, taken in once the
+  // walk reads a folder: most items of a move are files): none is entered twice.
   std::unordered_set<sys::ItemIdentity, sys::ItemIdentityHash> entered_;
+  bool chain_taken_ = false;
+  std::unordered_set<sys::ItemIdentity, sys::ItemIdentityHash>& entered() {
+    if (!chain_taken_) {
+      entered_.insert(run_.destination_chain.begin(), run_.destination_chain.end());
+      chain_taken_ = true;
+    }
+    return entered_;
+  }
   // Small files of the top frame, a folder the walk made, whose copies are
   // finished behind the walk (made once needed; gone before the frames
   // whose folders they are made in), how many of them the walk hasn't
@@ -612,7 +621,7 @@ class Walk {
     auto folder = from ? sys::open_subfolder(from.in(source)) : sys::open_listing_folder(source);
     if (!folder) return item_failed(source, destination, io_failure(source, folder.error()), folder.error());
     auto facts = sys::open_folder_facts(*folder);
-    if (facts && entered_.contains(facts->identity)) {
+    if (facts && entered().contains(facts->identity)) {
       std::string text = i18n::fill_placeholders(run_.is_move ? i18n::translate("", "Can't move a folder into itself: {0}")
                                                               : i18n::translate("", "Can't copy a folder into itself: {0}"),
                                                  {core::path_leaf_name(source)});
@@ -640,9 +649,9 @@ class Walk {
       // Where it can't be held, its items are made by their paths.
       if (auto open = sys::open_walk_folder(destination)) made = std::make_shared<const sys::OpenFolder>(std::move(*open));
     } else if (auto there = sys::item_identity(destination)) {
-      entered_.insert(*there);
+      entered().insert(*there);
     }
-    if (listed.facts) entered_.insert(listed.facts->identity);
+    if (listed.facts) entered().insert(listed.facts->identity);
     std::vector<sys::KindEntry>* entries = &listed.entries;
     // Merged into a folder that is there: the items free to go are named
     // before any of them is made.

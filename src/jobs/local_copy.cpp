@@ -79,6 +79,28 @@ bool holds_dest(const std::string& folder, const std::string& dest, const std::v
   return id && std::find(chain.begin(), chain.end(), *id) != chain.end();
 }
 
+// How many sources, from the first, have their names written (or need
+// none): an item is made only once its own name is in the record.
+class NamedThrough {
+ public:
+  void written(size_t through) {
+    std::lock_guard lock(m_);
+    through_.store(through, std::memory_order_release);
+    cv_.notify_all();
+  }
+  // Returns once source `i` is named.
+  void wait_for(size_t i) {
+    if (through_.load(std::memory_order_acquire) > i) return;
+    std::unique_lock lock(m_);
+    cv_.wait(lock, [&] { return through_.load(std::memory_order_acquire) > i; });
+  }
+
+ private:
+  std::atomic<size_t> through_{0};
+  std::mutex m_;
+  std::condition_variable cv_;
+};
+
 // What a copy or move has come to between its phases.
 struct CopyMoveState {
   JobKind kind;
@@ -124,6 +146,8 @@ struct CopyMoveState {
   bool undo_content = false;  // something its undo takes back went to the writer
   // The names to select in the destination: taken as the items go to the writer.
   std::vector<std::string> select;
+  // How far the top items' names are written (none: nothing waits for them).
+  std::shared_ptr<NamedThrough> named;
   // Made and read by the store's writer only: when everything came in one
   // batch at the end, the whole undo items to write then (the job's record,
   // opened by the engine with its row, is extended by the batches of log
@@ -563,6 +587,12 @@ std::vector<TopTarget> top_targets(CopyMoveState& st, const std::vector<std::str
 // listing, read once, instead of asking for each.
 constexpr size_t kDestListingFrom = 64;
 
+// The top items' names go to the undo record in parts, each its own write:
+// the walk starts once the first, small one is written, while the store's
+// writer writes the others beside it.
+constexpr size_t kFirstNamedPart = 256;
+constexpr size_t kNamedPartMost = 8192;
+
 // The top items free to go are named in the undo entry before the walk
 // makes any of them (a copy beside its source is named as it goes).
 void name_top_items(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::vector<std::string>& sources,
@@ -579,17 +609,46 @@ void name_top_items(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std:
       if (all && *all) there = std::move(names);
     }
   }
-  std::vector<Intent> ahead;
+  // Without a record of its own the job names nothing; the walk still goes by `intended`.
+  const bool write = bool(ctx.record->action);
+  auto named = std::make_shared<NamedThrough>();
+  if (write) st.named = named;
+  // A part's source and destination paths, read by the writer: the sources
+  // and `intended` keep them until the walk has waited for every part.
+  std::vector<std::pair<const std::string*, const std::string*>> part;
+  size_t part_size = kFirstNamedPart;
+  run.intended.reserve(run.intended.size() + sources.size());
+  auto hand = [&](size_t through) {
+    ctx.write([store = ctx.store, record = ctx.record, named, through, paths = std::move(part)] {
+      if (!paths.empty() && record->entry && !record->ended) {
+        std::vector<UndoIntent> items;
+        items.reserve(paths.size());
+        for (const auto& [from, to] : paths) items.push_back(UndoIntent{*from, *to, ""});
+        (void)store::store_add_undo_part(store, record->entry, "intents", records::to_json(items));
+      }
+      named->written(through);
+    });
+    part = {};
+  };
   for (size_t i = 0; i < sources.size(); ++i) {
     const TopTarget& t = targets[i];
     if (t.skip || t.beside) continue;
     const bool free = there && st.plain_dest && t.path.starts_with(st.dest_prefix)
                           ? !there->contains(t.path.substr(st.dest_prefix.size()))
                           : !sys::item_kind(t.path);
-    if (!free || !run.intended.insert(t.path).second) continue;
-    ahead.push_back(Intent{sources[i], t.path, false, false});
+    auto [intended, added] = run.intended.insert(t.path);
+    if (!free || !added || !write) continue;
+    part.emplace_back(&sources[i], &*intended);
+    if (part.size() == part_size) {
+      hand(i + 1);
+      part_size = std::min(part_size * 4, kNamedPartMost);
+    }
   }
-  if (!ahead.empty()) write_intents(ctx, ahead);
+  // With nothing to name the walk waits for nothing.
+  if (part_size == kFirstNamedPart && part.empty())
+    named->written(sources.size());
+  else if (write)
+    hand(sources.size());
 }
 
 // Walk and copy: each source item to the destination (a copy beside itself
@@ -597,11 +656,20 @@ void name_top_items(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std:
 void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::vector<std::string>& sources) {
   std::vector<TopTarget> targets = top_targets(st, sources);
   if (run.intend) name_top_items(ctx, st, run, sources, targets);
+  // However the walk ends, the writer is done with the names' paths first.
+  struct NamesRead {
+    const CopyMoveState& st;
+    size_t n;
+    ~NamesRead() {
+      if (st.named && n > 0) st.named->wait_for(n - 1);
+    }
+  } names_read{st, sources.size()};
   std::optional<StandingAnswer> standing;
   ConflictHandler ask = [&](std::string_view s, std::string_view d) { return ask_conflict(ctx, standing, s, d); };
   ProgressTicker ticker(ctx);
   for (size_t i = 0; i < sources.size(); ++i) {
     if (targets[i].skip) continue;
+    if (st.named) st.named->wait_for(i);
     const std::string& source = sources[i];
     const auto at = i < st.places.size() ? st.places[i] : CopyMoveState::SourcePlace{};
     CopyMoveState::SourceFolder* held = at.folder >= 0 ? &st.source_folders[at.folder] : nullptr;

@@ -5,6 +5,7 @@
 // was made) and undo takes all of it back.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,17 +36,21 @@ namespace {
 namespace fs = std::filesystem;
 using test::read_host;
 
-// The job's copy in a child process of its own, over its own store
-// connection; the child ends when the job does.
-pid_t start_copy_child(const std::string& db, const std::string& source, const std::string& dest) {
+// The job in a child process of its own, over its own store connection; the
+// child ends when the job does.
+pid_t start_job_child(const std::string& db, JobSpec spec) {
   pid_t child = ::fork();
   if (child != 0) return child;
   auto store = store::open_store(db);
   if (!store) ::_exit(2);
   auto events = std::make_shared<test::Recorder>();
   auto engine = JobEngine::create(*store, test::Recorder::sink_of(events));
-  std::string id = enqueue_job(engine, spec::Copy{{source}, dest});
+  std::string id = enqueue_job(engine, std::move(spec));
   ::_exit(events->wait_finished(id) ? 0 : 3);
+}
+
+pid_t start_copy_child(const std::string& db, const std::string& source, const std::string& dest) {
+  return start_job_child(db, spec::Copy{{source}, dest});
 }
 
 // Kills the child once `ready` holds (checked every millisecond, for at most
@@ -361,6 +367,116 @@ TEST(CutOffCopy, KilledAfterEachTimeCtrlZTakesBackEveryFinishedCopyAndNoOlderJob
     EXPECT_EQ(test::scalar(s, "SELECT group_concat(state) FROM (SELECT state FROM undo_entries ORDER BY id)"),
               "done,undone");
   }
+}
+
+// A move of many files names them in its record in parts, beside its
+// renames: while another program holds the store (so that the names not yet
+// written wait), every file in the destination is named in the record. Cut
+// off then, the next start's undo brings every moved file back.
+TEST(CutOffCopy, AMoveRenamesNoFileBeforeItsNameIsWrittenAndItsUndoAfterAKillBringsAllBack) {
+  i18n::set_language("en");
+  orv::test::TempDir dir;
+  constexpr int kCount = 5000;
+  // Each rename waits a millisecond, so that the walk lasts some seconds.
+  test::ScopedEnv slow("ORVANEL_FAULT_DELAY", "rename 1 " + dir.win_path("src"));
+  std::vector<std::string> sources;
+  std::set<std::string> names;
+  for (int i = 0; i < kCount; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%04d", i);
+    dir.write(std::string("src/") + name, name);
+    sources.push_back(dir.win_path("src") + "\\" + name);
+    names.insert(name);
+  }
+  dir.mkdir("dst");
+  const std::string db = dir.host_path("orvanel.db");
+  { ASSERT_TRUE(store::open_store(db)); }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+  sqlite3_busy_timeout(other, 10000);
+  auto count_of = [&](const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    int64_t n = -1;
+    if (sqlite3_prepare_v2(other, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
+  };
+
+  // Holds the store for longer than the renames of the names written so far
+  // take (shorter than the job's writer waits for it), then checks that every
+  // file in the destination is named; how many are there.
+  auto hold_and_check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::set<std::string> named;
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(other, "SELECT items FROM undo_parts WHERE member = 'intents'", -1, &st, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      for (const auto& intent : nlohmann::json::parse(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))))
+        named.insert(intent[1].get<std::string>());
+    sqlite3_finalize(st);
+    size_t moved = 0;
+    for (const auto& e : fs::directory_iterator(dir.host_path("dst"))) {
+      ++moved;
+      EXPECT_TRUE(named.contains(dir.win_path("dst") + "\\" + e.path().filename().string())) << e.path();
+    }
+    EXPECT_LT(moved, size_t{kCount});
+    return moved;
+  };
+  auto wait_until = [](const std::function<bool()>& ready) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ready() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  auto moved_now = [&] {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.host_path("dst"))) ++n;
+    return n;
+  };
+
+  pid_t child = start_job_child(db, spec::Move{sources, dir.win_path("dst")});
+  ASSERT_GT(child, 0);
+  // Held once the job's row is there, before or while its first names are written,
+  wait_until([&] { return count_of("SELECT count(*) FROM jobs") > 0; });
+  hold_and_check("held at the job's start");
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  // and again once it is past its first part of names, then cut off.
+  wait_until([&] { return moved_now() > 300; });
+  const size_t moved = hold_and_check("held mid-way");
+  EXPECT_GT(moved, 300u);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  // The next start's steps, then undo.
+  auto lock = store::InstanceLock::acquire(db).value();
+  ASSERT_TRUE(lock.sole());
+  auto opened = store::open_store_at_start(db, lock);
+  ASSERT_TRUE(opened) << opened.error().text();
+  store::Store& s = opened->store;
+  std::vector<store::InterruptedJob> closed;
+  ASSERT_EQ(store::store_abort_interrupted_jobs(s, lock, &closed).value_or(-1), 1);
+  const auto settled = settle_cut_off_jobs(s, {closed[0].id});
+  ASSERT_EQ(settled.size(), 1u);
+  lock.share();
+  ASSERT_TRUE(settled[0].undoable);
+  {
+    auto f = test::run_alone(s, spec::UndoLast{});
+    EXPECT_FALSE(f.failed) << f.text;
+  }
+  std::set<std::string> back;
+  for (const auto& e : fs::directory_iterator(dir.host_path("src"))) {
+    back.insert(e.path().filename().string());
+    EXPECT_EQ(read_host(e.path().string()), e.path().filename().string());
+  }
+  EXPECT_EQ(back, names);
+  EXPECT_TRUE(fs::is_empty(dir.host_path("dst")));
 }
 
 }  // namespace
