@@ -20,6 +20,7 @@
 #include "jobs/copy.h"
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
+#include "jobs/named_so_far.h"
 #include "shell/fileops.h"
 #include "store/jobs.h"
 #include "sys/entry_kinds.h"
@@ -79,28 +80,6 @@ bool holds_dest(const std::string& folder, const std::string& dest, const std::v
   return id && std::find(chain.begin(), chain.end(), *id) != chain.end();
 }
 
-// How many sources, from the first, have their names written (or need
-// none): an item is made only once its own name is in the record.
-class NamedThrough {
- public:
-  void written(size_t through) {
-    std::lock_guard lock(m_);
-    through_.store(through, std::memory_order_release);
-    cv_.notify_all();
-  }
-  // Returns once source `i` is named.
-  void wait_for(size_t i) {
-    if (through_.load(std::memory_order_acquire) > i) return;
-    std::unique_lock lock(m_);
-    cv_.wait(lock, [&] { return through_.load(std::memory_order_acquire) > i; });
-  }
-
- private:
-  std::atomic<size_t> through_{0};
-  std::mutex m_;
-  std::condition_variable cv_;
-};
-
 // What a copy or move has come to between its phases.
 struct CopyMoveState {
   JobKind kind;
@@ -147,7 +126,7 @@ struct CopyMoveState {
   // The names to select in the destination: taken as the items go to the writer.
   std::vector<std::string> select;
   // How far the top items' names are written (none: nothing waits for them).
-  std::shared_ptr<NamedThrough> named;
+  std::shared_ptr<NamedSoFar> named;
   // Made and read by the store's writer only: when everything came in one
   // batch at the end, the whole undo items to write then (the job's record,
   // opened by the engine with its row, is extended by the batches of log
@@ -611,7 +590,7 @@ void name_top_items(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std:
   }
   // Without a record of its own the job names nothing; the walk still goes by `intended`.
   const bool write = bool(ctx.record->action);
-  auto named = std::make_shared<NamedThrough>();
+  auto named = std::make_shared<NamedSoFar>();
   if (write) st.named = named;
   // A part's source and destination paths, read by the writer: the sources
   // and `intended` keep them until the walk has waited for every part.
@@ -626,7 +605,7 @@ void name_top_items(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std:
         for (const auto& [from, to] : paths) items.push_back(UndoIntent{*from, *to, ""});
         (void)store::store_add_undo_part(store, record->entry, "intents", records::to_json(items));
       }
-      named->written(through);
+      named->up_to(through);
     });
     part = {};
   };
@@ -646,7 +625,7 @@ void name_top_items(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std:
   }
   // With nothing to name the walk waits for nothing.
   if (part_size == kFirstNamedPart && part.empty())
-    named->written(sources.size());
+    named->up_to(sources.size());
   else if (write)
     hand(sources.size());
 }
@@ -661,7 +640,7 @@ void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::v
     const CopyMoveState& st;
     size_t n;
     ~NamesRead() {
-      if (st.named && n > 0) st.named->wait_for(n - 1);
+      if (st.named && n > 0) st.named->wait_past(n - 1);
     }
   } names_read{st, sources.size()};
   std::optional<StandingAnswer> standing;
@@ -669,7 +648,7 @@ void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::v
   ProgressTicker ticker(ctx);
   for (size_t i = 0; i < sources.size(); ++i) {
     if (targets[i].skip) continue;
-    if (st.named) st.named->wait_for(i);
+    if (st.named) st.named->wait_past(i);
     const std::string& source = sources[i];
     const auto at = i < st.places.size() ? st.places[i] : CopyMoveState::SourcePlace{};
     CopyMoveState::SourceFolder* held = at.folder >= 0 ? &st.source_folders[at.folder] : nullptr;

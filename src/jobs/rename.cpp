@@ -1,10 +1,7 @@
 // Rename jobs: pairs of old and new locations, here or on a server.
 #include "jobs/kinds.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <iterator>
-#include <mutex>
 
 #include "core/path.h"
 #include "core/rename_codes.h"
@@ -13,6 +10,7 @@
 #include "jobs/delete.h"
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
+#include "jobs/named_so_far.h"
 #include "jobs/remote_items.h"
 #include "jobs/stored_texts.h"
 #include "remote/error.h"
@@ -82,29 +80,6 @@ JobOutcome server_rename(JobContext& ctx, const std::vector<LocationPair>& pairs
 constexpr size_t kLogBatch = 1024;
 constexpr size_t kLogBatchLeast = 256;
 
-// The pairs named in the job's record (or that never will be: it keeps none)
-// so far, told by the writer's thread to the renames'.
-class NamedAhead {
- public:
-  void up_to(size_t n) {
-    {
-      std::lock_guard hold(m_);
-      count_.store(n, std::memory_order_release);
-    }
-    cv_.notify_all();
-  }
-  // Returns once the pair at `i` is named.
-  void wait_past(size_t i) {
-    if (count_.load(std::memory_order_acquire) > i) return;
-    std::unique_lock hold(m_);
-    cv_.wait(hold, [&] { return count_.load(std::memory_order_acquire) > i; });
-  }
-
- private:
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::atomic<size_t> count_{0};
-};
 // The first part named is short, so that the renames start soon; each next
 // one is kNamedGrowth times as long, named while the one before is renamed.
 constexpr size_t kFirstNamed = 64;
@@ -156,7 +131,7 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locati
   // the renames' thread); the rest is handed over.
   std::string undo_pairs;  // the undo record's pairs not written as its parts (it wasn't open)
   RenameResult r;
-  NamedAhead named;
+  NamedSoFar named;
   RenameIntents intents(pairs);
   WritesBeside writing(ctx);
   // Each pair is named in the job's record, with what its item is, before it
