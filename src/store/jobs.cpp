@@ -60,6 +60,17 @@ StoreResult<std::optional<UndoEntry>> with_parts(Connection& c, StoreResult<std:
   return entry;
 }
 
+// A pending undo entry; gives its id.
+StoreResult<int64_t> insert_pending_entry(Connection& c, const std::optional<std::string_view>& job_id,
+                                          std::string_view action, const std::string& items_json, int64_t now) {
+  if (auto s = c.run("INSERT INTO undo_entries (job_id, action, items, state, created_at, updated_at) "
+                     "VALUES (?1, ?2, ?3, 'pending', ?4, ?4)",
+                     job_id, action, items_json, now);
+      !s)
+    return std::unexpected(s.error());
+  return c.last_insert_rowid();
+}
+
 // Appends elements (a JSON array text) to the array `member` of an entry's items.
 StoreStatus insert_part(Connection& c, int64_t entry_id, std::string_view member, const std::string& items_json) {
   return c.run("INSERT INTO undo_parts (entry_id, part, member, items) VALUES "
@@ -78,20 +89,11 @@ StoreStatus store_insert_job(const Store& store, std::string_view id, std::strin
 
 StoreStatus store_insert_job_record(const Store& store, std::string_view id, std::string_view kind,
                                     std::string_view queue_key, std::string spec_json) {
-  auto text = record_json(std::move(spec_json), "job spec serialize");
-  if (!text) return std::unexpected(text.error());
-  int64_t now = now_ms();
-  auto lock = lock_store(store);
   // The row and its settings together; the settings are never written again.
-  auto tx = Transaction::begin(lock.conn());
-  if (!tx) return std::unexpected(tx.error());
-  if (auto s = lock->run(
-          "INSERT INTO jobs (id, kind, state, queue_key, created_at, updated_at) VALUES (?1, ?2, 'queued', ?3, ?4, ?4)",
-          id, kind, queue_key, now);
-      !s)
-    return s;
-  if (auto s = lock->run("INSERT INTO job_settings (job_id, settings) VALUES (?1, ?2)", id, *text); !s) return s;
-  return tx->commit();
+  auto started =
+      store_start_job(store, {.id = id, .kind = kind, .queue_key = queue_key, .settings_json = std::move(spec_json)});
+  if (!started) return std::unexpected(started.error());
+  return {};
 }
 
 StoreResult<int64_t> store_start_job(const Store& store, const JobStart& start) {
@@ -123,12 +125,9 @@ StoreResult<int64_t> store_start_job(const Store& store, const JobStart& start) 
     return std::unexpected(s.error());
   int64_t entry = 0;
   if (items) {
-    if (auto s = lock->run("INSERT INTO undo_entries (job_id, action, items, state, created_at, updated_at) "
-                           "VALUES (?1, ?2, ?3, 'pending', ?4, ?4)",
-                           start.id, *start.undo_action, *items, now);
-        !s)
-      return std::unexpected(s.error());
-    entry = lock->last_insert_rowid();
+    auto made = insert_pending_entry(lock.conn(), start.id, *start.undo_action, *items, now);
+    if (!made) return std::unexpected(made.error());
+    entry = *made;
     if (part)
       if (auto s = insert_part(lock.conn(), entry, start.first_part->first, *part); !s)
         return std::unexpected(s.error());
@@ -212,12 +211,9 @@ StoreResult<int64_t> store_open_undo(const Store& store, const std::optional<std
   if (!text) return std::unexpected(text.error());
   int64_t now = now_ms();
   auto lock = lock_store(store);
-  if (auto s = lock->run("INSERT INTO undo_entries (job_id, action, items, state, created_at, updated_at) "
-                         "VALUES (?1, ?2, ?3, 'pending', ?4, ?4)",
-                         job_id, action, *text, now);
-      !s)
-    return std::unexpected(s.error());
-  return lock->last_insert_rowid();
+  std::optional<std::string_view> job;
+  if (job_id) job = *job_id;
+  return insert_pending_entry(lock.conn(), job, action, *text, now);
 }
 
 namespace {
