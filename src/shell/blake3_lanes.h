@@ -128,14 +128,24 @@ __attribute__((always_inline)) inline void block_in_c(typename T::V* h, const ty
   for (int i = 0; i < 8; ++i) h[i] = T::xor_(v[i], v[i + 8]);
 }
 
+// The two message buffers of a T that gives block_and_load: the block being
+// compressed, and the next one, which may be the first of the next group.
+template <class T>
+struct Messages {
+  alignas(64) typename T::V m[2][16];
+  int cur = 0;
+};
+
 // T::N inputs of a job, from the first. Besides the round's operations T
 // gives block (as block_in_c), set1 and loadu (a register from one word, and
 // from T::N words), load_message (the words of one block of every input,
 // transposed: register j holds word j of each input) and store_cvs (the
 // reverse for the eight words of the chaining values). A T may also give
-// block_and_load: block, transposing the next block's message meanwhile.
+// block_and_load: block, transposing the next block's message meanwhile; then
+// msg holds the group's first block already, and the first block of the
+// group after this one, if any, is at after.
 template <class T>
-void hash_group(const Job& job) {
+void hash_group(const Job& job, Messages<T>& msg, const uint8_t* after) {
   using V = typename T::V;
   constexpr size_t N = T::N;
   alignas(64) V h[8];
@@ -149,42 +159,40 @@ void hash_group(const Job& job) {
   alignas(64) V tail[8] = {T::set1(kIv[0]), T::set1(kIv[1]), T::set1(kIv[2]),              T::set1(kIv[3]),
                            T::loadu(lo),    T::loadu(hi),    T::set1(uint32_t(kBlockLen)), T::set1(0)};
   uint32_t flags = job.flags | job.flags_start;
-  if constexpr (requires { &T::block_and_load; }) {
-    alignas(64) V m[2][16];  // this block's message and the next one's
-    T::load_message(job.in, job.stride, 0, m[0]);
-    for (size_t b = 0; b < job.blocks; ++b) {
-      if (b + 1 == job.blocks) flags |= job.flags_end;
-      tail[7] = T::set1(flags);
-      if (b + 1 < job.blocks)
-        T::block_and_load(h, m[b & 1], tail, job.in + (b + 1) * kBlockLen, job.stride, m[(b + 1) & 1]);
+  for (size_t b = 0; b < job.blocks; ++b) {
+    if (b + 1 == job.blocks) flags |= job.flags_end;
+    tail[7] = T::set1(flags);
+    if constexpr (requires { &T::block_and_load; }) {
+      const uint8_t* next = b + 1 < job.blocks ? job.in + (b + 1) * kBlockLen : after;
+      if (next)
+        T::block_and_load(h, msg.m[msg.cur], tail, next, job.stride, msg.m[msg.cur ^ 1]);
       else
-        T::block(h, m[b & 1], tail);
-      flags = job.flags;
-    }
-  } else {
-    for (size_t b = 0; b < job.blocks; ++b) {
-      if (b + 1 == job.blocks) flags |= job.flags_end;
-      alignas(64) V m[16];
+        T::block(h, msg.m[msg.cur], tail);
+      msg.cur ^= 1;
+    } else {
+      V* m = msg.m[0];
       T::load_message(job.in, job.stride, b * kBlockLen, m);
-      tail[7] = T::set1(flags);
       T::block(h, m, tail);
-      flags = job.flags;
     }
+    flags = job.flags;
   }
   T::store_cvs(h, job.out);
 }
 
 template <class T>
 size_t hash_groups(const Job& job) {
-  size_t done = 0;
-  for (; job.n - done >= T::N; done += T::N) {
+  const size_t groups = job.n / T::N;
+  if (groups == 0) return 0;
+  Messages<T> msg;
+  if constexpr (requires { &T::block_and_load; }) T::load_message(job.in, job.stride, 0, msg.m[0]);
+  for (size_t k = 0; k < groups; ++k) {
     Job g = job;
-    g.in = job.in + done * job.stride;
-    g.counter = job.counter + (job.increment ? done : 0);
-    g.out = job.out + 32 * done;
-    hash_group<T>(g);
+    g.in = job.in + k * T::N * job.stride;
+    g.counter = job.counter + (job.increment ? k * T::N : 0);
+    g.out = job.out + 32 * k * T::N;
+    hash_group<T>(g, msg, k + 1 < groups ? g.in + T::N * job.stride : nullptr);
   }
-  return done;
+  return groups * T::N;
 }
 
 // The sixteen-lane register type of the AVX-512 path, written on a small set
