@@ -128,13 +128,24 @@ __attribute__((always_inline)) inline void block_in_c(typename T::V* h, const ty
   for (int i = 0; i < 8; ++i) h[i] = T::xor_(v[i], v[i + 8]);
 }
 
+// The two message buffers of a T that gives block_and_load: the block being
+// compressed, and the next one, which may be the first of the next group.
+template <class T>
+struct Messages {
+  alignas(64) typename T::V m[2][16];
+  int cur = 0;
+};
+
 // T::N inputs of a job, from the first. Besides the round's operations T
 // gives block (as block_in_c), set1 and loadu (a register from one word, and
 // from T::N words), load_message (the words of one block of every input,
 // transposed: register j holds word j of each input) and store_cvs (the
-// reverse for the eight words of the chaining values).
+// reverse for the eight words of the chaining values). A T may also give
+// block_and_load: block, transposing the next block's message meanwhile; then
+// msg holds the group's first block already, and the first block of the
+// group after this one, if any, is at after.
 template <class T>
-void hash_group(const Job& job) {
+void hash_group(const Job& job, Messages<T>& msg, const uint8_t* after) {
   using V = typename T::V;
   constexpr size_t N = T::N;
   alignas(64) V h[8];
@@ -150,10 +161,19 @@ void hash_group(const Job& job) {
   uint32_t flags = job.flags | job.flags_start;
   for (size_t b = 0; b < job.blocks; ++b) {
     if (b + 1 == job.blocks) flags |= job.flags_end;
-    alignas(64) V m[16];
-    T::load_message(job.in, job.stride, b * kBlockLen, m);
     tail[7] = T::set1(flags);
-    T::block(h, m, tail);
+    if constexpr (requires { &T::block_and_load; }) {
+      const uint8_t* next = b + 1 < job.blocks ? job.in + (b + 1) * kBlockLen : after;
+      if (next)
+        T::block_and_load(h, msg.m[msg.cur], tail, next, job.stride, msg.m[msg.cur ^ 1]);
+      else
+        T::block(h, msg.m[msg.cur], tail);
+      msg.cur ^= 1;
+    } else {
+      V* m = msg.m[0];
+      T::load_message(job.in, job.stride, b * kBlockLen, m);
+      T::block(h, m, tail);
+    }
     flags = job.flags;
   }
   T::store_cvs(h, job.out);
@@ -161,15 +181,18 @@ void hash_group(const Job& job) {
 
 template <class T>
 size_t hash_groups(const Job& job) {
-  size_t done = 0;
-  for (; job.n - done >= T::N; done += T::N) {
+  const size_t groups = job.n / T::N;
+  if (groups == 0) return 0;
+  Messages<T> msg;
+  if constexpr (requires { &T::block_and_load; }) T::load_message(job.in, job.stride, 0, msg.m[0]);
+  for (size_t k = 0; k < groups; ++k) {
     Job g = job;
-    g.in = job.in + done * job.stride;
-    g.counter = job.counter + (job.increment ? done : 0);
-    g.out = job.out + 32 * done;
-    hash_group<T>(g);
+    g.in = job.in + k * T::N * job.stride;
+    g.counter = job.counter + (job.increment ? k * T::N : 0);
+    g.out = job.out + 32 * k * T::N;
+    hash_group<T>(g, msg, k + 1 < groups ? g.in + T::N * job.stride : nullptr);
   }
-  return done;
+  return groups * T::N;
 }
 
 // The sixteen-lane register type of the AVX-512 path, written on a small set
@@ -216,12 +239,54 @@ struct Sixteen {
       r[12 + t] = P::template shuffle128<0xdd>(p1, p3);
     }
   }
-  static void load_message(const uint8_t* in, size_t stride, size_t offset, V* m) {
-    for (size_t i = 0; i < 16; ++i) {
-      P::prefetch(in + i * stride + offset + 256);
-      m[i] = P::loadu(in + i * stride + offset);
+  // An eighth of the transposition of the block at in + i * stride (i the
+  // input), as transpose does it: steps 0-3 load rows 4k .. 4k + 3 and
+  // interleave them into c, steps 4-7 make words t, t + 4, t + 8, t + 12 of m.
+  __attribute__((always_inline)) static void load_step(int k, const uint8_t* in, size_t stride, V* c, V* m) {
+    if (k < 4) {
+      const uint8_t* p = in + 4 * k * stride;
+      V r[4];
+      for (int i = 0; i < 4; ++i) {
+        P::prefetch(p + i * stride + 256);
+        r[i] = P::loadu(p + i * stride);
+      }
+      V lo0 = P::unpacklo32(r[0], r[1]), hi0 = P::unpackhi32(r[0], r[1]);
+      V lo1 = P::unpacklo32(r[2], r[3]), hi1 = P::unpackhi32(r[2], r[3]);
+      c[k] = P::unpacklo64(lo0, lo1);
+      c[4 + k] = P::unpackhi64(lo0, lo1);
+      c[8 + k] = P::unpacklo64(hi0, hi1);
+      c[12 + k] = P::unpackhi64(hi0, hi1);
+    } else {
+      int t = k - 4;
+      const V* ct = c + 4 * t;
+      V p0 = P::template shuffle128<0x88>(ct[0], ct[1]), p1 = P::template shuffle128<0xdd>(ct[0], ct[1]);
+      V p2 = P::template shuffle128<0x88>(ct[2], ct[3]), p3 = P::template shuffle128<0xdd>(ct[2], ct[3]);
+      m[t] = P::template shuffle128<0x88>(p0, p2);
+      m[8 + t] = P::template shuffle128<0xdd>(p0, p2);
+      m[4 + t] = P::template shuffle128<0x88>(p1, p3);
+      m[12 + t] = P::template shuffle128<0xdd>(p1, p3);
     }
-    transpose(m);
+  }
+  static void load_message(const uint8_t* in, size_t stride, size_t offset, V* m) {
+    V c[16];
+    for (int k = 0; k < 8; ++k) load_step(k, in + offset, stride, c, m);
+  }
+  // block, with the next block's message (at in) transposed into next a step
+  // after each round: the shuffles, which run on one port only, then share
+  // the ports with the rounds' arithmetic instead of coming in a burst
+  // between two blocks, where they cost an eighth of a block's time.
+  static void block_and_load(V* h, const V* m, const V* tail, const uint8_t* in, size_t stride, V* next) {
+    alignas(64) V c[16];
+    V v[16];
+    for (int i = 0; i < 8; ++i) v[i] = h[i], v[i + 8] = tail[i];
+    P::hide(m), round<Sixteen, 0>(v, m), load_step(0, in, stride, c, next);
+    P::hide(m), round<Sixteen, 1>(v, m), load_step(1, in, stride, c, next);
+    P::hide(m), round<Sixteen, 2>(v, m), load_step(2, in, stride, c, next);
+    P::hide(m), round<Sixteen, 3>(v, m), load_step(3, in, stride, c, next);
+    P::hide(m), round<Sixteen, 4>(v, m), load_step(4, in, stride, c, next), load_step(5, in, stride, c, next);
+    P::hide(m), round<Sixteen, 5>(v, m), load_step(6, in, stride, c, next), load_step(7, in, stride, c, next);
+    P::hide(m), round<Sixteen, 6>(v, m);
+    for (int i = 0; i < 8; ++i) h[i] = P::xor_(v[i], v[i + 8]);
   }
   static void store_cvs(const V* h, uint8_t* out) {
     V r[16];
