@@ -16,8 +16,9 @@ Item {
     function stops() {
         const found = []
         const walk = item => {
-            for (let i = 0; i < item.children.length; ++i) {
-                const child = item.children[i]
+            const children = item.children
+            for (let i = 0; i < children.length; ++i) {
+                const child = children[i]
                 if (!child.visible || !child.enabled)
                     continue
                 if (child.activeFocusOnTab)
@@ -29,6 +30,18 @@ Item {
             if (areas[i])
                 walk(areas[i])
         return found
+    }
+    // Whether the keyboard is in one of the areas: only there can a stop hold
+    // it, so the Tab keys' bindings walk the stops only then, and not at every
+    // change of a control's visibility elsewhere.
+    function holds_keyboard() {
+        const focused = root.Window.activeFocusItem
+        if (!focused)
+            return false
+        for (let i = 0; i < areas.length; ++i)
+            if (areas[i] && Placement.item_within(focused, areas[i]))
+                return true
+        return false
     }
     // The stop that holds the keyboard, as an index of stops(), or -1.
     function held_stop(found) {
@@ -57,6 +70,8 @@ Item {
         sequence: "Tab"
         context: Qt.WindowShortcut
         enabled: {
+            if (!root.holds_keyboard())
+                return false
             const found = root.stops()
             return found.length > 0 && root.held_stop(found) === found.length - 1
         }
@@ -66,6 +81,8 @@ Item {
         sequences: ["Shift+Tab", "Shift+Backtab"]
         context: Qt.WindowShortcut
         enabled: {
+            if (!root.holds_keyboard())
+                return false
             const found = root.stops()
             return found.length > 0 && root.held_stop(found) === 0
         }

@@ -102,8 +102,9 @@ FocusScope {
     function tab_stops() {
         const found = []
         const walk = item => {
-            for (let i = 0; i < item.children.length; ++i) {
-                const child = item.children[i]
+            const children = item.children
+            for (let i = 0; i < children.length; ++i) {
+                const child = children[i]
                 if (!child.visible || !child.enabled)
                     continue
                 if (child.activeFocusOnTab)

@@ -59,8 +59,9 @@ FocusScope {
         }
         const opener = root.menu_opener
         root.menu_opener = null
-        for (let i = hostedDialogs.children.length - 1; i >= 0; --i) {
-            const host = hostedDialogs.children[i]
+        const hosts = hostedDialogs.children
+        for (let i = hosts.length - 1; i >= 0; --i) {
+            const host = hosts[i]
             if (host.takes_focus && host.item) {
                 // After its menu, the field the menu opened from.
                 if (opener && opener.visible && opener.enabled && inside(opener, host.item))
@@ -96,8 +97,9 @@ FocusScope {
     readonly property bool overlay_shown: top_overlay() !== null
     // The top-most overlay that takes the keyboard, when one is open.
     function top_overlay() {
-        for (let i = hostedDialogs.children.length - 1; i >= 0; --i) {
-            const host = hostedDialogs.children[i]
+        const hosts = hostedDialogs.children
+        for (let i = hosts.length - 1; i >= 0; --i) {
+            const host = hosts[i]
             if (host.takes_focus && host.item)
                 return host.item
         }
