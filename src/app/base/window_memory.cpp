@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/base/ui_thread.h"
 #include "sys/desktop_host.h"
@@ -144,9 +146,10 @@ class InputClock : public QObject {
 
 }  // namespace
 
-void trim_heap_when_quiet() {
+void trim_heap_when_quiet(std::function<void()> first) {
   static QTimer* timer = nullptr;
   static InputClock* input = nullptr;
+  static std::vector<std::function<void()>> firsts;
   if (!timer) {
     if (!qApp) return;
     input = new InputClock(qApp);
@@ -166,6 +169,7 @@ void trim_heap_when_quiet() {
         return;
       }
       put_off = 0;
+      for (auto& step : std::exchange(firsts, {})) step();
       const QSize screen = largest_screen();
       const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());
       const size_t pad = limits.apply ? limits.mmap_threshold : 0;
@@ -173,7 +177,12 @@ void trim_heap_when_quiet() {
       if (!start_worker(trim)) trim();
     });
   }
-  if (!timer->isActive()) timer->start();
+  if (first) {
+    firsts.push_back(std::move(first));
+    timer->start();
+  } else if (!timer->isActive()) {
+    timer->start();
+  }
 }
 
 }  // namespace orv::app

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace orv::app {
 
@@ -73,7 +74,10 @@ void keep_room_for_a_picture();
 // the heaps keep the pages that freed blocks (pictures, listings) leave among
 // live ones. Room for one screen-sized picture stays at the main heap's top.
 // Called where much was let go (a listing replaced, a window closed).
-void trim_heap_when_quiet();
+// `first`, where given, runs on the UI thread at that moment, before the
+// trim: a collection of a script heap, whose free blocks the trim can't give
+// back (the timer then starts again from this call).
+void trim_heap_when_quiet(std::function<void()> first = {});
 inline constexpr int kTrimAfterMs = 3000;
 inline constexpr int kTrimInputQuietMs = 1000;
 inline constexpr int kTrimPutOffMs = 30000;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
@@ -298,6 +299,15 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
       QTimer::singleShot(ms, view, [face = QPointer<ui::MainWindow>(w->face), stage] {
         if (face) face->set_opening_stage(std::max(face->opening_stage(), stage));
       });
+  else
+    // The making of a window beside another leaves garbage in the engine's
+    // script heap, kept until its next collection, which comes only once the
+    // scripts allocate much more: collected once the user is quiet, it gives
+    // the heap's emptied blocks back (the second window adds about 0.5 MB
+    // less). After a window opened alone a collection gives nothing back.
+    trim_heap_when_quiet([engine = QPointer<QQmlEngine>(w->ui->engine())] {
+      if (engine) engine->collectGarbage();
+    });
   if (motion)
     QTimer::singleShot(kOpeningSettledMs, view, [face = QPointer<ui::MainWindow>(w->face)] {
       if (face) face->set_reduce_motion(false);

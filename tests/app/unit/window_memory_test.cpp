@@ -1,11 +1,21 @@
 #include "app/base/window_memory.h"
 
+#include <QJSValue>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdlib>
 #include <string>
+
+#include "app/unit/window_fixture.h"
+#include "app/window/window.h"
+#include "app/window/window_state.h"
+#include "support/temp_dir.h"
+#include "ui/window_engine.h"
 
 namespace orv::app {
 namespace {
@@ -94,6 +104,27 @@ TEST(WindowMemory, KeptRoomTakesTheNextPictureWithoutPageFaults) {
   mallopt(M_TRIM_THRESHOLD, 128 << 10);
   mallopt(M_MMAP_THRESHOLD, 128 << 10);
 #endif
+}
+
+// A window's making leaves garbage in the engine's script heap, which the
+// engine would keep until the scripts allocate much more.
+class ScriptHeap : public WindowTest {};
+
+TEST_F(ScriptHeap, GarbageAfterASecondWindowOpensIsCollectedOnceTheUserIsQuiet) {
+  test::TempDir dir;
+  dir.write("a.txt", "a");
+  WindowRef first = open(dir.host());
+  ASSERT_TRUE(first);
+  // Past the dialogs the first window makes ahead, whose making could collect by itself.
+  QTest::qWait(kOpeningIdleMs + 300);
+  WindowRef second = open(dir.host());
+  ASSERT_TRUE(second);
+  // An object only a dropped script value held: garbage the next collection deletes.
+  QPointer<QObject> garbage = new QObject;
+  { QJSValue held = second->ui->engine()->newQObject(garbage); }
+  EXPECT_EQ(QQmlEngine::objectOwnership(garbage), QQmlEngine::JavaScriptOwnership);
+  // Collected kTrimAfterMs after the second window's opening (no input since), with no script at work.
+  EXPECT_TRUE(wait_for([&] { return garbage.isNull(); }, kTrimAfterMs + 2000));
 }
 
 }  // namespace
