@@ -383,17 +383,17 @@ std::optional<core::RenameSource> take_guessed(std::vector<RenameFinishGuess::Mo
 
 }  // namespace
 
-void finish_pending_rename(RenameSession& s, const std::function<bool(std::string_view)>& exists,
-                           std::optional<int64_t> undo_entry, bool all_done) {
-  if (!s.pending) return;
+FinishedRenameLeftovers finish_pending_rename(RenameSession& s, const std::function<bool(std::string_view)>& exists,
+                                              std::optional<int64_t> undo_entry, bool all_done) {
+  if (!s.pending) return {};
   // Every pair done is what the end worked out ahead assumes; else the disk tells.
   std::optional<RenameFinishGuess> guess;
   if (all_done) {
     guess_pending_rename_finish(s);
     guess = std::move(s.pending->guess);
   }
-  const RenameRemapper remapper = guess ? std::move(guess->done) : done_renames(s.pending->pairs, exists);
-  s.pending.reset();
+  RenameRemapper remapper = guess ? std::move(guess->done) : done_renames(s.pending->pairs, exists);
+  std::optional<PendingRename> pending = std::exchange(s.pending, std::nullopt);
   std::vector<RenameFinishGuess::Moved>* guessed_items = guess ? &guess->items : nullptr;
   std::vector<RenameFinishGuess::Moved>* guessed_rows = guess ? &guess->rows : nullptr;
   std::vector<core::RenameSource> items = std::move(s.items), rows = std::move(s.rows);
@@ -419,6 +419,7 @@ void finish_pending_rename(RenameSession& s, const std::function<bool(std::strin
   s.typed.clear();
   s.edited_row.reset();
   s.note = fill_placeholders(translate("", "Renamed {0}"), {jobs::items_text(remapper.pairs().size())});
+  return FinishedRenameLeftovers{std::move(pending), std::move(guess), std::move(remapper)};
 }
 
 void finish_rename_undo(RenameSession& s, const std::function<bool(std::string_view)>& exists) {
