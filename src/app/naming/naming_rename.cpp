@@ -794,7 +794,10 @@ void rename_job_finished(WindowState& w, const jobs::event::Finished& finished) 
     // this PC); else the names on disk now, read once a folder rather than
     // asked path by path, tell which were.
     RenamePathProbe exists;
-    finish_pending_rename(*n.rename, std::ref(exists), undo_entry_of_job(finished.id), !finished.failed);
+    auto* leftovers = new FinishedRenameLeftovers(
+        finish_pending_rename(*n.rename, std::ref(exists), undo_entry_of_job(finished.id), !finished.failed));
+    // A path or more per pair: freed on a worker, while the window shows the new names.
+    if (!start_worker([leftovers] { delete leftovers; })) delete leftovers;
     show_preview(w);
   } else if (n.rename->undo_job && *n.rename->undo_job == finished.id) {
     finish_rename_undo(*n.rename, rename_path_exists);

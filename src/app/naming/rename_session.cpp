@@ -332,13 +332,25 @@ void guess_pending_rename_finish(RenameSession& s) {
   // done_renames with every new path there and every old one gone.
   guess.done.reserve(pairs.size());
   for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) guess.done.add(*it);
-  auto moved = [&](const std::vector<core::RenameSource>& list, std::vector<RenameFinishGuess::Moved>& out) {
-    out.reserve(list.size());
-    for (const core::RenameSource& item : list)
-      out.push_back({item.folder, item.name, item.is_folder, item.companion_of, guess.done.remap(item)});
-  };
-  moved(s.items, guess.items);
-  moved(s.rows, guess.rows);
+  guess.items.reserve(s.items.size());
+  for (const core::RenameSource& item : s.items)
+    guess.items.push_back({item.folder, item.name, item.is_folder, item.companion_of, guess.done.remap(item)});
+  guess.rows.reserve(s.rows.size());
+  for (size_t i = 0; i < s.rows.size(); ++i) {
+    const core::RenameSource& row = s.rows[i];
+    core::RenameSource to;
+    if (i < s.items.size() && row.name == s.items[i].name && row.folder == s.items[i].folder) {
+      // A row of the same place as the item beside it goes where that item went: its path isn't
+      // looked up again.
+      const core::RenameSource& went = guess.items[i].to;
+      to = row;
+      to.folder = went.folder;
+      to.name = went.name;
+    } else {
+      to = guess.done.remap(row);
+    }
+    guess.rows.push_back({row.folder, row.name, row.is_folder, row.companion_of, std::move(to)});
+  }
   s.pending->guess = std::move(guess);
 }
 
@@ -371,17 +383,17 @@ std::optional<core::RenameSource> take_guessed(std::vector<RenameFinishGuess::Mo
 
 }  // namespace
 
-void finish_pending_rename(RenameSession& s, const std::function<bool(std::string_view)>& exists,
-                           std::optional<int64_t> undo_entry, bool all_done) {
-  if (!s.pending) return;
+FinishedRenameLeftovers finish_pending_rename(RenameSession& s, const std::function<bool(std::string_view)>& exists,
+                                              std::optional<int64_t> undo_entry, bool all_done) {
+  if (!s.pending) return {};
   // Every pair done is what the end worked out ahead assumes; else the disk tells.
   std::optional<RenameFinishGuess> guess;
   if (all_done) {
     guess_pending_rename_finish(s);
     guess = std::move(s.pending->guess);
   }
-  const RenameRemapper remapper = guess ? std::move(guess->done) : done_renames(s.pending->pairs, exists);
-  s.pending.reset();
+  RenameRemapper remapper = guess ? std::move(guess->done) : done_renames(s.pending->pairs, exists);
+  std::optional<PendingRename> pending = std::exchange(s.pending, std::nullopt);
   std::vector<RenameFinishGuess::Moved>* guessed_items = guess ? &guess->items : nullptr;
   std::vector<RenameFinishGuess::Moved>* guessed_rows = guess ? &guess->rows : nullptr;
   std::vector<core::RenameSource> items = std::move(s.items), rows = std::move(s.rows);
@@ -407,6 +419,7 @@ void finish_pending_rename(RenameSession& s, const std::function<bool(std::strin
   s.typed.clear();
   s.edited_row.reset();
   s.note = fill_placeholders(translate("", "Renamed {0}"), {jobs::items_text(remapper.pairs().size())});
+  return FinishedRenameLeftovers{std::move(pending), std::move(guess), std::move(remapper)};
 }
 
 void finish_rename_undo(RenameSession& s, const std::function<bool(std::string_view)>& exists) {

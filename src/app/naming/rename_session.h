@@ -168,12 +168,21 @@ std::string copied_names_note(size_t count);
 // Gives the clipboard's lines to the rows not left out, in order; sets the note.
 void paste_rename_names(RenameSession& s, std::string_view clipboard);
 
+// What a rename's end no longer needs: a path or more per pair, for the
+// caller to free where the freeing keeps no one waiting.
+struct FinishedRenameLeftovers {
+  std::optional<PendingRename> pending;
+  std::optional<RenameFinishGuess> guess;
+  RenameRemapper remapper;
+};
+
 // The pending rename's job ended: the pairs that are done (checked from the
 // shallowest), items and rows carried along, typed names dropped, the note
 // "Renamed {0}". `undo_entry` is the rename's own undo entry, if any. With
 // `all_done` (the job renamed every pair) nothing is checked on the disk.
-void finish_pending_rename(RenameSession& s, const std::function<bool(std::string_view)>& exists,
-                           std::optional<int64_t> undo_entry, bool all_done = false);
+FinishedRenameLeftovers finish_pending_rename(RenameSession& s,
+                                              const std::function<bool(std::string_view)>& exists,
+                                              std::optional<int64_t> undo_entry, bool all_done = false);
 // Works out the pending rename's end ahead (see RenameFinishGuess); nothing
 // when there is none or it is worked out already.
 void guess_pending_rename_finish(RenameSession& s);
