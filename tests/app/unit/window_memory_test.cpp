@@ -3,9 +3,18 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "app/base/ui_thread.h"
 
 namespace orv::app {
 namespace {
@@ -91,6 +100,45 @@ TEST(WindowMemory, KeptRoomTakesTheNextPictureWithoutPageFaults) {
   keep_heap_room(picture, true);
   // A picture is 1,563 pages; on kept room almost none of them faults.
   EXPECT_LT(faults_of_a_picture(), 100);
+  mallopt(M_TRIM_THRESHOLD, 128 << 10);
+  mallopt(M_MMAP_THRESHOLD, 128 << 10);
+#endif
+}
+
+TEST(WindowMemory, TrimKeepsNoRoomAtTheHeapsTopForPicturesOutsideIt) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer's allocator replaces the heap";
+#else
+  // The tests' windows are drawn in software on the offscreen platform: their pictures aren't in the
+  // heap, as with pictures shared with the X server. The limits are those of the tests' screen.
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());
+  ASSERT_TRUE(limits.apply);
+  keep_window_pictures_in_heap();
+  const size_t room = limits.mmap_threshold;
+  // Blocks under the map limit until the heap has grown by one and a half pictures at its top, all
+  // touched and freed again: that much lies free at the top, short of the system's own trim.
+  malloc_trim(0);
+  const size_t base = mallinfo2().arena;
+  std::vector<char*> blocks;
+  while (mallinfo2().arena < base + room + room / 2 && blocks.size() < 4096) {
+    auto* p = static_cast<char*>(std::malloc(room / 4));
+    for (size_t at = 0; at < room / 4; at += 4096) static_cast<volatile char*>(p)[at] = 1;
+    blocks.push_back(p);
+  }
+  for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
+  ASSERT_GE(mallinfo2().keepcost, room);
+  // The trim comes kTrimAfterMs after it is asked for, on a worker.
+  trim_heap_when_quiet();
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < kTrimAfterMs + 500) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(wait_for_workers(std::chrono::seconds(10)));
+  // Given back down to its last pages: room kept there would only stay resident.
+  EXPECT_LT(mallinfo2().keepcost, size_t(256) << 10);
   mallopt(M_TRIM_THRESHOLD, 128 << 10);
   mallopt(M_MMAP_THRESHOLD, 128 << 10);
 #endif
