@@ -172,7 +172,8 @@ void trim_heap_when_quiet(std::function<void()> first) {
       for (auto& step : std::exchange(firsts, {})) step();
       const QSize screen = largest_screen();
       const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());
-      const size_t pad = limits.apply ? limits.mmap_threshold : 0;
+      // Room for a picture at the main heap's top only where the pictures are in the heap.
+      const size_t pad = g_pictures_in_heap && limits.apply ? limits.mmap_threshold : 0;
       auto trim = [pad] { malloc_trim(pad); };
       if (!start_worker(trim)) trim();
     });

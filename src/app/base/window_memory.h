@@ -72,7 +72,8 @@ void keep_room_for_a_picture();
 // click, wheel or pointer motion came for kTrimInputQuietMs, or put off for
 // no more than kTrimPutOffMs by them; on a worker):
 // the heaps keep the pages that freed blocks (pictures, listings) leave among
-// live ones. Room for one screen-sized picture stays at the main heap's top.
+// live ones. Room for one screen-sized picture stays at the main heap's top
+// where the windows' pictures are in the heap.
 // Called where much was let go (a listing replaced, a window closed).
 // `first`, where given, runs on the UI thread at that moment, before the
 // trim: a collection of a script heap, whose free blocks the trim can't give

@@ -1,16 +1,24 @@
 #include "app/base/window_memory.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QJSValue>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/window.h"
 #include "app/window/window_state.h"
@@ -125,6 +133,45 @@ TEST_F(ScriptHeap, GarbageAfterASecondWindowOpensIsCollectedOnceTheUserIsQuiet) 
   EXPECT_EQ(QQmlEngine::objectOwnership(garbage), QQmlEngine::JavaScriptOwnership);
   // Collected kTrimAfterMs after the second window's opening (no input since), with no script at work.
   EXPECT_TRUE(wait_for([&] { return garbage.isNull(); }, kTrimAfterMs + 2000));
+}
+
+TEST(WindowMemory, TrimKeepsNoRoomAtTheHeapsTopForPicturesOutsideIt) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer's allocator replaces the heap";
+#else
+  // The tests' windows are drawn in software on the offscreen platform: their pictures aren't in the
+  // heap, as with pictures shared with the X server. The limits are those of the tests' screen.
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());
+  ASSERT_TRUE(limits.apply);
+  keep_window_pictures_in_heap();
+  const size_t room = limits.mmap_threshold;
+  // Blocks under the map limit until the heap has grown by one and a half pictures at its top, all
+  // touched and freed again: that much lies free at the top, short of the system's own trim.
+  malloc_trim(0);
+  const size_t base = mallinfo2().arena;
+  std::vector<char*> blocks;
+  while (mallinfo2().arena < base + room + room / 2 && blocks.size() < 4096) {
+    auto* p = static_cast<char*>(std::malloc(room / 4));
+    for (size_t at = 0; at < room / 4; at += 4096) static_cast<volatile char*>(p)[at] = 1;
+    blocks.push_back(p);
+  }
+  for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
+  ASSERT_GE(mallinfo2().keepcost, room);
+  // The trim comes kTrimAfterMs after it is asked for, on a worker.
+  trim_heap_when_quiet();
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < kTrimAfterMs + 500) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(wait_for_workers(std::chrono::seconds(10)));
+  // Given back down to its last pages: room kept there would only stay resident.
+  EXPECT_LT(mallinfo2().keepcost, size_t(256) << 10);
+  mallopt(M_TRIM_THRESHOLD, 128 << 10);
+  mallopt(M_MMAP_THRESHOLD, 128 << 10);
+#endif
 }
 
 }  // namespace
