@@ -36,7 +36,8 @@ themes, taking turns, so every Apply changes all three), "Light or dark"
 unticked; timed from the program reading the click (its X event log) to the
 end of the last frame of the burst it causes in the three windows, against the `theme` command's light/dark switch
 in the same run (pressed as a key held for every window: a global hotkey),
-the two taking turns: target ours/peer at most 1.5.
+the two taking turns: target ours/peer at most 1.5. A turn whose burst ends
+before the program read its click or key is no figure and fails.
 
 `scripts/bench customize Customize.test_drag` runs one of them."""
 import datetime
@@ -115,8 +116,9 @@ class Customize(AccessTest):
 
     def read_frames(self, stream):
         for line in stream:
-            if "XCB_KEY_PRESS" in line or "ButtonPress" in line:
-                # The moment the program reads a key or button press off the X connection.
+            if "XCB_KEY_PRESS" in line or "XCB_INPUT_BUTTON_PRESS" in line or "ButtonPress" in line:
+                # The moment the program reads a key or button press off the X connection (a button's
+                # as an XInput event where the server has it).
                 try:
                     h, m, sec = line[:12].split(":")
                     with self.lock:
@@ -538,6 +540,7 @@ class Customize(AccessTest):
             sent = now_of_day()
             end, _ = self.burst(begun, "the theme applied and drawn")
             sent = self.first_read(begun) or sent
+            self.assertGreater(end, sent, "the theme's frames end after the program read its input")
             until(lambda: json.loads(stored("look") or "{}").get("accent") == want["look"]["accent"], 20,
                   "the theme stored")
             return end - sent
@@ -550,6 +553,7 @@ class Customize(AccessTest):
             sent = now_of_day()
             end, _ = self.burst(begun, "light or dark switched and drawn")
             sent = self.first_read(begun) or sent
+            self.assertGreater(end, sent, "the switch's frames end after the program read its input")
             until(lambda: stored("theme.mode") != mode, 20, "the mode switched")
             return end - sent
 
