@@ -426,13 +426,14 @@ bool tab_take_renames(Tab& tab, const std::vector<std::pair<std::string, std::st
     tab.selection.selected.assign(tab.entries.size(), false);
     tab.selection.focus.reset();
     const std::unordered_set<std::string_view> exact(select.begin(), select.end());
-    size_t found = 0;
+    // Told by name, not by row: rows of several folders may share a name.
+    std::unordered_set<std::string_view> missing = exact;
     for (size_t i = 0; i < tab.entries.size(); ++i)
       if (exact.contains(tab.entries[i].name())) {
         tab.selection.selected[i] = true;
-        ++found;
+        missing.erase(tab.entries[i].name());
       }
-    if (found < exact.size()) {
+    if (!missing.empty()) {
       std::unordered_set<std::string> wanted;
       for (const std::string& n : select) wanted.insert(core::to_upper_full(n));
       for (size_t i = 0; i < tab.entries.size(); ++i)

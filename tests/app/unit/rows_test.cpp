@@ -334,15 +334,19 @@ TEST(Rows, RenamedRowsAreSelectedByTheirExactNamesFirst) {
     const char* what;
     std::vector<std::string> select;
     const char* selected;  // sorted
+    bool two_x2 = false;   // rows of two folders, both named "x2.jpg"
   };
   const Case cases[] = {
       {"every name as it is", {"x2.jpg", "x1.jpg"}, "x1.jpg x2.jpg "},
       {"a name told in another case", {"X2.JPG", "x1.jpg"}, "X1.jpg x1.jpg x2.jpg "},
+      {"one name on two rows, another told in another case", {"x2.jpg", "X1.JPG"}, "X1.jpg x1.jpg x2.jpg x2.jpg ",
+       true},
   };
   for (const Case& c : cases) {
     Tab tab;
     tab.format = core::default_folder_format();
     for (const char* name : {"a.txt", "b.jpg", "c.jpg", "X1.jpg", "y.txt"}) tab.entries.push_back(named(name));
+    if (c.two_x2) tab.entries.push_back(named("x2.jpg"));
     tab.loaded = true;
     apply_tab_view(tab, true);
     tab.kept_changes = std::vector<C>{{C::RenamedOldName, "b.jpg"}, {C::RenamedNewName, "x2.jpg"},
