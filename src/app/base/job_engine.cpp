@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "store/store.h"
 
@@ -38,6 +39,13 @@ void default_event_handler(const jobs::JobEvent& event) {
 void ensure_job_engine() {
   if (engine_slot()) return;
   engine_slot() = jobs::JobEngine::create(store::ui_store(), post_job_event, engine_queue_key);
+}
+
+void remake_job_engine_for_testing() {
+  if (!engine_slot()) return;
+  engine_slot().reset();
+  job_windows().clear();
+  ensure_job_engine();
 }
 
 const jobs::JobEngine* job_engine() { return engine_slot() ? &*engine_slot() : nullptr; }

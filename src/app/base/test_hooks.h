@@ -55,6 +55,12 @@ void forget_customize_config();
 // applied, buttons of unknown commands dropped.
 records::Config prepared_customization(std::optional<records::Config> stored);
 
+// base/job_engine
+// Tests: an engine already made is made again from the UI thread's store (the
+// old one's jobs stopped and waited for), so that jobs write to the store the
+// windows read; the jobs' windows are forgotten with it.
+void remake_job_engine_for_testing();
+
 // base/labels
 // Tests: empties the registry and forgets the store.
 void reset_labels_for_testing();

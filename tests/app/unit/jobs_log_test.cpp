@@ -163,11 +163,12 @@ TEST(UndoMenuEntries, OnlyDoneOnesInOrderAtMostTen) {
 
 class UndoLogWindow : public WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static test::TempDir db_dir;
-    use_store(*store::open_store(db_dir.host_path("orvanel.db")));
+  // A store file of its own for each test: the tests count the entries and
+  // lines they made.
+  void SetUp() override {
+    use_store(*store::open_store(db_dir_.host_path("orvanel.db")));
+    setenv("XDG_DATA_HOME", trash_.host().c_str(), 1);
   }
-  void SetUp() override { setenv("XDG_DATA_HOME", trash_.host().c_str(), 1); }
   WindowRef open() { return WindowTest::open(dir_.win()); }
   static ui::LogState* log(WindowState& w) { return w.globals->log_state(); }
   template <class Record>
@@ -194,6 +195,7 @@ class UndoLogWindow : public WindowTest {
     ASSERT_TRUE(store::store_add_file_log_rows(store::ui_store(), rows));
   }
 
+  test::TempDir db_dir_;
   test::TempDir dir_;
   test::TempDir trash_;
 };

@@ -7,6 +7,7 @@
 
 #include "app/base/remote_sign_in.h"
 #include "app/base/sign_in.h"
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/tab/rows.h"
 #include "app/window/window_list.h"
@@ -39,6 +40,9 @@ void WindowTest::TearDown() {
 void WindowTest::use_store(const store::Store& store) {
   store::set_ui_store(store);
   set_ui_loop(QCoreApplication::instance());
+  // An engine made in an earlier suite would write its undo entries and file
+  // log to that suite's store.
+  remake_job_engine_for_testing();
 }
 
 WindowRef WindowTest::open(const std::string& folder, const std::optional<std::string>& second, bool listed) {

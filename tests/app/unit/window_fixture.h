@@ -24,11 +24,12 @@ void click_key(QWindow* window, Qt::Key key, Qt::KeyboardModifiers mods = Qt::No
 
 class WindowTest : public testing::Test {
  protected:
-  // A store of its own for the suite: the job engine keeps the one it was
-  // made with. A fixture that wants a store for each test calls use_store.
+  // A store of its own for the suite. A fixture that wants a store for each
+  // test calls use_store.
   static void SetUpTestSuite();
   void TearDown() override;
 
+  // The windows' store, and the job engine's from now on.
   static void use_store(const store::Store& store);
   // A window on `folder` (and `second`); with `listed`, once its first
   // display lists the folder.
