@@ -199,6 +199,9 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
     }
   }
   if (!before.empty()) ctx.push_undo(UndoAction::Attributes, records::to_json(UndoAttributes{before}));
+  // Over the most states a record keeps, the record goes now: left to the
+  // engine, every state it named would be read again only to find that.
+  if (!undo_kept) ctx.drop_record();
 
   std::vector<std::pair<std::string, std::string>> keyed;
   for (const auto& p : paths) {

@@ -13,6 +13,7 @@
 #include "job_run.h"
 #include "support/folder_swap.h"
 #include "jobs/attributes.h"
+#include "jobs/job_json.h"
 #include "jobs/metadata_stream.h"
 #include "sys/faults.h"
 #include "sys/file_storage.h"
@@ -284,6 +285,31 @@ TEST(AttributeJobs, AChunkSpanningTwoBranchesChangesEveryItem) {
     writable += ::lstat(t.host(f).c_str(), &st) == 0 && (st.st_mode & 0222) != 0;
   }
   EXPECT_EQ(writable, 0u);
+}
+
+// Past the most states an undo record keeps, the job keeps no record, and
+// each item is read once: the states it named before going over are not
+// read again at its end only to be dropped.
+TEST(AttributeJobs, AJobOverTheUndoLimitKeepsNoRecordAndReadsEachItemOnce) {
+  JobRun t;
+  fs::create_directories(t.host("w"));
+  for (size_t i = 0; i <= kMaxAttributeUndoStates; ++i) std::ofstream(t.host("w/f" + std::to_string(i)));
+  const AttributeWalk walk = walk_attribute_targets({t.win("w")}, true);
+  ASSERT_GT(walk.items.size(), 1u);
+  const std::string first = walk.path_of(walk.items[1]);  // named in the record before it went over
+  // The job's own read goes through; a second read of the item fails once.
+  sys::ScopedFault second_read({"stat", first, sys::ERROR_ACCESS_DENIED, 1, 1});
+  std::string id;
+  auto r = t.run(spec::Attributes{AttrChange{.set = sys::FILE_ATTRIBUTE_READONLY, .recursive = true}, {t.win("w")}},
+                 &id);
+  EXPECT_FALSE(r.failed) << r.text;
+  EXPECT_EQ(r.text, "Changed 20,002 items");
+  EXPECT_FALSE(r.undoable);
+  EXPECT_EQ(t.undo_action(id), "");
+  EXPECT_FALSE(sys::file_info(first, false)) << "the item was read again after its change";
+  struct stat st {};
+  ASSERT_EQ(::lstat(t.host("w/f0").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0222, 0u);
 }
 
 TEST(AttributeJobs, ChangesAreUndoneAndProgressComesEveryFiftyItems) {
