@@ -101,8 +101,14 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
   ctx.bytes_total = 0;
 
   std::vector<AttrState> before;
-  bool undo_kept = true;  // false once there are more states than an undo entry keeps
-  size_t named = 0;       // states named in the record so far
+  // More items than a record keeps states of: the job can't be taken back,
+  // so its record goes now and no state is named.
+  const bool undo_kept = walk.items.size() <= kMaxAttributeUndoStates;
+  if (!undo_kept) ctx.drop_record();
+  // Then Read-only set or cleared alone changes only the files' modes: the
+  // bits kept beside the items inside the folders are neither read nor written.
+  const bool mode_only = !undo_kept && ((change.set | change.clear) & ~sys::FILE_ATTRIBUTE_READONLY) == 0 &&
+                         !change.created && !change.modified;
   uint64_t changed = 0;
   std::vector<std::pair<std::string, std::string>> failures;
   for (const auto& [folder, reason] : walk.unlisted) {
@@ -155,19 +161,12 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
       if (it.folder == AttributeWalk::kChosen) {
         if (auto read = sys::file_info(item, /*follow_links=*/false)) infos[k - start] = *read;
       } else if (const auto& folder = folder_of(it.folder)) {
-        if (auto read = sys::file_info_in(sys::ItemIn{*folder, it.name, item})) infos[k - start] = *read;
+        const sys::ItemIn in{*folder, it.name, item};
+        if (auto read = mode_only ? sys::mode_info_in(in) : sys::file_info_in(in)) infos[k - start] = *read;
       }
       if (undo_kept && infos[k - start]) ahead.push_back(attr_state_of(item, *infos[k - start]));
     }
-    if (undo_kept && named + ahead.size() > kMaxAttributeUndoStates) {
-      // More than a record keeps: this job's changes can't be taken back.
-      undo_kept = false;
-      before = {};
-      ctx.name_ahead_json("[true]", "over");
-    } else if (undo_kept && !ahead.empty()) {
-      named += ahead.size();
-      ctx.name_ahead_json(records::to_json(ahead));
-    }
+    if (!ahead.empty()) ctx.name_ahead_json(records::to_json(ahead));
     for (size_t k = start; k < end; ++k) {
       if (ctx.control->stopped()) {
         stopped = true;
@@ -179,13 +178,13 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
       ctx.control->set_current(it.folder == AttributeWalk::kChosen ? core::path_leaf_name(item) : it.name);
       // One read gives the state kept for undo and the one the change starts from.
       auto step = [&]() -> StepResult {
-        const std::string gone = translate("", "It's no longer there");
-        if (it.folder == AttributeWalk::kChosen)
-          return info ? set_item_attributes(item, change, *info) : StepResult(std::unexpected(gone));
+        auto gone = []() -> StepResult { return std::unexpected(translate("", "It's no longer there")); };
+        if (it.folder == AttributeWalk::kChosen) return info ? set_item_attributes(item, change, *info) : gone();
         const auto& folder = folder_of(it.folder);
         if (!folder) return std::unexpected(sys::io_error_text(folder.error()));
-        if (!info) return std::unexpected(gone);
-        return set_item_attributes_in(sys::ItemIn{*folder, it.name, item}, change, *info);
+        if (!info) return gone();
+        const sys::ItemIn in{*folder, it.name, item};
+        return mode_only ? set_read_only_in(in, change, *info) : set_item_attributes_in(in, change, *info);
       };
       if (StepResult r = step()) {
         ++changed;

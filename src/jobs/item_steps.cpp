@@ -527,4 +527,15 @@ StepResult set_item_attributes_in(const sys::ItemIn& item, const AttrChange& cha
   return set_attributes_of(item.path, &item, change, known);
 }
 
+StepResult set_read_only_in(const sys::ItemIn& item, const AttrChange& change, const sys::FileInfo& known) {
+  // No stored bit among those written and none taken as there: nothing is
+  // written beside the item, whatever it holds.
+  const uint32_t plain = ((known.attributes & ~change.clear) | change.set) & kPlainBits & ~sys::kStoredAttributeMask;
+  sys::FileInfo as_read = known;
+  as_read.stored = 0;
+  if (auto s = sys::set_file_attributes_in(item, plain ? plain : sys::FILE_ATTRIBUTE_NORMAL, as_read); !s)
+    return std::unexpected(system_error_text(s.error().code));
+  return {};
+}
+
 }  // namespace orv::jobs

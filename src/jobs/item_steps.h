@@ -135,5 +135,9 @@ StepResult set_item_attributes(std::string_view path, const AttrChange& change, 
 // change of the plain bits alone is written there, by the item's name;
 // anything more (dates, compression, encryption) by its path.
 StepResult set_item_attributes_in(const sys::ItemIn& item, const AttrChange& change, const sys::FileInfo& known);
+// The same for a change of the read-only bit alone, without dates, from what
+// sys::mode_info_in read: only a file's mode is written; the bits kept
+// beside the item are neither read nor written, so they stay as they are.
+StepResult set_read_only_in(const sys::ItemIn& item, const AttrChange& change, const sys::FileInfo& known);
 
 }  // namespace orv::jobs

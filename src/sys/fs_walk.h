@@ -144,6 +144,10 @@ Result<KindSize> item_kind_in(const ItemIn& item);
 // file_info of an item of an open folder, the link itself when it is one
 // ("stat" fault with its path).
 Result<FileInfo> file_info_in(const ItemIn& item);
+// file_info_in without the bits kept beside the item: `stored` is 0 and
+// `attributes` holds only what the mode and the name tell, with no
+// extended attribute read ("stat" fault with its path).
+Result<FileInfo> mode_info_in(const ItemIn& item);
 // The device and inode file_info_in gives, by one metadata read and no
 // attribute read ("stat" fault with its path).
 Result<ItemIdentity> own_identity_in(const ItemIn& item);

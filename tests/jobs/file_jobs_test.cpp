@@ -3,6 +3,7 @@
 // back (compared by content hash).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "job_run.h"
 #include "support/folder_swap.h"
 #include "jobs/attributes.h"
+#include "jobs/job_json.h"
 #include "jobs/metadata_stream.h"
 #include "sys/faults.h"
 #include "sys/file_storage.h"
@@ -284,6 +286,65 @@ TEST(AttributeJobs, AChunkSpanningTwoBranchesChangesEveryItem) {
     writable += ::lstat(t.host(f).c_str(), &st) == 0 && (st.st_mode & 0222) != 0;
   }
   EXPECT_EQ(writable, 0u);
+}
+
+// Past the most states an undo record keeps, the job keeps no record, and
+// each item is read once: no state is read again at its end only to be
+// dropped. Read-only alone then writes only the files' modes: the bits kept
+// beside the items stay as they were, also where an item fails.
+TEST(AttributeJobs, OverTheUndoLimitNoRecordIsKeptEachItemIsReadOnceAndStoredBitsStay) {
+  JobRun t;
+  fs::create_directories(t.host("w/sub"));
+  for (size_t i = 0; i <= kMaxAttributeUndoStates; ++i) std::ofstream(t.host("w/f" + std::to_string(i)));
+  for (const char* f : {"w/.dot", "w/sub/b"}) std::ofstream(t.host(f)) << "x";
+  ASSERT_EQ(::symlink("f2", t.host("w/to-f2").c_str()), 0);
+  constexpr uint32_t kReadOnly = sys::FILE_ATTRIBUTE_READONLY, kHidden = sys::FILE_ATTRIBUTE_HIDDEN,
+                     kArchive = sys::FILE_ATTRIBUTE_ARCHIVE, kSystem = sys::FILE_ATTRIBUTE_SYSTEM;
+  ASSERT_TRUE(sys::set_file_attributes(t.win("w\\f1"), kHidden | kArchive));
+  ASSERT_TRUE(sys::set_file_attributes(t.win("w\\f3"), kArchive));
+  ASSERT_TRUE(sys::set_file_attributes(t.win("w\\sub\\b"), kSystem));
+  auto attrs_of = [&](const std::string& rel) { return sys::get_file_attributes(t.win(rel)).value_or(~0u); };
+  auto mode_of = [&](const std::string& rel) {
+    struct stat st {};
+    return ::lstat(t.host(rel).c_str(), &st) == 0 ? st.st_mode & 07777 : 07777u;
+  };
+  const AttributeWalk walk = walk_attribute_targets({t.win("w")}, true);
+  ASSERT_GT(walk.items.size(), 1u);
+  const std::string first = walk.path_of(walk.items[1]);
+  std::string id;
+  {
+    // The job's own read goes through; a second read of the item fails once.
+    sys::ScopedFault second_read({"stat", first, sys::ERROR_ACCESS_DENIED, 1, 1});
+    sys::ScopedFault refused({"setattr", t.win("w\\f3"), sys::ERROR_ACCESS_DENIED});
+    auto r = t.run(spec::Attributes{AttrChange{.set = kReadOnly, .recursive = true}, {t.win("w")}}, &id);
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.text, "Changed 20,005 items; 1 couldn't be changed (f3: Access is denied)");
+    EXPECT_FALSE(r.undoable);
+    EXPECT_EQ(t.undo_action(id), "");
+    EXPECT_FALSE(sys::file_info(first, false)) << "the item was read again after its change";
+  }
+  EXPECT_EQ(mode_of("w/f0"), 0444u);
+  EXPECT_EQ(attrs_of("w\\f1"), kReadOnly | kHidden | kArchive);
+  EXPECT_EQ(attrs_of("w\\f3"), kArchive);
+  EXPECT_EQ(mode_of("w/f3"), 0644u);
+  EXPECT_EQ(attrs_of("w\\sub\\b"), kReadOnly | kSystem);
+  EXPECT_EQ(attrs_of("w\\.dot"), kReadOnly | kHidden);
+  char buf[32];
+  EXPECT_LT(::lgetxattr(t.host("w/.dot").c_str(), sys::kAttributeXattr, buf, sizeof buf), 0)
+      << "a dot name's hidden bit is never written beside it";
+  EXPECT_EQ(mode_of("w/sub"), 0755u) << "a folder keeps its write bits";
+  EXPECT_EQ(mode_of("w/f2"), 0444u);
+  EXPECT_EQ(fs::symlink_status(t.host("w/to-f2")).type(), fs::file_type::symlink);
+
+  // Read-only cleared the same way: the modes come back, the bits beside stay.
+  auto c = t.run(spec::Attributes{AttrChange{.clear = kReadOnly, .recursive = true}, {t.win("w")}});
+  EXPECT_FALSE(c.failed) << c.text;
+  EXPECT_EQ(c.text, "Changed 20,006 items");
+  EXPECT_EQ(mode_of("w/f0"), 0644u);
+  EXPECT_EQ(attrs_of("w\\f1"), kHidden | kArchive);
+  EXPECT_EQ(attrs_of("w\\f3"), kArchive);
+  EXPECT_EQ(attrs_of("w\\sub\\b"), kSystem);
+  EXPECT_EQ(attrs_of("w\\.dot"), kHidden);
 }
 
 TEST(AttributeJobs, ChangesAreUndoneAndProgressComesEveryFiftyItems) {

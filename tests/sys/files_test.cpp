@@ -159,6 +159,54 @@ TEST(Files, OwnIdentityByNameInAnOpenFolder) {
   EXPECT_EQ(refused.error().code, ERROR_ACCESS_DENIED);
 }
 
+// An item of an open folder read without the bits kept beside it: what its
+// mode, name and times say is what file_info_in gives, the stored bits are
+// left out (0); a link to a folder still carries the folder bit; a missing
+// item and a "stat" fault fail naming the item's path.
+TEST(Files, ModeInfoByNameInAnOpenFolderLeavesTheStoredBitsOut) {
+  test::TempDir dir;
+  dir.write("f.txt", "abc");
+  dir.write(".dot", "d");
+  dir.mkdir("sub");
+  ASSERT_EQ(::symlink("sub", dir.host_path("ln").c_str()), 0);
+  ASSERT_EQ(::chmod(dir.host_path("f.txt").c_str(), 0444), 0);
+  ASSERT_TRUE(set_file_attributes(dir.win_path("f.txt"), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
+  auto folder = open_walk_folder(dir.win());
+  ASSERT_TRUE(folder);
+  struct Case {
+    const char* name;
+    uint32_t attributes;  // as mode_info_in gives them
+  };
+  for (const Case& c : {Case{"f.txt", FILE_ATTRIBUTE_READONLY}, Case{".dot", FILE_ATTRIBUTE_HIDDEN},
+                        Case{"sub", FILE_ATTRIBUTE_DIRECTORY},
+                        Case{"ln", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT}}) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.win_path(c.name);
+    const ItemIn item{*folder, c.name, path};
+    auto light = mode_info_in(item);
+    auto full = file_info_in(item);
+    ASSERT_TRUE(light && full);
+    EXPECT_EQ(light->attributes, c.attributes);
+    EXPECT_EQ(light->attributes, full->attributes & ~full->stored);
+    EXPECT_EQ(light->stored, 0u);
+    EXPECT_EQ(light->mode, full->mode);
+    EXPECT_EQ(light->size, full->size);
+    EXPECT_EQ(light->inode, full->inode);
+    EXPECT_EQ(light->modified_ms, full->modified_ms);
+    EXPECT_EQ(light->created_ms, full->created_ms);
+    EXPECT_EQ(light->is_link, full->is_link);
+  }
+  const std::string gone_path = dir.win_path("gone"), file_path = dir.win_path("f.txt");
+  auto gone = mode_info_in(ItemIn{*folder, "gone", gone_path});
+  ASSERT_FALSE(gone);
+  EXPECT_EQ(gone.error().code, ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(gone.error().context, gone_path);
+  ScopedFault fault({"stat", file_path, ERROR_ACCESS_DENIED, 1});
+  auto refused = mode_info_in(ItemIn{*folder, "f.txt", file_path});
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().code, ERROR_ACCESS_DENIED);
+}
+
 // Where a sandbox refuses the calls relative to a folder that change an
 // item's attributes and mode without following a link (or the kernel lacks
 // them), the older forms do the same. Run in a child, whose refusal filter

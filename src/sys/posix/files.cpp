@@ -146,8 +146,8 @@ namespace {
 
 // The item that `at` and `host` name (a path with AT_FDCWD, else a name in
 // the open folder `at`), as statx described it: a link's target is asked
-// whether it is a folder, any other item for its stored bits.
-FileInfo info_of(const struct statx& sx, int at, const char* host, std::string_view leaf) {
+// whether it is a folder, any other item for its stored bits when `stored`.
+FileInfo info_of(const struct statx& sx, int at, const char* host, std::string_view leaf, bool stored = true) {
   FileInfo fi;
   fi.size = sx.stx_size;
   fi.modified_ms = detail::ms_of(sx.stx_mtime);
@@ -163,7 +163,7 @@ FileInfo info_of(const struct statx& sx, int at, const char* host, std::string_v
     fi.size = 0;
     struct stat target {};
     if (::fstatat(at, host, &target, 0) == 0 && S_ISDIR(target.st_mode)) a |= FILE_ATTRIBUTE_DIRECTORY;
-  } else {
+  } else if (stored) {
     fi.stored = at == AT_FDCWD ? detail::stored_attributes(host) : detail::stored_attributes_at(at, {}, host);
     a |= fi.stored;
   }
@@ -186,7 +186,9 @@ Result<FileInfo> file_info(std::string_view windows_path, bool follow_links) {
   return info_of(sx, AT_FDCWD, host->c_str(), detail::host_leaf(*host));
 }
 
-Result<FileInfo> file_info_in(const ItemIn& item) {
+namespace {
+
+Result<FileInfo> info_in(const ItemIn& item, bool stored) {
   if (auto f = injected_fault("stat", detail::fault_path(item.path))) return std::unexpected(*f);
   const std::string n = name_to_host(item.name);
   if (n.empty() || n.find('/') != std::string::npos) return fail(ERROR_INVALID_NAME, std::string(item.path));
@@ -194,8 +196,14 @@ Result<FileInfo> file_info_in(const ItemIn& item) {
   struct statx sx {};
   if (statx(dir, n.c_str(), AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
     return std::unexpected(last_error(std::string(item.path)));
-  return info_of(sx, dir, n.c_str(), n);
+  return info_of(sx, dir, n.c_str(), n, stored);
 }
+
+}  // namespace
+
+Result<FileInfo> file_info_in(const ItemIn& item) { return info_in(item, true); }
+
+Result<FileInfo> mode_info_in(const ItemIn& item) { return info_in(item, false); }
 
 bool path_exists(std::string_view windows_path) { return file_info(windows_path, true).has_value(); }
 
