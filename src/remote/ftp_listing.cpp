@@ -3,6 +3,7 @@
 #include <re2/re2.h>
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -174,6 +175,62 @@ struct UnixFields {
 
 bool is_pattern_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
+// Eight bytes of a line as one number, the first in the lowest byte.
+uint64_t eight_at(std::string_view line, size_t i) {
+  uint64_t eight = 0;
+  std::memcpy(&eight, line.data() + i, 8);
+  if constexpr (std::endian::native == std::endian::big) eight = std::byteswap(eight);
+  return eight;
+}
+
+constexpr uint64_t kEachByte = 0x0101010101010101u;
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+// The high bit of each byte of `eight` that isn't a space.
+uint64_t not_spaces(uint64_t eight) {
+  const uint64_t x = eight ^ (kEachByte * ' ');
+  return (((x & ~kHighBits) + ~kHighBits) | x) & kHighBits;
+}
+
+// The high bit of each byte of `eight` below '!': a space or a control character.
+uint64_t spaces_or_controls(uint64_t eight) {
+  const uint64_t at_least = ((eight & ~kHighBits) + kEachByte * (0x80 - '!')) | eight;
+  return ~at_least & kHighBits;
+}
+
+// The first space at or after `i` (the line's end when none), or npos at a
+// tab, line feed, vertical tab, form feed or carriage return before it.
+size_t field_end(std::string_view line, size_t i) {
+  for (;;) {
+    if (i + 8 <= line.size()) {
+      const uint64_t found = spaces_or_controls(eight_at(line, i));
+      if (found == 0) {
+        i += 8;
+        continue;
+      }
+      i += size_t(std::countr_zero(found)) / 8;
+    } else {
+      while (i < line.size() && static_cast<unsigned char>(line[i]) >= '!') ++i;
+      if (i == line.size()) return i;
+    }
+    const char c = line[i];
+    if (c == ' ') return i;
+    if (c >= '\t' && c <= '\r') return std::string_view::npos;
+    ++i;  // another control character: part of the field
+  }
+}
+
+// The first byte at or after `i` that isn't a space (the line's end when none).
+size_t after_spaces(std::string_view line, size_t i) {
+  while (i + 8 <= line.size()) {
+    const uint64_t found = not_spaces(eight_at(line, i));
+    if (found != 0) return i + size_t(std::countr_zero(found)) / 8;
+    i += 8;
+  }
+  while (i < line.size() && line[i] == ' ') ++i;
+  return i;
+}
+
 // The fields of a line whose fields are separated by spaces only and which is
 // well-formed UTF-8 (the common case, read here without the pattern). `plain`
 // is false when the line needs the pattern, true when none is the answer.
@@ -181,8 +238,7 @@ std::optional<UnixFields> split_unix_fields(std::string_view line, bool& plain) 
   plain = false;
   for (size_t i = 0; i < line.size();) {
     // Eight plain ASCII bytes at a time.
-    uint64_t eight = 0;
-    if (i + 8 <= line.size() && (std::memcpy(&eight, line.data() + i, 8), (eight & 0x8080808080808080u) == 0)) {
+    if (i + 8 <= line.size() && (eight_at(line, i) & kHighBits) == 0) {
       i += 8;
       continue;
     }
@@ -197,13 +253,10 @@ std::optional<UnixFields> split_unix_fields(std::string_view line, bool& plain) 
   UnixFields out;
   size_t i = 0;
   for (int k = 0; k < 8; ++k) {
-    while (k > 0 && i < line.size() && line[i] == ' ') ++i;
+    if (k > 0) i = after_spaces(line, i);
     const size_t start = i;
-    while (i < line.size() && line[i] != ' ') {
-      // Tab, line feed, vertical tab, form feed and carriage return.
-      if (line[i] >= '\t' && line[i] <= '\r') return std::nullopt;
-      ++i;
-    }
+    i = field_end(line, i);
+    if (i == std::string_view::npos) return std::nullopt;
     if (i == start) {
       plain = true;
       return std::nullopt;
@@ -220,6 +273,15 @@ std::optional<UnixFields> split_unix_fields(std::string_view line, bool& plain) 
   }
   out.name = line.substr(j);
   return out;
+}
+
+// The value of a field of digits only (checked before), none past the type's range.
+template <class T>
+std::optional<T> digits_value(std::string_view digits) {
+  T v = 0;
+  for (char c : digits)
+    if (__builtin_mul_overflow(v, T(10), &v) || __builtin_add_overflow(v, T(c - '0'), &v)) return std::nullopt;
+  return v;
 }
 
 bool permission_letter(char c) {
@@ -255,13 +317,14 @@ std::optional<RemoteEntry> unix_entry(const UnixFields& f, int64_t now_ms) {
   std::string_view name = f.name;
   if (e.is_link) name = name.substr(0, name.find(" -> "));
   e.name = std::string(name);
-  e.size = number<uint64_t>(f.field[4]).value_or(0);
-  const int day = *number<int>(f.field[6]);
+  e.size = digits_value<uint64_t>(f.field[4]).value_or(0);
+  const int day = *digits_value<int>(f.field[6]);
   if (!has_time) {
-    if (!set_unix_date(e, *number<int>(when), *month, day)) return std::nullopt;
+    if (!set_unix_date(e, *digits_value<int>(when), *month, day)) return std::nullopt;
     return e;
   }
-  if (!set_unix_time(e, *month, day, *number<int>(when.substr(0, colon)), *number<int>(when.substr(colon + 1)), now_ms))
+  if (!set_unix_time(e, *month, day, *digits_value<int>(when.substr(0, colon)),
+                     *digits_value<int>(when.substr(colon + 1)), now_ms))
     return std::nullopt;
   return e;
 }

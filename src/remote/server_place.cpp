@@ -52,14 +52,17 @@ void hand_over(sys::WorkLine<Part>& line, Part& part) {
 // shows: it would lead every action to another item, maybe outside this
 // folder. With the request's stream, each part's items go there, filtered
 // as they are made, handed over on one more thread so that the two halves
-// of the work go side by side; else they are kept for finish(), those
+// of the work go side by side where there are processors for it (on two, a
+// third thread would only wait its turn: the making thread hands them over
+// itself); else they are kept for finish(), those
 // without an address with no path, and filtered then.
 class ItemMaker final : public EntryStream {
  public:
   explicit ItemMaker(const vfs::ListRequest& r)
       : prefix_(core::join_path(r.location.text(), "")), filter_(r.filter), stream_(r.stream),
         making_(1, [this](std::vector<RemoteEntry>& part) { make(part); }, true) {
-    if (stream_) handing_.emplace(1, [this](std::vector<vfs::PlaceItem>& items) { stream_->take(items); }, true);
+    if (stream_ && sys::usable_processors() > 2)
+      handing_.emplace(1, [this](std::vector<vfs::PlaceItem>& items) { stream_->take(items); }, true);
   }
 
   void restart() override {
@@ -110,7 +113,11 @@ class ItemMaker final : public EntryStream {
       give_address(e);
     }
     part.clear();
-    if (!made_.empty()) hand_over(*handing_, made_);
+    if (made_.empty()) return;
+    if (handing_)
+      hand_over(*handing_, made_);
+    else
+      stream_->take(made_);
   }
 
   static void take_facts(vfs::PlaceItem& e, RemoteEntry& item) {

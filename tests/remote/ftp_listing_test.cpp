@@ -36,6 +36,16 @@ TEST(FtpListing, ReadsUnixLines) {
       {"-rw-r--r--\t1 u g\t2 Jun 10 21:10 tabs", "tabs", 2, utc_ms(2024, 6, 10, 21, 10, 0), false, false},
       {"-rw-r--r-- 1 u\vx g 2 Jun 10 21:10 a\vb", "a\vb", 2, utc_ms(2024, 6, 10, 21, 10, 0), false, false},
       {"-rwSr-xr-t    1 u        g            2 Jun 10 21:10 sticky", "sticky", 2, utc_ms(2024, 6, 10, 21, 10, 0), false, false},
+      // runs of spaces and fields longer than eight bytes; the name keeps its own spaces
+      {"-rw-r--r--                 1          u         g          3        Jun      10      2021      spaced   name  ",
+       "spaced   name  ", 3, utc_ms(2021, 6, 10, 0, 0, 0), false, false},
+      {"-rw-r--r-- 1 a_long_owner_name a_long_group_name 123456789012 Jun 10 21:10 n", "n", 123456789012,
+       utc_ms(2024, 6, 10, 21, 10, 0), false, false},
+      // a control character other than a blank belongs to its field; a blank deep in the line is read as one
+      {"-rw-r--r-- 1 own\x01er g 7 Jun 10 21:10 ctl", "ctl", 7, utc_ms(2024, 6, 10, 21, 10, 0), false, false},
+      {"-rw-r--r--    1 1001     0\r           3 Jun 10 21:10 cr", "cr", 3, utc_ms(2024, 6, 10, 21, 10, 0), false, false},
+      // a size past 64 bits is unknown
+      {"-rw-r--r-- 1 u g 99999999999999999999 Jun 10 21:10 big", "big", 0, utc_ms(2024, 6, 10, 21, 10, 0), false, false},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.line);
