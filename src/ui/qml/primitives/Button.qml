@@ -208,19 +208,16 @@ ControlBase {
             rightPadding: root.side_padding
             spacing: Theme.size_8_c
 
+            // The busy glyph and the picture by their files, made only while
+            // shown: a component written out here would be made with every button.
             Loader {
                 active: root.busy
                 visible: active
                 height: root.height
-                sourceComponent: Text {
-                    text: "\u25CC"
-                    height: root.height
-                    verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: Theme.scaled_14
-                    font.family: Theme.text_font
-                    color: root.foreground
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                source: "ButtonBusyGlyph.qml"
+                onLoaded: {
+                    item.height = Qt.binding(() => root.height)
+                    item.color = Qt.binding(() => root.foreground)
                 }
             }
             // Glyphs are plain items: lighter than a Loader with its component.
@@ -236,11 +233,8 @@ ControlBase {
                 active: !root.show_icon && !root.busy && Pictures.width(root.image) > 0
                 visible: active
                 y: (root.height - 16) / 2
-                sourceComponent: PictureItem {
-                    width: 16
-                    height: 16
-                    image: root.image
-                }
+                source: "ButtonPicture.qml"
+                onLoaded: item.image = Qt.binding(() => root.image)
             }
             // The text as a plain item too: most buttons have one.
             Text {
