@@ -1,7 +1,8 @@
 // The folder tree pane in the main window on the offscreen platform: what a
 // click does where on a row, the drag threshold, the busy glyph in place of
-// the chevron, the splitter's limits and when it reports the width, and how
-// a reveal scrolls the list.
+// the chevron, the name box and the focus frame in the rows that have them,
+// the splitter's limits and when it reports the width, and how a reveal
+// scrolls the list.
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
@@ -184,6 +185,61 @@ TEST_F(FolderTreePaneTest, BusyGlyphTakesTheChevronsPlace) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(shown(0, "busy_glyph"));
   EXPECT_TRUE(shown(0, "expander_chevron"));
+}
+
+// The tree's one name box and one focus frame sit in the row that has them:
+// the box takes the keyboard as it opens, also when the renaming goes
+// straight to another row, and the first box's end is never reported as the
+// keyboard lost.
+TEST_F(FolderTreePaneTest, NameBoxAndFocusFrameSitInTheirRow) {
+  rows_->set_rows({tree_row("First", 0, true), tree_row("Second", 0, false), tree_row("Third", 0, false)});
+  window()->set_tree_edit_b(0);
+  open();
+  QSignalSpy ended(window(), &MainWindow::tree_rename_committed);
+  auto active_in = [&](int row, const char* element) {
+    QQuickItem* r = row_item(row);
+    QQuickItem* e = r ? find(element, r) : nullptr;
+    return e && e->property("active").toBool();
+  };
+  // The frame only while the tree has the keyboard, on the current row.
+  EXPECT_FALSE(active_in(0, "focus_frame"));
+  window()->set_tree_serial(window()->tree_serial() + 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return active_in(0, "focus_frame"); }, kPatienceMs));
+  window()->set_tree_edit_b(2);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(active_in(2, "focus_frame"));
+  EXPECT_FALSE(active_in(0, "focus_frame"));
+
+  RenameEditor request;
+  request.text = QStringLiteral("Second");
+  request.text_length = 6;
+  request.select_length = 6;
+  request.serial = 1;
+  window()->set_tree_rename(request);
+  for (int row : {1, 2, 0}) {
+    window()->set_tree_rename_row(row);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(active_in(row, "rename_box")) << row;
+    QQuickItem* input = find("rename_input", row_item(row));
+    ASSERT_TRUE(input) << row;
+    EXPECT_TRUE(input->hasActiveFocus()) << row;
+    EXPECT_FALSE(find("label_text", row_item(row))->isVisible()) << row;
+    for (int other = 0; other < 3; ++other)
+      if (other != row) {
+        EXPECT_FALSE(active_in(other, "rename_box")) << row << " " << other;
+        EXPECT_TRUE(find("label_text", row_item(other))->isVisible()) << row << " " << other;
+      }
+  }
+  EXPECT_EQ(ended.size(), 0);
+  // Typing goes into the box, Return ends it once.
+  QTest::keyClick(view_.get(), Qt::Key_X);
+  QTest::keyClick(view_.get(), Qt::Key_Return);
+  ASSERT_EQ(ended.size(), 1);
+  EXPECT_EQ(ended[0][2].toInt(), 1);
+  EXPECT_EQ(ended[0][3].toString(), QStringLiteral("x"));
+  window()->set_tree_rename_row(-1);
+  QCoreApplication::processEvents();
+  for (int row = 0; row < 3; ++row) EXPECT_FALSE(active_in(row, "rename_box")) << row;
 }
 
 TEST_F(FolderTreePaneTest, SplitterKeepsItsLimitsAndReportsOnRelease) {

@@ -1,6 +1,8 @@
 // The shared widgets in a real window on the offscreen platform, driven by
 // synthetic keys and pointer events.
+#include <QColor>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
@@ -199,6 +201,62 @@ TEST_F(WidgetPage, GlyphButtonSizes) {
   glyph->setProperty("compact", true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return glyph->height() == 24.0; }, kPatienceMs)) << glyph->height();
   EXPECT_GE(item("okButton")->width(), 64);
+}
+
+// The parts a button makes only while shown: the busy glyph before the text,
+// in the text's colour and the button's height, and a picture in place of
+// the glyph, which goes while busy.
+TEST_F(WidgetPage, BusyGlyphAndPictureShowWhileAsked) {
+  QQuickItem* ok = item("okButton");
+  auto shown = [&](const std::function<bool(QQuickItem*)>& is) {
+    std::function<QQuickItem*(QQuickItem*)> walk = [&](QQuickItem* at) -> QQuickItem* {
+      if (at->isVisible() && is(at)) return at;
+      for (QQuickItem* child : at->childItems())
+        if (child->isVisible())
+          if (QQuickItem* found = walk(child)) return found;
+      return nullptr;
+    };
+    return walk(ok);
+  };
+  auto glyph = [&] {
+    return shown([](QQuickItem* i) { return i->property("text").toString() == QStringLiteral("\u25CC"); });
+  };
+  auto picture = [&] { return shown([](QQuickItem* i) { return i->inherits("orv::ui::PictureItem"); }); };
+  auto text = [&] {
+    return shown([&](QQuickItem* i) { return i != ok && i->property("text").toString() == QStringLiteral("OK"); });
+  };
+  ASSERT_TRUE(text());
+  EXPECT_FALSE(glyph());
+  EXPECT_FALSE(picture());
+  const double width = ok->implicitWidth();
+  ok->setProperty("busy", true);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(glyph());
+  EXPECT_EQ(glyph()->property("color").value<QColor>(), ok->property("foreground").value<QColor>());
+  EXPECT_DOUBLE_EQ(glyph()->height(), ok->height());
+  // The row lays out on the next frame.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ok->implicitWidth() > width; }, kPatienceMs));
+  EXPECT_LT(glyph()->mapToItem(ok, QPointF(0, 0)).x(), text()->mapToItem(ok, QPointF(0, 0)).x());
+  ok->setEnabled(false);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(glyph()->property("color").value<QColor>(), ok->property("foreground").value<QColor>());
+  ok->setEnabled(true);
+  ok->setProperty("busy", false);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(glyph());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ok->implicitWidth() == width; }, kPatienceMs)) << ok->implicitWidth();
+
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::red);
+  ok->setProperty("image", image);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(picture());
+  EXPECT_EQ(picture()->property("image").value<QImage>(), image);
+  EXPECT_DOUBLE_EQ(picture()->width(), 16);
+  ok->setProperty("busy", true);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(picture());
+  EXPECT_TRUE(glyph());
 }
 
 TEST_F(WidgetPage, CheckBoxCyclesAndStoresItsStateFirst) {

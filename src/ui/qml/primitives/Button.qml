@@ -153,18 +153,21 @@ ControlBase {
             TooltipState.visible = true
         }
     }
-    // Watches the control while its tip shows.
+    // Watches the control while its tip shows; by its file, given the control
+    // as it is made: a component written out here would be made with every button.
     property point tip_probe: Qt.point(0, 0)
     Loader {
         active: root.tooltip_shown
-        sourceComponent: TipWatch {
-            owner: root
-            probe: root.tip_probe
-            onLost: {
-                root.hide_tooltip()
-                root.tooltip_spent = true
-            }
+        onActiveChanged: {
+            if (active)
+                setSource("TipWatch.qml", { owner: root, probe: root.tip_probe })
+            else
+                source = ""
         }
+        onLoaded: item.lost.connect(() => {
+            root.hide_tooltip()
+            root.tooltip_spent = true
+        })
     }
     onWant_tooltipChanged: {
         if (!want_tooltip) {
@@ -205,19 +208,16 @@ ControlBase {
             rightPadding: root.side_padding
             spacing: Theme.size_8_c
 
+            // The busy glyph and the picture by their files, made only while
+            // shown: a component written out here would be made with every button.
             Loader {
                 active: root.busy
                 visible: active
                 height: root.height
-                sourceComponent: Text {
-                    text: "\u25CC"
-                    height: root.height
-                    verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: Theme.scaled_14
-                    font.family: Theme.text_font
-                    color: root.foreground
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                source: "ButtonBusyGlyph.qml"
+                onLoaded: {
+                    item.height = Qt.binding(() => root.height)
+                    item.color = Qt.binding(() => root.foreground)
                 }
             }
             // Glyphs are plain items: lighter than a Loader with its component.
@@ -233,29 +233,24 @@ ControlBase {
                 active: !root.show_icon && !root.busy && Pictures.width(root.image) > 0
                 visible: active
                 y: (root.height - 16) / 2
-                sourceComponent: PictureItem {
-                    width: 16
-                    height: 16
-                    image: root.image
-                }
+                source: "ButtonPicture.qml"
+                onLoaded: item.image = Qt.binding(() => root.image)
             }
-            Loader {
-                active: root.text !== ""
-                visible: active
+            // The text as a plain item too: most buttons have one.
+            Text {
+                visible: root.text !== ""
+                text: root.text
+                textFormat: Text.PlainText
                 height: root.height
-                sourceComponent: Text {
-                    text: root.text
-                    textFormat: Text.PlainText
-                    height: root.height
-                    verticalAlignment: Text.AlignVCenter
-                    wrapMode: Text.NoWrap
-                    font.pixelSize: root.compact ? Theme.scaled_12 : Theme.scaled_14
-                    font.family: Theme.text_font
-                    font.weight: root.style === ButtonStyle.Accent ? 600 : 400
-                    color: root.foreground
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
+                verticalAlignment: Text.AlignVCenter
+                wrapMode: Text.NoWrap
+                font.pixelSize: root.compact ? Theme.scaled_12 : Theme.scaled_14
+                font.family: Theme.text_font
+                font.weight: root.style === ButtonStyle.Accent ? 600 : 400
+                color: root.foreground
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.ignored: !visible
             }
             Icon {
                 visible: root.drop_down

@@ -63,8 +63,10 @@ ControlBase {
         }
     }
 
-    implicitWidth: label_shown ? Math.max(64, 24 + 16 + 8 + text.implicitWidth + (menu_arrow ? 18 : 0))
-                               : (menu_arrow ? 44 : 32)
+    // The widths with the label and without it, whichever it shows.
+    readonly property real labelled_width: Math.max(64, 24 + 16 + 8 + text.implicitWidth + (menu_arrow ? 18 : 0))
+    readonly property real bare_width: menu_arrow ? 44 : 32
+    implicitWidth: label_shown ? labelled_width : bare_width
     implicitHeight: 32
     // Hidden (a separator's slot, a button gone behind "More buttons") it isn't there at all.
     Accessible.ignored: !visible
@@ -156,18 +158,21 @@ ControlBase {
             TooltipState.visible = true
         }
     }
-    // Watches the control while its tip shows.
+    // Watches the control while its tip shows; by its file, given the control
+    // as it is made: a component written out here would be made with every button.
     property point tip_probe: Qt.point(0, 0)
     Loader {
         active: root.tooltip_shown
-        sourceComponent: TipWatch {
-            owner: root
-            probe: root.tip_probe
-            onLost: {
-                root.hide_tooltip()
-                root.tooltip_spent = true
-            }
+        onActiveChanged: {
+            if (active)
+                setSource("TipWatch.qml", { owner: root, probe: root.tip_probe })
+            else
+                source = ""
         }
+        onLoaded: item.lost.connect(() => {
+            root.hide_tooltip()
+            root.tooltip_spent = true
+        })
     }
     onWant_tooltipChanged: {
         if (!want_tooltip) {

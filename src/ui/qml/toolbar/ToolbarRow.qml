@@ -73,23 +73,12 @@ Item {
 
     // The widths at the three levels, as a row of the items 4 px apart, 8 px
     // in from each end, would take (an item of no width takes no gap).
-    Repeater {
-        id: measures
-        model: row.items
-        delegate: ToolbarMeasure {
-            kind: model.kind
-            label: model.label
-            menu_arrow: model.has_menu
-            labelled_when_compact: model.labelled_when_compact
-            always_labelled: model.always_labelled
-        }
-    }
     readonly property var needed: {
         const sums = [16, 16, 16]
         const counted = [0, 0, 0]
         let room = false
-        for (let i = 0; i < measures.count; ++i) {
-            const m = measures.itemAt(i)
+        for (let i = 0; i < slotItems.count; ++i) {
+            const m = slotItems.itemAt(i)
             if (!m)
                 continue
             const widths = [m.full_width, m.some_width, m.none_width]

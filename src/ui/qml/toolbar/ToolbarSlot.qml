@@ -27,6 +27,16 @@ Item {
     readonly property bool compact: kind === 0 && !always_labelled
                                     && (fit_level === 2 || (fit_level === 1 && !labelled_when_compact))
     readonly property bool overflowing: row_overflow && 8 + x + width > row_width - 48
+    // The widths the item takes at the row's three levels: with its label,
+    // with it where the item keeps it when compact, and with it where it is
+    // always shown. A separator 1 px, a room nothing, a button its own width
+    // with its label (it has one) or without.
+    readonly property real full_width: kind === 2 ? 1 : kind === 3 || !part.item ? 0
+                                       : label !== "" ? part.item.labelled_width : part.item.bare_width
+    readonly property real some_width: kind !== 0 || labelled_when_compact || always_labelled
+                                       ? full_width : part.item ? part.item.bare_width : 0
+    readonly property real none_width: kind !== 0 || always_labelled
+                                       ? full_width : part.item ? part.item.bare_width : 0
     objectName: "toolbarSlot" + toolbar_index + "_" + item_index
 
     Layout.fillWidth: kind === 3
@@ -89,50 +99,11 @@ Item {
             }
         }
     }
-    // While Customize is open: a press that moves more than 6 px sideways
-    // drags the item; the right button asks for its edit rows. A room shows its frame.
+    // While Customize is open, the item's edit area (ToolbarSlotEdit); by its
+    // file, made only then: a component written out here would be made with every item.
     Loader {
-        active: CustomizeState.open
         anchors.fill: parent
-        sourceComponent: Item {
-            MouseArea {
-                id: editOverlay
-                objectName: "toolbarSlotEdit"
-                property real press_x: 0
-                visible: !slot.overflowing
-                anchors.fill: parent
-                acceptedButtons: Qt.LeftButton | Qt.RightButton
-                preventStealing: true
-                onPressed: mouse => {
-                    if (mouse.button === Qt.RightButton) {
-                        const at = mapToItem(null, mouse.x, mouse.y)
-                        MainWindow.show_toolbar_item_menu(slot.toolbar_index, slot.item_index, at.x, at.y)
-                        return
-                    }
-                    press_x = mouse.x
-                }
-                onPositionChanged: mouse => {
-                    if (!(pressedButtons & Qt.LeftButton) || CustomizeState.dragging)
-                        return
-                    if (Math.abs(mouse.x - press_x) > 6) {
-                        const at = mapToItem(null, mouse.x, mouse.y)
-                        CustomizeState.drag_label = slot.kind === 2 ? qsTr("Separator") : slot.kind === 3 ? qsTr("Room")
-                                                  : slot.label !== "" ? slot.label : slot.tooltip
-                        CustomizeState.drag_x = at.x
-                        CustomizeState.drag_y = at.y
-                        CustomizeState.dragging = true
-                        CustomizeState.toolbar_item_drag_started(slot.toolbar_index, slot.item_index)
-                    }
-                }
-            }
-            Rectangle {
-                visible: slot.kind === 3
-                anchors.fill: parent
-                color: "transparent"
-                radius: 4
-                border.width: 1
-                border.color: Theme.border
-            }
-        }
+        source: CustomizeState.open ? "ToolbarSlotEdit.qml" : ""
+        onLoaded: item.slot = slot
     }
 }

@@ -80,6 +80,58 @@ Item {
         id: row_parts
     }
 
+    // The row being renamed and the row with the focus frame: the tree's one
+    // name box and one frame are laid in them (made while shown), in place
+    // of a part in every row.
+    property Item rename_host: null
+    property Item focus_host: null
+    function track_parts(row) {
+        if (row.renaming)
+            rename_host = row
+        else if (rename_host === row)
+            rename_host = null
+        if (row.show_focus)
+            focus_host = row
+        else if (focus_host === row)
+            focus_host = null
+    }
+    Loader {
+        objectName: "rename_box"
+        // Made anew in each row renamed, in its place from the first: a box
+        // moved with the keyboard in it would lose the keyboard, which ends
+        // the renaming.
+        property Item host: root.rename_host
+        active: false
+        onHostChanged: {
+            active = false
+            parent = host ? host.parts_holder : root
+            active = host !== null
+        }
+        x: host ? host.label_x : 0
+        y: host ? (host.row_height - 24) / 2 : 0
+        width: host ? Math.max(96, host.label_width) : 0
+        height: 24
+        sourceComponent: InlineRenameEditor {
+            request: root.rename_state
+            onRename_edited: text => root.rename_edited(text)
+            onRename_finished: (kind, text) => {
+                if (kind !== 2)
+                    scope.forceActiveFocus()
+                root.rename_finished(kind, text)
+            }
+        }
+    }
+    Loader {
+        objectName: "focus_frame"
+        active: root.focus_host !== null
+        parent: root.focus_host ? root.focus_host.parts_holder : root
+        // Above the row's other parts, the name box among them.
+        z: 1
+        width: parent ? parent.width : 0
+        height: root.focus_host ? root.focus_host.row_height : 0
+        sourceComponent: Item { FocusRing {} }
+    }
+
     function reveal() {
         const r = reveal_row
         if (r < 0)
@@ -240,7 +292,9 @@ Item {
                     renaming: root.rename_row >= 0 && index === root.rename_row
                     // Above the rows after it: the rename message hangs below the row.
                     z: renaming ? 1 : 0
-                    rename_state: root.rename_state
+                    // Also as the row is made: a row made renamed or focused says so.
+                    onRenamingChanged: root.track_parts(this)
+                    onShow_focusChanged: root.track_parts(this)
                     row_width: list.contentWidth
                     drop_target: HitProbe.active && HitProbe.hit_b === 4 && HitProbe.hit_c === root.display_index
                                  && HitProbe.hit_a === index
@@ -248,12 +302,6 @@ Item {
                     onToggle: { scope.forceActiveFocus(); root.row_toggled(index) }
                     onMenu: (x, y) => root.row_menu(index, x, y)
                     onDrag: root.row_drag(index)
-                    onRename_edited: text => root.rename_edited(text)
-                    onRename_finished: (kind, text) => {
-                        if (kind !== 2)
-                            scope.forceActiveFocus()
-                        root.rename_finished(kind, text)
-                    }
                     onHovered_during_drag: {
                         if (!HitProbe.active)
                             return

@@ -4,7 +4,7 @@ import Orvanel.Ui
 // One row of the folder tree: indented by its level, an expander slot (the
 // chevron, or the busy glyph while its subfolders are listed), an icon slot
 // (the folder glyph, the server glyph or the row's own pictures) and the
-// name, or the in-place name box while it is renamed. Clicks in the
+// name, or the tree's in-place name box while it is renamed. Clicks in the
 // expander zone toggle; elsewhere they open the folder; a double click
 // toggles an expandable row; a press moved more than 4 px starts a drag.
 // Assistive technology sees a tree item, expandable and expanded or not.
@@ -23,7 +23,6 @@ AccessibleItem {
     readonly property bool show_focus: tree_focused && is_current
     property bool is_current: false
     property bool renaming: false
-    property var rename_state
     property real row_width: 0
     readonly property real row_height: Theme.density === 0 ? 24 : Theme.density === 2 ? 36 : 28
     property bool drop_target: false
@@ -31,6 +30,10 @@ AccessibleItem {
     // all its rows (FolderTreeRowParts): a part written out in the row would
     // be made anew with every row, shown or not.
     property FolderTreeRowParts parts: null
+    // Where the tree lays its one name box and focus frame while this row
+    // has them, and the width the name takes.
+    readonly property Item parts_holder: background
+    readonly property real label_width: Math.max(0, background.width - level * 16 - 56)
 
     property bool drag_armed: false
     property real press_x: 0
@@ -46,8 +49,6 @@ AccessibleItem {
     signal toggle()
     signal menu(real x, real y)
     signal drag()
-    signal rename_edited(string text)
-    signal rename_finished(int kind, string text)
     signal hovered_during_drag()
 
     width: row_width
@@ -131,28 +132,24 @@ AccessibleItem {
             kind: 32
             color: root.secondary
         }
+        // The row's own picture and the mark laid over it, in one part: few rows have either.
         Loader {
             objectName: "icon_picture"
-            active: root.has_icon
+            active: root.has_icon || root.has_loaded_icon
             x: root.icon_x
             y: (root.row_height - 16) / 2
-            sourceComponent: root.parts ? root.parts.picture : null
-            onLoaded: item.image = Qt.binding(() => root.icon)
-        }
-        Loader {
-            objectName: "loaded_icon_picture"
-            active: root.has_loaded_icon
-            x: root.icon_x
-            y: (root.row_height - 16) / 2
-            sourceComponent: root.parts ? root.parts.picture : null
-            onLoaded: item.image = Qt.binding(() => root.loaded_icon)
+            sourceComponent: root.parts ? root.parts.pictures : null
+            onLoaded: {
+                item.image = Qt.binding(() => root.icon)
+                item.overlay = Qt.binding(() => root.loaded_icon)
+            }
         }
         // The rest of the row; a longer name ends in an ellipsis.
         Text {
             objectName: "label_text"
             visible: !root.renaming
             x: root.label_x
-            width: Math.max(0, background.width - root.level * 16 - 56)
+            width: root.label_width
             height: root.row_height
             text: root.label
             textFormat: Text.PlainText
@@ -165,26 +162,6 @@ AccessibleItem {
             wrapMode: Text.NoWrap
             Accessible.role: Accessible.StaticText
             Accessible.name: text
-        }
-        Loader {
-            objectName: "rename_box"
-            active: root.renaming
-            x: root.label_x
-            y: (root.row_height - 24) / 2
-            width: Math.max(96, background.width - root.level * 16 - 56)
-            height: 24
-            sourceComponent: InlineRenameEditor {
-                request: root.rename_state
-                onRename_edited: text => root.rename_edited(text)
-                onRename_finished: (code, text) => root.rename_finished(code, text)
-            }
-        }
-        Loader {
-            objectName: "focus_frame"
-            active: root.show_focus
-            width: background.width
-            height: root.row_height
-            sourceComponent: root.parts ? root.parts.focus_frame : null
         }
     }
 

@@ -2,8 +2,8 @@ import QtQuick
 import Orvanel.Ui
 
 // What the rows of one folder tree load while they need it, made once by the
-// tree: the busy glyph in place of the chevron, a 16 px picture (a row sets
-// its image once loaded) and the focus frame. Never drawn itself.
+// tree: the busy glyph in place of the chevron and the 16 px picture with the
+// mark laid over it (a row sets both once loaded). Never drawn itself.
 Item {
     visible: false
     readonly property Component busy_glyph: Component {
@@ -15,10 +15,24 @@ Item {
             Accessible.name: text
         }
     }
-    readonly property Component picture: Component {
-        PictureItem { width: 16; height: 16 }
-    }
-    readonly property Component focus_frame: Component {
-        Item { FocusRing {} }
+    readonly property Component pictures: Component {
+        Item {
+            property var image
+            property var overlay
+            width: 16
+            height: 16
+            PictureItem {
+                visible: Pictures.width(parent.image) > 0
+                width: 16
+                height: 16
+                image: parent.image
+            }
+            PictureItem {
+                visible: Pictures.width(parent.overlay) > 0
+                width: 16
+                height: 16
+                image: parent.overlay
+            }
+        }
     }
 }
