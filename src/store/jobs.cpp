@@ -530,30 +530,64 @@ StoreStatus bind_unowned(Statement& st, int index, const std::optional<std::stri
   return v ? st.bind_unowned(index, *v) : st.bind(index, std::nullopt);
 }
 
-// The rows with one statement; a row binds again only what differs from the
-// row before (mostly its paths), and its texts without a copy.
+// Lines a statement of several rows inserts at a time: each statement run
+// opens the table and its indexes again, which costs as much as a line's own
+// write.
+constexpr size_t kFileLogRowsAtOnce = 32;
+
+// The rows with statements of kFileLogRowsAtOnce rows, then of one for the
+// rest, in their order (the ids follow it as row by row). A place binds again
+// only what differs from the row it held before (mostly its paths), and its
+// texts without a copy.
 StoreStatus insert_file_log_rows(Connection& c, const std::vector<FileLogEntry>& rows, int64_t now) {
   std::optional<FileLogChecksDone> checked;
   if (std::all_of(rows.begin(), rows.end(), [](const FileLogEntry& r) { return is_file_log_result(r.result); }))
     checked.emplace(c);
-  auto st = c.prepare(
-      "INSERT INTO file_log (job_id, action, path, dest, result, detail, created_at) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+  auto statement = [&c](size_t count) {
+    std::string sql = "INSERT INTO file_log (job_id, action, path, dest, result, detail, created_at) VALUES ";
+    for (size_t k = 0; k < count; ++k) {
+      sql += k ? ",(" : "(";
+      for (size_t p = 1; p <= 7; ++p) sql += (p > 1 ? ",?" : "?") + std::to_string(7 * k + p);
+      sql += ')';
+    }
+    return c.prepare(sql);
+  };
+  const size_t whole = rows.size() / kFileLogRowsAtOnce * kFileLogRowsAtOnce;
+  // Binds `count` rows from `start` to a statement whose places held the rows from `before` (none: nothing bound).
+  auto bind_rows = [&](Statement& st, size_t start, size_t count, std::optional<size_t> before) -> StoreStatus {
+    for (size_t k = 0; k < count; ++k) {
+      const FileLogEntry& r = rows[start + k];
+      const FileLogEntry* held = before ? &rows[*before + k] : nullptr;
+      const int at = int(7 * k);
+      StoreStatus b;
+      if (!held || r.job_id != held->job_id) b = bind_unowned(st, at + 1, r.job_id);
+      if (b && (!held || r.action != held->action)) b = st.bind_unowned(at + 2, r.action);
+      if (b) b = st.bind_unowned(at + 3, r.path);
+      if (b) b = bind_unowned(st, at + 4, r.dest);
+      if (b && (!held || r.result != held->result)) b = st.bind_unowned(at + 5, r.result);
+      if (b && (!held || r.detail != held->detail)) b = bind_unowned(st, at + 6, r.detail);
+      if (b && !held) b = st.bind(at + 7, now);
+      if (!b) return b;
+    }
+    return {};
+  };
+  if (whole) {
+    auto st = statement(kFileLogRowsAtOnce);
+    if (!st) return std::unexpected(st.error());
+    for (size_t start = 0; start < whole; start += kFileLogRowsAtOnce) {
+      st->rewind();
+      auto before = start ? std::optional<size_t>(start - kFileLogRowsAtOnce) : std::nullopt;
+      if (auto b = bind_rows(*st, start, kFileLogRowsAtOnce, before); !b) return b;
+      if (auto s = st->run(); !s) return s;
+    }
+  }
+  if (whole == rows.size()) return {};
+  auto st = statement(1);
   if (!st) return std::unexpected(st.error());
-  const FileLogEntry* before = nullptr;
-  for (const auto& r : rows) {
+  for (size_t i = whole; i < rows.size(); ++i) {
     st->rewind();
-    StoreStatus b;
-    if (!before || r.job_id != before->job_id) b = bind_unowned(*st, 1, r.job_id);
-    if (b && (!before || r.action != before->action)) b = st->bind_unowned(2, r.action);
-    if (b) b = st->bind_unowned(3, r.path);
-    if (b) b = bind_unowned(*st, 4, r.dest);
-    if (b && (!before || r.result != before->result)) b = st->bind_unowned(5, r.result);
-    if (b && (!before || r.detail != before->detail)) b = bind_unowned(*st, 6, r.detail);
-    if (b && !before) b = st->bind(7, now);
-    if (!b) return b;
+    if (auto b = bind_rows(*st, i, 1, i > whole ? std::optional<size_t>(i - 1) : std::nullopt); !b) return b;
     if (auto s = st->run(); !s) return s;
-    before = &r;
   }
   return {};
 }

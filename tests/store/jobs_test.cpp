@@ -380,6 +380,53 @@ TEST_F(JobsTest, LookupOfAChosenEntryScansTheNewest10000) {
   EXPECT_TRUE(store_done_undo_entry(s, 2).value());
 }
 
+// A job's lines go in as they were given, in their order, each with its own
+// values, whether they fill whole statements of several lines or not; a line
+// differs from the one before in any of its values, or in none.
+TEST_F(JobsTest, FileLogLinesComeBackInTheirOrder) {
+  ASSERT_TRUE(store_insert_job(s, "j", "copy", "q", json::object()));
+  ASSERT_TRUE(store_insert_job(s, "k", "copy", "q", json::object()));
+  auto line = [](size_t i) {
+    const std::optional<std::string> jobs[] = {"j", std::nullopt, "k"};
+    const char* results[] = {"ok", "ok", "skipped", "failed"};
+    return FileLogEntry{jobs[i / 5 % 3], i % 7 ? "copy" : "move", "C:\\a\\" + std::to_string(i),
+                        i % 4 ? std::optional<std::string>("D:\\b\\" + std::to_string(i)) : std::nullopt,
+                        results[i / 3 % 4], i % 11 < 3 ? std::optional<std::string>("why " + std::to_string(i / 2)) : std::nullopt};
+  };
+  auto text = [](const FileLogEntry& r) {
+    return r.job_id.value_or("NULL") + "|" + r.action + "|" + r.path + "|" + r.dest.value_or("NULL") + "|" +
+           r.result + "|" + r.detail.value_or("NULL");
+  };
+  const std::string columns =
+      "coalesce(job_id, 'NULL') || '|' || action || '|' || path || '|' || coalesce(dest, 'NULL') || '|' || result || "
+      "'|' || coalesce(detail, 'NULL')";
+  size_t written = 0;
+  for (size_t count : {1, 2, 31, 32, 33, 64, 70, 100}) {
+    test::g_test_now += 10;
+    std::vector<FileLogEntry> rows;
+    for (size_t i = 0; i < count; ++i) rows.push_back(line(written + i));
+    // The same line again and again, as a job's lines mostly are but for their paths.
+    if (count == 70)
+      for (size_t i = 40; i < 60; ++i) rows[i] = rows[39];
+    ASSERT_TRUE(store_add_file_log_rows(s, rows)) << count;
+    for (size_t i = 0; i < count; ++i) {
+      const std::string id = std::to_string(written + i + 1);
+      EXPECT_EQ(scalar(s, "SELECT " + columns + " FROM file_log WHERE id = " + id), text(rows[i]))
+          << count << " lines, line " << i;
+      EXPECT_EQ(scalar(s, "SELECT created_at FROM file_log WHERE id = " + id), std::to_string(test::g_test_now))
+          << count << " lines, line " << i;
+    }
+    written += count;
+    EXPECT_EQ(scalar(s, "SELECT count(*) FROM file_log"), std::to_string(written));
+  }
+  // A line with a result the log doesn't take keeps the whole batch out.
+  std::vector<FileLogEntry> rows;
+  for (size_t i = 0; i < 40; ++i) rows.push_back(line(i));
+  rows[35].result = "OK";
+  EXPECT_FALSE(store_add_file_log_rows(s, rows));
+  EXPECT_EQ(scalar(s, "SELECT count(*) FROM file_log"), std::to_string(written));
+}
+
 TEST_F(JobsTest, FileLogSearch) {
   ASSERT_TRUE(store_insert_job(s, "j", "copy", "q", json::object()));
   struct Line {
