@@ -48,9 +48,13 @@ with Bench("checksums") as b:
 
     t, n = turns([sha, openssl])
     b.figure("SHA-256, 1 GiB", t["ours sha256"], t["openssl dgst -sha256"], target=1.1, per=n, rate=(SIZE, "B"))
+    # Which lanes ours ran on, and what the processor offers b3sum's own choice.
+    lanes = Cmd("lanes", [prog, "blake3-lanes"]).output(b.work / "lanes").decode().strip()
+    flags = open("/proc/cpuinfo").read().split()
+    offers = "AVX-512" if "avx512f" in flags and "avx512vl" in flags else "AVX2" if "avx2" in flags else "neither"
     t, n = turns([blake, b3_1])
     b.figure("BLAKE3, 1 GiB", t["ours blake3"], t["b3sum --num-threads 1 --no-mmap"], target=1.0, per=n,
-             rate=(SIZE, "B"))
+             rate=(SIZE, "B"), note=f"ours on {lanes}; the processor offers {offers}")
     spread(t, "ours blake3", "b3sum --num-threads 1 --no-mmap")
     t, n = turns([blake, b3])
     b.figure("BLAKE3, 1 GiB, against all cores", t["ours blake3"], t["b3sum (all cores)"], per=n)

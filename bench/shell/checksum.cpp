@@ -1,16 +1,24 @@
 // The checksum of one file as the property column computes it.
 //   orv_bench_checksum <kind> <host path>   kind: md5 sha1 sha256 sha512 crc32 blake3
 // Prints the digest and the path, as the command-line tools do.
+//   orv_bench_checksum blake3-lanes          the lanes BLAKE3 runs on here
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "shell/blake3.h"
 #include "shell/computed_props.h"
 #include "sys/paths.h"
 
 int main(int argc, char** argv) {
   using orv::shell::HashKind;
+  if (argc == 2 && std::strcmp(argv[1], "blake3-lanes") == 0) {
+    using L = orv::shell::Blake3Lanes;
+    L lanes = orv::shell::Blake3::path();
+    std::printf("%s\n", lanes == L::Avx512 ? "AVX-512, 16 lanes" : lanes == L::Avx2 ? "AVX2, 8 lanes" : "portable, 1 lane");
+    return 0;
+  }
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s <md5|sha1|sha256|sha512|crc32|blake3> <file>\n", argv[0]);
     return 2;
