@@ -247,8 +247,11 @@ StoreStatus Row::status() const {
 
 // ---- Transaction ----
 
+// Every transaction here writes: it takes the write lock at its start, waiting
+// while another connection writes. A deferred one that read first would fail at
+// its first write at once, without waiting, whenever another connection writes.
 StoreResult<Transaction> Transaction::begin(Connection& c) {
-  if (auto s = c.exec("BEGIN DEFERRED"); !s) return std::unexpected(s.error());
+  if (auto s = c.exec("BEGIN IMMEDIATE"); !s) return std::unexpected(s.error());
   return Transaction(&c);
 }
 

@@ -7,7 +7,12 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <functional>
+#include <future>
 
+#include "records/session.h"
+#include "store/formats.h"
+#include "store/labels.h"
 #include "store/migrations.h"
 #include "store/sqlite.h"
 #include "store/store.h"
@@ -191,6 +196,54 @@ TEST(Store, LockRollsBackATransactionLeftOpenByAFault) {
   EXPECT_EQ(scalar(s, "SELECT count(*) FROM settings"), "0");
   test::exec(s, "INSERT INTO settings VALUES ('k', '1', 1, 1)");
   EXPECT_EQ(scalar(s, "SELECT count(*) FROM settings"), "1");
+}
+
+// The program has a connection to the store on each thread that writes. A write
+// that reads first must wait while another connection writes, as a plain
+// write does, and then succeed: it must not fail at once with "database is
+// locked" (the session not saved at a window's close, a label or job record lost).
+TEST(Store, AWriteThatReadsFirstWaitsForAnotherConnectionsWrite) {
+  test::StoreFile file;
+  auto other = open_store(file.host);
+  ASSERT_TRUE(other) << other.error().message;
+  records::Session session;
+  session.displays.push_back({{{"C:\\Holiday", false, std::nullopt}}, 0});
+  const std::pair<const char*, std::function<StoreStatus()>> writes[] = {
+      {"a transaction that reads, then writes",
+       [&]() -> StoreStatus {
+         auto lock = lock_store(file.store);
+         auto tx = Transaction::begin(lock.conn());
+         if (!tx) return std::unexpected(tx.error());
+         if (auto st = lock->prepare("SELECT count(*) FROM settings"); !st) return std::unexpected(st.error());
+         else if (auto n = st->first([](Row& r) { return r.i64(0); }); !n) return std::unexpected(n.error());
+         if (auto s = lock->exec("INSERT INTO settings VALUES ('mine', '1', 1, 1)"); !s) return s;
+         return tx->commit();
+       }},
+      {"the last session", [&] { return store_save_last_session(file.store, session); }},
+      {"a collection", [&] { return store_add_to_collection(file.store, "Trip", {"C:\\Holiday\\a.jpg"}); }},
+  };
+  ASSERT_TRUE(store_create_collection(file.store, "Trip"));
+  int round = 0;
+  for (const auto& [what, write] : writes) {
+    SCOPED_TRACE(what);
+    std::promise<void> holding;
+    std::thread writer([&] {
+      auto lock = lock_store(*other);
+      ASSERT_TRUE(lock->exec("BEGIN IMMEDIATE; INSERT INTO settings VALUES ('theirs" + std::to_string(round) +
+                             "', '1', 1, 1);"));
+      holding.set_value();
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ASSERT_TRUE(lock->exec("COMMIT"));
+    });
+    holding.get_future().wait();
+    // The store's first read starts while the other connection holds the write lock.
+    (void)scalar(file.store, "SELECT count(*) FROM layouts");
+    auto done = write();
+    writer.join();
+    EXPECT_TRUE(done) << (done ? "" : done.error().message);
+    ++round;
+  }
+  EXPECT_EQ(scalar(file.store, "SELECT count(*) FROM settings WHERE key LIKE 'theirs%' OR key = 'mine'"), "4");
 }
 
 // A write-ahead log that commits filled moves into the database file by a
