@@ -6,12 +6,14 @@
 #include <QScreen>
 #include <QQuickWindow>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "store/collections.h"
@@ -244,18 +246,26 @@ int run_program(int argc, char** argv) {
   }
 
   // One program per database: a start that finds another running on it hands
-  // its request over.
+  // its request over. One that doesn't answer may be ending (its pipe gone, its
+  // workers still waited for) or not listening yet: the start asks again for a
+  // while, and runs by itself once the other has let go.
   static std::optional<store::InstanceLock> lock;
   if (db) {
-    auto taken = store::InstanceLock::acquire(*db);
-    if (!taken) return fail_start(store::start_failure_text(*db, taken.error()));
-    if (!taken->sole()) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      auto taken = store::InstanceLock::acquire(*db);
+      if (!taken) return fail_start(store::start_failure_text(*db, taken.error()));
+      if (taken->sole()) {
+        lock.emplace(std::move(*taken));
+        break;
+      }
       auto reply = send_to_instance(pipe, new_window_request(plan.folder));
       if (reply && reply->ok) return 0;
-      return fail_start("another Orvanel has " + *db + " open and didn't take the request (" +
-                        (reply ? reply->text : reply.error()) + ")");
+      if (reply || std::chrono::steady_clock::now() >= give_up)
+        return fail_start("another Orvanel has " + *db + " open and didn't take the request (" +
+                          (reply ? reply->text : reply.error()) + ")");
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    lock.emplace(std::move(*taken));
     bring_over_former_database(*db);
   }
 

@@ -110,6 +110,8 @@ bool forget_job_window(std::string_view id) {
 
 void set_job_event_handler(std::function<void(jobs::JobEvent)> handler) { event_handler() = std::move(handler); }
 
+std::function<void(jobs::JobEvent)> job_event_handler_for_testing() { return event_handler(); }
+
 void add_job_event_observer(std::function<void(const jobs::JobEvent&)> observer) {
   event_observers().push_back(std::move(observer));
 }

@@ -18,6 +18,7 @@
 #include "core/rename_plan.h"
 #include "core/rename_spec.h"
 #include "core/column.h"
+#include "jobs/events.h"
 #include "records/customize.h"
 #include "store/remote.h"
 #include "ui/records_gen.h"
@@ -60,6 +61,9 @@ records::Config prepared_customization(std::optional<records::Config> stored);
 // old one's jobs stopped and waited for), so that jobs write to the store the
 // windows read; the jobs' windows are forgotten with it.
 void remake_job_engine_for_testing();
+// The receiver of job events set now (the windows', once one was wired), so
+// that a test that sets its own can put it back.
+std::function<void(jobs::JobEvent)> job_event_handler_for_testing();
 
 // base/labels
 // Tests: empties the registry and forgets the store.
@@ -93,6 +97,9 @@ void reset_pictures_for_testing();
 // Puts a maker in front of the real one (slow or counting); none restores it.
 using PictureMaker = std::function<std::optional<QImage>(const ImageRequest&)>;
 void set_picture_maker_for_testing(PictureMaker maker);
+// The listener told of each picture stored (the windows', once one was wired),
+// so that a test that sets its own can put it back.
+std::function<void(uint64_t window, const std::string& key)> item_image_listener_for_testing();
 
 // display/typed_location
 // The password typed for a server address's account during this run.

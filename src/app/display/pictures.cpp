@@ -394,6 +394,8 @@ void set_item_image_listener(std::function<void(uint64_t, const std::string&)> l
   image_listener() = std::move(listener);
 }
 
+std::function<void(uint64_t, const std::string&)> item_image_listener_for_testing() { return image_listener(); }
+
 void hold_picture_workers_for_testing(bool held) {
   Queue& q = queue();
   std::lock_guard lock(q.lock);

@@ -1,5 +1,7 @@
 """The start as a user sees it: the database it makes or brings over, its
-start-up maintenance, a database it can't use, the snapshot and --wait-for."""
+start-up maintenance, a database it can't use, a start while the last run still ends,
+the snapshot and --wait-for."""
+import fcntl
 import os
 import signal
 import sqlite3
@@ -123,6 +125,44 @@ class Database(AppTest):
         finally:
             writer.close()
         self.home.stop(self.home.start_ready(env=env))
+
+    def test_a_start_while_the_last_run_ends_runs_once_it_has_gone(self):
+        db = self.made("ending", "orv.db")
+        env = self.home.env(ORVANEL_DB=db)
+
+        def holding(pid):
+            """Whether the process has the instance lock's file open."""
+            try:
+                return any(os.readlink(f"/proc/{pid}/fd/{fd}") == db + ".lock" for fd in os.listdir(f"/proc/{pid}/fd"))
+            except OSError:
+                return False
+
+        # The last run's share of the instance lock, held while it ends: its pipe
+        # is gone and nothing answers. The start waits for it, and runs once it goes.
+        ending = os.open(db + ".lock", os.O_RDWR)
+        try:
+            fcntl.flock(ending, fcntl.LOCK_SH)
+            proc = self.home.start(env=env)
+            until(lambda: proc.poll() is not None or holding(proc.pid), 60, "the start at the instance lock")
+            time.sleep(1)
+            self.assertIsNone(proc.poll(), f"the start ended: {proc.stderr.read() if proc.poll() is not None else ''}")
+        finally:
+            os.close(ending)
+        until(lambda: proc.poll() is not None or self.home.answers(env), 60, "the program answering")
+        self.assertIsNone(proc.poll(), f"the start ended: {proc.stderr.read() if proc.poll() is not None else ''}")
+        self.home.stop(proc)
+
+        # One that neither answers nor goes: the start ends after a while, saying so.
+        stuck = os.open(db + ".lock", os.O_RDWR)
+        try:
+            fcntl.flock(stuck, fcntl.LOCK_SH)
+            begun = time.time()
+            refusal = self.refused(env)
+            self.assertGreaterEqual(time.time() - begun, 9)
+        finally:
+            os.close(stuck)
+        self.assertTrue(refusal.startswith(f"Error: another Orvanel has {db} open and didn't take the request ("),
+                        refusal)
 
     def test_a_job_left_running_reads_interrupted(self):
         db = self.home.path("jobs.db")

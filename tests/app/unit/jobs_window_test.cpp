@@ -53,7 +53,11 @@ namespace fs = std::filesystem;
 
 class JobsWindow : public WindowTest {
  protected:
-  void SetUp() override { setenv("XDG_DATA_HOME", trash_.host().c_str(), 1); }
+  void SetUp() override {
+    setenv("XDG_DATA_HOME", trash_.host().c_str(), 1);
+    // A store of its own: the tests count the file log's lines they made.
+    use_store(*store::open_store_in_memory());
+  }
 
   static void select(WindowState& w, const std::vector<std::string>& names, size_t display = 0) {
     TabRef tab = display_active_tab(w, display);

@@ -42,13 +42,18 @@ class Pictures : public testing::Test {
   void SetUp() override {
     reset_pictures_for_testing();
     set_ui_loop(QCoreApplication::instance());
+    listener_ = item_image_listener_for_testing();
   }
   void TearDown() override {
     hold_picture_workers_for_testing(false);
     set_picture_maker_for_testing(nullptr);
-    set_item_image_listener(nullptr);
+    // The windows' listener back: it is set once, by the first window, for the process.
+    set_item_image_listener(listener_);
     reset_pictures_for_testing();
   }
+
+ private:
+  std::function<void(uint64_t, const std::string&)> listener_;
 };
 
 TEST_F(Pictures, KeysOfEachView) {

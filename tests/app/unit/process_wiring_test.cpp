@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "app/ftp_log/ftp_log.h"
 #include "app/ftp_log_lines.h"
 #include "app/server_keepalive.h"
 #include "app/base/job_engine.h"
 #include "app/base/sign_in.h"
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/window_list.h"
@@ -20,7 +22,26 @@
 namespace orv::app {
 namespace {
 
-TEST(ProcessWiring, SignInAnswersFromTheStore) {
+// The tests put hooks of their own in the place of the program's: the
+// program's are put back after each, as the windows of later tests hear of
+// their jobs and FTP lines through them, and the FTP log is left empty.
+class ProcessWiring : public testing::Test {
+ protected:
+  void SetUp() override {
+    job_handler_ = job_event_handler_for_testing();
+    clear_ftp_log_lines();
+  }
+  void TearDown() override {
+    set_job_event_handler(job_handler_);
+    set_ftp_log_listener(ftp_log_line_added);  // as the start sets it
+    clear_ftp_log_lines();
+  }
+
+ private:
+  std::function<void(jobs::JobEvent)> job_handler_;
+};
+
+TEST_F(ProcessWiring, SignInAnswersFromTheStore) {
   auto store = *store::open_store_in_memory();
   store::FtpSite site;
   site.id = "s1";
@@ -48,12 +69,12 @@ TEST(ProcessWiring, SignInAnswersFromTheStore) {
   EXPECT_EQ(provider->host_key_verdict("example.org", 22, "ssh-ed25519", "SHA256:abc"), remote::HostKeyVerdict::Unknown);
 }
 
-TEST(ProcessWiring, KeepAlivePeriods) {
+TEST_F(ProcessWiring, KeepAlivePeriods) {
   const std::pair<uint64_t, int> cases[] = {{0, 30}, {1, 60}, {2, 120}, {3, 300}, {4, 60}, {99, 60}};
   for (auto [choice, seconds] : cases) EXPECT_EQ(keepalive_period_seconds(choice), seconds) << choice;
 }
 
-TEST(ProcessWiring, TheFtpLogKeepsTheNewest1000Lines) {
+TEST_F(ProcessWiring, TheFtpLogKeepsTheNewest1000Lines) {
   int told = 0;
   set_ftp_log_listener([&] { ++told; });
   for (int i = 0; i < 1001; ++i) receive_remote_log_line({"host", std::to_string(i), i, false});
@@ -64,7 +85,7 @@ TEST(ProcessWiring, TheFtpLogKeepsTheNewest1000Lines) {
   EXPECT_EQ(told, 1001);
 }
 
-TEST(ProcessWiring, JobEventsReachTheUiThreadOrAreDropped) {
+TEST_F(ProcessWiring, JobEventsReachTheUiThreadOrAreDropped) {
   std::vector<std::string> seen;
   set_job_event_handler([&](jobs::JobEvent e) { seen.push_back(std::get<jobs::event::Started>(e).id); });
   set_ui_loop(nullptr);

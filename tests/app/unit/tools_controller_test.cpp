@@ -164,7 +164,6 @@ bool until(const std::function<bool()>& condition) {
 
 class Tools : public testing::Test {
  protected:
-  static void SetUpTestSuite() { store::set_ui_store(*store::open_store_in_memory()); }
   void SetUp() override {
     ::setenv("XDG_DATA_HOME", data.host_path("xdg").c_str(), 1);
     host.engine = &engine;
@@ -191,6 +190,11 @@ class Tools : public testing::Test {
     return static_cast<ui::RecordListModel<ui::SyncViewRow>*>(tools()->sync_rows())->rows()[i].name;
   }
 
+  // A store of each test's own, set before the engine takes it: the Synchronize
+  // options a test leaves stored would be the next one's.
+  struct OwnStore {
+    OwnStore() { store::set_ui_store(*store::open_store_in_memory()); }
+  } own_store;
   orv::test::TempDir dir, data;
   Engine engine;
   TestHost host;

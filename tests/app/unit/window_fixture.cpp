@@ -4,15 +4,20 @@
 #include <QQuickView>
 #include <QTest>
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "app/base/remote_sign_in.h"
 #include "app/base/sign_in.h"
 #include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
+#include "app/ftp_log/ftp_log.h"
+#include "app/tab/format_rules.h"
 #include "app/tab/rows.h"
 #include "app/window/window_list.h"
 #include "remote/sign_in_and_transcript.h"
 #include "remote/pool.h"
+#include "store/test_hooks.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
 #include "ui/surfaces_gen.h"
@@ -30,11 +35,42 @@ void click_key(QWindow* window, Qt::Key key, Qt::KeyboardModifiers mods) {
   QCoreApplication::processEvents();
 }
 
+namespace {
+
+// The triggers of a store (its own and temporary ones).
+std::set<std::string> triggers_of(const store::Store& store) {
+  std::set<std::string> out;
+  auto lock = store::lock_store(store);
+  for (const char* table : {"sqlite_master", "sqlite_temp_master"}) {
+    auto st = lock->prepare(std::string("SELECT name FROM ") + table + " WHERE type = 'trigger'");
+    if (!st) continue;
+    if (auto names = st->all([](store::Row& r) { return r.text(0); }))
+      out.insert(names->begin(), names->end());
+  }
+  return out;
+}
+
+// A test that makes the store refuse writes adds triggers; a later test of a
+// suite sharing that store would meet them. A new store's own are kept.
+void drop_added_triggers(const store::Store& store) {
+  static const std::set<std::string> own = triggers_of(*store::open_store_in_memory());
+  for (const std::string& name : triggers_of(store))
+    if (!own.contains(name)) (void)store::lock_store(store)->exec("DROP TRIGGER IF EXISTS \"" + name + "\"");
+}
+
+}  // namespace
+
 void WindowTest::SetUpTestSuite() { use_store(*store::open_store_in_memory()); }
 
 void WindowTest::TearDown() {
   for (const WindowRef& w : all_windows()) w->view->close();
   QCoreApplication::processEvents();
+  drop_added_triggers(store::ui_store());
+  // The process-wide collections, labels and FTP log lines a test filled (a
+  // full log keeps its size as lines come).
+  store::reset_collections_for_testing();
+  reset_labels_for_testing();
+  clear_ftp_log();
 }
 
 void WindowTest::use_store(const store::Store& store) {
@@ -43,6 +79,8 @@ void WindowTest::use_store(const store::Store& store) {
   // An engine made in an earlier suite would write its undo entries and file
   // log to that suite's store.
   remake_job_engine_for_testing();
+  // The folder format rules an earlier suite's store had would choose the views.
+  reload_format_rules(store);
 }
 
 WindowRef WindowTest::open(const std::string& folder, const std::optional<std::string>& second, bool listed) {

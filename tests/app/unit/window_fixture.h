@@ -29,7 +29,7 @@ class WindowTest : public testing::Test {
   static void SetUpTestSuite();
   void TearDown() override;
 
-  // The windows' store, and the job engine's from now on.
+  // The windows' store, and the job engine's and the format rules' from now on.
   static void use_store(const store::Store& store);
   // A window on `folder` (and `second`); with `listed`, once its first
   // display lists the folder.
