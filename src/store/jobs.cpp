@@ -24,6 +24,30 @@ UndoEntry read_undo(Row& r) {
 
 const std::string kUndoColumns = "SELECT id, job_id, action, items, created_at, state FROM ";
 
+// While it lives, SQLite checks no CHECK constraint: for writes whose values
+// were checked before it is made (and that none of its scopes overlap).
+class ChecksDone {
+ public:
+  explicit ChecksDone(Connection& c) : c_(c) { off_ = c_.exec("PRAGMA ignore_check_constraints = ON").has_value(); }
+  ~ChecksDone() {
+    if (off_) (void)c_.exec("PRAGMA ignore_check_constraints = OFF");
+  }
+  ChecksDone(const ChecksDone&) = delete;
+  ChecksDone& operator=(const ChecksDone&) = delete;
+
+ private:
+  Connection& c_;
+  bool off_ = false;
+};
+
+// The JSON texts of the job's settings and of undo items are the only values
+// that a CHECK of theirs looks at, with json_valid(), which parses the whole
+// text again (a large rename's record is most of a megabyte). Text seen here
+// to be JSON goes without that check; any other is left to it, as before.
+std::optional<ChecksDone> json_checked(Connection& c, std::string_view json) {
+  return is_json_text(json) ? std::optional<ChecksDone>(std::in_place, c) : std::nullopt;
+}
+
 // The parts of an entry written while its job ran, appended to the arrays of
 // its items in their order; a part that doesn't parse makes the items null,
 // as a stored text that doesn't parse does.
@@ -73,6 +97,7 @@ StoreResult<int64_t> insert_pending_entry(Connection& c, const std::optional<std
 
 // Appends elements (a JSON array text) to the array `member` of an entry's items.
 StoreStatus insert_part(Connection& c, int64_t entry_id, std::string_view member, const std::string& items_json) {
+  const auto checked = json_checked(c, items_json);
   return c.run("INSERT INTO undo_parts (entry_id, part, member, items) VALUES "
                "(?1, (SELECT coalesce(max(part), 0) + 1 FROM undo_parts WHERE entry_id = ?1), ?2, ?3)",
                entry_id, member, items_json);
@@ -121,8 +146,11 @@ StoreResult<int64_t> store_start_job(const Store& store, const JobStart& start) 
                          start.id, start.kind, start.state, start.queue_key, start.files_total, bytes_total, now);
       !s)
     return std::unexpected(s.error());
-  if (auto s = lock->run("INSERT INTO job_settings (job_id, settings) VALUES (?1, ?2)", start.id, *settings); !s)
-    return std::unexpected(s.error());
+  {
+    const auto checked = json_checked(lock.conn(), *settings);
+    if (auto s = lock->run("INSERT INTO job_settings (job_id, settings) VALUES (?1, ?2)", start.id, *settings); !s)
+      return std::unexpected(s.error());
+  }
   int64_t entry = 0;
   if (items) {
     auto made = insert_pending_entry(lock.conn(), start.id, *start.undo_action, *items, now);
@@ -222,11 +250,15 @@ namespace {
 // without its write-ahead parts.
 // Within a transaction.
 StoreStatus close_entry_in(Connection& c, int64_t id, int64_t now, const std::optional<std::string>& items) {
-  if (auto s = c.run("UPDATE undo_entries SET state = 'done', items = coalesce(?3, items), created_at = ?2, "
-                     "updated_at = ?2 WHERE id = ?1 AND state = 'pending'",
-                     id, now, items);
-      !s)
-    return s;
+  StoreStatus set;
+  {
+    // The state set is one of its list and the action stays: the items alone could fail a check.
+    const auto checked = items ? json_checked(c, *items) : std::optional<ChecksDone>();
+    set = c.run("UPDATE undo_entries SET state = 'done', items = coalesce(?3, items), created_at = ?2, "
+                "updated_at = ?2 WHERE id = ?1 AND state = 'pending'",
+                id, now, items);
+  }
+  if (!set) return set;
   if (c.changes() == 0) return {};
   // The intents (paths and identities, which the file log keeps as well) go
   // without zeroing the pages they leave: that wrote their whole size again
@@ -506,25 +538,10 @@ StoreStatus store_mark_undo_changed(const Store& store, const std::optional<std:
 
 namespace {
 
-// The one CHECK of file_log, on the result.
+// The one CHECK of file_log, on the result. SQLite checks it against its list
+// of three with a lookup table that it builds anew for every row, as costly as
+// the row's own write: rows whose results are checked here go without it.
 bool is_file_log_result(std::string_view result) { return result == "ok" || result == "skipped" || result == "failed"; }
-
-// SQLite checks file_log's result against its list of three with a lookup
-// table that it builds anew for every row, as costly as the row's own write:
-// while it lives, the rows' results (checked before) are not checked again.
-class FileLogChecksDone {
- public:
-  explicit FileLogChecksDone(Connection& c) : c_(c) { off_ = c_.exec("PRAGMA ignore_check_constraints = ON").has_value(); }
-  ~FileLogChecksDone() {
-    if (off_) (void)c_.exec("PRAGMA ignore_check_constraints = OFF");
-  }
-  FileLogChecksDone(const FileLogChecksDone&) = delete;
-  FileLogChecksDone& operator=(const FileLogChecksDone&) = delete;
-
- private:
-  Connection& c_;
-  bool off_ = false;
-};
 
 StoreStatus bind_unowned(Statement& st, int index, const std::optional<std::string>& v) {
   return v ? st.bind_unowned(index, *v) : st.bind(index, std::nullopt);
@@ -540,7 +557,7 @@ constexpr size_t kFileLogRowsAtOnce = 32;
 // only what differs from the row it held before (mostly its paths), and its
 // texts without a copy.
 StoreStatus insert_file_log_rows(Connection& c, const std::vector<FileLogEntry>& rows, int64_t now) {
-  std::optional<FileLogChecksDone> checked;
+  std::optional<ChecksDone> checked;
   if (std::all_of(rows.begin(), rows.end(), [](const FileLogEntry& r) { return is_file_log_result(r.result); }))
     checked.emplace(c);
   auto statement = [&c](size_t count) {

@@ -21,6 +21,11 @@ StoreResult<std::string> json_text(const nlohmann::json& value, std::string_view
 // text starts with `what` ("filter serialize"); nothing is to be written.
 StoreResult<std::string> record_json(std::string json, std::string_view what);
 
+// Whether the text is one JSON value as RFC 8259 writes it (nested at most
+// 1,000 deep), which SQLite's json_valid() accepts as well. False says
+// nothing of SQLite's own judgement: it accepts a little more.
+bool is_json_text(std::string_view text);
+
 // The text as one complete JSON value; none when it is not one.
 std::optional<nlohmann::json> parse_json(std::string_view text);
 

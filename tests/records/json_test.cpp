@@ -41,12 +41,18 @@ TEST(JsonWrite, Strings) {
       {"C:\\work\\f00001.dat", R"("C:\\work\\f00001.dat")"},
       {"\\\\x\n", R"("\\\\x\n")"},
       {"plain text of some length, no escapes at all", R"("plain text of some length, no escapes at all")"},
+      {"\\edge\x01", R"("\\edge\u0001")"},
+      {std::string("\0", 1), R"("\u0000")"},
   };
   for (const auto& [in, want] : cases) {
     std::string out;
     write_string(out, in);
     EXPECT_EQ(out, want);
     EXPECT_EQ(from_json<Text>("{\"s\":" + out + "}")->s, in);
+    // Written after other text, it is appended and leaves that text as it was.
+    std::string after = "[1,";
+    write_string(after, in);
+    EXPECT_EQ(after, "[1," + want);
   }
 }
 

@@ -283,6 +283,30 @@ TEST_F(JobsTest, AnEntryOpenedAtTheStartClosesWithoutItsWriteAheadParts) {
   EXPECT_TRUE(store_done_undo_entry(s, e).value());
 }
 
+// Undo items and parts whose text isn't JSON are refused as they were, also
+// when text that is JSON went before them, and they leave nothing behind.
+TEST_F(JobsTest, UndoTextThatIsntJsonIsRefused) {
+  ASSERT_TRUE(store_insert_job(s, "j", "rename", "q", json::object()));
+  const int64_t e = store_open_undo(s, "j", "rename", R"({"pairs":[]})").value();
+  const char* bad[] = {"[", R"([["a",]])", "[01]", "[\"a\tb\"]", R"(["\x"])", "[1] [2]", "", "[1e]", "{\"a\"}"};
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(store_add_undo_part(s, e, "intents", R"([["C:\\a","C:\\b"]])"));
+    EXPECT_FALSE(store_add_undo_part(s, e, "intents", text));
+    UndoPart part{e, "pairs", text};
+    EXPECT_FALSE(store_add_file_log_rows(s, {{"j", "rename", "C:\\a", "C:\\b", "ok", std::nullopt}}, &part));
+    EXPECT_FALSE(store_add_file_log_rows_closing_undo(s, {}, {}, e, text));
+  }
+  EXPECT_EQ(scalar(s, "SELECT CAST(count(*) AS TEXT) FROM file_log"), "0");
+  // Only the good parts, each once.
+  EXPECT_EQ(scalar(s, "SELECT CAST(count(*) AS TEXT) || '/' || CAST(sum(json_valid(items)) AS TEXT) FROM undo_parts"),
+            std::to_string(std::size(bad)) + "/" + std::to_string(std::size(bad)));
+  EXPECT_EQ(scalar(s, "SELECT state FROM undo_entries WHERE id = " + std::to_string(e)), "pending");
+  // The store checks what it writes as before once the JSON went without its check.
+  auto lock = lock_store(s);
+  EXPECT_FALSE(lock->run("INSERT INTO settings VALUES ('k', 'not json', 1, 1)"));
+}
+
 // The write-ahead parts go without zeroing their pages, every other delete
 // of the connection as it was set: closing an entry leaves its setting alone.
 TEST_F(JobsTest, ClosingAnEntryLeavesHowTheConnectionDeletes) {

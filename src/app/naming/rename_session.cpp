@@ -150,9 +150,26 @@ void collect_rename_rows(RenameSession& s) {
 
 void load_rename_details(RenameSession& s, const RenameDetailsReader& read) {
   if (s.details_loaded || !core::rename_spec_uses_metadata(s.spec) || !read) return;
-  for (core::RenameSource& row : s.rows)
+  for (core::RenameSource& row : s.rows.edit())
     if (!row.is_folder) row.details = read(source_path(row));
   s.details_loaded = true;
+}
+
+std::vector<core::RenameSource>& RenameRows::edit() {
+  if (!rows_) {
+    rows_ = std::make_shared<std::vector<core::RenameSource>>();
+  } else if (rows_.use_count() > 1) {
+    rows_ = std::make_shared<std::vector<core::RenameSource>>(*rows_);
+  } else {
+    // The last preview that held them let go on its own thread: what it read comes before the change.
+    std::atomic_thread_fence(std::memory_order_acquire);
+  }
+  return *rows_;
+}
+
+const std::vector<core::RenameSource>& RenameRows::none() {
+  static const std::vector<core::RenameSource> empty;
+  return empty;
 }
 
 RenamePreviewRequest ask_rename_preview(RenameSession& s) {
@@ -174,7 +191,7 @@ PlannedRenamePreview plan_rename_preview(const RenamePreviewRequest& r, const co
   // On a drive, what the user typed is carried as a Windows path holds it: the pattern's ":" "<" and the
   // like (its * and ? stay its wildcards), a typed row's name whole. A server's names are its own bytes.
   if (core::is_server_address(r.folder)) {
-    out.plan = core::plan_rename(r.spec, r.rows, r.typed, r.left_out, exists, stop);
+    out.plan = core::plan_rename(r.spec, r.rows.get(), r.typed, r.left_out, exists, stop);
   } else {
     core::RenameSpec spec = r.spec;
     spec.new_ = sys::carried_from_typed(spec.new_);
@@ -182,7 +199,7 @@ PlannedRenamePreview plan_rename_preview(const RenamePreviewRequest& r, const co
       spec.old = sys::carried_from_typed(spec.old);
     std::map<size_t, std::string> typed;
     for (const auto& [row, name] : r.typed) typed.emplace(row, sys::carried_name_from_typed(name));
-    out.plan = core::plan_rename(spec, r.rows, typed, r.left_out, exists, stop);
+    out.plan = core::plan_rename(spec, r.rows.get(), typed, r.left_out, exists, stop);
   }
   if (stop.stop_requested()) return out;
   for (size_t i = 0; i < out.plan.items.size(); ++i)
@@ -238,7 +255,7 @@ void refresh_rename_spec(RenameSession& s, const core::RenameSpec& spec, bool hi
 
 std::optional<RenamePairs> rename_pairs_to_apply(const RenameSession& s) {
   if (s.pending || !rename_preview_current(s) || !core::rename_plan_can_apply(s.plan)) return std::nullopt;
-  return core::rename_plan_pairs(s.plan, s.rows);
+  return core::rename_plan_pairs(s.plan, s.rows.get());
 }
 
 std::optional<RenameRowEditor> start_rename_row_edit(RenameSession& s, size_t shown_row) {
@@ -396,26 +413,29 @@ FinishedRenameLeftovers finish_pending_rename(RenameSession& s, const std::funct
   std::optional<PendingRename> pending = std::exchange(s.pending, std::nullopt);
   std::vector<RenameFinishGuess::Moved>* guessed_items = guess ? &guess->items : nullptr;
   std::vector<RenameFinishGuess::Moved>* guessed_rows = guess ? &guess->rows : nullptr;
-  std::vector<core::RenameSource> items = std::move(s.items), rows = std::move(s.rows);
+  std::vector<core::RenameSource> items = std::move(s.items);
+  RenameRows before = std::move(s.rows);
+  std::vector<core::RenameSource>& rows = before.edit();
   s.items.clear();
   s.items.reserve(items.size());
   for (size_t i = 0; i < items.size(); ++i) {
     auto moved = take_guessed(guessed_items, i, items[i]);
     s.items.push_back(moved ? std::move(*moved) : remapper.remap(items[i]));
   }
-  s.rows.clear();
-  s.rows.reserve(rows.size());
+  std::vector<core::RenameSource> now;
+  now.reserve(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     if (auto moved = take_guessed(guessed_rows, i, rows[i])) {
-      s.rows.push_back(std::move(*moved));
+      now.push_back(std::move(*moved));
     } else if (i < items.size() && rows[i].name == items[i].name && rows[i].folder == items[i].folder) {
       // A row of the same place as the item beside it goes where that item went.
-      s.rows.push_back(item_at(rows[i], s.items[i].folder, s.items[i].name));
+      now.push_back(item_at(rows[i], s.items[i].folder, s.items[i].name));
     } else {
-      s.rows.push_back(remapper.remap(rows[i]));
+      now.push_back(remapper.remap(rows[i]));
     }
   }
-  s.applied = AppliedRename{std::move(items), std::move(rows), undo_entry};
+  s.rows = std::move(now);
+  s.applied = AppliedRename{std::move(items), std::move(before), undo_entry};
   s.typed.clear();
   s.edited_row.reset();
   s.note = fill_placeholders(translate("", "Renamed {0}"), {jobs::items_text(remapper.pairs().size())});

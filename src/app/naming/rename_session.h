@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stop_token>
@@ -38,6 +39,31 @@ struct RenameFinishGuess {
   std::vector<Moved> items, rows;
 };
 
+// The rows of a session, shared with the previews planned from them: a
+// preview takes them without a copy, and a change to rows that a preview
+// still holds makes them anew first.
+class RenameRows {
+ public:
+  RenameRows() = default;
+  RenameRows(std::vector<core::RenameSource> rows)
+      : rows_(std::make_shared<std::vector<core::RenameSource>>(std::move(rows))) {}
+
+  const std::vector<core::RenameSource>& get() const { return rows_ ? *rows_ : none(); }
+  operator const std::vector<core::RenameSource>&() const { return get(); }
+  size_t size() const { return get().size(); }
+  bool empty() const { return get().empty(); }
+  const core::RenameSource& operator[](size_t i) const { return get()[i]; }
+  auto begin() const { return get().begin(); }
+  auto end() const { return get().end(); }
+
+  // The rows to change, this session's own (copied when a preview holds them).
+  std::vector<core::RenameSource>& edit();
+
+ private:
+  static const std::vector<core::RenameSource>& none();
+  std::shared_ptr<std::vector<core::RenameSource>> rows_;
+};
+
 struct PendingRename {
   std::string job;  // the job id
   RenamePairs pairs;
@@ -47,7 +73,8 @@ struct PendingRename {
 // Items and rows as they were before the last finished rename, and that
 // rename's own undo entry.
 struct AppliedRename {
-  std::vector<core::RenameSource> items, rows;
+  std::vector<core::RenameSource> items;
+  RenameRows rows;
   std::optional<int64_t> undo_entry;
 };
 
@@ -55,7 +82,7 @@ struct RenameSession {
   std::optional<size_t> edited_row;  // the shown row whose new name is being typed
   std::string folder;                // the tab's path when the dialog opened
   std::vector<core::RenameSource> items;
-  std::vector<core::RenameSource> rows;
+  RenameRows rows;
   core::RenameSpec spec;
   core::RenamePlan plan;      // may be for an earlier preview than the last asked
   std::vector<size_t> shown;  // row indices the preview lists
@@ -117,7 +144,7 @@ void load_rename_details(RenameSession& s, const RenameDetailsReader& read);
 struct RenamePreviewRequest {
   uint64_t serial = 0;
   std::string folder;
-  std::vector<core::RenameSource> rows;
+  RenameRows rows;  // shared with the session
   core::RenameSpec spec;
   std::map<size_t, std::string> typed;
   std::set<size_t> left_out;

@@ -564,6 +564,37 @@ TEST_F(RenamePreview, AfterTheRenameItemsFollowAndUndoBringsThemBack) {
   EXPECT_EQ(v.summary, "Undone. 3 to rename");
 }
 
+// A preview shares the session's rows rather than copying them; rows the
+// session changes later (a rename's end) leave a preview asked before with
+// the rows it was asked for, and the next preview has the new ones.
+TEST_F(RenamePreview, APreviewKeepsTheRowsItWasAskedFor) {
+  for (const char* n : {"a-1.txt", "b-1.txt"}) dir_.write(n);
+  auto s = open({item(dir_, "a-1.txt"), item(dir_, "b-1.txt")}, replace("-", "_"));
+  show_rename_preview(s, exists);
+  auto pairs = rename_pairs_to_apply(s);
+  ASSERT_TRUE(pairs);
+  const RenamePreviewRequest asked = ask_rename_preview(s);
+  EXPECT_EQ(&asked.rows.get(), &s.rows.get());
+  s.pending = PendingRename{"job-1", *pairs, std::nullopt};
+  for (const char* n : {"a", "b"})
+    ASSERT_EQ(::rename(dir_.host_path(std::string(n) + "-1.txt").c_str(),
+                       dir_.host_path(std::string(n) + "_1.txt").c_str()),
+              0);
+  finish_pending_rename(s, exists, 7, true);
+  EXPECT_EQ(names_of(asked.rows), (Names{"a-1.txt", "b-1.txt"}));
+  EXPECT_EQ(names_of(s.rows), (Names{"a_1.txt", "b_1.txt"}));
+  EXPECT_EQ(names_of(s.applied->rows), (Names{"a-1.txt", "b-1.txt"}));
+  const PlannedRenamePreview later = plan_rename_preview(ask_rename_preview(s), exists);
+  ASSERT_EQ(later.lines.size(), 2u);
+  EXPECT_EQ(later.lines[1].old_name, "b_1.txt");
+  // Details read for the rows change the session's own, not a preview's.
+  auto tagged = open({item(dir_, "a_1.txt")}, replace("_", "[artist]"));
+  const RenamePreviewRequest before_details = ask_rename_preview(tagged);
+  load_rename_details(tagged, [](std::string_view) { return std::map<std::string, std::string>{{"artist", "x"}}; });
+  EXPECT_TRUE(before_details.rows[0].details.empty());
+  EXPECT_EQ(tagged.rows[0].details.at("artist"), "x");
+}
+
 // The end worked out while the job runs gives what the end alone gives, which
 // checks the disk: when every pair is done, when one is not (the job failed:
 // the disk is asked), and for a row moved since.
@@ -600,7 +631,7 @@ TEST_F(RenamePreview, TheEndWorkedOutAheadGivesTheSame) {
     guess_pending_rename_finish(told_ahead);
     ASSERT_TRUE(ahead.pending->guess);
     if (c.row_moved) {
-      for (auto* s : {&ahead, &alone, &told, &told_ahead}) s->rows[2].name = "day-3.txt";
+      for (auto* s : {&ahead, &alone, &told, &told_ahead}) s->rows.edit()[2].name = "day-3.txt";
     }
     ASSERT_EQ(::rename(dir_.host_path(top + "/day-1.txt").c_str(), dir_.host_path(top + "/day_1.txt").c_str()), 0);
     if (c.day_2_renamed) {
@@ -648,12 +679,14 @@ TEST(RenamePreviewLines, OldNamesBelowTheDialogsFolder) {
   request.serial = 1;
   request.folder = "C:\\A";
   request.spec = default_rename_spec();
+  std::vector<core::RenameSource> rows;
   for (const Case& c : cases) {
     core::RenameSource row;
     row.folder = c.folder;
     row.name = "x.txt";
-    request.rows.push_back(row);
+    rows.push_back(row);
   }
+  request.rows = std::move(rows);
   const PlannedRenamePreview planned = plan_rename_preview(request, [](std::string_view) { return false; });
   ASSERT_EQ(planned.lines.size(), std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i)
