@@ -561,6 +561,79 @@ TEST_F(CustomizeWindow, DragsStartPastSixPixelsAndEndOnTheRelease) {
   EXPECT_EQ(stored().toolbars[0].items.size(), before.toolbars[0].items.size() + 1);
 }
 
+// Each toolbar item's part (a button, a menu button, a separator's line; a
+// room has none) sits in its slot, and while Customize is open each slot has
+// its edit area over it, which takes real presses: a move past 6 px drags the
+// item, named as the band names it. Closing Customize takes the areas away.
+TEST_F(CustomizeWindow, EveryToolbarItemHasItsPartAndItsEditAreaWhileCustomizeIsOpen) {
+  records::Config c;
+  c.toolbars.push_back({"mixed", "Mixed", true, {Button{"up", "Up"}, Menu{"M", "chevron-down", {"find"}}, Separator{},
+                                                 Space{}, Button{"back", "Back"}}});
+  set_stored(c);
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  QQuickItem* root = w->view->rootObject();
+  auto slot = [&](int i) { return visual(*w, QStringLiteral("toolbarSlot0_%1").arg(i).toUtf8().constData()); };
+  ASSERT_TRUE(wait_for([&] { return slot(4) != nullptr; }));
+  auto edit_of = [&](QQuickItem* s) -> QQuickItem* {
+    for (QQuickItem* child : s->childItems())
+      for (QQuickItem* inner : child->childItems())
+        if (inner->objectName() == QLatin1String("toolbarSlotEdit")) return inner;
+    return nullptr;
+  };
+  // Which slots have a part, and what it says (a button its label, the line nothing).
+  const std::tuple<int, bool, const char*> parts[] = {{0, true, "Up"}, {1, true, "M"}, {2, true, ""}, {3, false, ""},
+                                                      {4, true, "Back"}};
+  for (const auto& [i, has_part, label] : parts) {
+    QQuickItem* s = slot(i);
+    ASSERT_TRUE(s) << i;
+    auto* part = s->property("part").value<QQuickItem*>();
+    EXPECT_EQ(part != nullptr, has_part) << i;
+    if (!part) continue;
+    EXPECT_EQ(part->parentItem(), s) << i;
+    EXPECT_TRUE(part->isVisible()) << i;
+    EXPECT_EQ(part->property("label").toString().toStdString(), std::string(label)) << i;
+    EXPECT_GT(s->width(), 0) << i;
+    EXPECT_FALSE(edit_of(s)) << i;
+  }
+  run_command(*w, "customize");
+  ASSERT_TRUE(ui(*w)->open());
+  for (int i = 0; i < 5; ++i) {
+    QQuickItem* s = slot(i);
+    QQuickItem* edit = edit_of(s);
+    ASSERT_TRUE(edit) << i;
+    EXPECT_TRUE(edit->isVisible()) << i;
+    const QRectF over = edit->mapRectToItem(s, QRectF(0, 0, edit->width(), edit->height()));
+    EXPECT_EQ(over, QRectF(0, 0, s->width(), s->height())) << i;
+  }
+  // A real press on the menu button's edit area, moved 7 px: the menu button is dragged.
+  ASSERT_TRUE(wait_for([&] { return root->width() > 400; }));
+  QWindow* window = w->view.get();
+  auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(at), QPointF(at), window->mapToGlobal(QPointF(at)),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &e);
+  };
+  QQuickItem* menu = slot(1);
+  const QPoint at = menu->mapToScene(QPointF(menu->width() / 2, menu->height() / 2)).toPoint();
+  send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+  send(QEvent::MouseMove, at + QPoint(3, 0), Qt::LeftButton);
+  EXPECT_FALSE(ui(*w)->dragging());
+  send(QEvent::MouseMove, at + QPoint(7, 0), Qt::LeftButton);
+  EXPECT_TRUE(ui(*w)->dragging());
+  EXPECT_EQ(ui(*w)->drag_label().toStdString(), "M");
+  send(QEvent::MouseButtonRelease, at + QPoint(7, 0), Qt::NoButton);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(ui(*w)->dragging());
+  emit ui(*w)->close();
+  ASSERT_FALSE(ui(*w)->open());
+  for (int i = 0; i < 5; ++i)
+    EXPECT_TRUE(wait_for([&] {
+      QQuickItem* s = slot(i);
+      return !s || edit_of(s) == nullptr;
+    })) << i;
+}
+
 TEST_F(CustomizeWindow, UserCommandEditor) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);

@@ -182,6 +182,34 @@ TEST_F(WidgetPage, TooltipShowsAfterRestingBelowTheButtonAndGoesOnPress) {
   QTest::mouseRelease(view_.get(), Qt::LeftButton, {}, centre(glyph));
 }
 
+// While its tip shows, a button has a watch of its own (made only then):
+// moved a little under the resting pointer, the button loses the tip, which
+// doesn't come back while the pointer stays; the watch goes with the tip.
+TEST_F(WidgetPage, TheTipGoesWhenItsButtonMovesAndItsWatchWithIt) {
+  QQuickItem* glyph = item("glyphButton");
+  TooltipState* tip = globals()->tooltip_state();
+  auto watch_of = [&]() -> QQuickItem* {
+    for (QQuickItem* child : glyph->findChildren<QQuickItem*>())
+      if (QString(child->metaObject()->className()).startsWith("TipWatch")) return child;
+    return nullptr;
+  };
+  EXPECT_EQ(watch_of(), nullptr);
+  // From outside it: a move to where the pointer already is comes to nothing.
+  QTest::mouseMove(view_.get(), QPoint(5, 400));
+  QTest::mouseMove(view_.get(), centre(glyph));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tip->visible(); }, kPatienceMs));
+  EXPECT_NE(watch_of(), nullptr);
+  glyph->setX(glyph->x() + 4);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->visible(); }, kPatienceMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return watch_of() == nullptr;
+  }, kPatienceMs));
+  EXPECT_TRUE(glyph->property("tooltip_spent").toBool());
+  QTest::qWait(900);
+  EXPECT_FALSE(tip->visible());
+}
+
 TEST_F(WidgetPage, DisabledButtonStillShowsItsTooltip) {
   QQuickItem* ok = item("okButton");
   ok->setEnabled(false);

@@ -115,13 +115,6 @@ ControlBase {
             }
         }
     }
-    Loader {
-        active: root.activeFocus && root.focus_visible
-        width: root.width
-        height: root.height
-        // By its file: a component written out here would be made with every button.
-        source: "OutlinedBox.qml"
-    }
     MouseArea {
         id: area
         anchors.fill: parent
@@ -158,21 +151,37 @@ ControlBase {
             TooltipState.visible = true
         }
     }
-    // Watches the control while its tip shows; by its file, given the control
-    // as it is made: a component written out here would be made with every button.
-    property point tip_probe: Qt.point(0, 0)
-    Loader {
-        active: root.tooltip_shown
-        onActiveChanged: {
-            if (active)
-                setSource("TipWatch.qml", { owner: root, probe: root.tip_probe })
-            else
-                source = ""
+    // The focus ring while the focus shows (OutlinedBox), and the watch of the
+    // control while its tip shows (TipWatch): each by its file, made only
+    // then and dropped after, since most buttons never have either.
+    property Item focus_ring: null
+    readonly property bool ring_shown: activeFocus && focus_visible
+    onRing_shownChanged: {
+        if (ring_shown && !focus_ring) {
+            focus_ring = Qt.createComponent("OutlinedBox.qml").createObject(root, {
+                width: Qt.binding(() => root.width), height: Qt.binding(() => root.height) })
+        } else if (!ring_shown && focus_ring) {
+            focus_ring.visible = false
+            focus_ring.destroy()
+            focus_ring = null
         }
-        onLoaded: item.lost.connect(() => {
-            root.hide_tooltip()
-            root.tooltip_spent = true
-        })
+    }
+    property point tip_probe: Qt.point(0, 0)
+    property Item tip_watch: null
+    onTooltip_shownChanged: {
+        if (tooltip_shown && !tip_watch) {
+            const watch = Qt.createComponent("TipWatch.qml").createObject(root, { owner: root, probe: root.tip_probe })
+            watch.lost.connect(() => {
+                if (root.tip_watch !== watch)
+                    return
+                root.hide_tooltip()
+                root.tooltip_spent = true
+            })
+            tip_watch = watch
+        } else if (!tooltip_shown && tip_watch) {
+            tip_watch.destroy()
+            tip_watch = null
+        }
     }
     onWant_tooltipChanged: {
         if (!want_tooltip) {

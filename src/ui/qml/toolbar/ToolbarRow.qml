@@ -121,6 +121,8 @@ Item {
                 item_enabled: model.enabled
                 always_labelled: model.always_labelled
                 labelled_when_compact: model.labelled_when_compact
+                button_part: barButton
+                line_part: separatorLine
             }
         }
         // Without a room the width the items leave stays past the last one:
@@ -130,6 +132,44 @@ Item {
             Layout.fillWidth: true
             Layout.preferredWidth: 0
             implicitHeight: 40
+        }
+    }
+
+    // An item's button or separator line, made by its slot (ToolbarSlot) in it;
+    // one component each for the whole row.
+    Component {
+        id: barButton
+        BarItem {
+            required property ToolbarSlot slot
+            visible: !slot.overflowing
+            y: 4
+            width: implicitWidth
+            label: slot.label
+            tooltip: slot.tooltip
+            icon: slot.icon
+            menu_arrow: slot.has_menu
+            compact: slot.compact
+            checkable: slot.checkable
+            checked: slot.checked
+            enabled: slot.item_enabled || CustomizeState.open
+            onClicked: (x, y) => MainWindow.press_toolbar_item(slot.toolbar_index, slot.item_index, x, y)
+            onContext_requested: (x, y) => MainWindow.show_toolbar_item_menu(slot.toolbar_index, slot.item_index, x, y)
+        }
+    }
+    Component {
+        id: separatorLine
+        Item {
+            required property ToolbarSlot slot
+            visible: !slot.overflowing
+            y: 4
+            width: 1
+            height: 32
+            Rectangle {
+                y: 6
+                width: 1
+                height: 20
+                color: Theme.border
+            }
         }
     }
 

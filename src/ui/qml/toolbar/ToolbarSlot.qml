@@ -27,83 +27,67 @@ Item {
     readonly property bool compact: kind === 0 && !always_labelled
                                     && (fit_level === 2 || (fit_level === 1 && !labelled_when_compact))
     readonly property bool overflowing: row_overflow && 8 + x + width > row_width - 48
+    // The button or menu button, or a separator's line (a room has neither),
+    // made from the row's components when the slot is complete: a Loader and
+    // components of its own in every slot weighed more than the part itself.
+    property Component button_part: null
+    property Component line_part: null
+    property Item part: null
     // The widths the item takes at the row's three levels: with its label,
     // with it where the item keeps it when compact, and with it where it is
     // always shown. A separator 1 px, a room nothing, a button its own width
     // with its label (it has one) or without.
-    readonly property real full_width: kind === 2 ? 1 : kind === 3 || !part.item ? 0
-                                       : label !== "" ? part.item.labelled_width : part.item.bare_width
+    readonly property real full_width: kind === 2 ? 1 : kind === 3 || !part ? 0
+                                       : label !== "" ? part.labelled_width : part.bare_width
     readonly property real some_width: kind !== 0 || labelled_when_compact || always_labelled
-                                       ? full_width : part.item ? part.item.bare_width : 0
+                                       ? full_width : part ? part.bare_width : 0
     readonly property real none_width: kind !== 0 || always_labelled
-                                       ? full_width : part.item ? part.item.bare_width : 0
+                                       ? full_width : part ? part.bare_width : 0
     objectName: "toolbarSlot" + toolbar_index + "_" + item_index
 
     Layout.fillWidth: kind === 3
     Layout.minimumWidth: kind === 3 ? (CustomizeState.open ? 24 : 0) : implicitWidth
     Layout.preferredWidth: kind === 3 ? 0 : implicitWidth
     Layout.maximumWidth: kind === 3 ? Number.POSITIVE_INFINITY : implicitWidth
-    implicitWidth: kind === 2 ? 1 : kind === 3 || !part.item ? 0 : part.item.implicitWidth
+    implicitWidth: kind === 2 ? 1 : kind === 3 || !part ? 0 : part.implicitWidth
     implicitHeight: 40
     onOverflowingChanged: MainWindow.toolbar_event(toolbar_index, item_index, overflowing)
     Component.onCompleted: {
+        const made = kind === 2 ? line_part : kind <= 1 ? button_part : null
+        if (made)
+            part = made.createObject(slot, { slot: slot })
         if (overflowing)
             MainWindow.toolbar_event(toolbar_index, item_index, true)
+        if (editing)
+            make_edit()
     }
 
-    // A button or menu button, or a separator's line; a room has neither.
-    Loader {
-        id: part
-        active: slot.kind <= 2
-        visible: !slot.overflowing
-        y: 4
-        sourceComponent: slot.kind === 2 ? separatorLine : barButton
-    }
     // A dimmed button takes no pointer: its right click still asks for the
     // item's menu (Copy and Move to the other display say there what they need).
     MouseArea {
+        z: 1
         anchors.fill: part
-        visible: slot.kind <= 1 && part.visible && part.item !== null && !part.item.enabled
+        visible: slot.kind <= 1 && part !== null && part.visible && !part.enabled
         acceptedButtons: Qt.RightButton
         onReleased: mouse => {
             const at = mapToItem(null, mouse.x, mouse.y)
             MainWindow.show_toolbar_item_menu(slot.toolbar_index, slot.item_index, at.x, at.y)
         }
     }
-    Component {
-        id: barButton
-        BarItem {
-            width: implicitWidth
-            label: slot.label
-            tooltip: slot.tooltip
-            icon: slot.icon
-            menu_arrow: slot.has_menu
-            compact: slot.compact
-            checkable: slot.checkable
-            checked: slot.checked
-            enabled: slot.item_enabled || CustomizeState.open
-            onClicked: (x, y) => MainWindow.press_toolbar_item(slot.toolbar_index, slot.item_index, x, y)
-            onContext_requested: (x, y) => MainWindow.show_toolbar_item_menu(slot.toolbar_index, slot.item_index, x, y)
-        }
+    // While Customize is open, the item's edit area (ToolbarSlotEdit) over it;
+    // by its file, made only then and dropped when Customize closes.
+    property Item edit: null
+    readonly property bool editing: CustomizeState.open
+    function make_edit() {
+        if (!edit)
+            edit = Qt.createComponent("ToolbarSlotEdit.qml").createObject(slot, { slot: slot })
     }
-    Component {
-        id: separatorLine
-        Item {
-            width: 1
-            height: 32
-            Rectangle {
-                y: 6
-                width: 1
-                height: 20
-                color: Theme.border
-            }
+    onEditingChanged: {
+        if (editing) {
+            make_edit()
+        } else if (edit) {
+            edit.destroy()
+            edit = null
         }
-    }
-    // While Customize is open, the item's edit area (ToolbarSlotEdit); by its
-    // file, made only then: a component written out here would be made with every item.
-    Loader {
-        anchors.fill: parent
-        source: CustomizeState.open ? "ToolbarSlotEdit.qml" : ""
-        onLoaded: item.slot = slot
     }
 }

@@ -6,6 +6,9 @@ import Orvanel.Ui
 // for its edit rows. A room shows its frame.
 Item {
     property ToolbarSlot slot: null
+    // Over the slot's part and its dimmed button's pointer area.
+    z: 2
+    anchors.fill: parent
 
     MouseArea {
         id: editOverlay
