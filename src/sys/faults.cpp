@@ -39,11 +39,13 @@ bool path_matches(std::string_view path, std::string_view prefix) {
          prefix.back() == '\\';
 }
 
-const std::vector<DelayRule>& delay_rules() {
-  static const std::vector<DelayRule> rules = [] {
-    const char* text = std::getenv("ORVANEL_FAULT_DELAY");
-    return text ? parse_delay_rules(text) : std::vector<DelayRule>{};
-  }();
+std::vector<DelayRule> delays_of_environment() {
+  const char* text = std::getenv("ORVANEL_FAULT_DELAY");
+  return text ? parse_delay_rules(text) : std::vector<DelayRule>{};
+}
+
+std::vector<DelayRule>& delay_rules() {
+  static std::vector<DelayRule> rules = delays_of_environment();
   return rules;
 }
 
@@ -64,6 +66,8 @@ std::vector<DelayRule> parse_delay_rules(std::string_view text) {
   }
   return rules;
 }
+
+void reread_fault_delays_for_testing() { delay_rules() = delays_of_environment(); }
 
 std::optional<Error> injected_fault(std::string_view op, std::string_view windows_path) {
   for (const DelayRule& d : delay_rules())

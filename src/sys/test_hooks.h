@@ -28,6 +28,9 @@ class ScopedFault {
   int id_;
 };
 
+// Reads the delays of ORVANEL_FAULT_DELAY again, as a program started anew
+// would: for a test's child forked after the variable changed.
+void reread_fault_delays_for_testing();
 // Replaces the drive table. An empty list restores the real one.
 void set_drives_for_testing(std::vector<DriveMount> table);
 // Replaces this process's elevation; nothing restores the real one.

@@ -29,6 +29,7 @@
 #include "store/maintenance.h"
 #include "support/temp_dir.h"
 #include "sys/paths.h"
+#include "sys/test_hooks.h"
 
 namespace orv::jobs {
 namespace {
@@ -41,6 +42,8 @@ using test::read_host;
 pid_t start_job_child(const std::string& db, JobSpec spec) {
   pid_t child = ::fork();
   if (child != 0) return child;
+  // The delays the test set, not those this process read for an earlier one.
+  sys::reread_fault_delays_for_testing();
   auto store = store::open_store(db);
   if (!store) ::_exit(2);
   auto events = std::make_shared<test::Recorder>();
