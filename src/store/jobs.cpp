@@ -1,5 +1,7 @@
 #include "store/jobs.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -318,8 +320,17 @@ StoreStatus store_drop_undo(const Store& store, int64_t id) {
 StoreStatus store_add_undo_part(const Store& store, int64_t id, std::string_view member, std::string items_json) {
   auto text = record_json(std::move(items_json), "undo items serialize");
   if (!text) return std::unexpected(text.error());
-  auto lock = lock_store(store);
-  return insert_part(lock.conn(), id, member, *text);
+  // A job goes on once its names are written, so a store another program holds
+  // past the wait of one write is waited for again, for a while: the names
+  // are not given up at the first refusal.
+  constexpr int kTries = 15;
+  for (int tried = 1;; ++tried) {
+    auto lock = lock_store(store);
+    auto done = insert_part(lock.conn(), id, member, *text);
+    if (done || tried == kTries || done.error().kind != StoreError::Kind::sqlite ||
+        done.error().code != SQLITE_BUSY)
+      return done;
+  }
 }
 
 StoreResult<std::vector<CutOffEntry>> store_cut_off_undo_entries(const Store& store,

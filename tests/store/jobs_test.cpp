@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "store/jobs.h"
 #include "store/test_hooks.h"
 #include "test_util.h"
@@ -258,6 +262,29 @@ TEST_F(JobsTest, ReplacedPathsMarkTheOlderEntriesThatMadeThem) {
 
 // A job's entry opened when it started: its write-ahead parts go when it is
 // closed; one closed with its items whole takes them; one with nothing goes.
+// A job renames or moves an item only once its name is in the record, so the
+// names are written even while another program holds the store for longer
+// than one write waits (2 s): the write tries again instead of giving up.
+TEST_F(JobsTest, NamesAheadWaitForAStoreHeldLongerThanOneWriteWaits) {
+  ASSERT_TRUE(store_insert_job(s, "j", "move", "q", json::object()));
+  int64_t e = store_open_undo(s, "j", "move", R"({"pairs":[],"dest":"C:\\to"})").value();
+  auto other = open_store(file.host);
+  ASSERT_TRUE(other);
+  std::promise<void> holding;
+  std::thread holder([&] {
+    auto lock = lock_store(*other);
+    ASSERT_TRUE(lock->exec("BEGIN IMMEDIATE"));
+    holding.set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(lock->exec("COMMIT"));
+  });
+  holding.get_future().wait();
+  auto written = store_add_undo_part(s, e, "intents", R"([["C:\\a","C:\\to\\a"]])");
+  holder.join();
+  EXPECT_TRUE(written) << (written ? "" : written.error().message);
+  EXPECT_EQ(scalar(s, "SELECT count(*) FROM undo_parts WHERE member = 'intents'"), "1");
+}
+
 TEST_F(JobsTest, AnEntryOpenedAtTheStartClosesWithoutItsWriteAheadParts) {
   ASSERT_TRUE(store_insert_job(s, "j", "copy", "q", json::object()));
   int64_t e = store_open_undo(s, "j", "copy", R"({"pairs":[],"dest":"C:\\to"})").value();
