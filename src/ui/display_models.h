@@ -29,6 +29,9 @@ class ListRowModel : public RecordModelBase {
   // True while the rows of another listing take the place of these: a line
   // then shows another item, and its looks change at once instead of fading.
   Q_PROPERTY(bool replacing READ replacing NOTIFY replacingChanged)
+  // True while the rows of a folder being read are awaited to take the place
+  // of these: a view may make ready the lines a page of them will need.
+  Q_PROPERTY(bool awaiting READ awaiting NOTIFY awaitingChanged)
  public:
   static constexpr int kIconRole = Qt::UserRole + 1000;
   explicit ListRowModel(QObject* parent = nullptr);
@@ -86,10 +89,14 @@ class ListRowModel : public RecordModelBase {
   // set_packed_rows.
   void replace_packed_rows(std::vector<Packed> rows);
   bool replacing() const { return m_replacing; }
+  // Set when a read for other rows starts; any new rows clear it.
+  void set_awaiting(bool awaiting);
+  bool awaiting() const { return m_awaiting; }
 
  signals:
   void headingsChanged();
   void replacingChanged();
+  void awaitingChanged();
 
  private:
   QVariant field(const Packed& row, int property) const;
@@ -103,6 +110,7 @@ class ListRowModel : public RecordModelBase {
   int m_heading_bit;
   bool m_headings = false;
   bool m_replacing = false;
+  bool m_awaiting = false;
 };
 
 class ObjectListModelBase : public QAbstractListModel {
