@@ -189,6 +189,11 @@ class FileList : public QObject {
   Q_INVOKABLE QColor packed_colour(uint packed) const {
     return QColor(packed & 0xff, (packed >> 8) & 0xff, (packed >> 16) & 0xff, (packed >> 24) & 0xff);
   }
+  // `object` becomes `owner`'s to hold: it goes with it (a line's row made
+  // ahead, then taken by a line).
+  Q_INVOKABLE void hand_to(QObject* object, QObject* owner) const {
+    if (object && owner) object->setParent(owner);
+  }
 };
 
 }  // namespace orv::ui

@@ -26,6 +26,7 @@
 #include "app/window/display_rows.h"
 #include "app/tab/format_rules.h"
 #include "app/tab/rows.h"
+#include "app/display/display_format.h"
 #include "app/display/navigation.h"
 #include "app/navigation/nav_menus.h"
 #include "app/navigation/path_box.h"
@@ -488,6 +489,13 @@ TEST_F(Navigation, TheRowsMadeWhileAFolderIsReadAreTheOnesItsNewLinesShow) {
   tab_await_rows(*tab);
   QTest::qWait(100);
   EXPECT_TRUE(spares->childItems().isEmpty());
+
+  // Another view: the Details lines go, and the rows they took with them.
+  set_display_view_mode(*w, 0, core::ViewMode::List);
+  EXPECT_TRUE(wait_for([&] {
+    return std::all_of(made.begin(), made.end(), [](const auto& row) { return row.isNull(); });
+  })) << "a row taken by a line outlives it";
+  set_display_view_mode(*w, 0, core::ViewMode::Details);
 
   // Back to one line, then to a folder of two: the rows not taken go.
   open_location(*w, 0, dir.win_path("one"), HistoryMode::New);

@@ -278,8 +278,9 @@ Rectangle {
         const row = spare_rows.pop()
         if (!row)
             return details_line_row.createObject(line, { line: line })
-        row.line = line
+        FileList.hand_to(row, line)
         row.parent = line
+        row.line = line
         return row
     }
     Item {
@@ -600,13 +601,15 @@ Rectangle {
                     }
                     ListView.onReused: pooled = false
                 }
-                // The row of a line; one made ahead has no line until a line takes it.
+                // The row of a line; one made ahead has no line until a line takes it,
+                // and a line going away may lose its model's row first.
                 component DetailsLineRow: DetailsRow {
                     property DetailsLine line: null
-                    row: line ? line.row_model : FileList.empty_row
+                    readonly property var shown: line ? line.row_model : null
+                    row: shown ? shown : FileList.empty_row
                     pointer_memory: root.pointer_memory
                     row_width: root.details_width
-                    selected: line !== null && line.row_model.selected
+                    selected: shown ? shown.selected : false
                     jump: line === null || line.pooled || root.rows_replacing
                     list_active: root.list_has_focus
                     drop_target: line !== null && root.drop_target(row_index)
