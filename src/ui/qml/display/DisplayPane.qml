@@ -239,19 +239,27 @@ Rectangle {
         list_view.forceLayout()
     }
     // The Details view's rows for a page of lines, made in the idle time while
-    // the rows of a folder being read are awaited: the frame that shows the
-    // new rows then only binds them. Those left over go a second after.
+    // the rows of a folder being read are awaited (a read that ends at once
+    // doesn't wait for them): the frame that shows the new rows then only
+    // binds them. Those left over go a second after.
     property var spare_rows: []
     property int spare_making: 0
     readonly property bool awaiting_rows: rows !== null && rows.awaiting
     onAwaiting_rowsChanged: {
-        if (awaiting_rows)
-            make_spare_rows()
-        else
+        if (awaiting_rows) {
+            spare_start.restart()
+        } else {
+            spare_start.stop()
             spare_timer.restart()
+        }
+    }
+    Timer {
+        id: spare_start
+        interval: 10
+        onTriggered: root.make_spare_rows()
     }
     function make_spare_rows() {
-        if (view_mode !== 0 || rows.headings)
+        if (!awaiting_rows || view_mode !== 0 || rows.headings)
             return
         const lines = Math.ceil(details_view.height / density_row)
         const wanted = lines - Math.min(details_view.count, lines) - spare_rows.length - spare_making
