@@ -110,6 +110,13 @@ void ListRowModel::put_rows(bool headings, const std::function<void()>& replace)
     emit headingsChanged();
   }
   reset_rows(replace);
+  set_awaiting(false);
+}
+
+void ListRowModel::set_awaiting(bool awaiting) {
+  if (awaiting == m_awaiting) return;
+  m_awaiting = awaiting;
+  emit awaitingChanged();
 }
 
 void ListRowModel::set_rows(std::vector<ListRow> rows) {
@@ -138,6 +145,7 @@ void ListRowModel::update_packed_rows(std::vector<Packed> rows) {
   const auto changed = differing_span(m_rows, rows);
   free_later(std::exchange(m_rows, std::move(rows)));
   if (changed) emit dataChanged(index(int(changed->first)), index(int(changed->second)));
+  set_awaiting(false);
 }
 
 void ListRowModel::replace_packed_rows(std::vector<Packed> rows) {
@@ -171,6 +179,7 @@ void ListRowModel::replace_packed_rows(std::vector<Packed> rows) {
   m_replacing = false;
   emit replacingChanged();
   if (new_n != old_n) emit countChanged();
+  set_awaiting(false);
 }
 
 ListRow ListRowModel::row(int index) const {

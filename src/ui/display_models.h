@@ -29,6 +29,9 @@ class ListRowModel : public RecordModelBase {
   // True while the rows of another listing take the place of these: a line
   // then shows another item, and its looks change at once instead of fading.
   Q_PROPERTY(bool replacing READ replacing NOTIFY replacingChanged)
+  // True while the rows of a folder being read are awaited to take the place
+  // of these: a view may make ready the lines a page of them will need.
+  Q_PROPERTY(bool awaiting READ awaiting NOTIFY awaitingChanged)
  public:
   static constexpr int kIconRole = Qt::UserRole + 1000;
   explicit ListRowModel(QObject* parent = nullptr);
@@ -86,10 +89,14 @@ class ListRowModel : public RecordModelBase {
   // set_packed_rows.
   void replace_packed_rows(std::vector<Packed> rows);
   bool replacing() const { return m_replacing; }
+  // Set when a read for other rows starts; any new rows clear it.
+  void set_awaiting(bool awaiting);
+  bool awaiting() const { return m_awaiting; }
 
  signals:
   void headingsChanged();
   void replacingChanged();
+  void awaitingChanged();
 
  private:
   QVariant field(const Packed& row, int property) const;
@@ -103,6 +110,7 @@ class ListRowModel : public RecordModelBase {
   int m_heading_bit;
   bool m_headings = false;
   bool m_replacing = false;
+  bool m_awaiting = false;
 };
 
 class ObjectListModelBase : public QAbstractListModel {
@@ -180,6 +188,11 @@ class FileList : public QObject {
   // A label colour packed 0xAABBGGRR (red in the low byte) as a colour.
   Q_INVOKABLE QColor packed_colour(uint packed) const {
     return QColor(packed & 0xff, (packed >> 8) & 0xff, (packed >> 16) & 0xff, (packed >> 24) & 0xff);
+  }
+  // `object` becomes `owner`'s to hold: it goes with it (a line's row made
+  // ahead, then taken by a line).
+  Q_INVOKABLE void hand_to(QObject* object, QObject* owner) const {
+    if (object && owner) object->setParent(owner);
   }
 };
 

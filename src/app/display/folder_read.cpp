@@ -219,6 +219,7 @@ void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::strin
   if (display_showing(w, *tab) && (fresh || !tab->watching)) r.watch_first = ask_for_watch(w, *tab);
 
   if (fresh) {
+    tab_await_rows(*tab);
     arm(tab->progress_timer, kLoadingDelayMs, w.weak_from_this(), tab,
         [generation = r.generation](WindowState& window, const TabRef& t) {
           if (t->generation != generation || t->loaded) return;

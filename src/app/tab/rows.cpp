@@ -356,6 +356,10 @@ void tab_replace_packed_rows(Tab& tab, std::vector<PackedRow> rows) {
   if (tab.rows_model) tab.rows_model->replace_packed_rows(std::move(rows));
 }
 
+void tab_await_rows(Tab& tab) {
+  if (tab.rows_model) tab.rows_model->set_awaiting(true);
+}
+
 void tab_put_row(Tab& tab, size_t row, const ui::ListRow& value) {
   if (tab.rows_model) tab.rows_model->set_row(int(row), value);
 }

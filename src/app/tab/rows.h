@@ -56,6 +56,8 @@ void tab_update_packed_rows(Tab& tab, std::vector<PackedRow> rows);
 // The rows of a new folder in place of the ones shown: the views re-bind the
 // lines they have instead of making them anew.
 void tab_replace_packed_rows(Tab& tab, std::vector<PackedRow> rows);
+// A read for the tab's new rows started: the views may make their lines ready.
+void tab_await_rows(Tab& tab);
 void tab_put_row(Tab& tab, size_t row, const ui::ListRow& value);
 void tab_put_selection(Tab& tab);
 // The images model gets one (empty until loaded) picture per cell.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -24,6 +25,8 @@
 #include "app/unit/window_fixture.h"
 #include "app/window/display_rows.h"
 #include "app/tab/format_rules.h"
+#include "app/tab/rows.h"
+#include "app/display/display_format.h"
 #include "app/display/navigation.h"
 #include "app/navigation/nav_menus.h"
 #include "app/navigation/path_box.h"
@@ -229,13 +232,20 @@ QQuickItem* item_named(QQuickItem* item, const QString& name) {
   return nullptr;
 }
 
-// The lines the Details view shows (not those waiting in its pool), by row.
+// The row a line of the Details view shows: the line holds it.
+QQuickItem* line_row(QQuickItem* line) {
+  auto* row = line->property("row_item").value<QQuickItem*>();
+  return row ? row : line;
+}
+
+// The rows of the lines the Details view shows (not of those waiting in its
+// pool), by row.
 std::map<int, QQuickItem*> shown_lines(QQuickItem* view) {
   std::map<int, QQuickItem*> lines;
   auto* content = view->property("contentItem").value<QQuickItem*>();
   for (QQuickItem* line : content ? content->childItems() : QList<QQuickItem*>{})
     if (line->objectName() == QLatin1String("details_line") && line->isVisible())
-      lines[line->property("row_index").toInt()] = line;
+      lines[line->property("row_index").toInt()] = line_row(line);
   return lines;
 }
 
@@ -389,7 +399,8 @@ TEST_F(Navigation, ALineShowingAnotherItemTakesItsLookAtOnce) {
     // Each line's colour read as it shows its new item, before any frame.
     std::vector<QString> faded;
     auto look = [&](QQuickItem* line) {
-      if (line->isVisible() && !line->property("selected").toBool() && frame_colour(line) == selected)
+      QQuickItem* row = line_row(line);
+      if (line->isVisible() && !row->property("selected").toBool() && frame_colour(row) == selected)
         faded.push_back(line->property("row_index").toString());
     };
     std::vector<QMetaObject::Connection> hooks;
@@ -416,6 +427,87 @@ TEST_F(Navigation, ALineShowingAnotherItemTakesItsLookAtOnce) {
     for (const auto& h : hooks) QObject::disconnect(h);
     EXPECT_TRUE(faded.empty()) << "lines still in the selection's colour: " << faded.size();
   }
+}
+
+// While a folder's rows are read, the Details view makes the rows of a page
+// of lines ahead (none where a page of lines is there already): the lines the
+// new rows need take those, each named after the item it shows, and those
+// left over go a little after the rows came.
+TEST_F(Navigation, TheRowsMadeWhileAFolderIsReadAreTheOnesItsNewLinesShow) {
+  test::TempDir dir;
+  auto fill = [&](const char* folder, int count) {
+    dir.mkdir(folder);
+    for (int i = 0; i < count; ++i) dir.write(std::string(folder) + "/" + folder + "_" + std::to_string(100 + i) + ".txt");
+  };
+  fill("one", 1);
+  fill("many", 80);
+  fill("two", 2);
+  WindowRef w = WindowTest::open(dir.win_path("one"));
+  ASSERT_TRUE(w);
+  QQuickItem* view = item_named(w->view->contentItem(), "details_view");
+  ASSERT_TRUE(view);
+  QQuickItem* pane = view;
+  QQuickItem* spares = nullptr;
+  while (pane && !spares) {
+    pane = pane->parentItem();
+    for (QQuickItem* child : pane ? pane->childItems() : QList<QQuickItem*>{})
+      if (child->objectName() == QLatin1String("spare_rows")) spares = child;
+  }
+  ASSERT_TRUE(spares);
+  // The lines a view from its top shows, the last one cut.
+  const int page = int(std::ceil(view->height() / pane->property("density_row").toDouble()));
+  ASSERT_GT(page, 5);
+  TabRef tab = display_active_tab(*w, 0);
+  ASSERT_TRUE(wait_for([&] { return tab->loaded && shown_lines(view).size() == 1; }));
+  const auto await_then_open = [&](const char* folder) {
+    tab_await_rows(*tab);
+    // One line is there: the rows for the rest of a page.
+    EXPECT_TRUE(wait_for([&] { return int(spares->childItems().size()) == page - 1; }));
+    QTest::qWait(20);
+    std::vector<QPointer<QQuickItem>> made;
+    for (QQuickItem* row : spares->childItems()) made.emplace_back(row);
+    open_location(*w, 0, dir.win_path(folder), HistoryMode::New);
+    EXPECT_TRUE(wait_for([&] {
+      return tab->loaded && tab->location.text() == dir.win_path(folder) && shown_lines(view).contains(0);
+    }));
+    return made;
+  };
+
+  const std::vector<QPointer<QQuickItem>> made = await_then_open("many");
+  const std::map<int, QQuickItem*> lines = shown_lines(view);
+  ASSERT_EQ(int(lines.size()), page);
+  int taken = 0;
+  for (const auto& [row, line] : lines) {
+    taken += int(std::count(made.begin(), made.end(), line));
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(line);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text(QAccessible::Name), QString::fromStdString(tab->entries[size_t(row)].name())) << row;
+  }
+  EXPECT_EQ(taken, page - 1) << "each new line takes a row made ahead";
+  EXPECT_TRUE(spares->childItems().isEmpty());
+  // A page of lines there already: nothing is made.
+  tab_await_rows(*tab);
+  QTest::qWait(100);
+  EXPECT_TRUE(spares->childItems().isEmpty());
+
+  // Another view: the Details lines go, and the rows they took with them.
+  set_display_view_mode(*w, 0, core::ViewMode::List);
+  EXPECT_TRUE(wait_for([&] {
+    return std::all_of(made.begin(), made.end(), [](const auto& row) { return row.isNull(); });
+  })) << "a row taken by a line outlives it";
+  set_display_view_mode(*w, 0, core::ViewMode::Details);
+
+  // Back to one line, then to a folder of two: the rows not taken go.
+  open_location(*w, 0, dir.win_path("one"), HistoryMode::New);
+  ASSERT_TRUE(wait_for([&] { return tab->loaded && shown_lines(view).size() == 1; }));
+  const std::vector<QPointer<QQuickItem>> unused = await_then_open("two");
+  EXPECT_EQ(shown_lines(view).size(), 2u);
+  EXPECT_TRUE(wait_for([&] { return std::all_of(unused.begin(), unused.end(), [&](const auto& row) {
+    return row.isNull() || row->parentItem() != spares;
+  }); }));
+  EXPECT_TRUE(wait_for([&] { return spares->childItems().isEmpty(); }));
+  w->view->close();
+  QCoreApplication::processEvents();
 }
 
 

@@ -235,6 +235,42 @@ TEST(ListRowModel, AnotherListingsRowsTakeThePlaceOfTheRowsShownWhereNoHeadingIs
   }
 }
 
+// Rows awaited: whichever way the new rows come, they end the wait, told once;
+// a row changed in place (a picture, a selection) doesn't.
+TEST(ListRowModel, AnyNewRowsEndTheWaitForThemAndAChangeInPlaceDoesnt) {
+  auto packed = [](int count) {
+    std::vector<ListRowModel::Packed> out;
+    for (const ListRow& r : named_rows(count)) out.push_back(ListRowModel::pack_row(r));
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(ListRowModel&)> change;
+    bool ends;
+  } cases[] = {
+      {"rows", [](ListRowModel& m) { m.set_rows(named_rows(2)); }, true},
+      {"packed rows", [&](ListRowModel& m) { m.set_packed_rows(packed(5)); }, true},
+      {"no rows", [](ListRowModel& m) { m.set_packed_rows({}); }, true},
+      {"the same items' rows", [&](ListRowModel& m) { m.update_packed_rows(packed(3)); }, true},
+      {"another listing's rows", [&](ListRowModel& m) { m.replace_packed_rows(packed(40)); }, true},
+      {"one row in place", [](ListRowModel& m) { m.set_row(1, named_rows(2)[0]); }, false},
+      {"the selection", [](ListRowModel& m) { m.set_selected(0, true); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ListRowModel rows;
+    rows.set_rows(named_rows(3));
+    EXPECT_FALSE(rows.awaiting());
+    QSignalSpy told(&rows, &ListRowModel::awaitingChanged);
+    rows.set_awaiting(true);
+    rows.set_awaiting(true);
+    EXPECT_TRUE(rows.awaiting());
+    c.change(rows);
+    EXPECT_EQ(rows.awaiting(), !c.ends);
+    EXPECT_EQ(told.count(), c.ends ? 2 : 1);
+  }
+}
+
 TEST(ListRowModel, EachRowsPictureComesFromTheImagesModel) {
   DisplayRow display;
   ListRowModel* rows = display.rows_model();

@@ -238,6 +238,75 @@ Rectangle {
         icon_view.forceLayout()
         list_view.forceLayout()
     }
+    // The Details view's rows for a page of lines, made in the idle time while
+    // the rows of a folder being read are awaited (a read that ends at once
+    // doesn't wait for them): the frame that shows the new rows then only
+    // binds them. Those left over go a second after.
+    property var spare_rows: []
+    property int spare_making: 0
+    readonly property bool awaiting_rows: rows !== null && rows.awaiting
+    onAwaiting_rowsChanged: {
+        if (awaiting_rows) {
+            spare_start.restart()
+        } else {
+            spare_start.stop()
+            spare_timer.restart()
+        }
+    }
+    Timer {
+        id: spare_start
+        interval: 10
+        onTriggered: root.make_spare_rows()
+    }
+    function make_spare_rows() {
+        if (!awaiting_rows || view_mode !== 0 || rows.headings)
+            return
+        const lines = Math.ceil(details_view.height / density_row)
+        const wanted = lines - Math.min(details_view.count, lines) - spare_rows.length - spare_making
+        for (let i = 0; i < wanted; ++i) {
+            const maker = details_line_row.incubateObject(spare_holder, { line: null })
+            if (maker.status === Component.Ready) {
+                spare_rows.push(maker.object)
+                continue
+            }
+            ++spare_making
+            maker.onStatusChanged = status => {
+                if (status === Component.Loading)
+                    return
+                --spare_making
+                if (status === Component.Ready)
+                    spare_rows.push(maker.object)
+                if (!awaiting_rows)
+                    spare_timer.restart()
+            }
+        }
+    }
+    // A new line's row: one made ahead, else made now.
+    function take_line_row(line) {
+        const row = spare_rows.pop()
+        if (!row)
+            return details_line_row.createObject(line, { line: line })
+        FileList.hand_to(row, line)
+        row.parent = line
+        row.line = line
+        return row
+    }
+    Item {
+        id: spare_holder
+        objectName: "spare_rows"
+        visible: false
+    }
+    Timer {
+        id: spare_timer
+        interval: 1000
+        onTriggered: {
+            if (root.awaiting_rows)
+                return
+            for (const row of root.spare_rows)
+                row.destroy()
+            root.spare_rows = []
+        }
+    }
     // Brings row r into view: the List view by whole columns, the others by lines.
     function reveal(r) {
         if (r < 0)
@@ -524,78 +593,55 @@ Rectangle {
                     // The drop probe: any item row names itself (the app tells folder rows apart).
                     readonly property int probe_kind: pooled ? 0 : 1
                     readonly property int probe_display: root.index_
-                    readonly property int probe_index: line.row_at
+                    readonly property int probe_index: line.row_index
                     // The model's row and its index, as the list gives them to the line.
                     readonly property var row_model: model
-                    readonly property int row_at: index
+                    readonly property int row_index: index
                     // The row the line shows; none on a heading's line.
                     property Item row_item: null
                     width: root.details_width
                     height: root.density_row
                     // The row being renamed draws above the rows after it: its message hangs below it.
-                    z: root.rename_row >= 0 && root.rename_row === line.row_at ? 1 : 0
+                    z: root.rename_row >= 0 && root.rename_row === line.row_index ? 1 : 0
                     ListView.onPooled: {
                         pooled = true
                         if (row_item) row_item.drop_tip()
                     }
                     ListView.onReused: pooled = false
                 }
-                // The row of a line.
+                // The row of a line; one made ahead has no line until a line takes it,
+                // and a line going away may lose its model's row first.
                 component DetailsLineRow: DetailsRow {
                     property DetailsLine line: null
-                    row: line.row_model
+                    readonly property var shown: line ? line.row_model : null
+                    row: shown ? shown : FileList.empty_row
                     pointer_memory: root.pointer_memory
                     row_width: root.details_width
-                    selected: line.row_model.selected
-                    jump: line.pooled || root.rows_replacing
+                    selected: shown ? shown.selected : false
+                    jump: line === null || line.pooled || root.rows_replacing
                     list_active: root.list_has_focus
-                    drop_target: root.drop_target(line.row_at)
-                    focused: root.current_row >= 0 && root.current_row === line.row_at && root.list_has_focus
-                    editing: root.rename_row >= 0 && root.rename_row === line.row_at
+                    drop_target: line !== null && root.drop_target(row_index)
+                    focused: root.current_row >= 0 && root.current_row === row_index && root.list_has_focus
+                    editing: root.rename_row >= 0 && root.rename_row === row_index
                     show_expanders: root.can_expand_folders
                     columns: root.columns
                     rows_model: root.rows
-                    row_index: line.row_at
-                    rename_state: root.rename_editor
-                    view: root
-                }
-                // Without group headings each line is its row, named, probed and
-                // pooled as a line is (one item a line fewer to make); with them
-                // a line makes the heading or the row it shows.
-                component DetailsRowLine: DetailsRow {
-                    id: row_line
-                    property bool pooled: false
-                    visible: !pooled
-                    objectName: pooled ? "" : "details_line"
-                    readonly property int probe_kind: pooled ? 0 : 1
-                    readonly property int probe_display: root.index_
-                    readonly property int probe_index: row_line.row_index
-                    // The row being renamed draws above the rows after it: its message hangs below it.
-                    z: editing ? 1 : 0
-                    ListView.onPooled: {
-                        pooled = true
-                        drop_tip()
-                    }
-                    ListView.onReused: pooled = false
-                    jump: row_line.pooled || root.rows_replacing
-                    row: model
-                    pointer_memory: root.pointer_memory
-                    row_width: root.details_width
-                    selected: model.selected
-                    list_active: root.list_has_focus
-                    drop_target: root.drop_target(index)
-                    focused: root.current_row >= 0 && root.current_row === index && root.list_has_focus
-                    editing: root.rename_row >= 0 && root.rename_row === index
-                    show_expanders: root.can_expand_folders
-                    columns: root.columns
-                    rows_model: root.rows
-                    row_index: index
+                    row_index: line ? line.row_index : -1
                     rename_state: root.rename_editor
                     view: root
                 }
                 Component {
+                    id: details_line_row
+                    DetailsLineRow {}
+                }
+                // Without group headings a line takes a row made ahead while the
+                // rows were awaited, or makes its own.
+                Component {
                     id: details_row_line
-                    DetailsRowLine {}
+                    DetailsLine {
+                        id: plain_line
+                        Component.onCompleted: row_item = root.take_line_row(plain_line)
+                    }
                 }
                 Component {
                     id: details_grouped_line
@@ -609,7 +655,7 @@ Rectangle {
                                 label: grouped_line.row_model.heading
                                 count: grouped_line.row_model.group_count
                                 expanded: !grouped_line.row_model.collapsed
-                                onToggled: root.group_toggled(grouped_line.row_at)
+                                onToggled: root.group_toggled(grouped_line.row_index)
                             }
                         }
                         Loader {

@@ -7,6 +7,8 @@ import Orvanel.Ui
 // toggles it) and the item tip.
 Item {
     id: root
+    // The model's row; null once it is gone while the line's own row stays a
+    // moment (a line going away): what reads it then reads nothing.
     property var row: FileList.empty_row
     property bool selected: false
     // The line shows another item now (reused, or another folder's row): its
@@ -96,28 +98,28 @@ Item {
                         || name_cell.badge || root.editing
                 sourceComponent: Item {
                     Loader {
-                        active: root.show_expanders && root.row.is_folder
+                        active: root.show_expanders && root.row !== null && root.row.is_folder
                         x: name_cell.start
                         sourceComponent: FolderExpander {
-                            name: root.row.name
-                            is_folder: root.row.is_folder
-                            expanded: root.row.expanded
+                            name: root.row ? root.row.name : ""
+                            is_folder: root.row !== null && root.row.is_folder
+                            expanded: root.row !== null && root.row.expanded
                             onToggle: root.view.expand_toggled(root.row_index)
                         }
                     }
                     Loader {
-                        active: root.row.label_colour !== 0
+                        active: root.row !== null && root.row.label_colour !== 0
                         x: name_cell.icon_x + 10
                         y: Theme.row_height / 2 + 1
                         sourceComponent: Rectangle {
                             width: 9
                             height: 9
                             radius: 4.5
-                            color: FileList.packed_colour(root.row.label_colour)
+                            color: root.row ? FileList.packed_colour(root.row.label_colour) : "transparent"
                             border.width: 1.5
                             border.color: Theme.surface
                             Accessible.role: Accessible.StaticText
-                            Accessible.name: qsTranslate("FileList", "Label: %1").arg(root.row.label)
+                            Accessible.name: qsTranslate("FileList", "Label: %1").arg(root.row ? root.row.label : "")
                             Accessible.ignored: !visible
                         }
                     }
@@ -126,7 +128,7 @@ Item {
                         x: name_cell.name_x + cells.name_drawn_width + 8
                         y: (root.height - 16) / 2
                         sourceComponent: CloudGlyph {
-                            readonly property int cloud: root.row.cloud
+                            readonly property int cloud: root.row ? root.row.cloud : 0
                             width: 16
                             height: 16
                             color: cloud === 3 ? Theme.accent : Theme.text_secondary
