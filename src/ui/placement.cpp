@@ -130,11 +130,24 @@ QQuickItem* uppermost_in(QQuickItem* item, QPointF point) {
   const QPointF local = item->mapFromScene(point);
   const bool inside = item->contains(local);
   if (item->clip() && !inside) return nullptr;
-  // Children in the order they are drawn, the last on top.
-  QList<QQuickItem*> children = item->childItems();
-  std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
-  for (auto it = children.rbegin(); it != children.rend(); ++it)
-    if (QQuickItem* hit = uppermost_in(*it, point)) return hit;
+  // Children from the top down, as they are drawn: the highest z first and,
+  // of equal z, the later one. Walked in place, level by level, without a
+  // sorted copy: the check runs every tenth of a second while a tip shows.
+  const QList<QQuickItem*> children = item->childItems();
+  bool level_set = false;
+  double level = 0;
+  for (QQuickItem* child : children)
+    if (!level_set || child->z() > level) level = child->z(), level_set = true;
+  while (level_set) {
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+      if ((*it)->z() == level)
+        if (QQuickItem* hit = uppermost_in(*it, point)) return hit;
+    // The next level below.
+    level_set = false;
+    const double above = level;
+    for (QQuickItem* child : children)
+      if (child->z() < above && (!level_set || child->z() > level)) level = child->z(), level_set = true;
+  }
   // Only what is drawn covers: a pointer area alone lets what lies below show.
   return inside && item->flags().testFlag(QQuickItem::ItemHasContents) ? item : nullptr;
 }

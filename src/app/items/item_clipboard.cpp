@@ -107,10 +107,14 @@ void copy_to_clipboard(WindowState& w, size_t display, bool cut) {
   }
   const std::vector<std::string> paths = selected_real_paths(w, display);
   if (!put_paths_on_clipboard(w, paths, cut)) return;
+  // Earlier marks are gone already (their rows made again). A copy marks
+  // nothing, so its rows stay: made again, each row the views show would be
+  // made anew in the markup.
   tab->cut_keys.clear();
-  if (cut)
+  if (cut) {
     for (const std::string& p : paths) tab->cut_keys.insert(core::path_key(p));
-  tab_rebuild_rows(*tab);
+    tab_rebuild_rows(*tab);
+  }
   refresh_display(w, display);
 }
 

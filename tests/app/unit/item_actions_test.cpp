@@ -5,6 +5,7 @@
 // arguments it was started with).
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -386,6 +387,32 @@ TEST_F(ItemActions, AProtectedZipAsksItsPasswordBeforeTakingAnItemOut) {
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(test::read_file(log[0][0]), "hidden words");
   EXPECT_FALSE(s->prompt_open());
+}
+
+// A copy marks nothing: the rows stay as they are (none of them made again in
+// the views); a cut marks its rows, and the next copy takes the marks away.
+TEST_F(ItemActions, ACopyLeavesTheRowsAsTheyAre) {
+  dir_.write("a.txt", "alpha");
+  dir_.write("b.txt", "bravo");
+  WindowRef w = open(dir_.win(), other_.win());
+  ASSERT_TRUE(w);
+  TabRef tab = display_active_tab(*w, 0);
+  ASSERT_TRUE(tab->rows_model);
+  QSignalSpy made_again(tab->rows_model.data(), &QAbstractItemModel::modelReset);
+  select(*w, {"a.txt"});
+  copy_to_clipboard(*w, 0, false);
+  EXPECT_EQ(made_again.count(), 0);
+  EXPECT_FALSE(cut_shown(*w, 0, "a.txt"));
+  copy_to_clipboard(*w, 0, true);
+  EXPECT_TRUE(cut_shown(*w, 0, "a.txt"));
+  select(*w, {"b.txt"});
+  copy_to_clipboard(*w, 0, false);
+  EXPECT_FALSE(cut_shown(*w, 0, "a.txt"));
+  EXPECT_FALSE(cut_shown(*w, 0, "b.txt"));
+  auto files = shell::read_clipboard_files();
+  ASSERT_TRUE(files && *files);
+  EXPECT_FALSE((*files)->cut);
+  EXPECT_EQ((*files)->paths, std::vector<std::string>{dir_.win_path("b.txt")});
 }
 
 TEST_F(ItemActions, CopyCutAndPasteThroughTheClipboard) {

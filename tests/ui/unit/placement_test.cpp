@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <memory>
+#include <vector>
 #include "ui/model_rows.h"
 #include "ui/placement.h"
 #include "ui/record_model.h"
@@ -146,6 +150,100 @@ TEST(Placement, TooltipAndItemTip) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(c.info_tip ? info_tip_position(c.point, c.tip, c.window) : tooltip_position(c.point, c.tip, c.window),
               c.at);
+  }
+}
+
+// What a tip's watch asks: the item drawn on top at a window point, from the
+// children's z and their order, past hidden items, clipped parts, pointer
+// areas (nothing drawn) and the window's tip layers.
+TEST(Placement, UppermostItemAtAPoint) {
+  struct Box {
+    const char* name;
+    const char* parent;  // nullptr: the window's content item
+    QRectF rect;         // in the parent
+    double z;
+    bool drawn;          // has contents; otherwise a pointer area only
+    bool visible = true;
+    double opacity = 1;
+    bool clip = false;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Box> boxes;  // in the order they are made, the later later among their siblings
+    QPointF point;
+    const char* want;  // nullptr: nothing drawn there
+  };
+  const QRectF all{0, 0, 100, 100};
+  const Case cases[] = {
+      {"of equal z the later", {{"a", nullptr, all, 0, true}, {"b", nullptr, all, 0, true}}, {50, 50}, "b"},
+      {"the higher z over the later",
+       {{"a", nullptr, all, 2, true}, {"b", nullptr, all, 0, true}, {"c", nullptr, all, 1, true}},
+       {50, 50},
+       "a"},
+      {"the next level where the top one isn't at the point",
+       {{"a", nullptr, {0, 0, 10, 10}, 2, true},
+        {"b", nullptr, all, 0, true},
+        {"c", nullptr, all, 1, true},
+        {"d", nullptr, all, 1, true},
+        {"e", nullptr, all, -1, true}},
+       {50, 50},
+       "d"},
+      {"a lower z below every level", {{"a", nullptr, all, -3, true}, {"b", nullptr, {0, 0, 10, 10}, 0, true}},
+       {50, 50}, "a"},
+      {"a child over its parent", {{"a", nullptr, all, 0, true}, {"b", "a", {40, 40, 20, 20}, 0, true}}, {50, 50}, "b"},
+      {"a child drawn outside its parent",
+       {{"a", nullptr, {0, 0, 10, 10}, 0, true}, {"b", "a", {40, 40, 20, 20}, 0, true}}, {50, 50}, "b"},
+      {"nothing outside a clipped parent",
+       {{"a", nullptr, all, 0, true},
+        {"b", nullptr, {0, 0, 10, 10}, 1, true, true, 1, true},
+        {"c", "b", {40, 40, 20, 20}, 0, true}},
+       {50, 50},
+       "a"},
+      {"a pointer area lets what is below show", {{"a", nullptr, all, 0, true}, {"b", nullptr, all, 1, false}},
+       {50, 50}, "a"},
+      {"but its drawn child covers",
+       {{"a", nullptr, all, 0, true}, {"b", nullptr, all, 1, false}, {"c", "b", all, 0, true}}, {50, 50}, "c"},
+      {"past a hidden item and its children",
+       {{"a", nullptr, all, 0, true}, {"b", nullptr, all, 1, true, false}, {"c", "b", all, 0, true}}, {50, 50}, "a"},
+      {"past a transparent item", {{"a", nullptr, all, 0, true}, {"b", nullptr, all, 1, true, true, 0}}, {50, 50},
+       "a"},
+      {"past the tip layers",
+       {{"a", nullptr, all, 0, true}, {"tooltipHost", nullptr, all, 5, true}, {"infoTipHost", nullptr, all, 5, true}},
+       {50, 50},
+       "a"},
+      {"nothing drawn at the point", {{"a", nullptr, {0, 0, 10, 10}, 0, true}}, {50, 50}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QQuickWindow window;
+    window.resize(200, 200);
+    window.contentItem()->setSize({200, 200});
+    std::vector<std::unique_ptr<QQuickItem>> made;
+    const auto find = [&](const char* name) -> QQuickItem* {
+      for (auto& item : made)
+        if (item->objectName() == QLatin1String(name)) return item.get();
+      return nullptr;
+    };
+    for (const Box& box : c.boxes) {
+      auto item = std::make_unique<QQuickItem>();
+      item->setObjectName(box.name);
+      item->setParentItem(box.parent ? find(box.parent) : window.contentItem());
+      item->setPosition(box.rect.topLeft());
+      item->setSize(box.rect.size());
+      item->setZ(box.z);
+      item->setFlag(QQuickItem::ItemHasContents, box.drawn);
+      item->setVisible(box.visible);
+      item->setOpacity(box.opacity);
+      item->setClip(box.clip);
+      made.push_back(std::move(item));
+    }
+    QQuickItem* hit = uppermost_item_at(made.front().get(), c.point);
+    EXPECT_EQ(hit ? hit->objectName().toStdString() : "(nothing)", c.want ? c.want : "(nothing)");
+    // Children before their parents.
+    while (!made.empty()) {
+      made.back()->setParentItem(nullptr);
+      made.pop_back();
+    }
   }
 }
 
