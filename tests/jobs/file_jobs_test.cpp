@@ -937,6 +937,73 @@ TEST(NamesRefused, AJobEndsBeforeTheFirstItemItsRecordDoesNotName) {
          return out;
        },
        0, "w"},
+      // What an archive holds is named before any of it comes out into a folder that is there.
+      {"extract", 0,
+       [](TrashRun& t) {
+         files_in(t, "a/pack", 3);
+         ASSERT_EQ(std::system(("cd '" + t.host("a") + "' && bsdtar -czf pack.tar.gz pack").c_str()), 0);
+         fs::create_directories(t.host("w/out"));
+       },
+       [](TrashRun& t) -> JobSpec { return spec::Extract{t.win("a/pack.tar.gz"), {}, t.win("w/out")}; },
+       [](TrashRun& t) { return files_there(t, "w/out/pack", 3); }, 0, "w"},
+      {"attributes", 0, [](TrashRun& t) { files_in(t, "w", 3); },
+       [](TrashRun& t) -> JobSpec {
+         return spec::Attributes{AttrChange{.set = sys::FILE_ATTRIBUTE_READONLY}, sources(t, "w", 3)};
+       },
+       [](TrashRun& t) {
+         std::vector<std::string> out;
+         for (const std::string& path : sources(t, "w", 3))
+           if (sys::get_file_attributes(path).value_or(0) & sys::FILE_ATTRIBUTE_READONLY) out.push_back(path);
+         return out;
+       },
+       0, "w"},
+      // Each picture is named as its hidden file, then under the name it takes.
+      {"convert pictures", 2,
+       [](TrashRun& t) {
+         for (int i = 0; i < 3; ++i) t.dir.write("a/p" + std::to_string(i) + ".bmp", bmp_bytes());
+         fs::create_directories(t.host("w"));
+       },
+       [](TrashRun& t) -> JobSpec {
+         records::ConvertOptions o;
+         o.format = records::PictureFormat::Png;
+         std::vector<std::string> pictures;
+         for (int i = 0; i < 3; ++i) pictures.push_back(t.win("a/p" + std::to_string(i) + ".bmp"));
+         return spec::ConvertPictures{pictures, t.win("w"), o};
+       },
+       [](TrashRun& t) {
+         std::vector<std::string> out;
+         for (const auto& e : fs::directory_iterator(t.host("w"))) out.push_back(t.win("w/" + e.path().filename().string()));
+         return out;
+       },
+       1, "w"},
+      {"add to zip", 0, [](TrashRun& t) { files_in(t, "a", 3); fs::create_directories(t.host("w")); },
+       [](TrashRun& t) -> JobSpec {
+         return spec::Archive{sources(t, "a", 3), t.win("w/made.zip"), std::nullopt, 1, vfs::ArchiveKind::Zip};
+       },
+       [](TrashRun& t) {
+         std::vector<std::string> out;
+         for (const auto& e : fs::directory_iterator(t.host("w"))) out.push_back(t.win("w/" + e.path().filename().string()));
+         return out;
+       },
+       0, "w"},
+      // A synchronisation names what it deletes first, then each copy as it goes.
+      {"sync", 2,
+       [](TrashRun& t) {
+         files_in(t, "a", 3);
+         t.dir.write("w/old.txt", "old");
+       },
+       [](TrashRun& t) -> JobSpec {
+         std::vector<SyncOp> ops;
+         for (int i = 0; i < 3; ++i) ops.push_back(CopyEntry{t.win("a/" + file_name(i)), t.win("w/" + file_name(i)), {}});
+         ops.push_back(DeleteEntry{t.win("w/old.txt"), seen_item(sys::find_first_file(t.win("w/old.txt")).value())});
+         return spec::Sync{ops, false};
+       },
+       [](TrashRun& t) {
+         std::vector<std::string> out = files_there(t, "w", 3);
+         if (!fs::exists(t.host("w/old.txt"))) out.push_back(t.win("w/old.txt"));
+         return out;
+       },
+       1, "w"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
