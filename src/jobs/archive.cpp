@@ -41,7 +41,8 @@ JobOutcome run_kind(JobContext& ctx, spec::Archive& s) {
   std::string leaf = core::path_leaf_name(s.dest);
   const std::string temp =
       core::join_path(core::parent_path(s.dest).value_or(""), sys::temp_name_beside(leaf, "zip"));
-  ctx.name_ahead({UndoIntent{temp, s.dest, "zip"}});
+  if (auto written = ctx.name_ahead({UndoIntent{temp, s.dest, "zip"}}); !written)
+    return ctx.names_refused(s.dest, written.error().text(), std::move(folders));
   bool refused = false;  // the job said stop: the archive maker ends without making it
   auto made = vfs::create_archive(s.sources, temp, s.format, s.level, s.password ? &*s.password : nullptr,
                                   [&](std::string_view name, uint64_t size) {

@@ -144,12 +144,13 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
     return open.back().second;
   };
   bool stopped = false;
+  std::optional<std::pair<std::string, std::string>> refused;  // the item the store didn't name, and its text
   // The items go in chunks: each chunk's states are read and named in the
   // job's record before any of its items changes.
   const size_t count = walk.items.size();
   std::vector<std::string> item_paths;
   std::vector<std::optional<sys::FileInfo>> infos;
-  for (size_t start = 0; start < count && !stopped; start += kAttributeChunk) {
+  for (size_t start = 0; start < count && !stopped && !refused; start += kAttributeChunk) {
     const size_t end = std::min(count, start + kAttributeChunk);
     item_paths.clear();
     infos.assign(end - start, std::nullopt);
@@ -166,7 +167,12 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
       }
       if (undo_kept && infos[k - start]) ahead.push_back(attr_state_of(item, *infos[k - start]));
     }
-    if (!ahead.empty()) ctx.name_ahead_json(records::to_json(ahead));
+    if (!ahead.empty())
+      if (auto named = ctx.name_ahead_json(records::to_json(ahead)); !named) {
+        // This chunk and the rest are left alone.
+        refused.emplace(item_paths.front(), named.error().text());
+        break;
+      }
     for (size_t k = start; k < end; ++k) {
       if (ctx.control->stopped()) {
         stopped = true;
@@ -209,6 +215,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
   for (size_t i = 0; i < keyed.size(); ++i)
     if (i == 0 || keyed[i].first != keyed[i - 1].first) folders.push_back(keyed[i].second);
 
+  if (refused) return ctx.names_refused(refused->first, refused->second, std::move(folders));
   if (stopped) {
     ctx.set_state(JobState::Aborted);
     return JobFailed{fill_placeholders(translate("", "Stopped after {0}"), {plural("{n} item", "{n} items", changed)}),

@@ -45,6 +45,7 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
   std::vector<std::string> written;
   std::vector<std::pair<std::string, std::string>> failures;
   bool stopped = false;
+  std::optional<std::pair<std::string, std::string>> refused;  // the picture the store didn't name, and its text
   for (const auto& source : sources) {
     if (ctx.control->stopped()) {
       stopped = true;
@@ -57,7 +58,10 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
     // replacing anything that took the name meanwhile; each named in the
     // job's record before it is made.
     std::string temp = core::join_path(dest, sys::temp_name_beside(wanted, "convert"));
-    ctx.name_ahead({UndoIntent{temp, "", "convert"}});
+    if (auto named = ctx.name_ahead({UndoIntent{temp, "", "convert"}}); !named) {
+      refused.emplace(source, named.error().text());
+      break;
+    }
     auto converted = shell::convert_picture(source, temp, co);
     std::optional<std::string> out;
     std::optional<sys::Error> error;
@@ -71,7 +75,10 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
           break;
         }
         std::string path = core::join_path(dest, *name);
-        ctx.name_ahead({UndoIntent{temp, path, "convert"}});
+        if (auto named = ctx.name_ahead({UndoIntent{temp, path, "convert"}}); !named) {
+          refused.emplace(source, named.error().text());
+          break;
+        }
         auto moved = sys::move_file(temp, path, /*replace_existing=*/false);
         if (moved) out = path;
         else if (moved.error().code != sys::ERROR_ALREADY_EXISTS) {
@@ -81,6 +88,8 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
       }
       if (!out) (void)sys::delete_file(temp);
     }
+    // Left alone with those after it.
+    if (refused) break;
     if (out) {
       ctx.log("convert", source, *out, "ok");
       written.push_back(*out);
@@ -102,6 +111,7 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
   std::vector<std::string> select;
   for (const auto& w : written) select.push_back(core::path_leaf_name(w));
   std::vector<std::string> folders{dest};
+  if (refused) return ctx.names_refused(refused->first, refused->second, std::move(folders));
   if (!failures.empty()) {
     ctx.set_state(JobState::Failed, failures.front().second);
     std::string who = failures.size() == 1

@@ -380,12 +380,15 @@ class Walk {
   bool named_ahead(const std::string& destination) const {
     return !run_.intend || in_new_folder_ || run_.intended.contains(destination);
   }
-  // Names the item in the job's record before it is made (see Intent).
-  void name_ahead(const std::string& source, const std::string& destination, bool replace) {
-    if (!replace && named_ahead(destination)) return;
-    if (!run_.intend || in_new_folder_) return;
-    run_.intend({Intent{source, destination, replace, false}});
+  // Names the item in the job's record before it is made (see Intent); the
+  // text the walk ends with when it couldn't be.
+  sys::Expected<void, std::string> name_ahead(const std::string& source, const std::string& destination,
+                                              bool replace) {
+    if (!replace && named_ahead(destination)) return {};
+    if (!run_.intend || in_new_folder_) return {};
+    if (auto named = run_.intend({Intent{source, destination, replace, false}}); !named) return named;
     if (!replace) run_.intended.insert(destination);
+    return {};
   }
   // An item that went otherwise than plainly made is handed to the job at
   // once, with what was made before it, so that the record keeps the order.
@@ -664,7 +667,7 @@ class Walk {
       }
       if (!ahead.empty()) {
         for (const auto& i : ahead) run_.intended.insert(i.destination);
-        run_.intend(std::move(ahead));
+        if (auto named = run_.intend(std::move(ahead)); !named) return Failed{std::move(named.error())};
       }
     }
     stack_.push_back(Frame{kind, std::move(source), std::move(destination), std::move(*entries), 0, record,
@@ -716,9 +719,11 @@ class Walk {
       if (auto* nn = std::get_if<copy_action::NewName>(&action)) {
         // The existing item went out of the way: recorded at once.
         if (nn->aside) {
-          if (run_.intend) run_.intend({Intent{destination, *nn->aside, false, true}});
+          sys::Expected<void, std::string> named;
+          if (run_.intend) named = run_.intend({Intent{destination, *nn->aside, false, true}});
           run_.set_aside.emplace_back(destination, *nn->aside);
           hand_over();
+          if (!named) return Failed{std::move(named.error())};
         }
         // The name of the item that is there, in any letter case: nothing to copy to.
         if (core::path_key(nn->path) == core::path_key(destination) &&
@@ -793,7 +798,7 @@ class Walk {
   CopyOutcome place(std::string source, std::string destination, ItemKind kind, bool replace, bool record,
                     From from, std::optional<uint64_t> own_size = std::nullopt) {
     if (!pause_point(run_.progress)) return Stopped{};
-    name_ahead(source, destination, replace);
+    if (auto named = name_ahead(source, destination, replace); !named) return Failed{std::move(named.error())};
     if (replace) clear_read_only(destination);
     if (run_.is_move && (kind == ItemKind::Folder ? same_volume(source, destination)
                                                   : same_volume_as_folder(run_, source, destination))) {

@@ -21,6 +21,7 @@
 #include "records/options.h"
 #include "sys/entry_kinds.h"
 #include "sys/error.h"
+#include "sys/expected.h"
 
 namespace orv::sys {
 struct KindSize;
@@ -70,10 +71,11 @@ struct CopyRun {
   std::vector<PathPair> skipped_items; // (source, destination) left alone at a conflict
   std::vector<PathPair> set_aside;     // existing items renamed out of the way (former, new path)
   // When set, the walk names each item in it before making it (see Intent);
-  // it returns once they are recorded. Items inside a folder the walk made
-  // are covered by the folder's name; `intended` holds the destinations
-  // named so far (the job names the top items' before the walk).
-  std::function<void(std::vector<Intent>)> intend;
+  // it returns once they are recorded, or with the text the walk ends with
+  // when they couldn't be (they are left alone). Items inside a folder the
+  // walk made are covered by the folder's name; `intended` holds the
+  // destinations named so far (the job names the top items' before the walk).
+  std::function<sys::Expected<void, std::string>(std::vector<Intent>)> intend;
   std::unordered_set<std::string> intended;
   std::vector<KeptSource> left_out;    // FIFOs, sockets and devices that couldn't be made there
   // When set, an item that fails on its own (not the destination as a

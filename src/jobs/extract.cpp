@@ -113,7 +113,8 @@ JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
   if (!sys::path_exists(dest)) {
     if (auto parent = core::parent_path(dest)) folders.push_back(*parent);
     // The folder the job makes is named in its record first: all inside it is the job's.
-    ctx.name_ahead({UndoIntent{archive, dest, "extract"}});
+    if (auto written = ctx.name_ahead({UndoIntent{archive, dest, "extract"}}); !written)
+      return ctx.names_refused(dest, written.error().text(), std::move(folders));
     if (auto made = sys::create_directories(dest); !made) {
       std::string text = made.error().message();
       ctx.set_state(JobState::Failed, text);
@@ -124,7 +125,8 @@ JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
   } else if (listing) {
     std::vector<UndoIntent> named;
     for (auto& top : planned_tops(*listing, items, dest)) named.push_back({archive, std::move(top), "extract"});
-    ctx.name_ahead(named);
+    if (auto written = ctx.name_ahead(named); !written)
+      return ctx.names_refused(named.front().path, written.error().text(), std::move(folders));
   }
   std::optional<StandingAnswer> standing;
   auto result = vfs::extract_archive_items(

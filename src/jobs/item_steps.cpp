@@ -269,7 +269,7 @@ StepResult move_with_retry(std::string_view from, std::string_view to) {
 }
 
 StepResult make_missing_folders(std::string_view folder, std::vector<std::string>& made,
-                                const std::function<void(const std::string&)>& before) {
+                                const std::function<StepResult(const std::string&)>& before) {
   std::vector<std::string> missing;
   std::optional<std::string> at = std::string(folder);
   while (at && !item_exists(*at)) {
@@ -277,7 +277,8 @@ StepResult make_missing_folders(std::string_view folder, std::vector<std::string
     at = core::parent_path(*at);
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    if (before) before(*it);
+    if (before)
+      if (auto named = before(*it); !named) return named;
     if (auto s = sys::create_directory(*it); !s)
       return std::unexpected(core::path_leaf_name(*it) + ": " + sys::io_error_text(s.error()));
     made.push_back(*it);
@@ -345,8 +346,8 @@ class SameFolderMoves {
 }  // namespace
 
 RenameResult rename_items(const std::vector<PathPair>& pairs, const std::function<void(const PathPair&)>& on_done,
-                          const std::function<void(const std::string&)>& before_folder,
-                          const std::function<void(size_t)>& before_item) {
+                          const std::function<StepResult(const std::string&)>& before_folder,
+                          const std::function<bool(size_t)>& before_item) {
   RenameResult result;
   // Room for every pair, so that a pair done (handed to on_done) never moves.
   result.done.reserve(pairs.size());
@@ -392,7 +393,13 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
         result.failed.emplace_back(from, gone_text());
         continue;
       }
-      if (before_item) before_item(i);
+      if (before_item && !before_item(i)) {
+        // Held back: what this group moved aside goes back.
+        for (const Step& aside : steps)
+          if (!aside.temp.empty()) (void)move_with_retry(aside.temp, pairs[aside.pair].first);
+        result.held_at = i;
+        return result;
+      }
       std::string temp;
       for (size_t n = 0;; ++n) {
         temp = from + ".ks-rename-" + std::to_string(i - start) + "-" + std::to_string(n);
@@ -404,10 +411,17 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
         steps.push_back({i, std::move(temp)});
     }
 
-    for (auto& st : steps) {
+    for (size_t k = 0; k < steps.size(); ++k) {
+      Step& st = steps[k];
       const auto& [source, target] = pairs[st.pair];
       const bool aside = !st.temp.empty();
-      if (before_item) before_item(st.pair);
+      if (before_item && !before_item(st.pair)) {
+        // Held back: this item and those after it that wait aside go back.
+        for (size_t rest = k; rest < steps.size(); ++rest)
+          if (!steps[rest].temp.empty()) (void)move_with_retry(steps[rest].temp, pairs[steps[rest].pair].first);
+        result.held_at = st.pair;
+        return result;
+      }
       StepResult moved;
       // A target after the same text as the last one found has that one's folder.
       if (!ready_key || !plain_name_after(target, ready_prefix)) {

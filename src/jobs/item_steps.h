@@ -91,14 +91,17 @@ void clear_read_only(std::string_view path);
 StepResult move_with_retry(std::string_view from, std::string_view to);
 
 // Makes the folder and its missing parents, outermost first, appending each
-// one made to `made`; `before`, when given, hears of each one before it is made.
+// one made to `made`; `before`, when given, hears of each one before it is
+// made, and a failure it answers is the making's own (that folder isn't made).
 StepResult make_missing_folders(std::string_view folder, std::vector<std::string>& made,
-                                const std::function<void(const std::string&)>& before = {});
+                                const std::function<StepResult(const std::string&)>& before = {});
 
 struct RenameResult {
   std::vector<PathPair> done;                  // in the order done; each stays in place once there
   std::vector<std::string> created_folders;    // made for targets, outermost first
   std::vector<std::pair<std::string, std::string>> failed;  // path, reason
+  // The pair whose item `before_item` held back: it and those after it were left alone.
+  std::optional<size_t> held_at;
 };
 
 // The text of a local path up to and with its last separator; empty without one.
@@ -114,12 +117,15 @@ bool plain_name_after(std::string_view path, std::string_view prefix);
 // given, hears of each pair as it is renamed: the pair it is handed is the
 // result's own, which stays where it is (the result moved along with it).
 // `before_folder`, when given, hears of each folder made for the targets
-// before it is made. `before_item`, when given, hears of the index of each
-// pair before its item is first moved (in rising order, some more than once).
+// before it is made (a failure it answers fails that pair). `before_item`,
+// when given, hears of the index of each pair before its item is first moved
+// (in rising order, some more than once); when it answers false, that pair
+// and the rest are left alone (an item of the group already moved aside goes
+// back) and the renames end.
 RenameResult rename_items(const std::vector<PathPair>& pairs,
                           const std::function<void(const PathPair&)>& on_done = {},
-                          const std::function<void(const std::string&)>& before_folder = {},
-                          const std::function<void(size_t)>& before_item = {});
+                          const std::function<StepResult(const std::string&)>& before_folder = {},
+                          const std::function<bool(size_t)>& before_item = {});
 
 // Removes the folders that still exist and are empty, longest path first;
 // answers how many existing ones stay.

@@ -1,6 +1,8 @@
 // Link jobs: symbolic links, junctions or hard links to items, made in a folder.
 #include "jobs/kinds.h"
 
+#include <optional>
+
 #include "core/path.h"
 #include "core/rename_codes.h"
 #include "core/unicode.h"
@@ -57,6 +59,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Link& s) {
   std::vector<std::string> links;
   std::vector<store::FileLogEntry> made_rows;
   std::vector<std::pair<std::string, std::string>> failures;  // leaf, error
+  std::optional<std::pair<std::string, std::string>> refused;  // the link the store didn't name, and its text
   for (const auto& source : sources) {
     std::string wanted = core::join_path(dest, link_name(source, dest));
     std::string at;
@@ -66,10 +69,16 @@ JobOutcome run_kind(JobContext& ctx, spec::Link& s) {
     for (int attempt = 0; attempt < 100; ++attempt) {
       at = vfs::unused_path(wanted);
       // Named in the job's record before it is made.
-      ctx.name_ahead({UndoIntent{source, at, kind == vfs::LinkKind::Hard ? "hard" : "link"}});
+      if (auto written = ctx.name_ahead({UndoIntent{source, at, kind == vfs::LinkKind::Hard ? "hard" : "link"}});
+          !written) {
+        refused.emplace(at, written.error().text());
+        break;
+      }
       made = vfs::create_link(kind, source, at);
       if (made || !item_exists(at)) break;
     }
+    // Left alone with those after it.
+    if (refused) break;
     if (made) {
       // Logged with the end of the job's record (a job cut off before it
       // has its links logged by the next start, from the names ahead).
@@ -83,6 +92,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Link& s) {
   if (!links.empty()) ctx.push_undo(UndoAction::Link, records::to_json(UndoLinks{links}), std::move(made_rows));
   std::vector<std::string> select;
   for (const auto& l : links) select.push_back(core::path_leaf_name(l));
+  if (refused) return ctx.names_refused(refused->first, refused->second, {dest});
   if (!failures.empty()) {
     ctx.set_state(JobState::Failed, failures.front().second);
     std::string made_text =

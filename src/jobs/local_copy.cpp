@@ -171,13 +171,18 @@ void select_if_in_dest(CopyMoveState& st, const std::string& path) {
 }
 
 // Names items in the job's undo record before they are made; returns once
-// they are written (see Intent).
-void write_intents(JobContext& ctx, const std::vector<Intent>& items) {
+// they are written (see Intent), or with the text the walk ends with when
+// the store refused them.
+sys::Expected<void, std::string> write_intents(JobContext& ctx, const std::vector<Intent>& items) {
   std::vector<UndoIntent> named;
   named.reserve(items.size());
   for (const Intent& i : items)
     named.push_back({i.source, i.destination, i.aside ? "aside" : i.replace ? "replace" : ""});
-  ctx.name_ahead(named);
+  if (auto written = ctx.name_ahead(named); !written) {
+    const Intent& first = items.front();
+    return std::unexpected(names_refused_text(first.aside ? first.source : first.destination, written.error().text()));
+  }
+  return {};
 }
 
 // What a batch hands to the writer, taken out of the run's lists.
@@ -599,11 +604,17 @@ void name_top_items(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std:
   run.intended.reserve(run.intended.size() + sources.size());
   auto hand = [&](size_t through) {
     ctx.write([store = ctx.store, record = ctx.record, named, through, paths = std::move(part)] {
+      // Once a part is refused no more are written (the walk may be done with the paths).
+      if (named->refused()) return;
       if (!paths.empty() && record->entry && !record->ended) {
         std::vector<UndoIntent> items;
         items.reserve(paths.size());
         for (const auto& [from, to] : paths) items.push_back(UndoIntent{*from, *to, ""});
-        (void)store::store_add_undo_part(store, record->entry, "intents", records::to_json(items));
+        if (auto written = store::store_add_undo_part(store, record->entry, "intents", records::to_json(items));
+            !written) {
+          named->refuse(written.error().text());
+          return;
+        }
       }
       named->up_to(through);
     });
@@ -648,7 +659,12 @@ void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::v
   ProgressTicker ticker(ctx);
   for (size_t i = 0; i < sources.size(); ++i) {
     if (targets[i].skip) continue;
-    if (st.named) st.named->wait_past(i);
+    if (st.named && !st.named->wait_past(i)) {
+      // The store refused its name: it and the rest are left alone.
+      st.error = names_refused_text(sources[i], st.named->refused().value_or(std::string()));
+      st.left = uint64_t(std::count_if(targets.begin() + ptrdiff_t(i), targets.end(), [](const TopTarget& t) { return !t.skip; }));
+      return;
+    }
     const std::string& source = sources[i];
     const auto at = i < st.places.size() ? st.places[i] : CopyMoveState::SourcePlace{};
     CopyMoveState::SourceFolder* held = at.folder >= 0 ? &st.source_folders[at.folder] : nullptr;
@@ -874,7 +890,7 @@ JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<
     return std::move(*refused);
   }
   CopyRun run(*ctx.control, options, st.move);
-  run.intend = [&ctx](std::vector<Intent> items) { write_intents(ctx, items); };
+  run.intend = [&ctx](std::vector<Intent> items) { return write_intents(ctx, items); };
   // An item that fails on its own is asked about; "Skip all" answers the rest.
   bool skip_all = false;
   run.on_failure = [&ctx, &st, &skip_all](std::string_view source, const std::string& text, const std::string& why) {

@@ -98,6 +98,7 @@ JobOutcome local_new_folders(JobContext& ctx, const core::Location& folder, cons
   std::vector<std::string> made;
   uint64_t already = 0;
   std::optional<std::string> error;
+  std::optional<std::pair<std::string, std::string>> refused;  // the folder the store didn't name, and its text
   for (const auto& name : names) {
     std::string full = core::join_path(base, name);
     // What is there already, as the place finds it (one that can't be looked at is tried, and fails).
@@ -107,7 +108,13 @@ JobOutcome local_new_folders(JobContext& ctx, const core::Location& folder, cons
     }
     // Each folder is named in the job's record before it is made.
     if (auto r = make_missing_folders(full, made,
-                                      [&](const std::string& f) { ctx.name_ahead({UndoIntent{"", f, "folder"}}); });
+                                      [&](const std::string& f) -> StepResult {
+                                        if (auto written = ctx.name_ahead({UndoIntent{"", f, "folder"}}); !written) {
+                                          refused.emplace(f, written.error().text());
+                                          return std::unexpected(written.error().text());
+                                        }
+                                        return {};
+                                      });
         !r) {
       error = r.error();
       break;
@@ -126,6 +133,7 @@ JobOutcome local_new_folders(JobContext& ctx, const core::Location& folder, cons
     if (was_made && std::find(select.begin(), select.end(), part) == select.end()) select.push_back(part);
   }
   std::vector<std::string> folders{base};
+  if (refused) return ctx.names_refused(refused->first, refused->second, std::move(folders));
   if (error) {
     ctx.set_state(JobState::Failed, *error);
     std::string after = made.empty() ? std::string()

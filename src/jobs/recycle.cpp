@@ -27,7 +27,8 @@ JobOutcome run_recycle(JobContext& ctx, const std::vector<core::Location>& items
   // The row and its record, then every item named in it, before any goes.
   ctx.start_row(JobKind::Recycle, records::to_json(SpecPaths{items, std::nullopt}), JobState::Running);
   const std::vector<std::string> paths = texts_of(items);
-  ctx.name_ahead(recycle_intents(paths));
+  if (auto written = ctx.name_ahead(recycle_intents(paths)); !written)
+    return ctx.names_refused(paths.front(), written.error().text(), touched_folders(paths));
   const shell::ShellOpResult result = shell::recycle_items(ctx.owner_window, paths);
   std::vector<std::string> folders = touched_folders(paths);
 

@@ -466,7 +466,10 @@ void RemoteJob::name_downloads() {
     if (!place(item.to).open_write || item.offset > 0) continue;
     named.push_back({text_of(item.from), item.to.text(), "download"});
   }
-  ctx_.name_ahead(named);
+  // These names only lead the next start to the partial files of a job cut
+  // off (a server transfer keeps no undo), and a server's name the record
+  // can't hold (not UTF-8) is downloaded all the same: a refusal goes by.
+  (void)ctx_.name_ahead(named);
 }
 
 void RemoteJob::transfer_all() {

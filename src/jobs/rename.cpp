@@ -146,8 +146,15 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locati
         first_named = true;
         return intents.of(0, first);
       },
-      [&named, first] { named.up_to(first); });
+      [&named, first](const store::StoreStatus& written) {
+        if (written)
+          named.up_to(first);
+        else
+          named.refuse(written.error().text());
+      });
 
+  // A folder for a target whose name the store refused, and its text.
+  std::optional<std::pair<std::string, std::string>> folder_refused;
   std::vector<const PathPair*> batch;  // renames done, not yet handed to the writer
   // A batch's log rows and its pairs in the job's record go in one write: a
   // job cut off after it has both (the next start logs only what neither holds).
@@ -176,12 +183,18 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locati
   batch.reserve(std::min(pairs.size(), kLogBatch));
   ctx.write([&pairs, &named, &intents, &first_named, first, store = ctx.store, record = ctx.record] {
     const bool keeps = record->action && record->entry && !record->ended;
+    // Names refused with the row: no more come.
+    if (named.refused()) return;
     // The first part went with the row unless the record opened without it.
     size_t start = first_named ? first : 0;
     for (size_t part = start == 0 ? kFirstNamed : first * kNamedGrowth; keeps && start < pairs.size();
          part *= kNamedGrowth) {
       const size_t end = std::min(pairs.size(), start + part);
-      (void)store::store_add_undo_part(store, record->entry, "intents", intents.of(start, end));
+      if (auto written = store::store_add_undo_part(store, record->entry, "intents", intents.of(start, end));
+          !written) {
+        named.refuse(written.error().text());
+        return;
+      }
       named.up_to(end);
       start = end;
     }
@@ -194,8 +207,14 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locati
         if (batch.size() >= kLogBatch || (batch.size() >= kLogBatchLeast && ctx.writer && ctx.writer->idle()))
           hand_batch();
       },
-      [&](const std::string& folder) { ctx.name_ahead({UndoIntent{"", folder, "folder"}}); },
-      [&](size_t i) { named.wait_past(i); });
+      [&](const std::string& folder) -> StepResult {
+        if (auto written = ctx.name_ahead({UndoIntent{"", folder, "folder"}}); !written) {
+          folder_refused.emplace(folder, written.error().text());
+          return std::unexpected(names_refused_text(folder, folder_refused->second));
+        }
+        return {};
+      },
+      [&](size_t i) { return !folder_refused && named.wait_past(i); });
   // The last batch, the rows of what failed and the end of the job's record
   // (the pairs done go to it) in one write.
   std::vector<store::FileLogEntry> failed_rows;
@@ -244,6 +263,11 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locati
   ctx.control->files_done = done;
   std::vector<std::string> folders = touched_folders(pairs);
 
+  // Names the store refused: the renames ended before the first pair not named.
+  if (r.held_at || folder_refused) {
+    if (folder_refused) return ctx.names_refused(folder_refused->first, folder_refused->second, std::move(folders));
+    return ctx.names_refused(pairs[*r.held_at].first, named.refused().value_or(std::string()), std::move(folders));
+  }
   if (!r.failed.empty()) {
     const auto& [path, reason] = r.failed.front();
     ctx.set_state(JobState::Failed, reason);

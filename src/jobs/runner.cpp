@@ -5,6 +5,7 @@
 #include <future>
 
 #include "core/path.h"
+#include "i18n/translate.h"
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "jobs/remote_items.h"
@@ -145,7 +146,8 @@ void JobContext::start_row(JobKind kind, std::string_view settings_json, uint64_
 }
 
 void JobContext::start_row(JobKind kind, std::function<std::string()> make_settings, JobState state,
-                           std::function<std::string()> first_names, std::function<void()> written) const {
+                           std::function<std::string()> first_names,
+                           std::function<void(const store::StoreStatus&)> written) const {
   write_start(kind, std::move(make_settings),
               {.state = state, .first_names = std::move(first_names), .written = std::move(written)});
 }
@@ -177,6 +179,7 @@ void JobContext::write_start(JobKind kind, std::function<std::string()> make_set
       row.undo_items = record->opened;
       if (names) row.first_part = std::pair{std::string_view("intents"), *names};
     }
+    store::StoreStatus named;
     if (auto entry = store::store_start_job(store, row)) {
       if (opens) record->entry = *entry;
     } else if (value ? store::store_insert_job(store, id, row.kind, key, *value)
@@ -187,9 +190,9 @@ void JobContext::write_start(JobKind kind, std::function<std::string()> make_set
         (void)store::store_set_job_totals(store, id, *row.files_total, row.bytes_total, row.state, 0, 0);
       else if (start.state)
         (void)store::store_update_job(store, id, row.state, 0, 0, std::nullopt);
-      if (names && record->entry) (void)store::store_add_undo_part(store, record->entry, "intents", std::move(*names));
+      if (names && record->entry) named = store::store_add_undo_part(store, record->entry, "intents", std::move(*names));
     }
-    if (start.written) start.written();
+    if (start.written) start.written(named);
   });
 }
 
@@ -261,17 +264,31 @@ void JobContext::push_undo(UndoAction action, std::string items_json, std::vecto
   });
 }
 
-void JobContext::name_ahead(const std::vector<UndoIntent>& items) const {
-  if (items.empty() || !record->action) return;
-  name_ahead_json(records::to_json(items));
+store::StoreStatus JobContext::name_ahead(const std::vector<UndoIntent>& items) const {
+  if (items.empty() || !record->action) return {};
+  return name_ahead_json(records::to_json(items));
 }
 
-void JobContext::name_ahead_json(std::string items_json, std::string_view member) const {
-  if (!record->action) return;
+store::StoreStatus JobContext::name_ahead_json(std::string items_json, std::string_view member) const {
+  if (!record->action) return {};
+  store::StoreStatus named;
   write_now([&] {
     if (record->entry && !record->ended)
-      (void)store::store_add_undo_part(store, record->entry, member, std::move(items_json));
+      named = store::store_add_undo_part(store, record->entry, member, std::move(items_json));
   });
+  return named;
+}
+
+JobFailed JobContext::names_refused(std::string_view item, std::string_view why,
+                                    std::vector<std::string> refresh) const {
+  std::string text = names_refused_text(item, why);
+  set_state(JobState::Failed, text);
+  return JobFailed{std::move(text), std::move(refresh)};
+}
+
+std::string names_refused_text(std::string_view item, std::string_view why) {
+  return i18n::fill_placeholders(i18n::translate("", "{0} couldn't be recorded for undo: {1}."),
+                                 {shown_leaf_name(item), std::string(why)});
 }
 
 void JobContext::drop_record() const {

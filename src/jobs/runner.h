@@ -85,7 +85,9 @@ struct JobRecord {
 };
 
 // What the runner lends to the code of a job's kind. Store errors of the row
-// helpers are dropped: a failed write never changes a job's course.
+// helpers are dropped: a failed write never changes a job's course, but for
+// the names written ahead of the items: an item whose name the store refused
+// is left alone, with all after it, and the job ends (names_refused).
 struct JobContext {
   shell::WindowHandle owner_window = nullptr;  // for shell dialogs; null when none
   store::Store store;
@@ -112,7 +114,7 @@ struct JobContext {
     std::optional<JobState> state;
     std::optional<std::pair<uint64_t, uint64_t>> totals;  // files, bytes
     std::function<std::string()> first_names;
-    std::function<void()> written;
+    std::function<void(const store::StoreStatus&)> written;
   };
   void write_start(JobKind kind, std::function<std::string()> make_settings, RowStart start) const;
 
@@ -140,10 +142,11 @@ struct JobContext {
   void start_row(JobKind kind, std::string_view settings_json, uint64_t files, uint64_t bytes, JobState state);
   // The same with the settings made on the writer thread and, when the record
   // opens, its first names ahead (the elements of its "intents", made there too)
-  // in the same transaction; `written` is told once the write is made, whether
-  // or not the store took it.
+  // in the same transaction; `written` is told once the write is made, with
+  // the store's refusal when it didn't take the names.
   void start_row(JobKind kind, std::function<std::string()> make_settings, JobState state,
-                 std::function<std::string()> first_names, std::function<void()> written) const;
+                 std::function<std::string()> first_names,
+                 std::function<void(const store::StoreStatus& named)> written) const;
   void set_state(JobState state, const std::optional<std::string>& error = std::nullopt) const;
   // Counting done: the totals go into the row and the context.
   void set_totals(uint64_t files, uint64_t bytes);
@@ -161,11 +164,16 @@ struct JobContext {
   // has both or neither); without a record of its own, the rows, then a new one.
   void push_undo(UndoAction action, std::string items_json, std::vector<store::FileLogEntry> rows) const;
   // Names items in the job's record before they are made or changed; returns
-  // once they are written. Nothing without a record.
-  void name_ahead(const std::vector<UndoIntent>& items) const;
+  // once they are written. Nothing without a record. When the store refuses
+  // them, the job leaves them alone and ends (names_refused).
+  [[nodiscard]] store::StoreStatus name_ahead(const std::vector<UndoIntent>& items) const;
   // The same with elements of another form (attribute states), as a JSON
   // array text, for the record's member `member`.
-  void name_ahead_json(std::string items_json, std::string_view member = "intents") const;
+  [[nodiscard]] store::StoreStatus name_ahead_json(std::string items_json, std::string_view member = "intents") const;
+  // The end of a job whose names ahead the store refused (`why`, its text)
+  // before it touched `item`: the row failed with the text. What it did is
+  // in its record, which the engine ends from the names it holds.
+  JobFailed names_refused(std::string_view item, std::string_view why, std::vector<std::string> refresh) const;
   // The job's own end of a record it leaves nothing in: dropped.
   void drop_record() const;
   // A store write: through the writer when there is one, else now.
@@ -204,6 +212,10 @@ class ProgressTicker {
   Wake stop_;
   std::thread thread_;
 };
+
+// The text of a job that left `item` (and what came after it) alone, as the
+// store refused to name it in the job's record ahead (`why`, its text).
+std::string names_refused_text(std::string_view item, std::string_view why);
 
 // The parents of the items, sorted by path identity, one per identity.
 std::vector<std::string> touched_folders(const std::vector<std::string>& items);

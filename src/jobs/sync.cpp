@@ -63,15 +63,23 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
   CopyRun run(*ctx.control);
   // Each copy is named in the job's record before it is made, and each
   // deletion before any goes.
-  run.intend = [&ctx](std::vector<Intent> items) {
+  // Names the store refused end the job: nothing more is copied or deleted.
+  bool names_refused = false;
+  run.intend = [&ctx, &names_refused](std::vector<Intent> items) -> sys::Expected<void, std::string> {
     std::vector<UndoIntent> named;
     for (const Intent& i : items) named.push_back({i.source, i.destination, i.aside ? "aside" : i.replace ? "replace" : ""});
-    ctx.name_ahead(named);
+    if (auto written = ctx.name_ahead(named); !written) {
+      names_refused = true;
+      const Intent& first = items.front();
+      return std::unexpected(names_refused_text(first.aside ? first.source : first.destination, written.error().text()));
+    }
+    return {};
   };
   {
     std::vector<std::string> doomed;
     for (const auto& d : deletes) doomed.push_back(d.path);
-    ctx.name_ahead(recycle_intents(doomed));
+    if (auto written = ctx.name_ahead(recycle_intents(doomed)); !written)
+      return ctx.names_refused(doomed.front(), written.error().text(), std::move(folders));
   }
   std::optional<std::string> failure;
   bool stopped = false;
@@ -126,7 +134,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
     if (!failure) copy_step();
   } else {
     copy_step();
-    if (!stopped) delete_step();
+    if (!stopped && !names_refused) delete_step();
   }
   ctx.send_progress();
 

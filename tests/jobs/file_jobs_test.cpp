@@ -6,9 +6,12 @@
 #include <sys/xattr.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <thread>
 
 #include "job_run.h"
@@ -16,6 +19,7 @@
 #include "jobs/attributes.h"
 #include "jobs/job_json.h"
 #include "jobs/metadata_stream.h"
+#include "store/jobs.h"
 #include "sys/faults.h"
 #include "sys/file_storage.h"
 #include "sys/files.h"
@@ -801,4 +805,243 @@ TEST(SyncJob, UnchangedOrVanishedTargetsAskNothing) {
 }
 
 }  // namespace
+}  // namespace orv::jobs
+
+// Jobs whose names ahead the store refuses: a trigger on the real store
+// takes the first parts of a job's names and refuses the next one, as a
+// store held too long, full or broken would. The job ends failed with the
+// store's text, it touched only what its record names (every item it
+// changed is in the record, and no other was changed), and Ctrl+Z takes
+// back what it did.
+namespace orv::jobs {
+namespace names_refused {
+
+namespace fs = std::filesystem;
+using test::TrashRun;
+using test::tree_hashes;
+
+constexpr const char* kRefusal = "the store refused the names";
+
+// Every text in the record's items (paths among them).
+void texts_in(const nlohmann::json& v, std::set<std::string>& out) {
+  if (v.is_string()) out.insert(v.get<std::string>());
+  if (v.is_structured())
+    for (const auto& item : v) texts_in(item, out);
+}
+
+std::string file_name(int i) { return "f" + std::to_string(i) + ".txt"; }
+
+struct Case {
+  const char* name;
+  // The parts of names the store takes before it refuses one.
+  int parts_taken;
+  std::function<void(TrashRun&)> fixture;
+  std::function<JobSpec(TrashRun&)> spec;
+  // The Windows paths of what the job changed, as the disk shows: each must be named in its record.
+  std::function<std::vector<std::string>(TrashRun&)> changed;
+  size_t expected;  // how many the names taken cover
+  const char* back;  // the folder Ctrl+Z makes again as it was
+};
+
+// The files of `folder` among f0.txt .. f<n-1>.txt (host paths relative to the run).
+std::vector<std::string> files_there(TrashRun& t, const std::string& folder, int n, const std::string& prefix = "f") {
+  std::vector<std::string> out;
+  for (int i = 0; i < n; ++i) {
+    const std::string rel = folder + "/" + prefix + std::to_string(i) + ".txt";
+    if (fs::exists(fs::symlink_status(t.host(rel)))) out.push_back(t.win(rel));
+  }
+  return out;
+}
+
+std::vector<std::string> sources(TrashRun& t, const std::string& folder, int n) {
+  std::vector<std::string> out;
+  for (int i = 0; i < n; ++i) out.push_back(t.win(folder + "/" + file_name(i)));
+  return out;
+}
+
+void files_in(TrashRun& t, const std::string& folder, int n, const std::string& text = "x") {
+  for (int i = 0; i < n; ++i) t.dir.write(folder + "/" + file_name(i), text + std::to_string(i));
+}
+
+TEST(NamesRefused, AJobEndsBeforeTheFirstItemItsRecordDoesNotName) {
+  const std::vector<Case> cases = {
+      // A move's top items are named 256 first, then in longer parts.
+      {"move, refused after its first part", 1, [](TrashRun& t) { files_in(t, "w/src", 300); fs::create_directories(t.host("w/dst")); },
+       [](TrashRun& t) -> JobSpec { return spec::Move{sources(t, "w/src", 300), t.win("w/dst")}; },
+       [](TrashRun& t) { return files_there(t, "w/dst", 300); }, 256, "w"},
+      {"move, refused at its first part", 0, [](TrashRun& t) { files_in(t, "w/src", 5); fs::create_directories(t.host("w/dst")); },
+       [](TrashRun& t) -> JobSpec { return spec::Move{sources(t, "w/src", 5), t.win("w/dst")}; },
+       [](TrashRun& t) { return files_there(t, "w/dst", 5); }, 0, "w"},
+      // A folder merged into one that is there: its items are named as the walk enters it.
+      {"move into a folder that is there", 0,
+       [](TrashRun& t) {
+         files_in(t, "w/src/d", 5);
+         t.dir.write("w/dst/d/kept.txt", "k");
+       },
+       [](TrashRun& t) -> JobSpec { return spec::Move{{t.win("w/src/d")}, t.win("w/dst")}; },
+       [](TrashRun& t) { return files_there(t, "w/dst/d", 5); }, 0, "w"},
+      // Each item that replaces one is named on its own, as it goes.
+      {"move replacing older items", 2,
+       [](TrashRun& t) {
+         files_in(t, "w/src", 5, "new");
+         files_in(t, "w/dst", 5, "old");
+         for (int i = 0; i < 5; ++i)
+           fs::last_write_time(t.host("w/dst/" + file_name(i)), fs::file_time_type::clock::now() - std::chrono::hours(1));
+       },
+       [](TrashRun& t) -> JobSpec {
+         records::CopyOptions o;
+         o.update = records::CopyUpdate::Newer;
+         return spec::CopyWithOptions{sources(t, "w/src", 5), t.win("w/dst"), o, true};
+       },
+       [](TrashRun& t) {
+         std::vector<std::string> out;
+         for (int i = 0; i < 5; ++i)
+           if (test::read_host(t.host("w/dst/" + file_name(i))) == "new" + std::to_string(i))
+             out.push_back(t.win("w/dst/" + file_name(i)));
+         return out;
+       },
+       2, "w/src"},
+      // A rename names its first 64 pairs with its row, then longer parts.
+      {"rename, refused after its first part", 1, [](TrashRun& t) { files_in(t, "w", 100); },
+       [](TrashRun& t) -> JobSpec {
+         std::vector<PathPair> pairs;
+         for (int i = 0; i < 100; ++i) pairs.emplace_back(t.win("w/" + file_name(i)), t.win("w/g" + std::to_string(i) + ".txt"));
+         return spec::Rename{pairs};
+       },
+       [](TrashRun& t) { return files_there(t, "w", 100, "g"); }, 64, "w"},
+      {"rename, refused with its row", 0, [](TrashRun& t) { files_in(t, "w", 5); },
+       [](TrashRun& t) -> JobSpec {
+         std::vector<PathPair> pairs;
+         for (int i = 0; i < 5; ++i) pairs.emplace_back(t.win("w/" + file_name(i)), t.win("w/g" + std::to_string(i) + ".txt"));
+         return spec::Rename{pairs};
+       },
+       [](TrashRun& t) { return files_there(t, "w", 5, "g"); }, 0, "w"},
+      {"links", 2, [](TrashRun& t) { files_in(t, "w/src", 5); fs::create_directories(t.host("w/links")); },
+       [](TrashRun& t) -> JobSpec { return spec::Link{sources(t, "w/src", 5), t.win("w/links"), vfs::LinkKind::Symbolic}; },
+       [](TrashRun& t) { return files_there(t, "w/links", 5); }, 2, "w"},
+      {"new folders", 1, [](TrashRun& t) { fs::create_directories(t.host("w")); },
+       [](TrashRun& t) -> JobSpec { return spec::NewFolders{t.win("w"), {"a", "b", "c"}}; },
+       [](TrashRun& t) {
+         std::vector<std::string> out;
+         for (const char* name : {"a", "b", "c"})
+           if (fs::exists(t.host(std::string("w/") + name))) out.push_back(t.win(std::string("w/") + name));
+         return out;
+       },
+       1, "w"},
+      {"recycle", 0, [](TrashRun& t) { files_in(t, "w", 3); },
+       [](TrashRun& t) -> JobSpec { return spec::Recycle{sources(t, "w", 3)}; },
+       [](TrashRun& t) {
+         std::vector<std::string> out;
+         for (int i = 0; i < 3; ++i)
+           if (!fs::exists(t.host("w/" + file_name(i)))) out.push_back(t.win("w/" + file_name(i)));
+         return out;
+       },
+       0, "w"},
+      // What an archive holds is named before any of it comes out into a folder that is there.
+      {"extract", 0,
+       [](TrashRun& t) {
+         files_in(t, "a/pack", 3);
+         ASSERT_EQ(std::system(("cd '" + t.host("a") + "' && bsdtar -czf pack.tar.gz pack").c_str()), 0);
+         fs::create_directories(t.host("w/out"));
+       },
+       [](TrashRun& t) -> JobSpec { return spec::Extract{t.win("a/pack.tar.gz"), {}, t.win("w/out")}; },
+       [](TrashRun& t) { return files_there(t, "w/out/pack", 3); }, 0, "w"},
+      {"attributes", 0, [](TrashRun& t) { files_in(t, "w", 3); },
+       [](TrashRun& t) -> JobSpec {
+         return spec::Attributes{AttrChange{.set = sys::FILE_ATTRIBUTE_READONLY}, sources(t, "w", 3)};
+       },
+       [](TrashRun& t) {
+         std::vector<std::string> out;
+         for (const std::string& path : sources(t, "w", 3))
+           if (sys::get_file_attributes(path).value_or(0) & sys::FILE_ATTRIBUTE_READONLY) out.push_back(path);
+         return out;
+       },
+       0, "w"},
+      // Each picture is named as its hidden file, then under the name it takes.
+      {"convert pictures", 2,
+       [](TrashRun& t) {
+         for (int i = 0; i < 3; ++i) t.dir.write("a/p" + std::to_string(i) + ".bmp", bmp_bytes());
+         fs::create_directories(t.host("w"));
+       },
+       [](TrashRun& t) -> JobSpec {
+         records::ConvertOptions o;
+         o.format = records::PictureFormat::Png;
+         std::vector<std::string> pictures;
+         for (int i = 0; i < 3; ++i) pictures.push_back(t.win("a/p" + std::to_string(i) + ".bmp"));
+         return spec::ConvertPictures{pictures, t.win("w"), o};
+       },
+       [](TrashRun& t) {
+         std::vector<std::string> out;
+         for (const auto& e : fs::directory_iterator(t.host("w"))) out.push_back(t.win("w/" + e.path().filename().string()));
+         return out;
+       },
+       1, "w"},
+      {"add to zip", 0, [](TrashRun& t) { files_in(t, "a", 3); fs::create_directories(t.host("w")); },
+       [](TrashRun& t) -> JobSpec {
+         return spec::Archive{sources(t, "a", 3), t.win("w/made.zip"), std::nullopt, 1, vfs::ArchiveKind::Zip};
+       },
+       [](TrashRun& t) {
+         std::vector<std::string> out;
+         for (const auto& e : fs::directory_iterator(t.host("w"))) out.push_back(t.win("w/" + e.path().filename().string()));
+         return out;
+       },
+       0, "w"},
+      // A synchronisation names what it deletes first, then each copy as it goes.
+      {"sync", 2,
+       [](TrashRun& t) {
+         files_in(t, "a", 3);
+         t.dir.write("w/old.txt", "old");
+       },
+       [](TrashRun& t) -> JobSpec {
+         std::vector<SyncOp> ops;
+         for (int i = 0; i < 3; ++i) ops.push_back(CopyEntry{t.win("a/" + file_name(i)), t.win("w/" + file_name(i)), {}});
+         ops.push_back(DeleteEntry{t.win("w/old.txt"), seen_item(sys::find_first_file(t.win("w/old.txt")).value())});
+         return spec::Sync{ops, false};
+       },
+       [](TrashRun& t) {
+         std::vector<std::string> out = files_there(t, "w", 3);
+         if (!fs::exists(t.host("w/old.txt"))) out.push_back(t.win("w/old.txt"));
+         return out;
+       },
+       1, "w"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrashRun t;
+    c.fixture(t);
+    const auto before = tree_hashes(t.host(c.back));
+    ASSERT_TRUE(store::lock_store(t.db.store)
+                    ->run("CREATE TRIGGER refuse_names BEFORE INSERT ON undo_parts WHEN NEW.member = 'intents' AND "
+                          "(SELECT count(*) FROM undo_parts WHERE entry_id = NEW.entry_id AND member = 'intents') >= " +
+                          std::to_string(c.parts_taken) + " BEGIN SELECT RAISE(ABORT, '" + kRefusal + "'); END"));
+    std::string id;
+    const auto f = t.run(c.spec(t), &id);
+    EXPECT_TRUE(f.failed) << f.text;
+    EXPECT_NE(f.text.find("couldn't be recorded for undo: " + std::string(kRefusal)), std::string::npos) << f.text;
+    EXPECT_EQ(t.row(id, "state"), "failed");
+    EXPECT_NE(t.row(id, "error").find(kRefusal), std::string::npos) << t.row(id, "error");
+
+    const std::vector<std::string> changed = c.changed(t);
+    EXPECT_EQ(changed.size(), c.expected);
+    ASSERT_TRUE(store::lock_store(t.db.store)->run("DROP TRIGGER refuse_names"));
+    if (c.expected == 0) {
+      EXPECT_EQ(tree_hashes(t.host(c.back)), before);
+      continue;
+    }
+    // What the job changed is all in its record, made done.
+    auto entry = store::store_done_undo_of_job(t.db.store, id);
+    ASSERT_TRUE(entry && *entry);
+    auto record = store::store_done_undo_entry(t.db.store, **entry);
+    ASSERT_TRUE(record && *record);
+    std::set<std::string> named;
+    texts_in((*record)->items, named);
+    for (const std::string& path : changed) EXPECT_TRUE(named.contains(path)) << path << " isn't in the record";
+
+    const auto u = t.undo_last();
+    EXPECT_FALSE(u.failed) << u.text;
+    EXPECT_EQ(tree_hashes(t.host(c.back)), before) << u.text;
+  }
+}
+
+}  // namespace names_refused
 }  // namespace orv::jobs
