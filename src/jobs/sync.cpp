@@ -185,7 +185,10 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
   }
   if (failure) {
     ctx.set_state(JobState::Failed, *failure);
-    return JobFailed{*failure + ". " + summary, std::move(folders)};
+    // The failure's own full stop ends its sentence; the summary follows it.
+    std::string text = *failure;
+    while (text.ends_with('.')) text.pop_back();
+    return JobFailed{text + ". " + summary, std::move(folders)};
   }
   ctx.set_state(JobState::Done);
   return JobDone{fill_placeholders(translate("", "Synchronized: {0}"), {summary}), std::move(folders), {}};

@@ -1018,6 +1018,7 @@ TEST(NamesRefused, AJobEndsBeforeTheFirstItemItsRecordDoesNotName) {
     const auto f = t.run(c.spec(t), &id);
     EXPECT_TRUE(f.failed) << f.text;
     EXPECT_NE(f.text.find("couldn't be recorded for undo: " + std::string(kRefusal)), std::string::npos) << f.text;
+    EXPECT_EQ(f.text.find(".."), std::string::npos) << f.text;  // one sentence's end, not two
     EXPECT_EQ(t.row(id, "state"), "failed");
     EXPECT_NE(t.row(id, "error").find(kRefusal), std::string::npos) << t.row(id, "error");
 
