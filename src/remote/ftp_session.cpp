@@ -440,16 +440,18 @@ class FtpSession final : public RemoteSession {
       partial_.append(piece);
       return {};
     }
-    // The end of the listing: its last line may lack a line break.
+    // The end of the listing: its last line may lack a line break. With a
+    // stream, the last entries go to it now, while the server's final reply
+    // is still on its way.
     sys::Expected<void, std::string> flush() override {
       if (!partial_.empty()) take_line(std::exchange(partial_, {}));
+      if (stream_) hand_over();
       return {};
     }
     std::vector<RemoteEntry> take() { return std::move(entries_); }
     // The entries not yet handed to the stream go to it; the count of all.
     size_t hand_over_rest() {
-      handed_ += entries_.size();
-      if (!entries_.empty()) stream_->take(entries_);
+      hand_over();
       return handed_;
     }
 
@@ -463,10 +465,14 @@ class FtpSession final : public RemoteSession {
       if (!e || self_or_parent || e->name == "." || e->name == "..") return;
       entries_.push_back(std::move(*e));
       if (stream_ && entries_.size() >= kStreamPart) {
-        handed_ += entries_.size();
-        stream_->take(entries_);
+        hand_over();
         entries_.reserve(kStreamPart);
       }
+    }
+
+    void hand_over() {
+      handed_ += entries_.size();
+      if (!entries_.empty()) stream_->take(entries_);
     }
 
     // Entries handed to a stream at once: small enough that the last part is

@@ -97,8 +97,11 @@ class ItemMaker final : public EntryStream {
   }
 
   void make_streamed(std::vector<RemoteEntry>& part) {
+    // Its room is kept from part to part, its pages mapped already: mapping
+    // them again for each part would only hold up the allocations of the
+    // threads that take the items.
     made_.clear();
-    sys::make_room_mapped(made_, part.size(), 0);
+    made_.reserve(part.size());
     for (RemoteEntry& item : part) {
       if (!addressable_server_name(item.name)) {
         filter_.leave_out(std::move(item.name));

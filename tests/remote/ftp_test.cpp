@@ -417,6 +417,41 @@ TEST_F(FtpTest, AListingReadInPiecesGivesTheSameEntries) {
   }
 }
 
+// A listing's entries all reach the stream once its data ends: none of them
+// waits for the server's final reply, which may come some time after.
+TEST_F(FtpTest, AListingsLastEntriesDontWaitForTheFinalReply) {
+  provider->sign_in.password = "pw";
+  auto lines = [](size_t count, bool ends_with_break) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+      text += "-rw-r--r-- 1 u g " + std::to_string(i) + " Jan 01 2020 f" + std::to_string(i) + "\r\n";
+    if (!ends_with_break) text.resize(text.size() - 2);
+    return text;
+  };
+  // Fewer entries than the stream takes at once, more (a part and some), and two whole parts.
+  for (const auto& [count, ends_with_break] :
+       {std::pair<size_t, bool>{3, false}, {600, true}, {1024, true}, {1500, false}}) {
+    FakeFtpServer fake(
+        {.feat_fails = true, .final_reply_held = true, .listings = {{"/d", lines(count, ends_with_break)}}});
+    struct Counted final : EntryStream {
+      FakeFtpServer& fake;
+      size_t wanted, taken = 0;
+      Counted(FakeFtpServer& f, size_t w) : fake(f), wanted(w) {}
+      void restart() override { taken = 0; }
+      void take(std::vector<RemoteEntry>& part) override {
+        taken += part.size();
+        part.clear();
+        if (taken == wanted) fake.release_final_reply();
+      }
+    } stream(fake, count);
+    auto listed = remote_list_into(at_fake(fake, "/d"), stream);
+    ASSERT_TRUE(listed) << remote_error_text(listed.error());
+    EXPECT_EQ(*listed, count);
+    EXPECT_EQ(stream.taken, count);
+    EXPECT_TRUE(fake.final_reply_was_released()) << count << " entries: some waited for the final reply";
+  }
+}
+
 TEST_F(FtpTest, SessionsStayInStepWithTheServer) {
   FakeFtpServer fake({.first_data_fails = true, .files = {{"/f", "bytes"}}, .listings = {{"/", ""}}});
   test::ShortLimits limits(400);

@@ -283,6 +283,12 @@ void FakeFtpServer::serve_connection(int fd) {
           send_all(d, body);
         }
         ::close(d);
+        if (options_.final_reply_held && verb != "RETR") {
+          const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+          while (!stop_ && !final_released_ && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          final_reply_released_ = final_released_.exchange(false);
+        }
         send_all(fd, "226 Done\r\n");
       } else if (verb == "STOR" || verb == "APPE") {
         send_all(fd, "150 Send it\r\n");

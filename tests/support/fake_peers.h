@@ -29,6 +29,9 @@ class FakeFtpServer {
     std::string pasv_address = "10,9,8,7";  // the 227 reply's address (a client must ignore it)
     bool drop_mid_listing = false;     // closes everything halfway through a listing
     size_t listing_piece = 0;          // above 0: a listing goes out in pieces of this many bytes, one by one
+    // A listing's final reply waits, after its data connection closed, until
+    // release_final_reply() or for 3 s.
+    bool final_reply_held = false;
     std::string active_first_from;     // active mode: first connect from this address, then from the right one
     bool first_data_fails = false;     // the first transfer gets 150, no data connection, then 425
     std::map<std::string, std::string> replies;   // command line or verb -> reply instead of the usual
@@ -45,6 +48,10 @@ class FakeFtpServer {
   // Control connections open now (the client hasn't closed them).
   int open_connections() const { return open_; }
   bool saw(const std::string& prefix) const;
+  // Lets a held final reply go.
+  void release_final_reply() { final_released_ = true; }
+  // Whether the last held final reply went out at release_final_reply().
+  bool final_reply_was_released() const { return final_reply_released_; }
 
  private:
   void serve(int fd);
@@ -56,6 +63,8 @@ class FakeFtpServer {
   std::atomic<int> connections_{0};
   std::atomic<int> open_{0};
   std::atomic<bool> data_failed_{false};
+  std::atomic<bool> final_released_{false};
+  std::atomic<bool> final_reply_released_{false};
   mutable std::mutex mutex_;
   std::vector<std::string> commands_;
   std::map<std::string, std::string> stored_;
