@@ -8,6 +8,7 @@
 #include "core/path.h"
 #include "core/rename_codes.h"
 #include "core/unicode.h"
+#include "sys/clock.h"
 #include "sys/files.h"
 #include "sys/fs_list.h"
 #include "sys/fs_walk.h"
@@ -45,7 +46,22 @@ bool rename_path_exists(std::string_view path) { return sys::path_exists(path); 
 namespace {
 // Questions about one folder answered one by one before its names are read.
 constexpr size_t kProbesBeforeListing = 64;
+// How long before a reading of its names a folder must have last changed for
+// the names to serve later previews: more than the coarsest modified times
+// (two seconds on FAT drives).
+constexpr int64_t kSettledMs = 3000;
+
+// The folder as it is now, if it can be opened.
+std::optional<sys::FolderFacts> folder_now(const std::string& path) {
+  auto open = sys::open_listing_folder(path);
+  if (!open) return std::nullopt;
+  auto facts = sys::open_folder_facts(*open);
+  if (!facts) return std::nullopt;
+  return *facts;
+}
 }  // namespace
+
+void RenamePathProbe::next_preview() { ++preview_; }
 
 bool RenamePathProbe::operator()(std::string_view path) {
   if (core::is_server_address(path)) return rename_path_exists(path);
@@ -70,14 +86,27 @@ bool RenamePathProbe::operator()(std::string_view path) {
   }
   const std::string& parent = folder->first;
   Folder& f = folder->second;
+  if (f.preview != preview_) {
+    // Names read for an earlier preview: kept only while the folder is unchanged.
+    f.preview = preview_;
+    std::optional<sys::FolderFacts> now = f.names && f.read_at ? folder_now(parent) : std::nullopt;
+    if (!now || now->identity != f.read_at->identity || now->modified_ns != f.read_at->modified_ns) {
+      f.names.reset();
+      f.read_at.reset();
+      f.asked = 0;
+    }
+  }
   if (!f.names && ++f.asked > kProbesBeforeListing) {
+    const int64_t reading_ms = sys::now_ms();
     auto open = sys::open_listing_folder(parent);
+    auto facts = open ? sys::open_folder_facts(*open) : sys::Result<sys::FolderFacts>(std::unexpected(open.error()));
     sys::Result<std::vector<sys::KindEntry>> listed =
         open ? sys::list_open_folder(*open) : sys::Result<std::vector<sys::KindEntry>>(std::unexpected(open.error()));
     if (listed) {
       f.names.emplace();
       f.names->reserve(listed->size());
       for (sys::KindEntry& e : *listed) f.names->insert(std::move(e.name));
+      if (facts && facts->modified_ns <= (reading_ms - kSettledMs) * 1000000) f.read_at = *facts;
     } else {
       f.asked = 0;  // asked one by one again
     }
