@@ -222,7 +222,13 @@ class ClashTest {
       bits_[*found.old] |= kFreed;
       return false;
     }
-    return exists_ && exists_(join_path(folder, new_name));
+    if (!exists_) return false;
+    // join_path into a text kept for every name.
+    const char sep = is_server_address(folder) ? '/' : '\\';
+    path_.assign(folder);
+    if (path_.empty() || path_.back() != sep) path_ += sep;
+    path_ += new_name;
+    return exists_(path_);
   }
 
   const PathExistsFn& exists_;
@@ -231,7 +237,7 @@ class ClashTest {
   const std::string_view given_message_, there_message_;
   std::vector<uint8_t> bits_;  // by first source of an old key
   GivenKeys given_;
-  std::string key_, candidate_;  // reused for each name's key
+  std::string key_, candidate_, path_;  // reused for each name's key and path
 };
 
 }  // namespace
