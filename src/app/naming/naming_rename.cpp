@@ -310,6 +310,13 @@ class RenamePreviewWorker {
         post_to_window(window_key_, [planned = std::move(planned), rows = std::move(rows)](WindowState& w) mutable {
           put_planned_preview(w, std::move(planned), std::move(rows));
         });
+        // With no other key waiting, the names of the rows' large folders are read for the next key.
+        bool idle;
+        {
+          std::lock_guard hold(lock_);
+          idle = !waiting_ && !ending_;
+        }
+        if (idle) exists.read_ahead(request.rows);
       }
     }
 

@@ -86,6 +86,9 @@ class RenamePathProbe {
   // time having been well before the reading (a change just after a change
   // can keep the time a coarse clock gave it); else the folder is asked again.
   void next_preview();
+  // Reads now, for the next preview, the names of each folder that holds more
+  // rows than are asked one by one, where the names would serve it.
+  void read_ahead(const std::vector<core::RenameSource>& rows);
 
  private:
   struct Folder {
@@ -94,6 +97,9 @@ class RenamePathProbe {
     std::optional<sys::FolderFacts> read_at;  // the folder when its names were read, if they may serve again
     uint64_t preview = 0;                     // the preview the names were read or checked for
   };
+  // The names go when the folder may have changed since an earlier preview read them.
+  void check_names(const std::string& parent, Folder& f);
+  void read_names(const std::string& parent, Folder& f);
   uint64_t preview_ = 0;
   std::map<std::string, Folder, std::less<>> folders_;  // its nodes stay in place
   std::string last_prefix_;                               // the last path up to its last separator
