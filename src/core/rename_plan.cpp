@@ -244,7 +244,12 @@ class ClashTest {
 
 void RenameKeyMaker::key_into(std::string& out, const std::string& folder, std::string_view name) const {
   // A plain local name keys as its folder's path and separator, upper-cased, followed by its own upper-cased name.
-  if (name.empty() || name.find_first_of("\\/") != std::string_view::npos || is_server_address(folder)) {
+  bool separator = false, ascii = true;
+  for (const char c : name) {
+    separator |= c == '\\' || c == '/';
+    ascii &= static_cast<unsigned char>(c) < 0x80;
+  }
+  if (name.empty() || separator || is_server_address(folder)) {
     out = path_key(join_path(folder, name));
     return;
   }
@@ -253,11 +258,14 @@ void RenameKeyMaker::key_into(std::string& out, const std::string& folder, std::
     prefix_ = to_upper_full(join_path(folder, ""));
   }
   out.assign(*prefix_);
-  if (!is_ascii(name)) {
+  if (!ascii) {
     out += to_upper_full(name);
     return;
   }
-  for (char c : name) out += (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+  const size_t at = out.size();
+  out.resize(at + name.size());
+  std::transform(name.begin(), name.end(), out.begin() + ptrdiff_t(at),
+                 [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; });
 }
 
 RenameSourceKeys::RenameSourceKeys(const std::vector<RenameSource>& sources) {
