@@ -8,6 +8,7 @@
 #include "i18n/translate.h"
 #include "sys/expected.h"
 #include "sys/split.h"
+#include "sys/utf8.h"
 
 namespace orv::core {
 namespace {
@@ -103,7 +104,8 @@ sys::Expected<CompiledPattern, std::string> compile_rename_pattern(const RenameS
     return std::unexpected(i18n::fill_placeholders(
         i18n::translate("", "The pattern isn't valid: {0}"), {re.error().reason}));
   }
-  if (is_whole_name(spec.mode)) return WholeNamePattern{std::move(*re)};
+  if (is_whole_name(spec.mode))
+    return WholeNamePattern{std::move(*re), spec.mode == RenameMode::wildcard && (spec.old.empty() || spec.old == "*")};
   return SearchPattern{std::move(*re)};
 }
 
@@ -130,7 +132,10 @@ std::optional<std::string> apply_rename_spec(const RenameSpec& spec, const Compi
   if (std::holds_alternative<NoPattern>(compiled)) {
     if (!spec.new_.empty()) new_stem = expand(spec.new_, code_value_as_is);
   } else if (const auto* whole = std::get_if<WholeNamePattern>(&compiled)) {
-    auto m = regex_find(whole->regex, stem);
+    // "*" takes a stem of one line of valid text whole, as its pattern would.
+    auto m = whole->star && stem.find('\n') == std::string_view::npos && sys::is_valid_utf8(stem)
+                 ? std::optional<RegexGroups>(RegexGroups{stem, stem})
+                 : regex_find(whole->regex, stem);
     if (!m) {
       if (!spec.apply_unmatched) return std::nullopt;
     } else if (!spec.new_.empty()) {

@@ -14,7 +14,8 @@ namespace orv::core {
 
 struct NoPattern {};
 struct WholeNamePattern {
-  UserRegex regex;  // anchored at both ends
+  UserRegex regex;     // anchored at both ends
+  bool star = false;   // the wildcard "*" alone: any one line of valid text matches whole
 };
 struct SearchPattern {
   UserRegex regex;  // not anchored

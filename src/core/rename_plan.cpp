@@ -60,30 +60,14 @@ std::string companion_name(const RenameSource& main, std::string_view main_new_n
   return name;
 }
 
-// path_key(join_path(folder, name)) for many names of a few folders: the
-// folder's part is made once per folder (a plain local name keys as the key
-// of its folder's path and separator followed by its own upper-cased name).
-class KeyMaker {
- public:
-  std::string operator()(const std::string& folder, std::string_view name) const {
-    if (name.empty() || name.find_first_of("\\/") != std::string_view::npos || is_server_address(folder))
-      return path_key(join_path(folder, name));
-    if (!prefix_ || folder != folder_) {
-      folder_ = folder;
-      prefix_ = to_upper_full(join_path(folder, ""));
-    }
-    if (!is_ascii(name)) return *prefix_ + to_upper_full(name);
-    std::string key;
-    key.reserve(prefix_->size() + name.size());
-    key += *prefix_;
-    for (char c : name) key += (c >= 'a' && c <= 'z') ? char(c - 32) : c;
-    return key;
-  }
+size_t key_hash(std::string_view key) { return TextHash{}(key); }
 
- private:
-  mutable std::string folder_;
-  mutable std::optional<std::string> prefix_;
-};
+// Room for `n` keys at most half full, a power of two.
+size_t slot_count(size_t n) {
+  size_t c = 16;
+  while (c < n * 2) c *= 2;
+  return c;
+}
 
 // What the clash test changed: items it settled otherwise than as they
 // were (ToRename, with no message) and the first new names of those it numbered.
@@ -92,40 +76,91 @@ struct SettledItems {
   std::vector<std::pair<size_t, std::string>> numbered;
 };
 
-using KeyViews = std::unordered_set<std::string_view, TextHash>;
+// New names given that are no source's old name: their keys in one text.
+class GivenKeys {
+ public:
+  explicit GivenKeys(size_t expected) : slots_(slot_count(expected)) {}
+
+  bool contains(std::string_view key, size_t hash) const { return find(key, hash) != kNone; }
+
+  void add(std::string_view key, size_t hash) {
+    if ((starts_.size() + 1) * 2 > slots_.size()) grow();
+    size_t slot = empty_slot(hash);
+    slots_[slot] = uint32_t(starts_.size() + 1);
+    starts_.push_back(uint32_t(text_.size()));
+    sizes_.push_back(uint32_t(key.size()));
+    hashes_.push_back(hash);
+    text_ += key;
+  }
+
+ private:
+  static constexpr size_t kNone = SIZE_MAX;
+
+  std::string_view key(size_t i) const { return std::string_view(text_).substr(starts_[i], sizes_[i]); }
+
+  size_t find(std::string_view key_text, size_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+      const uint32_t at = slots_[slot];
+      if (!at) return kNone;
+      if (hashes_[at - 1] == hash && key(at - 1) == key_text) return at - 1;
+    }
+  }
+
+  size_t empty_slot(size_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    size_t slot = hash & mask;
+    while (slots_[slot]) slot = (slot + 1) & mask;
+    return slot;
+  }
+
+  void grow() {
+    slots_.assign(slots_.size() * 2, 0);
+    for (size_t i = 0; i < hashes_.size(); ++i) slots_[empty_slot(hashes_[i])] = uint32_t(i + 1);
+  }
+
+  std::string text_;
+  std::vector<uint32_t> starts_, sizes_;
+  std::vector<size_t> hashes_;
+  std::vector<uint32_t> slots_;
+};
 
 // The clash test of the second pass.
 class ClashTest {
  public:
-  // `kept`: old names known to stay although their items were to be renamed;
-  // `old_keys`: the key of each item's old path.
-  // `states`: each item's state after the first pass.
-  ClashTest(const std::vector<RenameRowState>& states, const std::vector<std::string>& old_keys,
-            const PathExistsFn& exists, const KeyViews& kept, const KeyMaker& key_of)
+  // `kept`: by first source of a key, old names known to stay although their
+  // items were to be renamed; `states`: each item's state after the first pass.
+  ClashTest(const std::vector<RenameRowState>& states, const RenameSourceKeys& old_keys, const PathExistsFn& exists,
+            const std::vector<bool>& kept, const RenameKeyMaker& key_of)
       : exists_(exists),
+        old_keys_(old_keys),
         key_of_(key_of),
         given_message_(tr("Another item gets this name")),
-        there_message_(tr("An item with this name already exists")) {
-    keys_.reserve(old_keys.size() * 2);
+        there_message_(tr("An item with this name already exists")),
+        bits_(old_keys.size(), 0),
+        given_(old_keys.size()) {
     for (size_t i = 0; i < states.size() && i < old_keys.size(); ++i) {
-      bool leaves = states[i] == RenameRowState::ToRename && (kept.empty() || !kept.contains(old_keys[i]));
-      keys_[old_keys[i]] |= leaves ? kLeaves : kStays;
+      const uint32_t first = old_keys.first_of(i);
+      const bool leaves = states[i] == RenameRowState::ToRename && !kept[first];
+      bits_[first] |= leaves ? kLeaves : kStays;
     }
   }
 
-  bool taken(std::string_view folder, std::string_view new_name, const std::string& old_key) {
-    const std::string folder_text(folder);
-    return taken_key(folder_text, new_name, key_of_(folder_text, new_name), old_key);
+  bool taken(const std::string& folder, std::string_view new_name, uint32_t old_key) {
+    key_of_.key_into(candidate_, folder, new_name);
+    return taken_key(folder, new_name, find(candidate_), old_key);
   }
 
   // Tests one ToRename item, numbering or marking it as a clash; what it was
   // goes to `changed` before it changes.
-  void settle(RenamePlanItem& item, size_t index, const RenameSource& source, const std::string& old_key,
-              bool auto_number, SettledItems& changed) {
+  void settle(RenamePlanItem& item, size_t index, const RenameSource& source, bool auto_number,
+              SettledItems& changed) {
     if (item.state != RenameRowState::ToRename) return;
-    std::string new_key = key_of_(source.folder, item.new_name);
-    if (!taken_key(source.folder, item.new_name, new_key, old_key)) {
-      give(std::move(new_key));
+    const uint32_t old_key = old_keys_.first_of(index);
+    key_of_.key_into(key_, source.folder, item.new_name);
+    const Found found = find(key_);
+    if (!taken_key(source.folder, item.new_name, found, old_key)) {
+      give(key_, found);
       return;
     }
     changed.items.push_back(index);
@@ -137,61 +172,139 @@ class ClashTest {
       if (numbered) {
         item.message = fill_placeholders(translate("", "Numbered: {0} is taken"), {item.new_name});
         changed.numbered.emplace_back(index, std::exchange(item.new_name, std::move(*numbered)));
-        give(key_of_(source.folder, item.new_name));
+        key_of_.key_into(key_, source.folder, item.new_name);
+        give(key_, find(key_));
         // Numbered back onto its own name: nothing is renamed.
         if (item.new_name == item.old_name) item.state = RenameRowState::Unchanged;
         return;
       }
     }
-    item.message = std::string(bits(new_key) & kGiven ? given_message_ : there_message_);
+    item.message = std::string(found.bits & kGiven ? given_message_ : there_message_);
     item.state = RenameRowState::Clash;
   }
 
   // Whether a name was taken as free because the item at it was leaving: an
   // item there that turns out to stay changes this test's answers.
-  bool counted_as_freed(std::string_view old_key) const { return bits(old_key) & kFreed; }
+  bool counted_as_freed(uint32_t old_key) const { return bits_[old_key] & kFreed; }
 
  private:
   // What a key stands for: old names that stay or leave, new names given.
   enum : uint8_t { kStays = 1, kLeaves = 2, kGiven = 4, kFreed = 8 };
 
-  uint8_t bits(std::string_view key) const {
-    auto it = keys_.find(key);
-    return it == keys_.end() ? 0 : it->second;
+  // A key: the first source whose old name has it, and its bits.
+  struct Found {
+    std::optional<uint32_t> old;
+    size_t hash = 0;
+    uint8_t bits = 0;
+  };
+
+  Found find(std::string_view key) const {
+    Found f;
+    f.hash = key_hash(key);
+    f.old = old_keys_.find(key, f.hash);
+    f.bits = f.old ? bits_[*f.old] : given_.contains(key, f.hash) ? kGiven : 0;
+    return f;
   }
 
-  void give(std::string key) {
-    auto it = keys_.find(key);
-    if (it == keys_.end()) {
-      given_.push_back(std::move(key));
-      it = keys_.emplace(given_.back(), 0).first;
-    }
-    it->second |= kGiven;
+  void give(std::string_view key, const Found& found) {
+    if (found.old)
+      bits_[*found.old] |= kGiven;
+    else if (!(found.bits & kGiven))
+      given_.add(key, found.hash);
   }
 
-  bool taken_key(const std::string& folder, std::string_view new_name, const std::string& key,
-                 const std::string& old_key) {
+  bool taken_key(const std::string& folder, std::string_view new_name, const Found& found, uint32_t old_key) {
     // The item's own name is never taken for it, even where it stays.
-    auto it = keys_.find(key);
-    const uint8_t b = it == keys_.end() ? 0 : it->second;
-    if ((b & kGiven) || (key != old_key && (b & kStays))) return true;
-    if (key == old_key) return false;
-    if (b & kLeaves) {
-      it->second |= kFreed;
+    const bool own = found.old == old_key;
+    if ((found.bits & kGiven) || (!own && (found.bits & kStays))) return true;
+    if (own) return false;
+    if (found.bits & kLeaves) {
+      bits_[*found.old] |= kFreed;
       return false;
     }
-    return exists_ && exists_(join_path(folder, new_name));
+    if (!exists_) return false;
+    // join_path into a text kept for every name.
+    const char sep = is_server_address(folder) ? '/' : '\\';
+    path_.assign(folder);
+    if (path_.empty() || path_.back() != sep) path_ += sep;
+    path_ += new_name;
+    return exists_(path_);
   }
 
   const PathExistsFn& exists_;
-  const KeyMaker& key_of_;
+  const RenameSourceKeys& old_keys_;
+  const RenameKeyMaker& key_of_;
   const std::string_view given_message_, there_message_;
-  // Views of the old keys (which outlive the test) and of the given ones.
-  std::unordered_map<std::string_view, uint8_t, TextHash> keys_;
-  std::deque<std::string> given_;  // keeps its strings in place
+  std::vector<uint8_t> bits_;  // by first source of an old key
+  GivenKeys given_;
+  std::string key_, candidate_, path_;  // reused for each name's key and path
 };
 
 }  // namespace
+
+void RenameKeyMaker::key_into(std::string& out, const std::string& folder, std::string_view name) const {
+  // A plain local name keys as its folder's path and separator, upper-cased, followed by its own upper-cased name.
+  bool separator = false, ascii = true;
+  for (const char c : name) {
+    separator |= c == '\\' || c == '/';
+    ascii &= static_cast<unsigned char>(c) < 0x80;
+  }
+  if (name.empty() || separator || is_server_address(folder)) {
+    out = path_key(join_path(folder, name));
+    return;
+  }
+  if (!prefix_ || folder != folder_) {
+    folder_ = folder;
+    prefix_ = to_upper_full(join_path(folder, ""));
+  }
+  out.assign(*prefix_);
+  if (!ascii) {
+    out += to_upper_full(name);
+    return;
+  }
+  const size_t at = out.size();
+  out.resize(at + name.size());
+  std::transform(name.begin(), name.end(), out.begin() + ptrdiff_t(at),
+                 [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; });
+}
+
+RenameSourceKeys::RenameSourceKeys(const std::vector<RenameSource>& sources) {
+  const RenameKeyMaker key_of;
+  std::string key;
+  starts_.reserve(sources.size() + 1);
+  hashes_.reserve(sources.size());
+  first_.reserve(sources.size());
+  slots_.assign(slot_count(sources.size()), 0);
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    key_of.key_into(key, sources[i].folder, sources[i].name);
+    const size_t hash = key_hash(key);
+    starts_.push_back(uint32_t(text_.size()));
+    text_ += key;
+    hashes_.push_back(hash);
+    size_t slot = hash & mask;
+    for (; slots_[slot]; slot = (slot + 1) & mask) {
+      const uint32_t at = slots_[slot] - 1;
+      if (hashes_[at] == hash && this->key(at) == key) break;
+    }
+    if (slots_[slot]) {
+      first_.push_back(slots_[slot] - 1);
+    } else {
+      slots_[slot] = uint32_t(i + 1);
+      first_.push_back(uint32_t(i));
+    }
+  }
+  starts_.push_back(uint32_t(text_.size()));
+}
+
+std::optional<uint32_t> RenameSourceKeys::find(std::string_view key_text, size_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const uint32_t at = slots_[slot];
+    if (!at) return std::nullopt;
+    if (hashes_[at - 1] == hash && key(at - 1) == key_text) return at - 1;
+  }
+}
 
 RenamePlanItem new_rename_item(std::string_view old_name, std::string_view new_name,
                                RenameRowState state, std::string_view message) {
@@ -212,7 +325,7 @@ std::string rename_number_text(int64_t number, uint8_t width) {
 
 RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& sources,
                        const std::map<size_t, std::string>& typed, const std::set<size_t>& left_out,
-                       const PathExistsFn& path_exists, std::stop_token stop) {
+                       const PathExistsFn& path_exists, std::stop_token stop, const RenameSourceKeys* keys) {
   RenamePlan plan;
   plan.items.reserve(sources.size());
   auto compiled = compile_rename(spec);
@@ -271,19 +384,16 @@ RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& 
   // the first pass's items with its name kept, until every name counted as
   // freed really is. The pass works on the items in place and keeps the ones
   // it changed as they were, so that it can start again.
-  const KeyMaker key_of;
-  std::vector<std::string> old_keys;
+  std::optional<RenameSourceKeys> own_keys;
+  if (!keys || keys->size() != sources.size()) keys = &own_keys.emplace(sources);
+  const RenameKeyMaker key_of;
   std::vector<RenameRowState> first_states;
-  old_keys.reserve(sources.size());
   first_states.reserve(sources.size());
-  for (size_t i = 0; i < plan.items.size(); ++i) {
-    old_keys.push_back(key_of(sources[i].folder, plan.items[i].old_name));
-    first_states.push_back(plan.items[i].state);
-  }
-  KeyViews kept;  // views of `old_keys`
+  for (const RenamePlanItem& item : plan.items) first_states.push_back(item.state);
+  std::vector<bool> kept(sources.size(), false);  // by first source of a key
   SettledItems changed;
   for (;;) {
-    ClashTest clash(first_states, old_keys, path_exists, kept, key_of);
+    ClashTest clash(first_states, *keys, path_exists, kept, key_of);
     size_t next_companion = 0;
     for (size_t i = 0; i < plan.items.size(); ++i) {
       if (stop.stop_requested()) return plan;
@@ -301,19 +411,20 @@ RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& 
         item.state = changed_state(item);
         check_new_name(item);
       }
-      clash.settle(item, i, sources[i], old_keys[i], spec.auto_number, changed);
+      clash.settle(item, i, sources[i], spec.auto_number, changed);
     }
     // Another pass only when a name that stays now was counted as freed:
     // otherwise it would give the same answers.
     auto stays_now = [&](size_t i) {
       return first_states[i] == RenameRowState::ToRename && plan.items[i].state != RenameRowState::ToRename &&
-             !kept.contains(old_keys[i]);
+             !kept[keys->first_of(i)];
     };
     bool again = false;
-    for (size_t i = 0; i < plan.items.size() && !again; ++i) again = stays_now(i) && clash.counted_as_freed(old_keys[i]);
+    for (size_t i = 0; i < plan.items.size() && !again; ++i)
+      again = stays_now(i) && clash.counted_as_freed(keys->first_of(i));
     if (!again) return plan;
     for (size_t i = 0; i < plan.items.size(); ++i)
-      if (stays_now(i)) kept.insert(old_keys[i]);
+      if (stays_now(i)) kept[keys->first_of(i)] = true;
     for (size_t i : changed.items) {
       plan.items[i].state = RenameRowState::ToRename;
       plan.items[i].message.clear();

@@ -45,12 +45,47 @@ RenamePlanItem new_rename_item(std::string_view old_name, std::string_view new_n
 // Whether something is on the disk at a path (any error: nothing there).
 using PathExistsFn = std::function<bool(std::string_view path)>;
 
+// The key of each source's old path for the clash test, hashed once: made for
+// a set of sources and kept for every plan of them.
+class RenameSourceKeys {
+ public:
+  explicit RenameSourceKeys(const std::vector<RenameSource>& sources);
+
+  size_t size() const { return hashes_.size(); }
+  // The first source whose old path has the same key as source `i`'s.
+  uint32_t first_of(size_t i) const { return first_[i]; }
+  // The first source whose old path has the key, if any.
+  std::optional<uint32_t> find(std::string_view key, size_t hash) const;
+
+ private:
+  std::string_view key(size_t i) const { return std::string_view(text_).substr(starts_[i], starts_[i + 1] - starts_[i]); }
+
+  std::string text_;              // the keys one after another
+  std::vector<uint32_t> starts_;  // where each key starts, and the end
+  std::vector<size_t> hashes_;
+  std::vector<uint32_t> first_;
+  std::vector<uint32_t> slots_;  // a source's index + 1 for each key, 0 where free
+};
+
+// The clash key of a name in a folder, as path_key of the joined path; the
+// folder's part is made once while the folder stays the same.
+class RenameKeyMaker {
+ public:
+  void key_into(std::string& out, const std::string& folder, std::string_view name) const;
+
+ private:
+  mutable std::string folder_;
+  mutable std::optional<std::string> prefix_;
+};
+
 // `typed` maps a row to the full new name typed for it; `left_out` holds the
 // rows the user left out. Once `stop` is asked, the plan ends where it is
-// (unfinished: for no use).
+// (unfinished: for no use). `keys` are the sources' keys when kept from an
+// earlier plan of the same sources (else made here).
 RenamePlan plan_rename(const RenameSpec& spec, const std::vector<RenameSource>& sources,
                        const std::map<size_t, std::string>& typed, const std::set<size_t>& left_out,
-                       const PathExistsFn& path_exists, std::stop_token stop = {});
+                       const PathExistsFn& path_exists, std::stop_token stop = {},
+                       const RenameSourceKeys* keys = nullptr);
 
 bool rename_plan_can_apply(const RenamePlan& plan);
 size_t rename_plan_count(const RenamePlan& plan, RenameRowState state);

@@ -165,6 +165,32 @@ TEST_F(RenamePlanTest, NamesThatStayAreNotGivenAgain) {
   EXPECT_EQ(states(p), (std::vector<S>{S::Clash, S::Clash}));
 }
 
+// Two items whose old paths have one key ("a.txt" and "A.txt" on a disk that
+// keeps case) count as one name that leaves only when both leave; the keys
+// made once for the sources give every plan of them what keys made for each
+// plan give.
+TEST_F(RenamePlanTest, SourcesOfOneKeyAndKeysKeptForTheSources) {
+  auto src = sources({"a.txt", "A.txt", "c.txt"});
+  const RenameSourceKeys keys(src);
+  struct Case {
+    std::map<size_t, std::string> typed;
+    std::vector<S> want;
+  };
+  const Case cases[] = {
+      {{{0, "b.txt"}, {2, "a.txt"}}, {S::ToRename, S::Unchanged, S::Clash}},
+      {{{0, "b.txt"}, {1, "d.txt"}, {2, "a.txt"}}, {S::ToRename, S::ToRename, S::ToRename}},
+      {{{0, "d.txt"}, {1, "D.txt"}}, {S::ToRename, S::Clash, S::Unchanged}},
+      {{{0, "c.txt"}, {2, "A.TXT"}}, {S::Clash, S::Unchanged, S::Clash}},
+  };
+  auto on_disk = [](std::string_view p) { return sys::path_exists(p); };
+  for (const Case& c : cases) {
+    const RenamePlan own = plan(RenameSpec{}, src, c.typed);
+    EXPECT_EQ(states(own), c.want) << c.typed.begin()->second;
+    const RenamePlan kept = plan_rename(RenameSpec{}, src, c.typed, {}, on_disk, {}, &keys);
+    EXPECT_EQ(kept.items, own.items) << c.typed.begin()->second;
+  }
+}
+
 TEST_F(RenamePlanTest, ChainsAndSwapsAreAccepted) {
   auto src = sources({"a.txt", "b.txt"});
   auto chain = plan({}, src, {{0, "b.txt"}, {1, "c.txt"}});

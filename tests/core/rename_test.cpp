@@ -73,6 +73,23 @@ TEST(ApplyRenameSpec, Cases) {
   for (const auto& c : cases) EXPECT_EQ(rename_one(c.spec, src(c.name), "5"), c.out) << c.what;
 }
 
+// "*" alone takes the whole stem, as its pattern does: any one line of valid
+// text, none with a line break or bytes that aren't text.
+TEST(ApplyRenameSpec, StarAloneTakesAStemOfOneLineOfText) {
+  const struct {
+    const char* name;
+    std::optional<std::string> out;
+  } cases[] = {
+      {"a b.txt", "<a b>.txt"},  {".txt", "<.txt>"},         {"Ünïcödé 文字.jpg", "<Ünïcödé 文字>.jpg"},
+      {"no dot", "<no dot>"},    {"a\nb.txt", std::nullopt}, {"a\rb.txt", "<a\rb>.txt"},
+      {"\xff\xfe.txt", std::nullopt}, {"\xc3.txt", std::nullopt},
+  };
+  for (const char* old : {"*", ""}) {
+    const RenameSpec spec{.old = old, .new_ = "<*>", .ignore_ext = true};
+    for (const auto& c : cases) EXPECT_EQ(rename_one(spec, src(c.name)), c.out) << "\"" << old << "\" " << c.name;
+  }
+}
+
 TEST(ApplyRenameSpec, MetadataSpacesTidied) {
   RenameSpec spec{.new_ = "[artist] - [title]", .ignore_ext = true};
   RenameSource s = src("t.mp3");

@@ -278,6 +278,8 @@ class RenamePreviewWorker {
 
    private:
     void run() {
+      // The folders' names, read again for a preview only where a folder changed (the thread's own).
+      RenamePathProbe exists;
       for (;;) {
         RenamePreviewRequest request;
         std::stop_token stop;
@@ -298,7 +300,7 @@ class RenamePreviewWorker {
         }
         // Their memory is there for the new plan.
         retired.clear();
-        RenamePathProbe exists;
+        exists.next_preview();
         PlannedRenamePreview planned = plan_rename_preview(request, std::ref(exists), stop);
         if (stop.stop_requested()) continue;
         std::vector<ui::RenamePreviewItem> rows = preview_items(planned.lines, last_lines_, last_rows_);
@@ -308,6 +310,13 @@ class RenamePreviewWorker {
         post_to_window(window_key_, [planned = std::move(planned), rows = std::move(rows)](WindowState& w) mutable {
           put_planned_preview(w, std::move(planned), std::move(rows));
         });
+        // With no other key waiting, the names of the rows' large folders are read for the next key.
+        bool idle;
+        {
+          std::lock_guard hold(lock_);
+          idle = !waiting_ && !ending_;
+        }
+        if (idle) exists.read_ahead(request.rows);
       }
     }
 

@@ -8,6 +8,7 @@
 #include "core/path.h"
 #include "core/rename_codes.h"
 #include "core/unicode.h"
+#include "sys/clock.h"
 #include "sys/files.h"
 #include "sys/fs_list.h"
 #include "sys/fs_walk.h"
@@ -45,7 +46,71 @@ bool rename_path_exists(std::string_view path) { return sys::path_exists(path); 
 namespace {
 // Questions about one folder answered one by one before its names are read.
 constexpr size_t kProbesBeforeListing = 64;
+// How long before a reading of its names a folder must have last changed for
+// the names to serve later previews: more than the coarsest modified times
+// (two seconds on FAT drives).
+constexpr int64_t kSettledMs = 3000;
+
+// The folder as it is now, if it can be opened.
+std::optional<sys::FolderFacts> folder_now(const std::string& path) {
+  auto open = sys::open_listing_folder(path);
+  if (!open) return std::nullopt;
+  auto facts = sys::open_folder_facts(*open);
+  if (!facts) return std::nullopt;
+  return *facts;
+}
 }  // namespace
+
+void RenamePathProbe::next_preview() { ++preview_; }
+
+void RenamePathProbe::check_names(const std::string& parent, Folder& f) {
+  if (f.preview == preview_) return;
+  // Names read for an earlier preview: kept only while the folder is unchanged.
+  f.preview = preview_;
+  std::optional<sys::FolderFacts> now = f.names && f.read_at ? folder_now(parent) : std::nullopt;
+  if (!now || now->identity != f.read_at->identity || now->modified_ns != f.read_at->modified_ns) {
+    f.names.reset();
+    f.read_at.reset();
+    f.asked = 0;
+  }
+}
+
+void RenamePathProbe::read_names(const std::string& parent, Folder& f) {
+  const int64_t reading_ms = sys::now_ms();
+  auto open = sys::open_listing_folder(parent);
+  auto facts = open ? sys::open_folder_facts(*open) : sys::Result<sys::FolderFacts>(std::unexpected(open.error()));
+  sys::Result<std::vector<sys::KindEntry>> listed =
+      open ? sys::list_open_folder(*open) : sys::Result<std::vector<sys::KindEntry>>(std::unexpected(open.error()));
+  if (!listed) {
+    f.asked = 0;  // asked one by one again
+    return;
+  }
+  f.names.emplace();
+  f.names->reserve(listed->size());
+  for (sys::KindEntry& e : *listed) f.names->insert(std::move(e.name));
+  if (facts && facts->modified_ns <= (reading_ms - kSettledMs) * 1000000) f.read_at = *facts;
+}
+
+void RenamePathProbe::read_ahead(const std::vector<core::RenameSource>& rows) {
+  // The rows of a folder come together: counted by runs.
+  std::map<std::string_view, size_t> counts;
+  for (size_t i = 0, run = 0; i <= rows.size(); ++i) {
+    if (i < rows.size() && rows[i].folder == rows[run].folder) continue;
+    if (i > run) counts[rows[run].folder] += i - run;
+    run = i;
+  }
+  for (const auto& [path, count] : counts) {
+    if (count <= kProbesBeforeListing || core::is_server_address(path)) continue;
+    auto it = folders_.find(path);
+    if (it == folders_.end()) it = folders_.emplace(std::string(path), Folder{}).first;
+    check_names(it->first, it->second);
+    if (it->second.names) continue;
+    // Read only where the names will serve: a folder changed of late is read again by each preview.
+    std::optional<sys::FolderFacts> now = folder_now(it->first);
+    if (!now || now->modified_ns > (sys::now_ms() - kSettledMs) * 1000000) continue;
+    read_names(it->first, it->second);
+  }
+}
 
 bool RenamePathProbe::operator()(std::string_view path) {
   if (core::is_server_address(path)) return rename_path_exists(path);
@@ -70,18 +135,8 @@ bool RenamePathProbe::operator()(std::string_view path) {
   }
   const std::string& parent = folder->first;
   Folder& f = folder->second;
-  if (!f.names && ++f.asked > kProbesBeforeListing) {
-    auto open = sys::open_listing_folder(parent);
-    sys::Result<std::vector<sys::KindEntry>> listed =
-        open ? sys::list_open_folder(*open) : sys::Result<std::vector<sys::KindEntry>>(std::unexpected(open.error()));
-    if (listed) {
-      f.names.emplace();
-      f.names->reserve(listed->size());
-      for (sys::KindEntry& e : *listed) f.names->insert(std::move(e.name));
-    } else {
-      f.asked = 0;  // asked one by one again
-    }
-  }
+  check_names(parent, f);
+  if (!f.names && ++f.asked > kProbesBeforeListing) read_names(parent, f);
   if (!f.names) return rename_path_exists(path);
   // A plain name after a backslash is the path's leaf as it stands.
   if (plain && path[sep] == '\\') return f.names->contains(tail);

@@ -14,6 +14,7 @@
 
 #include "core/filter_text.h"
 #include "core/rename.h"
+#include "sys/fs_walk.h"
 
 namespace orv::app {
 
@@ -80,11 +81,26 @@ class RenamePathProbe {
  public:
   bool operator()(std::string_view path);
 
+  // The next preview asks. A folder's names read for an earlier one serve it
+  // while the folder is the same and its modified time hasn't changed, that
+  // time having been well before the reading (a change just after a change
+  // can keep the time a coarse clock gave it); else the folder is asked again.
+  void next_preview();
+  // Reads now, for the next preview, the names of each folder that holds more
+  // rows than are asked one by one, where the names would serve it.
+  void read_ahead(const std::vector<core::RenameSource>& rows);
+
  private:
   struct Folder {
     size_t asked = 0;
     std::optional<std::unordered_set<std::string, core::TextHash, std::equal_to<>>> names;  // once read
+    std::optional<sys::FolderFacts> read_at;  // the folder when its names were read, if they may serve again
+    uint64_t preview = 0;                     // the preview the names were read or checked for
   };
+  // The names go when the folder may have changed since an earlier preview read them.
+  void check_names(const std::string& parent, Folder& f);
+  void read_names(const std::string& parent, Folder& f);
+  uint64_t preview_ = 0;
   std::map<std::string, Folder, std::less<>> folders_;  // its nodes stay in place
   std::string last_prefix_;                               // the last path up to its last separator
   std::pair<const std::string, Folder>* last_folder_ = nullptr;  // that path's folder

@@ -156,15 +156,23 @@ void load_rename_details(RenameSession& s, const RenameDetailsReader& read) {
 }
 
 std::vector<core::RenameSource>& RenameRows::edit() {
-  if (!rows_) {
-    rows_ = std::make_shared<std::vector<core::RenameSource>>();
-  } else if (rows_.use_count() > 1) {
-    rows_ = std::make_shared<std::vector<core::RenameSource>>(*rows_);
+  if (!held_) {
+    held_ = std::make_shared<Held>(std::vector<core::RenameSource>());
+  } else if (held_.use_count() > 1) {
+    held_ = std::make_shared<Held>(held_->rows);
   } else {
     // The last preview that held them let go on its own thread: what it read comes before the change.
     std::atomic_thread_fence(std::memory_order_acquire);
+    // Their keys no longer fit.
+    held_ = std::make_shared<Held>(std::move(held_->rows));
   }
-  return *rows_;
+  return held_->rows;
+}
+
+const core::RenameSourceKeys* RenameRows::keys() const {
+  if (!held_) return nullptr;
+  std::call_once(held_->keyed, [&] { held_->keys.emplace(held_->rows); });
+  return &*held_->keys;
 }
 
 const std::vector<core::RenameSource>& RenameRows::none() {
@@ -191,7 +199,7 @@ PlannedRenamePreview plan_rename_preview(const RenamePreviewRequest& r, const co
   // On a drive, what the user typed is carried as a Windows path holds it: the pattern's ":" "<" and the
   // like (its * and ? stay its wildcards), a typed row's name whole. A server's names are its own bytes.
   if (core::is_server_address(r.folder)) {
-    out.plan = core::plan_rename(r.spec, r.rows.get(), r.typed, r.left_out, exists, stop);
+    out.plan = core::plan_rename(r.spec, r.rows.get(), r.typed, r.left_out, exists, stop, r.rows.keys());
   } else {
     core::RenameSpec spec = r.spec;
     spec.new_ = sys::carried_from_typed(spec.new_);
@@ -199,7 +207,7 @@ PlannedRenamePreview plan_rename_preview(const RenamePreviewRequest& r, const co
       spec.old = sys::carried_from_typed(spec.old);
     std::map<size_t, std::string> typed;
     for (const auto& [row, name] : r.typed) typed.emplace(row, sys::carried_name_from_typed(name));
-    out.plan = core::plan_rename(spec, r.rows.get(), typed, r.left_out, exists, stop);
+    out.plan = core::plan_rename(spec, r.rows.get(), typed, r.left_out, exists, stop, r.rows.keys());
   }
   if (stop.stop_requested()) return out;
   for (size_t i = 0; i < out.plan.items.size(); ++i)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <stop_token>
@@ -41,14 +42,14 @@ struct RenameFinishGuess {
 
 // The rows of a session, shared with the previews planned from them: a
 // preview takes them without a copy, and a change to rows that a preview
-// still holds makes them anew first.
+// still holds makes them anew first. The clash test's keys of the rows are
+// made once for them, by the first preview that asks.
 class RenameRows {
  public:
   RenameRows() = default;
-  RenameRows(std::vector<core::RenameSource> rows)
-      : rows_(std::make_shared<std::vector<core::RenameSource>>(std::move(rows))) {}
+  RenameRows(std::vector<core::RenameSource> rows) : held_(std::make_shared<Held>(std::move(rows))) {}
 
-  const std::vector<core::RenameSource>& get() const { return rows_ ? *rows_ : none(); }
+  const std::vector<core::RenameSource>& get() const { return held_ ? held_->rows : none(); }
   operator const std::vector<core::RenameSource>&() const { return get(); }
   size_t size() const { return get().size(); }
   bool empty() const { return get().empty(); }
@@ -56,12 +57,21 @@ class RenameRows {
   auto begin() const { return get().begin(); }
   auto end() const { return get().end(); }
 
+  // The rows' keys, made at the first call (on any thread); nothing for no rows.
+  const core::RenameSourceKeys* keys() const;
+
   // The rows to change, this session's own (copied when a preview holds them).
   std::vector<core::RenameSource>& edit();
 
  private:
+  struct Held {
+    explicit Held(std::vector<core::RenameSource> r) : rows(std::move(r)) {}
+    std::vector<core::RenameSource> rows;
+    std::once_flag keyed;
+    std::optional<core::RenameSourceKeys> keys;
+  };
   static const std::vector<core::RenameSource>& none();
-  std::shared_ptr<std::vector<core::RenameSource>> rows_;
+  std::shared_ptr<Held> held_;
 };
 
 struct PendingRename {

@@ -307,6 +307,63 @@ TEST(RenameRows, PathProbeAnswersAsTheDisk) {
   }
 }
 
+// A probe kept from one preview to the next reads a folder's names again
+// whenever the folder may have changed since: a file made or removed after a
+// reading is seen, also one made when the folder's time stayed as it was
+// (a coarse clock) so soon after a change. The same whether the names were
+// read for the questions of a preview or ahead of the next one.
+TEST(RenameRows, PathProbeKeptForTheNextPreviewSeesChanges) {
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "read ahead" : "read when asked");
+    test::TempDir dir;
+    std::vector<core::RenameSource> rows;
+    for (int i = 0; i < 100; ++i) {
+      const std::string name = "f" + std::to_string(i) + ".txt";
+      dir.write(name);
+      rows.push_back(core::RenameSource{.folder = dir.win(), .name = name});
+    }
+    auto folder_time = [&] {
+      struct stat st {};
+      EXPECT_EQ(::stat(dir.host().c_str(), &st), 0);
+      return st.st_mtim;
+    };
+    auto set_folder_time = [&](struct timespec t) {
+      const struct timespec times[2] = {t, t};
+      ASSERT_EQ(::utimensat(AT_FDCWD, dir.host().c_str(), times, 0), 0);
+    };
+    RenamePathProbe probe;
+    // Read ahead: too few questions for a reading of their own, the names read after them.
+    auto ask_all = [&](const std::string& what) {
+      probe.next_preview();
+      for (int i = 0; i < (ahead ? 10 : 100); ++i)
+        EXPECT_TRUE(probe(dir.win_path("f" + std::to_string(i) + ".txt"))) << what << i;
+      if (ahead) probe.read_ahead(rows);
+    };
+    // Read just after a change, then changed again with the same time.
+    ask_all("fresh folder ");
+    const struct timespec changed = folder_time();
+    dir.write("late.txt");
+    set_folder_time(changed);
+    ask_all("same time ");
+    EXPECT_TRUE(probe(dir.win_path("late.txt")));
+    // Read long after its last change, then changed.
+    struct timespec settled = folder_time();
+    settled.tv_sec -= 60;
+    set_folder_time(settled);
+    ask_all("settled ");
+    EXPECT_FALSE(probe(dir.win_path("later.txt")));
+    dir.write("later.txt");
+    ask_all("made ");
+    EXPECT_TRUE(probe(dir.win_path("later.txt")));
+    set_folder_time(settled);
+    ask_all("settled again ");
+    ASSERT_EQ(::unlink(dir.host_path("later.txt").c_str()), 0);
+    ask_all("removed ");
+    EXPECT_FALSE(probe(dir.win_path("later.txt")));
+    EXPECT_TRUE(probe(dir.win_path("late.txt")));
+  }
+}
+
 // ---- The rename preview --------------------------------------------------------
 
 class RenamePreview : public testing::Test {

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -59,6 +60,19 @@ class NamingWindow : public WindowTest {
     std::vector<std::string> out;
     for (int i = 0; m && i < m->rowCount(); ++i) out.push_back(m->index(i, 0).data().toString().toStdString());
     return out;
+  }
+  // The rename dialog open on the selection, each file's name before its
+  // extension taken whole, nothing added to the selection or numbered.
+  static ui::RenameState* open_whole_stem_rename(WindowState& w) {
+    open_rename_dialog(w, 0);
+    ui::RenameState* s = w.globals->rename_state();
+    s->set_mode(0);
+    s->set_old_pattern(QStringLiteral("*"));
+    s->set_ignore_ext(true);
+    s->set_companions(false);
+    s->set_recursive(false);
+    s->set_auto_number(false);
+    return s;
   }
   static std::vector<ui::RenamePreviewItem> preview(WindowState& w) {
     auto* m = static_cast<ui::RecordListModel<ui::RenamePreviewItem>*>(w.globals->rename_state()->rows());
@@ -399,12 +413,7 @@ TEST_F(NamingWindow, RenameActsOnTheTextShown) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   select(*w, {"a.txt", "b.txt", "c.txt"});
-  open_rename_dialog(*w, 0);
-  ui::RenameState* s = w->globals->rename_state();
-  s->set_mode(0);
-  s->set_old_pattern(QStringLiteral("*"));
-  s->set_ignore_ext(true);
-  s->set_companions(false);
+  ui::RenameState* s = open_whole_stem_rename(*w);
   s->set_new_pattern(QStringLiteral("A [#]"));
   emit s->changed();
   settle(*w);
@@ -430,6 +439,36 @@ TEST_F(NamingWindow, RenameActsOnTheTextShown) {
   EXPECT_FALSE(s->open());
   ASSERT_TRUE(wait_for([&] { return listing() == std::vector<std::string>{"C 1.txt", "C 2.txt", "C 3.txt"}; }))
       << listing().front();
+}
+
+// The worker keeps the names of a folder that had long been unchanged from
+// one key to the next: a file made there between two keys is still a clash
+// at the next key.
+TEST_F(NamingWindow, AFileMadeBetweenKeysIsAClash) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= 100; ++i) {
+    names.push_back("f" + std::to_string(1000 + i) + ".txt");
+    dir_.write(names.back(), "x");
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(dir_.host().c_str(), &st), 0);
+  const struct timespec long_ago[2] = {{st.st_mtim.tv_sec - 60, 0}, {st.st_mtim.tv_sec - 60, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir_.host().c_str(), long_ago, 0), 0);
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  select(*w, names);
+  ui::RenameState* s = open_whole_stem_rename(*w);
+  s->set_new_pattern(QStringLiteral("N [#]"));
+  emit s->changed();
+  settle(*w);
+  EXPECT_EQ(s->summary(), QStringLiteral("100 to rename"));
+  dir_.write("M 7.txt", "x");
+  s->set_new_pattern(QStringLiteral("M [#]"));
+  emit s->changed();
+  settle(*w);
+  EXPECT_EQ(s->summary(), QStringLiteral("99 to rename · 1 clash"));
+  EXPECT_EQ(preview(*w)[6].state, int(core::RenameRowState::Clash));
+  EXPECT_FALSE(s->rename_ready());
 }
 
 TEST_F(NamingWindow, RenamingInPlace) {
