@@ -16,7 +16,8 @@ memory is read in turns with ours, and the figures compare the two builds as wel
 peers' and 60 MB; the median of three starts), once still and again at rest (a fixed REST seconds after still, past the window's
 last stage of dialogs made ahead while idle), and what a second window on the same folder adds to the window at rest
 (at most 10 MB; with the two windows' sum beside it) and how soon after the request it maps (no later than pcmanfm-qt's second window, which a second start
-of it hands to the running one) and draws its first frame, beside both peers' figures.
+of it hands to the running one) and draws its first frame, beside both peers' figures; those memory figures again by kind
+(the windows' pictures shared with the X server, the script engine's heaps, the other anonymous memory, the files).
 Every program runs with a private session bus, as in a desktop session, and private settings folders, made by one untimed start each."""
 import os
 import shutil
@@ -82,6 +83,33 @@ def rss_mb(pid):
             if line.startswith("VmRSS:"):
                 return int(line.split()[1]) / 1024
     return 0.0
+
+
+# What the resident memory holds, by kind: the windows' pictures shared with the X server, the
+# script engine's heaps, the other anonymous memory (the heaps, the threads' stacks) and the
+# program's and libraries' files.
+MEMORY_KINDS = ("pictures", "script", "heap", "files")
+
+
+def memory_kinds(pid):
+    """Resident MB of each of MEMORY_KINDS."""
+    kinds = dict.fromkeys(MEMORY_KINDS, 0.0)
+    kind = "files"
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            fields = line.split()
+            if not fields[0].endswith(":"):
+                name = " ".join(fields[5:])
+                kind = ("pictures" if name.startswith(("/memfd:xorg", "/SYSV")) else
+                        "script" if name.startswith("/memfd:") and "QtQml" in name else
+                        "files" if name.startswith("/") and not name.startswith("/memfd:") else "heap")
+            elif fields[0] == "Rss:":
+                kinds[kind] += int(fields[1]) / 1024
+    return kinds
+
+
+def kinds_text(added):
+    return ", ".join(f"{k} {statistics.median(v):.1f}" for k, v in added.items())
 
 
 def start(cmd, env):
@@ -213,8 +241,9 @@ with benchlib.Bench("startup") as bench:
         # Memory: one window (the median of MEMORY_STARTS starts), still and at rest, then a second
         # window of the same program on the same folder (ours by --open-window, the peers' by a second
         # start, which hands the folder to the running one): what it adds and when it maps.
-        def second_window(proc, cmd):
+        def second_window(proc, cmd, kinds=None):
             before = rss_mb(proc.pid)
+            kinds_before = memory_kinds(proc.pid)
             begun = time.perf_counter()
             subprocess.run(cmd, env=env, check=True, capture_output=True, timeout=PATIENCE)
             deadline = begun + PATIENCE
@@ -228,10 +257,16 @@ with benchlib.Bench("startup") as bench:
                 if time.perf_counter() > deadline:
                     raise benchlib.CheckFailed(f"{cmd[0]}: no second window within {PATIENCE:.0f} s")
             time.sleep(REST)
+            if kinds is not None:
+                for k, v in memory_kinds(proc.pid).items():
+                    kinds[k].append(v - kinds_before[k])
             return rss_mb(proc.pid) - before, maps[0] - begun, draws[0] - begun
 
         builds = ["orvanel"] + (["orvanel before"] if before else [])
         memory = {label: {k: [] for k in ("one", "rest", "second", "both", "map", "frame")} for label in builds}
+        # By kind: the first window at rest and what the second adds.
+        rest_kinds = {label: {k: [] for k in MEMORY_KINDS} for label in builds}
+        second_kinds = {label: {k: [] for k in MEMORY_KINDS} for label in builds}
         for n in range(MEMORY_STARTS):
             for label in builds if n % 2 == 0 else reversed(builds):
                 got = memory[label]
@@ -239,7 +274,9 @@ with benchlib.Bench("startup") as bench:
                 got["one"].append(rss_mb(p.pid))
                 time.sleep(REST)
                 got["rest"].append(rss_mb(p.pid))
-                added, mapped, drawn = second_window(p, [sides[label][0], "--open-window", folder])
+                for k, v in memory_kinds(p.pid).items():
+                    rest_kinds[label][k].append(v)
+                added, mapped, drawn = second_window(p, [sides[label][0], "--open-window", folder], second_kinds[label])
                 got["second"].append(added)
                 # Both windows together: what a second window adds rises where the first leaves less free
                 # room in its heap, which the sum shows apart.
@@ -255,9 +292,11 @@ with benchlib.Bench("startup") as bench:
             p = start(sides[name], env)[4]
             time.sleep(REST)
             alone = rss_mb(p.pid)
-            added, mapped, drawn = second_window(p, sides[name])
+            alone_kinds = {k: [v] for k, v in memory_kinds(p.pid).items()}
+            added_kinds = {k: [] for k in MEMORY_KINDS}
+            added, mapped, drawn = second_window(p, sides[name], added_kinds)
             stop(p)
-            peers[name] = (alone, added, mapped, drawn)
+            peers[name] = (alone, added, mapped, drawn, alone_kinds, added_kinds)
         b = start(sides["qml bare window"], env)[4]
         bare_mb = rss_mb(b.pid)
         stop(b)
@@ -278,8 +317,13 @@ with benchlib.Bench("startup") as bench:
               f"{spread(second_frames, 's')}, both windows {spread(memory['orvanel']['both'], 'MB')} | "
               + " | ".join(f"{name} {alone:.1f} MB, a second window adds {added:.1f} MB, maps in {mapped:.3f} s, "
                            f"first frame {drawn:.3f} s"
-                           for name, (alone, added, mapped, drawn) in peers.items())
+                           for name, (alone, added, mapped, drawn, _, _) in peers.items())
               + f" | bare qml window {bare_mb:.1f} MB | load {load:.1f}", flush=True)
+        # The same figures by kind (MB, medians): the pictures are the windows' own, one a window.
+        print("startup: resident memory by kind | one window at rest: " + kinds_text(rest_kinds["orvanel"])
+              + " | a second window adds: " + kinds_text(second_kinds["orvanel"]) + " | "
+              + " | ".join(f"{name} alone: {kinds_text(alone_kinds)}; its second window adds: {kinds_text(added_kinds)}"
+                           for name, (_, _, _, _, alone_kinds, added_kinds) in peers.items()), flush=True)
         if before:
             old = memory["orvanel before"]
             print(f"startup: the build before (in the same turns): one window still {spread(old['one'], 'MB')} | at rest "

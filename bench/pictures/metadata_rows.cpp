@@ -8,6 +8,7 @@
 
 #include "app/metadata/metadata_window.h"
 #include "app/tab/rows.h"
+#include "app/window/display_rows.h"
 #include "sys/paths.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
   tab->selection.selected[target] = true;
   tab->selection.focus = target;
   app::tab_put_selection(*tab);
+  // Shown as a click on the item shows it.
+  app::refresh_display(*w, 0);
   // The window settled, as when a user opens the viewer (its dialog is made
   // in the background soon after the window shows).
   bench::wait_for([] { return false; }, std::getenv("ORV_BENCH_AT_ONCE") ? 0 : 1000);

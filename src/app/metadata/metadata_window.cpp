@@ -278,26 +278,31 @@ void show_copy_special_menu(WindowState& w, size_t display, double x, double y) 
 
 namespace {
 
-// A folder that shows pictures or audio files has the property module loaded
-// in the background, once a run, so that the first look at such a file's
-// meta data or properties doesn't wait for the module. The first entries
-// tell: a large folder isn't walked whole at every read.
-void load_property_module_for(const Tab& tab) {
+// The property module is loaded in the background, once a run, as soon as
+// the item a look at meta data or properties would read (the first selected,
+// else the one in focus) is a local picture or audio file, so that the look
+// doesn't wait for the module; a folder that merely holds such files
+// doesn't load its libraries (about 2 MB of memory).
+void load_property_module_for(WindowState& w, size_t display) {
   static bool started = false;
-  if (started) return;
-  constexpr size_t kLookedAt = 1000;
-  for (size_t i = 0; i < tab.entries.size() && i < kLookedAt; ++i) {
-    const ListedEntry& e = tab.entries[i];
-    if (e.is_dir() || e.kind != core::LocationKind::Local || !shell::has_media_properties(e.name())) continue;
-    started = start_worker(shell::load_property_module);
+  if (started || display != w.active_display || display >= w.displays.size()) return;
+  const TabRef tab = display_active_tab(w, display);
+  const ListedEntry* chosen = nullptr;
+  const std::vector<bool>& selected = tab->selection.selected;
+  for (size_t i = 0; i < selected.size() && i < tab->entries.size() && !chosen; ++i)
+    if (selected[i]) chosen = &tab->entries[i];
+  if (!chosen && tab->selection.focus && *tab->selection.focus < tab->entries.size())
+    chosen = &tab->entries[*tab->selection.focus];
+  if (!chosen || chosen->is_dir() || chosen->kind != core::LocationKind::Local ||
+      !shell::has_media_properties(chosen->name()))
     return;
-  }
+  started = start_worker(shell::load_property_module);
 }
 
 }  // namespace
 
 void wire_metadata(WindowState& w) {
-  w.listeners.listing_applied.push_back([](WindowState&, Tab& tab, bool) { load_property_module_for(tab); });
+  w.listeners.display_refreshed.push_back(load_property_module_for);
   static bool scene = false;
   if (!scene) {
     scene = true;

@@ -15,6 +15,7 @@
 
 #include "app/base/test_hooks.h"
 #include "app/display/navigation.h"
+#include "app/display/window_keys.h"
 #include "app/metadata/metadata_text.h"
 #include "app/metadata/metadata_window.h"
 #include "app/unit/window_fixture.h"
@@ -297,28 +298,34 @@ bool property_module_loaded() {
   return test::read_file("/proc/self/maps").find("orvanel-properties.so") != std::string::npos;
 }
 
-// A folder that shows a picture has the property module loaded in the
-// background, so that the viewer's first read doesn't wait for it; a folder
-// of text files alone doesn't load it.
-TEST_F(MetadataWindow, AFolderOfPicturesLoadsThePropertyModuleAhead) {
+// The property module is loaded in the background once the item a look at
+// meta data would read is a picture, so that the viewer's first read doesn't
+// wait for it; a folder that merely holds a picture, with the cursor on a
+// folder or a text file, doesn't load it.
+TEST_F(MetadataWindow, ThePictureInFocusLoadsThePropertyModuleAhead) {
   if (property_module_loaded()) GTEST_SKIP() << "an earlier test of this process loaded the module";
-  dir_.mkdir("notes");
-  dir_.write("notes/a.txt", "1");
   dir_.mkdir("camera");
+  dir_.mkdir("camera/raw");
+  dir_.write("camera/a.txt", "1");
   QImage picture(64, 48, QImage::Format_RGB32);
   picture.fill(Qt::darkCyan);
   ASSERT_TRUE(picture.save(QString::fromStdString(dir_.host_path("camera/shot.JPG")), "JPEG"));
-  WindowRef w = open(dir_.win_path("notes"));
+  WindowRef w = open(dir_.win_path("camera"));
   ASSERT_TRUE(w);
-  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded; }));
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(property_module_loaded());
-
-  go_to_typed_path(*w, 0, dir_.host_path("camera"));
-  ASSERT_TRUE(wait_for([&] {
-    TabRef tab = display_active_tab(*w, 0);
-    return tab->loaded && tab->entries.size() == 1 && tab->entries[0].name() == "shot.JPG";
-  }));
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded && display_active_tab(*w, 0)->entries.size() == 3; }));
+  auto entry_named = [&](std::string_view name) {
+    const TabRef tab = display_active_tab(*w, 0);
+    for (size_t i = 0; i < tab->entries.size(); ++i)
+      if (tab->entries[i].name() == name) return i;
+    ADD_FAILURE() << name;
+    return size_t(0);
+  };
+  for (const char* name : {"raw", "a.txt"}) {
+    move_cursor(*w, 0, entry_named(name), false, false);
+    QTest::qWait(50);
+    EXPECT_FALSE(property_module_loaded()) << name;
+  }
+  move_cursor(*w, 0, entry_named("shot.JPG"), false, false);
   EXPECT_TRUE(wait_for(property_module_loaded));
 }
 

@@ -46,33 +46,47 @@ class FileListAccessibility(uitest.GalleryUnderX):
 
 class DetailsExpanderAccessibility(uitest.GalleryUnderX):
     """Where folders open in place, a folder's row has its expander button and
-    a file's row has none."""
+    a file's row has none; a folder with a label mark or a cloud badge keeps
+    its expander beside them."""
     component = PANE
     accessible = True
 
     @classmethod
     def gallery_args(cls):
-        rows = [item("notes.txt"), folder("Photos"), folder("Music", expanded=True), item("song.mp3", depth=1)]
+        rows = [item("notes.txt"), folder("Photos"), folder("Music", expanded=True), item("song.mp3", depth=1),
+                folder("Work", label_colour=0xFF3030E0, label="Red"), folder("Shared", cloud=2),
+                item("plan.txt", label_colour=0xFF3030E0, label="Red")]
         g = globals_for(display(rows, can_expand_folders=True))
         return ["--size", "1000x400", "--props", json.dumps({"display": 0}), "--globals", json.dumps(g)]
 
     def buttons_in(self, node):
+        return self.named_in(node, self.pyatspi.ROLE_PUSH_BUTTON)
+
+    def named_in(self, node, role):
         found = []
         for i in range(node.childCount):
             child = node.getChildAtIndex(i)
             if child is None:
                 continue
-            if child.getRole() == self.pyatspi.ROLE_PUSH_BUTTON:
+            if child.getRole() == role:
                 found.append(child.name)
-            found += self.buttons_in(child)
+            found += self.named_in(child, role)
         return found
 
     def test_only_folder_rows_have_an_expander(self):
         for name, buttons in [("Photos", ["Open Photos here"]), ("Music", ["Close Music here"]),
-                              ("notes.txt", []), ("song.mp3", [])]:
+                              ("notes.txt", []), ("song.mp3", []), ("Work", ["Open Work here"]),
+                              ("Shared", ["Open Shared here"]), ("plan.txt", [])]:
             row = self.node(self.pyatspi.ROLE_LIST_ITEM, name)
             self.assertIsNotNone(row, name)
             self.assertEqual(self.buttons_in(row), buttons, name)
+
+    def test_the_label_mark_stands_beside_the_expander(self):
+        for name, marks in [("Work", ["Label: Red"]), ("plan.txt", ["Label: Red"]), ("Photos", []), ("Shared", [])]:
+            row = self.node(self.pyatspi.ROLE_LIST_ITEM, name)
+            self.assertIsNotNone(row, name)
+            self.assertEqual([n for n in self.named_in(row, self.pyatspi.ROLE_LABEL) if n.startswith("Label")],
+                             marks, name)
 
 
 if __name__ == "__main__":

@@ -91,12 +91,29 @@ Item {
             // (a file's row has no chevron, nothing to press, and nothing for
             // assistive technology there), the label mark, the cloud badge and
             // the in-place editor. Drawn above the icon (the mark lies on it),
-            // first among the cell's elements for assistive technology.
+            // first among the cell's elements for assistive technology. A
+            // folder's row that shows only its expander, as most do, makes the
+            // expander alone.
+            readonly property bool expander_shown: root.show_expanders && cells.is_folder
+            readonly property bool more_shown: cells.labelled || name_cell.badge || root.editing
             Loader {
                 z: 1
-                active: (root.show_expanders && cells.is_folder) || cells.labelled
-                        || name_cell.badge || root.editing
-                sourceComponent: Item {
+                active: name_cell.expander_shown || name_cell.more_shown
+                sourceComponent: name_cell.more_shown ? name_parts : expander_part
+            }
+            Component {
+                id: expander_part
+                FolderExpander {
+                    x: name_cell.start
+                    name: root.row ? root.row.name : ""
+                    is_folder: root.row !== null && root.row.is_folder
+                    expanded: root.row !== null && root.row.expanded
+                    onToggle: root.view.expand_toggled(root.row_index)
+                }
+            }
+            Component {
+                id: name_parts
+                Item {
                     Loader {
                         active: root.show_expanders && root.row !== null && root.row.is_folder
                         x: name_cell.start
