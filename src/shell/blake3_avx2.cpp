@@ -42,12 +42,12 @@ namespace {
   ORV_OP("vpxor", ORV_V(c2), ORV_V(b2)) ORV_OP("vpxor", ORV_V(c3), ORV_V(b3))                              \
   ORV_ROT(b0, r, l) ORV_ROT(b1, r, l) ORV_ROT(b2, r, l) ORV_ROT(b3, r, l)
 // One round: the columns, then the diagonals, s0..s15 the message words in
-// the round's order.
-#define ORV_ROUND(s0, s1, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11, s12, s13, s14, s15)                         \
-  ORV_HALF(s0, s2, s4, s6, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, "%[r16]", 12, 20)             \
-  ORV_HALF(s1, s3, s5, s7, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, "%[r8]", 7, 25)               \
-  ORV_HALF(s8, s10, s12, s14, 0, 1, 2, 3, 5, 6, 7, 4, 10, 11, 8, 9, 15, 12, 13, 14, "%[r16]", 12, 20)          \
-  ORV_HALF(s9, s11, s13, s15, 0, 1, 2, 3, 5, 6, 7, 4, 10, 11, 8, 9, 15, 12, 13, 14, "%[r8]", 7, 25)
+// the round's order; x0..x3 (often empty) follow its four halves.
+#define ORV_ROUND(x0, x1, x2, x3, s0, s1, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11, s12, s13, s14, s15)         \
+  ORV_HALF(s0, s2, s4, s6, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, "%[r16]", 12, 20) x0          \
+  ORV_HALF(s1, s3, s5, s7, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, "%[r8]", 7, 25) x1            \
+  ORV_HALF(s8, s10, s12, s14, 0, 1, 2, 3, 5, 6, 7, 4, 10, 11, 8, 9, 15, 12, 13, 14, "%[r16]", 12, 20) x2       \
+  ORV_HALF(s9, s11, s13, s15, 0, 1, 2, 3, 5, 6, 7, 4, 10, 11, 8, 9, 15, 12, 13, 14, "%[r8]", 7, 25) x3
 // The message order of each round (checked against the schedule below).
 #define ORV_R0 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15
 #define ORV_R1 2, 6, 3, 10, 7, 0, 4, 13, 1, 11, 12, 5, 9, 14, 15, 8
@@ -57,7 +57,8 @@ namespace {
 #define ORV_R5 9, 14, 11, 5, 8, 12, 15, 1, 13, 3, 0, 10, 2, 6, 4, 7
 #define ORV_R6 11, 15, 5, 0, 1, 9, 8, 6, 14, 10, 2, 12, 3, 4, 7, 13
 #define ORV_EXPAND(x) x
-#define ORV_ROUND_OF(r) ORV_EXPAND(ORV_ROUND(r))
+#define ORV_ROUND_OF(r) ORV_EXPAND(ORV_ROUND(, , , , r))
+#define ORV_ROUND_WITH(x0, x1, x2, x3, r) ORV_EXPAND(ORV_ROUND(x0, x1, x2, x3, r))
 
 constexpr bool same_schedule() {
   constexpr uint8_t rows[7][16] = {{ORV_R0}, {ORV_R1}, {ORV_R2}, {ORV_R3}, {ORV_R4}, {ORV_R5}, {ORV_R6}};
@@ -74,27 +75,92 @@ alignas(32) const uint8_t kRot8[32] = {1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13,
                                        1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12};
 
 #define ORV_LOAD_H(i) "vmovdqa 32*" #i "(%[h]), %%ymm" #i "\n\t"
-#define ORV_LOAD_TAIL(i) "vmovdqa 32*" #i "(%[tail]), %%ymm" #i "\n\t"
+#define ORV_LOAD_TAIL(k, i) "vmovdqa 32*" #k "(%[tail]), %%ymm" #i "\n\t"
 #define ORV_FEED(i, j) "vpxor %%ymm" #j ", %%ymm" #i ", %%ymm" #i "\n\tvmovdqa %%ymm" #i ", 32*" #i "(%[h])\n\t"
+
+// A block's start: h and the tail into registers 0-15, v8 into memory; and its
+// end: the chaining values back to h.
+#define ORV_START                                                                                                 \
+  ORV_LOAD_H(0) ORV_LOAD_H(1) ORV_LOAD_H(2) ORV_LOAD_H(3) ORV_LOAD_H(4) ORV_LOAD_H(5) ORV_LOAD_H(6) ORV_LOAD_H(7) \
+  "vmovdqa (%[tail]), %%ymm8\n\tvmovdqa %%ymm8, " ORV_V8 "\n\t" ORV_LOAD_TAIL(1, 9) ORV_LOAD_TAIL(2, 10)     \
+  ORV_LOAD_TAIL(3, 11) ORV_LOAD_TAIL(4, 12) ORV_LOAD_TAIL(5, 13) ORV_LOAD_TAIL(6, 14) ORV_LOAD_TAIL(7, 15)
+#define ORV_FINISH                                                                                           \
+  "vpxor " ORV_V8 ", %%ymm0, %%ymm0\n\tvmovdqa %%ymm0, (%[h])\n\t" ORV_FEED(1, 9) ORV_FEED(2, 10) ORV_FEED(3, 11) \
+  ORV_FEED(4, 12) ORV_FEED(5, 13) ORV_FEED(6, 14) ORV_FEED(7, 15)
+#define ORV_BLOCK_OUTPUTS "+m"(*reinterpret_cast<__m256i(*)[8]>(h)), [v8] "=m"(v8)
+#define ORV_BLOCK_INPUTS                                                                                       \
+  [h] "r"(h), [m] "r"(m), [tail] "r"(tail), "m"(*reinterpret_cast<const __m256i(*)[16]>(m)),                  \
+      "m"(*reinterpret_cast<const __m256i(*)[8]>(tail)), [r16] "m"(*reinterpret_cast<const __m256i*>(kRot16)), \
+      [r8] "m"(*reinterpret_cast<const __m256i*>(kRot8))
+#define ORV_BLOCK_CLOBBERS                                                                                        \
+  "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", \
+      "xmm14", "xmm15"
 
 // One block of eight inputs, as block_in_c: h is updated in place.
 void block_asm(__m256i* h, const __m256i* m, const __m256i* tail) {
   __m256i v8;  // the state word kept in memory
-  asm(ORV_LOAD_H(0) ORV_LOAD_H(1) ORV_LOAD_H(2) ORV_LOAD_H(3) ORV_LOAD_H(4) ORV_LOAD_H(5) ORV_LOAD_H(6)
-          ORV_LOAD_H(7) "vmovdqa (%[tail]), %%ymm8\n\tvmovdqa %%ymm8, " ORV_V8 "\n\t"
-      "vmovdqa 32(%[tail]), %%ymm9\n\t" "vmovdqa 64(%[tail]), %%ymm10\n\t" "vmovdqa 96(%[tail]), %%ymm11\n\t"
-      "vmovdqa 128(%[tail]), %%ymm12\n\t" "vmovdqa 160(%[tail]), %%ymm13\n\t" "vmovdqa 192(%[tail]), %%ymm14\n\t"
-      "vmovdqa 224(%[tail]), %%ymm15\n\t"                                                     //
-      ORV_ROUND_OF(ORV_R0) ORV_ROUND_OF(ORV_R1) ORV_ROUND_OF(ORV_R2) ORV_ROUND_OF(ORV_R3)    //
-      ORV_ROUND_OF(ORV_R4) ORV_ROUND_OF(ORV_R5) ORV_ROUND_OF(ORV_R6)                         //
-      "vpxor " ORV_V8 ", %%ymm0, %%ymm0\n\tvmovdqa %%ymm0, (%[h])\n\t"                       //
-      ORV_FEED(1, 9) ORV_FEED(2, 10) ORV_FEED(3, 11) ORV_FEED(4, 12) ORV_FEED(5, 13) ORV_FEED(6, 14) ORV_FEED(7, 15)
-      : "+m"(*reinterpret_cast<__m256i(*)[8]>(h)), [v8] "=m"(v8)
-      : [h] "r"(h), [m] "r"(m), [tail] "r"(tail), "m"(*reinterpret_cast<const __m256i(*)[16]>(m)),
-        "m"(*reinterpret_cast<const __m256i(*)[8]>(tail)), [r16] "m"(*reinterpret_cast<const __m256i*>(kRot16)),
-        [r8] "m"(*reinterpret_cast<const __m256i*>(kRot8))
-      : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11", "xmm12",
-        "xmm13", "xmm14", "xmm15");
+  asm(ORV_START ORV_ROUND_OF(ORV_R0) ORV_ROUND_OF(ORV_R1) ORV_ROUND_OF(ORV_R2) ORV_ROUND_OF(ORV_R3)
+          ORV_ROUND_OF(ORV_R4) ORV_ROUND_OF(ORV_R5) ORV_ROUND_OF(ORV_R6) ORV_FINISH
+      : ORV_BLOCK_OUTPUTS
+      : ORV_BLOCK_INPUTS
+      : ORV_BLOCK_CLOBBERS);
+}
+
+// The transposition of the next block's message (see Eight::load_message),
+// spread over the rounds: the rounds leave many execution slots idle, waiting
+// on their dependency chains, and register 8 is free after each half. With
+// that one register the steps go through a scratch area, each a load, one
+// shuffle and a store: a quarter q of the block is rows r0..r3 (input i and
+// i + 4 in the two halves of row i), then their pairs interleaved by words
+// (ab0 ab2 cd0 cd2), then by double words into the message words 4q..4q+3.
+#define ORV_IN0 "(%[p0])"
+#define ORV_IN1 "(%[p0],%[st],1)"
+#define ORV_IN2 "(%[p0],%[st],2)"
+#define ORV_IN3 "(%[p3])"
+#define ORV_IN4 "(%[p3],%[st],1)"
+#define ORV_IN5 "(%[p3],%[st],2)"
+#define ORV_IN6 "(%[p6])"
+#define ORV_IN7 "(%[p6],%[st],1)"
+#define ORV_SCR(q, k) "32*8*" #q "+32*" #k "(%[s])"
+// Row i of quarter q into scratch slot i.
+#define ORV_TA(q, i, i4)                                                                                  \
+  "vmovdqu 16*" #q ORV_IN##i ", %%xmm8\n\tvinserti128 $1, 16*" #q ORV_IN##i4 ", %%ymm8, %%ymm8\n\t" \
+  "vmovdqa %%ymm8, " ORV_SCR(q, i) "\n\t"
+// Slot k (4..7) of quarter q: rows x and y interleaved by words (op l or h).
+#define ORV_TB(q, k, x, y, op)                                                                     \
+  "vmovdqa " ORV_SCR(q, x) ", %%ymm8\n\tvpunpck" #op "dq " ORV_SCR(q, y) ", %%ymm8, %%ymm8\n\t" \
+  "vmovdqa %%ymm8, " ORV_SCR(q, k) "\n\t"
+// Message word j of the next block: slots x and y interleaved by double words.
+#define ORV_TC(q, j, x, y, op)                                                                      \
+  "vmovdqa " ORV_SCR(q, x) ", %%ymm8\n\tvpunpck" #op "qdq " ORV_SCR(q, y) ", %%ymm8, %%ymm8\n\t" \
+  "vmovdqa %%ymm8, 32*" #j "(%[next])\n\t"
+// Two steps of a kind, placed after each half of a round.
+#define ORV_TA01(q) ORV_TA(q, 0, 4) ORV_TA(q, 1, 5)
+#define ORV_TA23(q) ORV_TA(q, 2, 6) ORV_TA(q, 3, 7)
+#define ORV_TB01(q) ORV_TB(q, 4, 0, 1, l) ORV_TB(q, 5, 0, 1, h)
+#define ORV_TB23(q) ORV_TB(q, 6, 2, 3, l) ORV_TB(q, 7, 2, 3, h)
+#define ORV_TC01(q, j0, j1) ORV_TC(q, j0, 4, 6, l) ORV_TC(q, j1, 4, 6, h)
+#define ORV_TC23(q, j2, j3) ORV_TC(q, j2, 5, 7, l) ORV_TC(q, j3, 5, 7, h)
+
+// block_asm, with the message of the next block (input i at in + i * stride)
+// transposed into next meanwhile.
+void block_and_load_asm(__m256i* h, const __m256i* m, const __m256i* tail, const uint8_t* in, size_t stride,
+                        __m256i* next) {
+  __m256i v8;
+  alignas(32) __m256i scratch[32];
+  // The rows are read through the pointers: hence "memory".
+  asm(ORV_START                                                                                                 //
+      ORV_ROUND_WITH(ORV_TA01(0), ORV_TA23(0), ORV_TA01(1), ORV_TA23(1), ORV_R0)                                //
+      ORV_ROUND_WITH(ORV_TB01(0), ORV_TB23(0), ORV_TA01(2), ORV_TA23(2), ORV_R1)                                //
+      ORV_ROUND_WITH(ORV_TB01(1), ORV_TB23(1), ORV_TC01(0, 0, 1), ORV_TC23(0, 2, 3), ORV_R2)                    //
+      ORV_ROUND_WITH(ORV_TA01(3), ORV_TA23(3), ORV_TB01(2), ORV_TB23(2), ORV_R3)                                //
+      ORV_ROUND_WITH(ORV_TC01(1, 4, 5), ORV_TC23(1, 6, 7), ORV_TB01(3), ORV_TB23(3), ORV_R4)                    //
+      ORV_ROUND_WITH(ORV_TC01(2, 8, 9), ORV_TC23(2, 10, 11), ORV_TC01(3, 12, 13), ORV_TC23(3, 14, 15), ORV_R5)  //
+      ORV_ROUND_OF(ORV_R6) ORV_FINISH
+      : ORV_BLOCK_OUTPUTS, "=m"(scratch), "=m"(*reinterpret_cast<__m256i(*)[16]>(next))
+      : ORV_BLOCK_INPUTS, [p0] "r"(in), [p3] "r"(in + 3 * stride), [p6] "r"(in + 6 * stride), [st] "r"(stride),
+        [next] "r"(next), [s] "r"(scratch)
+      : ORV_BLOCK_CLOBBERS, "memory");
 }
 
 struct Eight {
@@ -116,6 +182,9 @@ struct Eight {
   static V set1(uint32_t w) { return _mm256_set1_epi32(int(w)); }
   static V loadu(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
   static void block(V* h, const V* m, const V* tail) { block_asm(h, m, tail); }
+  static void block_and_load(V* h, const V* m, const V* tail, const uint8_t* in, size_t stride, V* next) {
+    block_and_load_asm(h, m, tail, in, stride, next);
+  }
 
   // Rows become columns: v[k] word j  <->  v[j] word k.
   static void transpose(V* v) {
