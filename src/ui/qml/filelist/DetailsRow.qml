@@ -103,11 +103,12 @@ Item {
             }
             Component {
                 id: expander_part
+                // A line going away may lose its model's row before this goes: its fields then read undefined.
                 FolderExpander {
                     x: name_cell.start
-                    name: root.row ? root.row.name : ""
-                    is_folder: root.row !== null && root.row.is_folder
-                    expanded: root.row !== null && root.row.expanded
+                    name: root.row && root.row.name !== undefined ? root.row.name : ""
+                    is_folder: root.row !== null && root.row.is_folder === true
+                    expanded: root.row !== null && root.row.expanded === true
                     onToggle: root.view.expand_toggled(root.row_index)
                 }
             }
