@@ -819,8 +819,12 @@ void rename_job_finished(WindowState& w, const jobs::event::Finished& finished) 
     RenamePathProbe exists;
     auto* leftovers = new FinishedRenameLeftovers(
         finish_pending_rename(*n.rename, std::ref(exists), undo_entry_of_job(finished.id), !finished.failed));
-    // A path or more per pair: freed on a worker, while the window shows the new names.
-    if (!start_worker([leftovers] { delete leftovers; })) delete leftovers;
+    // A path or more per pair: freed on a worker, while the window shows the new names (which come first).
+    if (!start_worker([leftovers] {
+          sys::set_thread_idle_priority();
+          delete leftovers;
+        }))
+      delete leftovers;
     show_preview(w);
   } else if (n.rename->undo_job && *n.rename->undo_job == finished.id) {
     finish_rename_undo(*n.rename, rename_path_exists);
