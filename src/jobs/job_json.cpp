@@ -170,6 +170,23 @@ std::string spec_copy_json(const std::vector<std::string>& sources, const std::s
   return copy_json_of(sources, dest);
 }
 
+std::string spec_rename_json(const std::vector<LocationPair>& pairs) {
+  size_t size = 16;
+  for (const auto& [from, to] : pairs) size += from.text().size() + to.text().size() + 16;  // quotes, brackets, escapes
+  std::string out;
+  out.reserve(size);
+  out += "{\"pairs\":[";
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    out += i ? ",[" : "[";
+    records::write_string(out, pairs[i].first.text());
+    out += ',';
+    records::write_string(out, pairs[i].second.text());
+    out += ']';
+  }
+  out += "]}";
+  return out;
+}
+
 std::optional<std::string> job_spec_json(const JobSpec& spec) {
   using records::to_json;
   return std::visit(
@@ -185,7 +202,7 @@ std::optional<std::string> job_spec_json(const JobSpec& spec) {
           [](const spec::Delete& s) -> std::optional<std::string> { return to_json(SpecPaths{s.paths, {}}); },
           [](const spec::UndoLast&) -> std::optional<std::string> { return std::nullopt; },
           [](const spec::UndoEntries&) -> std::optional<std::string> { return std::nullopt; },
-          [](const spec::Rename& s) -> std::optional<std::string> { return to_json(SpecRename{s.pairs}); },
+          [](const spec::Rename& s) -> std::optional<std::string> { return spec_rename_json(s.pairs); },
           [](const spec::NewFolders& s) -> std::optional<std::string> {
             return to_json(SpecCreateFolder{s.base, s.names, {}});
           },

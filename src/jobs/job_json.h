@@ -236,6 +236,8 @@ inline constexpr size_t kMaxAttributeUndoStates = 20000;
 std::string spec_copy_json(const std::vector<core::Location>& sources, const core::Location& dest);
 // The same of the paths a local copy works on.
 std::string spec_copy_json(const std::vector<std::string>& sources, const std::string& dest);
+// The text of SpecRename{pairs}, written without a copy of the pairs.
+std::string spec_rename_json(const std::vector<LocationPair>& pairs);
 // The undo record of a rename, written while its pairs are done: each pair in
 // its order goes to `pairs_text`, and the record is made of those and of the
 // folders made for them; the text is that of to_json(UndoRename).

@@ -141,7 +141,7 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locati
   const size_t first = std::min(pairs.size(), kFirstNamed);
   bool first_named = false;
   ctx.start_row(
-      JobKind::Rename, [&locations] { return records::to_json(SpecRename{locations}); }, JobState::Running,
+      JobKind::Rename, [&locations] { return spec_rename_json(locations); }, JobState::Running,
       first == 0 ? std::function<std::string()>() : [&] {
         first_named = true;
         return intents.of(0, first);

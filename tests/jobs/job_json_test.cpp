@@ -57,6 +57,11 @@ TEST(JobJson, EveryFormRoundTripsByteForByte) {
                             SpecCopy{locations_of({"C:\\a", "C:\\\"q\".txt", "C:\\\u00e9\n\x01"}),
                                      core::Location::parse("D:\\x y")}})
     EXPECT_EQ(spec_copy_json(c.sources, c.dest), records::to_json(c));
+  // A rename's spec too, from its pairs.
+  for (const SpecRename& r :
+       {SpecRename{}, SpecRename{location_pairs_of({{"C:\\a", "C:\\b"}})},
+        SpecRename{location_pairs_of({{"C:\\\"q\".txt", "C:\\\u00e9\n\x01"}, {"C:\\sub\\x", "C:\\sub\\y"}})}})
+    EXPECT_EQ(spec_rename_json(r.pairs), records::to_json(r));
   EXPECT_TRUE(round_trips<SpecSync>(R"({"ops":12})"));
   EXPECT_TRUE(round_trips<SpecExtract>(R"({"archive":"C:\\a.zip","items":["x/y"],"dest":"C:\\out"})"));
   EXPECT_TRUE(round_trips<SpecArchive>(R"({"sources":["C:\\a"],"dest":"C:\\a.7z","format":"SevenZ","password":true})"));

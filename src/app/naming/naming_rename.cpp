@@ -47,6 +47,7 @@
 #include "sys/host_names.h"
 #include "sys/paths.h"
 #include "sys/systime.h"
+#include "sys/thread_name.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 
@@ -687,6 +688,31 @@ void open_rename_dialog(WindowState& w, size_t display) {
   s->set_open(true);
 }
 
+namespace {
+
+// The pending rename's end worked out while its job renames, so that it shows sooner once the job ends: on a
+// worker that runs only while a processor is free (the job's renames and writes come first). An end that comes
+// before it works the end out itself.
+void guess_finish_aside(WindowState& w, RenameSession& s) {
+  auto items = std::make_shared<const std::vector<core::RenameSource>>(s.items);
+  auto work = [key = w.window_key, job = s.pending->job, pairs = s.pending->pairs.share(), items,
+               rows = s.rows]() mutable {
+    sys::set_thread_idle_priority();
+    auto guess = std::make_shared<RenameFinishGuess>(guess_rename_finish(*pairs, *items, rows));
+    // What it was worked out from goes here, before the window's end may change the rows.
+    pairs.reset();
+    items.reset();
+    rows = {};
+    post_to_window(key, [job, guess](WindowState& window) {
+      if (NamingState& later = naming_of(window); later.rename)
+        take_rename_finish_guess(*later.rename, job, std::move(*guess));
+    });
+  };
+  if (!start_worker(std::move(work))) guess_pending_rename_finish(s);
+}
+
+}  // namespace
+
 void run_batch_rename(WindowState& w, int action) {
   NamingState& n = naming_of(w);
   if (!n.rename) return;
@@ -707,18 +733,15 @@ void run_batch_rename(WindowState& w, int action) {
       keep_fields(false);
       return;
     }
-    // The job takes the pairs; the session's own are made again while it renames.
-    jobs::spec::Rename job{std::move(*pairs)};
+    // The job takes a copy of the pairs (as locations); the session keeps them.
+    jobs::spec::Rename job{*pairs};
     // The folder's watches rest while the job renames in it, keeping what changed; its end reads the
     // folder, unless what changed is the job's renames alone (the rows take them in place).
     auto id = submit_job_holding_watches(w, std::move(job), {n.rename->folder}, true);
     keep_fields(true);
     if (id && n.rename) {
-      n.rename->pending = PendingRename{*id, core::rename_plan_pairs(n.rename->plan, n.rename->rows), std::nullopt};
-      // Its end worked out while the job renames, so that it shows sooner once the job ends.
-      post_to_window(w.window_key, [](WindowState& window) {
-        if (NamingState& later = naming_of(window); later.rename) guess_pending_rename_finish(*later.rename);
-      });
+      n.rename->pending = PendingRename{*id, std::move(*pairs), std::nullopt};
+      guess_finish_aside(w, *n.rename);
     }
     if (action == 1) {
       // The preview stays the one the job applies (planned anew once it ends):
@@ -805,8 +828,12 @@ void rename_job_finished(WindowState& w, const jobs::event::Finished& finished) 
     RenamePathProbe exists;
     auto* leftovers = new FinishedRenameLeftovers(
         finish_pending_rename(*n.rename, std::ref(exists), undo_entry_of_job(finished.id), !finished.failed));
-    // A path or more per pair: freed on a worker, while the window shows the new names.
-    if (!start_worker([leftovers] { delete leftovers; })) delete leftovers;
+    // A path or more per pair: freed on a worker, while the window shows the new names (which come first).
+    if (!start_worker([leftovers] {
+          sys::set_thread_idle_priority();
+          delete leftovers;
+        }))
+      delete leftovers;
     show_preview(w);
   } else if (n.rename->undo_job && *n.rename->undo_job == finished.id) {
     finish_rename_undo(*n.rename, rename_path_exists);

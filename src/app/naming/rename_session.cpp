@@ -352,19 +352,29 @@ RenamePairs done_rename_pairs(const RenamePairs& pairs, const std::function<bool
 
 void guess_pending_rename_finish(RenameSession& s) {
   if (!s.pending || s.pending->guess) return;
-  const RenamePairs& pairs = s.pending->pairs;
+  s.pending->guess = guess_rename_finish(s.pending->pairs, s.items, s.rows);
+}
+
+bool take_rename_finish_guess(RenameSession& s, std::string_view job, RenameFinishGuess&& guess) {
+  if (!s.pending || s.pending->job != job || s.pending->guess) return false;
+  s.pending->guess = std::move(guess);
+  return true;
+}
+
+RenameFinishGuess guess_rename_finish(const RenamePairs& pairs, const std::vector<core::RenameSource>& items,
+                                      const std::vector<core::RenameSource>& rows) {
   RenameFinishGuess guess;
   // done_renames with every new path there and every old one gone.
   guess.done.reserve(pairs.size());
   for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) guess.done.add(*it);
-  guess.items.reserve(s.items.size());
-  for (const core::RenameSource& item : s.items)
+  guess.items.reserve(items.size());
+  for (const core::RenameSource& item : items)
     guess.items.push_back({item.folder, item.name, item.is_folder, item.companion_of, guess.done.remap(item)});
-  guess.rows.reserve(s.rows.size());
-  for (size_t i = 0; i < s.rows.size(); ++i) {
-    const core::RenameSource& row = s.rows[i];
+  guess.rows.reserve(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const core::RenameSource& row = rows[i];
     core::RenameSource to;
-    if (i < s.items.size() && row.name == s.items[i].name && row.folder == s.items[i].folder) {
+    if (i < items.size() && row.name == items[i].name && row.folder == items[i].folder) {
       // A row of the same place as the item beside it goes where that item went: its path isn't
       // looked up again.
       const core::RenameSource& went = guess.items[i].to;
@@ -376,7 +386,7 @@ void guess_pending_rename_finish(RenameSession& s) {
     }
     guess.rows.push_back({row.folder, row.name, row.is_folder, row.companion_of, std::move(to)});
   }
-  s.pending->guess = std::move(guess);
+  return guess;
 }
 
 namespace {

@@ -74,9 +74,21 @@ class RenameRows {
   std::shared_ptr<Held> held_;
 };
 
+// The pairs of a pending rename, shared with the worker that works out its end.
+class PendingRenamePairs {
+ public:
+  PendingRenamePairs(RenamePairs pairs = {}) : pairs_(std::make_shared<const RenamePairs>(std::move(pairs))) {}
+  const RenamePairs& get() const { return *pairs_; }
+  operator const RenamePairs&() const { return *pairs_; }
+  std::shared_ptr<const RenamePairs> share() const { return pairs_; }
+
+ private:
+  std::shared_ptr<const RenamePairs> pairs_;
+};
+
 struct PendingRename {
   std::string job;  // the job id
-  RenamePairs pairs;
+  PendingRenamePairs pairs;
   std::optional<RenameFinishGuess> guess;  // once worked out
 };
 
@@ -223,6 +235,13 @@ FinishedRenameLeftovers finish_pending_rename(RenameSession& s,
 // Works out the pending rename's end ahead (see RenameFinishGuess); nothing
 // when there is none or it is worked out already.
 void guess_pending_rename_finish(RenameSession& s);
+// The same for the pairs of a rename of those items and rows, on any thread.
+RenameFinishGuess guess_rename_finish(const RenamePairs& pairs, const std::vector<core::RenameSource>& items,
+                                      const std::vector<core::RenameSource>& rows);
+// Takes an end worked out apart from the session for the job's rename; false
+// (the guess dropped) when that job's rename is no longer the one pending or
+// its end is worked out already.
+bool take_rename_finish_guess(RenameSession& s, std::string_view job, RenameFinishGuess&& guess);
 // The undo job ended: the old items and rows come back when all are there again.
 void finish_rename_undo(RenameSession& s, const std::function<bool(std::string_view)>& exists);
 

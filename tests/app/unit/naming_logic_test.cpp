@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "app/base/test_hooks.h"
@@ -684,12 +685,27 @@ TEST_F(RenamePreview, TheEndWorkedOutAheadGivesTheSame) {
     alone.pending = PendingRename{"job-1", *pairs, std::nullopt};
     // A job that says it renamed every pair is taken at its word, with or without the end worked out ahead.
     auto told = ahead, told_ahead = ahead;
+    // The same worked out on another thread from what the session held at the press, while the session's
+    // own rows change under it.
+    auto aside = ahead;
+    const auto aside_items = aside.items;
+    const RenameRows aside_rows = aside.rows;
+    const RenamePairs aside_pairs = aside.pending->pairs;
+    std::optional<RenameFinishGuess> worked_out;
+    std::thread worker([&] { worked_out = guess_rename_finish(aside_pairs, aside_items, aside_rows); });
     guess_pending_rename_finish(ahead);
     guess_pending_rename_finish(told_ahead);
     ASSERT_TRUE(ahead.pending->guess);
     if (c.row_moved) {
-      for (auto* s : {&ahead, &alone, &told, &told_ahead}) s->rows.edit()[2].name = "day-3.txt";
+      for (auto* s : {&ahead, &alone, &told, &told_ahead, &aside}) s->rows.edit()[2].name = "day-3.txt";
     }
+    worker.join();
+    EXPECT_EQ(aside_rows[2].name, "day-2.txt") << "the rows the guess read changed under it";
+    // A guess for another job, or one after the end is worked out, is dropped.
+    EXPECT_FALSE(take_rename_finish_guess(aside, "job-2", RenameFinishGuess(*worked_out)));
+    EXPECT_FALSE(aside.pending->guess);
+    EXPECT_TRUE(take_rename_finish_guess(aside, "job-1", RenameFinishGuess(*worked_out)));
+    EXPECT_FALSE(take_rename_finish_guess(aside, "job-1", RenameFinishGuess(*worked_out)));
     ASSERT_EQ(::rename(dir_.host_path(top + "/day-1.txt").c_str(), dir_.host_path(top + "/day_1.txt").c_str()), 0);
     if (c.day_2_renamed) {
       ASSERT_EQ(::rename(dir_.host_path(top + "/day-2.txt").c_str(), dir_.host_path(top + "/day_2.txt").c_str()), 0);
@@ -697,6 +713,12 @@ TEST_F(RenamePreview, TheEndWorkedOutAheadGivesTheSame) {
     ASSERT_EQ(::rename(dir_.host_path(top).c_str(), dir_.host_path(top_new).c_str()), 0);
     finish_pending_rename(ahead, exists, 7);
     finish_pending_rename(alone, exists, 7);
+    finish_pending_rename(aside, exists, 7, c.day_2_renamed);
+    EXPECT_FALSE(take_rename_finish_guess(aside, "job-1", std::move(*worked_out)));
+    EXPECT_EQ(*aside.note, *alone.note);
+    EXPECT_EQ(places(aside.items), places(alone.items));
+    EXPECT_EQ(places(aside.rows), places(alone.rows));
+    EXPECT_EQ(places(aside.applied->rows), places(alone.applied->rows));
     EXPECT_FALSE(ahead.pending);
     EXPECT_EQ(*ahead.note, *alone.note);
     EXPECT_EQ(*ahead.note, c.day_2_renamed ? "Renamed 3 items" : "Renamed 2 items");
