@@ -19,6 +19,7 @@ headings at the columns' default widths too:
     resource fields of its programs (File version, Trademarks);
   - is drawn narrower than it is (elided or cut off);
   - is, in German, an English text of the catalogues that has a German one."""
+import datetime
 import os
 import re
 import time
@@ -31,7 +32,8 @@ from test_texts_fit import WindowTexts
 # Texts that are the same in every language: the test's own files and folders and what is made of their
 # names, the program's name, the languages' own names, names of formats and protocols.
 FIXTURE = {"a.txt", "b.txt", "sub", "work", "other", "a (2).txt", "a.zip", "Orvanel", "FTP", "Zip", "English",
-           "Deutsch", "Español", "Français", "Português (Brasil)", "\u00a9 2026 The Orvanel makers, Norway"}
+           "Deutsch", "Español", "Français", "Português (Brasil)",
+           f"\u00a9 {datetime.date.today().year} The Orvanel makers, Norway"}
 # A key combination whose words are the same in German (Alt, F1, letters).
 SAME_KEYS = re.compile(r"(Alt|F\d+|[A-Z0-9])(\+(Alt|F\d+|[A-Z0-9]))*")
 WINDOWS_PATH = re.compile(r"(?<![A-Za-z0-9])[A-Za-z]:\\")
