@@ -415,6 +415,29 @@ TEST_F(ItemActions, ACopyLeavesTheRowsAsTheyAre) {
   EXPECT_EQ((*files)->paths, std::vector<std::string>{dir_.win_path("b.txt")});
 }
 
+// A cut marks its rows in place, and its marks go the same way: none of the
+// rows the views show is made again.
+TEST_F(ItemActions, ACutMarksItsRowsInPlace) {
+  dir_.write("a.txt", "alpha");
+  dir_.write("b.txt", "bravo");
+  WindowRef w = open(dir_.win(), other_.win());
+  ASSERT_TRUE(w);
+  TabRef tab = display_active_tab(*w, 0);
+  ASSERT_TRUE(tab->rows_model);
+  QSignalSpy made_again(tab->rows_model.data(), &QAbstractItemModel::modelReset);
+  select(*w, {"a.txt"});
+  copy_to_clipboard(*w, 0, true);
+  EXPECT_TRUE(cut_shown(*w, 0, "a.txt"));
+  EXPECT_FALSE(cut_shown(*w, 0, "b.txt"));
+  select(*w, {"b.txt"});
+  copy_to_clipboard(*w, 0, true);
+  EXPECT_FALSE(cut_shown(*w, 0, "a.txt"));
+  EXPECT_TRUE(cut_shown(*w, 0, "b.txt"));
+  copy_to_clipboard(*w, 0, false);
+  EXPECT_FALSE(cut_shown(*w, 0, "b.txt"));
+  EXPECT_EQ(made_again.count(), 0);
+}
+
 TEST_F(ItemActions, CopyCutAndPasteThroughTheClipboard) {
   dir_.write("a.txt", "alpha");
   dir_.write("b.txt", "bravo");
