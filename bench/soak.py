@@ -11,7 +11,9 @@ Ctrl+W; at most 4 more than its first) and windows
 (Ctrl+N, then the window closed as a window manager closes it), and copies a
 folder of files into a fresh folder by Ctrl+C and Ctrl+V, removed again from
 outside later. Each minute the script pauses at a settled moment: once no
-second window is open and the last copy is done, it sends nothing until the
+second window is open and the last copy is done, it brings the first window
+back to where it began (its other tabs closed, the details view, the
+documents folder), then sends nothing until the
 program has been still (next to no CPU) for a while after its own trim of
 the heaps (a few seconds after a folder was shown or a window closed, once
 no input came for a second), and only then reads the resident memory and
@@ -23,7 +25,17 @@ minute SETTLE (5), as the slope of a line fitted to the minutes after it, in
 MB per ten minutes (target at most 1) with its standard error, beside the
 same over the second half alone (levelled off or still growing), each
 minute's figure and the slope without the files mapped. No peer: a limit of
-its own."""
+its own.
+
+The caches the script fills, and what each holds at most: the item pictures
+4,000 pictures or 16 MiB (each window's image provider lets go of its own at
+the same bound); the overlay icons and the pictures that failed 20,000 keys
+each; the small icons of single items 2,000; the names of file types one for
+each extension the listings met (the script's tree has six); Qt Quick's
+pixmap cache, for pictures no view shows, its own limit. Blocks from 128 KiB
+that the heap has no room for are mapped on their own and given back when
+freed. A tab's back and forward lists are kept whole (some 300 bytes for
+each folder left) and go with the tab."""
 import os
 import random
 import re
@@ -382,8 +394,24 @@ with Bench("soak") as b:
         paused = 0.0     # seconds of the pauses for the readings, off the script's clock
         last_paste = None  # (folder, when) of the last copy
 
+        def same_state():
+            """The first window back where it began: its first tab alone,
+            in the details view, on the documents folder. Each reading is then
+            of the same state, whatever the script had open (a tab on the
+            folder of 5,000 files holds a few MB while it is open)."""
+            global tabs
+            drive.focus(main)
+            drive.keys.key("Escape")
+            for _ in range(tabs):
+                drive.keys.chord("Control_L", "w")
+                time.sleep(0.2)
+            tabs = 0
+            drive.keys.chord("Control_L", "Shift_L", "1")
+            drive.send("go", windows_path(tree["documents"]))
+
         def read_settled(at, last=False):
             """The settled reading at `at` minutes of the script."""
+            same_state()
             waited, still = wait_until_settled(pid, proc)
             mb = rss_mb(pid)
             parts = parts_mb(pid)

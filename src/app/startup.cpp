@@ -281,8 +281,8 @@ int run_program(int argc, char** argv) {
   // sees no window shown.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   QGuiApplication::setDesktopFileName(QStringLiteral("orvanel"));
-  keep_window_pictures_in_heap();
   if (software) prepare_for_software_drawing();
+  keep_window_pictures_in_heap();
   // The first window's markup loads on the engines' own thread while the
   // store opens and the settings are read.
   const ui::WindowPreload first_window_markup(QStringLiteral("window/MainWindow.qml"));

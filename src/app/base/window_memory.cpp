@@ -74,8 +74,16 @@ void limit_heap_arenas() {
 
 void keep_window_pictures_in_heap() {
   const QSize screen = largest_screen();
-  const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());
-  if (!limits.apply) return;
+  const HeapLimits limits =
+      g_pictures_in_heap ? heap_limits_for_screen(screen.width(), screen.height()) : HeapLimits{};
+  if (!limits.apply) {
+    // The system's own limit, held where it is: left to itself, the system
+    // raises it to the size of each large block freed, and the heap then
+    // holds the listings' and rows' arrays too, whose freed places the
+    // small blocks made meanwhile fill and keep resident.
+    mallopt(M_MMAP_THRESHOLD, int(kSystemThreshold));
+    return;
+  }
   // Both: with the map limit alone the heap's top would still be given back
   // from the system's 128 KiB.
   mallopt(M_TRIM_THRESHOLD, int(limits.trim_threshold));

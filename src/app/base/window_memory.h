@@ -38,8 +38,12 @@ inline constexpr int kHeapArenas = 2;
 void limit_heap_arenas();
 bool environment_sets_heap_arenas(const char* arena_max, const char* tunables);
 
-// Sets the limits for the largest screen; after the application object is made
-// and before the first window shows.
+// Sets the limits for the largest screen where the windows' pictures are in
+// the heap; elsewhere (pictures shared with the X server, or drawn by the
+// graphics device) a block from the system's own 128 KiB that the heap has no
+// free room for is mapped on its own and given back when freed, a limit held
+// fixed. After the application object is made and prepare_for_software_drawing,
+// before the first window shows.
 void keep_window_pictures_in_heap();
 
 // Prepares the X server for windows drawn in software without shared memory

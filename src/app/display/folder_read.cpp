@@ -315,16 +315,23 @@ void apply_listing(WindowState& w, ListingResult r) {
     tab->listing_error.reset();
     const size_t listed = tab->entries.size();
 
-    // A new folder's rows take the place of the last one's (its list goes to the top below).
-    if (fresh)
-      tab_replace_packed_rows(*tab, std::move(r.read.rows));
-    else
-      tab_put_packed_rows(*tab, std::move(r.read.rows));
-    if (first_selected) tab_put_selection(*tab);
-    if (tab_needs_view(*tab))
+    // A new folder's rows take the place of the last one's (its list goes to
+    // the top below), and the same folder's rows read again change in place:
+    // the views keep the lines they have, and rows read again unchanged (a
+    // tab shown again, a change to nothing listed) leave them as they are. A
+    // grouped or filtered tab makes its rows from the entries, once. Rows
+    // where an item is (or is about to be) named in place are made anew: a
+    // line kept in place takes the keyboard back from the new editor.
+    if (tab_needs_view(*tab)) {
       apply_tab_view(*tab, false);
-    else
+    } else {
+      if (!fresh && (tab->pending_rename || tab->rename.entry))
+        tab_put_packed_rows(*tab, std::move(r.read.rows));
+      else
+        tab_replace_packed_rows(*tab, std::move(r.read.rows));
+      if (first_selected) tab_put_selection(*tab);
       tab_update_row_count(*tab);
+    }
     tab_apply_folder_sizes(*tab);
     folder_sizes_to_measure_again(*tab);
 

@@ -52,7 +52,7 @@ void forget_cut_marks(WindowState& w) {
     for (const TabRef& tab : disp.tabs) {
       if (tab->cut_keys.empty()) continue;
       tab->cut_keys.clear();
-      tab_rebuild_rows(*tab);
+      tab_rebuild_rows(*tab, true);
     }
   };
   for (Display& disp : w.displays) clear(disp);
@@ -113,7 +113,7 @@ void copy_to_clipboard(WindowState& w, size_t display, bool cut) {
   tab->cut_keys.clear();
   if (cut) {
     for (const std::string& p : paths) tab->cut_keys.insert(core::path_key(p));
-    tab_rebuild_rows(*tab);
+    tab_rebuild_rows(*tab, true);
   }
   refresh_display(w, display);
 }

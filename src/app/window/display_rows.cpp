@@ -44,7 +44,11 @@ void show_tab(WindowState& w, size_t display, const TabRef& tab) {
   tab->rows_model = object->rows_model();
   tab->images_model = object->row_count_model();
   tab->items_per_row = disp.items_per_row;
-  tab_rebuild_rows(*tab);
+  // Its rows take the place of the other tab's, re-binding the lines the views
+  // have, and its list shows from the top as when the lines were made anew.
+  tab_replace_packed_rows(*tab, build_tab_rows(*tab));
+  tab_update_row_count(*tab);
+  tab->status.top_serial = std::max(tab->status.top_serial, object->top_serial()) + 1;
 }
 
 template <class Record>

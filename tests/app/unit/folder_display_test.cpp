@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QQuickWindow>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -413,6 +414,84 @@ TEST_F(FolderDisplay, RowsLeavingTheListTakeNoFocusLook) {
   open_location(*w, 0, dir_.win_path("b"), HistoryMode::New);
   ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded && names(*w).front() == "g0.txt"; }));
   EXPECT_EQ(focused_then, 0);
+}
+
+// A folder read again, and a tab shown again, keep the lines the views have:
+// their rows change in place (none at all when the read found nothing new),
+// never made anew by a reset; the selection stays, and a tab shown again
+// shows its list from the top.
+TEST_F(FolderDisplay, RowsReadAgainOrShownAgainChangeInPlace) {
+  for (int i = 0; i < 40; ++i) dir_.write("a/f" + std::to_string(10 + i) + ".txt", "x");
+  for (int i = 0; i < 40; ++i) dir_.write("b/g" + std::to_string(10 + i) + ".txt", "x");
+  WindowRef w = open(dir_.win_path("a"));
+  ASSERT_TRUE(w && listed(*w));
+  ui::ListRowModel* rows = row(*w)->rows_model();
+  int applied = 0;
+  w->listeners.listing_applied.push_back([&applied](WindowState&, Tab&, bool) { ++applied; });
+  QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+  const auto read_again = [&] {
+    const int before = applied;
+    run_command(*w, "refresh");
+    return wait_for([&] { return applied > before; });
+  };
+  const auto selected_names = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < rows->rowCount(); ++i)
+      if (rows->selected(i)) out.push_back(rows->row(i).name.toStdString());
+    return out;
+  };
+  select(*w, {"f12.txt"});
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* first, *last;
+    int count;
+  };
+  const Case cases[] = {
+      {"nothing changed", [] {}, "f10.txt", "f49.txt", 40},
+      {"a file added", [&] { dir_.write("a/f0.txt", "x"); }, "f0.txt", "f49.txt", 41},
+      {"files removed", [&] {
+         std::filesystem::remove(dir_.host_path("a/f0.txt"));
+         std::filesystem::remove(dir_.host_path("a/f49.txt"));
+       }, "f10.txt", "f48.txt", 39},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resets.clear();
+    c.change();
+    ASSERT_TRUE(read_again());
+    const std::vector<std::string> shown = names(*w);
+    ASSERT_EQ(int(shown.size()), c.count);
+    EXPECT_EQ(shown.front(), c.first);
+    EXPECT_EQ(shown.back(), c.last);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(selected_names(), std::vector<std::string>{"f12.txt"});
+  }
+
+  // Another tab, scrolled down; the first one shown again is read again too.
+  open_tab_at(*w, 0, dir_.win_path("b"), true);
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded && names(*w).front() == "g10.txt"; }));
+  std::function<QQuickItem*(QQuickItem*)> details = [&](QQuickItem* from) -> QQuickItem* {
+    if (from->objectName() == QStringLiteral("details_view")) return from;
+    for (QQuickItem* child : from->childItems())
+      if (QQuickItem* found = details(child)) return found;
+    return nullptr;
+  };
+  QQuickItem* view = details(w->view->contentItem());
+  ASSERT_TRUE(view);
+  const auto at = [view](const char* p) { return view->property(p).toDouble(); };
+  ASSERT_TRUE(wait_for([&] { return at("contentHeight") > view->height(); }));
+  view->setProperty("contentY", at("originY") + at("contentHeight") - view->height());
+  ASSERT_GT(at("contentY"), at("originY"));
+  resets.clear();
+  const int before = applied;
+  switch_tab(*w, 0, 0);
+  ASSERT_TRUE(wait_for([&] { return applied > before; }));
+  EXPECT_EQ(names(*w).front(), "f10.txt");
+  EXPECT_EQ(resets.count(), 0);
+  EXPECT_EQ(selected_names(), std::vector<std::string>{"f12.txt"});
+  EXPECT_TRUE(wait_for([&] { return at("contentY") == at("originY"); }));
 }
 
 }  // namespace

@@ -389,8 +389,9 @@ TEST_F(ItemActions, AProtectedZipAsksItsPasswordBeforeTakingAnItemOut) {
   EXPECT_FALSE(s->prompt_open());
 }
 
-// A copy marks nothing: the rows stay as they are (none of them made again in
-// the views); a cut marks its rows, and the next copy takes the marks away.
+// A copy marks nothing and a cut marks its rows, both in place: none of the
+// rows the views show is made again. The next cut moves the marks, and the
+// next copy takes them away.
 TEST_F(ItemActions, ACopyLeavesTheRowsAsTheyAre) {
   dir_.write("a.txt", "alpha");
   dir_.write("b.txt", "bravo");
@@ -405,10 +406,15 @@ TEST_F(ItemActions, ACopyLeavesTheRowsAsTheyAre) {
   EXPECT_FALSE(cut_shown(*w, 0, "a.txt"));
   copy_to_clipboard(*w, 0, true);
   EXPECT_TRUE(cut_shown(*w, 0, "a.txt"));
+  EXPECT_FALSE(cut_shown(*w, 0, "b.txt"));
   select(*w, {"b.txt"});
+  copy_to_clipboard(*w, 0, true);
+  EXPECT_FALSE(cut_shown(*w, 0, "a.txt"));
+  EXPECT_TRUE(cut_shown(*w, 0, "b.txt"));
   copy_to_clipboard(*w, 0, false);
   EXPECT_FALSE(cut_shown(*w, 0, "a.txt"));
   EXPECT_FALSE(cut_shown(*w, 0, "b.txt"));
+  EXPECT_EQ(made_again.count(), 0);
   auto files = shell::read_clipboard_files();
   ASSERT_TRUE(files && *files);
   EXPECT_FALSE((*files)->cut);

@@ -140,11 +140,13 @@ TEST(WindowMemory, TrimKeepsNoRoomAtTheHeapsTopForPicturesOutsideIt) {
   GTEST_SKIP() << "the sanitizer's allocator replaces the heap";
 #else
   // The tests' windows are drawn in software on the offscreen platform: their pictures aren't in the
-  // heap, as with pictures shared with the X server. The limits are those of the tests' screen.
+  // heap, as with pictures shared with the X server. A heap that holds large blocks under limits such
+  // as those of the tests' screen, set by hand.
   const QSize screen = QGuiApplication::primaryScreen()->size();
   const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());
   ASSERT_TRUE(limits.apply);
-  keep_window_pictures_in_heap();
+  mallopt(M_TRIM_THRESHOLD, int(limits.trim_threshold));
+  mallopt(M_MMAP_THRESHOLD, int(limits.mmap_threshold));
   const size_t room = limits.mmap_threshold;
   // Blocks under the map limit until the heap has grown by one and a half pictures at its top, all
   // touched and freed again: that much lies free at the top, short of the system's own trim.
@@ -169,6 +171,34 @@ TEST(WindowMemory, TrimKeepsNoRoomAtTheHeapsTopForPicturesOutsideIt) {
   ASSERT_TRUE(wait_for_workers(std::chrono::seconds(10)));
   // Given back down to its last pages: room kept there would only stay resident.
   EXPECT_LT(mallinfo2().keepcost, size_t(256) << 10);
+  mallopt(M_TRIM_THRESHOLD, 128 << 10);
+  mallopt(M_MMAP_THRESHOLD, 128 << 10);
+#endif
+}
+
+TEST(WindowMemory, LargeBlocksAreMappedOnTheirOwnWherePicturesAreOutsideTheHeap) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer's allocator replaces the heap";
+#else
+  // Pictures outside the heap, as on the tests' offscreen platform.
+  keep_window_pictures_in_heap();
+  // A large block freed first, which the system would take as its new limit.
+  std::free(std::malloc(size_t(6) << 20));
+  // Blocks of the size of a folder's array of rows, more than the heap has free: those that don't
+  // fit in its free room are each mapped on their own, none of them grows the heap, and each is
+  // given back when freed.
+  const size_t size = size_t(256) << 10;
+  const size_t more = 32;
+  const size_t mapped = mallinfo2().hblks;
+  std::vector<void*> blocks(mallinfo2().fordblks / size + more);
+  for (void*& block : blocks) {
+    block = std::malloc(size);
+    ASSERT_TRUE(block);
+    static_cast<volatile char*>(block)[size - 1] = 1;
+  }
+  EXPECT_GE(mallinfo2().hblks, mapped + more);
+  for (void* block : blocks) std::free(block);
+  EXPECT_EQ(mallinfo2().hblks, mapped);
   mallopt(M_TRIM_THRESHOLD, 128 << 10);
   mallopt(M_MMAP_THRESHOLD, 128 << 10);
 #endif
