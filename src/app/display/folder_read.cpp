@@ -321,11 +321,13 @@ void apply_listing(WindowState& w, ListingResult r) {
     // tab shown again, a change to nothing listed) leave them as they are. A
     // grouped or filtered tab makes its rows from the entries, once. Rows
     // where an item is (or is about to be) named in place are made anew: a
-    // line kept in place takes the keyboard back from the new editor.
+    // line kept in place takes the keyboard back from the new editor. So are
+    // rows a read was asked to select (a job's renamed or new items): they
+    // take the focus, and a new line tells assistive technology so.
     if (tab_needs_view(*tab)) {
       apply_tab_view(*tab, false);
     } else {
-      if (!fresh && (tab->pending_rename || tab->rename.entry))
+      if (!fresh && (tab->pending_rename || tab->rename.entry || !r.select_names.empty()))
         tab_put_packed_rows(*tab, std::move(r.read.rows));
       else
         tab_replace_packed_rows(*tab, std::move(r.read.rows));
