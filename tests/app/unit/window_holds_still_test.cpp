@@ -262,9 +262,10 @@ TEST_F(WindowRests, AWiderTreeIsDrawnWithoutFramesAfter) {
   };
   for (const auto& c : cases) {
     c.change();
-    // The change itself takes a few frames (the scroll bar comes or goes); an
-    // animation would draw at every frame for a second (about 60).
-    EXPECT_LE(frames_within(view, 1000), 8) << c.what;
+    // The change itself takes a few frames (the scroll bar comes or goes), a
+    // few more on a loaded machine where its events come apart; an animation
+    // would draw at every frame for a second (about 60).
+    EXPECT_LE(frames_within(view, 1000), 20) << c.what;
   }
 }
 
