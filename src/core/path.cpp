@@ -82,11 +82,16 @@ std::string path_key(std::string_view path) {
 }
 
 std::string join_path(std::string_view folder, std::string_view name) {
+  std::string out;
+  join_path_into(out, folder, name);
+  return out;
+}
+
+void join_path_into(std::string& out, std::string_view folder, std::string_view name) {
   const char sep = is_server_address(folder) ? '/' : '\\';
-  std::string out(folder);
+  out.assign(folder);
   if (out.empty() || out.back() != sep) out.push_back(sep);
   out.append(name);
-  return out;
 }
 
 std::vector<Crumb> path_crumbs(std::string_view path) {

@@ -38,6 +38,8 @@ std::string path_key(std::string_view path);
 
 // The path of `name` inside `folder` (slash for a server address, else backslash).
 std::string join_path(std::string_view folder, std::string_view name);
+// The same into `out`, whose room is kept (for many names in turn).
+void join_path_into(std::string& out, std::string_view folder, std::string_view name);
 
 // The steps from the root to the last step; empty without a recognised root.
 std::vector<Crumb> path_crumbs(std::string_view path);

@@ -76,55 +76,6 @@ struct SettledItems {
   std::vector<std::pair<size_t, std::string>> numbered;
 };
 
-// New names given that are no source's old name: their keys in one text.
-class GivenKeys {
- public:
-  explicit GivenKeys(size_t expected) : slots_(slot_count(expected)) {}
-
-  bool contains(std::string_view key, size_t hash) const { return find(key, hash) != kNone; }
-
-  void add(std::string_view key, size_t hash) {
-    if ((starts_.size() + 1) * 2 > slots_.size()) grow();
-    size_t slot = empty_slot(hash);
-    slots_[slot] = uint32_t(starts_.size() + 1);
-    starts_.push_back(uint32_t(text_.size()));
-    sizes_.push_back(uint32_t(key.size()));
-    hashes_.push_back(hash);
-    text_ += key;
-  }
-
- private:
-  static constexpr size_t kNone = SIZE_MAX;
-
-  std::string_view key(size_t i) const { return std::string_view(text_).substr(starts_[i], sizes_[i]); }
-
-  size_t find(std::string_view key_text, size_t hash) const {
-    const size_t mask = slots_.size() - 1;
-    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-      const uint32_t at = slots_[slot];
-      if (!at) return kNone;
-      if (hashes_[at - 1] == hash && key(at - 1) == key_text) return at - 1;
-    }
-  }
-
-  size_t empty_slot(size_t hash) const {
-    const size_t mask = slots_.size() - 1;
-    size_t slot = hash & mask;
-    while (slots_[slot]) slot = (slot + 1) & mask;
-    return slot;
-  }
-
-  void grow() {
-    slots_.assign(slots_.size() * 2, 0);
-    for (size_t i = 0; i < hashes_.size(); ++i) slots_[empty_slot(hashes_[i])] = uint32_t(i + 1);
-  }
-
-  std::string text_;
-  std::vector<uint32_t> starts_, sizes_;
-  std::vector<size_t> hashes_;
-  std::vector<uint32_t> slots_;
-};
-
 // The clash test of the second pass.
 class ClashTest {
  public:
@@ -202,7 +153,7 @@ class ClashTest {
     Found f;
     f.hash = key_hash(key);
     f.old = old_keys_.find(key, f.hash);
-    f.bits = f.old ? bits_[*f.old] : given_.contains(key, f.hash) ? kGiven : 0;
+    f.bits = f.old ? bits_[*f.old] : given_.find(key, f.hash) ? kGiven : 0;
     return f;
   }
 
@@ -223,11 +174,7 @@ class ClashTest {
       return false;
     }
     if (!exists_) return false;
-    // join_path into a text kept for every name.
-    const char sep = is_server_address(folder) ? '/' : '\\';
-    path_.assign(folder);
-    if (path_.empty() || path_.back() != sep) path_ += sep;
-    path_ += new_name;
+    join_path_into(path_, folder, new_name);
     return exists_(path_);
   }
 
@@ -236,7 +183,7 @@ class ClashTest {
   const RenameKeyMaker& key_of_;
   const std::string_view given_message_, there_message_;
   std::vector<uint8_t> bits_;  // by first source of an old key
-  GivenKeys given_;
+  RenameKeyTable given_;  // new names given that are no source's old name
   std::string key_, candidate_, path_;  // reused for each name's key and path
 };
 
@@ -268,41 +215,54 @@ void RenameKeyMaker::key_into(std::string& out, const std::string& folder, std::
                  [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; });
 }
 
-RenameSourceKeys::RenameSourceKeys(const std::vector<RenameSource>& sources) {
-  const RenameKeyMaker key_of;
-  std::string key;
-  starts_.reserve(sources.size() + 1);
-  hashes_.reserve(sources.size());
-  first_.reserve(sources.size());
-  slots_.assign(slot_count(sources.size()), 0);
-  const size_t mask = slots_.size() - 1;
-  for (size_t i = 0; i < sources.size(); ++i) {
-    key_of.key_into(key, sources[i].folder, sources[i].name);
-    const size_t hash = key_hash(key);
-    starts_.push_back(uint32_t(text_.size()));
-    text_ += key;
-    hashes_.push_back(hash);
-    size_t slot = hash & mask;
-    for (; slots_[slot]; slot = (slot + 1) & mask) {
-      const uint32_t at = slots_[slot] - 1;
-      if (hashes_[at] == hash && this->key(at) == key) break;
-    }
-    if (slots_[slot]) {
-      first_.push_back(slots_[slot] - 1);
-    } else {
-      slots_[slot] = uint32_t(i + 1);
-      first_.push_back(uint32_t(i));
-    }
-  }
-  starts_.push_back(uint32_t(text_.size()));
-}
+RenameKeyTable::RenameKeyTable(size_t expected) : slots_(slot_count(expected)) {}
 
-std::optional<uint32_t> RenameSourceKeys::find(std::string_view key_text, size_t hash) const {
+std::optional<size_t> RenameKeyTable::slot_of(std::string_view key_text, size_t hash) const {
   const size_t mask = slots_.size() - 1;
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const uint32_t at = slots_[slot];
     if (!at) return std::nullopt;
-    if (hashes_[at - 1] == hash && key(at - 1) == key_text) return at - 1;
+    if (hashes_[at - 1] == hash && key(at - 1) == key_text) return slot;
+  }
+}
+
+size_t RenameKeyTable::free_slot(size_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  size_t slot = hash & mask;
+  while (slots_[slot]) slot = (slot + 1) & mask;
+  return slot;
+}
+
+std::optional<uint32_t> RenameKeyTable::find(std::string_view key_text, size_t hash) const {
+  if (auto slot = slot_of(key_text, hash)) return slots_[*slot] - 1;
+  return std::nullopt;
+}
+
+uint32_t RenameKeyTable::add(std::string_view key_text, size_t hash) {
+  const uint32_t index = uint32_t(hashes_.size());
+  const std::optional<uint32_t> first = find(key_text, hash);
+  starts_.push_back(uint32_t(text_.size()));
+  sizes_.push_back(uint32_t(key_text.size()));
+  hashes_.push_back(hash);
+  text_ += key_text;
+  if (first) return *first;
+  if ((index + 1) * 2 > slots_.size()) {
+    // Twice the room, the first index of each key indexed again.
+    slots_.assign(slots_.size() * 2, 0);
+    for (uint32_t i = 0; i < index; ++i)
+      if (!slot_of(key(i), hashes_[i])) slots_[free_slot(hashes_[i])] = i + 1;
+  }
+  slots_[free_slot(hash)] = index + 1;
+  return index;
+}
+
+RenameSourceKeys::RenameSourceKeys(const std::vector<RenameSource>& sources) : table_(sources.size()) {
+  const RenameKeyMaker key_of;
+  std::string key;
+  first_.reserve(sources.size());
+  for (const RenameSource& source : sources) {
+    key_of.key_into(key, source.folder, source.name);
+    first_.push_back(table_.add(key, key_hash(key)));
   }
 }
 

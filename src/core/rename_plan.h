@@ -45,26 +45,44 @@ RenamePlanItem new_rename_item(std::string_view old_name, std::string_view new_n
 // Whether something is on the disk at a path (any error: nothing there).
 using PathExistsFn = std::function<bool(std::string_view path)>;
 
+// Keys in one text, found through an open-addressed table: each key added
+// has the next index, and a key added again is found at its first index.
+class RenameKeyTable {
+ public:
+  explicit RenameKeyTable(size_t expected);
+
+  size_t size() const { return hashes_.size(); }
+  std::optional<uint32_t> find(std::string_view key, size_t hash) const;
+  // Adds the key; the first index that holds it.
+  uint32_t add(std::string_view key, size_t hash);
+
+ private:
+  std::string_view key(size_t i) const { return std::string_view(text_).substr(starts_[i], sizes_[i]); }
+  // The free slot of a key not in the table.
+  size_t free_slot(size_t hash) const;
+  std::optional<size_t> slot_of(std::string_view key, size_t hash) const;
+
+  std::string text_;  // the keys one after another
+  std::vector<uint32_t> starts_, sizes_;
+  std::vector<size_t> hashes_;
+  std::vector<uint32_t> slots_;  // a key's index + 1, 0 where free
+};
+
 // The key of each source's old path for the clash test, hashed once: made for
 // a set of sources and kept for every plan of them.
 class RenameSourceKeys {
  public:
   explicit RenameSourceKeys(const std::vector<RenameSource>& sources);
 
-  size_t size() const { return hashes_.size(); }
+  size_t size() const { return table_.size(); }
   // The first source whose old path has the same key as source `i`'s.
   uint32_t first_of(size_t i) const { return first_[i]; }
   // The first source whose old path has the key, if any.
-  std::optional<uint32_t> find(std::string_view key, size_t hash) const;
+  std::optional<uint32_t> find(std::string_view key, size_t hash) const { return table_.find(key, hash); }
 
  private:
-  std::string_view key(size_t i) const { return std::string_view(text_).substr(starts_[i], starts_[i + 1] - starts_[i]); }
-
-  std::string text_;              // the keys one after another
-  std::vector<uint32_t> starts_;  // where each key starts, and the end
-  std::vector<size_t> hashes_;
+  RenameKeyTable table_;
   std::vector<uint32_t> first_;
-  std::vector<uint32_t> slots_;  // a source's index + 1 for each key, 0 where free
 };
 
 // The clash key of a name in a folder, as path_key of the joined path; the

@@ -11,6 +11,21 @@ namespace {
 
 using S = RenameRowState;
 
+// Past the room it was made for, with keys added again and keys whose hashes
+// meet: each is found at its first index, and no key that wasn't added.
+TEST(RenameKeyTable, KeysAddedPastItsRoomAndAgainAreFoundAtTheirFirstIndex) {
+  RenameKeyTable table(2);
+  std::vector<std::string> keys;
+  for (int i = 0; i < 100; ++i) keys.push_back("K" + std::to_string(i));
+  // Every fourth key gets a hash of another: the table must tell them by text.
+  auto hash = [](size_t i) { return i % 4 == 0 ? size_t(7) : i * 2654435761u; };
+  for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(table.add(keys[i], hash(i)), i) << keys[i];
+  for (size_t i = 0; i < keys.size(); i += 3) EXPECT_EQ(table.add(keys[i], hash(i)), i) << keys[i] << " again";
+  for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(table.find(keys[i], hash(i)), std::optional<uint32_t>(i)) << keys[i];
+  EXPECT_EQ(table.find("K100", 7), std::nullopt);
+  EXPECT_EQ(table.find("k1", hash(1)), std::nullopt);
+}
+
 // A folder on the disk holding the given files; the plan asks the real disk.
 class RenamePlanTest : public ::testing::Test {
  protected:
