@@ -32,12 +32,12 @@ with Bench("checksums") as b:
     b.check_equal(ours_b3, digest(b3_1, "p2"), "BLAKE3 digests agree with b3sum")
     b.check_equal(ours_b3, digest(b3, "p3"), "BLAKE3 digests agree with b3sum on all cores")
 
-    def turns(cmds):
-        """Timings of the commands repeated as many times each; gives them
-        and the count."""
+    def turns(cmds, count=None):
+        """Timings of the commands repeated as many times each, in `count`
+        turns (the usual number if none); gives them and the repeats."""
         make = lambda n: [Cmd(c.label, series([c.argv] * n)) for c in cmds]
         n = repeats_for(make)
-        return take_turns(make(n)), n
+        return take_turns(make(n), turns=count), n
 
     def spread(t, ours, peer):
         """The paired ratios of the turns (ours / peer, one turn each)."""
@@ -52,7 +52,11 @@ with Bench("checksums") as b:
     lanes = Cmd("lanes", [prog, "blake3-lanes"]).output(b.work / "lanes").decode().strip()
     flags = open("/proc/cpuinfo").read().split()
     offers = "AVX-512" if "avx512f" in flags and "avx512vl" in flags else "AVX2" if "avx2" in flags else "neither"
-    t, n = turns([blake, b3_1])
+    # Eleven turns: a core of this machine at times does the same work up to
+    # 1.6 times as slowly for a few seconds (hashing one buffer in the cache
+    # over and over, 247 ms a GiB, took 390 for 2.4 s), on either side; such
+    # spells in three of five turns decided the ratio.
+    t, n = turns([blake, b3_1], count=11)
     b.figure("BLAKE3, 1 GiB", t["ours blake3"], t["b3sum --num-threads 1 --no-mmap"], target=1.0, per=n,
              rate=(SIZE, "B"), note=f"ours on {lanes}; the processor offers {offers}")
     spread(t, "ours blake3", "b3sum --num-threads 1 --no-mmap")
