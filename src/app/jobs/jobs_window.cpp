@@ -266,6 +266,31 @@ void answer_failure(WindowState& w, int answer) {
 
 // ---- the end of a job ----
 
+// Whether a display's rows already show what the job's end changed (its renames, taken in place).
+bool rows_took_the_end(WindowState& w) {
+  for (size_t d = 0; d < w.displays.size(); ++d)
+    if (display_active_tab(w, d)->renamed_in_place) return true;
+  return false;
+}
+
+// The job's notice, with its Undo where the job can be undone.
+void show_finished_notice(WindowState& w, const jobs::event::Finished& finished) {
+  if (finished.failed) {
+    show_notice(w, NoticeKind::Error, finished.text, {});
+    return;
+  }
+  const NoticeKind kind = finished.warning ? NoticeKind::Warning : NoticeKind::Success;
+  const std::optional<int64_t> entry = finished.undoable ? undo_entry_of_job(finished.id) : std::nullopt;
+  if (!entry) {
+    show_notice(w, kind, finished.text, {});
+    return;
+  }
+  // What the undo can't take back is said beside the hint: the notice promises what the undo does.
+  const std::string hint = finished.undo_note.empty() ? translate("", "Ctrl+Z undoes it.") : finished.undo_note;
+  show_notice_with_action(w, kind, finished.text, hint, translate("", "Undo"),
+                          [id = *entry](WindowState& window) { submit_job(window, jobs::spec::UndoEntries{{id}}); });
+}
+
 void job_finished(WindowState& w, const jobs::event::Finished& finished) {
   JobsState& s = jobs_of(w);
   std::erase_if(s.rows, [&](const JobRow& r) { return r.id == finished.id; });
@@ -285,21 +310,16 @@ void job_finished(WindowState& w, const jobs::event::Finished& finished) {
   }
   show_next_question(w);
   update_jobs_bar(w);
-
-  if (finished.failed) {
-    show_notice(w, NoticeKind::Error, finished.text, {});
-    return;
+  // Where the rows show the job's end already, its notice (a new bar to make and draw) comes in the frame after.
+  if (rows_took_the_end(w)) {
+    // What the notice tells, without the names the rows took.
+    jobs::event::Finished told{.id = finished.id, .title = {}, .undoable = finished.undoable,
+                               .warning = finished.warning, .failed = finished.failed, .text = finished.text,
+                               .refresh = {}, .select = {}, .undo_note = finished.undo_note};
+    after_next_frame(w, [told = std::move(told)](WindowState& window) { show_finished_notice(window, told); });
+  } else {
+    show_finished_notice(w, finished);
   }
-  const NoticeKind kind = finished.warning ? NoticeKind::Warning : NoticeKind::Success;
-  const std::optional<int64_t> entry = finished.undoable ? undo_entry_of_job(finished.id) : std::nullopt;
-  if (!entry) {
-    show_notice(w, kind, finished.text, {});
-    return;
-  }
-  // What the undo can't take back is said beside the hint: the notice promises what the undo does.
-  const std::string hint = finished.undo_note.empty() ? translate("", "Ctrl+Z undoes it.") : finished.undo_note;
-  show_notice_with_action(w, kind, finished.text, hint, translate("", "Undo"),
-                          [id = *entry](WindowState& window) { submit_job(window, jobs::spec::UndoEntries{{id}}); });
 }
 
 // The engine's events on the UI thread: to the window that started the job,

@@ -776,7 +776,8 @@ namespace {
 // A rename job that renamed every pair: the rows of the displays showing its
 // folder take the new names in place where the folder's watch saw nothing
 // else (those tabs are then not read again); else their end reads the folder.
-void take_renames_in_rows(WindowState& w, const std::string& folder, const RenamePairs& pairs,
+// Whether a display took them.
+bool take_renames_in_rows(WindowState& w, const std::string& folder, const RenamePairs& pairs,
                           const std::vector<std::string>& select) {
   const std::string key = core::path_key(folder);
   std::vector<std::pair<std::string, std::string>> names;
@@ -794,10 +795,11 @@ void take_renames_in_rows(WindowState& w, const std::string& folder, const Renam
   };
   for (const auto& [from, to] : pairs) {
     auto old_name = name_in_folder(from), new_name = name_in_folder(to);
-    if (!old_name || !new_name) return;
+    if (!old_name || !new_name) return false;
     names.emplace_back(std::move(*old_name), std::move(*new_name));
   }
   // What a read would hide or show by name is left to a read.
+  bool taken = false;
   for (size_t d = 0; d < w.displays.size(); ++d) {
     TabRef tab = display_active_tab(w, d);
     if (core::path_key(tab->location.text()) != key) continue;
@@ -809,10 +811,31 @@ void take_renames_in_rows(WindowState& w, const std::string& folder, const Renam
       continue;
     }
     if (!tab_take_renames(*tab, names, select)) continue;
-    tab->renamed_in_place = true;
+    tab->renamed_in_place = taken = true;
     tell(w, w.listeners.listing_applied, *tab, false);
     refresh_display(w, d);
   }
+  return taken;
+}
+
+// The dialog's side of a rename job's end: the session's items and rows
+// where the renames took them, and the view of them.
+void finish_rename_in_dialog(WindowState& w, const std::string& job, bool failed) {
+  NamingState& n = naming_of(w);
+  if (!n.rename || !n.rename->pending || n.rename->pending->job != job) return;
+  // A rename job that didn't fail renamed every pair (the dialog's are all on
+  // this PC); else the names on disk now, read once a folder rather than
+  // asked path by path, tell which were.
+  RenamePathProbe exists;
+  auto* leftovers = new FinishedRenameLeftovers(
+      finish_pending_rename(*n.rename, std::ref(exists), undo_entry_of_job(job), !failed));
+  // A path or more per pair: freed on a worker, while the window shows the new names (which come first).
+  if (!start_worker([leftovers] {
+        sys::set_thread_idle_priority();
+        delete leftovers;
+      }))
+    delete leftovers;
+  show_preview(w);
 }
 
 }  // namespace
@@ -821,20 +844,11 @@ void rename_job_finished(WindowState& w, const jobs::event::Finished& finished) 
   NamingState& n = naming_of(w);
   if (!n.rename) return;
   if (n.rename->pending && n.rename->pending->job == finished.id) {
-    if (!finished.failed) take_renames_in_rows(w, n.rename->folder, n.rename->pending->pairs, finished.select);
-    // A rename job that didn't fail renamed every pair (the dialog's are all on
-    // this PC); else the names on disk now, read once a folder rather than
-    // asked path by path, tell which were.
-    RenamePathProbe exists;
-    auto* leftovers = new FinishedRenameLeftovers(
-        finish_pending_rename(*n.rename, std::ref(exists), undo_entry_of_job(finished.id), !finished.failed));
-    // A path or more per pair: freed on a worker, while the window shows the new names (which come first).
-    if (!start_worker([leftovers] {
-          sys::set_thread_idle_priority();
-          delete leftovers;
-        }))
-      delete leftovers;
-    show_preview(w);
+    // Rows that took the new names are drawn first; the dialog follows in the next frame.
+    if (!finished.failed && take_renames_in_rows(w, n.rename->folder, n.rename->pending->pairs, finished.select))
+      after_next_frame(w, [job = finished.id](WindowState& window) { finish_rename_in_dialog(window, job, false); });
+    else
+      finish_rename_in_dialog(w, finished.id, finished.failed);
   } else if (n.rename->undo_job && *n.rename->undo_job == finished.id) {
     finish_rename_undo(*n.rename, rename_path_exists);
     show_preview(w);

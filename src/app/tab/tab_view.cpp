@@ -350,8 +350,8 @@ bool saw_renames_alone(const std::vector<sys::FolderChange>& kept,
   if (kept.size() != 2 * renames.size()) return false;
   bool in_order = true;
   for (size_t i = 0; i < renames.size() && in_order; ++i)
-    in_order = kept[2 * i] == sys::FolderChange{sys::FolderChange::RenamedOldName, renames[i].first} &&
-               kept[2 * i + 1] == sys::FolderChange{sys::FolderChange::RenamedNewName, renames[i].second};
+    in_order = kept[2 * i].action == sys::FolderChange::RenamedOldName && kept[2 * i].name == renames[i].first &&
+               kept[2 * i + 1].action == sys::FolderChange::RenamedNewName && kept[2 * i + 1].name == renames[i].second;
   if (in_order) return true;
   std::vector<std::string_view> gone, came, old_names, new_names;
   for (const sys::FolderChange& c : kept) {
@@ -381,6 +381,54 @@ bool same_extension(std::string_view a, std::string_view b) {
   return x == y || core::to_lower_full(x) == core::to_lower_full(y);
 }
 
+// The entry of each old name of `renames`, in their order; fewer where one
+// isn't listed. They are looked for where the shown entries' order puts them
+// (a job's renames mostly come in that order), else by name.
+std::vector<ListedEntry*> entries_named(Tab& tab, const std::vector<std::pair<std::string, std::string>>& renames) {
+  std::vector<ListedEntry*> found;
+  found.reserve(renames.size());
+  std::unordered_map<std::string_view, ListedEntry*> by_name;
+  size_t next = 0;  // where the next old name is looked for first; past the end once the order is left
+  for (const auto& [from, to] : renames) {
+    ListedEntry* e = nullptr;
+    for (size_t i = next; i < tab.entries.size(); ++i)
+      if (tab.entries[i].name() == from) {
+        e = &tab.entries[i];
+        next = i + 1;
+        break;
+      }
+    if (!e) {
+      next = tab.entries.size();
+      if (by_name.empty())
+        for (auto* list : {&tab.entries, &tab.filtered_out, &tab.collapsed_entries})
+          for (ListedEntry& entry : *list) by_name.emplace(entry.name(), &entry);
+      auto it = by_name.find(from);
+      if (it == by_name.end()) break;
+      e = it->second;
+    }
+    found.push_back(e);
+  }
+  return found;
+}
+
+// Selects the shown entries of the names told: each by its exact name first;
+// when one isn't there so, every entry by its name in any case, as a read does.
+void select_by_name(Tab& tab, const std::vector<std::string>& select) {
+  const std::unordered_set<std::string_view> exact(select.begin(), select.end());
+  // Told by name, not by row: rows of several folders may share a name.
+  std::unordered_set<std::string_view> missing = exact;
+  for (size_t i = 0; i < tab.entries.size(); ++i)
+    if (exact.contains(tab.entries[i].name())) {
+      tab.selection.selected[i] = true;
+      missing.erase(tab.entries[i].name());
+    }
+  if (missing.empty()) return;
+  std::unordered_set<std::string> wanted;
+  for (const std::string& n : select) wanted.insert(core::to_upper_full(n));
+  for (size_t i = 0; i < tab.entries.size(); ++i)
+    tab.selection.selected[i] = wanted.contains(core::to_upper_full(tab.entries[i].name()));
+}
+
 }  // namespace
 
 bool tab_take_renames(Tab& tab, const std::vector<std::pair<std::string, std::string>>& renames,
@@ -398,18 +446,14 @@ bool tab_take_renames(Tab& tab, const std::vector<std::pair<std::string, std::st
     return false;
   if (!saw_renames_alone(*kept, renames)) return false;
   // Each old name is one file's, whose row shows the same but for the name.
-  std::unordered_map<std::string_view, ListedEntry*> by_name;
-  for (auto* list : {&tab.entries, &tab.filtered_out, &tab.collapsed_entries})
-    for (ListedEntry& e : *list) by_name.emplace(e.name(), &e);
-  std::vector<ListedEntry*> renamed;
-  renamed.reserve(renames.size());
-  for (const auto& [from, to] : renames) {
-    auto it = by_name.find(from);
-    if (it == by_name.end() || it->second->is_dir() || !it->second->folder.empty() || from.starts_with('.') ||
-        to.starts_with('.') || to.empty() || to.find('\\') != std::string::npos)
+  const std::vector<ListedEntry*> renamed = entries_named(tab, renames);
+  if (renamed.size() != renames.size()) return false;
+  for (size_t i = 0; i < renamed.size(); ++i) {
+    const ListedEntry& e = *renamed[i];
+    const auto& [from, to] = renames[i];
+    if (e.is_dir() || !e.folder.empty() || from.starts_with('.') || to.starts_with('.') || to.empty() ||
+        to.find('\\') != std::string::npos || !same_extension(from, to) || !e.path.ends_with(from))
       return false;
-    if (!same_extension(from, to) || !it->second->path.ends_with(from)) return false;
-    renamed.push_back(it->second);
   }
   for (size_t i = 0; i < renamed.size(); ++i) {
     ListedEntry& e = *renamed[i];
@@ -420,24 +464,21 @@ bool tab_take_renames(Tab& tab, const std::vector<std::pair<std::string, std::st
   }
   // The job's new items are what is selected, as a read of the folder would select them, the
   // first of them in the new order focused.
-  // Each is looked for by its exact name first; when one isn't there so, by
-  // its name in any case, as a read does.
   if (!select.empty()) {
     tab.selection.selected.assign(tab.entries.size(), false);
     tab.selection.focus.reset();
-    const std::unordered_set<std::string_view> exact(select.begin(), select.end());
-    // Told by name, not by row: rows of several folders may share a name.
-    std::unordered_set<std::string_view> missing = exact;
-    for (size_t i = 0; i < tab.entries.size(); ++i)
-      if (exact.contains(tab.entries[i].name())) {
-        tab.selection.selected[i] = true;
-        missing.erase(tab.entries[i].name());
-      }
-    if (!missing.empty()) {
-      std::unordered_set<std::string> wanted;
-      for (const std::string& n : select) wanted.insert(core::to_upper_full(n));
-      for (size_t i = 0; i < tab.entries.size(); ++i)
-        tab.selection.selected[i] = wanted.contains(core::to_upper_full(tab.entries[i].name()));
+    const ListedEntry* shown = tab.entries.data();
+    const std::less<const ListedEntry*> before;
+    const auto is_shown = [&](const ListedEntry* e) {
+      return !before(e, shown) && before(e, shown + tab.entries.size());
+    };
+    // Told the new names, in the renames' order, of rows all shown: those rows (a folder's names are its own).
+    bool same = select.size() == renames.size() && std::all_of(renamed.begin(), renamed.end(), is_shown);
+    for (size_t i = 0; i < select.size() && same; ++i) same = select[i] == renames[i].second;
+    if (same) {
+      for (const ListedEntry* e : renamed) tab.selection.selected[size_t(e - shown)] = true;
+    } else {
+      select_by_name(tab, select);
     }
   }
   apply_tab_view(tab, true, true);
@@ -445,15 +486,7 @@ bool tab_take_renames(Tab& tab, const std::vector<std::pair<std::string, std::st
 }
 
 void apply_tab_view(Tab& tab, bool resort, bool rows_in_place) {
-  // 1. What is selected and focused, by name.
-  std::unordered_set<std::string> selected_names;
-  for (size_t i = 0; i < tab.entries.size() && i < tab.selection.selected.size(); ++i)
-    if (tab.selection.selected[i]) selected_names.insert(tab.entries[i].name());
-  std::optional<std::string> focus_name;
-  if (tab.selection.focus && *tab.selection.focus < tab.entries.size())
-    focus_name = tab.entries[*tab.selection.focus].name();
-
-  // 2-4. Every entry, in order; the entries stay where they are until each
+  // 1-4. Every entry, in order; the entries stay where they are until each
   // moves once to the list it ends in.
   std::vector<ListedEntry*> all;
   all.reserve(tab.entries.size() + tab.filtered_out.size() + tab.collapsed_entries.size());
@@ -463,7 +496,20 @@ void apply_tab_view(Tab& tab, bool resort, bool rows_in_place) {
     sort_pointers(all, tab.format.sort);
   else
     order_by_position(all);
-  for (size_t i = 0; i < all.size(); ++i) all[i]->position = uint32_t(i);
+  // What is selected and focused goes with its entries (not with their names,
+  // which rows of several folders may share), told by the place each takes.
+  std::vector<bool> chosen(all.size());
+  std::optional<uint32_t> focus_place;
+  const ListedEntry* shown_before = tab.entries.data();
+  const std::less<const ListedEntry*> before;
+  for (size_t i = 0; i < all.size(); ++i) {
+    ListedEntry* e = all[i];
+    e->position = uint32_t(i);
+    if (before(e, shown_before) || !before(e, shown_before + tab.entries.size())) continue;
+    const size_t was = size_t(e - shown_before);
+    chosen[i] = was < tab.selection.selected.size() && tab.selection.selected[was];
+    if (tab.selection.focus == was) focus_place = uint32_t(i);
+  }
 
   // 5. The quick filter.
   std::vector<ListedEntry*> kept, hidden;
@@ -540,18 +586,18 @@ void apply_tab_view(Tab& tab, bool resort, bool rows_in_place) {
   tab.collapsed_entries = std::move(new_collapsed);
   tab.groups = std::move(groups);
 
-  // 10. The selection, by name.
+  // 10. The selection and focus where their entries went.
   TabSelection& sel = tab.selection;
   sel.selected.assign(tab.entries.size(), false);
   std::optional<size_t> first_selected;
   std::optional<size_t> focus;
   for (size_t i = 0; i < tab.entries.size(); ++i) {
-    const std::string& name = tab.entries[i].name();
-    if (!selected_names.empty() && selected_names.contains(name)) {
+    const uint32_t place = tab.entries[i].position;
+    if (chosen[place]) {
       sel.selected[i] = true;
       if (!first_selected) first_selected = i;
     }
-    if (!focus && focus_name && name == *focus_name) focus = i;
+    if (place == focus_place) focus = i;
   }
   sel.focus = focus ? focus : first_selected;
   sel.anchor = sel.focus;

@@ -1,7 +1,7 @@
 // The arrangement of a tab's entries: sorted by its format (folders first,
 // last or mixed; a main key, two further keys, the name last), passed
 // through the quick filter, grouped with headings, collapsed groups set
-// aside; the selection and focus carried over by name.
+// aside; the selection and focus carried over with their entries.
 #pragma once
 #include <optional>
 #include <vector>
@@ -29,8 +29,8 @@ std::optional<core::GroupBy> tab_grouping(const Tab& tab);
 // The tab is grouped in a way that needs the whole view on a new listing.
 bool tab_needs_view(const Tab& tab);
 
-// Arranges the tab again (re-sorting when `resort`), rebuilds the selection
-// by name, the rows and the status texts; `rows_in_place`: the entries are
+// Arranges the tab again (re-sorting when `resort`), carries the selection
+// and focus with their entries, rebuilds the rows and the status texts; `rows_in_place`: the entries are
 // the ones shown (renamed), their rows change in place (tab_rebuild_rows).
 void apply_tab_view(Tab& tab, bool resort, bool rows_in_place = false);
 

@@ -367,6 +367,110 @@ TEST(Rows, RenamedRowsAreSelectedByTheirExactNamesFirst) {
   }
 }
 
+// Renames taken in place find each old name's row whatever order the job
+// tells them in, renaming nothing when one isn't listed.
+TEST(Rows, RenamesTakenInPlaceFindTheirRowsInAnyOrder) {
+  using C = sys::FolderChange;
+  using Renames = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    const char* what;
+    Renames renames;
+    const char* shown;  // "" where nothing is taken
+  };
+  const Case cases[] = {
+      {"in the rows' order, one left between", {{"b.jpg", "x3.jpg"}, {"d.jpg", "x1.jpg"}},
+       "a.txt c.jpg m.txt x1.jpg x3.jpg "},
+      {"against the rows' order", {{"d.jpg", "x1.jpg"}, {"b.jpg", "x3.jpg"}}, "a.txt c.jpg m.txt x1.jpg x3.jpg "},
+      {"in order, then one before", {{"c.jpg", "x2.jpg"}, {"d.jpg", "x1.jpg"}, {"b.jpg", "x3.jpg"}},
+       "a.txt m.txt x1.jpg x2.jpg x3.jpg "},
+      {"the last one not listed", {{"b.jpg", "x3.jpg"}, {"q.jpg", "x1.jpg"}}, ""},
+  };
+  for (const Case& c : cases) {
+    Tab tab;
+    tab.format = core::default_folder_format();
+    for (const char* name : {"a.txt", "b.jpg", "c.jpg", "d.jpg", "m.txt"}) tab.entries.push_back(named(name));
+    tab.loaded = true;
+    apply_tab_view(tab, true);
+    std::vector<C> seen;
+    std::vector<std::string> select;
+    for (const auto& [from, to] : c.renames) {
+      seen.push_back({C::RenamedOldName, from});
+      seen.push_back({C::RenamedNewName, to});
+      select.push_back(to);
+    }
+    tab.kept_changes = seen;
+    const bool taken = *c.shown != '\0';
+    ASSERT_EQ(tab_take_renames(tab, c.renames, select), taken) << c.what;
+    std::string shown, selected;
+    for (size_t i = 0; i < tab.entries.size(); ++i) {
+      shown += tab.entries[i].name() + " ";
+      EXPECT_EQ(tab.entries[i].path, "C:\\x\\" + tab.entries[i].name()) << c.what;
+      if (tab.selection.selected.at(i)) selected += tab.entries[i].name() + " ";
+    }
+    EXPECT_EQ(shown, taken ? c.shown : "a.txt b.jpg c.jpg d.jpg m.txt ") << c.what;
+    if (!taken) continue;
+    std::string wanted;
+    for (const char* n : {"x1.jpg", "x2.jpg", "x3.jpg"})
+      if (std::find(select.begin(), select.end(), n) != select.end()) wanted += std::string(n) + " ";
+    EXPECT_EQ(selected, wanted) << c.what;
+    ASSERT_TRUE(tab.selection.focus) << c.what;
+    EXPECT_EQ(tab.entries[*tab.selection.focus].name(), "x1.jpg") << c.what;
+  }
+}
+
+// Sorting again or filtering keeps the selection and the focus on their own
+// entries, where rows of several folders share a name.
+TEST(Rows, SelectionAndFocusStayWithTheirEntriesWhereNamesRepeat) {
+  struct Case {
+    const char* what;
+    bool by_size;        // sorted again by size, largest first
+    const char* filter;  // the quick filter's text
+  };
+  const Case cases[] = {
+      {"sorted again", true, ""},
+      {"filtered", false, "READ"},
+      {"sorted again and filtered", true, "READ"},
+  };
+  for (const Case& c : cases) {
+    Tab tab;
+    tab.format = core::default_folder_format();
+    tab.flat_view = FlatView::FoldersAndFiles;
+    uint64_t size = 1;
+    for (const char* folder : {"a", "b", "c"})
+      for (const char* name : {"README", "notes.txt"}) {
+        ListedEntry e = named(std::string(folder) + "\\" + name);
+        e.facts.name = name;
+        e.folder = folder;
+        e.facts.size = size++;
+        tab.entries.push_back(std::move(e));
+      }
+    tab.loaded = true;
+    apply_tab_view(tab, true);
+    auto at = [&](const std::string& path) {
+      for (size_t i = 0; i < tab.entries.size(); ++i)
+        if (tab.entries[i].path == path) return i;
+      return tab.entries.size();
+    };
+    // b's README selected and focused, with c's notes.
+    tab.selection.selected.assign(tab.entries.size(), false);
+    tab.selection.selected.at(at("C:\\x\\b\\README")) = true;
+    tab.selection.selected.at(at("C:\\x\\c\\notes.txt")) = true;
+    tab.selection.focus = at("C:\\x\\b\\README");
+    if (c.by_size) {
+      tab.format.sort.column = core::Column{core::ColumnKind::Size};
+      tab.format.sort.descending = true;
+    }
+    tab.quick_filter.text = c.filter;
+    apply_tab_view(tab, c.by_size);
+    std::string selected;
+    for (size_t i = 0; i < tab.entries.size(); ++i)
+      if (tab.selection.selected.at(i)) selected += tab.entries[i].path + " ";
+    EXPECT_EQ(selected, *c.filter ? "C:\\x\\b\\README " : "C:\\x\\c\\notes.txt C:\\x\\b\\README ") << c.what;
+    ASSERT_TRUE(tab.selection.focus) << c.what;
+    EXPECT_EQ(tab.entries.at(*tab.selection.focus).path, "C:\\x\\b\\README") << c.what;
+  }
+}
+
 TEST(Rows, KeptRowsFollowEveryChange) {
   Tab tab;
   tab.format = core::default_folder_format();
