@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QQuickWindow>
-#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -53,7 +52,6 @@
 #include "app/tab/tab.h"
 #include "app/window/title.h"
 #include "app/window/window.h"
-#include "app/window/wiring.h"
 #include "app/window_features.h"
 #include "app/preferences/folder_takeover.h"
 #include "core/format.h"
@@ -189,27 +187,6 @@ void take_over_installer_language() {
 StartNotice restore_notice(const store::StartNotice& n) {
   const bool applied = n.title == i18n::translate("", kRestoredTitle);
   return StartNotice{applied ? NoticeKind::Success : NoticeKind::Error, n.title, n.detail};
-}
-
-// Runs `then` once on the UI thread after the window's first frame.
-void after_first_frame(WindowState& w, std::function<void()> then) {
-  if (!w.view) {
-    QTimer::singleShot(0, std::move(then));
-    return;
-  }
-  auto once = std::make_shared<QMetaObject::Connection>();
-  auto run_once = [once, then = std::move(then)] {
-    if (!*once) return;
-    const std::function<void()> run = then;
-    QObject::disconnect(*once);
-    *once = {};
-    run();
-  };
-  *once = QObject::connect(w.view.get(), &QQuickWindow::frameSwapped, w.view.get(), run_once, Qt::QueuedConnection);
-  // A first frame drawn before the connection was made: ask for another, and
-  // don't wait for one longer than two seconds (a window that draws nothing).
-  w.view->update();
-  QTimer::singleShot(2000, w.view.get(), run_once);
 }
 
 }  // namespace
@@ -381,13 +358,15 @@ int run_program(int argc, char** argv) {
   // What the first window says and asks once it has shown: the outcome of an
   // update, the weekly check, the start page of a new database.
   if (!plan.snapshot)
-    after_first_frame(**first, [weak = WindowWeak(*first), session_found, demo = plan.demo.has_value()] {
-      WindowRef w = open_window_of(weak);
-      if (!w) return;
-      show_update_outcome(*w);
-      maybe_check_for_updates_at_start(*w);
-      if (!demo) maybe_show_start_page(*w, session_found);
-    });
+    // Not waited for longer than two seconds (a window that draws nothing).
+    after_next_frame(
+        **first,
+        [session_found, demo = plan.demo.has_value()](WindowState& w) {
+          show_update_outcome(w);
+          maybe_check_for_updates_at_start(w);
+          if (!demo) maybe_show_start_page(w, session_found);
+        },
+        2000);
 
   start_admin_timer(plan.admin_minutes);
   start_keepalive_timer();

@@ -316,7 +316,7 @@ void job_finished(WindowState& w, const jobs::event::Finished& finished) {
     jobs::event::Finished told{.id = finished.id, .title = {}, .undoable = finished.undoable,
                                .warning = finished.warning, .failed = finished.failed, .text = finished.text,
                                .refresh = {}, .select = {}, .undo_note = finished.undo_note};
-    after_next_frame(w, [told = std::move(told)](WindowState& window) { show_finished_notice(window, told); });
+    after_next_frame(w, [told = std::move(told)](WindowState& window) { show_finished_notice(window, told); }, kNextFrameWaitMs);
   } else {
     show_finished_notice(w, finished);
   }

@@ -846,7 +846,7 @@ void rename_job_finished(WindowState& w, const jobs::event::Finished& finished) 
   if (n.rename->pending && n.rename->pending->job == finished.id) {
     // Rows that took the new names are drawn first; the dialog follows in the next frame.
     if (!finished.failed && take_renames_in_rows(w, n.rename->folder, n.rename->pending->pairs, finished.select))
-      after_next_frame(w, [job = finished.id](WindowState& window) { finish_rename_in_dialog(window, job, false); });
+      after_next_frame(w, [job = finished.id](WindowState& window) { finish_rename_in_dialog(window, job, false); }, kNextFrameWaitMs);
     else
       finish_rename_in_dialog(w, finished.id, finished.failed);
   } else if (n.rename->undo_job && *n.rename->undo_job == finished.id) {

@@ -411,6 +411,29 @@ void save_session_now(WindowState& window) {
   write_session(window);
 }
 
+void after_next_frame(WindowState& w, std::function<void(WindowState&)> then, int longest_ms) {
+  QQuickWindow* view = w.view.get();
+  if (!view || !view->isVisible()) {
+    then(w);
+    return;
+  }
+  struct Waiting {
+    QMetaObject::Connection drawn;
+    std::function<void(WindowState&)> then;
+  };
+  auto waiting = std::make_shared<Waiting>();
+  waiting->then = std::move(then);
+  auto run = [waiting, weak = w.weak_from_this()] {
+    if (!waiting->then) return;
+    QObject::disconnect(waiting->drawn);
+    const std::function<void(WindowState&)> then = std::exchange(waiting->then, nullptr);
+    if (WindowRef window = open_window_of(weak)) then(*window);
+  };
+  waiting->drawn = QObject::connect(view, &QQuickWindow::frameSwapped, view, run, Qt::QueuedConnection);
+  view->update();
+  QTimer::singleShot(longest_ms, view, run);
+}
+
 void unregister_window(WindowState& window) {
   tell(window, window.listeners.closing);
   remove_window(window.window_key);

@@ -46,6 +46,13 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
                                                   const std::optional<std::string>& second_folder,
                                                   const std::optional<std::string>& snapshot);
 
+// Runs `then` once the window has handed its next frame to the screen and the
+// loop has come back (the frame that shows what just changed), asking for
+// that frame; after `longest_ms` when none comes (nothing in the window
+// changed), and at once for a window not shown, which draws none.
+void after_next_frame(WindowState& window, std::function<void(WindowState&)> then, int longest_ms);
+inline constexpr int kNextFrameWaitMs = 100;
+
 // The window's state as a session: displays, tabs, arrangement and place.
 // Needs the window's view.
 records::Session capture_session(WindowState& window);

@@ -4,7 +4,6 @@
 // displays stop measuring folder sizes). UI thread only.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,9 +19,5 @@ std::optional<std::string> submit_window_job(WindowState& window, jobs::JobSpec 
 // The undo entry a finished job made, when it is still to undo; found by the
 // job alone, without reading its items (all of a large job's pairs).
 std::optional<int64_t> undo_entry_of_job(std::string_view job_id);
-
-// Runs `then` once the window has drawn its next frame (the one that shows
-// what a job's end changed in its rows), or at once where it draws none.
-void after_next_frame(WindowState& window, std::function<void(WindowState&)> then);
 
 }  // namespace orv::app
