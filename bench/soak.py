@@ -34,8 +34,9 @@ each; the small icons of single items 2,000; the names of file types one for
 each extension the listings met (the script's tree has six); Qt Quick's
 pixmap cache, for pictures no view shows, its own limit. Blocks from 128 KiB
 that the heap has no room for are mapped on their own and given back when
-freed. A tab's back and forward lists are kept whole (some 300 bytes for
-each folder left) and go with the tab."""
+freed. A tab's back and forward lists are kept whole (each folder left
+its text and 20 bytes, the texts end to end in one buffer) and go with the
+tab."""
 import os
 import random
 import re
@@ -391,6 +392,7 @@ with Bench("soak") as b:
         # those pages on a busy machine (and read them again), which hides
         # or feigns growth of the program's own memory.
         own = []
+        kinds = []       # (minute, each kind's MB) at each reading
         paused = 0.0     # seconds of the pauses for the readings, off the script's clock
         last_paste = None  # (folder, when) of the last copy
 
@@ -417,6 +419,7 @@ with Bench("soak") as b:
             parts = parts_mb(pid)
             readings.append((at, mb))
             own.append((at, mb - parts["files"]))
+            kinds.append((at, parts))
             b.say(f"minute {at:.2f}: {mb:.1f} MB (" + ", ".join(f"{k} {v:.1f}" for k, v in parts.items()) +
                   f"; tabs of the first window {1 + tabs}; settled after {waited:.1f} s" + ("" if still else ", NOT STILL") +
                   f", load {os.getloadavg()[0]:.1f})")
@@ -529,13 +532,19 @@ with Bench("soak") as b:
         met = per_10 <= LIMIT_MB_PER_10_MIN
         own_after = [p for p in own if p[0] >= SETTLE]
         own_per_10 = slope_per_minute(own_after) * 10 if len(own_after) >= 2 else 0.0
+        # Which kind grows: the main heap, the threads' heaps, the rest.
+        kinds_after = [k for k in kinds if k[0] >= SETTLE]
+        by_kind = ", ".join(
+            f"{kind} {10 * slope_per_minute([(m, split[kind]) for m, split in kinds_after]):+.2f}"
+            for kind in ("heap", "arenas", "anon", "script")) if len(kinds_after) >= 2 else "none"
         each = ", ".join(f"{m:.1f}: {mb:.1f}" for m, mb in readings)
         load = os.getloadavg()
         text = (f"resident memory over {MINUTES:g} minutes of scripted use: {readings[0][1]:.1f} MB at the start, "
                 f"{after[0][1]:.1f} MB at minute {after[0][0]:.1f}, {readings[-1][1]:.1f} MB at the end; growth after "
                 f"minute {SETTLE:g}: {per_10:+.2f} MB per 10 minutes, s.e. {error_10:.2f} (target at most "
                 f"{LIMIT_MB_PER_10_MIN:g}: {'met' if met else 'MISSED'}); after minute {MINUTES / 2:g}: "
-                f"{later_10:+.2f} MB per 10 minutes, s.e. {later_error_10:.2f}; without the files mapped: {own_per_10:+.2f} MB per 10 minutes; "
+                f"{later_10:+.2f} MB per 10 minutes, s.e. {later_error_10:.2f}; without the files mapped: {own_per_10:+.2f} MB per 10 minutes "
+                f"({by_kind}); "
                 f"each read at a settled moment ({paused:.0f} s of pauses off the script's clock)")
         print(f"soak: {text} | each minute (MB): {each} | load {load[0]:.1f} on {os.cpu_count()} cores", flush=True)
         b._record({"bench": "soak", "figure": text + f"; each minute (MB): {each}", "free": True, "met": met,

@@ -136,4 +136,45 @@ std::string_view Location::collection() const {
   return std::string_view(text_).substr(kCollectionsRoot.size());
 }
 
+Location LocationStack::operator[](size_t index) const {
+  const Kept& kept = kept_[index];
+  const uint32_t start = index ? kept_[index - 1].text_end : 0;
+  Location out;
+  out.text_.assign(texts_, start, kept.text_end - start);
+  out.kind_ = kept.kind;
+  out.first_end_ = kept.first_end;
+  out.second_start_ = kept.second_start;
+  if (kept.server) out.server_ = servers_[kept.server - 1];
+  return out;
+}
+
+void LocationStack::push_back(const Location& location) {
+  texts_ += location.text_;
+  Kept kept{.text_end = uint32_t(texts_.size()), .first_end = location.first_end_,
+            .second_start = location.second_start_, .server = 0, .kind = location.kind_};
+  if (location.server_) {
+    servers_.push_back(*location.server_);
+    kept.server = uint32_t(servers_.size());
+  }
+  kept_.push_back(kept);
+}
+
+void LocationStack::pop_back() {
+  if (kept_.back().server) servers_.pop_back();
+  kept_.pop_back();
+  texts_.resize(kept_.empty() ? 0 : kept_.back().text_end);
+}
+
+Location LocationStack::take_back() {
+  Location out = back();
+  pop_back();
+  return out;
+}
+
+void LocationStack::clear() {
+  texts_.clear();
+  kept_.clear();
+  servers_.clear();
+}
+
 }  // namespace orv::core

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv::core {
 
@@ -84,11 +85,44 @@ class Location {
   bool operator==(const Location&) const = default;
 
  private:
+  friend class LocationStack;
   std::string text_;
   LocationKind kind_ = LocationKind::Local;
   uint32_t first_end_ = 0;     // archive: end of the archive file
   uint32_t second_start_ = 0;  // archive: start of the inner path
   std::optional<ServerAddress> server_;
+};
+
+// Locations one after another, the nearest last (a tab's back or forward
+// list): their texts end to end in one buffer and their parts beside, not a
+// block of the heap for each text. A tab's history is kept whole, so in long
+// use it only grows, by a location for each folder left; a text in a block of
+// its own is made among the short-lived blocks of a folder's read and keeps
+// their page resident after they are freed.
+class LocationStack {
+ public:
+  bool empty() const { return kept_.empty(); }
+  size_t size() const { return kept_.size(); }
+  // The location at `index` (0: the farthest), made anew.
+  Location operator[](size_t index) const;
+  Location back() const { return (*this)[kept_.size() - 1]; }
+  void push_back(const Location& location);
+  void pop_back();
+  // The last location, taken off.
+  Location take_back();
+  // Keeps the room of the buffers for the locations that come next.
+  void clear();
+
+ private:
+  struct Kept {
+    uint32_t text_end = 0;  // its text ends here in texts_
+    uint32_t first_end = 0, second_start = 0;
+    uint32_t server = 0;  // 1 + its place in servers_, or 0
+    LocationKind kind = LocationKind::Local;
+  };
+  std::string texts_;
+  std::vector<Kept> kept_;
+  std::vector<ServerAddress> servers_;  // of the locations that have one, in order
 };
 
 }  // namespace orv::core

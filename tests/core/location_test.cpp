@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace orv::core {
 namespace {
 
@@ -135,6 +137,74 @@ TEST(Location, MadeFromItsParts) {
     without.password.reset();
     EXPECT_EQ(l.server(), without) << c.text;
   }
+}
+
+TEST(LocationStack, GivesBackEveryKindWithItsPartsInStackOrder) {
+  // Every kind with its parts; an empty text and servers whose address reads
+  // as none or with a password among them, so that texts and addresses keep
+  // their places however their neighbours are kept.
+  const std::vector<Location> all = {
+      Location::parse("C:\\Users\\me"),
+      Location::parse("C:\\a.zip\\\\docs\\x", fake_archives),
+      Location::parse("sftp://me:secret@host:2222/home"),
+      Location::parse(""),
+      Location::parse("ftpes://"),
+      Location::parse("::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"),
+      Location::parse("ftp://[::1]/pub"),
+      Location::parse("coll://Find results"),
+      Location::parse("C:\\x\\b.7z", fake_archives),
+  };
+  ASSERT_EQ(all[1].kind(), LocationKind::Archive);
+  ASSERT_TRUE(all[2].server() && all[2].server()->password);
+  ASSERT_FALSE(all[4].server());
+  auto expect_holds = [](const LocationStack& stack, const std::vector<Location>& want, const char* when) {
+    ASSERT_EQ(stack.size(), want.size()) << when;
+    EXPECT_EQ(stack.empty(), want.empty()) << when;
+    for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(stack[i], want[i]) << when << ": " << want[i].text();
+      EXPECT_EQ(stack[i].archive_file(), want[i].archive_file()) << when << ": " << want[i].text();
+      EXPECT_EQ(stack[i].inner_path(), want[i].inner_path()) << when << ": " << want[i].text();
+    }
+    if (!want.empty()) {
+      EXPECT_EQ(stack.back(), want.back()) << when;
+    }
+  };
+
+  LocationStack stack;
+  std::vector<Location> want;
+  expect_holds(stack, want, "new");
+  for (const Location& l : all) {
+    stack.push_back(l);
+    want.push_back(l);
+    expect_holds(stack, want, "pushed");
+  }
+  // Taken off the end, one kind after another, and pushed again in between.
+  while (want.size() > 2) {
+    EXPECT_EQ(stack.take_back(), want.back());
+    want.pop_back();
+    expect_holds(stack, want, "taken");
+    stack.pop_back();
+    want.pop_back();
+    expect_holds(stack, want, "popped");
+    const Location& again = all[want.size() * 5 % all.size()];
+    stack.push_back(again);
+    want.push_back(again);
+    expect_holds(stack, want, "pushed again");
+    EXPECT_EQ(stack.take_back(), want.back());
+    want.pop_back();
+  }
+  // A copy is a stack of its own.
+  const LocationStack copy = stack;
+  const std::vector<Location> copied = want;
+  stack.clear();
+  want.clear();
+  expect_holds(stack, want, "cleared");
+  expect_holds(copy, copied, "copied");
+  for (size_t i = all.size(); i-- > 0;) {
+    stack.push_back(all[i]);
+    want.push_back(all[i]);
+  }
+  expect_holds(stack, want, "filled again");
 }
 
 }  // namespace

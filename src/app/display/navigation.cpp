@@ -165,9 +165,9 @@ void open_location(WindowState& w, size_t display, core::Location here, HistoryM
     tab->trail = next_trail(tab->trail, tab->location, here);
     forget_folder_view(*tab);
     if (!old.empty()) {
-      std::vector<core::Location>& to = mode == HistoryMode::Back ? tab->history.forward : tab->history.back;
+      core::LocationStack& to = mode == HistoryMode::Back ? tab->history.forward : tab->history.back;
       if (mode == HistoryMode::New) tab->history.forward.clear();
-      to.push_back(std::move(tab->location));
+      to.push_back(tab->location);
     }
   }
   tab->loaded = false;
@@ -188,13 +188,10 @@ void open_location(WindowState& w, size_t display, core::Location here, HistoryM
 void step_history(WindowState& w, size_t display, bool forward, size_t steps) {
   if (display >= w.displays.size()) return;
   TabRef tab = display_active_tab(w, display);
-  std::vector<core::Location>& from = forward ? tab->history.forward : tab->history.back;
+  core::LocationStack& from = forward ? tab->history.forward : tab->history.back;
   steps = std::max<size_t>(steps, 1);
   std::vector<core::Location> taken;
-  for (size_t i = 0; i < steps && !from.empty(); ++i) {
-    taken.push_back(std::move(from.back()));
-    from.pop_back();
-  }
+  for (size_t i = 0; i < steps && !from.empty(); ++i) taken.push_back(from.take_back());
   if (taken.empty()) return;
   core::Location target = std::move(taken.back());
   taken.pop_back();
@@ -205,8 +202,8 @@ void step_history(WindowState& w, size_t display, bool forward, size_t steps) {
   std::vector<std::string> select = item_came_out_of(target, tab->location);
   open_location(w, display, std::move(target), forward ? HistoryMode::Forward : HistoryMode::Back, std::move(select));
   TabRef now = display_active_tab(w, display);
-  std::vector<core::Location>& other = forward ? now->history.back : now->history.forward;
-  for (core::Location& passed : taken) other.push_back(std::move(passed));
+  core::LocationStack& other = forward ? now->history.back : now->history.forward;
+  for (const core::Location& passed : taken) other.push_back(passed);
   refresh_display(w, display);
 }
 

@@ -119,7 +119,7 @@ void show_levels_menu(WindowState& w, int display, double x, double y) {
 void show_history_menu(WindowState& w, int display, bool forward, double x, double y) {
   if (!display_ok(w, display)) return;
   const TabRef tab = display_active_tab(w, size_t(display));
-  const std::vector<core::Location>& list = forward ? tab->history.forward : tab->history.back;
+  const core::LocationStack& list = forward ? tab->history.forward : tab->history.back;
   if (list.empty()) return;
   std::vector<ui::MenuRow> rows;
   std::vector<MenuAction> actions;

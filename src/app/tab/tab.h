@@ -95,7 +95,7 @@ struct TabSelection {
 };
 
 struct TabHistory {
-  std::vector<core::Location> back, forward;  // nearest last
+  core::LocationStack back, forward;  // nearest last
 };
 
 struct QuickFilter {

@@ -215,7 +215,15 @@ DisplayRowData build_display_row(WindowState& w, size_t display) {
 void note_active_tab_mru(WindowState& w) {
   const Display& disp = w.displays[w.active_display];
   const uint64_t id = disp.tabs[disp.active]->id;
-  std::erase(w.recent_tab_ids, id);
+  // The tabs closed or moved to another window meanwhile go: the list holds
+  // the window's tabs only, not one more for every tab it ever had.
+  std::erase_if(w.recent_tab_ids, [&](uint64_t kept) {
+    if (kept == id) return true;
+    for (const Display& d : w.displays)
+      for (const TabRef& tab : d.tabs)
+        if (tab->id == kept) return false;
+    return true;
+  });
   w.recent_tab_ids.insert(w.recent_tab_ids.begin(), id);
 }
 

@@ -59,9 +59,9 @@ namespace orv::app {
 namespace {
 
 // The texts of history entries, nearest last.
-std::vector<std::string> texts(const std::vector<core::Location>& entries) {
+std::vector<std::string> texts(const core::LocationStack& entries) {
   std::vector<std::string> out;
-  for (const core::Location& e : entries) out.push_back(e.text());
+  for (size_t i = 0; i < entries.size(); ++i) out.push_back(entries[i].text());
   return out;
 }
 

@@ -97,6 +97,23 @@ TEST_F(TabSwitcher, OrderFollowsUseAcrossDisplays) {
   }
 }
 
+TEST_F(TabSwitcher, TabsClosedLeaveNoUseBehind) {
+  // Tabs opened, used and closed again, as in long use: the window keeps the
+  // use of the tabs it has, not of every tab it ever had.
+  WindowRef w = three_tabs();
+  ASSERT_TRUE(w);
+  for (int i = 0; i < 50; ++i) {
+    open_tab_at(*w, i % 2, p("D"), true);
+    Display& disp = w->displays[size_t(i % 2)];
+    close_tab(*w, size_t(i % 2), disp.active);
+    activate_tab(*w, 1, 0);  // B
+  }
+  const std::vector<std::string> now = order(*w);
+  ASSERT_EQ(now.size(), 3u);
+  EXPECT_EQ(now[0], "B");
+  EXPECT_LE(w->recent_tab_ids.size(), 3u);
+}
+
 TEST_F(TabSwitcher, RowsShowTitlesPathsDisplaysAndLocks) {
   WindowRef w = three_tabs();
   ASSERT_TRUE(w);

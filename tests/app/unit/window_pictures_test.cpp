@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/base/test_hooks.h"
 #include "app/display/display_format.h"
 #include "app/display/item_pictures.h"
 #include "app/display/pictures.h"
