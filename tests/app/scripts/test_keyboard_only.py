@@ -97,20 +97,25 @@ class KeyboardOnly(AccessTest):
                 return row.name
         return None
 
+    def lit_row_other_than(self, *others, timeout=10.0, what="a lit row"):
+        """The menu's lit row once it is one not among `others`. A query of the bus can
+        come back empty on a loaded machine, so None is never taken as the answer."""
+        return until(lambda: (lambda lit: lit if lit not in (None, *others) else None)(self.lit_row()), timeout, what)
+
     def first_lit_row(self):
         """The row the keyboard lands on in a menu just shown: the menu takes the
         keyboard a moment after it appears on the bus."""
-        until(lambda: self.lit_row() is not None, 20, "a lit row in the menu")
-        return self.lit_row()
+        return self.lit_row_other_than(timeout=20, what="a lit row in the menu")
 
     def down_to(self, name):
-        """Down until the keyboard is on the menu's row `name`."""
+        """Down until the keyboard is on the menu's row `name`; each Down once the one
+        before has moved the light."""
+        lit = self.lit_row_other_than()
         for _ in range(40):
-            lit = self.lit_row()
             if lit == name:
                 return
             self.key("Down")
-            until(lambda: self.lit_row() not in (None, lit), 10, f"the row after {lit!r} lit")
+            lit = self.lit_row_other_than(lit, what=f"the row after {lit!r} lit")
         self.fail(f"no row {name!r}; rows {[r.name for r in self.menu_rows() or [] if r is not None]}")
 
     def opened_menu(self, row):
@@ -236,7 +241,11 @@ class KeyboardOnly(AccessTest):
             if uitest.find_accessible(self.app, lambda n: n.getState().contains(a.STATE_FOCUSED)
                                       and predicate(n)) is not None:
                 return
-            was = focused()
+            # Where the keyboard is, read until the bus answers: an empty answer would let the next Tab go early.
+            try:
+                was = until(focused, 10, "the keyboard somewhere")
+            except AssertionError:
+                was = None
             self.key("Tab")
             # The next Tab only once this one has moved the keyboard, so that none is lost or overtakes.
             try:
@@ -260,11 +269,10 @@ class KeyboardOnly(AccessTest):
         self.key("space")
         until(lambda: not self.no_popup(), 20, f"the menu of {field}")
         self.key("Down")
-        until(lambda: self.lit_row() is not None, 10, "a lit row")
-        if self.lit_row() == before:
+        chosen = self.lit_row_other_than()
+        if chosen == before:
             self.key("Down")
-            until(lambda: self.lit_row() not in (None, before), 10, f"a row other than {before!r} lit")
-        chosen = self.lit_row()
+            chosen = self.lit_row_other_than(before, what=f"a row other than {before!r} lit")
         self.key("Return")
         until(self.no_popup, 20, "the menu closed")
         after = self.keyboard(f"{field} after the choice", combo)
