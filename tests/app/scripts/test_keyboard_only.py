@@ -91,26 +91,36 @@ class KeyboardOnly(AccessTest):
         return [menu.getChildAtIndex(i) for i in range(menu.childCount)]
 
     def lit_row(self):
-        """The name of the menu's row the keyboard is on, or None."""
-        for row in self.menu_rows() or []:
-            if row is not None and row.getState().contains(self.pyatspi.STATE_FOCUSED):
+        """The name of the menu's row the keyboard is on; "" when the menu read has no row lit (a
+        menu opened a moment after the key that asked for it lights none), None when the menu
+        wasn't read: a query of the bus can come back empty on a loaded machine."""
+        rows = self.menu_rows()
+        if rows is None or None in rows:
+            return None
+        for row in rows:
+            if row.getState().contains(self.pyatspi.STATE_FOCUSED):
                 return row.name
-        return None
+        return ""
+
+    def lit_row_other_than(self, *others, timeout=10.0, what="a lit row"):
+        """The menu's lit row once it is one not among `others`; an unread menu is never the answer."""
+        return until(lambda: (lambda lit: lit if lit not in (None, "", *others) else None)(self.lit_row()), timeout,
+                     what)
 
     def first_lit_row(self):
         """The row the keyboard lands on in a menu just shown: the menu takes the
         keyboard a moment after it appears on the bus."""
-        until(lambda: self.lit_row() is not None, 20, "a lit row in the menu")
-        return self.lit_row()
+        return self.lit_row_other_than(timeout=20, what="a lit row in the menu")
 
     def down_to(self, name):
-        """Down until the keyboard is on the menu's row `name`."""
+        """Down until the keyboard is on the menu's row `name`; each Down once the menu has
+        been read and the one before has moved the light."""
+        lit = until(lambda: (lambda lit: [lit] if lit is not None else None)(self.lit_row()), 10, "the menu read")[0]
         for _ in range(40):
-            lit = self.lit_row()
             if lit == name:
                 return
             self.key("Down")
-            until(lambda: self.lit_row() not in (None, lit), 10, f"the row after {lit!r} lit")
+            lit = self.lit_row_other_than(lit, what=f"the row after {lit or 'none'!r} lit")
         self.fail(f"no row {name!r}; rows {[r.name for r in self.menu_rows() or [] if r is not None]}")
 
     def opened_menu(self, row):
@@ -170,7 +180,9 @@ class KeyboardOnly(AccessTest):
         # Shift+F10: the item menu of a.txt, its first row lit; Open with › Walk viewer.
         self.key("shift+F10")
         self.opened_menu("Open with")
-        rows = [r for r in self.menu_rows() if r is not None and r.getState().contains(a.STATE_ENABLED)]
+        shown = until(lambda: (lambda rows: rows if rows and None not in rows else None)(self.menu_rows()), 10,
+                      "the menu's rows read")
+        rows = [r for r in shown if r.getState().contains(a.STATE_ENABLED)]
         self.assertEqual(self.first_lit_row(), rows[0].name, "the first row lit")
         self.choose("Open with")
         self.choose("Walk viewer")
@@ -207,10 +219,7 @@ class KeyboardOnly(AccessTest):
         bar = self.extents(self.matching(lambda n: n.getRole() == a.ROLE_PANEL and n.name == "Favorites bar",
                                          "the favourites bar"))
         favourite = lambda n: (n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "work" and self.inside(n, bar))
-        for _ in range(10):
-            if uitest.find_accessible(self.app, lambda n: n.getState().contains(a.STATE_FOCUSED) and favourite(n)):
-                break
-            self.key("shift+Tab")
+        self.tab_to("the favourite", favourite, "shift+Tab")
         self.keyboard("the favourite", favourite)
         self.key("shift+F10")
         self.opened_menu("Remove from Favorites")
@@ -221,29 +230,33 @@ class KeyboardOnly(AccessTest):
         self.home.stop(proc)
 
 
-    def tab_to(self, what, predicate):
-        """Tab until the keyboard is on an element `predicate` accepts."""
-        a = self.pyatspi
-
-        def focused():
-            node = uitest.find_accessible(self.app, lambda n: n.getRole() not in (a.ROLE_FRAME, a.ROLE_APPLICATION)
-                                          and n.getState().contains(a.STATE_FOCUSED))
+    def tab_to(self, what, predicate, key="Tab"):
+        """`key` (Tab) until the keyboard is on an element `predicate` accepts; each press once the one
+        before has moved the keyboard, so that none is lost or overtakes. Where the keyboard is, is read
+        until the bus answers: an empty answer on a loaded machine would send one press too many."""
+        def places(nodes):
             try:
-                return None if node is None else (node.getRole(), node.name, tuple(self.extents(node)))
+                return [(n.getRole(), n.name, tuple(self.extents(n))) for n in nodes]
             except Exception:
                 return None
-        for _ in range(30):
-            if uitest.find_accessible(self.app, lambda n: n.getState().contains(a.STATE_FOCUSED)
-                                      and predicate(n)) is not None:
-                return
-            was = focused()
-            self.key("Tab")
-            # The next Tab only once this one has moved the keyboard, so that none is lost or overtakes.
+
+        def accepted(nodes):
             try:
-                until(lambda: focused() not in (None, was), 5, "the keyboard moved on")
+                return any(predicate(n) for n in nodes)
+            except Exception:
+                return False
+        for _ in range(30):
+            held = until(self.holding, 10, "the keyboard somewhere")
+            if accepted(held):
+                return
+            was = places(held)
+            self.key(key)
+            try:
+                until(lambda: (lambda now: now and places(now) not in (None, was))(self.holding()), 5,
+                      "the keyboard moved on")
             except AssertionError:
                 pass
-        self.fail(f"Tab never reached {what}")
+        self.fail(f"{key} never reached {what}")
 
     def no_popup(self):
         a = self.pyatspi
@@ -260,11 +273,10 @@ class KeyboardOnly(AccessTest):
         self.key("space")
         until(lambda: not self.no_popup(), 20, f"the menu of {field}")
         self.key("Down")
-        until(lambda: self.lit_row() is not None, 10, "a lit row")
-        if self.lit_row() == before:
+        chosen = self.lit_row_other_than()
+        if chosen == before:
             self.key("Down")
-            until(lambda: self.lit_row() not in (None, before), 10, f"a row other than {before!r} lit")
-        chosen = self.lit_row()
+            chosen = self.lit_row_other_than(before, what=f"a row other than {before!r} lit")
         self.key("Return")
         until(self.no_popup, 20, "the menu closed")
         after = self.keyboard(f"{field} after the choice", combo)
