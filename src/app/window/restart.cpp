@@ -26,8 +26,8 @@ bool refuse_while_busy(WindowState& window, const std::string& detail) {
 
 void save_every_session(WindowState* last) {
   for (const WindowRef& w : all_windows())
-    if (w.get() != last) save_session_now(*w);
-  if (last) save_session_now(*last);
+    if (w.get() != last) save_session(*w);
+  if (last) save_session(*last);
 }
 
 std::vector<std::string> restart_arguments(const RestartRequest& request) {

@@ -114,7 +114,7 @@ class CloseWatcher : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Close) {
       if (WindowRef window = window_.lock()) {
-        save_session_now(*window);
+        save_session(*window);
         unregister_window(*window);
         // The window is released once its close is done; the loop ends with the last one.
         QMetaObject::invokeMethod(qApp, [window] {}, Qt::QueuedConnection);
@@ -356,59 +356,11 @@ records::Session capture_session(WindowState& window) {
   return s;
 }
 
-namespace {
-
-// A session save the window waits with until its next frame.
-struct SessionSave {
-  bool due = false;
-  QMetaObject::Connection after_frame;
-  std::unique_ptr<QTimer> latest;  // writes it when no frame comes
-  ~SessionSave() { QObject::disconnect(after_frame); }
-};
-
-void write_session(WindowState& window) {
+void save_session(WindowState& window) {
   if (window.snapshot || !window.view) return;
   const records::Session s = capture_session(window);
   if (auto saved = store::store_save_last_session(store::ui_store(), s); !saved)
     store::warn_setting_not_saved("the last session", saved.error());
-}
-
-// The save the window waits with, if any, taken off (and written while the window is open).
-void write_due_session(WindowState& window, bool write) {
-  SessionSave* save = window.state_slots.find<SessionSave>();
-  if (!save || !save->due) return;
-  save->due = false;
-  QObject::disconnect(save->after_frame);
-  save->latest->stop();
-  if (write && window_by_key(window.window_key)) write_session(window);
-}
-
-}  // namespace
-
-void save_session(WindowState& window) {
-  if (window.snapshot || !window.view) return;
-  SessionSave& save = window.state_slots.get<SessionSave>();
-  if (save.due) return;
-  save.due = true;
-  auto write = [weak = window.weak_from_this()] {
-    if (WindowRef w = weak.lock()) write_due_session(*w, true);
-  };
-  // Queued: written once the frame is out (the signal comes as it is handed to the screen).
-  save.after_frame = QObject::connect(window.view.get(), &QQuickWindow::frameSwapped, window.view.get(), write,
-                                      Qt::QueuedConnection);
-  if (!save.latest) {
-    save.latest = std::make_unique<QTimer>();
-    save.latest->setSingleShot(true);
-    QObject::connect(save.latest.get(), &QTimer::timeout, save.latest.get(), write);
-  }
-  save.latest->start(kSessionSaveLatestMs);
-}
-
-void save_session_now(WindowState& window) {
-  for (const WindowRef& other : all_windows())
-    if (other.get() != &window) write_due_session(*other, true);
-  write_due_session(window, false);
-  write_session(window);
 }
 
 void after_next_frame(WindowState& w, std::function<void(WindowState&)> then, int longest_ms) {

@@ -56,16 +56,8 @@ inline constexpr int kNextFrameWaitMs = 100;
 // The window's state as a session: displays, tabs, arrangement and place.
 // Needs the window's view.
 records::Session capture_session(WindowState& window);
-// Stores the window's state as the last session (never for a snapshot
-// window) once the window has drawn its next frame: the write waits on the
-// disk, and the frame showing what changed doesn't wait for it. Saves asked
-// for before that frame are one write; with no frame (a hidden window, nothing
-// changed on screen) it is written within kSessionSaveLatestMs.
+// Stores the window's state as the last session (never for a snapshot window).
 void save_session(WindowState& window);
-inline constexpr int kSessionSaveLatestMs = 500;
-// Stores it now, after the saves other windows still wait with (a close, a
-// restart: the last written is the session the next start opens).
-void save_session_now(WindowState& window);
 // Takes the window off the window list (its folder watchers stop with it).
 void unregister_window(WindowState& window);
 // Closes this one window as a close request of the desktop does, once the

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QQuickItem>
-#include <QQuickView>
 #include <QTest>
 #include <QWheelEvent>
 #include <cstdlib>
@@ -35,11 +34,9 @@
 #include "app/navigation/tab_drag.h"
 #include "app/display/typed_location.h"
 #include "app/window/window.h"
-#include "app/window/window_commands.h"
 #include "app/window/window_list.h"
 #include "core/path.h"
 #include "records/folder_format.h"
-#include "records/session.h"
 #include "shell/shell_folders.h"
 #include "store/formats.h"
 #include "store/places.h"
@@ -1006,91 +1003,6 @@ TEST_F(Navigation, TypedLetterPicksItsRowInTheHistoryMenu) {
   EXPECT_TRUE(w->face->popup_rows_event(QStringLiteral("A")));
   EXPECT_EQ(at(*w), p("alpha"));
   EXPECT_FALSE(w->face->popup_menu_open());
-}
-
-// The last session is written once the window has drawn what changed: a
-// folder opened is stored after the frame that shows its rows, not before it
-// (the write waits on the disk), yet without the window closing; saves asked
-// for together are one write; a window that draws nothing still stores its
-// own; and a window's close, stored at once, stays the last written.
-TEST_F(Navigation, TheSessionIsWrittenAfterTheFrameThatShowsTheChange) {
-  for (const char* f : {"a", "b", "c"}) dir_.mkdir(f);
-  WindowRef w = WindowTest::open(p("a"));
-  ASSERT_TRUE(w);
-  auto folder_of = [](const std::optional<records::Session>& s) -> std::string {
-    if (!s || s->displays.empty() || s->displays[0].tabs.empty()) return {};
-    return s->displays[0].tabs[std::min<size_t>(s->displays[0].current, s->displays[0].tabs.size() - 1)].path;
-  };
-  auto stored = [this]() -> std::optional<records::Session> {
-    auto last = store::store_load_last_session(store_);
-    return last && *last ? **last : std::optional<records::Session>();
-  };
-  auto stored_folder = [=] { return folder_of(stored()); };
-  ASSERT_TRUE(wait_for([&] { return stored_folder() == p("a"); }));
-  // Every write of the session from here on, as written.
-  ASSERT_TRUE(store::lock_store(store_)->exec(
-      "CREATE TEMP TABLE session_writes (snapshot TEXT);"
-      "CREATE TEMP TRIGGER session_written AFTER UPDATE ON layouts WHEN NEW.kind = 'last_session' "
-      "BEGIN INSERT INTO session_writes VALUES (NEW.snapshot); END;"));
-  auto writes = [this] {
-    std::vector<records::Session> out;
-    auto st = store::lock_store(store_)->prepare("SELECT snapshot FROM session_writes ORDER BY rowid");
-    if (!st) return out;
-    if (auto texts = st->all([](store::Row& r) { return r.text(0); }))
-      for (const std::string& t : *texts)
-        if (auto s = records::deserialize_session(t)) out.push_back(std::move(*s));
-    return out;
-  };
-
-  // What the store held as the rows were applied, and at the first frame after.
-  struct Seen {
-    bool applied = false;
-    std::optional<std::string> at_apply, at_frame;
-  };
-  auto seen = std::make_shared<Seen>();
-  w->listeners.listing_applied.push_back([seen, stored_folder](WindowState&, Tab&, bool fresh) {
-    if (!fresh || seen->applied) return;
-    seen->applied = true;
-    seen->at_apply = stored_folder();
-  });
-  auto frame = QObject::connect(w->view.get(), &QQuickWindow::frameSwapped, [seen, stored_folder] {
-    if (seen->applied && !seen->at_frame) seen->at_frame = stored_folder();
-  });
-  open_location(*w, 0, p("b"), HistoryMode::New);
-  ASSERT_TRUE(wait_for([&] { return stored_folder() == p("b"); }));
-  QObject::disconnect(frame);
-  ASSERT_TRUE(seen->at_apply && seen->at_frame);
-  EXPECT_EQ(*seen->at_apply, p("a")) << "stored before the rows were shown";
-  EXPECT_EQ(*seen->at_frame, p("a")) << "stored before the frame showing the rows";
-  EXPECT_EQ(writes().size(), 1u);
-
-  // Three saves asked for before a frame: their first write has every change.
-  const size_t before = writes().size();
-  const bool tree = w->tree_shown, vertical = w->vertical;
-  toggle_tree(*w);
-  toggle_vertical(*w);
-  save_session(*w);
-  ASSERT_TRUE(wait_for([&] { return writes().size() > before; }));
-  const records::Session first = writes()[before];
-  EXPECT_EQ(first.tree_visible, !tree);
-  EXPECT_EQ(first.vertical, !vertical);
-
-  // A hidden window draws no frame: its session is stored all the same.
-  w->view->hide();
-  toggle_tree(*w);
-  EXPECT_TRUE(wait_for([&] { return stored() && stored()->tree_visible == tree; }, kSessionSaveLatestMs + 2000));
-  w->view->show();
-
-  // A second window closed while the first still waits to store its change:
-  // the closed one's session is the last written, as the next start opens it.
-  WindowRef second = WindowTest::open(p("c"));
-  ASSERT_TRUE(second);
-  ASSERT_TRUE(wait_for([&] { return stored_folder() == p("c"); }));
-  toggle_vertical(*w);
-  second->view->close();
-  EXPECT_EQ(stored_folder(), p("c"));
-  QTest::qWait(kSessionSaveLatestMs + 200);
-  EXPECT_EQ(stored_folder(), p("c"));
 }
 
 TEST_F(Navigation, TheLastSessionKeepsTheTabsOfBothDisplays) {
