@@ -313,10 +313,17 @@ void job_finished(WindowState& w, const jobs::event::Finished& finished) {
   // Where the rows show the job's end already, its notice (a new bar to make and draw) comes in the frame after.
   if (rows_took_the_end(w)) {
     // What the notice tells, without the names the rows took.
-    jobs::event::Finished told{.id = finished.id, .title = {}, .undoable = finished.undoable,
-                               .warning = finished.warning, .failed = finished.failed, .text = finished.text,
-                               .refresh = {}, .select = {}, .undo_note = finished.undo_note};
-    after_next_frame(w, [told = std::move(told)](WindowState& window) { show_finished_notice(window, told); }, kNextFrameWaitMs);
+    jobs::event::Finished told{.id = finished.id,
+                               .title = {},
+                               .undoable = finished.undoable,
+                               .warning = finished.warning,
+                               .failed = finished.failed,
+                               .text = finished.text,
+                               .refresh = {},
+                               .select = {},
+                               .undo_note = finished.undo_note};
+    after_next_frame(
+        w, [told = std::move(told)](WindowState& window) { show_finished_notice(window, told); }, kNextFrameWaitMs);
   } else {
     show_finished_notice(w, finished);
   }

@@ -827,8 +827,8 @@ void finish_rename_in_dialog(WindowState& w, const std::string& job, bool failed
   // this PC); else the names on disk now, read once a folder rather than
   // asked path by path, tell which were.
   RenamePathProbe exists;
-  auto* leftovers = new FinishedRenameLeftovers(
-      finish_pending_rename(*n.rename, std::ref(exists), undo_entry_of_job(job), !failed));
+  auto* leftovers =
+      new FinishedRenameLeftovers(finish_pending_rename(*n.rename, std::ref(exists), undo_entry_of_job(job), !failed));
   // A path or more per pair: freed on a worker, while the window shows the new names (which come first).
   if (!start_worker([leftovers] {
         sys::set_thread_idle_priority();
@@ -846,7 +846,9 @@ void rename_job_finished(WindowState& w, const jobs::event::Finished& finished) 
   if (n.rename->pending && n.rename->pending->job == finished.id) {
     // Rows that took the new names are drawn first; the dialog follows in the next frame.
     if (!finished.failed && take_renames_in_rows(w, n.rename->folder, n.rename->pending->pairs, finished.select))
-      after_next_frame(w, [job = finished.id](WindowState& window) { finish_rename_in_dialog(window, job, false); }, kNextFrameWaitMs);
+      after_next_frame(
+          w, [job = finished.id](WindowState& window) { finish_rename_in_dialog(window, job, false); },
+          kNextFrameWaitMs);
     else
       finish_rename_in_dialog(w, finished.id, finished.failed);
   } else if (n.rename->undo_job && *n.rename->undo_job == finished.id) {

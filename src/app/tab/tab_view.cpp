@@ -381,6 +381,15 @@ bool same_extension(std::string_view a, std::string_view b) {
   return x == y || core::to_lower_full(x) == core::to_lower_full(y);
 }
 
+// The index among the tab's shown entries of an entry of any of its lists, or
+// none where it is filtered out or in a collapsed group.
+std::optional<size_t> shown_index(const Tab& tab, const ListedEntry* e) {
+  const std::less<const ListedEntry*> before;
+  const ListedEntry* first = tab.entries.data();
+  if (before(e, first) || !before(e, first + tab.entries.size())) return std::nullopt;
+  return size_t(e - first);
+}
+
 // The entry of each old name of `renames`, in their order; fewer where one
 // isn't listed. They are looked for where the shown entries' order puts them
 // (a job's renames mostly come in that order), else by name.
@@ -467,16 +476,13 @@ bool tab_take_renames(Tab& tab, const std::vector<std::pair<std::string, std::st
   if (!select.empty()) {
     tab.selection.selected.assign(tab.entries.size(), false);
     tab.selection.focus.reset();
-    const ListedEntry* shown = tab.entries.data();
-    const std::less<const ListedEntry*> before;
-    const auto is_shown = [&](const ListedEntry* e) {
-      return !before(e, shown) && before(e, shown + tab.entries.size());
-    };
     // Told the new names, in the renames' order, of rows all shown: those rows (a folder's names are its own).
-    bool same = select.size() == renames.size() && std::all_of(renamed.begin(), renamed.end(), is_shown);
+    bool same = select.size() == renames.size() &&
+                std::all_of(renamed.begin(), renamed.end(),
+                            [&](const ListedEntry* e) { return shown_index(tab, e).has_value(); });
     for (size_t i = 0; i < select.size() && same; ++i) same = select[i] == renames[i].second;
     if (same) {
-      for (const ListedEntry* e : renamed) tab.selection.selected[size_t(e - shown)] = true;
+      for (const ListedEntry* e : renamed) tab.selection.selected[*shown_index(tab, e)] = true;
     } else {
       select_by_name(tab, select);
     }
@@ -500,14 +506,11 @@ void apply_tab_view(Tab& tab, bool resort, bool rows_in_place) {
   // which rows of several folders may share), told by the place each takes.
   std::vector<bool> chosen(all.size());
   std::optional<uint32_t> focus_place;
-  const ListedEntry* shown_before = tab.entries.data();
-  const std::less<const ListedEntry*> before;
   for (size_t i = 0; i < all.size(); ++i) {
-    ListedEntry* e = all[i];
-    e->position = uint32_t(i);
-    if (before(e, shown_before) || !before(e, shown_before + tab.entries.size())) continue;
-    const size_t was = size_t(e - shown_before);
-    chosen[i] = was < tab.selection.selected.size() && tab.selection.selected[was];
+    all[i]->position = uint32_t(i);
+    const std::optional<size_t> was = shown_index(tab, all[i]);
+    if (!was) continue;
+    chosen[i] = *was < tab.selection.selected.size() && tab.selection.selected[*was];
     if (tab.selection.focus == was) focus_place = uint32_t(i);
   }
 
