@@ -118,9 +118,10 @@ class NavigationInTheWindow(AccessTest):
         e = path_group.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
         self.x.xdotool("mousemove", str(e.x + e.width - 30), str(e.y + e.height // 2))
         self.x.xdotool("click", "1")
-        time.sleep(0.5)
+        self.focused_text(what="the path box")
         self.x.xdotool("key", "ctrl+a")
         self.x.xdotool("type", "--delay", "20", "sftp://me:secret@127.0.0.1:1/")
+        self.focused_text("sftp://me:secret@127.0.0.1:1/", "the address typed into the path box")
         self.x.xdotool("key", "Return")
         time.sleep(2.0)
 
