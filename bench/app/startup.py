@@ -220,6 +220,11 @@ with benchlib.Bench("startup") as bench:
                      timing[(LIGHT, "cpu")], target=1.2, latency=True)
         bench.figure(f"CPU of a start to a still window against {PEER}", timing[("orvanel", "cpu")],
                      timing[(PEER, "cpu")], latency=True)
+        # Qt Quick's own floor: an empty window of its runtime, mapped and drawn.
+        bench.figure("exec to the window mapped against a bare qml window", timing[("orvanel", "map")],
+                     timing[("qml bare window", "map")], latency=True)
+        bench.figure("a bare qml window: exec to the window mapped against " + PEER,
+                     timing[("qml bare window", "map")], timing[(peer, "map")], latency=True)
         bench.figure("exec to the first frame against a bare qml window", timing[("orvanel", "first")],
                      timing[("qml bare window", "first")], target=2.5, latency=True)
         if before:
