@@ -1,6 +1,7 @@
 """Start-up benchmark of the program under a private X server, against
 pcmanfm-qt and Thunar (each installed here when missing) and a bare Qt Quick
-window of Qt's own `qml` runtime.
+window of Qt's own `qml` runtime, with its own renderer and drawn in software
+as ours is without a graphics device.
 
 Each start opens the same folder of 500 items, the pointer away from the
 window. The X server's damage reports
@@ -188,7 +189,9 @@ with benchlib.Bench("startup") as bench:
         # at rest would time an item's tip besides the start.
         Input(display).move(1919, 1079)
         sides = {"orvanel": [PROGRAM, folder], PEER: [PEER, folder], LIGHT: [LIGHT, folder],
-                 "qml bare window": [QML, bare]}
+                 "qml bare window": [QML, bare],
+                 # The same window drawn as ours is without a graphics device.
+                 "qml bare window in software": ["env", "QT_QUICK_BACKEND=software", QML, bare]}
         before = os.environ.get("ORV_BENCH_START_BEFORE")
         if before:
             sides["orvanel before"] = [before, folder]
@@ -220,11 +223,11 @@ with benchlib.Bench("startup") as bench:
                      timing[(LIGHT, "cpu")], target=1.2, latency=True)
         bench.figure(f"CPU of a start to a still window against {PEER}", timing[("orvanel", "cpu")],
                      timing[(PEER, "cpu")], latency=True)
-        # Qt Quick's own floor: an empty window of its runtime, mapped and drawn.
-        bench.figure("exec to the window mapped against a bare qml window", timing[("orvanel", "map")],
-                     timing[("qml bare window", "map")], latency=True)
-        bench.figure("a bare qml window: exec to the window mapped against " + PEER,
-                     timing[("qml bare window", "map")], timing[(peer, "map")], latency=True)
+        # Qt Quick's own floor: an empty window of its runtime drawn in software.
+        bench.figure("exec to the window mapped against a bare qml window in software", timing[("orvanel", "map")],
+                     timing[("qml bare window in software", "map")], latency=True)
+        bench.figure("a bare qml window in software: exec to the window mapped against " + PEER,
+                     timing[("qml bare window in software", "map")], timing[(peer, "map")], latency=True)
         bench.figure("exec to the first frame against a bare qml window", timing[("orvanel", "first")],
                      timing[("qml bare window", "first")], target=2.5, latency=True)
         if before:
@@ -305,6 +308,9 @@ with benchlib.Bench("startup") as bench:
         b = start(sides["qml bare window"], env)[4]
         bare_mb = rss_mb(b.pid)
         stop(b)
+        b = start(sides["qml bare window in software"], env)[4]
+        bare_software_mb = rss_mb(b.pid)
+        stop(b)
 
         def spread(values, unit):
             return f"{statistics.median(values):.{1 if unit == 'MB' else 3}f} {unit} ({min(values):.{1 if unit == 'MB' else 3}f}-{max(values):.{1 if unit == 'MB' else 3}f})"
@@ -323,7 +329,8 @@ with benchlib.Bench("startup") as bench:
               + " | ".join(f"{name} {alone:.1f} MB, a second window adds {added:.1f} MB, maps in {mapped:.3f} s, "
                            f"first frame {drawn:.3f} s"
                            for name, (alone, added, mapped, drawn, _, _) in peers.items())
-              + f" | bare qml window {bare_mb:.1f} MB | load {load:.1f}", flush=True)
+              + f" | bare qml window {bare_mb:.1f} MB, drawn in software {bare_software_mb:.1f} MB | load {load:.1f}",
+              flush=True)
         # The same figures by kind (MB, medians): the pictures are the windows' own, one a window.
         print("startup: resident memory by kind | one window at rest: " + kinds_text(rest_kinds["orvanel"])
               + " | a second window adds: " + kinds_text(second_kinds["orvanel"]) + " | "
