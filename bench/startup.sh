@@ -7,5 +7,5 @@
 set -euo pipefail
 bin=${ORV_BENCH_BIN:?}
 root=${ORV_ROOT:?}
-cmake --build "$bin/.." --target orvanel >/dev/null
+cmake --build "$bin/.." --target orvanel orv_bench_quick_window_floor >/dev/null
 exec python3 "$root/bench/app/startup.py" "$bin/../src/app/orvanel" "$root"

@@ -1,7 +1,8 @@
 """Start-up benchmark of the program under a private X server, against
 pcmanfm-qt and Thunar (each installed here when missing) and a bare Qt Quick
-window of Qt's own `qml` runtime, with its own renderer and drawn in software
-as ours is without a graphics device.
+window of Qt's own `qml` runtime; and the toolkit's floor: an empty Qt Quick
+window of a program of its own, drawn in software as ours is without a
+graphics device.
 
 Each start opens the same folder of 500 items, the pointer away from the
 window. The X server's damage reports
@@ -37,6 +38,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xscreen import Input, Screen, start_session_bus, start_xvfb  # noqa: E402
 
 QML = "/usr/lib/qt6/bin/qml"
+FLOOR = os.path.join(os.path.dirname(PROGRAM), "..", "..", "bench", "orv_bench_quick_window_floor")
 PEER = "pcmanfm-qt"
 # The second peer, the lighter one: the start's CPU is held against it.
 LIGHT = "thunar"
@@ -190,8 +192,8 @@ with benchlib.Bench("startup") as bench:
         Input(display).move(1919, 1079)
         sides = {"orvanel": [PROGRAM, folder], PEER: [PEER, folder], LIGHT: [LIGHT, folder],
                  "qml bare window": [QML, bare],
-                 # The same window drawn as ours is without a graphics device.
-                 "qml bare window in software": ["env", "QT_QUICK_BACKEND=software", QML, bare]}
+                 # The toolkit's floor: an empty window drawn as ours is without a graphics device.
+                 "an empty Qt Quick window": [FLOOR, str(W), str(H)]}
         before = os.environ.get("ORV_BENCH_START_BEFORE")
         if before:
             sides["orvanel before"] = [before, folder]
@@ -223,11 +225,11 @@ with benchlib.Bench("startup") as bench:
                      timing[(LIGHT, "cpu")], target=1.2, latency=True)
         bench.figure(f"CPU of a start to a still window against {PEER}", timing[("orvanel", "cpu")],
                      timing[(PEER, "cpu")], latency=True)
-        # Qt Quick's own floor: an empty window of its runtime drawn in software.
-        bench.figure("exec to the window mapped against a bare qml window in software", timing[("orvanel", "map")],
-                     timing[("qml bare window in software", "map")], latency=True)
-        bench.figure("a bare qml window in software: exec to the window mapped against " + PEER,
-                     timing[("qml bare window in software", "map")], timing[(peer, "map")], latency=True)
+        # Qt Quick's own floor: an empty window drawn in software.
+        bench.figure("exec to the window mapped against an empty Qt Quick window", timing[("orvanel", "map")],
+                     timing[("an empty Qt Quick window", "map")], latency=True)
+        bench.figure("an empty Qt Quick window: exec to the window mapped against " + PEER,
+                     timing[("an empty Qt Quick window", "map")], timing[(peer, "map")], latency=True)
         bench.figure("exec to the first frame against a bare qml window", timing[("orvanel", "first")],
                      timing[("qml bare window", "first")], target=2.5, latency=True)
         if before:
@@ -308,8 +310,8 @@ with benchlib.Bench("startup") as bench:
         b = start(sides["qml bare window"], env)[4]
         bare_mb = rss_mb(b.pid)
         stop(b)
-        b = start(sides["qml bare window in software"], env)[4]
-        bare_software_mb = rss_mb(b.pid)
+        b = start(sides["an empty Qt Quick window"], env)[4]
+        floor_mb = rss_mb(b.pid)
         stop(b)
 
         def spread(values, unit):
@@ -329,7 +331,7 @@ with benchlib.Bench("startup") as bench:
               + " | ".join(f"{name} {alone:.1f} MB, a second window adds {added:.1f} MB, maps in {mapped:.3f} s, "
                            f"first frame {drawn:.3f} s"
                            for name, (alone, added, mapped, drawn, _, _) in peers.items())
-              + f" | bare qml window {bare_mb:.1f} MB, drawn in software {bare_software_mb:.1f} MB | load {load:.1f}",
+              + f" | bare qml window {bare_mb:.1f} MB | an empty Qt Quick window {floor_mb:.1f} MB | load {load:.1f}",
               flush=True)
         # The same figures by kind (MB, medians): the pictures are the windows' own, one a window.
         print("startup: resident memory by kind | one window at rest: " + kinds_text(rest_kinds["orvanel"])
