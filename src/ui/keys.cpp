@@ -18,7 +18,23 @@ constexpr std::pair<int, char16_t> kSpecial[] = {
     {Qt::Key_Menu, 0xF735},     {Qt::Key_Help, 0xF746},
 };
 
+bool g_menu_by_key = false;
+
 }  // namespace
+
+bool menu_asked_by_key() { return g_menu_by_key; }
+
+bool MenuByKey::active() const { return g_menu_by_key; }
+
+void MenuByKey::set_active(bool by_key) {
+  if (g_menu_by_key == by_key) return;
+  g_menu_by_key = by_key;
+  emit activeChanged();
+}
+
+MenuAskedByKey::MenuAskedByKey(bool by_key) : before_(std::exchange(g_menu_by_key, by_key)) {}
+
+MenuAskedByKey::~MenuAskedByKey() { g_menu_by_key = before_; }
 
 QString key_text(int qt_key, const QString& event_text, Qt::KeyboardModifiers modifiers) {
   // F1 to F35 are U+F704 onwards.

@@ -28,20 +28,35 @@ class KeyText : public QObject {
 };
 
 // Whether the menu that opens now was asked for from the keyboard (Shift+F10,
-// the Menu key): set around the request, so that the popup menu opens with
-// its first row lit, as menus opened by keys do.
+// the Menu key, a row chosen by key): set around the request, so that the
+// popup menu opens with its first row lit, as menus opened by keys do. One
+// flag for the process, read by every window's markup and by the
+// application, which carries it to a menu it opens on a later turn.
 class MenuByKey : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(bool active MEMBER m_active NOTIFY activeChanged)
+  Q_PROPERTY(bool active READ active WRITE set_active NOTIFY activeChanged)
  public:
   using QObject::QObject;
+  bool active() const;
+  void set_active(bool by_key);
  signals:
   void activeChanged();
+};
+
+// The same flag for the application's code.
+bool menu_asked_by_key();
+// Sets the flag while it lives, and puts back what it was after.
+class MenuAskedByKey {
+ public:
+  explicit MenuAskedByKey(bool by_key);
+  ~MenuAskedByKey();
+  MenuAskedByKey(const MenuAskedByKey&) = delete;
+  MenuAskedByKey& operator=(const MenuAskedByKey&) = delete;
 
  private:
-  bool m_active = false;
+  bool before_;
 };
 
 // Shift+F10 or the Menu key: the keys that ask for the menu of what has the focus.

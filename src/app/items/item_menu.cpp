@@ -77,13 +77,9 @@ std::pair<std::string, std::string> command_row(std::string_view id) {
 
 // The export menu opens as a menu of its own where this one was, once this one has closed.
 void export_list_later(WindowState& window, size_t display, double x, double y) {
-  QMetaObject::invokeMethod(
-      window.face,
-      [weak = window.weak_from_this(), display, x, y] {
-        if (WindowRef opened = open_window_of(weak))
-          run_command(*opened, "list.export", CommandCall{.display = display, .x = x, .y = y});
-      },
-      Qt::QueuedConnection);
+  open_menu_later(window, [display, x, y](WindowState& opened) {
+    run_command(opened, "list.export", CommandCall{.display = display, .x = x, .y = y});
+  });
 }
 
 // The other display's folder when it is one of this computer's.
@@ -188,24 +184,16 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
             [real](WindowState& window) { run_command(window, "collection.add", CommandCall{.paths = real}); });
     add_row(m, translate("", "Label…"), [real](WindowState& window) {
       const double x = window.face->popup_x(), y = window.face->popup_y();
-      QMetaObject::invokeMethod(
-          window.face,
-          [weak = window.weak_from_this(), real, x, y] {
-            if (WindowRef opened = open_window_of(weak))
-              run_command(*opened, "label.menu", CommandCall{.x = x, .y = y, .paths = real});
-          },
-          Qt::QueuedConnection);
+      open_menu_later(window, [real, x, y](WindowState& opened) {
+        run_command(opened, "label.menu", CommandCall{.x = x, .y = y, .paths = real});
+      });
     });
     m.rows.back().submenu = true;
     add_row(m, translate("", "Make a link…"), [display, real](WindowState& window) {
       const double x = window.face->popup_x(), y = window.face->popup_y();
-      QMetaObject::invokeMethod(
-          window.face,
-          [weak = window.weak_from_this(), display, real, x, y] {
-            if (WindowRef opened = open_window_of(weak))
-              run_command(*opened, "link.menu", CommandCall{.display = display, .x = x, .y = y, .paths = real});
-          },
-          Qt::QueuedConnection);
+      open_menu_later(window, [display, real, x, y](WindowState& opened) {
+        run_command(opened, "link.menu", CommandCall{.display = display, .x = x, .y = y, .paths = real});
+      });
     });
     m.rows.back().submenu = true;
   }
@@ -255,12 +243,9 @@ void add_verb_rows(WindowState& w, size_t display, const std::vector<std::string
     m.rows.push_back(row);
     m.actions.push_back([display, paths](WindowState& window) {
       const double x = window.face->popup_x(), y = window.face->popup_y();
-      QMetaObject::invokeMethod(
-          window.face,
-          [weak = window.weak_from_this(), display, paths, x, y] {
-            if (WindowRef opened = open_window_of(weak)) show_open_with_menu(*opened, display, paths, x + 24, y);
-          },
-          Qt::QueuedConnection);
+      open_menu_later(window, [display, paths, x, y](WindowState& opened) {
+        show_open_with_menu(opened, display, paths, x + 24, y);
+      });
     });
   };
   const bool listed = std::any_of(entries->begin(), entries->end(), [](const shell::MenuEntry& e) {
@@ -365,12 +350,7 @@ BuiltMenu background_menu_rows(WindowState& w, size_t display, double x, double 
   add_row(m, all, [](WindowState& window) { run_command(window, "select.all"); }, all_key);
   // The Select menu opens as a menu of its own where this one was.
   add_row(m, translate("", "Select"), [display, x, y](WindowState& window) {
-    QMetaObject::invokeMethod(
-        window.face,
-        [weak = window.weak_from_this(), display, x, y] {
-          if (WindowRef opened = open_window_of(weak)) show_select_menu(*opened, display, x, y);
-        },
-        Qt::QueuedConnection);
+    open_menu_later(window, [display, x, y](WindowState& opened) { show_select_menu(opened, display, x, y); });
   });
   m.rows.back().submenu = true;
   add_separator(m);
@@ -399,12 +379,7 @@ BuiltMenu background_menu_rows(WindowState& w, size_t display, double x, double 
   add_separator(m);
   // The undo list opens as a menu of its own where this one was.
   add_row(m, translate("", "Undo list"), [x, y](WindowState& window) {
-    QMetaObject::invokeMethod(
-        window.face,
-        [weak = window.weak_from_this(), x, y] {
-          if (WindowRef opened = open_window_of(weak)) run_command(*opened, "undo.menu", x, y);
-        },
-        Qt::QueuedConnection);
+    open_menu_later(window, [x, y](WindowState& opened) { run_command(opened, "undo.menu", x, y); });
   });
   m.rows.back().submenu = true;
   add_row(m, translate("", "Undo and file log…"), [](WindowState& window) { run_command(window, "log"); });

@@ -1,7 +1,5 @@
 #include "app/viewer/custom_props.h"
 
-#include <QTimer>
-
 #include "app/base/choice_menu_rows.h"
 #include "app/base/qt_text.h"
 #include "app/viewer/viewer.h"
@@ -92,9 +90,9 @@ void prompt_new(WindowState& w, double x, double y) {
     const auto fields = read_custom_fields();
     if (auto problem = custom_name_problem(fields.value_or(std::vector<core::CustomField>{}), text, {}, true))
       return problem;
-    QTimer::singleShot(50, window.face, [weak = window.weak_from_this(), name = std::string(trimmed(text)), x, y] {
-      if (WindowRef again = open_window_of(weak)) show_kinds_menu(*again, name, x, y);
-    });
+    open_menu_later(
+        window, [name = std::string(trimmed(text)), x, y](WindowState& again) { show_kinds_menu(again, name, x, y); },
+        50);
     return std::nullopt;
   });
 }

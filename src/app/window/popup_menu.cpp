@@ -1,9 +1,11 @@
 #include "app/window/popup_menu.h"
 
 #include <QQuickView>
+#include <QTimer>
 
 #include "app/window/window.h"
 #include "app/window/wiring.h"
+#include "ui/keys.h"
 #include "ui/placement.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
@@ -119,6 +121,17 @@ void run_chosen_row(WindowState& w, const MenuAction& action, const MenuAction& 
   const QQuickItem* now = w.view->activeFocusItem();
   if (now == before || (now && now != w.view->contentItem() && now != w.view->rootObject())) return;
   give_back(w);
+}
+
+void open_menu_later(WindowState& w, MenuAction open, int delay_ms) {
+  if (!w.face || !open) return;
+  QTimer::singleShot(delay_ms, w.face,
+                     [weak = w.weak_from_this(), open = std::move(open), by_key = ui::menu_asked_by_key()] {
+                       WindowRef window = open_window_of(weak);
+                       if (!window) return;
+                       const ui::MenuAskedByKey asked(by_key);
+                       open(*window);
+                     });
 }
 
 void show_popup_menu(WindowState& w, MenuKind kind, size_t display, std::vector<ui::MenuRow> rows,

@@ -67,6 +67,11 @@ void close_nav_popup(WindowState& window, bool restore_focus);
 // the keyboard back first, unless another menu or a prompt is open, and once
 // more after the action when what had it went with the row.
 void run_chosen_row(WindowState& window, const MenuAction& action, const MenuAction& give_back);
+// Runs `open` on a later turn (`delay_ms` on), once the menu on screen has
+// gone, while the window is open. A menu it opens then is asked for from the
+// keyboard when the choice that called this was (a row chosen by Return,
+// Right or its letter): it opens with its first row lit, as at once.
+void open_menu_later(WindowState& window, MenuAction open, int delay_ms = 0);
 // The row whose letter is the typed key, of whatever menu shows; -1 for none.
 int row_for_letter(const std::vector<ui::MenuRow>& rows, const QString& key);
 

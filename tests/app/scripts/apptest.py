@@ -666,6 +666,59 @@ class AccessTest(WindowTest):
         self.assertIsNotNone(menu, f"no menu with a row {name!r}")
         return uitest.find_accessible(menu, lambda m: m.getRole() == button and m.name == name)
 
+    # ---- the popup menu as the keyboard walks it ----
+
+    def menu_rows(self):
+        a = self.pyatspi
+        menu = uitest.find_accessible(self.app, lambda n: n.getRole() == a.ROLE_POPUP_MENU
+                                      and n.getState().contains(a.STATE_SHOWING))
+        if menu is None:
+            return None
+        return [menu.getChildAtIndex(i) for i in range(menu.childCount)]
+
+    def lit_row(self):
+        """The name of the menu's row the keyboard is on; "" when the menu read has no row lit (a
+        menu opened a moment after the key that asked for it lights none), None when the menu
+        wasn't read: a query of the bus can come back empty on a loaded machine."""
+        rows = self.menu_rows()
+        if rows is None or None in rows:
+            return None
+        for row in rows:
+            if row.getState().contains(self.pyatspi.STATE_FOCUSED):
+                return row.name
+        return ""
+
+    def lit_row_other_than(self, *others, timeout=10.0, what="a lit row"):
+        """The menu's lit row once it is one not among `others`; an unread menu is never the answer."""
+        return until(lambda: (lambda lit: lit if lit not in (None, "", *others) else None)(self.lit_row()), timeout,
+                     what)
+
+    def first_lit_row(self):
+        """The row the keyboard lands on in a menu just shown: the menu takes the
+        keyboard a moment after it appears on the bus."""
+        return self.lit_row_other_than(timeout=20, what="a lit row in the menu")
+
+    def down_to(self, name):
+        """Down until the keyboard is on the menu's row `name`; each Down once the menu has
+        been read and the one before has moved the light."""
+        lit = until(lambda: (lambda lit: [lit] if lit is not None else None)(self.lit_row()), 10, "the menu read")[0]
+        for _ in range(40):
+            if lit == name:
+                return
+            self.x.xdotool("key", "--delay", "60", "Down")
+            lit = self.lit_row_other_than(lit, what=f"the row after {lit or 'none'!r} lit")
+        self.fail(f"no row {name!r}; rows {[r.name for r in self.menu_rows() or [] if r is not None]}")
+
+    def opened_menu(self, row):
+        """Waits for a menu holding the row `row`."""
+        until(lambda: any(r is not None and r.name == row for r in self.menu_rows() or []), 20, f"a menu with {row!r}")
+
+    def choose(self, row):
+        """The row `row` of the menu that opens, by Down and Return."""
+        self.opened_menu(row)
+        self.down_to(row)
+        self.x.xdotool("key", "--delay", "60", "Return")
+
     # ---- the events a screen reader follows ----
 
     # The events a screen reader follows the keyboard by.

@@ -104,7 +104,9 @@ Rectangle {
                     root.leave_box()
                 } else if (event.key === Qt.Key_F4) {
                     event.accepted = true
+                    MenuByKey.active = true
                     root.history_menu()
+                    MenuByKey.active = false
                 }
             }
         }

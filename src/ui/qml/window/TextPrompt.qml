@@ -34,7 +34,13 @@ DialogFrame {
         if (keys_decline)
             root.declined()
         else
-            root.accept()
+            accept_from_keyboard()
+    }
+    // A menu the answer opens is one asked for from the keyboard.
+    function accept_from_keyboard() {
+        MenuByKey.active = true
+        root.accept()
+        MenuByKey.active = false
     }
 
     Connections {
@@ -99,7 +105,7 @@ DialogFrame {
                 input_type: MainState.prompt_password ? TextInput.Password : TextInput.Normal
                 text: MainState.prompt_text
                 onEdited: t => MainState.prompt_text = t
-                onAccepted: root.accept()
+                onAccepted: root.accept_from_keyboard()
                 onEscape_pressed: MainState.prompt_done(false)
                 Component.onCompleted: focus_and_select_all()
             }
