@@ -136,6 +136,10 @@ Item {
         const r = reveal_row
         if (r < 0)
             return
+        // The rows taken in since the last frame are laid out first: the
+        // content height is otherwise still the one before them, and a row
+        // among them was centred against a shorter list (or not scrolled to).
+        list.forceLayout()
         const h = row_height
         const y = -list.contentY
         const v = scroll.height
