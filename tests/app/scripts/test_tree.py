@@ -1,17 +1,20 @@
 """The folder tree in the real program under a private X server, as a user
 meets it: `--send go` to a deep folder expands its branch and selects its
 row, a click on a row opens that folder, the chevron expands and collapses,
-and the rows of Computer and the Recycle Bin show their own icons. Rows are
-found, with their names, states and places on the screen, through AT-SPI on
-a private D-Bus session."""
+and the rows of Computer and the Recycle Bin show their own icons; the row
+of the folder shown is scrolled to the middle of the tree however the folder
+was reached. Rows are found, with their names, states and places on the
+screen, through AT-SPI on a private D-Bus session."""
 import os
 import shutil
 import subprocess
+import time
 
 from apptest import AccessTest, main_on_a_private_bus, uitest, until
 
 
-class TreeInTheWindow(AccessTest):
+class TreeWindow(AccessTest):
+    """The tree's rows read and pictured on the screen."""
     tools = ("import",)
 
     def setUp(self):
@@ -63,6 +66,8 @@ class TreeInTheWindow(AccessTest):
             shutil.copy(png, os.path.join(keep, name))
         return png
 
+
+class TreeInTheWindow(TreeWindow):
     def test_follows_opens_expands_and_shows_icons(self):
         proc = self.home.start_ready(os.path.join(self.root, "start"), env=self.env)
         self.find_app()
@@ -127,6 +132,135 @@ class TreeInTheWindow(AccessTest):
         self.tree_row("two")
         self.screenshot("tree_follows_disk.png")
         self.home.stop(proc)
+
+
+class TreeScrolledToTheFolder(TreeWindow):
+    """The tree has more rows than it shows: the row of the folder shown comes
+    to its middle at the start, by the path box, Back, a tab switch, the tree
+    shown again and the window made taller, in English and in German."""
+
+    # A folder eight levels down, with siblings after it at every level and
+    # twenty folders before the branch: the tree must scroll both ways.
+    branch = ("a", "b", "c", "d", "e", "f", "g", "h")
+    collapse_names = {"en": "Collapse every branch", "de": "Alle Zweige zuklappen"}
+
+    def setUp(self):
+        super().setUp()
+        for i in range(1, 21):
+            os.makedirs(os.path.join(self.root, f"early{i:02}"))
+        folder = os.path.join(self.root, "path")
+        for name in self.branch:
+            for side in (1, 2):
+                os.makedirs(os.path.join(folder, f"{name}_side{side}"))
+            folder = os.path.join(folder, name)
+            os.makedirs(folder)
+        self.deep = folder
+        self.first_env = self.env
+
+    def tree(self):
+        return self.matching(lambda n: n.getRole() == self.pyatspi.ROLE_TREE, "the folder tree")
+
+    def shown_centred(self, name):
+        """True when the row `name` is wholly in the tree's view and its middle lies in the view's middle half."""
+        tree = self.tree()
+        items = (self.pyatspi.ROLE_TREE_ITEM, self.pyatspi.ROLE_TABLE_CELL)
+        row = uitest.find_accessible(tree, lambda n: n.getRole() in items and n.name == name
+                                     and n.getState().contains(self.pyatspi.STATE_SHOWING))
+        if row is None:
+            return False
+        t, r = self.extents(tree), self.extents(row)
+        if r.y < t.y or r.y + r.height > t.y + t.height:
+            return False
+        return abs(r.y + r.height / 2 - (t.y + t.height / 2)) <= t.height / 4
+
+    def key(self, *keys):
+        self.focus_main_window()
+        for k in keys:
+            self.x.xdotool("key", "--delay", "80", k)
+
+    def shown(self, folder):
+        host = folder.replace("/", "\\")
+        until(lambda: self.path().endswith(host), 30, f"{folder} shown")
+
+    def start_on(self, folder, language, run):
+        # A database of its own (no session of the run before), which the pipe's requests find it by.
+        self.env = dict(self.first_env, ORVANEL_DB=self.home.path("data", f"{run}.db"))
+        if language == "de":
+            self.env.update(LANG="de_DE.UTF-8", LANGUAGE="de")
+            self.env.pop("LC_ALL", None)
+        proc = self.home.start_ready(folder, env=self.env)
+        self.find_app()
+        self.shown(folder)
+        return proc
+
+    def collapse_every_branch(self, language):
+        self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, self.collapse_names[language]))
+        until(lambda: uitest.find_accessible(self.tree(), lambda n: n.name == "early01") is None, 20,
+              "the branches collapsed")
+
+    # Each route ends with the deep folder shown; the caller then waits for its row.
+    def by_start(self, language, run):
+        return self.start_on(self.deep, language, run)
+
+    def by_path_box(self, language, run):
+        proc = self.start_on(os.path.join(self.root, "start"), language, run)
+        self.key("ctrl+l")
+        self.x.xdotool("type", "--delay", "20", self.deep)
+        self.key("Return")
+        return proc
+
+    def by_back(self, language, run):
+        proc = self.start_on(self.deep, language, run)
+        until(lambda: self.shown_centred("h"), 20, "the row at the start")
+        self.collapse_every_branch(language)
+        self.assertEqual(self.send("go", os.path.join(self.root, "start")).returncode, 0)
+        self.shown(os.path.join(self.root, "start"))
+        self.key("alt+Left")
+        return proc
+
+    def by_tab_switch(self, language, run):
+        proc = self.start_on(self.deep, language, run)
+        until(lambda: self.shown_centred("h"), 20, "the row at the start")
+        self.assertEqual(self.send("new-tab", os.path.join(self.root, "start")).returncode, 0)
+        self.shown(os.path.join(self.root, "start"))
+        self.collapse_every_branch(language)
+        self.click(self.node(self.pyatspi.ROLE_PAGE_TAB, "h"))
+        return proc
+
+    def by_tree_shown_again(self, language, run):
+        proc = self.start_on(self.deep, language, run)
+        until(lambda: self.shown_centred("h"), 20, "the row at the start")
+        self.key("F8")
+        until(lambda: uitest.find_accessible(self.app, lambda n: n.getRole() == self.pyatspi.ROLE_TREE) is None,
+              20, "the tree hidden")
+        self.key("F8")
+        return proc
+
+    def by_a_taller_window(self, language, run):
+        proc = self.start_on(self.deep, language, run)
+        until(lambda: self.shown_centred("h"), 20, "the row at the start")
+        window = self.focus_main_window()
+        before = self.extents(self.tree()).height
+        self.x.xdotool("windowsize", "--sync", window, "1360", "890")
+        until(lambda: self.extents(self.tree()).height > before, 20, "the tree taller")
+        return proc
+
+    def test_the_row_of_the_folder_shown_comes_to_the_middle(self):
+        routes = {"start": self.by_start, "path box": self.by_path_box, "back": self.by_back,
+                  "tab switch": self.by_tab_switch, "tree shown again": self.by_tree_shown_again,
+                  "a taller window": self.by_a_taller_window}
+        for language in ("en", "de"):
+            for run, (route, reach) in enumerate(routes.items()):
+                with self.subTest(route=route, language=language):
+                    started = time.monotonic()
+                    proc = reach(language, f"{language}{run}")
+                    try:
+                        self.shown(self.deep)
+                        until(lambda: self.shown_centred("h"), 20, f"the row of h in the tree's middle ({route})")
+                    finally:
+                        self.screenshot(f"tree_scrolled_{language}_{run}.png")
+                        self.home.stop(proc)
+                    print(f"{language} {route}: {time.monotonic() - started:.1f} s", flush=True)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 // click does where on a row, the drag threshold, the busy glyph in place of
 // the chevron, the name box and the focus frame in the rows that have them,
 // the splitter's limits and when it reports the width, and how a reveal
-// scrolls the list.
+// scrolls the list, also to rows that came in since the last frame.
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
@@ -312,6 +312,49 @@ TEST_F(FolderTreePaneTest, RevealScrollsOnlyWhenTheRowIsOutOfView) {
   window()->set_tree_serial(window()->tree_serial() + 1);
   QCoreApplication::processEvents();
   EXPECT_TRUE(find("folderTreeScope")->hasActiveFocus());
+}
+
+// A branch listed inserts its rows, and the row followed among them is
+// revealed in the same turn, before the list laid them out: the reveal still
+// measures the list with them.
+TEST_F(FolderTreePaneTest, RevealReachesRowsInsertedInTheSameTurn) {
+  auto rows_with = [](int inserted) {
+    std::vector<TreeRow> rows;
+    for (int i = 0; i < 30; ++i) {
+      rows.push_back(tree_row(QStringLiteral("Folder %1").arg(i), 1, true));
+      if (i == 9)
+        for (int k = 0; k < inserted; ++k) rows.push_back(tree_row(QStringLiteral("Inner %1").arg(k), 2, false));
+    }
+    return rows;
+  };
+  const auto same = [](const TreeRow& a, const TreeRow& b) { return a.level == b.level && a.label == b.label; };
+  struct Case {
+    const char* what;
+    int row;
+    bool centred;
+    double content_y;  // with v the list's height, n the rows
+  };
+  rows_->set_rows(rows_with(0));
+  open({1200, 800});
+  const double v = list_->height();
+  const double n = 30 + 170;
+  ASSERT_LT(30 * kRow, v + 8 * kRow);  // before the insertion the list scrolls little or not at all
+  const Case cases[] = {
+      {"centred among the new rows", 120, true, 120 * kRow - (v - kRow) / 2},
+      {"centring a row near the end stops at the end", 175, true, n * kRow - v},
+      {"a new row below the view comes to the bottom", 170, false, 171 * kRow - v},
+  };
+  for (const Case& c : cases) {
+    rows_->set_rows(rows_with(0));
+    list_->setProperty("contentY", 0);
+    QCoreApplication::processEvents();
+    rows_->update_rows(rows_with(170), same);
+    reveal(c.row, c.centred);
+    EXPECT_NEAR(content_y(), c.content_y, 0.5) << c.what;
+    // And where the next frame leaves it: the list's own layout keeps it.
+    QTest::qWait(50);
+    EXPECT_NEAR(content_y(), c.content_y, 0.5) << c.what << ", after a frame";
+  }
 }
 
 }  // namespace
