@@ -8,7 +8,6 @@ screen, through AT-SPI on a private D-Bus session."""
 import os
 import shutil
 import subprocess
-import time
 
 from apptest import AccessTest, main_on_a_private_bus, uitest, until
 
@@ -137,10 +136,14 @@ class TreeInTheWindow(TreeWindow):
 class TreeScrolledToTheFolder(TreeWindow):
     """The tree has more rows than it shows: the row of the folder shown comes
     to its middle at the start, by the path box, Back, a tab switch, the tree
-    shown again and the window made taller, in English and in German."""
+    shown again, and stays there when the window is made taller or a folder
+    above it goes from the disk, in English and in German."""
 
-    # A folder eight levels down, with siblings after it at every level and
-    # twenty folders before the branch: the tree must scroll both ways.
+    # A folder eight levels down, with twenty folders before the branch and
+    # siblings after it at every level: the tree must scroll both ways. Its
+    # own folder lists thirty folders before it and fourteen after it, more
+    # rows than the tree has below them: the rows that come with the last
+    # listing (the followed row among them) fill the middle of the view.
     branch = ("a", "b", "c", "d", "e", "f", "g", "h")
     collapse_names = {"en": "Collapse every branch", "de": "Alle Zweige zuklappen"}
 
@@ -152,6 +155,11 @@ class TreeScrolledToTheFolder(TreeWindow):
         for name in self.branch:
             for side in (1, 2):
                 os.makedirs(os.path.join(folder, f"{name}_side{side}"))
+            if name == self.branch[-1]:
+                for i in range(1, 31):
+                    os.makedirs(os.path.join(folder, f"g{i:02}"))
+                for i in range(1, 15):
+                    os.makedirs(os.path.join(folder, f"i{i:02}"))
             folder = os.path.join(folder, name)
             os.makedirs(folder)
         self.deep = folder
@@ -193,6 +201,11 @@ class TreeScrolledToTheFolder(TreeWindow):
         self.shown(folder)
         return proc
 
+    def start_shown_centred(self, language, run):
+        proc = self.start_on(self.deep, language, run)
+        until(lambda: self.shown_centred("h"), 20, "the row in the middle at the start")
+        return proc
+
     def collapse_every_branch(self, language):
         self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, self.collapse_names[language]))
         until(lambda: uitest.find_accessible(self.tree(), lambda n: n.name == "early01") is None, 20,
@@ -205,13 +218,13 @@ class TreeScrolledToTheFolder(TreeWindow):
     def by_path_box(self, language, run):
         proc = self.start_on(os.path.join(self.root, "start"), language, run)
         self.key("ctrl+l")
+        self.focused_text(what="the path box")
         self.x.xdotool("type", "--delay", "20", self.deep)
         self.key("Return")
         return proc
 
     def by_back(self, language, run):
-        proc = self.start_on(self.deep, language, run)
-        until(lambda: self.shown_centred("h"), 20, "the row at the start")
+        proc = self.start_shown_centred(language, run)
         self.collapse_every_branch(language)
         self.assertEqual(self.send("go", os.path.join(self.root, "start")).returncode, 0)
         self.shown(os.path.join(self.root, "start"))
@@ -219,8 +232,7 @@ class TreeScrolledToTheFolder(TreeWindow):
         return proc
 
     def by_tab_switch(self, language, run):
-        proc = self.start_on(self.deep, language, run)
-        until(lambda: self.shown_centred("h"), 20, "the row at the start")
+        proc = self.start_shown_centred(language, run)
         self.assertEqual(self.send("new-tab", os.path.join(self.root, "start")).returncode, 0)
         self.shown(os.path.join(self.root, "start"))
         self.collapse_every_branch(language)
@@ -228,8 +240,7 @@ class TreeScrolledToTheFolder(TreeWindow):
         return proc
 
     def by_tree_shown_again(self, language, run):
-        proc = self.start_on(self.deep, language, run)
-        until(lambda: self.shown_centred("h"), 20, "the row at the start")
+        proc = self.start_shown_centred(language, run)
         self.key("F8")
         until(lambda: uitest.find_accessible(self.app, lambda n: n.getRole() == self.pyatspi.ROLE_TREE) is None,
               20, "the tree hidden")
@@ -237,22 +248,29 @@ class TreeScrolledToTheFolder(TreeWindow):
         return proc
 
     def by_a_taller_window(self, language, run):
-        proc = self.start_on(self.deep, language, run)
-        until(lambda: self.shown_centred("h"), 20, "the row at the start")
+        proc = self.start_shown_centred(language, run)
         window = self.focus_main_window()
         before = self.extents(self.tree()).height
         self.x.xdotool("windowsize", "--sync", window, "1360", "890")
         until(lambda: self.extents(self.tree()).height > before, 20, "the tree taller")
         return proc
 
+    def by_a_folder_gone(self, language, run):
+        proc = self.start_shown_centred(language, run)
+        # A row in view above the folder's: g25 in one run, g24 in the next.
+        gone = "g25" if language == "en" else "g24"
+        os.rmdir(os.path.join(os.path.dirname(self.deep), gone))
+        until(lambda: uitest.find_accessible(self.tree(), lambda n: n.name == gone) is None, 30,
+              "the gone folder's row gone")
+        return proc
+
     def test_the_row_of_the_folder_shown_comes_to_the_middle(self):
         routes = {"start": self.by_start, "path box": self.by_path_box, "back": self.by_back,
                   "tab switch": self.by_tab_switch, "tree shown again": self.by_tree_shown_again,
-                  "a taller window": self.by_a_taller_window}
+                  "a taller window": self.by_a_taller_window, "a folder gone from the disk": self.by_a_folder_gone}
         for language in ("en", "de"):
             for run, (route, reach) in enumerate(routes.items()):
                 with self.subTest(route=route, language=language):
-                    started = time.monotonic()
                     proc = reach(language, f"{language}{run}")
                     try:
                         self.shown(self.deep)
@@ -260,7 +278,6 @@ class TreeScrolledToTheFolder(TreeWindow):
                     finally:
                         self.screenshot(f"tree_scrolled_{language}_{run}.png")
                         self.home.stop(proc)
-                    print(f"{language} {route}: {time.monotonic() - started:.1f} s", flush=True)
 
 
 if __name__ == "__main__":

@@ -316,44 +316,52 @@ TEST_F(FolderTreePaneTest, RevealScrollsOnlyWhenTheRowIsOutOfView) {
 
 // A branch listed inserts its rows, and the row followed among them is
 // revealed in the same turn, before the list laid them out: the reveal still
-// measures the list with them.
-TEST_F(FolderTreePaneTest, RevealReachesRowsInsertedInTheSameTurn) {
-  auto rows_with = [](int inserted) {
+// places the row by the list with them, also when they came above the view
+// (where the list grows its content upwards).
+TEST_F(FolderTreePaneTest, RevealPlacesRowsInsertedInTheSameTurn) {
+  // `before` rows of level 1, with `inserted` rows of level 2 after row `after`.
+  auto rows_with = [](int before, int after, int inserted) {
     std::vector<TreeRow> rows;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < before; ++i) {
       rows.push_back(tree_row(QStringLiteral("Folder %1").arg(i), 1, true));
-      if (i == 9)
+      if (i == after)
         for (int k = 0; k < inserted; ++k) rows.push_back(tree_row(QStringLiteral("Inner %1").arg(k), 2, false));
     }
     return rows;
   };
   const auto same = [](const TreeRow& a, const TreeRow& b) { return a.level == b.level && a.label == b.label; };
-  struct Case {
-    const char* what;
-    int row;
-    bool centred;
-    double content_y;  // with v the list's height, n the rows
-  };
-  rows_->set_rows(rows_with(0));
+  rows_->set_rows(rows_with(30, 0, 0));
   open({1200, 800});
   const double v = list_->height();
-  const double n = 30 + 170;
-  ASSERT_LT(30 * kRow, v + 8 * kRow);  // before the insertion the list scrolls little or not at all
+  ASSERT_LT(30 * kRow, v + 8 * kRow);  // before an insertion of 170 rows the list scrolls little
+  ASSERT_GT(60 * kRow, 2 * v);
+  struct Case {
+    const char* what;
+    int before, after, inserted;
+    bool scrolled_down;  // the list at its end before the insertion
+    int row;
+    bool centred;
+    double top;  // where the row's top is in the list's view
+  };
   const Case cases[] = {
-      {"centred among the new rows", 120, true, 120 * kRow - (v - kRow) / 2},
-      {"centring a row near the end stops at the end", 175, true, n * kRow - v},
-      {"a new row below the view comes to the bottom", 170, false, 171 * kRow - v},
+      {"centred among the new rows", 30, 9, 170, false, 120, true, (v - kRow) / 2},
+      {"centring a row near the end stops at the end", 30, 9, 170, false, 195, true, v - 5 * kRow},
+      {"a new row below the view comes to the bottom", 30, 9, 170, false, 170, false, v - kRow},
+      {"centred among new rows above the view", 60, 4, 20, true, 15, true, (v - kRow) / 2},
+      {"a new row above the view comes to the top", 60, 4, 20, true, 10, false, 0},
   };
   for (const Case& c : cases) {
-    rows_->set_rows(rows_with(0));
-    list_->setProperty("contentY", 0);
+    rows_->set_rows(rows_with(c.before, c.after, 0));
     QCoreApplication::processEvents();
-    rows_->update_rows(rows_with(170), same);
+    list_->setProperty("contentY", c.scrolled_down ? c.before * kRow - v : 0);
+    QTest::qWait(20);
+    rows_->update_rows(rows_with(c.before, c.after, c.inserted), same);
     reveal(c.row, c.centred);
-    EXPECT_NEAR(content_y(), c.content_y, 0.5) << c.what;
-    // And where the next frame leaves it: the list's own layout keeps it.
+    // Where the row is on the next frame, after the list's own layout.
     QTest::qWait(50);
-    EXPECT_NEAR(content_y(), c.content_y, 0.5) << c.what << ", after a frame";
+    QQuickItem* item = row_item(c.row);
+    ASSERT_TRUE(item) << c.what << ": the row isn't made";
+    EXPECT_NEAR(item->mapToItem(list_, QPointF(0, 0)).y(), c.top, 0.5) << c.what;
   }
 }
 
