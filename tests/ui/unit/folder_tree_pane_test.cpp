@@ -365,5 +365,39 @@ TEST_F(FolderTreePaneTest, RevealPlacesRowsInsertedInTheSameTurn) {
   }
 }
 
+// Fewer rows come as a new set of rows: the list keeps its place, also when
+// the rows gone were above the view or the place is past the new end.
+TEST_F(FolderTreePaneTest, FewerRowsKeepTheListsPlace) {
+  auto rows_of = [](int n) {
+    std::vector<TreeRow> rows;
+    for (int i = 0; i < n; ++i) rows.push_back(tree_row(QStringLiteral("Folder %1").arg(i), 1, true));
+    return rows;
+  };
+  rows_->set_rows(rows_of(200));
+  open({1200, 800});
+  const double v = list_->height();
+  struct Case {
+    const char* what;
+    double at;  // contentY before
+    int rows;   // after
+    double kept;
+  };
+  const Case cases[] = {
+      {"one row gone", 100 * kRow, 199, 100 * kRow},
+      {"many gone, the place still inside", 40 * kRow, 120, 40 * kRow},
+      {"the place past the new end stops at the end", 150 * kRow, 100, 100 * kRow - v},
+      {"too few rows to scroll", 150 * kRow, 10, 0},
+  };
+  for (const Case& c : cases) {
+    rows_->set_rows(rows_of(200));
+    QCoreApplication::processEvents();
+    list_->setProperty("contentY", c.at);
+    QTest::qWait(20);
+    rows_->set_rows(rows_of(c.rows));
+    QTest::qWait(50);
+    EXPECT_NEAR(content_y() - list_->property("originY").toDouble(), c.kept, 0.5) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace orv::ui
