@@ -360,7 +360,10 @@ TEST_F(FolderTreePaneTest, RevealPlacesRowsInsertedInTheSameTurn) {
     // Where the row is on the next frame, after the list's own layout.
     QTest::qWait(50);
     QQuickItem* item = row_item(c.row);
-    ASSERT_TRUE(item) << c.what << ": the row isn't made";
+    if (!item) {
+      ADD_FAILURE() << c.what << ": the row isn't made (out of view)";
+      continue;
+    }
     EXPECT_NEAR(item->mapToItem(list_, QPointF(0, 0)).y(), c.top, 0.5) << c.what;
   }
 }
