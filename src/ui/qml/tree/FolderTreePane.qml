@@ -137,7 +137,9 @@ Item {
     // comes first and ends with the count's change).
     property real kept_offset: -1
     Connections {
-        target: root.rows
+        // None while the pane has no rows yet.
+        target: root.rows || null
+        ignoreUnknownSignals: true
         function onModelAboutToBeReset() {
             root.kept_offset = list.contentY - list.originY
         }
