@@ -16,6 +16,7 @@
 #include "app/display/navigation.h"
 #include "app/window/popup_menu.h"
 #include "app/window/window.h"
+#include "app/window/window_commands.h"
 #include "app/window/window_list.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
@@ -706,11 +707,7 @@ void wire_tree(WindowState& w) {
     sync_tree_to_display(w);
   });
   on(w, state, &ui::MainState::tree_options_menu, show_tree_options_menu);
-  on(w, state, &ui::MainState::tree_toggle, [](WindowState& w) {
-    w.tree_shown = !w.tree_shown;
-    w.face->set_tree_shown(w.tree_shown);
-    save_session(w);
-  });
+  on(w, state, &ui::MainState::tree_toggle, toggle_tree);
 
   // The width: the stored one (140 to 4000) kept, at most half the window when shown.
   if (auto stored = get_setting_f32("tree.width"); stored && *stored >= 140 && *stored <= 4000)
@@ -728,6 +725,8 @@ void wire_tree(WindowState& w) {
     QObject::connect(w.view.get(), &QWindow::widthChanged, w.face, fit);
   }
   w.listeners.active_shown.push_back(sync_tree_to_display);
+  // A tree shown again scrolls to the folder shown, as at the start.
+  w.listeners.tree_shown.push_back(sync_tree_to_display);
   w.listeners.folders_changed.push_back([](WindowState& window, const FoldersChanged& changed) {
     TreeControl* c = window.state_slots.find<TreeControl>();
     if (!c) return;

@@ -41,6 +41,7 @@ void set_window_theme_mode(WindowState& w, int mode) {
 void toggle_tree(WindowState& w) {
   w.tree_shown = !w.tree_shown;
   w.face->set_tree_shown(w.tree_shown);
+  if (w.tree_shown) tell(w, w.listeners.tree_shown);
   save_session(w);
 }
 

@@ -112,6 +112,7 @@ struct WindowListeners {
   WindowListenerList<uint64_t> listing_failed;     // the read of the tab (its id) failed
   WindowListenerList<const FoldersChanged&> folders_changed;
   WindowListenerList<size_t, size_t> tree_row_edited;  // an editor opened on a row (tree side, row) of the tree
+  WindowListenerList<> tree_shown;                // the folder tree was shown again, its list made anew at the top
   WindowListenerList<> commit_edits;              // before a command, a menu or a navigation runs
   WindowListenerList<const ItemPointer&> item_pointer;
   WindowListenerList<const SubmittedJob&> job_submitted;

@@ -2,7 +2,7 @@
 // click does where on a row, the drag threshold, the busy glyph in place of
 // the chevron, the name box and the focus frame in the rows that have them,
 // the splitter's limits and when it reports the width, and how a reveal
-// scrolls the list.
+// scrolls the list, also to rows that came in since the last frame.
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
@@ -312,6 +312,94 @@ TEST_F(FolderTreePaneTest, RevealScrollsOnlyWhenTheRowIsOutOfView) {
   window()->set_tree_serial(window()->tree_serial() + 1);
   QCoreApplication::processEvents();
   EXPECT_TRUE(find("folderTreeScope")->hasActiveFocus());
+}
+
+// A branch listed inserts its rows, and the row followed among them is
+// revealed in the same turn, before the list laid them out: the reveal still
+// places the row by the list with them, also when they came above the view
+// (where the list grows its content upwards).
+TEST_F(FolderTreePaneTest, RevealPlacesRowsInsertedInTheSameTurn) {
+  // `before` rows of level 1, with `inserted` rows of level 2 after row `after`.
+  auto rows_with = [](int before, int after, int inserted) {
+    std::vector<TreeRow> rows;
+    for (int i = 0; i < before; ++i) {
+      rows.push_back(tree_row(QStringLiteral("Folder %1").arg(i), 1, true));
+      if (i == after)
+        for (int k = 0; k < inserted; ++k) rows.push_back(tree_row(QStringLiteral("Inner %1").arg(k), 2, false));
+    }
+    return rows;
+  };
+  const auto same = [](const TreeRow& a, const TreeRow& b) { return a.level == b.level && a.label == b.label; };
+  rows_->set_rows(rows_with(30, 0, 0));
+  open({1200, 800});
+  const double v = list_->height();
+  ASSERT_LT(30 * kRow, v + 8 * kRow);  // before an insertion of 170 rows the list scrolls little
+  ASSERT_GT(60 * kRow, 2 * v);
+  struct Case {
+    const char* what;
+    int before, after, inserted;
+    bool scrolled_down;  // the list at its end before the insertion
+    int row;
+    bool centred;
+    double top;  // where the row's top is in the list's view
+  };
+  const Case cases[] = {
+      {"centred among the new rows", 30, 9, 170, false, 120, true, (v - kRow) / 2},
+      {"centring a row near the end stops at the end", 30, 9, 170, false, 195, true, v - 5 * kRow},
+      {"a new row below the view comes to the bottom", 30, 9, 170, false, 170, false, v - kRow},
+      {"centred among new rows above the view", 60, 4, 20, true, 15, true, (v - kRow) / 2},
+      {"a new row above the view comes to the top", 60, 4, 20, true, 10, false, 0},
+  };
+  for (const Case& c : cases) {
+    rows_->set_rows(rows_with(c.before, c.after, 0));
+    QCoreApplication::processEvents();
+    list_->setProperty("contentY", c.scrolled_down ? c.before * kRow - v : 0);
+    QTest::qWait(20);
+    rows_->update_rows(rows_with(c.before, c.after, c.inserted), same);
+    reveal(c.row, c.centred);
+    // Where the row is on the next frame, after the list's own layout.
+    QTest::qWait(50);
+    QQuickItem* item = row_item(c.row);
+    if (!item) {
+      ADD_FAILURE() << c.what << ": the row isn't made (out of view)";
+      continue;
+    }
+    EXPECT_NEAR(item->mapToItem(list_, QPointF(0, 0)).y(), c.top, 0.5) << c.what;
+  }
+}
+
+// Fewer rows come as a new set of rows: the list keeps its place, also when
+// the rows gone were above the view or the place is past the new end.
+TEST_F(FolderTreePaneTest, FewerRowsKeepTheListsPlace) {
+  auto rows_of = [](int n) {
+    std::vector<TreeRow> rows;
+    for (int i = 0; i < n; ++i) rows.push_back(tree_row(QStringLiteral("Folder %1").arg(i), 1, true));
+    return rows;
+  };
+  rows_->set_rows(rows_of(200));
+  open({1200, 800});
+  const double v = list_->height();
+  struct Case {
+    const char* what;
+    double at;  // contentY before
+    int rows;   // after
+    double kept;
+  };
+  const Case cases[] = {
+      {"one row gone", 100 * kRow, 199, 100 * kRow},
+      {"many gone, the place still inside", 40 * kRow, 120, 40 * kRow},
+      {"the place past the new end stops at the end", 150 * kRow, 100, 100 * kRow - v},
+      {"too few rows to scroll", 150 * kRow, 10, 0},
+  };
+  for (const Case& c : cases) {
+    rows_->set_rows(rows_of(200));
+    QCoreApplication::processEvents();
+    list_->setProperty("contentY", c.at);
+    QTest::qWait(20);
+    rows_->set_rows(rows_of(c.rows));
+    QTest::qWait(50);
+    EXPECT_NEAR(content_y() - list_->property("originY").toDouble(), c.kept, 0.5) << c.what;
+  }
 }
 
 }  // namespace

@@ -132,12 +132,31 @@ Item {
         sourceComponent: Item { FocusRing {} }
     }
 
+    // Fewer rows come as a new set of rows, which takes the list to its top:
+    // it keeps its place instead (the list's own handling of the new set
+    // comes first and ends with the count's change).
+    property real kept_offset: -1
+    Connections {
+        // None while the pane has no rows yet.
+        target: root.rows || null
+        ignoreUnknownSignals: true
+        function onModelAboutToBeReset() {
+            root.kept_offset = list.contentY - list.originY
+        }
+    }
+
     function reveal() {
         const r = reveal_row
         if (r < 0)
             return
+        // The rows taken in since the last frame are laid out first: the
+        // content height is otherwise still the one before them, and a row
+        // among them was centred against a shorter list (or not scrolled to).
+        list.forceLayout()
         const h = row_height
-        const y = -list.contentY
+        // Rows inserted or removed above the view move the content's start
+        // (originY), not the rows in view.
+        const y = list.originY - list.contentY
         const v = scroll.height
         const c = list.contentHeight
         if (y + r * h >= 0 && y + (r + 1) * h <= v)
@@ -149,7 +168,7 @@ Item {
             offset = -r * h
         else
             offset = v - (r + 1) * h
-        list.contentY = -Math.min(0, offset)
+        list.contentY = list.originY - Math.min(0, offset)
     }
 
     Item {
@@ -249,6 +268,13 @@ Item {
                 flickableDirection: Flickable.AutoFlickIfNeeded
                 model: root.rows
                 reuseItems: true
+                onCountChanged: {
+                    if (root.kept_offset < 0)
+                        return
+                    const kept = root.kept_offset
+                    root.kept_offset = -1
+                    contentY = originY + Math.max(0, Math.min(kept, contentHeight - height))
+                }
                 // The rows mark the current one themselves: the view's own (invisible)
                 // highlight, gliding after its current item whenever that row moved or
                 // grew, drew the window again at every frame while nothing on it changed.
