@@ -153,6 +153,12 @@ def program_pid(proc, wrapped):
 # short of by the room it keeps at the main heap's top. For finding causes.
 HEAPS = os.environ.get("ORV_SOAK_HEAPS") == "1"
 
+# ORV_SOAK_ONLY=KIND: every event of one kind instead of the script's mix, to
+# find which action's memory grows (window, copy, go, view, tab, key, escape,
+# pointer); a window or a copy every 5 s (a window once none is open). For finding
+# causes: the row itself is the mix.
+ONLY = os.environ.get("ORV_SOAK_ONLY", "")
+
 
 def ask_heaps(pid, into, trim):
     """The program's heaps as malloc_info gives them, then (if `trim`) a full
@@ -471,6 +477,25 @@ with Bench("soak") as b:
             drive.focus(target)
             roll = rng.random()
             if k % 300 == 0 and not extra:
+                kind = "window"
+            elif k % 200 == 0:
+                kind = "copy"
+            elif roll < 0.12:
+                kind = "go"
+            elif roll < 0.22:
+                kind = "view"
+            elif roll < 0.30:
+                kind = "tab"
+            elif roll < 0.55:
+                kind = "key"
+            elif roll < 0.62:
+                kind = "escape"
+            else:
+                kind = "pointer"
+            if ONLY:
+                # Every event of the one kind; a window or a copy every 5 s (a window once none is open).
+                kind = ONLY if (ONLY not in ("window", "copy") or k % 50 == 0) and (ONLY != "window" or not extra) else "none"
+            if kind == "window":
                 # A second window, closed again 10 s later.
                 drive.keys.chord("Control_L", "n")
                 deadline = time.time() + 30
@@ -479,7 +504,7 @@ with Bench("soak") as b:
                 fresh = [w for w in drive.main_windows() if w.id not in {x.id for x in windows}]
                 if fresh:
                     extra.append((fresh[0], time.time() + 10))
-            elif k % 200 == 0:
+            elif kind == "copy":
                 # A copy: the source's files into a fresh folder, by the clipboard.
                 copy_serial += 1
                 into = work / "tree" / "copies" / f"copy {copy_serial}"
@@ -493,11 +518,11 @@ with Bench("soak") as b:
                 drive.keys.chord("Control_L", "v")
                 copies.append((into, time.time() + 20))
                 last_paste = (into, time.time())
-            elif roll < 0.12:
+            elif kind == "go":
                 drive.send("go", windows_path(tree[rng.choice(places)]))
-            elif roll < 0.22:
+            elif kind == "view":
                 drive.keys.chord("Control_L", "Shift_L", str(rng.randrange(1, 7)))
-            elif roll < 0.30:
+            elif kind == "tab":
                 # In the first window, whose tabs the count is of: sent to
                 # whichever window was newest, the keys let the first one's
                 # tabs drift up by a random walk (some 40 after 25 minutes).
@@ -509,11 +534,11 @@ with Bench("soak") as b:
                 elif tabs > 0:
                     drive.keys.chord("Control_L", "w")
                     tabs -= 1
-            elif roll < 0.55:
+            elif kind == "key":
                 drive.keys.key(rng.choice(["Next", "Prior", "End", "Home", "Down", "Up", "Down", "Down"]))
-            elif roll < 0.62:
+            elif kind == "escape":
                 drive.keys.key("Escape")
-            else:
+            elif kind == "pointer":
                 try:
                     geo = target.get_geometry() if windows else None
                 except XError:  # the window went meanwhile

@@ -1,12 +1,15 @@
 #include "app/base/window_memory.h"
 
 #include <QGuiApplication>
+#include <QJSEngine>
+#include <QPointer>
 #include <QScreen>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -152,12 +155,23 @@ class InputClock : public QObject {
   }
 };
 
+// The engines whose script heaps each trim collects first.
+std::vector<QPointer<QJSEngine>>& collected_engines() {
+  static std::vector<QPointer<QJSEngine>> engines;
+  return engines;
+}
+
 }  // namespace
 
-void trim_heap_when_quiet(std::function<void()> first) {
+void collect_scripts_at_trims(QJSEngine* engine) {
+  auto& engines = collected_engines();
+  std::erase_if(engines, [](const QPointer<QJSEngine>& e) { return e.isNull(); });
+  if (engine && std::find(engines.begin(), engines.end(), engine) == engines.end()) engines.emplace_back(engine);
+}
+
+void trim_heap_when_quiet() {
   static QTimer* timer = nullptr;
   static InputClock* input = nullptr;
-  static std::vector<std::function<void()>> firsts;
   if (!timer) {
     if (!qApp) return;
     input = new InputClock(qApp);
@@ -177,21 +191,28 @@ void trim_heap_when_quiet(std::function<void()> first) {
         return;
       }
       put_off = 0;
-      for (auto& step : std::exchange(firsts, {})) step();
+      bool collected = false;
+      for (const QPointer<QJSEngine>& engine : collected_engines())
+        if (engine) {
+          engine->collectGarbage();
+          collected = true;
+        }
       const QSize screen = largest_screen();
       const HeapLimits limits = heap_limits_for_screen(screen.width(), screen.height());
       // Room for a picture at the main heap's top only where the pictures are in the heap.
       const size_t pad = g_pictures_in_heap && limits.apply ? limits.mmap_threshold : 0;
-      auto trim = [pad] { malloc_trim(pad); };
-      if (!start_worker(trim)) trim();
+      auto trim = [pad] {
+        auto run = [pad] { malloc_trim(pad); };
+        if (!start_worker(run)) run();
+      };
+      // The objects a collection let go are deleted once the loop comes back: the trim after them.
+      if (collected)
+        QMetaObject::invokeMethod(qApp, trim, Qt::QueuedConnection);
+      else
+        trim();
     });
   }
-  if (first) {
-    firsts.push_back(std::move(first));
-    timer->start();
-  } else if (!timer->isActive()) {
-    timer->start();
-  }
+  if (!timer->isActive()) timer->start();
 }
 
 }  // namespace orv::app

@@ -8,7 +8,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+
+class QJSEngine;
 
 namespace orv::app {
 
@@ -71,6 +72,14 @@ void keep_heap_room(size_t bytes, bool here = false);
 // elsewhere (shared with the X server, drawn by the graphics device).
 void keep_room_for_a_picture();
 
+// The script heap of `engine` collected at each trim, just before it, for as
+// long as the engine lives. What the scripts let go (the lines and rows of a
+// view switched away from, a closed tab's values) holds its blocks of the
+// heaps until the engine collects it, which it does only once the scripts
+// have allocated much more: until then the trim can't give their pages back,
+// and blocks made meanwhile settle around them.
+void collect_scripts_at_trims(QJSEngine* engine);
+
 // The heaps' free pages given back to the system a while after much was let go
 // (kTrimAfterMs after the first call since the last trim, and once no key,
 // click, wheel or pointer motion came for kTrimInputQuietMs, or put off for
@@ -78,11 +87,10 @@ void keep_room_for_a_picture();
 // the heaps keep the pages that freed blocks (pictures, listings) leave among
 // live ones. Room for one screen-sized picture stays at the main heap's top
 // where the windows' pictures are in the heap.
-// Called where much was let go (a listing replaced, a window closed).
-// `first`, where given, runs on the UI thread at that moment, before the
-// trim: a collection of a script heap, whose free blocks the trim can't give
-// back (the timer then starts again from this call).
-void trim_heap_when_quiet(std::function<void()> first = {});
+// The script heaps of the engines given to collect_scripts_at_trims are
+// collected just before. Called where much was let go (a listing replaced, a
+// window closed or opened beside another).
+void trim_heap_when_quiet();
 inline constexpr int kTrimAfterMs = 3000;
 inline constexpr int kTrimInputQuietMs = 1000;
 inline constexpr int kTrimPutOffMs = 30000;

@@ -250,6 +250,7 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
   w->active_display = size_t(std::min<uint64_t>(session.active, w->displays.size() - 1));
 
   w->view = std::make_unique<QQuickView>(w->ui->engine(), nullptr);
+  collect_scripts_at_trims(w->ui->engine());
   QQuickView* view = w->view.get();
   view->setResizeMode(QQuickView::SizeRootObjectToView);
   view->setMinimumSize(QSize(kMinWindowWidth, kMinWindowHeight));
@@ -301,13 +302,9 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
       });
   else
     // The making of a window beside another leaves garbage in the engine's
-    // script heap, kept until its next collection, which comes only once the
-    // scripts allocate much more: collected once the user is quiet, it gives
-    // the heap's emptied blocks back (the second window adds about 0.5 MB
-    // less). After a window opened alone a collection gives nothing back.
-    trim_heap_when_quiet([engine = QPointer<QQmlEngine>(w->ui->engine())] {
-      if (engine) engine->collectGarbage();
-    });
+    // script heap, which the trim collects once the user is quiet (the second
+    // window adds about 0.5 MB less).
+    trim_heap_when_quiet();
   if (motion)
     QTimer::singleShot(kOpeningSettledMs, view, [face = QPointer<ui::MainWindow>(w->face)] {
       if (face) face->set_reduce_motion(false);

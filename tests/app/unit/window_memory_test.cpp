@@ -116,23 +116,46 @@ TEST(WindowMemory, KeptRoomTakesTheNextPictureWithoutPageFaults) {
 
 // A window's making leaves garbage in the engine's script heap, which the
 // engine would keep until the scripts allocate much more.
-class ScriptHeap : public WindowTest {};
+class ScriptHeap : public WindowTest {
+ protected:
+  // A window on a folder of one file, past the dialogs it makes ahead, whose making could collect by itself.
+  WindowRef open_settled() {
+    dir_.write("a.txt", "a");
+    WindowRef window = open(dir_.host());
+    if (window) QTest::qWait(kOpeningIdleMs + 300);
+    return window;
+  }
+  // An object only a dropped script value of `engine` held: garbage the next collection deletes.
+  static QPointer<QObject> garbage_of(QJSEngine* engine) {
+    QPointer<QObject> garbage = new QObject;
+    { QJSValue held = engine->newQObject(garbage); }
+    return garbage;
+  }
+  test::TempDir dir_;
+};
 
 TEST_F(ScriptHeap, GarbageAfterASecondWindowOpensIsCollectedOnceTheUserIsQuiet) {
-  test::TempDir dir;
-  dir.write("a.txt", "a");
-  WindowRef first = open(dir.host());
+  WindowRef first = open_settled();
   ASSERT_TRUE(first);
-  // Past the dialogs the first window makes ahead, whose making could collect by itself.
-  QTest::qWait(kOpeningIdleMs + 300);
-  WindowRef second = open(dir.host());
+  WindowRef second = open(dir_.host());
   ASSERT_TRUE(second);
-  // An object only a dropped script value held: garbage the next collection deletes.
-  QPointer<QObject> garbage = new QObject;
-  { QJSValue held = second->ui->engine()->newQObject(garbage); }
+  QPointer<QObject> garbage = garbage_of(second->ui->engine());
   EXPECT_EQ(QQmlEngine::objectOwnership(garbage), QQmlEngine::JavaScriptOwnership);
   // Collected kTrimAfterMs after the second window's opening (no input since), with no script at work.
   EXPECT_TRUE(wait_for([&] { return garbage.isNull(); }, kTrimAfterMs + 2000));
+}
+
+TEST_F(ScriptHeap, GarbageOfAWindowAloneIsCollectedAtEachTrim) {
+  WindowRef window = open_settled();
+  ASSERT_TRUE(window);
+  // Two trims, each asked for where much was let go: the garbage made before each is gone after it.
+  for (int turn = 0; turn < 2; ++turn) {
+    SCOPED_TRACE(turn);
+    QPointer<QObject> garbage = garbage_of(window->ui->engine());
+    ASSERT_EQ(QQmlEngine::objectOwnership(garbage), QQmlEngine::JavaScriptOwnership);
+    trim_heap_when_quiet();
+    EXPECT_TRUE(wait_for([&] { return garbage.isNull(); }, kTrimAfterMs + 2000));
+  }
 }
 
 TEST(WindowMemory, TrimKeepsNoRoomAtTheHeapsTopForPicturesOutsideIt) {
