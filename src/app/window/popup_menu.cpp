@@ -193,7 +193,7 @@ ui::RecordListModel<ui::MenuRow>* new_menu_rows(ui::MainWindow& face, std::vecto
 }
 
 void open_popup_menu(WindowState& w, QAbstractItemModel* rows, PopupOwner owner, double x, double y, bool takes_focus,
-                     std::optional<int> highlighted) {
+                     int highlighted) {
   if (!w.face) return;
   PopupMenuState& s = state_of(w);
   QPointer<QAbstractItemModel> previous = s.owned_rows;
@@ -207,7 +207,7 @@ void open_popup_menu(WindowState& w, QAbstractItemModel* rows, PopupOwner owner,
   const ui::Theme* theme = w.globals->theme();
   face.set_popup_width(ui::popup_menu_width(rows, theme->text_font(), theme->scale(), w.view ? w.view->width() : 1280));
   face.set_popup_is_menu(takes_focus);
-  if (highlighted) face.set_completion_row(*highlighted);
+  face.set_completion_row(highlighted);
   face.set_popup_menu_open(true);
   if (previous && previous != rows) previous->deleteLater();
 }

@@ -81,11 +81,12 @@ void wire_popup_menus(WindowState& window);
 // owned by the window's face, and the menu put on screen with those rows for
 // `owner`, its corner at (x, y) in window coordinates and as high as the rows
 // allow in the window. The rows of the menu it replaces are let go.
-// `highlighted` is the row lit at first (-1 none; not given, it stays as it
-// is); `takes_focus` false leaves the keyboard where it is.
+// `highlighted` is the row lit at first; with -1 none is, or the first row
+// when the menu was asked for from the keyboard: never the row another menu
+// left lit. `takes_focus` false leaves the keyboard where it is.
 ui::RecordListModel<ui::MenuRow>* new_menu_rows(ui::MainWindow& face, std::vector<ui::MenuRow> rows);
 void open_popup_menu(WindowState& window, QAbstractItemModel* rows, PopupOwner owner, double x, double y,
-                     bool takes_focus = true, std::optional<int> highlighted = std::nullopt);
+                     bool takes_focus = true, int highlighted = -1);
 // Whether the menu on screen is the one of these rows.
 bool popup_menu_shows(const WindowState& window, const QAbstractItemModel* rows);
 

@@ -693,6 +693,22 @@ class AccessTest(WindowTest):
         return until(lambda: (lambda lit: lit if lit not in (None, "", *others) else None)(self.lit_row()), timeout,
                      what)
 
+    def lit_once_read(self, seconds):
+        """The menu's lit row within `seconds`: the first name read, else "" when every reading
+        that answered had none lit (a query of the bus can come back empty on a loaded machine)."""
+        seen = []
+
+        def lit():
+            now = self.lit_row()
+            if now is not None:
+                seen.append(now)
+            return now
+        try:
+            return until(lit, seconds, "a lit row")
+        except AssertionError:
+            self.assertTrue(seen, "the menu was never read")
+            return ""
+
     def first_lit_row(self):
         """The row the keyboard lands on in a menu just shown: the menu takes the
         keyboard a moment after it appears on the bus."""
@@ -781,6 +797,36 @@ class AccessTest(WindowTest):
         time.sleep(max(0.0, self.last_click + self.click_gap - time.monotonic()))
         e = self.extents(node)
         self.click_at(e.x + e.width // 2, e.y + e.height // 2, button, count)
+
+
+class MenuTest(AccessTest):
+    """The program on a folder with two files and a folder, for the tests that walk its menus: keys
+    sent one at a time, the pointer parked outside the window."""
+    screen_size = "1400x900"
+
+    def setUp(self):
+        super().setUp()
+        self.work = self.home.path("home", "work")
+        os.makedirs(os.path.join(self.work, "sub"))
+        for name in ("a.txt", "b.txt"):
+            with open(os.path.join(self.work, name), "w") as f:
+                f.write(name)
+
+    def key(self, *keys):
+        for k in keys:
+            self.x.xdotool("key", "--delay", "60", k)
+
+    def start(self):
+        self.home.start_ready(self.work, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.x.xdotool("mousemove", "1395", "895")
+        self.list_has_keyboard()
+
+    def list_has_keyboard(self):
+        a = self.pyatspi
+        until(lambda: any(n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM) for n in self.holding()), 30,
+              "the file list with the keyboard")
 
 
 class Heard:

@@ -221,11 +221,13 @@ class KeyboardOnly(AccessTest):
         before = self.keyboard(field, combo).getChildAtIndex(0).name
         self.key("space")
         until(lambda: not self.no_popup(), 20, f"the menu of {field}")
+        # Space lights the first row; each Down once the one before has moved the light.
+        first = self.lit_once_read(20)
         self.key("Down")
-        chosen = self.lit_row_other_than()
+        chosen = self.lit_row_other_than(first)
         if chosen == before:
             self.key("Down")
-            chosen = self.lit_row_other_than(before, what=f"a row other than {before!r} lit")
+            chosen = self.lit_row_other_than(first, before, what=f"a row other than {before!r} lit")
         self.key("Return")
         until(self.no_popup, 20, "the menu closed")
         after = self.keyboard(f"{field} after the choice", combo)

@@ -6,14 +6,10 @@ item menu's rows open do (Open with, Label…, Make a link…, the export of the
 list, the list's Select and Undo list), the kinds of a new custom property
 after its name's prompt answered by Return, and the filter's patterns opened
 by F4 in its field."""
-import os
-
-from apptest import AccessTest, main_on_a_private_bus, until
+from apptest import MenuTest, main_on_a_private_bus, until
 
 
-class MenusByKey(AccessTest):
-    screen_size = "1400x900"
-
+class MenusByKey(MenuTest):
     # A row of the item menu (of the selection, or of the list when nothing is selected) chosen by
     # key: the items selected, the key that opens the item menu, the row, the key that chooses
     # it, and the row lit in the menu it opens.
@@ -27,30 +23,6 @@ class MenusByKey(AccessTest):
         ((), "Menu", "Undo list", "Right", "Undo and file log…"),
         ((), "shift+F10", "Export the list", "Return", "Copy the list"),
     )
-
-    def setUp(self):
-        super().setUp()
-        self.work = self.home.path("home", "work")
-        os.makedirs(os.path.join(self.work, "sub"))
-        for name in ("a.txt", "b.txt"):
-            with open(os.path.join(self.work, name), "w") as f:
-                f.write(name)
-
-    def key(self, *keys):
-        for k in keys:
-            self.x.xdotool("key", "--delay", "60", k)
-
-    def start(self):
-        self.home.start_ready(self.work, env=self.env)
-        self.find_app()
-        self.focus_main_window()
-        self.x.xdotool("mousemove", "1395", "895")
-        self.list_has_keyboard()
-
-    def list_has_keyboard(self):
-        a = self.pyatspi
-        until(lambda: any(n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM) for n in self.holding()), 30,
-              "the file list with the keyboard")
 
     def select(self, names):
         self.assertEqual(self.send("select", ";".join(names) or "no-such-item").returncode, 0)
@@ -66,22 +38,6 @@ class MenusByKey(AccessTest):
             names = [r.name for r in rows]
             return names if row in names and chosen not in names else None
         return until(read, 20, f"the menu with {row!r} in place of the one with {chosen!r}")
-
-    def lit_once_read(self, seconds):
-        """The menu's lit row within `seconds`: the first name read, else "" when every reading
-        that answered had none lit (a query of the bus can come back empty on a loaded machine)."""
-        seen = []
-
-        def lit():
-            now = self.lit_row()
-            if now is not None:
-                seen.append(now)
-            return now
-        try:
-            return until(lit, seconds, "a lit row")
-        except AssertionError:
-            self.assertTrue(seen, "the menu was never read")
-            return ""
 
     def close_menu(self):
         if self.menu_rows() is not None:

@@ -110,7 +110,10 @@ ControlBase {
     Keys.onPressed: event => {
         const key = KeyText.of(event.key, event.text, event.modifiers)
         if (key === " " || key === "\n") {
+            // A menu the button opens opens with its first row lit, as menus asked for by keys do.
+            MenuByKey.active = true
             root.activate()
+            MenuByKey.active = false
             event.accepted = true
         } else if (KeyText.menu_key(event.key, event.text, event.modifiers) && root.enabled) {
             // Shift+F10 or the Menu key: the button's menu, as its right click, below it.
