@@ -90,13 +90,14 @@ constexpr size_t kNamedGrowth = 4;
 // thread only.
 class RenameIntents {
  public:
-  explicit RenameIntents(const std::vector<PathPair>& pairs) : pairs_(pairs) {}
+  explicit RenameIntents(const std::vector<LocationPair>& pairs) : pairs_(pairs) {}
   // The intents of the pairs from `start` to `end`, as a JSON array text.
   std::string of(size_t start, size_t end) {
     std::vector<UndoIntent> items;
     items.reserve(end - start);
     for (size_t i = start; i < end; ++i) {
-      const auto& [from, to] = pairs_[i];
+      const std::string& from = pairs_[i].first.text();
+      const std::string& to = pairs_[i].second.text();
       if (!parent_ || !plain_name_after(from, prefix_)) {
         parent_ = core::parent_path(from);
         prefix_ = parent_ ? text_to_last_separator(from) : std::string_view();
@@ -115,33 +116,35 @@ class RenameIntents {
   }
 
  private:
-  const std::vector<PathPair>& pairs_;
+  const std::vector<LocationPair>& pairs_;
   std::optional<std::string> parent_;
   std::string_view prefix_;  // the text before the name of the last path whose parent is `parent_`
   sys::Result<sys::OpenFolder> folder_ = std::unexpected(sys::Error{});
 };
 
-JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locations,
-                        const std::vector<PathPair>& pairs) {
+JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locations) {
   // The row, the file log and the undo record are written beside the renames,
   // in their order; the job ends once the last is written. What the writes
-  // read lives until then: `locations` and `pairs` (their texts) are the caller's; `r` and `undo_pairs` are
+  // read lives until then: `locations` is the caller's; `r` and `undo_pairs` are
   // made before the writes start (the renames done stay in place in `r`, and
   // the writes make their log rows and the undo record's pairs from them, off
-  // the renames' thread); the rest is handed over.
+  // the renames' thread); the rest is handed over. The lists of every pair are
+  // freed once the job's end is told (the context's leftovers).
   std::string undo_pairs;  // the undo record's pairs not written as its parts (it wasn't open)
-  RenameResult r;
+  auto result = std::make_shared<RenameResult>();
+  ctx.leftovers.push_back(result);
+  RenameResult& r = *result;
   NamedSoFar named;
-  RenameIntents intents(pairs);
+  RenameIntents intents(locations);
   WritesBeside writing(ctx);
   // Each pair is named in the job's record, with what its item is, before it
   // is renamed; a folder made for a target, before it is made. The pairs are
   // read and named on the writer's thread, a part at a time, while the pairs
   // of the parts written are renamed; the first part goes with the job's row.
-  const size_t first = std::min(pairs.size(), kFirstNamed);
+  const size_t first = std::min(locations.size(), kFirstNamed);
   bool first_named = false;
   ctx.start_row(
-      JobKind::Rename, [&locations] { return spec_rename_json(locations); }, JobState::Running,
+      JobKind::Rename, JobState::Running,
       first == 0 ? std::function<std::string()>() : [&] {
         first_named = true;
         return intents.of(0, first);
@@ -180,16 +183,15 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locati
     batch = {};
     batch.reserve(kLogBatch);
   };
-  batch.reserve(std::min(pairs.size(), kLogBatch));
-  ctx.write([&pairs, &named, &intents, &first_named, first, store = ctx.store, record = ctx.record] {
+  batch.reserve(std::min(locations.size(), kLogBatch));
+  ctx.write([count = locations.size(), &named, &intents, &first_named, first, store = ctx.store, record = ctx.record] {
     const bool keeps = record->action && record->entry && !record->ended;
     // Names refused with the row: no more come.
     if (named.refused()) return;
     // The first part went with the row unless the record opened without it.
     size_t start = first_named ? first : 0;
-    for (size_t part = start == 0 ? kFirstNamed : first * kNamedGrowth; keeps && start < pairs.size();
-         part *= kNamedGrowth) {
-      const size_t end = std::min(pairs.size(), start + part);
+    for (size_t part = start == 0 ? kFirstNamed : first * kNamedGrowth; keeps && start < count; part *= kNamedGrowth) {
+      const size_t end = std::min(count, start + part);
       if (auto written = store::store_add_undo_part(store, record->entry, "intents", intents.of(start, end));
           !written) {
         named.refuse(written.error().text());
@@ -198,8 +200,15 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locati
       named.up_to(end);
       start = end;
     }
-    named.up_to(pairs.size());
+    named.up_to(count);
   });
+  // The job's settings (every pair again, most of a megabyte for a large rename) once its names are ahead:
+  // the renames wait for none of their writing.
+  ctx.write_settings([&locations] { return spec_rename_json(locations); });
+  // The pairs' texts, made while the first names are written.
+  auto texts = std::make_shared<const std::vector<PathPair>>(texts_of(locations));
+  ctx.leftovers.push_back(texts);
+  const std::vector<PathPair>& pairs = *texts;
   r = rename_items(
       pairs,
       [&](const PathPair& done) {
@@ -291,7 +300,7 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locati
 // the places' renames.
 JobOutcome run_kind(JobContext& ctx, spec::Rename& s) {
   if (!renamed_here(s.pairs)) return server_rename(ctx, s.pairs);
-  return local_rename(ctx, s.pairs, texts_of(s.pairs));
+  return local_rename(ctx, s.pairs);
 }
 
 }  // namespace orv::jobs

@@ -32,6 +32,18 @@ void drop_passwords(nlohmann::json& v) {
   }
 }
 
+// A job's settings as they are stored, with their value when it was read to
+// drop passwords. Every server address has a scheme ("sftp://"): settings
+// without one hold no password and are stored as their writer made them.
+std::string stored_settings(std::string settings, std::optional<nlohmann::json>* value = nullptr) {
+  if (settings.find("://") == std::string::npos) return settings;
+  nlohmann::json read = json_value(settings);
+  drop_passwords(read);
+  settings = store::json_text(read, "job spec serialize").value_or(std::string());
+  if (value) *value = std::move(read);
+  return settings;
+}
+
 }  // namespace
 
 void JobContext::send(JobEvent e) const {
@@ -145,30 +157,33 @@ void JobContext::start_row(JobKind kind, std::string_view settings_json, uint64_
               {.state = state, .totals = std::pair{files, bytes}});
 }
 
-void JobContext::start_row(JobKind kind, std::function<std::string()> make_settings, JobState state,
-                           std::function<std::string()> first_names,
+void JobContext::start_row(JobKind kind, JobState state, std::function<std::string()> first_names,
                            std::function<void(const store::StoreStatus&)> written) const {
-  write_start(kind, std::move(make_settings),
-              {.state = state, .first_names = std::move(first_names), .written = std::move(written)});
+  write_start(
+      kind, [] { return std::string("{}"); },
+      {.state = state, .first_names = std::move(first_names), .written = std::move(written), .settings_later = true});
+}
+
+void JobContext::write_settings(std::function<std::string()> make_settings) const {
+  write([store = store, id = id, make_settings = std::move(make_settings)] {
+    (void)store::store_add_job_settings(store, id, stored_settings(make_settings()));
+  });
 }
 
 void JobContext::write_start(JobKind kind, std::function<std::string()> make_settings, RowStart start) const {
   write([store = store, id = id, kind, key = queue_key, make_settings = std::move(make_settings), record = record,
          start = std::move(start)] {
-    std::string settings = make_settings();
-    // Every server address has a scheme ("sftp://"): a job's settings without one hold
-    // no password and are stored as their writer made them.
     std::optional<nlohmann::json> value;
-    if (settings.find("://") != std::string::npos) {
-      value = json_value(settings);
-      drop_passwords(*value);
-      settings = store::json_text(*value, "job spec serialize").value_or(std::string());
-    }
+    std::string settings = stored_settings(make_settings(), &value);
     // The record opens with the row, before the job changes anything.
     const bool opens = record->action && !record->entry;
     std::optional<std::string> names;
     if (opens && start.first_names) names = start.first_names();
-    store::JobStart row{.id = id, .kind = stored_job_kind(kind), .queue_key = key, .settings_json = std::move(settings)};
+    store::JobStart row{.id = id,
+                        .kind = stored_job_kind(kind),
+                        .queue_key = key,
+                        .settings_json = std::move(settings),
+                        .settings_later = start.settings_later};
     if (start.state) row.state = stored_job_state(*start.state);
     if (start.totals) {
       row.files_total = static_cast<int64_t>(start.totals->first);
@@ -190,7 +205,8 @@ void JobContext::write_start(JobKind kind, std::function<std::string()> make_set
         (void)store::store_set_job_totals(store, id, *row.files_total, row.bytes_total, row.state, 0, 0);
       else if (start.state)
         (void)store::store_update_job(store, id, row.state, 0, 0, std::nullopt);
-      if (names && record->entry) named = store::store_add_undo_part(store, record->entry, "intents", std::move(*names));
+      if (names && record->entry)
+        named = store::store_add_undo_part(store, record->entry, "intents", std::move(*names));
     }
     if (start.written) start.written(named);
   });

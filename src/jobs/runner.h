@@ -107,6 +107,9 @@ struct JobContext {
   StoreWriter* writer = nullptr;
   // The job's undo record (its action set by the engine before the job runs).
   std::shared_ptr<JobRecord> record = std::make_shared<JobRecord>();
+  // What the job's work leaves behind, freed once its end is told: a large
+  // job's lists take a while to free.
+  std::vector<std::shared_ptr<const void>> leftovers;
 
  private:
   // What a start writes beside the row.
@@ -115,6 +118,7 @@ struct JobContext {
     std::optional<std::pair<uint64_t, uint64_t>> totals;  // files, bytes
     std::function<std::string()> first_names;
     std::function<void(const store::StoreStatus&)> written;
+    bool settings_later = false;  // the settings come by write_settings
   };
   void write_start(JobKind kind, std::function<std::string()> make_settings, RowStart start) const;
 
@@ -140,13 +144,15 @@ struct JobContext {
   void start_row(JobKind kind, std::string_view settings_json, JobState state) const;
   // The same with the totals counted before the start (set in the context too).
   void start_row(JobKind kind, std::string_view settings_json, uint64_t files, uint64_t bytes, JobState state);
-  // The same with the settings made on the writer thread and, when the record
-  // opens, its first names ahead (the elements of its "intents", made there too)
-  // in the same transaction; `written` is told once the write is made, with
-  // the store's refusal when it didn't take the names.
-  void start_row(JobKind kind, std::function<std::string()> make_settings, JobState state,
-                 std::function<std::string()> first_names,
+  // The same without the settings (write_settings writes them after) and, when
+  // the record opens, with its first names ahead (the elements of its "intents",
+  // made on the writer thread) in the same transaction: a large job's first
+  // names are in the store without waiting for its settings. `written` is told
+  // once the write is made, with the store's refusal when it didn't take the names.
+  void start_row(JobKind kind, JobState state, std::function<std::string()> first_names,
                  std::function<void(const store::StoreStatus& named)> written) const;
+  // The settings of a row started without them, made on the writer thread.
+  void write_settings(std::function<std::string()> make_settings) const;
   void set_state(JobState state, const std::optional<std::string>& error = std::nullopt) const;
   // Counting done: the totals go into the row and the context.
   void set_totals(uint64_t files, uint64_t bytes);

@@ -124,7 +124,7 @@ StoreStatus store_insert_job_record(const Store& store, std::string_view id, std
 }
 
 StoreResult<int64_t> store_start_job(const Store& store, const JobStart& start) {
-  auto settings = record_json(start.settings_json, "job spec serialize");
+  auto settings = record_json(start.settings_later ? std::string() : start.settings_json, "job spec serialize");
   if (!settings) return std::unexpected(settings.error());
   std::optional<std::string> items, part;
   if (start.undo_action) {
@@ -148,7 +148,7 @@ StoreResult<int64_t> store_start_job(const Store& store, const JobStart& start) 
                          start.id, start.kind, start.state, start.queue_key, start.files_total, bytes_total, now);
       !s)
     return std::unexpected(s.error());
-  {
+  if (!start.settings_later) {
     const auto checked = json_checked(lock.conn(), *settings);
     if (auto s = lock->run("INSERT INTO job_settings (job_id, settings) VALUES (?1, ?2)", start.id, *settings); !s)
       return std::unexpected(s.error());
@@ -164,6 +164,14 @@ StoreResult<int64_t> store_start_job(const Store& store, const JobStart& start) 
   }
   if (auto s = tx->commit(); !s) return std::unexpected(s.error());
   return entry;
+}
+
+StoreStatus store_add_job_settings(const Store& store, std::string_view id, std::string settings_json) {
+  auto settings = record_json(std::move(settings_json), "job spec serialize");
+  if (!settings) return std::unexpected(settings.error());
+  auto lock = lock_store(store);
+  const auto checked = json_checked(lock.conn(), *settings);
+  return lock->run("INSERT OR REPLACE INTO job_settings (job_id, settings) VALUES (?1, ?2)", id, *settings);
 }
 
 StoreStatus store_update_job(const Store& store, std::string_view id, std::string_view state, int64_t files_done,

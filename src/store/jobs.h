@@ -53,11 +53,14 @@ StoreStatus store_insert_job_record(const Store& store, std::string_view id, std
 // with its totals when given, and its undo entry opened pending (as
 // store_open_undo) with its first part when given. A job cut off while it
 // starts has all of them or none. Gives the entry's id; 0 without one.
+// With settings_later, the row goes without its settings, which
+// store_add_job_settings writes after (a job cut off before has none, read as "{}").
 struct JobStart {
   std::string_view id;
   std::string_view kind;
   std::string_view queue_key;
   std::string settings_json;               // a record writer's JSON text
+  bool settings_later = false;             // settings_json unused
   std::string_view state = "queued";       // not a finished one
   std::optional<int64_t> files_total;      // with bytes_total when set
   int64_t bytes_total = 0;
@@ -66,6 +69,9 @@ struct JobStart {
   std::optional<std::pair<std::string_view, std::string>> first_part;  // member, elements
 };
 StoreResult<int64_t> store_start_job(const Store& store, const JobStart& start);
+// The settings of a job started without them (settings_later), or in place of
+// the ones it has; a record writer's JSON text, as store_insert_job_record.
+StoreStatus store_add_job_settings(const Store& store, std::string_view id, std::string settings_json);
 StoreStatus store_update_job(const Store& store, std::string_view id, std::string_view state, int64_t files_done,
                              int64_t bytes_done, const std::optional<std::string>& error);
 StoreStatus store_set_job_totals(const Store& store, std::string_view id, int64_t files_total, int64_t bytes_total);

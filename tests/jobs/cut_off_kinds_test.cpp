@@ -733,14 +733,17 @@ TEST(CutOffKinds, ARenameCutOffWhileItStartsIsInTheStoreWholeOrNotAtAll) {
     EXPECT_EQ(test::scalar(s, "SELECT CAST(count(*) AS TEXT) FROM pragma_foreign_key_check"), "0");
     const std::string id = test::scalar(s, "SELECT coalesce(max(id), '') FROM jobs");
     EXPECT_EQ(!id.empty(), p.written);
-    // What the job's row holds when it is there: running, its settings (to go on
-    // from), and its record naming every item before its first rename.
+    // What the job's row holds when it is there: running, and its record naming
+    // every item before its first rename; its settings follow its names, whole
+    // when they are there ("{}" before).
     EXPECT_EQ(test::scalar(s, "SELECT coalesce(group_concat(state), '') FROM jobs"), p.written ? "running" : "");
     const auto settings = store::store_job_settings(s, id).value();
     EXPECT_EQ(settings.has_value(), p.written);
     if (settings) {
       EXPECT_EQ(settings->first, "rename");
-      EXPECT_NE(settings->second.find("gf4.txt"), std::string::npos) << settings->second;
+      if (settings->second != "{}") {
+        EXPECT_NE(settings->second.find("gf4.txt"), std::string::npos) << settings->second;
+      }
     }
     EXPECT_EQ(test::scalar(s, "SELECT coalesce(group_concat(u.state || ' ' || (SELECT sum(json_array_length(p.items)) "
                               "FROM undo_parts p WHERE p.entry_id = u.id AND p.member = 'intents')), '') "

@@ -262,6 +262,12 @@ TEST(RenameJobs, ALargeRenameLogsEveryPairInOrderAndUndoesThemAll) {
   EXPECT_EQ(t.log(id), want);
   EXPECT_EQ(t.row(id, "state"), "failed");
   EXPECT_EQ(t.row(id, "CAST(files_done AS TEXT)"), std::to_string(kCount));
+  // The settings, written after the names, hold every pair.
+  const std::string settings = t.row(id, "settings");
+  const auto stored = nlohmann::json::parse(settings, nullptr, false);
+  ASSERT_TRUE(stored.is_object() && stored["pairs"].is_array()) << settings.substr(0, 200);
+  EXPECT_EQ(stored["pairs"].size(), pairs.size());
+  EXPECT_EQ(stored["pairs"].back(), (nlohmann::json{pairs.back().first, pairs.back().second}));
   EXPECT_EQ(read_host(t.host("w/g2599.txt")), "2599");
   EXPECT_EQ(t.undo_action(id), "rename");
   auto u = t.undo_last();

@@ -133,6 +133,34 @@ TEST_F(JobsTest, AStartIsWrittenWholeOrNotAtAll) {
   EXPECT_EQ(scalar(s, "SELECT CAST(count(*) AS TEXT) FROM undo_parts"), "1");
 }
 
+// A start without its settings writes the row and its record, and no settings
+// until they come: read as "{}" meanwhile; settings that aren't JSON, or of no
+// job, are refused; later settings take the place of earlier ones.
+TEST_F(JobsTest, SettingsWrittenAfterTheStart) {
+  auto entry = store_start_job(s, {.id = "r",
+                                   .kind = "rename",
+                                   .queue_key = "q",
+                                   .settings_json = R"({"x":1})",
+                                   .settings_later = true,
+                                   .state = "running",
+                                   .undo_action = "rename",
+                                   .undo_items = R"({"pairs":[]})",
+                                   .first_part = std::pair{std::string_view("intents"), std::string("[]")}});
+  ASSERT_TRUE(entry);
+  EXPECT_GT(*entry, 0);
+  EXPECT_EQ(job("r", "state"), "running");
+  const auto settings = [&] { return scalar(s, "SELECT coalesce(group_concat(settings), '') FROM job_settings"); };
+  EXPECT_EQ(settings(), "");
+  EXPECT_EQ(store_job_settings(s, "r").value(), std::optional(std::pair<std::string, std::string>("rename", "{}")));
+  EXPECT_FALSE(store_add_job_settings(s, "r", "{"));
+  EXPECT_FALSE(store_add_job_settings(s, "none", "{}"));
+  EXPECT_EQ(settings(), "");
+  ASSERT_TRUE(store_add_job_settings(s, "r", R"({"pairs":[["C:\\a","C:\\b"]]})"));
+  EXPECT_EQ(settings(), R"({"pairs":[["C:\\a","C:\\b"]]})");
+  ASSERT_TRUE(store_add_job_settings(s, "r", R"({"pairs":[]})"));
+  EXPECT_EQ(settings(), R"({"pairs":[]})");
+}
+
 TEST_F(JobsTest, RefusedTexts) {
   ASSERT_TRUE(store_insert_job(s, "j", "copy", "q", json::object()));
   EXPECT_FALSE(store_update_job(s, "j", "Done", 0, 0, std::nullopt));  // the check is case-sensitive

@@ -844,6 +844,9 @@ void rename_job_finished(WindowState& w, const jobs::event::Finished& finished) 
   NamingState& n = naming_of(w);
   if (!n.rename) return;
   if (n.rename->pending && n.rename->pending->job == finished.id) {
+    // The frame that shows the end is asked for first: the platform's wait before it runs while the rows and
+    // the dialog take the end, instead of after them.
+    if (w.view) w.view->update();
     // Rows that took the new names are drawn first; the dialog follows in the next frame.
     if (!finished.failed && take_renames_in_rows(w, n.rename->folder, n.rename->pending->pairs, finished.select))
       after_next_frame(
