@@ -12,10 +12,13 @@
 #include <QTest>
 #include <functional>
 #include <map>
+#include <optional>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "app/admin/admin.h"
 #include "app/base/test_hooks.h"
+#include "app/tree/tree.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
 #include "app/window/probe.h"
@@ -243,6 +246,27 @@ int frames_within(QQuickView* view, int ms) {
   return drawn;
 }
 
+// Frames drawn over `ms` of running the event loop; none when the tree's rows
+// changed meanwhile (they follow the folders and drives other programs make
+// and remove), as the frames then aren't the window's alone.
+std::optional<int> frames_within_unchanged_tree(QQuickView* view, WindowState& w, int ms) {
+  const TreeControl* control = w.state_slots.find<TreeControl>();
+  QAbstractItemModel* rows = control ? control->models[0] : nullptr;
+  bool changed = false;
+  std::vector<QMetaObject::Connection> watched;
+  if (rows) {
+    auto mark = [&] { changed = true; };
+    watched.push_back(QObject::connect(rows, &QAbstractItemModel::rowsInserted, mark));
+    watched.push_back(QObject::connect(rows, &QAbstractItemModel::rowsRemoved, mark));
+    watched.push_back(QObject::connect(rows, &QAbstractItemModel::modelReset, mark));
+    watched.push_back(QObject::connect(rows, &QAbstractItemModel::dataChanged, mark));
+  }
+  const int drawn = frames_within(view, ms);
+  for (const auto& c : watched) QObject::disconnect(c);
+  if (changed) return std::nullopt;
+  return drawn;
+}
+
 // A change of the folder tree's width is drawn once: the
 // window draws no more frames after it while nothing on it changes (the lists'
 // invisible highlight once glided after their first row, a frame at a time).
@@ -252,20 +276,38 @@ TEST_F(WindowRests, AWiderTreeIsDrawnWithoutFramesAfter) {
   WindowRef w = open(dir.win_path(""));
   ASSERT_TRUE(w);
   QQuickView* view = w->view.get();
-  ASSERT_TRUE(wait_for([&] { return frames_within(view, 300) == 0; }, 30000)) << "the window comes to rest";
-  const struct {
-    const char* what;
-    std::function<void()> change;
-  } cases[] = {
-      {"the tree 400 px wider", [&] { w->face->set_tree_content_width(w->face->tree_content_width() + 400); }},
-      {"the tree back", [&] { w->face->set_tree_content_width(w->face->tree_content_width() - 400); }},
-  };
-  for (const auto& c : cases) {
-    c.change();
-    // The change itself takes a few frames (the scroll bar comes or goes), a
-    // few more on a loaded machine where its events come apart; an animation
-    // would draw at every frame for a second (about 60).
-    EXPECT_LE(frames_within(view, 1000), 20) << c.what;
+  // The tree at the folder, then every branch collapsed, as the tree's
+  // command does: the open temp folder's rows would follow the folders other
+  // programs make and remove there, and each change redraws.
+  ASSERT_TRUE(wait_for([&] {
+    const TreeSide& side = tree_of_display(*w, 0);
+    return !side.follow_path && side.tree.current.has_value();
+  })) << "the tree at the folder";
+  collapse_all_tree_rows(*w, 0);
+  ASSERT_TRUE(wait_for([&] { return frames_within(view, 300) == 0; }, 30000)) << "the collapsed tree comes to rest";
+  // Wider, then back to the width before; a try in which the tree's rows
+  // changed (and with them its width) is made again.
+  int tries = 0;
+  for (bool measured = false; !measured; ++tries) {
+    ASSERT_LT(tries, 10) << "the tree's rows changed in every try";
+    const double width = w->face->tree_content_width();
+    const struct {
+      const char* what;
+      double width;
+    } cases[] = {{"the tree 400 px wider", width + 400}, {"the tree back", width}};
+    std::vector<std::pair<const char*, int>> drawn;
+    for (const auto& c : cases) {
+      w->face->set_tree_content_width(c.width);
+      // The change itself takes a few frames (the scroll bar comes or goes), a
+      // few more on a loaded machine where its events come apart; an animation
+      // would draw at every frame for a second (about 60).
+      const std::optional<int> n = frames_within_unchanged_tree(view, *w, 1000);
+      if (!n) break;
+      drawn.emplace_back(c.what, *n);
+    }
+    if (drawn.size() < std::size(cases)) continue;
+    for (const auto& [what, n] : drawn) EXPECT_LE(n, 20) << what;
+    measured = true;
   }
 }
 
