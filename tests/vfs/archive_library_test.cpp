@@ -71,6 +71,9 @@ TEST(ArchiveLibrary, WithoutItEveryOperationSaysSoAndLeavesNothing) {
         auto single = list_archive(dir.win_path("a.txt.gz"));
         if (!single || single->size() != 1 || single->front().path != "a.txt") wrong += "the gzip file isn't listed\n";
         std::fputs(wrong.c_str(), stderr);
+        // The child's own folder: its exit runs no destructor.
+        std::error_code ignored;
+        std::filesystem::remove_all(dir.host(), ignored);
         std::exit(wrong.empty() ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");

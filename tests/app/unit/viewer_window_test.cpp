@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "app/base/preview_folder.h"
 #include "app/base/settings.h"
 #include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
@@ -40,6 +41,11 @@ class PreviewWindow : public WindowTest {
     picture.fill(Qt::darkRed);
     ASSERT_TRUE(picture.save(QString::fromStdString(dir_.host_path("photo.png"))));
     dir_.write("notes.txt", "hello\n");
+  }
+  // The copies fetched from servers go as at the program's exit.
+  void TearDown() override {
+    WindowTest::TearDown();
+    remove_preview_folder();
   }
   WindowRef open(const std::string& folder = {}) {
     WindowRef w = WindowTest::open(folder.empty() ? dir_.win() : folder);
