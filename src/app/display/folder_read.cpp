@@ -361,7 +361,10 @@ void apply_listing(WindowState& w, ListingResult r) {
     if (!fresh) tell(w, w.listeners.folders_changed, FoldersChanged{{tab->location.text()}, {}, {}});
   }
   if (tab->progress_timer) tab->progress_timer->stop();
-  if (auto d = display_showing(w, *tab)) refresh_display(w, *d);
+  if (auto d = display_showing(w, *tab)) {
+    refresh_display(w, *d);
+    draw_at_once(w);
+  }
 }
 
 void folder_changed(WindowState& w, uint64_t tab_id) {

@@ -1,7 +1,5 @@
 #include "app/formats/format_dialog.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QObject>
 #include <QQuickView>
 #include <QQmlEngine>
@@ -175,9 +173,7 @@ void open_format_dialog(WindowState& w, size_t display) {
   w.face->set_view_menu_display(int(display));
   refresh_format_dialog(w);
   w.face->set_view_menu_open(true);
-  // The frame that shows the dialog is drawn as soon as this event is
-  // handled, not after the window's usual wait for more changes.
-  if (w.view) QCoreApplication::postEvent(w.view.get(), new QEvent(QEvent::UpdateRequest));
+  draw_at_once(w);
 }
 
 void refresh_format_dialog(WindowState& w) {

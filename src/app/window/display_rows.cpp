@@ -1,6 +1,9 @@
 #include "app/window/display_rows.h"
 #include "app/base/qt_text.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QQuickView>
 #include <algorithm>
 
 #include "app/base/prefs.h"
@@ -225,6 +228,10 @@ void note_active_tab_mru(WindowState& w) {
     return true;
   });
   w.recent_tab_ids.insert(w.recent_tab_ids.begin(), id);
+}
+
+void draw_at_once(WindowState& w) {
+  if (w.view) QCoreApplication::postEvent(w.view.get(), new QEvent(QEvent::UpdateRequest));
 }
 
 void refresh_display(WindowState& w, size_t display) {

@@ -74,6 +74,10 @@ void refresh_display(WindowState& window, size_t display);
 // Pushes every display; the model changes its count only when the number of
 // displays changed.
 void refresh_displays(WindowState& window);
+// The frame that shows what was just pushed is drawn as soon as the loop
+// comes back, not after the window system's usual wait for more changes: for
+// a result the user waits for (a folder's rows, a dialog).
+void draw_at_once(WindowState& window);
 
 // The active tab moves to the front of the window's recently used tabs.
 void note_active_tab_mru(WindowState& window);
