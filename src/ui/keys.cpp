@@ -1,4 +1,5 @@
 #include "ui/keys.h"
+#include <QJSEngine>
 #include <array>
 #include <utility>
 
@@ -30,6 +31,16 @@ void MenuByKey::set_active(bool by_key) {
   if (g_menu_by_key == by_key) return;
   g_menu_by_key = by_key;
   emit activeChanged();
+}
+
+QJSValue MenuByKey::run(const QJSValue& call) {
+  const bool before = g_menu_by_key;
+  set_active(true);
+  QJSValue result = call.call();
+  set_active(before);
+  if (result.isError())
+    if (QJSEngine* engine = qjsEngine(this)) engine->throwError(result);
+  return result;
 }
 
 MenuAskedByKey::MenuAskedByKey(bool by_key) : before_(std::exchange(g_menu_by_key, by_key)) {}

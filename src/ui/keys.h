@@ -2,6 +2,7 @@
 // their text; special keys are private-use codes (Up U+F700, Down U+F701,
 // F4 U+F707, ...) or control characters (Escape U+001B, Return "\n").
 #pragma once
+#include <QJSValue>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -41,6 +42,10 @@ class MenuByKey : public QObject {
   using QObject::QObject;
   bool active() const;
   void set_active(bool by_key);
+  // Calls `call` with the flag set and puts back what it was after, also
+  // when the call throws (the error goes on to the caller); gives what the
+  // call gave.
+  Q_INVOKABLE QJSValue run(const QJSValue& call);
  signals:
   void activeChanged();
 };

@@ -270,5 +270,24 @@ TEST(Globals, NoSessionBusAnswersLight) {
   }
 }
 
+// A menu asked for by key: the flag is set for the call alone, comes back
+// after a call that throws, whose error still reaches the caller, and stays
+// set through a call within a call.
+TEST(Globals, MenuByKeyHoldsForTheCallAlone) {
+  auto engine = new_window_engine();
+  const QVariant seen = read_in_qml(*engine, R"((function () {
+    const seen = []
+    const given = MenuByKey.run(() => { seen.push(MenuByKey.active); return 7 })
+    seen.push(MenuByKey.active)
+    let caught = ""
+    try { MenuByKey.run(() => { throw new Error("no menu") }) } catch (e) { caught = e.message }
+    seen.push(MenuByKey.active)
+    MenuByKey.run(() => { MenuByKey.run(() => {}); seen.push(MenuByKey.active) })
+    seen.push(MenuByKey.active)
+    return [given, seen.join(","), caught].join(" ")
+  })())");
+  EXPECT_EQ(seen.toString().toStdString(), "7 true,false,false,true,false no menu");
+}
+
 }  // namespace
 }  // namespace orv::ui

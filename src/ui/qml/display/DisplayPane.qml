@@ -397,9 +397,7 @@ Rectangle {
         }
         if (!at)
             at = file_area.mapToItem(null, 16, 16)
-        MenuByKey.active = true
-        MainWindow.list_menu_key(index_, at.x, at.y)
-        MenuByKey.active = false
+        MenuByKey.run(() => MainWindow.list_menu_key(index_, at.x, at.y))
     }
     Component.onCompleted: {
         if (record && record.active)

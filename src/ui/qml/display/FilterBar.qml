@@ -104,9 +104,7 @@ Rectangle {
                     root.leave_box()
                 } else if (event.key === Qt.Key_F4) {
                     event.accepted = true
-                    MenuByKey.active = true
-                    root.history_menu()
-                    MenuByKey.active = false
+                    MenuByKey.run(() => root.history_menu())
                 }
             }
         }

@@ -111,16 +111,12 @@ ControlBase {
         const key = KeyText.of(event.key, event.text, event.modifiers)
         if (key === " " || key === "\n") {
             // A menu the button opens opens with its first row lit, as menus asked for by keys do.
-            MenuByKey.active = true
-            root.activate()
-            MenuByKey.active = false
+            MenuByKey.run(() => root.activate())
             event.accepted = true
         } else if (KeyText.menu_key(event.key, event.text, event.modifiers) && root.enabled) {
             // Shift+F10 or the Menu key: the button's menu, as its right click, below it.
             const at = root.mapToItem(null, 0, root.height)
-            MenuByKey.active = true
-            root.context_requested(at.x, at.y)
-            MenuByKey.active = false
+            MenuByKey.run(() => root.context_requested(at.x, at.y))
             event.accepted = true
         } else {
             event.accepted = false

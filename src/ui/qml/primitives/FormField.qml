@@ -87,9 +87,7 @@ ControlBase {
         const key = KeyText.of(event.key, event.text, event.modifiers)
         if (key === "\uF707" || key === " " || key === "\n") {
             // The menu of choices opens with a row lit, as menus asked for by keys do.
-            MenuByKey.active = true
-            root.clicked()
-            MenuByKey.active = false
+            MenuByKey.run(() => root.clicked())
             event.accepted = true
         } else {
             event.accepted = false

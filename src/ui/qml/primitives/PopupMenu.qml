@@ -67,9 +67,7 @@ Item {
             }
         }
         if (!(event.modifiers & Qt.ControlModifier)) {
-            MenuByKey.active = true
-            const used = MainWindow.popup_rows_event(text)
-            MenuByKey.active = false
+            const used = MenuByKey.run(() => MainWindow.popup_rows_event(text))
             if (used)
                 return true
         }
@@ -97,9 +95,7 @@ Item {
     function take_focus() { scope.forceActiveFocus() }
     // A row chosen from the keyboard: a menu it opens at once opens with its first row lit.
     function choose_by_key(row) {
-        MenuByKey.active = true
-        MainWindow.popup_choose(row)
-        MenuByKey.active = false
+        MenuByKey.run(() => MainWindow.popup_choose(row))
     }
 
     // The keyboard highlight stays in view, so Return never runs a row nobody sees.

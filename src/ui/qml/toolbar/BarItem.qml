@@ -48,15 +48,11 @@ ControlBase {
     Keys.onPressed: event => {
         const key = KeyText.of(event.key, event.text, event.modifiers)
         if (key === " " || key === "\n") {
-            MenuByKey.active = true
-            root.activate()
-            MenuByKey.active = false
+            MenuByKey.run(() => root.activate())
             event.accepted = true
         } else if (KeyText.menu_key(event.key, event.text, event.modifiers) && root.enabled) {
             const at = root.mapToItem(null, 0, root.height)
-            MenuByKey.active = true
-            root.context_requested(at.x, at.y)
-            MenuByKey.active = false
+            MenuByKey.run(() => root.context_requested(at.x, at.y))
             event.accepted = true
         } else {
             event.accepted = false

@@ -58,9 +58,7 @@ Item {
         const item = list.itemAtIndex(row)
         const at = item ? item.mapToItem(null, Math.min(item.width / 2, 56 + item.level * 16), item.height)
                         : list.mapToItem(null, 16, 16)
-        MenuByKey.active = true
-        root.row_menu(row, at.x, at.y)
-        MenuByKey.active = false
+        MenuByKey.run(() => root.row_menu(row, at.x, at.y))
     }
     onFocus_serialChanged: {
         if (focus_serial === seen_focus_serial)

@@ -38,9 +38,7 @@ DialogFrame {
     }
     // A menu the answer opens is one asked for from the keyboard.
     function accept_from_keyboard() {
-        MenuByKey.active = true
-        root.accept()
-        MenuByKey.active = false
+        MenuByKey.run(() => root.accept())
     }
 
     Connections {
