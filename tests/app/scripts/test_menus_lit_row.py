@@ -5,7 +5,8 @@ pointer parked outside the window). Each drop-down below is opened just after
 the item menu was opened by Shift+F10, walked to its third row and closed by
 Escape: the drop-downs of the tool band, of the archive dialog, of new
 folders and of renames, and a button's menu, whose menus give no row of
-their own; a key opens the drop-down or the button by Space."""
+their own; a key opens the drop-down or the button by Space, and a screen
+reader by the control's press action, which opens it as a key does."""
 from apptest import MenuTest, main_on_a_private_bus, until
 
 
@@ -71,7 +72,7 @@ class MenusLitRow(MenuTest):
     def test_a_drop_down_after_a_menu_left_on_its_third_row(self):
         self.start()
         for opener, field in self.OPENERS:
-            for by in ("click", "key"):
+            for by in ("click", "key", "press"):
                 with self.subTest(field=field, by=by):
                     try:
                         self.assertEqual(self.send("select", "a.txt").returncode, 0)
@@ -81,6 +82,8 @@ class MenusLitRow(MenuTest):
                         box = self.matching(self.control(field), f"the control {field!r}", 30)
                         if by == "click":
                             self.click(box)
+                        elif by == "press":
+                            box.queryAction().doAction(0)
                         else:
                             self.tab_until(self.control(field), f"the control {field!r}")
                             self.key("space")

@@ -79,7 +79,7 @@ Item {
             color: chevron_area.containsMouse ? Theme.fill_hover : "transparent"
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Folders in %1").arg(root.label)
-            Accessible.onPressAction: open_menu()
+            Accessible.onPressAction: MenuByKey.run(() => { open_menu() })
             function open_menu() {
                 const at = mapToItem(null, 0, height)
                 root.folders_menu(at.x, at.y)

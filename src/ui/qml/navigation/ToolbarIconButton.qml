@@ -19,7 +19,7 @@ Rectangle {
     activeFocusOnTab: enabled
     Accessible.role: Accessible.Button
     Accessible.name: tooltip
-    Accessible.onPressAction: if (enabled) root.clicked()
+    Accessible.onPressAction: MenuByKey.run(() => { if (enabled) root.clicked() })
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
             root.clicked()

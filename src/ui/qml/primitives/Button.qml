@@ -83,7 +83,7 @@ ControlBase {
         Accessible.name: root.accessible_label !== "" ? root.accessible_label : root.text !== "" ? root.text : root.tooltip
         Accessible.checkable: root.checkable
         Accessible.checked: root.checked
-        Accessible.onPressAction: root.activate()
+        Accessible.onPressAction: MenuByKey.run(() => { root.activate() })
     }
 
     MouseArea {

@@ -27,7 +27,7 @@ ControlBase {
         Accessible.role: Accessible.ComboBox
         Accessible.name: root.label
         Accessible.description: ""
-        Accessible.onPressAction: if (root.enabled) root.clicked()
+        Accessible.onPressAction: MenuByKey.run(() => { if (root.enabled) root.clicked() })
 
         Rectangle {
             id: frame

@@ -70,7 +70,7 @@ Item {
         // A row being let go has the index -1: never the lit one, also while none is.
         Accessible.focused: !root.separator && root.row_index >= 0 && root.row_index === MainWindow.completion_row
         Accessible.ignored: root.separator
-        Accessible.onPressAction: root.choose()
+        Accessible.onPressAction: MenuByKey.run(() => { root.choose() })
 
         Rectangle {
             visible: root.checked && root.has_glyph

@@ -72,7 +72,7 @@ ControlBase {
     Accessible.description: enabled ? "" : qsTr("Not available now")
     Accessible.checkable: checkable
     Accessible.checked: checked
-    Accessible.onPressAction: activate()
+    Accessible.onPressAction: MenuByKey.run(() => { activate() })
 
     Rectangle {
         anchors.fill: parent

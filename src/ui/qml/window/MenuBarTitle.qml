@@ -32,7 +32,7 @@ Rectangle {
     color: is_open ? Theme.selection : (area.containsMouse || is_focused) ? Theme.fill_hover : "transparent"
     Accessible.role: Accessible.MenuItem
     Accessible.name: title
-    Accessible.onPressAction: open_menu()
+    Accessible.onPressAction: MenuByKey.run(() => { open_menu() })
 
     Text {
         id: label
