@@ -2863,20 +2863,20 @@
 <context>
     <name>DisplayToolbar</name>
     <message>
-        <source>Back</source>
-        <translation>Zurück</translation>
+        <source>Back (Alt+Left). Right-click for history</source>
+        <translation>Zurück (Alt+Left). Rechtsklick für den Verlauf</translation>
     </message>
     <message>
-        <source>Forward</source>
-        <translation>Vorwärts</translation>
+        <source>Forward (Alt+Right). Right-click for history</source>
+        <translation>Vorwärts (Alt+Right). Rechtsklick für den Verlauf</translation>
     </message>
     <message>
-        <source>Up</source>
-        <translation>Nach oben</translation>
+        <source>Up one level (Alt+Up)</source>
+        <translation>Eine Ebene höher (Alt+Up)</translation>
     </message>
     <message>
-        <source>Refresh</source>
-        <translation>Aktualisieren</translation>
+        <source>Refresh (F5)</source>
+        <translation>Aktualisieren (F5)</translation>
     </message>
     <message>
         <source>Recent folders</source>

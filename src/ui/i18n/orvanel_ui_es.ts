@@ -2863,20 +2863,20 @@
 <context>
     <name>DisplayToolbar</name>
     <message>
-        <source>Back</source>
-        <translation>Atrás</translation>
+        <source>Back (Alt+Left). Right-click for history</source>
+        <translation>Atrás (Alt+Left). Haz clic derecho para ver el historial</translation>
     </message>
     <message>
-        <source>Forward</source>
-        <translation>Adelante</translation>
+        <source>Forward (Alt+Right). Right-click for history</source>
+        <translation>Adelante (Alt+Right). Haz clic derecho para ver el historial</translation>
     </message>
     <message>
-        <source>Up</source>
-        <translation>Subir</translation>
+        <source>Up one level (Alt+Up)</source>
+        <translation>Subir un nivel (Alt+Up)</translation>
     </message>
     <message>
-        <source>Refresh</source>
-        <translation>Actualizar</translation>
+        <source>Refresh (F5)</source>
+        <translation>Actualizar (F5)</translation>
     </message>
     <message>
         <source>Recent folders</source>

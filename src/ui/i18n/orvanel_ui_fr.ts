@@ -2863,20 +2863,20 @@
 <context>
     <name>DisplayToolbar</name>
     <message>
-        <source>Back</source>
-        <translation>Précédent</translation>
+        <source>Back (Alt+Left). Right-click for history</source>
+        <translation>Précédent (Alt+Left). Clic droit pour l&apos;historique</translation>
     </message>
     <message>
-        <source>Forward</source>
-        <translation>Suivant</translation>
+        <source>Forward (Alt+Right). Right-click for history</source>
+        <translation>Suivant (Alt+Right). Clic droit pour l&apos;historique</translation>
     </message>
     <message>
-        <source>Up</source>
-        <translation>Dossier parent</translation>
+        <source>Up one level (Alt+Up)</source>
+        <translation>Monter d&apos;un niveau (Alt+Up)</translation>
     </message>
     <message>
-        <source>Refresh</source>
-        <translation>Actualiser</translation>
+        <source>Refresh (F5)</source>
+        <translation>Actualiser (F5)</translation>
     </message>
     <message>
         <source>Recent folders</source>

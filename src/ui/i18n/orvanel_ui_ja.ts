@@ -2863,20 +2863,20 @@
 <context>
     <name>DisplayToolbar</name>
     <message>
-        <source>Back</source>
-        <translation>戻る</translation>
+        <source>Back (Alt+Left). Right-click for history</source>
+        <translation>戻る (Alt+Left)。右クリックで履歴</translation>
     </message>
     <message>
-        <source>Forward</source>
-        <translation>進む</translation>
+        <source>Forward (Alt+Right). Right-click for history</source>
+        <translation>進む (Alt+Right)。右クリックで履歴</translation>
     </message>
     <message>
-        <source>Up</source>
-        <translation>上へ</translation>
+        <source>Up one level (Alt+Up)</source>
+        <translation>1 つ上のレベルへ (Alt+Up)</translation>
     </message>
     <message>
-        <source>Refresh</source>
-        <translation>最新の情報に更新</translation>
+        <source>Refresh (F5)</source>
+        <translation>最新の情報に更新 (F5)</translation>
     </message>
     <message>
         <source>Recent folders</source>

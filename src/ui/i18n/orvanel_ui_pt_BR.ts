@@ -2863,20 +2863,20 @@
 <context>
     <name>DisplayToolbar</name>
     <message>
-        <source>Back</source>
-        <translation>Voltar</translation>
+        <source>Back (Alt+Left). Right-click for history</source>
+        <translation>Voltar (Alt+Left). Botão direito para o histórico</translation>
     </message>
     <message>
-        <source>Forward</source>
-        <translation>Avançar</translation>
+        <source>Forward (Alt+Right). Right-click for history</source>
+        <translation>Avançar (Alt+Right). Botão direito para o histórico</translation>
     </message>
     <message>
-        <source>Up</source>
-        <translation>Acima</translation>
+        <source>Up one level (Alt+Up)</source>
+        <translation>Subir um nível (Alt+Up)</translation>
     </message>
     <message>
-        <source>Refresh</source>
-        <translation>Atualizar</translation>
+        <source>Refresh (F5)</source>
+        <translation>Atualizar (F5)</translation>
     </message>
     <message>
         <source>Recent folders</source>

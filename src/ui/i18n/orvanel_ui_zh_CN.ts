@@ -2863,20 +2863,20 @@
 <context>
     <name>DisplayToolbar</name>
     <message>
-        <source>Back</source>
-        <translation>后退</translation>
+        <source>Back (Alt+Left). Right-click for history</source>
+        <translation>后退 (Alt+Left)。右键单击查看历史记录</translation>
     </message>
     <message>
-        <source>Forward</source>
-        <translation>前进</translation>
+        <source>Forward (Alt+Right). Right-click for history</source>
+        <translation>前进 (Alt+Right)。右键单击查看历史记录</translation>
     </message>
     <message>
-        <source>Up</source>
-        <translation>向上</translation>
+        <source>Up one level (Alt+Up)</source>
+        <translation>向上一级 (Alt+Up)</translation>
     </message>
     <message>
-        <source>Refresh</source>
-        <translation>刷新</translation>
+        <source>Refresh (F5)</source>
+        <translation>刷新 (F5)</translation>
     </message>
     <message>
         <source>Recent folders</source>

@@ -69,10 +69,10 @@ class NavigationInTheWindow(AccessTest):
 
         # The navigation bar's buttons, by their names and roles.
         button = self.pyatspi.ROLE_PUSH_BUTTON
-        back = self.node(button, "Back")
-        forward = self.node(button, "Forward")
-        up = self.node(button, "Up")
-        self.node(button, "Refresh")
+        back = self.node(button, "Back (Alt+Left). Right-click for history")
+        forward = self.node(button, "Forward (Alt+Right). Right-click for history")
+        up = self.node(button, "Up one level (Alt+Up)")
+        self.node(button, "Refresh (F5)")
         self.node(button, "Recent folders")
         self.node(button, "New tab")
         self.assertIsNotNone(uitest.wait_accessible(self.app, lambda n: n.name == "Path"))

@@ -7,7 +7,8 @@ toolbar; the folder aliases panel's Remove tooltip goes with the panel
 (Escape) and is not over the menus opened after it; the Back up… tooltip
 never shows over the file chooser its click opened; a file row's item tip
 goes when the quick peek opens over it; and no tip opens under a pointer that has only rested where
-the window appeared."""
+the window appeared. Every kind of button with a tooltip shows it once the
+pointer rests on it: the display toolbar's, a bar button, a push button."""
 import sys
 import time
 
@@ -137,6 +138,36 @@ class TipsGo(WindowTexts):
             self.assertIsNone(self.panel("Info tip"), "the item tip came back over the peek")
             time.sleep(0.1)
         self.x.xdotool("key", "Escape")
+
+    def test_every_kind_of_button_shows_its_tip(self):
+        """In English and in German: the display toolbar's buttons (Back disabled, with nothing to go back
+        to), a bar button and a push button of the filter bar. A button without a text is named by its
+        tip."""
+        nav = {
+            "en": ["Back (Alt+Left). Right-click for history", "Up one level (Alt+Up)", "Refresh (F5)",
+                   "Recent folders"],
+            "de": ["Zurück (Alt+Left). Rechtsklick für den Verlauf", "Eine Ebene höher (Alt+Up)",
+                   "Aktualisieren (F5)", "Zuletzt besuchte Ordner"],
+        }
+        others = [("Find", "Find files by name, date, size or text (Ctrl+F)"),
+                  ("Clear the filter (Esc)", "Clear the filter (Esc)")]
+        for lang, tips in nav.items():
+            if lang != "en":
+                self.start_in(lang)
+            cases = [(tip, tip) for tip in tips] + (others if lang == "en" else [])
+            if lang == "en":
+                self.send("run", "filter")
+            away = self.extents(until(lambda: self.row("b.txt"), 60, "the row b.txt"))
+            for name, tip in cases:
+                with self.subTest(lang=lang, button=name):
+                    # From a place with no tip of its own, then a rest on the button.
+                    self.x.xdotool("mousemove", "--sync", str(away.x + away.width + 40), str(away.y + 200))
+                    until(lambda: not self.texts_shown(tip), 10, "no tip before the rest")
+                    button = self.button(name)
+                    self.rest_on(button)
+                    self.tip_shows(tip, name)
+                    b, t = self.extents(button), self.extents(self.texts_shown(tip)[0])
+                    self.assertGreaterEqual(t.y, b.y + b.height, f"the tip {tip!r} isn't below its button")
 
     def test_no_tip_under_a_pointer_that_rested_where_the_window_appeared(self):
         """The pointer parked where a row, then a toolbar button, appears at the start: no tip while it

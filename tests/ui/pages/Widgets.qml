@@ -106,4 +106,21 @@ Rectangle {
         width: 72
         text: "Name"
     }
+    // The other controls that show the window's tooltip: a display toolbar's
+    // button and a bar button.
+    ToolbarIconButton {
+        objectName: "navButton"
+        x: 20
+        y: 300
+        icon: 3
+        tooltip: "Up"
+    }
+    BarItem {
+        objectName: "barItem"
+        x: 80
+        y: 300
+        icon: 14
+        label: "Find"
+        tooltip: "Find files"
+    }
 }

@@ -1,6 +1,7 @@
 // Every QML file of the program loads without a warning, and the toolkit's
 // conditional parts and list views behave as the UI relies on.
 #include <QDirIterator>
+#include <QFile>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
@@ -15,6 +16,19 @@ namespace {
 QStringList g_messages;
 void collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type != QtDebugMsg && type != QtInfoMsg && !message.contains("XDG_RUNTIME_DIR")) g_messages << message;
+}
+
+// Whether a file's root is drawn: its first line after the imports and
+// comments names a type other than a timer or a plain object.
+bool drawn(const QString& file) {
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly)) return true;
+  while (!in.atEnd()) {
+    const QString line = QString::fromUtf8(in.readLine()).trimmed();
+    if (line.isEmpty() || line.startsWith("import ") || line.startsWith("//") || line.startsWith("pragma ")) continue;
+    return !line.startsWith("Timer ") && !line.startsWith("QtObject ");
+  }
+  return true;
 }
 
 TEST(Qml, EveryFileLoadsWithoutWarnings) {
@@ -36,6 +50,16 @@ TEST(Qml, EveryFileLoadsWithoutWarnings) {
     // Product components load from the module, test pages from their file.
     const QUrl url = file.contains("/src/ui/qml/") ? component_url(file.section('/', -1))
                                                    : QUrl::fromLocalFile(file);
+    if (!drawn(file)) {
+      // A part with nothing to draw (a timer of its own file) is made alone, with no window.
+      QQmlComponent part(engine.get(), url);
+      std::unique_ptr<QObject> made(part.create());
+      qInstallMessageHandler(previous);
+      EXPECT_TRUE(made) << part.errorString().toStdString();
+      EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+      EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join('\n').toStdString();
+      continue;
+    }
     QQuickView view(engine.get(), nullptr);
     view.setSource(url);
     view.resize(300, 200);

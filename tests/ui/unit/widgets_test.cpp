@@ -163,60 +163,88 @@ TEST_F(WidgetPage, RightReleaseAsksForTheContextMenuAtThePointer) {
   EXPECT_EQ(clicked.count(), 0);
 }
 
-TEST_F(WidgetPage, TooltipShowsAfterRestingBelowTheButtonAndGoesOnPress) {
-  QQuickItem* glyph = item("glyphButton");
+// Every kind of control with a tooltip shows it the same way, from the one
+// tip of the window.
+struct TippedControl {
+  const char* name;
+  const char* tip;
+};
+constexpr TippedControl kTippedControls[] = {
+    {"glyphButton", "Search"}, {"navButton", "Up"}, {"barItem", "Find files"}};
+
+TEST_F(WidgetPage, TooltipShowsAfterRestingBelowTheControlAndGoesOnPress) {
   TooltipState* tip = globals()->tooltip_state();
-  QElapsedTimer resting;
-  resting.start();
-  QTest::mouseMove(view_.get(), centre(glyph));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return tip->visible(); }, kPatienceMs));
-  // Not before 600 ms of rest (less a little: the timers count whole milliseconds).
-  EXPECT_GE(resting.elapsed(), 595);
-  EXPECT_EQ(tip->text(), "Search");
-  const QPointF top_left = glyph->mapToScene(QPointF(0, 0));
-  EXPECT_DOUBLE_EQ(tip->x(), top_left.x());
-  EXPECT_DOUBLE_EQ(tip->y(), top_left.y() + glyph->height() + 4);
-  EXPECT_DOUBLE_EQ(tip->anchor_width(), glyph->width());
-  QTest::mousePress(view_.get(), Qt::LeftButton, {}, centre(glyph));
-  EXPECT_FALSE(tip->visible());
-  QTest::mouseRelease(view_.get(), Qt::LeftButton, {}, centre(glyph));
+  for (const TippedControl& c : kTippedControls) {
+    SCOPED_TRACE(c.name);
+    QQuickItem* control = item(c.name);
+    QTest::mouseMove(view_.get(), QPoint(5, 400));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip->visible(); }, kPatienceMs));
+    QElapsedTimer resting;
+    resting.start();
+    QTest::mouseMove(view_.get(), centre(control));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->visible(); }, kPatienceMs));
+    // Not before 600 ms of rest (less a little: the timers count whole milliseconds).
+    EXPECT_GE(resting.elapsed(), 595);
+    EXPECT_EQ(tip->text(), c.tip);
+    const QPointF top_left = control->mapToScene(QPointF(0, 0));
+    EXPECT_DOUBLE_EQ(tip->x(), top_left.x());
+    EXPECT_DOUBLE_EQ(tip->y(), top_left.y() + control->height() + 4);
+    EXPECT_DOUBLE_EQ(tip->anchor_width(), control->width());
+    QTest::mousePress(view_.get(), Qt::LeftButton, {}, centre(control));
+    EXPECT_FALSE(tip->visible());
+    QTest::mouseRelease(view_.get(), Qt::LeftButton, {}, centre(control));
+  }
 }
 
-// While its tip shows, a button has a watch of its own (made only then):
-// moved a little under the resting pointer, the button loses the tip, which
+// While its tip shows, a control has a watch of its own (made only then):
+// moved a little under the resting pointer, the control loses the tip, which
 // doesn't come back while the pointer stays; the watch goes with the tip.
-TEST_F(WidgetPage, TheTipGoesWhenItsButtonMovesAndItsWatchWithIt) {
-  QQuickItem* glyph = item("glyphButton");
+TEST_F(WidgetPage, TheTipGoesWhenItsControlMovesAndItsWatchWithIt) {
   TooltipState* tip = globals()->tooltip_state();
-  auto watch_of = [&]() -> QQuickItem* {
-    for (QQuickItem* child : glyph->findChildren<QQuickItem*>())
-      if (QString(child->metaObject()->className()).startsWith("TipWatch")) return child;
-    return nullptr;
-  };
-  EXPECT_EQ(watch_of(), nullptr);
-  // From outside it: a move to where the pointer already is comes to nothing.
-  QTest::mouseMove(view_.get(), QPoint(5, 400));
-  QTest::mouseMove(view_.get(), centre(glyph));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return tip->visible(); }, kPatienceMs));
-  EXPECT_NE(watch_of(), nullptr);
-  glyph->setX(glyph->x() + 4);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->visible(); }, kPatienceMs));
-  EXPECT_TRUE(QTest::qWaitFor([&] {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return watch_of() == nullptr;
-  }, kPatienceMs));
-  EXPECT_TRUE(glyph->property("tooltip_spent").toBool());
-  QTest::qWait(900);
-  EXPECT_FALSE(tip->visible());
+  for (const TippedControl& c : kTippedControls) {
+    SCOPED_TRACE(c.name);
+    QQuickItem* control = item(c.name);
+    auto watch_of = [&]() -> QQuickItem* {
+      for (QQuickItem* child : control->findChildren<QQuickItem*>())
+        if (QString(child->metaObject()->className()).startsWith("TipWatch")) return child;
+      return nullptr;
+    };
+    EXPECT_EQ(watch_of(), nullptr);
+    // From outside it: a move to where the pointer already is comes to nothing.
+    QTest::mouseMove(view_.get(), QPoint(5, 400));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip->visible(); }, kPatienceMs));
+    QTest::mouseMove(view_.get(), centre(control));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->visible(); }, kPatienceMs));
+    EXPECT_NE(watch_of(), nullptr);
+    control->setX(control->x() + 4);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->visible(); }, kPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      return watch_of() == nullptr;
+    }, kPatienceMs));
+    QObject* own_tip = nullptr;
+    for (QObject* child : control->children())
+      if (QString(child->metaObject()->className()).startsWith("ControlTip")) own_tip = child;
+    ASSERT_NE(own_tip, nullptr);
+    EXPECT_TRUE(own_tip->property("spent").toBool());
+    QTest::qWait(900);
+    EXPECT_FALSE(tip->visible());
+  }
 }
 
-TEST_F(WidgetPage, DisabledButtonStillShowsItsTooltip) {
-  QQuickItem* ok = item("okButton");
-  ok->setEnabled(false);
+TEST_F(WidgetPage, DisabledControlStillShowsItsTooltip) {
   TooltipState* tip = globals()->tooltip_state();
-  QTest::mouseMove(view_.get(), centre(ok));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return tip->visible(); }, kPatienceMs));
-  EXPECT_EQ(tip->text(), "Accept it");
+  const TippedControl disabled[] = {{"okButton", "Accept it"}, {"navButton", "Up"}, {"barItem", "Find files"}};
+  for (const TippedControl& c : disabled) {
+    SCOPED_TRACE(c.name);
+    QQuickItem* control = item(c.name);
+    control->setEnabled(false);
+    QTest::mouseMove(view_.get(), QPoint(5, 400));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip->visible(); }, kPatienceMs));
+    QTest::mouseMove(view_.get(), centre(control));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->visible(); }, kPatienceMs));
+    EXPECT_EQ(tip->text(), c.tip);
+  }
 }
 
 TEST_F(WidgetPage, GlyphButtonSizes) {

@@ -22,7 +22,7 @@ Item {
         y: 4
         icon: 1
         enabled: root.record !== null && root.record.can_back
-        tooltip: qsTr("Back")
+        tooltip: qsTr("Back (Alt+Left). Right-click for history")
         onClicked: MainWindow.step_history(root.display, false, 1)
         onRight_clicked: (x, y) => MainWindow.history_menu(root.display, false, x, y)
     }
@@ -32,7 +32,7 @@ Item {
         y: 4
         icon: 2
         enabled: root.record !== null && root.record.can_forward
-        tooltip: qsTr("Forward")
+        tooltip: qsTr("Forward (Alt+Right). Right-click for history")
         onClicked: MainWindow.step_history_b(root.display, true, 1)
         onRight_clicked: (x, y) => MainWindow.history_menu(root.display, true, x, y)
     }
@@ -42,7 +42,7 @@ Item {
         y: 4
         icon: 3
         enabled: root.record !== null && root.record.can_up
-        tooltip: qsTr("Up")
+        tooltip: qsTr("Up one level (Alt+Up)")
         onClicked: MainWindow.go_up(root.display)
     }
     ToolbarIconButton {
@@ -50,7 +50,7 @@ Item {
         x: 8 + 3 * 34
         y: 4
         icon: 0
-        tooltip: qsTr("Refresh")
+        tooltip: qsTr("Refresh (F5)")
         onClicked: MainWindow.refresh_clicked(root.display)
     }
     Loader {

@@ -3,7 +3,9 @@ import Orvanel.Ui
 
 // A 32 x 32 button of a display's toolbar drawing one glyph; a disabled one
 // raises nothing. Right clicks are reported with the pointer in window
-// coordinates.
+// coordinates. Its tooltip shows after the pointer rests on it 600 ms; Tab
+// reaches it, and Space and Return press it (a menu it opens opens as one
+// asked for by key).
 Rectangle {
     id: root
     property int icon: 0
@@ -19,12 +21,19 @@ Rectangle {
     activeFocusOnTab: enabled
     Accessible.role: Accessible.Button
     Accessible.name: tooltip
-    Accessible.onPressAction: MenuByKey.run(() => { if (enabled) root.clicked() })
+    Accessible.onPressAction: MenuByKey.run(() => root.activate())
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            root.clicked()
+            MenuByKey.run(() => root.activate())
             event.accepted = true
         }
+    }
+
+    // Click, Space, Return and the accessibility action all come here.
+    function activate() {
+        tip.hide()
+        if (enabled)
+            clicked()
     }
 
     Icon {
@@ -38,16 +47,24 @@ Rectangle {
     MouseArea {
         id: area
         anchors.fill: parent
-        enabled: root.enabled
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onClicked: mouse => {
             if (mouse.button === Qt.RightButton) {
+                if (!root.enabled)
+                    return
                 const at = mapToItem(null, mouse.x, mouse.y)
                 root.right_clicked(at.x, at.y)
             } else {
-                root.clicked()
+                root.activate()
             }
         }
+    }
+    ControlTip {
+        id: tip
+        owner: root
+        text: root.tooltip
+        // Not under a pointer that has only rested where the window appeared.
+        wanted: area.containsMouse && !area.pressed && root.tooltip !== "" && TooltipState.pointer_moved
     }
 }

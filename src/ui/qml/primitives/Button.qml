@@ -23,23 +23,13 @@ ControlBase {
         : (style === ButtonStyle.Accent || style === ButtonStyle.Danger) ? Theme.text_on_accent
         : Theme.text
     readonly property bool focus_visible: visualFocus
-    property bool tooltip_shown: false
-    // The tip went away under the pointer (the button moved, hid, or was covered): not again until it leaves.
-    property bool tooltip_spent: false
-    // Not under a pointer that has only rested where the window appeared.
-    readonly property bool want_tooltip: area.containsMouse && !area.pressed && tooltip !== "" && TooltipState.pointer_moved
     readonly property bool pressed: area.pressed && (area.pressedButtons & Qt.LeftButton)
 
     signal clicked()
     signal pointer_moved()
     signal context_requested(real x, real y)
 
-    function hide_tooltip() {
-        if (tooltip_shown) {
-            tooltip_shown = false
-            TooltipState.visible = false
-        }
-    }
+    function hide_tooltip() { tip.hide() }
 
     // Click, Space, Return and the accessibility action all come here.
     function activate() {
@@ -124,29 +114,15 @@ ControlBase {
     }
 
     // One tooltip per window: after 600 ms of rest, 4 px below the button.
-    Timer {
-        interval: 600
-        repeat: true
-        running: root.want_tooltip && !root.tooltip_shown && !root.tooltip_spent
-        onTriggered: {
-            const at = root.mapToItem(null, 0, 0)
-            root.tip_probe = Qt.point(at.x + root.width / 2, at.y + root.height / 2)
-            // Not over something that covers the button (a dialog opened by its click).
-            if (!Placement.item_within(Placement.uppermost_item_at(root, root.tip_probe.x, root.tip_probe.y), root)) {
-                root.tooltip_spent = true
-                return
-            }
-            root.tooltip_shown = true
-            TooltipState.text = root.tooltip
-            TooltipState.x = at.x
-            TooltipState.y = at.y + root.height + 4
-            TooltipState.anchor_width = root.width
-            TooltipState.visible = true
-        }
+    ControlTip {
+        id: tip
+        owner: root
+        text: root.tooltip
+        // Not under a pointer that has only rested where the window appeared.
+        wanted: area.containsMouse && !area.pressed && root.tooltip !== "" && TooltipState.pointer_moved
     }
-    // The focus ring while the focus shows (OutlinedBox), and the watch of the
-    // control while its tip shows (TipWatch): each by its file, made only
-    // then and dropped after, since most buttons never have either.
+    // The focus ring while the focus shows (OutlinedBox), by its file, made
+    // only then and dropped after, since most buttons never have one.
     property Item focus_ring: null
     readonly property bool ring_shown: activeFocus && focus_visible
     onRing_shownChanged: {
@@ -159,30 +135,6 @@ ControlBase {
             focus_ring = null
         }
     }
-    property point tip_probe: Qt.point(0, 0)
-    property Item tip_watch: null
-    onTooltip_shownChanged: {
-        if (tooltip_shown && !tip_watch) {
-            const watch = Qt.createComponent("TipWatch.qml").createObject(root, { owner: root, probe: root.tip_probe })
-            watch.lost.connect(() => {
-                if (root.tip_watch !== watch)
-                    return
-                root.hide_tooltip()
-                root.tooltip_spent = true
-            })
-            tip_watch = watch
-        } else if (!tooltip_shown && tip_watch) {
-            tip_watch.destroy()
-            tip_watch = null
-        }
-    }
-    onWant_tooltipChanged: {
-        if (!want_tooltip) {
-            tooltip_spent = false
-            hide_tooltip()
-        }
-    }
-    Component.onDestruction: hide_tooltip()
 
     // The background, below everything else.
     Rectangle {
