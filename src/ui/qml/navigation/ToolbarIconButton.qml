@@ -31,7 +31,7 @@ Rectangle {
 
     // Click, Space, Return and the accessibility action all come here.
     function activate() {
-        tip.hide()
+        hide_tooltip()
         if (enabled)
             clicked()
     }
@@ -60,11 +60,22 @@ Rectangle {
             }
         }
     }
-    ControlTip {
-        id: tip
-        owner: root
-        text: root.tooltip
-        // Not under a pointer that has only rested where the window appeared.
-        wanted: area.containsMouse && !area.pressed && root.tooltip !== "" && TooltipState.pointer_moved
+    // The tip (ControlTip), made while the pointer rests on the control; not
+    // under a pointer that has only rested where the window appeared.
+    readonly property bool want_tooltip: area.containsMouse && !area.pressed && tooltip !== "" && TooltipState.pointer_moved
+    property QtObject tip: null
+    onWant_tooltipChanged: {
+        if (want_tooltip && !tip) {
+            tip = Qt.createComponent("ControlTip.qml").createObject(root, {
+                owner: root, text: Qt.binding(() => root.tooltip) })
+        } else if (!want_tooltip && tip) {
+            tip.hide()
+            tip.destroy()
+            tip = null
+        }
+    }
+    function hide_tooltip() {
+        if (tip)
+            tip.hide()
     }
 }

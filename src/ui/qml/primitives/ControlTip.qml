@@ -1,17 +1,16 @@
 import QtQuick
 import Orvanel.Ui
 
-// The window's tooltip of a control: after the pointer has rested on it for
-// 600 ms while `wanted`, at the control's left edge, 4 px below it. It goes
-// when no longer wanted, and when the control hides, moves or is covered
-// (its TipWatch, made from its file only while the tip shows); then it
-// doesn't come again until the pointer has left.
+// The window's tooltip of a control, made by the control while the pointer
+// rests on it (most controls never have the pointer on them) and dropped
+// when it leaves: the tip shows after 600 ms, at the control's left edge,
+// 4 px below it. It goes when the control hides, moves or is covered (its
+// TipWatch, made from its file only while the tip shows), and then doesn't
+// come again while the pointer stays.
 Timer {
     id: tip
     property Item owner: null
     property string text: ""
-    // The pointer rests on the control, and has moved since the window appeared.
-    property bool wanted: false
     property bool shown: false
     // The tip went away under the pointer: not again until it leaves.
     property bool spent: false
@@ -27,7 +26,7 @@ Timer {
 
     interval: 600
     repeat: true
-    running: wanted && !shown && !spent && owner !== null
+    running: !shown && !spent && owner !== null
     onTriggered: {
         const at = owner.mapToItem(null, 0, 0)
         probe = Qt.point(at.x + owner.width / 2, at.y + owner.height / 2)
@@ -56,12 +55,6 @@ Timer {
         } else if (!shown && watch) {
             watch.destroy()
             watch = null
-        }
-    }
-    onWantedChanged: {
-        if (!wanted) {
-            spent = false
-            hide()
         }
     }
     Component.onDestruction: hide()

@@ -23,7 +23,6 @@ ControlBase {
     signal clicked(real x, real y)
     signal context_requested(real x, real y)
 
-    function hide_tooltip() { tip.hide() }
 
     function activate() {
         hide_tooltip()
@@ -117,12 +116,23 @@ ControlBase {
             }
         }
     }
-    ControlTip {
-        id: tip
-        owner: root
-        text: root.tooltip
-        // Not under a pointer that has only rested where the window appeared.
-        wanted: area.containsMouse && !area.pressed && root.tooltip !== "" && TooltipState.pointer_moved
+    // The tip (ControlTip), made while the pointer rests on the control; not
+    // under a pointer that has only rested where the window appeared.
+    readonly property bool want_tooltip: area.containsMouse && !area.pressed && tooltip !== "" && TooltipState.pointer_moved
+    property QtObject tip: null
+    onWant_tooltipChanged: {
+        if (want_tooltip && !tip) {
+            tip = Qt.createComponent("ControlTip.qml").createObject(root, {
+                owner: root, text: Qt.binding(() => root.tooltip) })
+        } else if (!want_tooltip && tip) {
+            tip.hide()
+            tip.destroy()
+            tip = null
+        }
+    }
+    function hide_tooltip() {
+        if (tip)
+            tip.hide()
     }
     // The focus ring while the focus shows (OutlinedBox), by its file, made
     // only then and dropped after, since most buttons never have one.
