@@ -124,26 +124,6 @@ ControlBase {
     }
 
     // One tooltip per window: after 600 ms of rest, 4 px below the button.
-    Timer {
-        interval: 600
-        repeat: true
-        running: root.want_tooltip && !root.tooltip_shown && !root.tooltip_spent
-        onTriggered: {
-            const at = root.mapToItem(null, 0, 0)
-            root.tip_probe = Qt.point(at.x + root.width / 2, at.y + root.height / 2)
-            // Not over something that covers the button (a dialog opened by its click).
-            if (!Placement.item_within(Placement.uppermost_item_at(root, root.tip_probe.x, root.tip_probe.y), root)) {
-                root.tooltip_spent = true
-                return
-            }
-            root.tooltip_shown = true
-            TooltipState.text = root.tooltip
-            TooltipState.x = at.x
-            TooltipState.y = at.y + root.height + 4
-            TooltipState.anchor_width = root.width
-            TooltipState.visible = true
-        }
-    }
     // The focus ring while the focus shows (OutlinedBox), and the watch of the
     // control while its tip shows (TipWatch): each by its file, made only
     // then and dropped after, since most buttons never have either.
@@ -176,10 +156,19 @@ ControlBase {
             tip_watch = null
         }
     }
+    // The timer of the tip (TipTimer), made only while the pointer is over a
+    // button with a tip, since most buttons never have the pointer on them.
+    property QtObject tip_timer: null
     onWant_tooltipChanged: {
         if (!want_tooltip) {
             tooltip_spent = false
             hide_tooltip()
+            if (tip_timer) {
+                tip_timer.destroy()
+                tip_timer = null
+            }
+        } else if (!tip_timer) {
+            tip_timer = Qt.createComponent("TipTimer.qml").createObject(root, { owner: root })
         }
     }
     Component.onDestruction: hide_tooltip()
