@@ -3,7 +3,9 @@
 // menus, the keys of a file list, the toolbars and their fit, and user
 // commands started with their arguments filled in.
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -438,6 +440,58 @@ TEST_F(Commands, TheMainToolbarShowsItsButtonsWithTheirStates) {
   EXPECT_TRUE(toolbar(*w)[5].enabled);
   emit w->face->press_toolbar_item(3, 0, 0, 0);  // no such toolbar
   emit w->face->press_toolbar_item(0, 99, 0, 0);
+}
+
+// A right click on a toolbar button asks for that item's menu, also on a
+// dimmed button, which takes no pointer itself; elsewhere on the row it asks
+// for the toolbars' menu.
+TEST_F(Commands, ARightClickOnAToolbarItemAsksForItsMenu) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  QQuickItem* root = w->view->rootObject();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return visual_item(root, QStringLiteral("toolbarSlot0_22")) != nullptr; }, 5000));
+  ASSERT_FALSE(toolbar(*w)[5].enabled);  // Copy to other, with one display
+  ASSERT_TRUE(toolbar(*w)[0].enabled);   // Tree
+  QWindow* window = w->view.get();
+  auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(at), QPointF(at), window->mapToGlobal(QPointF(at)), Qt::RightButton, buttons,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &e);
+  };
+  struct Case {
+    const char* what;
+    int slot;  // the slot clicked, or -1 for the row's free end
+    int item;  // the item whose menu is asked for, -1 for the toolbars'
+  };
+  const Case cases[] = {
+      {"an enabled button", 0, 0},
+      {"a dimmed button", 5, 5},
+      {"the row past its items", -1, -1},
+  };
+  for (const Case& c : cases) {
+    QSignalSpy asked(w->face, &ui::MainWindow::show_toolbar_item_menu);
+    QPoint at;
+    if (c.slot >= 0) {
+      QQuickItem* slot = visual_item(root, QStringLiteral("toolbarSlot0_%1").arg(c.slot));
+      ASSERT_NE(slot, nullptr) << c.what;
+      at = slot->mapToScene(QPointF(slot->width() / 2, slot->height() / 2)).toPoint();
+    } else {
+      QQuickItem* row = visual_item(root, QStringLiteral("toolbarRow0"));
+      ASSERT_NE(row, nullptr);
+      QQuickItem* last = visual_item(root, QStringLiteral("toolbarSlot0_22"));
+      ASSERT_NE(last, nullptr);
+      // Left of the last item, in the room before it.
+      at = last->mapToScene(QPointF(-40, last->height() / 2)).toPoint();
+    }
+    send(QEvent::MouseButtonPress, at, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(asked.size(), 1) << c.what;
+    EXPECT_EQ(asked[0][0].toInt(), 0) << c.what;
+    EXPECT_EQ(asked[0][1].toInt(), c.item) << c.what;
+    emit w->face->close_popup_menu(false);
+    QCoreApplication::processEvents();
+  }
 }
 
 TEST_F(Commands, AStoredCustomizationShowsItsToolbarsAndMenus) {

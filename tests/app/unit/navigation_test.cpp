@@ -26,6 +26,7 @@
 #include "app/window/display_rows.h"
 #include "app/tab/format_rules.h"
 #include "app/tab/rows.h"
+#include "app/tab/selection.h"
 #include "app/display/display_format.h"
 #include "app/display/navigation.h"
 #include "app/navigation/nav_menus.h"
@@ -265,6 +266,47 @@ std::vector<QString> item_names(QQuickItem* view) {
   walk(QAccessible::queryAccessibleInterface(view), 0);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// A selected row shows the mark at its left (3 by 16 px) while it is
+// selected, and no other row shows one.
+TEST_F(Navigation, ASelectedRowShowsItsMarkWhileSelected) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) dir_.write(name, "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded; }));
+  QQuickItem* view = item_named(w->view->contentItem(), "details_view");
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(wait_for([&] { return shown_lines(view).size() == 3; }));
+  std::function<bool(QQuickItem*)> has_mark = [&](QQuickItem* item) {
+    for (QQuickItem* c : item->childItems()) {
+      if (!c->isVisible()) continue;
+      if (c->width() == 3 && c->height() == 16) return true;
+      if (has_mark(c)) return true;
+    }
+    return false;
+  };
+  auto marked = [&] {
+    std::vector<int> rows;
+    for (const auto& [row, line] : shown_lines(view))
+      if (has_mark(line)) rows.push_back(row);
+    return rows;
+  };
+  EXPECT_TRUE(marked().empty());
+  TabRef tab = display_active_tab(*w, 0);
+  struct Step {
+    const char* what;
+    size_t entry;
+    size_t marks;
+  };
+  const Step steps[] = {{"one selected", 1, 1}, {"two selected", 2, 2}, {"one again", 1, 1}, {"none", 2, 0}};
+  for (const Step& s : steps) {
+    tab_toggle_item(*tab, s.entry);
+    refresh_display(*w, 0);
+    EXPECT_TRUE(wait_for([&] { return marked().size() == s.marks; })) << s.what << ": " << marked().size();
+    // Without groups a row shows the entry of its index.
+    for (int row : marked()) EXPECT_TRUE(tab->selection.selected[size_t(row)]) << s.what << " " << row;
+  }
 }
 
 // A new folder takes the lines the last one's list showed, and shows as a

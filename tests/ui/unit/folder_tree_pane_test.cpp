@@ -76,6 +76,15 @@ class FolderTreePaneTest : public testing::Test {
     const QPointF origin = list_->mapToScene(QPointF(0, 0));
     return QPoint(int(origin.x() + x), int(origin.y() + row * kRow - list_->property("contentY").toDouble() + kRow / 2));
   }
+  // Whether a row shows a part: a part made while needed while it is there
+  // and visible (or its Loader active), a plain one while visible.
+  bool shown(int row, const char* element) {
+    QQuickItem* r = row_item(row);
+    QQuickItem* e = r ? find(element, r) : nullptr;
+    if (!e) return false;
+    const QVariant active = e->property("active");
+    return active.isValid() ? active.toBool() : e->isVisible();
+  }
   // Waits out the double-click interval so the next click is a single one.
   void pause() { QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 60); }
   double content_y() { return list_->property("contentY").toDouble(); }
@@ -147,14 +156,6 @@ TEST_F(FolderTreePaneTest, ClicksByWhereTheyLandAndTheDragThreshold) {
 TEST_F(FolderTreePaneTest, BusyGlyphTakesTheChevronsPlace) {
   rows_->set_rows({tree_row("Waiting", 0, true, true), tree_row("Closed", 0, true), tree_row("Leaf", 0, false)});
   open();
-  // A part made while needed shows while its Loader is active; a plain one while visible.
-  auto shown = [&](int row, const char* element) {
-    QQuickItem* r = row_item(row);
-    QQuickItem* e = r ? find(element, r) : nullptr;
-    if (!e) return false;
-    const QVariant active = e->property("active");
-    return active.isValid() ? active.toBool() : e->isVisible();
-  };
   EXPECT_TRUE(shown(0, "busy_glyph"));
   EXPECT_FALSE(shown(0, "expander_chevron"));
   EXPECT_TRUE(shown(1, "expander_chevron"));
@@ -185,6 +186,50 @@ TEST_F(FolderTreePaneTest, BusyGlyphTakesTheChevronsPlace) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(shown(0, "busy_glyph"));
   EXPECT_TRUE(shown(0, "expander_chevron"));
+}
+
+// The parts few rows show, each on the rows that have it and on no other,
+// also when a row's state changes: the selection mark, the busy glyph, the
+// server glyph and the row's own pictures (the folder glyph otherwise).
+TEST_F(FolderTreePaneTest, RarePartsShowOnTheRowsThatHaveThem) {
+  auto row = [](const QString& label, bool selected, bool loading, bool ftp, bool pictured) {
+    TreeRow r = tree_row(label, 0, true, loading);
+    r.selected = selected;
+    r.ftp = ftp;
+    if (pictured) {
+      r.icon = QImage(16, 16, QImage::Format_ARGB32);
+      r.icon.fill(Qt::red);
+    }
+    return r;
+  };
+  struct Case {
+    const char* what;
+    TreeRow before, after;
+  };
+  const Case cases[] = {
+      {"plain, then selected", row("A", false, false, false, false), row("A", true, false, false, false)},
+      {"selected, then plain", row("B", true, false, false, false), row("B", false, false, false, false)},
+      {"listing, then listed", row("C", false, true, false, false), row("C", false, false, false, false)},
+      {"a server, then a folder", row("D", false, false, true, false), row("D", false, false, false, false)},
+      {"pictured, then not", row("E", false, false, false, true), row("E", false, false, false, false)},
+      {"a folder, then a pictured server", row("F", false, false, false, false), row("F", false, false, true, true)},
+  };
+  auto expect_parts = [&](int r, const TreeRow& want, const char* what, const char* when) {
+    EXPECT_EQ(shown(r, "selection_mark"), want.selected) << what << ", " << when;
+    EXPECT_EQ(shown(r, "busy_glyph"), want.loading) << what << ", " << when;
+    EXPECT_EQ(shown(r, "expander_chevron"), !want.loading) << what << ", " << when;
+    EXPECT_EQ(shown(r, "server_glyph"), want.ftp) << what << ", " << when;
+    EXPECT_EQ(shown(r, "icon_picture"), !want.icon.isNull()) << what << ", " << when;
+    EXPECT_EQ(shown(r, "folder_glyph"), want.icon.isNull() && !want.ftp) << what << ", " << when;
+  };
+  std::vector<TreeRow> rows;
+  for (const Case& c : cases) rows.push_back(c.before);
+  rows_->set_rows(rows);
+  open();
+  for (size_t i = 0; i < std::size(cases); ++i) expect_parts(int(i), cases[i].before, cases[i].what, "before");
+  for (size_t i = 0; i < std::size(cases); ++i) rows_->set_row(int(i), cases[i].after);
+  QCoreApplication::processEvents();
+  for (size_t i = 0; i < std::size(cases); ++i) expect_parts(int(i), cases[i].after, cases[i].what, "after");
 }
 
 // The tree's one name box and one focus frame sit in the row that has them:

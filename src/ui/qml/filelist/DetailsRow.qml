@@ -210,29 +210,18 @@ Item {
             name_room: name_cell.width - name_cell.name_x - 8 - (name_cell.badge ? 24 : 0)
             name_shown: !root.editing
         }
-        // The selected row's mark and the focused row's ring, made only on those
-        // rows, above the cells (the mark lies left of them).
-        Loader {
-            active: root.selected || root.focused
-            z: 1
-            width: root.frame_width
-            height: root.height
-            sourceComponent: Item {
-                Rectangle {
-                    visible: root.selected
-                    y: (root.height - 16) / 2
-                    width: 3
-                    height: 16
-                    radius: 1.5
-                    color: root.list_active ? Theme.accent : Theme.text_secondary
-                }
-                Loader {
-                    active: root.focused
-                    width: root.frame_width
-                    height: root.height
-                    sourceComponent: FocusRing {}
-                }
-            }
+    }
+    // The selected row's mark and the focused row's ring (DetailsRowMarks), by
+    // its file: made only on those rows, above the cells.
+    readonly property bool marked: selected || focused
+    property Item marks: null
+    onMarkedChanged: {
+        if (marked && !marks) {
+            marks = Qt.createComponent("DetailsRowMarks.qml").createObject(frame, { row: root })
+        } else if (!marked && marks) {
+            marks.visible = false
+            marks.destroy()
+            marks = null
         }
     }
 

@@ -159,61 +159,23 @@ MouseArea {
             InfoTipState.shown = false
         }
     }
+    // The tip's timer and, while the tip shows, its watch (ItemTipTimer): by
+    // its file, made only while the pointer rests on the item, since most
+    // items never have the pointer rest on them.
+    property Item tip_part: null
     onTip_readyChanged: {
         if (!tip_ready) {
             tip_spent = false
             drop_tip()
+            if (tip_part) {
+                tip_part.destroy()
+                tip_part = null
+            }
+        } else if (!tip_part) {
+            tip_part = Qt.createComponent("ItemTipTimer.qml").createObject(area, { area: area })
         }
     }
     // Where the tip opened, for its watch.
     property point tip_probe
-    // The tip's timer and, while the tip shows, its watch: made only while the
-    // pointer rests on the item.
-    Loader {
-        active: area.tip_ready
-        sourceComponent: Item {
-            Loader {
-                active: area.tip_shown
-                sourceComponent: TipWatch {
-                    owner: area
-                    scope: area.parent
-                    probe: area.tip_probe
-                    onLost: {
-                        area.drop_tip()
-                        area.tip_spent = true
-                    }
-                }
-            }
-            Timer {
-                interval: 700
-                repeat: true
-                running: area.tip_ready && !area.tip_shown && !area.tip_spent
-                onTriggered: {
-                    const at = area.mapToItem(null, area.mouseX, area.mouseY)
-                    area.tip_probe = Qt.point(at.x, at.y)
-                    // Not over something that covers the row (the quick peek, a menu).
-                    if (!Placement.item_within(Placement.uppermost_item_at(area, at.x, at.y), area.parent)) {
-                        area.tip_spent = true
-                        return
-                    }
-                    area.tip_shown = true
-                    // The window names the item once the tip is open (hovered).
-                    InfoTipState.path = ""
-                    InfoTipState.title = area.row.name
-                    let detail = area.row.type
-                    if (area.row.size !== "")
-                        detail += "\n" + qsTranslate("FileList", "Size: %1").arg(area.row.size)
-                    if (area.row.modified !== "")
-                        detail += "\n" + qsTranslate("FileList", "Modified: %1").arg(area.row.modified)
-                    InfoTipState.text = detail
-                    InfoTipState.x = at.x
-                    InfoTipState.y = at.y
-                    InfoTipState.shown = true
-                    if (area.view) area.view.tip_opened(area.row_index)
-                    else area.tip_opened()
-                }
-            }
-        }
-    }
     Component.onDestruction: drop_tip()
 }

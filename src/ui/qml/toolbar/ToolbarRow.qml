@@ -173,52 +173,60 @@ Item {
         }
     }
 
-    // The 2-px line at the gap the drag would land in, or the frame of the
-    // menu button it would go into.
-    Rectangle {
-        readonly property var target_item: row.drop_place && row.drop_place.index >= 0
-                                           ? slotItems.itemAt(row.drop_place.index) : null
-        readonly property var last_item: {
-            for (let i = slotItems.count - 1; i >= 0; --i) {
-                const it = slotItems.itemAt(i)
-                if (it && !it.overflowing)
-                    return it
+    // While an item or a command is dragged: the 2-px line at the gap it
+    // would land in, or the frame of the menu button it would go into.
+    Loader {
+        active: CustomizeState.dragging
+        sourceComponent: Item {
+            Rectangle {
+                readonly property var target_item: row.drop_place && row.drop_place.index >= 0
+                                                   ? slotItems.itemAt(row.drop_place.index) : null
+                readonly property var last_item: {
+                    for (let i = slotItems.count - 1; i >= 0; --i) {
+                        const it = slotItems.itemAt(i)
+                        if (it && !it.overflowing)
+                            return it
+                    }
+                    return null
+                }
+                objectName: "toolbarDropLine"
+                visible: row.drop_place !== null && !row.drop_place.menu
+                x: target_item ? slots.x + target_item.x - 3
+                               : last_item ? slots.x + last_item.x + last_item.width + 1 : 8
+                y: 6
+                width: 2
+                height: 32
+                color: Theme.accent
             }
-            return null
+            Rectangle {
+                readonly property var target_item: row.drop_place && row.drop_place.menu
+                                                   ? slotItems.itemAt(row.drop_place.index) : null
+                objectName: "toolbarDropMenu"
+                visible: target_item !== null
+                x: target_item ? slots.x + target_item.x : 0
+                y: 4
+                width: target_item ? target_item.width : 0
+                height: 40
+                radius: 4
+                color: "transparent"
+                border.width: 2
+                border.color: Theme.accent
+            }
         }
-        objectName: "toolbarDropLine"
-        visible: row.drop_place !== null && !row.drop_place.menu
-        x: target_item ? slots.x + target_item.x - 3
-                       : last_item ? slots.x + last_item.x + last_item.width + 1 : 8
-        y: 6
-        width: 2
-        height: 32
-        color: Theme.accent
-    }
-    Rectangle {
-        readonly property var target_item: row.drop_place && row.drop_place.menu
-                                           ? slotItems.itemAt(row.drop_place.index) : null
-        objectName: "toolbarDropMenu"
-        visible: target_item !== null
-        x: target_item ? slots.x + target_item.x : 0
-        y: 4
-        width: target_item ? target_item.width : 0
-        height: 40
-        radius: 4
-        color: "transparent"
-        border.width: 2
-        border.color: Theme.accent
     }
 
-    BarItem {
-        objectName: "moreButtons"
-        visible: row.overflow
+    // "More buttons", while items are behind it.
+    Loader {
+        active: row.overflow
         x: row.width - width - 8
         y: 4
-        width: Math.max(implicitWidth, 32)
-        height: 32
-        icon: 17
-        tooltip: qsTr("More buttons: the ones this window is too narrow for")
-        onClicked: (x, y) => MainWindow.show_toolbar_menu(row.toolbar_index, x, y)
+        sourceComponent: BarItem {
+            objectName: "moreButtons"
+            width: Math.max(implicitWidth, 32)
+            height: 32
+            icon: 17
+            tooltip: qsTr("More buttons: the ones this window is too narrow for")
+            onClicked: (x, y) => MainWindow.show_toolbar_menu(row.toolbar_index, x, y)
+        }
     }
 }

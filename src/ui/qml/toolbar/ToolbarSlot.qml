@@ -63,15 +63,17 @@ Item {
     }
 
     // A dimmed button takes no pointer: its right click still asks for the
-    // item's menu (Copy and Move to the other display say there what they need).
-    MouseArea {
-        z: 1
-        anchors.fill: part
-        visible: slot.kind <= 1 && part !== null && part.visible && !part.enabled
-        acceptedButtons: Qt.RightButton
-        onReleased: mouse => {
-            const at = mapToItem(null, mouse.x, mouse.y)
-            MainWindow.show_toolbar_item_menu(slot.toolbar_index, slot.item_index, at.x, at.y)
+    // item's menu (Copy and Move to the other display say there what they
+    // need), through an area over it (DimmedSlotArea) made only while the
+    // button is dimmed.
+    readonly property bool dimmed: kind <= 1 && part !== null && part.visible && !part.enabled
+    property Item dimmed_area: null
+    onDimmedChanged: {
+        if (dimmed && !dimmed_area) {
+            dimmed_area = Qt.createComponent("DimmedSlotArea.qml").createObject(slot, { slot: slot })
+        } else if (!dimmed && dimmed_area) {
+            dimmed_area.destroy()
+            dimmed_area = null
         }
     }
     // While Customize is open, the item's edit area (ToolbarSlotEdit) over it;

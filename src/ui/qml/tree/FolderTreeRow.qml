@@ -61,6 +61,29 @@ AccessibleItem {
     // The tree's current row has the keyboard for assistive technology.
     Accessible.focused: show_focus
 
+    // The parts that few rows show, made from the tree's components while the
+    // row shows them and dropped after: the selection mark, the busy glyph in
+    // place of the chevron, the server glyph and the row's own pictures (the
+    // picture and the mark laid over it). One watch for them all: an inactive
+    // Loader or a hidden item in every row weighed more than the rows that
+    // show one.
+    readonly property int rare_parts: parts === null ? 0
+        : (selected ? 1 : 0) | (loading ? 2 : 0) | (ftp_node ? 4 : 0) | (has_icon || has_loaded_icon ? 8 : 0)
+    property var made_parts: [null, null, null, null]
+    onRare_partsChanged: {
+        const made = made_parts
+        for (let i = 0; i < 4; ++i) {
+            const wanted = (rare_parts & (1 << i)) !== 0
+            if (wanted && !made[i]) {
+                made[i] = parts.make(i, root, i === 1 ? expander_slot : background)
+            } else if (!wanted && made[i]) {
+                made[i].visible = false
+                made[i].destroy()
+                made[i] = null
+            }
+        }
+    }
+
     Rectangle {
         id: background
         x: 4
@@ -76,20 +99,10 @@ AccessibleItem {
             ColorAnimation { duration: Theme.motion_fast; easing.type: Easing.OutCubic }
         }
 
-        // The row's parts are plain items shown or hidden where they are cheap
-        // (glyphs), and made only while needed where they aren't (the rare ones,
-        // and the pictures, which only some rows have): every row is made at
-        // least once at each start, and a Loader with its component weighed more
-        // than the small item it held.
-        Rectangle {
-            objectName: "selection_mark"
-            visible: root.selected
-            y: (root.row_height - 16) / 2
-            width: 3
-            height: 16
-            radius: 1.5
-            color: root.tree_focused ? Theme.accent : root.secondary
-        }
+        // The row's parts are plain items shown or hidden where most rows show
+        // them (the chevron, the folder glyph, the name), and made only while
+        // needed where few do (see rare_parts): every row is made at least once
+        // at each start.
 
         // The expander slot, 24 px, then 4 px, the 16 px icon slot, 4 px and the name.
         Item {
@@ -107,12 +120,6 @@ AccessibleItem {
                 kind: root.expanded ? 6 : 5
                 color: root.secondary
             }
-            Loader {
-                objectName: "busy_glyph"
-                active: root.loading
-                anchors.centerIn: parent
-                sourceComponent: root.parts ? root.parts.busy_glyph : null
-            }
         }
         FolderIcon {
             objectName: "folder_glyph"
@@ -121,28 +128,6 @@ AccessibleItem {
             y: (root.row_height - 16) / 2
             width: 16
             height: 16
-        }
-        Icon {
-            objectName: "server_glyph"
-            visible: root.ftp_node
-            x: root.icon_x
-            y: (root.row_height - 16) / 2
-            width: 16
-            height: 16
-            kind: 32
-            color: root.secondary
-        }
-        // The row's own picture and the mark laid over it, in one part: few rows have either.
-        Loader {
-            objectName: "icon_picture"
-            active: root.has_icon || root.has_loaded_icon
-            x: root.icon_x
-            y: (root.row_height - 16) / 2
-            sourceComponent: root.parts ? root.parts.pictures : null
-            onLoaded: {
-                item.image = Qt.binding(() => root.icon)
-                item.overlay = Qt.binding(() => root.loaded_icon)
-            }
         }
         // The rest of the row; a longer name ends in an ellipsis.
         Text {

@@ -1,13 +1,32 @@
 import QtQuick
 import Orvanel.Ui
 
-// What the rows of one folder tree load while they need it, made once by the
-// tree: the busy glyph in place of the chevron and the 16 px picture with the
-// mark laid over it (a row sets both once loaded). Never drawn itself.
+// What the rows of one folder tree make while they show it, made from one
+// set of components for the tree (see FolderTreeRow's rare_parts): the
+// selection mark, the busy glyph in place of the chevron, the server glyph
+// and the 16 px picture with the mark laid over it. Never drawn itself.
 Item {
     visible: false
+    // Part `kind` (0 to 3) of `row`, in `holder`.
+    function make(kind, row, holder) {
+        return [selection_mark, busy_glyph, server_glyph, pictures][kind].createObject(holder, { row: row })
+    }
+    readonly property Component selection_mark: Component {
+        Rectangle {
+            required property Item row
+            objectName: "selection_mark"
+            y: (row.row_height - 16) / 2
+            width: 3
+            height: 16
+            radius: 1.5
+            color: row.tree_focused ? Theme.accent : row.secondary
+        }
+    }
     readonly property Component busy_glyph: Component {
         Text {
+            required property Item row
+            objectName: "busy_glyph"
+            anchors.centerIn: parent
             text: "\u25CC"
             color: Theme.dark ? "#c8c8c8" : "#5c5c5c"
             font.pixelSize: 12 * Theme.scale
@@ -15,23 +34,37 @@ Item {
             Accessible.name: text
         }
     }
+    readonly property Component server_glyph: Component {
+        Icon {
+            required property Item row
+            objectName: "server_glyph"
+            x: row.icon_x
+            y: (row.row_height - 16) / 2
+            width: 16
+            height: 16
+            kind: 32
+            color: row.secondary
+        }
+    }
     readonly property Component pictures: Component {
         Item {
-            property var image
-            property var overlay
+            required property Item row
+            objectName: "icon_picture"
+            x: row.icon_x
+            y: (row.row_height - 16) / 2
             width: 16
             height: 16
             PictureItem {
-                visible: Pictures.width(parent.image) > 0
+                visible: Pictures.width(parent.row.icon) > 0
                 width: 16
                 height: 16
-                image: parent.image
+                image: parent.row.icon
             }
             PictureItem {
-                visible: Pictures.width(parent.overlay) > 0
+                visible: Pictures.width(parent.row.loaded_icon) > 0
                 width: 16
                 height: 16
-                image: parent.overlay
+                image: parent.row.loaded_icon
             }
         }
     }
