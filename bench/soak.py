@@ -34,7 +34,8 @@ each; the small icons of single items 2,000; the names of file types one for
 each extension the listings met (the script's tree has six); Qt Quick's
 pixmap cache, for pictures no view shows, its own limit. Blocks from 128 KiB
 that the heap has no room for are mapped on their own and given back when
-freed. A tab's back and forward lists are kept whole (each folder left
+freed; so are the item pictures from 16 KiB (a large icon or a thumbnail),
+each in pages of its own, shared by the views that show it. A tab's back and forward lists are kept whole (each folder left
 its text and 20 bytes, the texts end to end in one buffer) and go with the
 tab."""
 import os
@@ -155,8 +156,9 @@ HEAPS = os.environ.get("ORV_SOAK_HEAPS") == "1"
 
 # ORV_SOAK_ONLY=KIND: every event of one kind instead of the script's mix, to
 # find which action's memory grows (window, copy, go, view, tab, key, escape,
-# pointer); a window or a copy every 5 s (a window once none is open). For finding
-# causes: the row itself is the mix.
+# pointer); a window or a copy every 5 s (a window once none is open). Kinds
+# joined by commas (go,view,key) take turns, to find what grows only when they
+# meet. For finding causes: the row itself is the mix.
 ONLY = os.environ.get("ORV_SOAK_ONLY", "")
 
 
@@ -492,7 +494,10 @@ with Bench("soak") as b:
                 kind = "escape"
             else:
                 kind = "pointer"
-            if ONLY:
+            if ONLY and "," in ONLY:
+                # The kinds named, in turn.
+                kind = ONLY.split(",")[k % len(ONLY.split(","))]
+            elif ONLY:
                 # Every event of the one kind; a window or a copy every 5 s (a window once none is open).
                 kind = ONLY if (ONLY not in ("window", "copy") or k % 50 == 0) and (ONLY != "window" or not extra) else "none"
             if kind == "window":

@@ -38,6 +38,17 @@ void end_large_pages(LargePages& pages);
 // pages inside the range are affected, and nothing happens for small ranges.
 void map_for_writing(void* data, size_t bytes);
 
+// Pages mapped on their own for a block of `bytes` (whole pages, zeroed):
+// freed by unmap_own_pages, they go back to the system at once, leaving no
+// room in the heap for smaller blocks to settle in. None (a null start) where
+// the system gives none.
+struct OwnPages {
+  void* start = nullptr;
+  size_t bytes = 0;
+};
+OwnPages map_own_pages(size_t bytes);
+void unmap_own_pages(const OwnPages& pages);
+
 // Room for `count` items in `items`, its pages mapped ahead as above: for an
 // array about to be filled that far.
 template <class T>

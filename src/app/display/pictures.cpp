@@ -15,6 +15,7 @@
 #include "core/path.h"
 #include "shell/icons.h"
 #include "shell/places.h"
+#include "sys/memory.h"
 #include "vfs/places.h"
 
 namespace orv::app {
@@ -115,11 +116,25 @@ void tell_icon_listeners() {
   for (const auto& listener : more_icon_listeners()) listener();
 }
 
+// A picture's own pages, given back when its last holder lets it go.
+void unmap_pixels(void* info) {
+  auto* pages = static_cast<sys::OwnPages*>(info);
+  sys::unmap_own_pages(*pages);
+  delete pages;
+}
+
 QImage to_qimage(const shell::RgbaImage& rgba) {
   if (rgba.width == 0 || rgba.height == 0) return {};
-  QImage view(rgba.pixels.data(), int(rgba.width), int(rgba.height), int(rgba.width) * 4,
-              QImage::Format_RGBA8888_Premultiplied);
-  return view.copy();
+  // Red, green, blue, alpha bytes into words of alpha, red, green, blue.
+  QImage out = mapped_image(int(rgba.width), int(rgba.height));
+  if (out.isNull() || rgba.pixels.size() < size_t(rgba.width) * rgba.height * 4) return {};
+  const uint8_t* from = rgba.pixels.data();
+  for (uint32_t y = 0; y < rgba.height; ++y) {
+    auto* to = reinterpret_cast<uint32_t*>(out.scanLine(int(y)));
+    for (uint32_t x = 0; x < rgba.width; ++x, from += 4)
+      to[x] = uint32_t(from[3]) << 24 | uint32_t(from[0]) << 16 | uint32_t(from[1]) << 8 | from[2];
+  }
+  return out;
 }
 
 std::optional<QImage> made(const sys::Result<shell::RgbaImage>& picture) {
@@ -231,6 +246,20 @@ bool is_local_drive_path(std::string_view path) {
 }
 
 }  // namespace
+
+QImage mapped_image(int width, int height) {
+  if (width <= 0 || height <= 0) return {};
+  const size_t row = size_t(width) * 4;
+  const size_t bytes = row * size_t(height);
+  if (bytes < kMappedPictureBytes) return QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+  const sys::OwnPages pages = sys::map_own_pages(bytes);
+  if (!pages.start) return QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+  auto* held = new sys::OwnPages(pages);
+  QImage picture(static_cast<uchar*>(pages.start), width, height, qsizetype(row), QImage::Format_ARGB32_Premultiplied,
+                 unmap_pixels, held);
+  if (picture.isNull()) unmap_pixels(held);
+  return picture;
+}
 
 float picture_scale() { return g_scale.load(); }
 void set_picture_scale(float scale) { g_scale.store(scale > 1.0f ? scale : 1.0f); }

@@ -38,6 +38,13 @@ struct ImageCacheKey {
   bool operator==(const ImageCacheKey&) const = default;
 };
 
+// A picture of at least kMappedPictureBytes has pages mapped of its own, given
+// back to the system when its last holder lets it go: the heap keeps no holes
+// where it was. Smaller ones come from the heap. Premultiplied ARGB, the form
+// in which the views show them without a copy.
+inline constexpr size_t kMappedPictureBytes = size_t(16) << 10;
+QImage mapped_image(int width, int height);
+
 // The display scale (1 until a window opens with a larger one) and a base
 // size in logical pixels times it, rounded half up and clamped to 32 bits.
 float picture_scale();

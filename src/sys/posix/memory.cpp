@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 
 #include "sys/parts.h"
@@ -12,6 +14,19 @@
 #endif
 
 namespace orv::sys {
+
+OwnPages map_own_pages(size_t bytes) {
+  if (bytes == 0) return {};
+  const auto page = size_t(::sysconf(_SC_PAGESIZE));
+  const size_t whole = (bytes + page - 1) / page * page;
+  void* start = ::mmap(nullptr, whole, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (start == MAP_FAILED) return {};
+  return {start, whole};
+}
+
+void unmap_own_pages(const OwnPages& pages) {
+  if (pages.start) (void)::munmap(pages.start, pages.bytes);
+}
 
 LargePages prefer_large_pages(void* data, size_t bytes) {
   constexpr uintptr_t kLarge = uintptr_t{2} << 20;

@@ -1,11 +1,15 @@
 // Item pictures: the cache keys of each view, the caches and their limits,
 // the request queue (asked once, withdrawn and asked again, failures kept),
-// forgetting a folder's overlays, and real pictures made by the workers'
+// forgetting a folder's overlays, real pictures made by the workers'
 // maker from files ImageMagick writes (a truncated one and one whose header
-// claims 100,000 × 100,000 pixels among them).
+// claims 100,000 × 100,000 pixels among them), and the pages of large
+// pictures given back once the cache lets them go.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -397,6 +401,48 @@ TEST_F(Pictures, WorkersMakeRealPicturesAndRefuseBombs) {
       EXPECT_LE(picture->height(), 256) << key;
     }
   }
+}
+
+// Whether the page at `address` is mapped in this process.
+bool page_mapped(const void* address) {
+  const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+  unsigned char resident = 0;
+  return mincore(reinterpret_cast<void*>(uintptr_t(address) / page * page), 1, &resident) == 0;
+}
+
+// Whether a mapping of this process begins at `address`.
+bool mapping_starts_at(const void* address) {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (std::stoull(line.substr(0, line.find('-')), nullptr, 16) == uintptr_t(address)) return true;
+  return false;
+}
+
+TEST_F(Pictures, LargePicturesHavePagesOfTheirOwnGivenBackWhenTheCacheLetsThemGo) {
+  test::TempDir dir;
+  const std::string h = dir.host();
+  // A thumbnail of 128 x 96 (48 KiB), an icon of 16 px (1 KiB).
+  ASSERT_EQ(std::system(("convert -size 256x192 xc:'rgb(10,200,30)' " + h + "/wide.png").c_str()), 0);
+  auto thumbnail = make_item_picture(ImageRequest{"t", dir.win_path("wide.png"), 7, 0, 128, true, false});
+  ASSERT_TRUE(thumbnail);
+  EXPECT_EQ(thumbnail->size(), QSize(128, 96));
+  // The views take this form as it is, without a copy of their own.
+  EXPECT_EQ(thumbnail->format(), QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(thumbnail->pixel(64, 48), qRgb(10, 200, 30));
+  EXPECT_TRUE(mapping_starts_at(thumbnail->constBits()));
+  const auto icon = make_item_picture(ImageRequest{"i", dir.win_path("wide.png"), 7, 0, 16, false, false});
+  ASSERT_TRUE(icon);
+  EXPECT_FALSE(mapping_starts_at(icon->constBits()));
+
+  // Cached, then let go of as newer pictures fill the cache's bytes: its pages go back.
+  const uchar* pages = thumbnail->constBits();
+  cache_image("first", *thumbnail);
+  thumbnail.reset();
+  EXPECT_TRUE(page_mapped(pages));
+  for (size_t i = 0; i * (64u << 10) <= kImageCacheBytes; ++i)
+    cache_image("more " + std::to_string(i), mapped_image(128, 128));
+  EXPECT_FALSE(lookup_image_cache("first"));
+  EXPECT_FALSE(page_mapped(pages));
 }
 
 }  // namespace
