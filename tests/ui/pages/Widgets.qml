@@ -123,4 +123,12 @@ Rectangle {
         label: "Find"
         tooltip: "Find files"
     }
+    // A button whose own properties are named as the button's inner ones could be.
+    DriveBarButton {
+        objectName: "driveButton"
+        x: 200
+        y: 300
+        label: "C:"
+        tip: "Local disk"
+    }
 }

@@ -170,7 +170,7 @@ struct TippedControl {
   const char* tip;
 };
 constexpr TippedControl kTippedControls[] = {
-    {"glyphButton", "Search"}, {"navButton", "Up"}, {"barItem", "Find files"}};
+    {"glyphButton", "Search"}, {"navButton", "Up"}, {"barItem", "Find files"}, {"driveButton", "Local disk"}};
 
 TEST_F(WidgetPage, TooltipShowsAfterRestingBelowTheControlAndGoesOnPress) {
   TooltipState* tip = globals()->tooltip_state();

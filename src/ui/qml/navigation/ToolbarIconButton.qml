@@ -63,19 +63,19 @@ Rectangle {
     // The tip (ControlTip), made while the pointer rests on the control; not
     // under a pointer that has only rested where the window appeared.
     readonly property bool want_tooltip: area.containsMouse && !area.pressed && tooltip !== "" && TooltipState.pointer_moved
-    property QtObject tip: null
+    property QtObject tip_part: null
     onWant_tooltipChanged: {
-        if (want_tooltip && !tip) {
-            tip = Qt.createComponent("ControlTip.qml").createObject(root, {
+        if (want_tooltip && !tip_part) {
+            tip_part = Qt.createComponent("ControlTip.qml").createObject(root, {
                 owner: root, text: Qt.binding(() => root.tooltip) })
-        } else if (!want_tooltip && tip) {
-            tip.hide()
-            tip.destroy()
-            tip = null
+        } else if (!want_tooltip && tip_part) {
+            tip_part.hide()
+            tip_part.destroy()
+            tip_part = null
         }
     }
     function hide_tooltip() {
-        if (tip)
-            tip.hide()
+        if (tip_part)
+            tip_part.hide()
     }
 }
