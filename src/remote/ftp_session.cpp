@@ -604,7 +604,7 @@ FtpResult<std::unique_ptr<FtpControl>> open_control(const RemoteTarget& target) 
 }
 
 // Opens the control connection and signs in with what `sign_in` gives, which
-// is asked for once the server has greeted.
+// is asked for once the user's name has gone.
 RemoteResult<SessionPtr> open_and_sign_in(const RemoteTarget& target,
                                           const std::function<RemoteResult<SignIn>()>& sign_in_source) {
   auto control = open_control(target);
@@ -614,13 +614,17 @@ RemoteResult<SessionPtr> open_and_sign_in(const RemoteTarget& target,
     return std::unexpected(ftp_error_to_remote(control.error()));
   }
   FtpControl& c = **control;
+  // The user's name goes at once: the look-up gives only the password (asked
+  // for after it) and the data connections' mode, so that the server's answer
+  // and a look-up still running (the first opens the store) take their time
+  // together.
+  const std::string user = target.user.empty() ? "anonymous" : target.user;
+  auto signed_in = c.command("USER " + user, {230, 331});
   auto known = sign_in_source();
   if (!known) return std::unexpected(known.error());
   const SignIn& sign_in = *known;
-  std::string user = target.user.empty() ? "anonymous" : target.user;
   std::string password = sign_in.password ? *sign_in.password : "anonymous@";
 
-  auto signed_in = c.command("USER " + user, {230, 331});
   if (signed_in && signed_in->code == 331) signed_in = c.command("PASS " + password, {230});
   if (!signed_in) {
     RemoteError e = ftp_error_to_remote(signed_in.error());

@@ -193,34 +193,34 @@ TEST_F(FtpTest, SignInFailures) {
   EXPECT_TRUE(is_login_needed(refused.error()));
 }
 
-// A provider whose look-up takes its time: until the server saw the
-// connection, or ten seconds at most (a loaded machine).
+// A provider whose look-up takes its time: until the server has the user's
+// name, or ten seconds at most (a loaded machine).
 class SlowProvider : public test::TestProvider {
  public:
   explicit SlowProvider(const FakeFtpServer* server) : server_(server) {}
   SignIn sign_in_for(const RemoteTarget& target) override {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (server_ && server_->connections() == 0 && std::chrono::steady_clock::now() < end)
+    while (server_ && !server_->saw("USER ") && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    connected_during_lookup = server_ && server_->connections() > 0;
+    named_during_lookup = server_ && server_->saw("USER ");
     return test::TestProvider::sign_in_for(target);
   }
-  std::atomic<bool> connected_during_lookup{false};
+  std::atomic<bool> named_during_lookup{false};
 
  private:
   const FakeFtpServer* server_;
 };
 
-TEST_F(FtpTest, AnAnonymousSignInLooksUpItsPasswordWhileConnecting) {
+TEST_F(FtpTest, AnAnonymousSignInLooksUpItsPasswordWhileItsUserNameGoes) {
   struct Case {
     const char* what;
     std::optional<std::string> saved;
-    std::vector<std::string> sent;  // the sign-in's commands; none: refused before the user name
+    std::vector<std::string> sent;  // the sign-in's commands; the user name alone: refused before the password
   };
   const Case cases[] = {
       {"nothing saved", std::nullopt, {"USER anonymous", "PASS anonymous@"}},
       {"a saved password", "saved-pw", {"USER anonymous", "PASS saved-pw"}},
-      {"a saved password with a line break", "pw\r\nDELE /x", {}},
+      {"a saved password with a line break", "pw\r\nDELE /x", {"USER anonymous"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -231,12 +231,12 @@ TEST_F(FtpTest, AnAnonymousSignInLooksUpItsPasswordWhileConnecting) {
     test::Transcript transcript;
     auto listed = remote_list(at_fake(fake, "/", ""));
     EXPECT_EQ(slow->sign_in_calls, 1);
-    EXPECT_TRUE(slow->connected_during_lookup) << "the look-up waited for the connection";
+    EXPECT_TRUE(slow->named_during_lookup) << "the user name waited for the look-up";
     auto commands = fake.commands();
-    if (c.sent.empty()) {
+    if (c.sent.size() == 1) {
       ASSERT_FALSE(listed);
       EXPECT_EQ(remote_error_text(listed.error()), kNotWireSafe);
-      EXPECT_TRUE(commands.empty()) << commands.front();
+      EXPECT_EQ(commands, c.sent) << "nothing of the password goes";
       EXPECT_EQ(transcript.count_starting("Couldn't connect: " + std::string(kNotWireSafe)), 1);
     } else {
       ASSERT_TRUE(listed) << remote_error_text(listed.error());

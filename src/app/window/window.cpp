@@ -295,10 +295,17 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
   // beside another makes each of those dialogs at its first opening instead:
   // their types are loaded by then, and a window that never opens one
   // doesn't hold it.
+  // Once the dialogs are made, the garbage of the window's making is collected
+  // while the window is idle: left in the script heap, it filled the heap the
+  // sooner, and the collection came in the user's first action (the Return
+  // of a typed address waited about 2 ms for it).
   if (all_windows().size() == 1)
     for (const auto& [ms, stage] : {std::pair{kOpeningSoonMs, 1}, std::pair{kOpeningIdleMs, 2}})
-      QTimer::singleShot(ms, view, [face = QPointer<ui::MainWindow>(w->face), stage] {
+      QTimer::singleShot(ms, view, [face = QPointer<ui::MainWindow>(w->face), stage,
+                                    engine = QPointer<QJSEngine>(w->ui->engine())] {
         if (face) face->set_opening_stage(std::max(face->opening_stage(), stage));
+        if (stage == 2 && engine)
+          QMetaObject::invokeMethod(engine, [engine] { if (engine) engine->collectGarbage(); }, Qt::QueuedConnection);
       });
   else
     // The making of a window beside another leaves garbage in the engine's

@@ -134,6 +134,16 @@ class ScriptHeap : public WindowTest {
   test::TempDir dir_;
 };
 
+TEST_F(ScriptHeap, GarbageOfAWindowsStartIsCollectedOnceItHasBeenIdleAMoment) {
+  dir_.write("a.txt", "a");
+  WindowRef window = open(dir_.host());
+  ASSERT_TRUE(window);
+  QPointer<QObject> garbage = garbage_of(window->ui->engine());
+  ASSERT_EQ(QQmlEngine::objectOwnership(garbage), QQmlEngine::JavaScriptOwnership);
+  // Collected once the window has made its dialogs ahead, before the trim its listing asked for.
+  EXPECT_TRUE(wait_for([&] { return garbage.isNull(); }, kOpeningIdleMs + 1200));
+}
+
 TEST_F(ScriptHeap, GarbageAfterASecondWindowOpensIsCollectedOnceTheUserIsQuiet) {
   WindowRef first = open_settled();
   ASSERT_TRUE(first);
