@@ -22,6 +22,8 @@ struct Glyph {
 const QPainterPath& glyph_path(int kind);
 // Draws a glyph into a box of `size` logical pixels at the painter's origin.
 void paint_glyph(QPainter& painter, int kind, const QColor& colour, double stroke_width, QSizeF size);
+// What tells an Icon of this kind, colour and line width from others of its size.
+GlyphItem::Look icon_look(int kind, const QColor& colour, double stroke_width);
 
 class Icon : public GlyphItem {
   Q_OBJECT
