@@ -1,10 +1,12 @@
 #include "ui/tree_row_face.h"
 
+#include <QHash>
 #include <QMetaProperty>
 #include <QPainter>
 #include <QQuickWindow>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 #include "ui/drawn_texts.h"
 #include "ui/icon.h"
@@ -15,9 +17,9 @@ namespace orv::ui {
 namespace {
 
 // The row's properties the face reads, in the order of Row below.
-constexpr std::array<const char*, 11> kRowProperties = {"label",   "level",       "expandable", "expanded",
-                                                        "loading", "ftp_node",    "has_icon",   "open_in_tab",
-                                                        "renaming", "row_width",  "row_height"};
+constexpr std::array<const char*, 11> kRowProperties = {"label",    "level",     "expandable", "expanded",
+                                                        "loading",  "ftp_node",  "has_icon",   "open_in_tab",
+                                                        "renaming", "row_width", "row_height"};
 enum Row { kLabel, kLevel, kExpandable, kExpanded, kLoading, kFtp, kPictured, kBold, kRenaming, kWidth, kHeight };
 
 // The indices of those properties in a row's class, looked up once for it
@@ -37,6 +39,20 @@ constexpr double kStroke = 1.25;
 const QString& busy_text() {
   static const QString text(QChar(0x25CC));
   return text;
+}
+
+// As a Text's font.pixelSize and font.weight: the application's font with
+// these two changed. One of each for every row, so that a row's drawing holds
+// no font of its own; made once and never freed, as no font may outlive the
+// application.
+QFont shared_font(int pixel_size, QFont::Weight weight) {
+  static auto* fonts = new QHash<std::pair<int, int>, QFont>;
+  const std::pair key(pixel_size, int(weight));
+  if (auto found = fonts->constFind(key); found != fonts->cend()) return *found;
+  QFont font;
+  font.setPixelSize(pixel_size);
+  font.setWeight(weight);
+  return *fonts->insert(key, font);
 }
 
 // What a row draws, copied for the renderer.
@@ -133,8 +149,8 @@ void TreeRowFace::follow_theme() {
     if (m_theme) disconnect(m_theme, nullptr, this, nullptr);
     m_theme = theme;
     if (theme)
-      for (auto changed : {&Theme::scaled_14Changed, &Theme::scaled_12Changed, &Theme::text_secondaryChanged,
-                           &Theme::textChanged})
+      for (auto changed :
+           {&Theme::scaled_14Changed, &Theme::scaled_12Changed, &Theme::text_secondaryChanged, &Theme::textChanged})
         connect(theme, changed, this, &TreeRowFace::take_theme_look);
   }
   take_theme_look();
@@ -157,18 +173,10 @@ void TreeRowFace::itemChange(ItemChange change, const ItemChangeData& data) {
 }
 
 QFont TreeRowFace::name_font() const {
-  // As a Text's font.pixelSize and font.weight: the application's font with these two changed.
-  QFont font;
-  font.setPixelSize(int(m_name_size));
-  font.setWeight(m_state.bold ? QFont::DemiBold : QFont::Normal);
-  return font;
+  return shared_font(int(m_name_size), m_state.bold ? QFont::DemiBold : QFont::Normal);
 }
 
-QFont TreeRowFace::busy_font() const {
-  QFont font;
-  font.setPixelSize(int(m_busy_size));
-  return font;
-}
+QFont TreeRowFace::busy_font() const { return shared_font(int(m_busy_size), QFont::Normal); }
 
 QRectF TreeRowFace::name_rect() const {
   const double x = m_state.level * kIndent + kNameX;

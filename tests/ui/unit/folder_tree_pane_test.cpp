@@ -80,9 +80,13 @@ class FolderTreePaneTest : public testing::Test {
     return QPoint(int(origin.x() + x), int(origin.y() + row * kRow - list_->property("contentY").toDouble() + kRow / 2));
   }
   // What a row draws itself: its chevron, busy glyph, folder or server glyph and name.
-  TreeRowFace* face(int row) {
-    QQuickItem* r = row_item(row);
-    return r ? qobject_cast<TreeRowFace*>(find("row_face", r)) : nullptr;
+  TreeRowFace* face(int row, QQuickItem* from = nullptr) {
+    if (!from) from = row_item(row);
+    if (!from) return nullptr;
+    if (auto* f = qobject_cast<TreeRowFace*>(from)) return f;
+    for (QQuickItem* child : from->childItems())
+      if (TreeRowFace* f = face(row, child)) return f;
+    return nullptr;
   }
   // Whether a row shows a part: one the row draws while it draws it, a part
   // made while needed while it is there and visible (or its Loader active).

@@ -102,7 +102,6 @@ AccessibleItem {
         // name, drawn by one item; the parts few rows show are made while
         // needed (see rare_parts).
         TreeRowFace {
-            objectName: "row_face"
             row: root
         }
     }
