@@ -12,6 +12,7 @@
 #include <QSGTexture>
 #include <QStaticText>
 #include <QTextOption>
+#include <unordered_map>
 #include <utility>
 
 namespace orv::ui {
@@ -101,6 +102,27 @@ class PaintedNode final : public QSGRenderNode {
 };
 
 }  // namespace
+
+QFont shared_font(const QString& family, double pixel_size, QFont::Weight weight) {
+  // Made once and never freed, as no font may outlive the application; read
+  // and made on the thread of the windows' items.
+  struct Key {
+    QString family;
+    int size, weight;
+    bool operator==(const Key&) const = default;
+  };
+  struct Hash {
+    size_t operator()(const Key& k) const { return qHashMulti(0, k.family, k.size, k.weight); }
+  };
+  static auto* fonts = new std::unordered_map<Key, QFont, Hash>;
+  const Key key{family, qRound(pixel_size), int(weight)};
+  if (auto found = fonts->find(key); found != fonts->end()) return found->second;
+  QFont font;
+  if (!family.isEmpty()) font.setFamily(family);
+  font.setPixelSize(key.size);
+  font.setWeight(weight);
+  return fonts->emplace(key, font).first->second;
+}
 
 double drawn_text_width(const QString& text, const QFont& font) {
   if (text.isEmpty()) return 0;

@@ -21,6 +21,12 @@ namespace orv::ui {
 double drawn_text_width(const QString& text, const QFont& font);
 QSizeF drawn_text_size(const QString& text, const QFont& font);
 
+// A font as a Text's font.family, font.pixelSize and font.weight make it:
+// the application's font (its family where `family` is empty) with these
+// changed, the size rounded to whole pixels as the markup rounds it. One of
+// each for every item, so that an item's drawing holds no font of its own.
+QFont shared_font(const QString& family, double pixel_size, QFont::Weight weight);
+
 // Draws lines of text with a painter, each as a Text item of one line draws
 // it: shortened to its room, in the middle of a height. Holds the shared
 // texts while it lives (windows may draw on threads of their own).

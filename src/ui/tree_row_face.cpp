@@ -1,7 +1,5 @@
 #include "ui/tree_row_face.h"
 
-#include <QHash>
-#include <QMetaProperty>
 #include <QPainter>
 #include <QQuickWindow>
 #include <array>
@@ -11,7 +9,6 @@
 #include "ui/drawn_texts.h"
 #include "ui/icon.h"
 #include "ui/item_glyphs.h"
-#include "ui/shared_globals.h"
 
 namespace orv::ui {
 namespace {
@@ -22,37 +19,15 @@ constexpr std::array<const char*, 11> kRowProperties = {"label",    "level",    
                                                         "renaming", "row_width", "row_height"};
 enum Row { kLabel, kLevel, kExpandable, kExpanded, kLoading, kFtp, kPictured, kBold, kRenaming, kWidth, kHeight };
 
-// The indices of those properties in a row's class, looked up once for it
-// (every row of the trees is of one class); -1 for one it lacks.
-const std::array<int, kRowProperties.size()>& row_properties(const QMetaObject* type) {
-  static const QMetaObject* known_type = nullptr;
-  static std::array<int, kRowProperties.size()> known{};
-  if (type != known_type) {
-    for (size_t i = 0; i < kRowProperties.size(); ++i) known[i] = type->indexOfProperty(kRowProperties[i]);
-    known_type = type;
-  }
-  return known;
-}
+// The theme's changes that change what a row draws.
+constexpr std::array<HostFace::ThemeSignal, 4> kLooks = {&Theme::scaled_14Changed, &Theme::scaled_12Changed,
+                                                         &Theme::text_secondaryChanged, &Theme::textChanged};
 
 constexpr QSizeF kChevron(12, 12), kGlyph(16, 16);
 constexpr double kStroke = 1.25;
 const QString& busy_text() {
   static const QString text(QChar(0x25CC));
   return text;
-}
-
-// As a Text's font.pixelSize and font.weight: the application's font with
-// these two changed. One of each for every row, so that a row's drawing holds
-// no font of its own; made once and never freed, as no font may outlive the
-// application.
-QFont shared_font(int pixel_size, QFont::Weight weight) {
-  static auto* fonts = new QHash<std::pair<int, int>, QFont>;
-  const std::pair key(pixel_size, int(weight));
-  if (auto found = fonts->constFind(key); found != fonts->cend()) return *found;
-  QFont font;
-  font.setPixelSize(pixel_size);
-  font.setWeight(weight);
-  return *fonts->insert(key, font);
 }
 
 // What a row draws, copied for the renderer.
@@ -87,42 +62,29 @@ void draw(QPainter* painter, const Drawing& d) {
 
 }  // namespace
 
-TreeRowFace::TreeRowFace(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
+TreeRowFace::TreeRowFace(QQuickItem* parent) : HostFace(kRowProperties, kLooks, parent) {}
 
 TreeRowFace::~TreeRowFace() { forget_accessible_parts(this); }
 
-void TreeRowFace::set_row(QQuickItem* row) {
-  if (row == m_row) return;
-  if (m_row) disconnect(m_row, nullptr, this, nullptr);
-  m_row = row;
-  if (row) {
-    static const QMetaMethod again = staticMetaObject.method(staticMetaObject.indexOfSlot("read_row()"));
-    const QMetaObject* type = row->metaObject();
-    for (int index : row_properties(type))
-      if (index >= 0 && type->property(index).hasNotifySignal())
-        connect(row, type->property(index).notifySignal(), this, again);
-  }
-  emit rowChanged();
-  read_row();
-}
-
-void TreeRowFace::read_row() {
+void TreeRowFace::read_host() {
   State s;
-  if (m_row) {
-    const QMetaObject* type = m_row->metaObject();
-    const auto& index = row_properties(type);
-    const auto read = [&](Row r) { return index[r] >= 0 ? type->property(index[r]).read(m_row) : QVariant(); };
-    s.label = read(kLabel).toString();
-    s.level = read(kLevel).toInt();
-    s.expandable = read(kExpandable).toBool();
-    s.expanded = read(kExpanded).toBool();
-    s.loading = read(kLoading).toBool();
-    s.ftp = read(kFtp).toBool();
-    s.pictured = read(kPictured).toBool();
-    s.bold = read(kBold).toBool();
-    s.renaming = read(kRenaming).toBool();
-    s.width = std::max(0.0, read(kWidth).toDouble() - 2 * kExpanderX);
-    s.height = read(kHeight).toDouble();
+  const auto read = [this](Row r) { return host_value(r); };
+  s.label = read(kLabel).toString();
+  s.level = read(kLevel).toInt();
+  s.expandable = read(kExpandable).toBool();
+  s.expanded = read(kExpanded).toBool();
+  s.loading = read(kLoading).toBool();
+  s.ftp = read(kFtp).toBool();
+  s.pictured = read(kPictured).toBool();
+  s.bold = read(kBold).toBool();
+  s.renaming = read(kRenaming).toBool();
+  s.width = std::max(0.0, read(kWidth).toDouble() - 2 * kExpanderX);
+  s.height = read(kHeight).toDouble();
+  if (const Theme* theme = this->theme()) {
+    s.text = theme->text();
+    s.secondary = theme->text_secondary();
+    s.name_size = theme->scaled_14();
+    s.busy_size = theme->scaled_12();
   }
   if (s == m_state) return;
   const bool parts_changed = s.loading != m_state.loading;
@@ -136,47 +98,11 @@ void TreeRowFace::read_row() {
     accessible_part_renamed(this, accessible_part_count() - 1);
 }
 
-void TreeRowFace::componentComplete() {
-  QQuickItem::componentComplete();
-  follow_theme();
-  read_row();
-}
-
-void TreeRowFace::follow_theme() {
-  SharedGlobals* globals = SharedGlobals::of_object(this);
-  Theme* theme = globals ? globals->theme() : nullptr;
-  if (theme != m_theme) {
-    if (m_theme) disconnect(m_theme, nullptr, this, nullptr);
-    m_theme = theme;
-    if (theme)
-      for (auto changed :
-           {&Theme::scaled_14Changed, &Theme::scaled_12Changed, &Theme::text_secondaryChanged, &Theme::textChanged})
-        connect(theme, changed, this, &TreeRowFace::take_theme_look);
-  }
-  take_theme_look();
-}
-
-void TreeRowFace::take_theme_look() {
-  const auto* theme = qobject_cast<const Theme*>(m_theme.data());
-  if (!theme) return;
-  m_text = theme->text();
-  m_secondary = theme->text_secondary();
-  m_name_size = theme->scaled_14();
-  m_busy_size = theme->scaled_12();
-  update();
-}
-
-void TreeRowFace::itemChange(ItemChange change, const ItemChangeData& data) {
-  QQuickItem::itemChange(change, data);
-  // The glyphs' pictures are drawn for the screen's density.
-  if (change == ItemDevicePixelRatioHasChanged) update();
-}
-
 QFont TreeRowFace::name_font() const {
-  return shared_font(int(m_name_size), m_state.bold ? QFont::DemiBold : QFont::Normal);
+  return shared_font({}, m_state.name_size, m_state.bold ? QFont::DemiBold : QFont::Normal);
 }
 
-QFont TreeRowFace::busy_font() const { return shared_font(int(m_busy_size), QFont::Normal); }
+QFont TreeRowFace::busy_font() const { return shared_font({}, m_state.busy_size, QFont::Normal); }
 
 QRectF TreeRowFace::name_rect() const {
   const double x = m_state.level * kIndent + kNameX;
@@ -210,12 +136,12 @@ QSGNode* TreeRowFace::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   const qreal dpr = w->effectiveDevicePixelRatio();
   const double level_x = m_state.level * kIndent;
   Drawing d;
-  d.secondary = m_secondary;
-  d.text = m_text;
+  d.secondary = m_state.secondary;
+  d.text = m_state.text;
   if (shows_chevron()) {
     const int kind = m_state.expanded ? 6 : 5;
-    d.chevron = shared_glyph_picture(&Icon::staticMetaObject, icon_look(kind, m_secondary, kStroke), kChevron, dpr,
-                                     [&](QPainter* p) { paint_glyph(*p, kind, m_secondary, kStroke, kChevron); });
+    d.chevron = shared_glyph_picture(&Icon::staticMetaObject, icon_look(kind, m_state.secondary, kStroke), kChevron, dpr,
+                                     [&](QPainter* p) { paint_glyph(*p, kind, m_state.secondary, kStroke, kChevron); });
     d.chevron_at = {level_x + kExpanderX + 6, (m_state.height - kChevron.height()) / 2};
   }
   if (shows_busy()) {
@@ -225,8 +151,8 @@ QSGNode* TreeRowFace::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   }
   // A server's glyph, else the folder's where the row has no picture of its own.
   if (shows_server())
-    d.glyph = shared_glyph_picture(&Icon::staticMetaObject, icon_look(32, m_secondary, kStroke), kGlyph, dpr,
-                                   [&](QPainter* p) { paint_glyph(*p, 32, m_secondary, kStroke, kGlyph); });
+    d.glyph = shared_glyph_picture(&Icon::staticMetaObject, icon_look(32, m_state.secondary, kStroke), kGlyph, dpr,
+                                   [&](QPainter* p) { paint_glyph(*p, 32, m_state.secondary, kStroke, kGlyph); });
   else if (shows_folder())
     d.glyph = shared_glyph_picture(&FolderIcon::staticMetaObject, {}, kGlyph, dpr,
                                    [](QPainter* p) { paint_folder(p, kGlyph); });

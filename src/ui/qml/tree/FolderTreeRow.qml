@@ -102,7 +102,7 @@ AccessibleItem {
         // name, drawn by one item; the parts few rows show are made while
         // needed (see rare_parts).
         TreeRowFace {
-            row: root
+            host: root
         }
     }
 
