@@ -117,9 +117,7 @@ void DetailsCells::set_name_color(const QColor& color) { set_drawn(m_name_color,
 void DetailsCells::set_name_shown(bool shown) { set_drawn(m_name_shown, shown, &DetailsCells::nameChanged); }
 
 QFont DetailsCells::name_font() const {
-  QFont f = font();
-  if (m_name_bold) f.setWeight(QFont::DemiBold);
-  return f;
+  return shared_font(m_font_family, m_font_size, m_name_bold ? QFont::DemiBold : QFont::Normal);
 }
 
 double DetailsCells::name_drawn_width() const {
@@ -138,10 +136,7 @@ void DetailsCells::set_color(const QColor& color) { set_drawn(m_color, color, &D
 
 QFont DetailsCells::font() const {
   // As a Text's font.pixelSize and font.family: the application's font with these two changed.
-  QFont font;
-  font.setPixelSize(int(m_font_size));
-  if (!m_font_family.isEmpty()) font.setFamily(m_font_family);
-  return font;
+  return shared_font(m_font_family, m_font_size, QFont::Normal);
 }
 
 double DetailsCells::text_width(const QString& text) const { return text_width(text, font()); }
