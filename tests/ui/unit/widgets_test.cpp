@@ -11,8 +11,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
+#include <optional>
 #include <string>
 #include "ui/bar_item_face.h"
+#include "ui/button_face.h"
 #include "ui/shared_globals.h"
 #include "ui/window_engine.h"
 #include "patience.h"
@@ -281,8 +283,14 @@ TEST_F(WidgetPage, BusyGlyphAndPictureShowWhileAsked) {
     return shown([](QQuickItem* i) { return i->property("text").toString() == QStringLiteral("\u25CC"); });
   };
   auto picture = [&] { return shown([](QQuickItem* i) { return i->inherits("orv::ui::PictureItem"); }); };
-  auto text = [&] {
-    return shown([&](QQuickItem* i) { return i != ok && i->property("text").toString() == QStringLiteral("OK"); });
+  // The button draws its text: where it draws it.
+  auto text = [&]() -> std::optional<QPointF> {
+    auto* face = qobject_cast<ButtonFace*>(shown([&](QQuickItem* i) {
+      auto* f = qobject_cast<ButtonFace*>(i);
+      return f && f->accessible_part_text(0) == QStringLiteral("OK") && !f->text_rect().isEmpty();
+    }));
+    if (!face) return std::nullopt;
+    return face->mapToItem(ok, face->text_rect().topLeft());
   };
   ASSERT_TRUE(text());
   EXPECT_FALSE(glyph());
@@ -295,7 +303,7 @@ TEST_F(WidgetPage, BusyGlyphAndPictureShowWhileAsked) {
   EXPECT_DOUBLE_EQ(glyph()->height(), ok->height());
   // The row lays out on the next frame.
   ASSERT_TRUE(QTest::qWaitFor([&] { return ok->implicitWidth() > width; }, kPatienceMs));
-  EXPECT_LT(glyph()->mapToItem(ok, QPointF(0, 0)).x(), text()->mapToItem(ok, QPointF(0, 0)).x());
+  EXPECT_LT(glyph()->mapToItem(ok, QPointF(0, 0)).x(), text()->x());
   ok->setEnabled(false);
   QCoreApplication::processEvents();
   EXPECT_EQ(glyph()->property("color").value<QColor>(), ok->property("foreground").value<QColor>());
