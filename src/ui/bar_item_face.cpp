@@ -16,37 +16,12 @@ constexpr std::array<const char*, 7> kHostProperties = {"label",      "icon",  "
 enum Host { kBarLabel, kBarIcon, kBarArrow, kBarLabelShown, kBarColor, kBarWidth, kBarHeight };
 constexpr std::array<HostFace::ThemeSignal, 2> kBarLooks = {&Theme::text_fontChanged, &Theme::scaled_14Changed};
 
-constexpr double kIconSize = 16, kArrowSize = 10, kBarStroke = 1.25, kSpacing = 8;
+constexpr double kIconSize = 16, kArrowSize = 10, kSpacing = 8;
 constexpr int kArrowKind = 6;
 
 // The middle of a height as an anchor to it takes it: whole pixels from the
 // top for an odd height.
 double middle(double height) { return int(height) % 2 ? (height + 1) / 2 : height / 2; }
-
-struct BarDrawing {
-  QImage icon, arrow;
-  QPointF icon_at, arrow_at;
-  QString label;
-  QFont font;
-  QRectF label_box;
-  QColor color;
-};
-
-void draw_bar(QPainter* painter, const BarDrawing& d) {
-  if (!d.icon.isNull()) painter->drawImage(QRectF(d.icon_at, QSizeF(kIconSize, kIconSize)), d.icon);
-  if (!d.arrow.isNull()) painter->drawImage(QRectF(d.arrow_at, QSizeF(kArrowSize, kArrowSize)), d.arrow);
-  if (d.label.isEmpty()) return;
-  TextPainter texts(painter);
-  texts.set_look(d.font, d.color);
-  texts.put(d.label, Qt::ElideNone, d.label_box.width() + 1, d.label_box.x(), d.label_box.height(), false,
-            d.label_box.y());
-}
-
-QImage bar_glyph(int kind, const QColor& colour, double size, qreal dpr) {
-  const QSizeF box(size, size);
-  return shared_glyph_picture(&Icon::staticMetaObject, icon_look(kind, colour, kBarStroke), box, dpr,
-                              [&](QPainter* p) { paint_glyph(*p, kind, colour, kBarStroke, box); });
-}
 
 }  // namespace
 
@@ -88,13 +63,8 @@ QRectF BarItemFace::label_rect() const {
 }
 
 QSGNode* BarItemFace::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-  QQuickWindow* w = window();
-  if (!w) {
-    delete old;
-    return nullptr;
-  }
-  const qreal dpr = w->effectiveDevicePixelRatio();
-  BarDrawing d;
+  const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1;
+  ControlDrawing d;
   d.color = m_state.color;
   // The row: the icon, then the label and the arrow after it, 8 px apart;
   // 12 px in with the label, 8 without.
@@ -102,19 +72,19 @@ QSGNode* BarItemFace::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   const double row_x = label.isEmpty() ? 8 : 12;
   const double row_height = label.isEmpty() ? kIconSize : std::max(kIconSize, label.height());
   const double row_middle = middle(m_state.height) - middle(row_height) + middle(row_height);
-  d.icon = bar_glyph(m_state.icon, m_state.color, kIconSize, dpr);
-  d.icon_at = {row_x, row_middle - middle(kIconSize)};
+  d.glyph = line_glyph(m_state.icon, m_state.color, kIconSize, dpr);
+  d.glyph_box = {row_x, row_middle - middle(kIconSize), kIconSize, kIconSize};
   if (!label.isEmpty()) {
-    d.label = m_state.label;
+    d.text = m_state.label;
     d.font = font();
-    d.label_box = label;
+    d.text_box = label;
   }
   if (m_state.arrow) {
-    d.arrow = bar_glyph(kArrowKind, m_state.color, kArrowSize, dpr);
-    d.arrow_at = {label.isEmpty() ? row_x + kIconSize + kSpacing : label.right() + kSpacing,
-                  row_middle - middle(kArrowSize)};
+    d.arrow = line_glyph(kArrowKind, m_state.color, kArrowSize, dpr);
+    d.arrow_box = {label.isEmpty() ? row_x + kIconSize + kSpacing : label.right() + kSpacing,
+                   row_middle - middle(kArrowSize), kArrowSize, kArrowSize};
   }
-  return painted_node(*this, old, [d = std::move(d)](QPainter* p) { draw_bar(p, d); });
+  return painted_node(*this, old, [d = std::move(d)](QPainter* p) { d.draw(p); });
 }
 
 }  // namespace orv::ui

@@ -18,32 +18,8 @@ enum ButtonHost { kShowIcon, kBusy, kGlyph, kText, kCompact, kStyle, kDropDown, 
 constexpr std::array<HostFace::ThemeSignal, 3> kButtonLooks = {&Theme::text_fontChanged, &Theme::scaled_14Changed,
                                                                &Theme::scaled_12Changed};
 
-constexpr double kGlyphSize = 16, kDropSize = 10, kGap = 8, kLineWidth = 1.25;
+constexpr double kGlyphSize = 16, kDropSize = 10, kGap = 8;
 constexpr int kDropKind = 6;
-
-struct ButtonDrawing {
-  QImage glyph, arrow;
-  QPointF glyph_at, arrow_at;
-  QString text;
-  QFont font;
-  QRectF text_box;
-  QColor color;
-};
-
-void draw_button(QPainter* painter, const ButtonDrawing& d) {
-  if (!d.glyph.isNull()) painter->drawImage(QRectF(d.glyph_at, QSizeF(kGlyphSize, kGlyphSize)), d.glyph);
-  if (!d.arrow.isNull()) painter->drawImage(QRectF(d.arrow_at, QSizeF(kDropSize, kDropSize)), d.arrow);
-  if (d.text.isEmpty()) return;
-  TextPainter texts(painter);
-  texts.set_look(d.font, d.color);
-  texts.put(d.text, Qt::ElideNone, d.text_box.width() + 1, d.text_box.x(), d.text_box.height(), false, d.text_box.y());
-}
-
-QImage button_glyph(int kind, const QColor& colour, double size, qreal dpr) {
-  const QSizeF box(size, size);
-  return shared_glyph_picture(&Icon::staticMetaObject, icon_look(kind, colour, kLineWidth), box, dpr,
-                              [&](QPainter* p) { paint_glyph(*p, kind, colour, kLineWidth, box); });
-}
 
 }  // namespace
 
@@ -99,17 +75,12 @@ QRectF ButtonFace::text_rect() const {
 }
 
 QSGNode* ButtonFace::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-  QQuickWindow* w = window();
-  if (!w) {
-    delete old;
-    return nullptr;
-  }
-  const qreal dpr = w->effectiveDevicePixelRatio();
-  ButtonDrawing d;
+  const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1;
+  ControlDrawing d;
   d.color = m_state.color;
   if (shows_glyph()) {
-    d.glyph = button_glyph(m_state.icon, m_state.color, kGlyphSize, dpr);
-    d.glyph_at = {0, (m_state.height - kGlyphSize) / 2 - m_top};
+    d.glyph = line_glyph(m_state.icon, m_state.color, kGlyphSize, dpr);
+    d.glyph_box = {0, (m_state.height - kGlyphSize) / 2 - m_top, kGlyphSize, kGlyphSize};
   }
   const QRectF text = text_rect();
   if (!text.isEmpty()) {
@@ -118,11 +89,11 @@ QSGNode* ButtonFace::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     d.text_box = text;
   }
   if (m_state.arrow) {
-    d.arrow = button_glyph(kDropKind, m_state.color, kDropSize, dpr);
-    d.arrow_at = {text.isEmpty() ? (shows_glyph() ? kGlyphSize + kGap : 0) : text.right() + kGap,
-                  (m_state.height - kDropSize) / 2 - m_top};
+    d.arrow = line_glyph(kDropKind, m_state.color, kDropSize, dpr);
+    d.arrow_box = {text.isEmpty() ? (shows_glyph() ? kGlyphSize + kGap : 0) : text.right() + kGap,
+                   (m_state.height - kDropSize) / 2 - m_top, kDropSize, kDropSize};
   }
-  return painted_node(*this, old, [d = std::move(d)](QPainter* p) { draw_button(p, d); });
+  return painted_node(*this, old, [d = std::move(d)](QPainter* p) { d.draw(p); });
 }
 
 }  // namespace orv::ui

@@ -2,11 +2,22 @@
 
 #include <QHash>
 #include <QMetaProperty>
+#include <QPainter>
 #include <utility>
 #include <vector>
+#include "ui/drawn_texts.h"
 #include "ui/shared_globals.h"
 
 namespace orv::ui {
+
+void ControlDrawing::draw(QPainter* painter) const {
+  if (!glyph.isNull()) painter->drawImage(glyph_box, glyph);
+  if (!arrow.isNull()) painter->drawImage(arrow_box, arrow);
+  if (text.isEmpty()) return;
+  TextPainter texts(painter);
+  texts.set_look(font, color);
+  texts.put(text, Qt::ElideNone, text_box.width() + 1, text_box.x(), text_box.height(), false, text_box.y());
+}
 
 HostFace::HostFace(std::span<const char* const> names, std::span<const ThemeSignal> looks, QQuickItem* parent)
     : QQuickItem(parent), m_names(names), m_looks(looks) {

@@ -3,6 +3,9 @@
 // through one connection each, instead of a binding each, and follows the
 // window's theme.
 #pragma once
+#include <QColor>
+#include <QFont>
+#include <QImage>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -10,6 +13,18 @@
 #include "ui/surfaces_gen.h"
 
 namespace orv::ui {
+
+// What a control's face draws: a line glyph, a text in the box of its line
+// and a drop-down arrow, each in its place in the face (none where empty).
+struct ControlDrawing {
+  QImage glyph, arrow;
+  QRectF glyph_box, arrow_box;
+  QString text;
+  QFont font;
+  QRectF text_box;
+  QColor color;
+  void draw(QPainter* painter) const;
+};
 
 class HostFace : public QQuickItem {
   Q_OBJECT

@@ -24,7 +24,6 @@ constexpr std::array<HostFace::ThemeSignal, 4> kLooks = {&Theme::scaled_14Change
                                                          &Theme::text_secondaryChanged, &Theme::textChanged};
 
 constexpr QSizeF kChevron(12, 12), kGlyph(16, 16);
-constexpr double kStroke = 1.25;
 const QString& busy_text() {
   static const QString text(QChar(0x25CC));
   return text;
@@ -128,20 +127,14 @@ QRectF TreeRowFace::accessible_part_rect(int part) const {
 bool TreeRowFace::accessible_part_shown(int part) const { return (m_state.loading && part == 0) || shows_name(); }
 
 QSGNode* TreeRowFace::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-  QQuickWindow* w = window();
-  if (!w) {
-    delete old;
-    return nullptr;
-  }
-  const qreal dpr = w->effectiveDevicePixelRatio();
+  const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1;
   const double level_x = m_state.level * kIndent;
   Drawing d;
   d.secondary = m_state.secondary;
   d.text = m_state.text;
   if (shows_chevron()) {
     const int kind = m_state.expanded ? 6 : 5;
-    d.chevron = shared_glyph_picture(&Icon::staticMetaObject, icon_look(kind, m_state.secondary, kStroke), kChevron, dpr,
-                                     [&](QPainter* p) { paint_glyph(*p, kind, m_state.secondary, kStroke, kChevron); });
+    d.chevron = line_glyph(kind, m_state.secondary, kChevron.width(), dpr);
     d.chevron_at = {level_x + kExpanderX + 6, (m_state.height - kChevron.height()) / 2};
   }
   if (shows_busy()) {
@@ -151,8 +144,7 @@ QSGNode* TreeRowFace::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   }
   // A server's glyph, else the folder's where the row has no picture of its own.
   if (shows_server())
-    d.glyph = shared_glyph_picture(&Icon::staticMetaObject, icon_look(32, m_state.secondary, kStroke), kGlyph, dpr,
-                                   [&](QPainter* p) { paint_glyph(*p, 32, m_state.secondary, kStroke, kGlyph); });
+    d.glyph = line_glyph(32, m_state.secondary, kGlyph.width(), dpr);
   else if (shows_folder())
     d.glyph = shared_glyph_picture(&FolderIcon::staticMetaObject, {}, kGlyph, dpr,
                                    [](QPainter* p) { paint_folder(p, kGlyph); });
