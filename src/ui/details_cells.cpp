@@ -1,20 +1,10 @@
 #include "ui/details_cells.h"
+#include "ui/drawn_texts.h"
 #include "ui/test_hooks.h"
 #include "ui/shared_globals.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
-#include <QQuickWindow>
-#include <QSGImageNode>
-#include <QSGRenderNode>
-#include <QSGRendererInterface>
-#include <QSGTexture>
-#include <QStaticText>
-#include <QTextOption>
 #include <algorithm>
-#include <functional>
-#include <memory>
-#include <mutex>
 
 namespace orv::ui {
 
@@ -35,55 +25,6 @@ QString details_cell_role(int order_key, int property_slot) {
 }
 
 namespace {
-
-// Texts laid out in a font, shared by every row that draws them: a list's
-// cells repeat (dates, types, sizes), and a row drawn again lays out nothing.
-// Laid out as a Text item lays out its text (design metrics, one line). Held
-// under a lock while read or drawn, as windows may draw on threads of their
-// own; made once and never freed, so that no text outlives the fonts at exit.
-class LaidOutTexts {
- public:
-  struct Text {
-    QStaticText laid_out;
-    double width = 0;
-  };
-
-  std::unique_lock<std::mutex> hold() { return std::unique_lock(m_lock); }
-
-  // The text laid out in the font (the lock held).
-  const Text& get(const QFont& font, const QString& key, const QString& text) {
-    if (m_count >= kMost) {
-      m_fonts.clear();
-      m_count = 0;
-    }
-    QHash<QString, Text>& texts = m_fonts[key];
-    auto found = texts.find(text);
-    if (found != texts.end()) return *found;
-    Text made;
-    made.laid_out.setText(text);
-    made.laid_out.setTextFormat(Qt::PlainText);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setUseDesignMetrics(true);
-    made.laid_out.setTextOption(option);
-    made.laid_out.prepare(QTransform(), font);
-    made.width = made.laid_out.size().width();
-    ++m_count;
-    return *texts.insert(text, made);
-  }
-
- private:
-  // Past this many texts the store starts again (a long scroll through unique names).
-  static constexpr int kMost = 8192;
-  std::mutex m_lock;
-  QHash<QString, QHash<QString, Text>> m_fonts;
-  int m_count = 0;
-};
-
-LaidOutTexts& laid_out_texts() {
-  static auto* texts = new LaidOutTexts;
-  return *texts;
-}
 
 int role_named(const QAbstractItemModel* model, const char* name) {
   const QHash<int, QByteArray> roles = model->roleNames();
@@ -176,9 +117,7 @@ void DetailsCells::set_name_color(const QColor& color) { set_drawn(m_name_color,
 void DetailsCells::set_name_shown(bool shown) { set_drawn(m_name_shown, shown, &DetailsCells::nameChanged); }
 
 QFont DetailsCells::name_font() const {
-  QFont f = font();
-  if (m_name_bold) f.setWeight(QFont::DemiBold);
-  return f;
+  return shared_font(m_font_family, m_font_size, m_name_bold ? QFont::DemiBold : QFont::Normal);
 }
 
 double DetailsCells::name_drawn_width() const {
@@ -197,20 +136,12 @@ void DetailsCells::set_color(const QColor& color) { set_drawn(m_color, color, &D
 
 QFont DetailsCells::font() const {
   // As a Text's font.pixelSize and font.family: the application's font with these two changed.
-  QFont font;
-  font.setPixelSize(int(m_font_size));
-  if (!m_font_family.isEmpty()) font.setFamily(m_font_family);
-  return font;
+  return shared_font(m_font_family, m_font_size, QFont::Normal);
 }
 
 double DetailsCells::text_width(const QString& text) const { return text_width(text, font()); }
 
-double DetailsCells::text_width(const QString& text, const QFont& font) {
-  if (text.isEmpty()) return 0;
-  LaidOutTexts& texts = laid_out_texts();
-  const auto held = texts.hold();
-  return texts.get(font, font.key(), text).width;
-}
+double DetailsCells::text_width(const QString& text, const QFont& font) { return drawn_text_width(text, font); }
 
 bool DetailsCells::shortened(const Cell& cell) const {
   return !cell.text.isEmpty() && text_width(cell.text) > cell.width - 2 * kPadding + 0.01;
@@ -233,31 +164,15 @@ DetailsCells::Drawing DetailsCells::drawing() const {
 }
 
 void DetailsCells::draw(QPainter* painter, const Drawing& d) {
-  LaidOutTexts& texts = laid_out_texts();
-  const auto held = texts.hold();
-  // The text shortened to the room, at x (from its end when right-aligned), in the middle of the row's height.
-  const auto put = [&](const QFont& f, const QString& key, const QString& whole, Qt::TextElideMode elide, double room,
-                       double x, bool right) {
-    if (whole.isEmpty() || room <= 0) return;
-    const LaidOutTexts::Text* text = &texts.get(f, key, whole);
-    if (text->width > room + 0.01) {
-      const QString shorter = QFontMetricsF(f).elidedText(whole, elide, room);
-      if (shorter.isEmpty()) return;
-      text = &texts.get(f, key, shorter);
-    }
-    const double y = (d.height - text->laid_out.size().height()) / 2;
-    painter->drawStaticText(QPointF(right ? x + room - text->width : x, y), text->laid_out);
-  };
+  TextPainter texts(painter);
   if (!d.name.isEmpty()) {
-    painter->setFont(d.name_font);
-    painter->setPen(d.name_color);
-    put(d.name_font, d.name_font.key(), d.name, Qt::ElideRight, d.name_room, d.name_x, false);
+    texts.set_look(d.name_font, d.name_color);
+    texts.put(d.name, Qt::ElideRight, d.name_room, d.name_x, d.height, false);
   }
-  const QString key = d.font.key();
-  painter->setFont(d.font);
-  painter->setPen(d.color);
+  texts.set_look(d.font, d.color);
   for (const Cell& cell : d.cells)
-    put(d.font, key, cell.text, cell.elide, cell.width - 2 * kPadding, cell.x + kPadding, bool(cell.alignment & Qt::AlignRight));
+    texts.put(cell.text, cell.elide, cell.width - 2 * kPadding, cell.x + kPadding, d.height,
+              bool(cell.alignment & Qt::AlignRight));
 }
 
 void DetailsCells::paint(QPainter* painter) const { draw(painter, drawing()); }
@@ -294,84 +209,14 @@ QString DetailsCells::accessible_part_label(int part) const {
   return {};
 }
 
-namespace {
-
-// What a row draws, kept for the software renderer: the item's texts drawn
-// with its painter, where the renderer has placed and clipped the item.
-class TextsNode final : public QSGRenderNode {
- public:
-  explicit TextsNode(QQuickWindow* window) : m_window(window) {}
-
-  // Takes what to draw and where it lies.
-  void set(std::function<void(QPainter*)> draw, QRectF bounds) {
-    m_draw = std::move(draw);
-    m_bounds = bounds;
-  }
-
-  void render(const RenderState* state) override {
-    auto* painter = static_cast<QPainter*>(
-        m_window->rendererInterface()->getResource(m_window, QSGRendererInterface::PainterResource));
-    if (!painter || !m_draw) return;
-    painter->save();
-    if (const QRegion* clip = state->clipRegion(); clip && !clip->isEmpty()) painter->setClipRegion(*clip, Qt::ReplaceClip);
-    painter->setTransform(matrix()->toTransform());
-    painter->setOpacity(inheritedOpacity());
-    m_draw(painter);
-    painter->restore();
-  }
-  StateFlags changedStates() const override { return {}; }
-  RenderingFlags flags() const override { return BoundedRectRendering; }
-  QRectF rect() const override { return m_bounds; }
-
- private:
-  QQuickWindow* m_window;
-  std::function<void(QPainter*)> m_draw;
-  QRectF m_bounds;
-};
-
-}  // namespace
-
 void DetailsCells::geometryChange(const QRectF& now, const QRectF& before) {
   QQuickItem::geometryChange(now, before);
   if (now.size() != before.size()) update();
 }
 
 QSGNode* DetailsCells::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-  QQuickWindow* w = window();
-  const QRectF bounds(0, 0, width(), height());
-  if (!w || bounds.isEmpty()) {
-    delete old;
-    return nullptr;
-  }
-  if (w->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
-    auto* node = dynamic_cast<TextsNode*>(old);
-    if (!node) {
-      delete old;
-      node = new TextsNode(w);
-    }
-    // A copy of what the row draws (cheap: shared strings), so that drawing reads nothing of the item.
-    node->set([d = drawing()](QPainter* p) { draw(p, d); }, bounds);
-    node->markDirty(QSGNode::DirtyMaterial);
-    return node;
-  }
-  // Other renderers: a texture of the texts, at the window's pixel ratio.
-  auto* node = dynamic_cast<QSGImageNode*>(old);
-  if (!node) {
-    delete old;
-    node = w->createImageNode();
-    node->setOwnsTexture(true);
-  }
-  const qreal ratio = w->effectiveDevicePixelRatio();
-  QImage picture((bounds.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-  picture.setDevicePixelRatio(ratio);
-  picture.fill(Qt::transparent);
-  {
-    QPainter painter(&picture);
-    paint(&painter);
-  }
-  node->setTexture(w->createTextureFromImage(picture));
-  node->setRect(bounds);
-  return node;
+  // A copy of what the row draws (cheap: shared strings), so that drawing reads nothing of the item.
+  return painted_node(*this, old, [d = drawing()](QPainter* p) { draw(p, d); });
 }
 
 void DetailsCells::componentComplete() {

@@ -53,9 +53,14 @@ void GlyphItem::itemChange(ItemChange change, const ItemChangeData& data) {
 }
 
 QImage shared_glyph_picture(GlyphItem& item, const GlyphItem::Look& look, QSizeF size, qreal dpr) {
+  return shared_glyph_picture(item.metaObject(), look, size, dpr, [&item](QPainter* painter) { item.paint(painter); });
+}
+
+QImage shared_glyph_picture(const QMetaObject* type, const GlyphItem::Look& look, QSizeF size, qreal dpr,
+                            const std::function<void(QPainter*)>& paint) {
   const int width = int(std::ceil(size.width() * dpr)), height = int(std::ceil(size.height() * dpr));
   if (width <= 0 || height <= 0) return {};
-  const PictureKey key{item.metaObject(), look, width, height, dpr};
+  const PictureKey key{type, look, width, height, dpr};
   Pictures& all = pictures();
   QMutexLocker locked(&all.lock);
   if (auto found = all.by_key.constFind(key); found != all.by_key.cend()) return *found;
@@ -69,7 +74,7 @@ QImage shared_glyph_picture(GlyphItem& item, const GlyphItem::Look& look, QSizeF
   picture.fill(Qt::transparent);
   {
     QPainter painter(&picture);
-    item.paint(&painter);
+    paint(&painter);
   }
   all.by_key.insert(key, picture);
   return picture;

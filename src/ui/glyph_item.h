@@ -8,6 +8,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QPainter;
 
@@ -39,5 +40,9 @@ class GlyphItem : public QQuickItem {
 // device pixels each; the same picture (the same data) for the same class and
 // look. Drawn by `item` when missing.
 QImage shared_glyph_picture(GlyphItem& item, const GlyphItem::Look& look, QSizeF size, qreal dpr);
+// The same picture, for an item that draws glyphs of a glyph class without
+// an item each: drawn by `paint` when missing.
+QImage shared_glyph_picture(const QMetaObject* type, const GlyphItem::Look& look, QSizeF size, qreal dpr,
+                            const std::function<void(QPainter*)>& paint);
 
 }  // namespace orv::ui

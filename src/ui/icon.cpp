@@ -141,9 +141,18 @@ void Icon::set_stroke_width(double width) {
   update();
 }
 
-GlyphItem::Look Icon::look() const {
-  return {uint64_t(m_kind), uint64_t(m_color.rgba64()), std::bit_cast<uint64_t>(m_stroke_width)};
+GlyphItem::Look icon_look(int kind, const QColor& colour, double stroke_width) {
+  return {uint64_t(kind), uint64_t(colour.rgba64()), std::bit_cast<uint64_t>(stroke_width)};
 }
+
+QImage line_glyph(int kind, const QColor& colour, double size, qreal dpr) {
+  constexpr double kLine = 1.25;
+  const QSizeF box(size, size);
+  return shared_glyph_picture(&Icon::staticMetaObject, icon_look(kind, colour, kLine), box, dpr,
+                              [&](QPainter* p) { paint_glyph(*p, kind, colour, kLine, box); });
+}
+
+GlyphItem::Look Icon::look() const { return icon_look(m_kind, m_color, m_stroke_width); }
 
 void Icon::paint(QPainter* painter) {
   paint_glyph(*painter, m_kind, m_color, m_stroke_width, size());

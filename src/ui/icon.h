@@ -22,6 +22,12 @@ struct Glyph {
 const QPainterPath& glyph_path(int kind);
 // Draws a glyph into a box of `size` logical pixels at the painter's origin.
 void paint_glyph(QPainter& painter, int kind, const QColor& colour, double stroke_width, QSizeF size);
+// What tells an Icon of this kind, colour and line width from others of its size.
+GlyphItem::Look icon_look(int kind, const QColor& colour, double stroke_width);
+// The picture an Icon of this kind and colour (1.25 px lines) shows in a box
+// of `size` px at `dpr`, shared with them, for items that draw glyphs
+// without an Icon each.
+QImage line_glyph(int kind, const QColor& colour, double size, qreal dpr);
 
 class Icon : public GlyphItem {
   Q_OBJECT

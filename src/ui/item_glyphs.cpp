@@ -24,6 +24,8 @@ QPainterPath cloud_path() {
 
 QTransform to_box(QSizeF size) { return QTransform::fromScale(size.width() / 16.0, size.height() / 16.0); }
 
+}  // namespace
+
 void paint_folder(QPainter* painter, QSizeF size) {
   if (size.isEmpty()) return;
   painter->setRenderHint(QPainter::Antialiasing, true);
@@ -31,8 +33,6 @@ void paint_folder(QPainter* painter, QSizeF size) {
   painter->setBrush(QColor(0xD9, 0xA5, 0x3F));
   painter->drawPath(to_box(size).map(folder_path()));
 }
-
-}  // namespace
 
 FolderIcon::FolderIcon(QQuickItem* parent) : GlyphItem(parent) {}
 

@@ -7,6 +7,9 @@
 
 namespace orv::ui {
 
+// Draws FolderIcon's folder into a box of `size` at the painter's origin.
+void paint_folder(QPainter* painter, QSizeF size);
+
 // A folder: one closed outline filled #D9A53F in both themes, no stroke.
 class FolderIcon : public GlyphItem {
   Q_OBJECT

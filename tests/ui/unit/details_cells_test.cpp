@@ -307,7 +307,8 @@ TEST_F(DetailsCellsTest, TextsAreDrawnInTheirCellsInTheRowsLooks) {
   cells->set_font_size(15.6);
   cells->set_font_family(QStringLiteral("DejaVu Serif"));
   cells->set_color(QColor(0x12, 0x34, 0x56));
-  EXPECT_EQ(cells->font().pixelSize(), 15);
+  // Rounded to whole pixels as a Text's font.pixelSize rounds it.
+  EXPECT_EQ(cells->font().pixelSize(), 16);
   EXPECT_EQ(cells->font().family(), "DejaVu Serif");
   const std::vector<bool> drawn = ink();
   // Nothing in the Name column's place, where the name has no room given; each

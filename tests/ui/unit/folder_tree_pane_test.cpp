@@ -9,12 +9,15 @@
 #include <QStyleHints>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <string_view>
+#include <utility>
 
 #include "ui/objects_gen.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
+#include "ui/tree_row_face.h"
 #include "ui/window_engine.h"
 #include "patience.h"
 
@@ -76,9 +79,27 @@ class FolderTreePaneTest : public testing::Test {
     const QPointF origin = list_->mapToScene(QPointF(0, 0));
     return QPoint(int(origin.x() + x), int(origin.y() + row * kRow - list_->property("contentY").toDouble() + kRow / 2));
   }
-  // Whether a row shows a part: a part made while needed while it is there
-  // and visible (or its Loader active), a plain one while visible.
+  // What a row draws itself: its chevron, busy glyph, folder or server glyph and name.
+  TreeRowFace* face(int row, QQuickItem* from = nullptr) {
+    if (!from) from = row_item(row);
+    if (!from) return nullptr;
+    if (auto* f = qobject_cast<TreeRowFace*>(from)) return f;
+    for (QQuickItem* child : from->childItems())
+      if (TreeRowFace* f = face(row, child)) return f;
+    return nullptr;
+  }
+  // Whether a row shows a part: one the row draws while it draws it, a part
+  // made while needed while it is there and visible (or its Loader active).
   bool shown(int row, const char* element) {
+    static const std::pair<const char*, bool (TreeRowFace::*)() const> drawn[] = {
+        {"expander_chevron", &TreeRowFace::shows_chevron}, {"busy_glyph", &TreeRowFace::shows_busy},
+        {"folder_glyph", &TreeRowFace::shows_folder},      {"server_glyph", &TreeRowFace::shows_server},
+        {"label_text", &TreeRowFace::shows_name}};
+    for (const auto& [name, shows] : drawn)
+      if (std::string_view(name) == element) {
+        TreeRowFace* f = face(row);
+        return f && f->isVisible() && (f->*shows)();
+      }
     QQuickItem* r = row_item(row);
     QQuickItem* e = r ? find(element, r) : nullptr;
     if (!e) return false;
@@ -161,16 +182,22 @@ TEST_F(FolderTreePaneTest, BusyGlyphTakesTheChevronsPlace) {
   EXPECT_TRUE(shown(1, "expander_chevron"));
   EXPECT_FALSE(shown(2, "expander_chevron"));
   EXPECT_FALSE(shown(2, "busy_glyph"));
-  // The name shows, in the rest of the row, at the same x on rows of one level.
+  // The name shows, in the rest of the row, at the same x on rows of one level;
+  // a screen reader reads it as the row's text, after the busy glyph where it shows.
   for (int r = 0; r < 3; ++r) {
-    QQuickItem* label = find("label_text", row_item(r));
-    ASSERT_TRUE(label && label->isVisible() && label->width() > 50) << r;
-    EXPECT_EQ(label->property("text").toString(), rows_->rows()[size_t(r)].label);
+    TreeRowFace* f = face(r);
+    ASSERT_TRUE(f && shown(r, "label_text") && f->name_rect().width() > 50) << r;
+    const int last = f->accessible_part_count() - 1;
+    EXPECT_EQ(last, r == 0 ? 1 : 0) << r;
+    EXPECT_EQ(f->accessible_part_text(last), rows_->rows()[size_t(r)].label);
+    if (r == 0) {
+      EXPECT_EQ(f->accessible_part_text(0), QStringLiteral("\u25CC"));
+    }
   }
   // Every row without a picture shows the folder glyph; labels stay aligned.
   for (int r = 0; r < 3; ++r) EXPECT_TRUE(shown(r, "folder_glyph")) << r;
-  EXPECT_DOUBLE_EQ(find("label_text", row_item(0))->mapToScene({0, 0}).x(),
-                   find("label_text", row_item(2))->mapToScene({0, 0}).x());
+  EXPECT_DOUBLE_EQ(face(0)->mapToScene(face(0)->name_rect().topLeft()).x(),
+                   face(2)->mapToScene(face(2)->name_rect().topLeft()).x());
   // Renaming a row: its box in place of the name, the other rows keep theirs.
   window()->set_tree_rename_row(1);
   QCoreApplication::processEvents();
@@ -268,11 +295,11 @@ TEST_F(FolderTreePaneTest, NameBoxAndFocusFrameSitInTheirRow) {
     QQuickItem* input = find("rename_input", row_item(row));
     ASSERT_TRUE(input) << row;
     EXPECT_TRUE(input->hasActiveFocus()) << row;
-    EXPECT_FALSE(find("label_text", row_item(row))->isVisible()) << row;
+    EXPECT_FALSE(shown(row, "label_text")) << row;
     for (int other = 0; other < 3; ++other)
       if (other != row) {
         EXPECT_FALSE(active_in(other, "rename_box")) << row << " " << other;
-        EXPECT_TRUE(find("label_text", row_item(other))->isVisible()) << row << " " << other;
+        EXPECT_TRUE(shown(other, "label_text")) << row << " " << other;
       }
   }
   EXPECT_EQ(ended.size(), 0);

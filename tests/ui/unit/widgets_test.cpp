@@ -4,12 +4,17 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QQuickItem>
+#include <QQmlComponent>
+#include <QQmlContext>
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
+#include <optional>
 #include <string>
+#include "ui/bar_item_face.h"
+#include "ui/button_face.h"
 #include "ui/shared_globals.h"
 #include "ui/window_engine.h"
 #include "patience.h"
@@ -278,8 +283,14 @@ TEST_F(WidgetPage, BusyGlyphAndPictureShowWhileAsked) {
     return shown([](QQuickItem* i) { return i->property("text").toString() == QStringLiteral("\u25CC"); });
   };
   auto picture = [&] { return shown([](QQuickItem* i) { return i->inherits("orv::ui::PictureItem"); }); };
-  auto text = [&] {
-    return shown([&](QQuickItem* i) { return i != ok && i->property("text").toString() == QStringLiteral("OK"); });
+  // The button draws its text: where it draws it.
+  auto text = [&]() -> std::optional<QPointF> {
+    auto* face = qobject_cast<ButtonFace*>(shown([&](QQuickItem* i) {
+      auto* f = qobject_cast<ButtonFace*>(i);
+      return f && f->accessible_part_text(0) == QStringLiteral("OK") && !f->text_rect().isEmpty();
+    }));
+    if (!face) return std::nullopt;
+    return face->mapToItem(ok, face->text_rect().topLeft());
   };
   ASSERT_TRUE(text());
   EXPECT_FALSE(glyph());
@@ -292,7 +303,7 @@ TEST_F(WidgetPage, BusyGlyphAndPictureShowWhileAsked) {
   EXPECT_DOUBLE_EQ(glyph()->height(), ok->height());
   // The row lays out on the next frame.
   ASSERT_TRUE(QTest::qWaitFor([&] { return ok->implicitWidth() > width; }, kPatienceMs));
-  EXPECT_LT(glyph()->mapToItem(ok, QPointF(0, 0)).x(), text()->mapToItem(ok, QPointF(0, 0)).x());
+  EXPECT_LT(glyph()->mapToItem(ok, QPointF(0, 0)).x(), text()->x());
   ok->setEnabled(false);
   QCoreApplication::processEvents();
   EXPECT_EQ(glyph()->property("color").value<QColor>(), ok->property("foreground").value<QColor>());
@@ -485,6 +496,55 @@ TEST_F(WidgetPage, SegmentAndHintFollowTheirTextAndTheScale) {
   EXPECT_DOUBLE_EQ(segment->height(), 28);
   globals()->theme()->set_scale(1.25);
   EXPECT_DOUBLE_EQ(item("hint")->property("font").value<QFont>().pixelSize(), 15);
+}
+
+// A bar button draws its icon, label and arrow itself: it is as wide as its
+// label laid out as a text in the theme's font, which it lays in the middle
+// of its height after the icon, also in another language, when it loses its
+// label, and at another scale.
+TEST_F(WidgetPage, ABarItemIsAsWideAsItsLabelLaidOutAsAText) {
+  QQuickItem* bar = item("barItem");
+  BarItemFace* face = bar->findChild<BarItemFace*>();
+  ASSERT_TRUE(face);
+  // A text of the label as the theme's texts are laid out, for reference.
+  QQmlComponent text_part(engine_.get());
+  text_part.setData("import QtQuick\nimport Orvanel.Ui\nText { font.family: Theme.text_font; "
+                    "font.pixelSize: Theme.scaled_14 }",
+                    QUrl());
+  std::unique_ptr<QObject> made(text_part.createWithInitialProperties({}, qmlContext(bar)));
+  auto* text = qobject_cast<QQuickItem*>(made.get());
+  ASSERT_TRUE(text) << text_part.errorString().toStdString();
+  text->setParentItem(view_->rootObject());
+  struct Case {
+    const char* label;
+    bool compact, arrow;
+    double scale;
+  };
+  const Case cases[] = {{"Find", false, false, 1.0},       {"Neuer Ordner", false, true, 1.0},
+                        {"Copy to other", true, false, 1.0}, {"Größe", true, true, 1.0},
+                        {"Sync", false, true, 1.25},        {"W", false, false, 1.1}};
+  for (const Case& c : cases) {
+    globals()->theme()->set_scale(c.scale);
+    bar->setProperty("label", QString::fromUtf8(c.label));
+    bar->setProperty("compact", c.compact);
+    bar->setProperty("menu_arrow", c.arrow);
+    text->setProperty("text", QString::fromUtf8(c.label));
+    QCoreApplication::processEvents();
+    const double tw = text->implicitWidth(), th = text->implicitHeight();
+    const double want = c.compact ? (c.arrow ? 44 : 32) : std::max(64.0, 48 + tw + (c.arrow ? 18 : 0));
+    EXPECT_DOUBLE_EQ(bar->implicitWidth(), want) << c.label;
+    EXPECT_DOUBLE_EQ(face->label_width(), tw) << c.label;
+    const QRectF label = face->label_rect();
+    if (c.compact) {
+      EXPECT_TRUE(label.isEmpty()) << c.label;
+      continue;
+    }
+    // A row 12 px in, whose middle is the button's (on whole pixels for odd heights).
+    const double row = std::max(16.0, th);
+    const auto middle = [](double h) { return int(h) % 2 ? (h + 1) / 2 : h / 2; };
+    EXPECT_EQ(label, QRectF(36, middle(bar->height()) - middle(row) + middle(row) - middle(th), tw, th)) << c.label;
+  }
+  globals()->theme()->set_scale(1.0);
 }
 
 TEST_F(WidgetPage, IncludeRowAndSegmentOnlyReport) {

@@ -188,15 +188,6 @@ ControlBase {
                     item.color = Qt.binding(() => root.foreground)
                 }
             }
-            // Glyphs are plain items: lighter than a Loader with its component.
-            Icon {
-                visible: root.show_icon && !root.busy
-                y: (root.height - 16) / 2
-                width: 16
-                height: 16
-                kind: root.icon
-                color: root.foreground
-            }
             Loader {
                 active: !root.show_icon && !root.busy && Pictures.width(root.image) > 0
                 visible: active
@@ -204,29 +195,10 @@ ControlBase {
                 source: "ButtonPicture.qml"
                 onLoaded: item.image = Qt.binding(() => root.image)
             }
-            // The text as a plain item too: most buttons have one.
-            Text {
-                visible: root.text !== ""
-                text: root.text
-                textFormat: Text.PlainText
-                height: root.height
-                verticalAlignment: Text.AlignVCenter
-                wrapMode: Text.NoWrap
-                font.pixelSize: root.compact ? Theme.scaled_12 : Theme.scaled_14
-                font.family: Theme.text_font
-                font.weight: root.style === ButtonStyle.Accent ? 600 : 400
-                color: root.foreground
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-                Accessible.ignored: !visible
-            }
-            Icon {
-                visible: root.drop_down
-                y: (root.height - 10) / 2
-                width: 10
-                height: 10
-                kind: 6
-                color: root.foreground
+            // The glyph, the text and the drop-down arrow, drawn by one item
+            // (the glyph and the picture never show together).
+            ButtonFace {
+                host: root
             }
         }
     }

@@ -49,7 +49,7 @@ ControlBase {
     }
 
     // The widths with the label and without it, whichever it shows.
-    readonly property real labelled_width: Math.max(64, 24 + 16 + 8 + text.implicitWidth + (menu_arrow ? 18 : 0))
+    readonly property real labelled_width: Math.max(64, 24 + 16 + 8 + face.label_width + (menu_arrow ? 18 : 0))
     readonly property real bare_width: menu_arrow ? 44 : 32
     implicitWidth: label_shown ? labelled_width : bare_width
     implicitHeight: 32
@@ -69,35 +69,10 @@ ControlBase {
         color: !root.enabled ? "transparent"
                : root.checked ? (area.containsMouse ? Theme.selection_strong : Theme.selection)
                : area.pressed ? Theme.fill_subtle : area.containsMouse ? Theme.fill_hover : "transparent"
-        Row {
-            x: root.label_shown ? 12 : 8
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 8
-            Icon {
-                width: 16
-                height: 16
-                anchors.verticalCenter: parent.verticalCenter
-                kind: root.icon
-                color: root.foreground
-            }
-            Text {
-                id: text
-                visible: root.label_shown
-                anchors.verticalCenter: parent.verticalCenter
-                text: root.label
-                textFormat: Text.PlainText
-                font.family: Theme.text_font
-                font.pixelSize: Theme.scaled_14
-                color: root.foreground
-            }
-            Icon {
-                visible: root.menu_arrow
-                width: 10
-                height: 10
-                anchors.verticalCenter: parent.verticalCenter
-                kind: 6
-                color: root.foreground
-            }
+        // The icon, the label beside it and the drop-down arrow, drawn by one item.
+        BarItemFace {
+            id: face
+            host: root
         }
     }
     MouseArea {

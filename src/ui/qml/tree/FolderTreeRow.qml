@@ -3,7 +3,7 @@ import Orvanel.Ui
 
 // One row of the folder tree: indented by its level, an expander slot (the
 // chevron, or the busy glyph while its subfolders are listed), an icon slot
-// (the folder glyph, the server glyph or the row's own pictures) and the
+// (the folder glyph, the server glyph and the row's own pictures) and the
 // name, or the tree's in-place name box while it is renamed. Clicks in the
 // expander zone toggle; elsewhere they open the folder; a double click
 // toggles an expandable row; a press moved more than 4 px starts a drag.
@@ -62,20 +62,19 @@ AccessibleItem {
     Accessible.focused: show_focus
 
     // The parts that few rows show, made from the tree's components while the
-    // row shows them and dropped after: the selection mark, the busy glyph in
-    // place of the chevron, the server glyph and the row's own pictures (the
-    // picture and the mark laid over it). One watch for them all: an inactive
-    // Loader or a hidden item in every row weighed more than the rows that
-    // show one.
+    // row shows them and dropped after: the selection mark and the row's own
+    // pictures (the picture and the mark laid over it). One watch for them
+    // all: an inactive Loader or a hidden item in every row weighed more than
+    // the rows that show one.
     readonly property int rare_parts: parts === null ? 0
-        : (selected ? 1 : 0) | (loading ? 2 : 0) | (ftp_node ? 4 : 0) | (has_icon || has_loaded_icon ? 8 : 0)
-    property var made_parts: [null, null, null, null]
+        : (selected ? 1 : 0) | (has_icon || has_loaded_icon ? 2 : 0)
+    property var made_parts: [null, null]
     onRare_partsChanged: {
         const made = made_parts
-        for (let i = 0; i < 4; ++i) {
+        for (let i = 0; i < 2; ++i) {
             const wanted = (rare_parts & (1 << i)) !== 0
             if (wanted && !made[i]) {
-                made[i] = parts.make(i, root, i === 1 ? expander_slot : background)
+                made[i] = parts.make(i, root, background)
             } else if (!wanted && made[i]) {
                 made[i].visible = false
                 made[i].destroy()
@@ -99,54 +98,11 @@ AccessibleItem {
             ColorAnimation { duration: Theme.motion_fast; easing.type: Easing.OutCubic }
         }
 
-        // The row's parts are plain items shown or hidden where most rows show
-        // them (the chevron, the folder glyph, the name), and made only while
-        // needed where few do (see rare_parts): every row is made at least once
-        // at each start.
-
-        // The expander slot, 24 px, then 4 px, the 16 px icon slot, 4 px and the name.
-        Item {
-            id: expander_slot
-            x: root.level * 16 + 4
-            width: 24
-            height: root.row_height
-            Icon {
-                objectName: "expander_chevron"
-                visible: root.expandable && !root.loading
-                x: 6
-                y: (root.row_height - 12) / 2
-                width: 12
-                height: 12
-                kind: root.expanded ? 6 : 5
-                color: root.secondary
-            }
-        }
-        FolderIcon {
-            objectName: "folder_glyph"
-            visible: !root.has_icon && !root.ftp_node
-            x: root.icon_x
-            y: (root.row_height - 16) / 2
-            width: 16
-            height: 16
-        }
-        // The rest of the row; a longer name ends in an ellipsis.
-        Text {
-            objectName: "label_text"
-            visible: !root.renaming
-            x: root.label_x
-            width: root.label_width
-            height: root.row_height
-            text: root.label
-            textFormat: Text.PlainText
-            color: Theme.dark ? "#ffffff" : "#1a1a1a"
-            font.pixelSize: 14 * Theme.scale
-            font.weight: root.open_in_tab ? 600 : 400
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            wrapMode: Text.NoWrap
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        // The chevron or the busy glyph, the folder or server glyph and the
+        // name, drawn by one item; the parts few rows show are made while
+        // needed (see rare_parts).
+        TreeRowFace {
+            host: root
         }
     }
 

@@ -3,13 +3,13 @@ import Orvanel.Ui
 
 // What the rows of one folder tree make while they show it, made from one
 // set of components for the tree (see FolderTreeRow's rare_parts): the
-// selection mark, the busy glyph in place of the chevron, the server glyph
-// and the 16 px picture with the mark laid over it. Never drawn itself.
+// selection mark and the 16 px picture with the mark laid over it. Never
+// drawn itself.
 Item {
     visible: false
-    // Part `kind` (0 to 3) of `row`, in `holder`.
+    // Part `kind` (0 or 1) of `row`, in `holder`.
     function make(kind, row, holder) {
-        return [selection_mark, busy_glyph, server_glyph, pictures][kind].createObject(holder, { row: row })
+        return [selection_mark, pictures][kind].createObject(holder, { row: row })
     }
     readonly property Component selection_mark: Component {
         Rectangle {
@@ -20,30 +20,6 @@ Item {
             height: 16
             radius: 1.5
             color: row.tree_focused ? Theme.accent : row.secondary
-        }
-    }
-    readonly property Component busy_glyph: Component {
-        Text {
-            required property Item row
-            objectName: "busy_glyph"
-            anchors.centerIn: parent
-            text: "\u25CC"
-            color: Theme.dark ? "#c8c8c8" : "#5c5c5c"
-            font.pixelSize: 12 * Theme.scale
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
-    }
-    readonly property Component server_glyph: Component {
-        Icon {
-            required property Item row
-            objectName: "server_glyph"
-            x: row.icon_x
-            y: (row.row_height - 16) / 2
-            width: 16
-            height: 16
-            kind: 32
-            color: row.secondary
         }
     }
     readonly property Component pictures: Component {

@@ -1,0 +1,90 @@
+#include "ui/bar_item_face.h"
+
+#include <QPainter>
+#include <QQuickWindow>
+#include <array>
+#include <utility>
+#include "ui/drawn_texts.h"
+#include "ui/icon.h"
+
+namespace orv::ui {
+namespace {
+
+// The button's properties the face reads, in the order of Host below.
+constexpr std::array<const char*, 7> kHostProperties = {"label",      "icon",  "menu_arrow", "label_shown",
+                                                        "foreground", "width", "height"};
+enum Host { kBarLabel, kBarIcon, kBarArrow, kBarLabelShown, kBarColor, kBarWidth, kBarHeight };
+constexpr std::array<HostFace::ThemeSignal, 2> kBarLooks = {&Theme::text_fontChanged, &Theme::scaled_14Changed};
+
+constexpr double kIconSize = 16, kArrowSize = 10, kSpacing = 8;
+constexpr int kArrowKind = 6;
+
+// The middle of a height as an anchor to it takes it: whole pixels from the
+// top for an odd height.
+double middle(double height) { return int(height) % 2 ? (height + 1) / 2 : height / 2; }
+
+}  // namespace
+
+BarItemFace::BarItemFace(QQuickItem* parent) : HostFace(kHostProperties, kBarLooks, parent) {}
+
+void BarItemFace::read_host() {
+  State s;
+  s.label = host_value(kBarLabel).toString();
+  s.icon = host_value(kBarIcon).toInt();
+  s.arrow = host_value(kBarArrow).toBool();
+  s.label_shown = host_value(kBarLabelShown).toBool();
+  s.color = host_value(kBarColor).value<QColor>();
+  s.width = host_value(kBarWidth).toDouble();
+  s.height = host_value(kBarHeight).toDouble();
+  if (const Theme* theme = this->theme()) {
+    s.family = theme->text_font();
+    s.size = theme->scaled_14();
+  }
+  if (s == m_state) return;
+  m_state = s;
+  setSize(QSizeF(s.width, s.height));
+  update();
+  const double width = drawn_text_width(s.label, font());
+  if (width != m_label_width) {
+    m_label_width = width;
+    emit label_widthChanged();
+  }
+}
+
+QFont BarItemFace::font() const { return shared_font(m_state.family, m_state.size, QFont::Normal); }
+
+QRectF BarItemFace::label_rect() const {
+  if (!m_state.label_shown || m_state.label.isEmpty()) return {};
+  // The row of the icon, the label and the arrow: 12 px in, in the middle of the height.
+  const QSizeF line = drawn_text_size(m_state.label, font());
+  const double row_height = std::max(kIconSize, line.height());
+  const double row_y = middle(m_state.height) - middle(row_height);
+  return {12 + kIconSize + kSpacing, row_y + middle(row_height) - middle(line.height()), line.width(), line.height()};
+}
+
+QSGNode* BarItemFace::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+  const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1;
+  ControlDrawing d;
+  d.color = m_state.color;
+  // The row: the icon, then the label and the arrow after it, 8 px apart;
+  // 12 px in with the label, 8 without.
+  const QRectF label = label_rect();
+  const double row_x = label.isEmpty() ? 8 : 12;
+  const double row_height = label.isEmpty() ? kIconSize : std::max(kIconSize, label.height());
+  const double row_middle = middle(m_state.height) - middle(row_height) + middle(row_height);
+  d.glyph = line_glyph(m_state.icon, m_state.color, kIconSize, dpr);
+  d.glyph_box = {row_x, row_middle - middle(kIconSize), kIconSize, kIconSize};
+  if (!label.isEmpty()) {
+    d.text = m_state.label;
+    d.font = font();
+    d.text_box = label;
+  }
+  if (m_state.arrow) {
+    d.arrow = line_glyph(kArrowKind, m_state.color, kArrowSize, dpr);
+    d.arrow_box = {label.isEmpty() ? row_x + kIconSize + kSpacing : label.right() + kSpacing,
+                   row_middle - middle(kArrowSize), kArrowSize, kArrowSize};
+  }
+  return painted_node(*this, old, [d = std::move(d)](QPainter* p) { d.draw(p); });
+}
+
+}  // namespace orv::ui

@@ -1,0 +1,83 @@
+#include "ui/host_face.h"
+
+#include <QHash>
+#include <QMetaProperty>
+#include <QPainter>
+#include <utility>
+#include <vector>
+#include "ui/drawn_texts.h"
+#include "ui/shared_globals.h"
+
+namespace orv::ui {
+
+void ControlDrawing::draw(QPainter* painter) const {
+  if (!glyph.isNull()) painter->drawImage(glyph_box, glyph);
+  if (!arrow.isNull()) painter->drawImage(arrow_box, arrow);
+  if (text.isEmpty()) return;
+  TextPainter texts(painter);
+  texts.set_look(font, color);
+  texts.put(text, Qt::ElideNone, text_box.width() + 1, text_box.x(), text_box.height(), false, text_box.y());
+}
+
+HostFace::HostFace(std::span<const char* const> names, std::span<const ThemeSignal> looks, QQuickItem* parent)
+    : QQuickItem(parent), m_names(names), m_looks(looks) {
+  setFlag(ItemHasContents);
+}
+
+const std::vector<int>& HostFace::indices() const {
+  // Every face of a kind has hosts of one class: the names' indices are
+  // looked up once for each pair (never freed, as the classes live on).
+  static auto* known = new QHash<std::pair<const QMetaObject*, const void*>, std::vector<int>>;
+  const QMetaObject* type = m_host->metaObject();
+  const std::pair key(type, static_cast<const void*>(m_names.data()));
+  if (auto found = known->constFind(key); found != known->cend()) return *found;
+  std::vector<int> made;
+  for (const char* name : m_names) made.push_back(type->indexOfProperty(name));
+  return *known->insert(key, std::move(made));
+}
+
+void HostFace::set_host(QQuickItem* host) {
+  if (host == m_host) return;
+  if (m_host) disconnect(m_host, nullptr, this, nullptr);
+  m_host = host;
+  if (host) {
+    static const QMetaMethod again = staticMetaObject.method(staticMetaObject.indexOfSlot("host_changed()"));
+    const QMetaObject* type = host->metaObject();
+    for (int index : indices())
+      if (index >= 0 && type->property(index).hasNotifySignal())
+        connect(host, type->property(index).notifySignal(), this, again);
+  }
+  emit hostChanged();
+  read_host();
+}
+
+QVariant HostFace::host_value(int index) const {
+  if (!m_host) return {};
+  const int at = indices()[size_t(index)];
+  return at >= 0 ? m_host->metaObject()->property(at).read(m_host) : QVariant();
+}
+
+void HostFace::componentComplete() {
+  QQuickItem::componentComplete();
+  follow_theme();
+}
+
+void HostFace::follow_theme() {
+  SharedGlobals* globals = SharedGlobals::of_object(this);
+  Theme* theme = globals ? globals->theme() : nullptr;
+  if (theme != m_theme) {
+    if (m_theme) disconnect(m_theme, nullptr, this, nullptr);
+    m_theme = theme;
+    if (theme)
+      for (ThemeSignal changed : m_looks) connect(theme, changed, this, &HostFace::host_changed);
+  }
+  read_host();
+}
+
+void HostFace::itemChange(ItemChange change, const ItemChangeData& data) {
+  QQuickItem::itemChange(change, data);
+  // Glyphs' pictures are drawn for the screen's density.
+  if (change == ItemDevicePixelRatioHasChanged) update();
+}
+
+}  // namespace orv::ui

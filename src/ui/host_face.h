@@ -1,0 +1,65 @@
+// The base of an item that draws what the item it belongs to (its host)
+// shows, in place of an item each: it reads the host's properties by name
+// through one connection each, instead of a binding each, and follows the
+// window's theme.
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+#include <span>
+#include "ui/surfaces_gen.h"
+
+namespace orv::ui {
+
+// What a control's face draws: a line glyph, a text in the box of its line
+// and a drop-down arrow, each in its place in the face (none where empty).
+struct ControlDrawing {
+  QImage glyph, arrow;
+  QRectF glyph_box, arrow_box;
+  QString text;
+  QFont font;
+  QRectF text_box;
+  QColor color;
+  void draw(QPainter* painter) const;
+};
+
+class HostFace : public QQuickItem {
+  Q_OBJECT
+  QML_ANONYMOUS
+  Q_PROPERTY(QQuickItem* host READ host WRITE set_host NOTIFY hostChanged)
+ public:
+  using ThemeSignal = void (Theme::*)();
+  QQuickItem* host() const { return m_host; }
+  void set_host(QQuickItem* host);
+
+ signals:
+  void hostChanged();
+
+ protected:
+  // `names`: the host's properties the face reads, in host_value's order;
+  // `looks`: the theme's changes that change what it draws.
+  HostFace(std::span<const char* const> names, std::span<const ThemeSignal> looks, QQuickItem* parent);
+  // The host's property at `index` in the names; none without a host or that property.
+  QVariant host_value(int index) const;
+  const Theme* theme() const { return m_theme; }
+  // The host or the theme changed: what the face draws is read again.
+  virtual void read_host() = 0;
+  void componentComplete() override;
+  void itemChange(ItemChange change, const ItemChangeData& data) override;
+
+ private:
+  Q_SLOT void host_changed() { read_host(); }
+  void follow_theme();
+  // The indices of the names in the host's class, looked up once for each class.
+  const std::vector<int>& indices() const;
+
+  std::span<const char* const> m_names;
+  std::span<const ThemeSignal> m_looks;
+  QPointer<QQuickItem> m_host;
+  QPointer<Theme> m_theme;
+};
+
+}  // namespace orv::ui
