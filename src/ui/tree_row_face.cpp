@@ -39,7 +39,6 @@ struct Drawing {
   QString name;
   QFont name_font;
   QRectF name_box;
-  bool name_right = false;
   QColor secondary, text;
 };
 
@@ -55,7 +54,7 @@ void draw(QPainter* painter, const Drawing& d) {
   }
   if (!d.name.isEmpty()) {
     texts.set_look(d.name_font, d.text);
-    texts.put(d.name, Qt::ElideRight, d.name_box.width(), d.name_box.x(), d.name_box.height(), d.name_right);
+    texts.put(d.name, Qt::ElideRight, d.name_box.width(), d.name_box.x(), d.name_box.height(), false);
   }
 }
 
@@ -153,8 +152,9 @@ QSGNode* TreeRowFace::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     d.name = m_state.label;
     d.name_font = name_font();
     d.name_box = name_rect();
-    // A name written right to left lines up with the room's end, as a Text's does.
-    d.name_right = m_state.label.isRightToLeft();
+    // At the start of its room beside the glyph, also a name written right to
+    // left, as the Details rows' names are: at the room's end, it lay at the
+    // far end of a tree wider than its pane.
   }
   return painted_node(*this, old, [d = std::move(d)](QPainter* p) { draw(p, d); });
 }

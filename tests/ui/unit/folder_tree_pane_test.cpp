@@ -263,6 +263,40 @@ TEST_F(FolderTreePaneTest, RarePartsShowOnTheRowsThatHaveThem) {
 // the box takes the keyboard as it opens, also when the renaming goes
 // straight to another row, and the first box's end is never reported as the
 // keyboard lost.
+// A name lies at the start of its room, beside its glyph, in whichever
+// direction it is written: a name written right to left used to line up with
+// the room's end, which in a tree wider than its pane lies out of sight.
+TEST_F(FolderTreePaneTest, NamesStartBesideTheirGlyphInEitherDirection) {
+  const QString names[] = {QStringLiteral("abc"), QStringLiteral("\u05D0\u05D1\u05D2"),
+                           QStringLiteral("\u0627\u0628\u062A")};
+  std::vector<TreeRow> rows;
+  for (const QString& n : names) rows.push_back(tree_row(n, 0, false));
+  rows_->set_rows(rows);
+  open();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return face(2) != nullptr; }, kPatienceMs));
+  const QImage shot = view_->grabWindow();
+  const qreal dpr = shot.devicePixelRatio();
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    TreeRowFace* f = face(row);
+    ASSERT_TRUE(f);
+    const QRectF box = f->mapRectToScene(f->accessible_part_rect(1));
+    ASSERT_GT(box.width(), 150) << "a room much wider than the name";
+    // The first and last columns of the name's ink: dark pixels on the light pane.
+    int first = -1, last = -1;
+    for (int x = int(box.left() * dpr); x < int(box.right() * dpr); ++x)
+      for (int y = int(box.top() * dpr); y < int(box.bottom() * dpr); ++y)
+        if (qGray(shot.pixel(x, y)) < 128) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    ASSERT_GE(first, 0) << "no name drawn";
+    EXPECT_LT(first / dpr - box.left(), 6) << "the name starts at its room's start";
+    EXPECT_LT(last / dpr - box.left(), 60) << "and ends well before the room's end";
+  }
+}
+
 TEST_F(FolderTreePaneTest, NameBoxAndFocusFrameSitInTheirRow) {
   rows_->set_rows({tree_row("First", 0, true), tree_row("Second", 0, false), tree_row("Third", 0, false)});
   window()->set_tree_edit_b(0);
