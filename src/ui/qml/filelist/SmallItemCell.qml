@@ -59,6 +59,9 @@ Item {
         height: root.height
         text: root.row.name
         textFormat: Text.PlainText
+        // Beside the icon in either direction of writing (a Text left to itself
+        // puts a name written right to left at the far end of its room).
+        horizontalAlignment: Text.AlignLeft
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         wrapMode: Text.NoWrap

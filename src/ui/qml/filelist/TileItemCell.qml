@@ -39,6 +39,8 @@ Item {
             width: root.block_width
             text: root.row.name
             textFormat: Text.PlainText
+            // Beside the picture in either direction of writing, as the type and size below.
+            horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
             wrapMode: Text.NoWrap
             font.pixelSize: Theme.scaled_14
