@@ -1,6 +1,7 @@
-// A name written right to left starts beside its icon in the file views'
-// cells, as a name written left to right does: a text left to itself puts
-// it at the far end of its room, away from its icon.
+// A name written right to left starts at the start of its room, beside its
+// icon, in the file views' cells and the other rows and cards that show a
+// name, as a name written left to right does: a text left to itself puts it
+// at the far end of its room.
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -14,46 +15,73 @@
 namespace orv::ui {
 namespace {
 
-TEST(NameDirection, AFileViewsNameStartsBesideItsIconInEitherDirection) {
-  struct Cell {
-    const char* type;
-    int name_x;  // where the cell's name begins
+// The start of a named item's box in the window, or of the whole window.
+QQuickItem* named(QQuickItem* from, const QString& name) {
+  if (from->objectName() == name) return from;
+  for (QQuickItem* child : from->childItems())
+    if (QQuickItem* found = named(child, name)) return found;
+  return nullptr;
+}
+
+TEST(NameDirection, ANameStartsAtItsRoomsStartInEitherDirection) {
+  struct Case {
+    const char* what;
+    const char* item;  // the markup of the item, %1 the name
+    const char* text;  // the object name of the name's text; none: it begins at `name_x`
+    int name_x;
   };
-  const Cell cells[] = {{"SmallItemCell", 32}, {"TileItemCell", 68}};
+  const Case cases[] = {
+      {"a List or Small icons cell",
+       "SmallItemCell { frame_width: 640; frame_height: 80; row_width: 640\n"
+       "  row: Object.assign({}, FileList.empty_row, {name: \"%1\"}) }",
+       nullptr, 32},
+      {"a Tiles cell",
+       "TileItemCell { frame_width: 640; frame_height: 80; row_width: 640\n"
+       "  row: Object.assign({}, FileList.empty_row, {name: \"%1\"}) }",
+       nullptr, 68},
+      {"a conflict's item card", "ConflictItemCard { width: 640; item: ({name: \"%1\", label: \"\", folder: \"\", size: \"\", date: \"\"}) }", "conflictName", 0},
+      {"a file log row", "FileLogListRow { width: 640; height: 28; path: \"%1\" }", "logPath", 0},
+  };
   const char* names[] = {"abc", "\u05D0\u05D1\u05D2", "\u0627\u0628\u062A"};
   std::unique_ptr<QQmlEngine> engine = new_window_engine();
-  for (const Cell& cell : cells)
+  for (const Case& c : cases)
     for (const char* name : names) {
-      SCOPED_TRACE(std::string(cell.type) + " " + name);
+      SCOPED_TRACE(std::string(c.what) + " " + name);
       QQmlComponent component(engine.get());
       component.setData(QStringLiteral("import QtQuick\nimport Orvanel.Ui\n"
-                                       "Rectangle { width: 420; height: 80; color: \"white\"\n"
-                                       "  %1 { frame_width: 420; frame_height: 80; row_width: 420\n"
-                                       "       row: Object.assign({}, FileList.empty_row, {name: \"%2\"}) } }")
-                            .arg(QLatin1String(cell.type), QString::fromUtf8(name))
+                                       "Rectangle { width: 640; height: 300; color: \"white\"\n%1 }")
+                            .arg(QString::fromUtf8(c.item).arg(QString::fromUtf8(name)))
                             .toUtf8(),
                         QUrl(QStringLiteral("qrc:/name_direction.qml")));
       std::unique_ptr<QObject> made(component.create());
       ASSERT_TRUE(made) << component.errorString().toStdString();
+      auto* root = qobject_cast<QQuickItem*>(made.get());
       QQuickWindow window;
-      window.resize(420, 80);
-      qobject_cast<QQuickItem*>(made.get())->setParentItem(window.contentItem());
+      window.resize(640, 300);
+      root->setParentItem(window.contentItem());
       window.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kPatienceMs));
+      QRectF box(c.name_x, 0, 640 - c.name_x, 80);  // the cells are 80 high
+      if (c.text) {
+        QQuickItem* text = named(root, QString::fromLatin1(c.text));
+        ASSERT_TRUE(text);
+        box = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+        ASSERT_GT(box.width(), 150) << "a room much wider than the name";
+      }
       const QImage shot = window.grabWindow();
       const qreal dpr = shot.devicePixelRatio();
-      // The first and last columns of the name's ink from where the name begins.
+      // The first and last columns of the name's ink in its box: dark pixels on white.
       int first = -1, last = -1;
-      for (int x = int(cell.name_x * dpr); x < shot.width(); ++x)
-        for (int y = 0; y < shot.height(); ++y)
+      for (int x = int(box.left() * dpr); x < int(box.right() * dpr) && x < shot.width(); ++x)
+        for (int y = int(box.top() * dpr); y < int(box.bottom() * dpr) && y < shot.height(); ++y)
           if (qGray(shot.pixel(x, y)) < 128) {
             if (first < 0) first = x;
             last = x;
             break;
           }
       ASSERT_GE(first, 0) << "no name drawn";
-      EXPECT_LT(first / dpr - cell.name_x, 6) << "the name starts where its room does";
-      EXPECT_LT(last / dpr - cell.name_x, 60) << "and ends well before the room's end";
+      EXPECT_LT(first / dpr - box.left(), 6) << "the name starts where its room does";
+      EXPECT_LT(last / dpr - box.left(), 60) << "and ends well before the room's end";
     }
 }
 

@@ -106,6 +106,7 @@ Rectangle {
             objectName: "conflictName"
             width: parent.width
             text: root.item ? root.item.name : ""
+            horizontalAlignment: Text.AlignLeft  // at the start in either direction of writing
             elide: Text.ElideRight
             color: root.strong
             font.pixelSize: Theme.scaled_14

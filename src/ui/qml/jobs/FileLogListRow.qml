@@ -50,6 +50,7 @@ Item {
         width: Math.max(0, row.width - x - 12 - 90 - 8)
         height: row.height
         text: row.destination !== "" ? row.path + "  \u2192  " + row.destination : row.path
+        horizontalAlignment: Text.AlignLeft  // at the start in either direction of writing
         textFormat: Text.PlainText
         color: row.primary
         font.pixelSize: Theme.scaled_14

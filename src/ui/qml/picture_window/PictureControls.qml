@@ -70,6 +70,7 @@ Rectangle {
             objectName: "pictureName"
             width: parent.width
             text: PictureWindow.file_name
+            horizontalAlignment: Text.AlignLeft  // at the start in either direction of writing
             color: "#FFFFFF"
             font.weight: 600
             elide: Text.ElideRight

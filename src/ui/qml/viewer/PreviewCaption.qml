@@ -8,6 +8,7 @@ Column {
         objectName: "captionName"
         width: parent.width
         text: PreviewState.preview_title
+        horizontalAlignment: Text.AlignLeft  // over the details line in either direction of writing
         color: Theme.text
         font.family: Theme.text_font
         font.weight: 600

@@ -111,6 +111,7 @@ Item {
                     objectName: "peekTitle"
                     width: parent.width
                     text: PreviewState.preview_title
+                    horizontalAlignment: Text.AlignLeft  // over the hints in either direction of writing
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.family: Theme.text_font

@@ -151,6 +151,7 @@ Item {
                                         width: Math.max(0, row.width - x - 8 - size.width - 12)
                                         height: row.height
                                         text: row.name
+                                        horizontalAlignment: Text.AlignLeft  // beside the icon in either direction of writing
                                         textFormat: Text.PlainText
                                         elide: Text.ElideRight
                                         verticalAlignment: Text.AlignVCenter
