@@ -36,10 +36,8 @@ void BarItemFace::read_host() {
   s.color = host_value(kBarColor).value<QColor>();
   s.width = host_value(kBarWidth).toDouble();
   s.height = host_value(kBarHeight).toDouble();
-  if (const Theme* theme = this->theme()) {
-    s.family = theme->text_font();
-    s.size = theme->scaled_14();
-  }
+  s.family = looks().text_font;
+  s.size = looks().scaled_14;
   if (s == m_state) return;
   m_state = s;
   setSize(QSizeF(s.width, s.height));

@@ -38,11 +38,9 @@ void ButtonFace::read_host() {
   s.arrow = host_value(kDropDown).toBool();
   s.color = host_value(kForeground).value<QColor>();
   s.height = host_value(kButtonHeight).toDouble();
-  if (const Theme* theme = this->theme()) {
-    s.family = theme->text_font();
-    s.size = theme->scaled_14();
-    s.compact_size = theme->scaled_12();
-  }
+  s.family = looks().text_font;
+  s.size = looks().scaled_14;
+  s.compact_size = looks().scaled_12;
   if (s == m_state) return;
   const bool renamed = s.text != m_state.text;
   m_state = s;

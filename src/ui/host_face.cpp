@@ -69,9 +69,21 @@ void HostFace::follow_theme() {
     if (m_theme) disconnect(m_theme, nullptr, this, nullptr);
     m_theme = theme;
     if (theme)
-      for (ThemeSignal changed : m_looks) connect(theme, changed, this, &HostFace::host_changed);
+      for (ThemeSignal changed : m_looks) connect(theme, changed, this, &HostFace::theme_changed);
   }
+  read_looks();
   read_host();
+}
+
+void HostFace::theme_changed() {
+  read_looks();
+  read_host();
+}
+
+void HostFace::read_looks() {
+  if (!m_theme) return;
+  m_looks_now = {m_theme->text_font(), m_theme->scaled_14(), m_theme->scaled_12(), m_theme->text(),
+                 m_theme->text_secondary()};
 }
 
 void HostFace::itemChange(ItemChange change, const ItemChangeData& data) {

@@ -44,7 +44,17 @@ class HostFace : public QQuickItem {
   HostFace(std::span<const char* const> names, std::span<const ThemeSignal> looks, QQuickItem* parent);
   // The host's property at `index` in the names; none without a host or that property.
   QVariant host_value(int index) const;
-  const Theme* theme() const { return m_theme; }
+  // The theme's looks the faces draw with, as of the last change of them the
+  // face followed: a host's change in the middle of the theme's (its size, as
+  // its text grows) reads them as they were, as a binding to them would, so
+  // that the face's sizes don't change again inside the bindings that read
+  // them (a binding loop).
+  struct Looks {
+    QString text_font;
+    double scaled_14 = 14, scaled_12 = 12;
+    QColor text, text_secondary;
+  };
+  const Looks& looks() const { return m_looks_now; }
   // The host or the theme changed: what the face draws is read again.
   virtual void read_host() = 0;
   void componentComplete() override;
@@ -52,7 +62,9 @@ class HostFace : public QQuickItem {
 
  private:
   Q_SLOT void host_changed() { read_host(); }
+  Q_SLOT void theme_changed();
   void follow_theme();
+  void read_looks();
   // The indices of the names in the host's class, looked up once for each class.
   const std::vector<int>& indices() const;
 
@@ -60,6 +72,7 @@ class HostFace : public QQuickItem {
   std::span<const ThemeSignal> m_looks;
   QPointer<QQuickItem> m_host;
   QPointer<Theme> m_theme;
+  Looks m_looks_now;
 };
 
 }  // namespace orv::ui

@@ -78,12 +78,10 @@ void TreeRowFace::read_host() {
   s.renaming = read(kRenaming).toBool();
   s.width = std::max(0.0, read(kWidth).toDouble() - 2 * kExpanderX);
   s.height = read(kHeight).toDouble();
-  if (const Theme* theme = this->theme()) {
-    s.text = theme->text();
-    s.secondary = theme->text_secondary();
-    s.name_size = theme->scaled_14();
-    s.busy_size = theme->scaled_12();
-  }
+  s.text = looks().text;
+  s.secondary = looks().text_secondary;
+  s.name_size = looks().scaled_14;
+  s.busy_size = looks().scaled_12;
   if (s == m_state) return;
   const bool parts_changed = s.loading != m_state.loading;
   const bool renamed = s.label != m_state.label;
