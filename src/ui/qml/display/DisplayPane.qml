@@ -17,6 +17,10 @@ Rectangle {
 
     readonly property int view_mode: record ? record.view_mode : 0
     readonly property var rows: record ? record.rows : null
+    // The rows each view shows: only the view of the view mode has them.
+    readonly property QtObject details_rows_shown: view_mode === 0 ? rows : null
+    readonly property QtObject list_rows_shown: view_mode === 1 ? rows : null
+    readonly property QtObject icon_rows_shown: view_mode >= 2 ? rows : null
     readonly property int row_total: rows ? rows.count : 0
     readonly property bool rows_replacing: rows ? rows.replacing : false
     // What the rows read of the record. Its object can go before the rows
@@ -683,13 +687,18 @@ Rectangle {
                     // The focus ring is the rows' own: the view's invisible highlight,
                     // gliding after its current item, drew every frame for nothing.
                     highlightFollowsCurrentItem: false
-                    model: root.view_mode === 0 ? root.rows : null
+                    model: details_rows.object
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
                     // Only the list of the view shown is there for assistive technology.
                     Accessible.focused: visible && root.list_has_keyboard
                     Accessible.ignored: !visible
-                    delegate: root.rows && root.rows.headings ? details_grouped_line : details_row_line
+                }
+                // Each view's rows through a delegate model of its own while it shows them.
+                ViewRows {
+                    id: details_rows
+                    rows: root.details_rows_shown
+                    row_delegate: root.rows && root.rows.headings ? details_grouped_line : details_row_line
                 }
 
                 // Small icons, Large icons, Tiles, Thumbnails: items_per_row cells a
@@ -709,13 +718,16 @@ Rectangle {
                     reuseItems: true
                     cacheBuffer: 0
                     highlightFollowsCurrentItem: false
-                    model: root.view_mode >= 2 ? root.rows : null
+                    model: icon_rows.object
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
                     // Only the list of the view shown is there for assistive technology.
                     Accessible.focused: visible && root.list_has_keyboard
                     Accessible.ignored: !visible
-                    delegate: Item {
+                }
+                Component {
+                    id: icon_cell
+                    Item {
                         id: cell
                         // Named only while on screen, not while waiting in the pool;
                         // hidden there (the list only culls it), so that assistive
@@ -785,6 +797,11 @@ Rectangle {
                         }
                     }
                 }
+                ViewRows {
+                    id: icon_rows
+                    rows: root.icon_rows_shown
+                    row_delegate: icon_cell
+                }
 
                 // List: items top to bottom in columns 240 px wide, scrolled sideways.
                 GridView {
@@ -802,13 +819,16 @@ Rectangle {
                     reuseItems: true
                     cacheBuffer: 0
                     highlightFollowsCurrentItem: false
-                    model: root.view_mode === 1 ? root.rows : null
+                    model: list_rows.object
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
                     // Only the list of the view shown is there for assistive technology.
                     Accessible.focused: visible && root.list_has_keyboard
                     Accessible.ignored: !visible
-                    delegate: Item {
+                }
+                Component {
+                    id: list_slot
+                    Item {
                         id: slot
                         // Named only while on screen, not while waiting in the pool;
                         // hidden there (the list only culls it), so that assistive
@@ -859,6 +879,11 @@ Rectangle {
                             onRename_finished: (code, text) => root.rename_finished(slot.index, code, text)
                         }
                     }
+                }
+                ViewRows {
+                    id: list_rows
+                    rows: root.list_rows_shown
+                    row_delegate: list_slot
                 }
 
                 // The overlay bars of the shown view.
