@@ -1,3 +1,4 @@
+import QtQml.Models
 import QtQuick
 import Orvanel.Ui
 
@@ -682,23 +683,30 @@ Rectangle {
                     boundsBehavior: Flickable.StopAtBounds
                     interactive: false
                     keyNavigationEnabled: false
-                    reuseItems: true
+                    // Pooled lines go with the view mode: a hidden view never lets its pool go by itself.
+                    reuseItems: root.view_mode === 0
                     cacheBuffer: 0
                     // The focus ring is the rows' own: the view's invisible highlight,
                     // gliding after its current item, drew every frame for nothing.
                     highlightFollowsCurrentItem: false
-                    model: details_rows.object
+                    model: details_rows
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
                     // Only the list of the view shown is there for assistive technology.
                     Accessible.focused: visible && root.list_has_keyboard
                     Accessible.ignored: !visible
                 }
-                // Each view's rows through a delegate model of its own while it shows them.
-                ViewRows {
+                // Each view takes its rows through a delegate model of its own that
+                // lives as long as the view, set once, and only that model's rows
+                // come and go with the view mode: a view connects once more to
+                // the delegate model it makes itself at every change of its model
+                // and never lets go, so that every switch of the view left one
+                // more connection (and each later change of its delegate was
+                // applied once for each of them).
+                DelegateModel {
                     id: details_rows
-                    rows: root.details_rows_shown
-                    row_delegate: root.rows && root.rows.headings ? details_grouped_line : details_row_line
+                    model: root.details_rows_shown
+                    delegate: root.rows && root.rows.headings ? details_grouped_line : details_row_line
                 }
 
                 // Small icons, Large icons, Tiles, Thumbnails: items_per_row cells a
@@ -715,10 +723,11 @@ Rectangle {
                     boundsBehavior: Flickable.StopAtBounds
                     interactive: false
                     keyNavigationEnabled: false
-                    reuseItems: true
+                    // Pooled lines go with the view mode: a hidden view never lets its pool go by itself.
+                    reuseItems: root.view_mode >= 2
                     cacheBuffer: 0
                     highlightFollowsCurrentItem: false
-                    model: icon_rows.object
+                    model: icon_rows
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
                     // Only the list of the view shown is there for assistive technology.
@@ -797,10 +806,10 @@ Rectangle {
                         }
                     }
                 }
-                ViewRows {
+                DelegateModel {
                     id: icon_rows
-                    rows: root.icon_rows_shown
-                    row_delegate: icon_cell
+                    model: root.icon_rows_shown
+                    delegate: icon_cell
                 }
 
                 // List: items top to bottom in columns 240 px wide, scrolled sideways.
@@ -816,10 +825,11 @@ Rectangle {
                     boundsBehavior: Flickable.StopAtBounds
                     interactive: false
                     keyNavigationEnabled: false
-                    reuseItems: true
+                    // Pooled lines go with the view mode: a hidden view never lets its pool go by itself.
+                    reuseItems: root.view_mode === 1
                     cacheBuffer: 0
                     highlightFollowsCurrentItem: false
-                    model: list_rows.object
+                    model: list_rows
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
                     // Only the list of the view shown is there for assistive technology.
@@ -880,10 +890,10 @@ Rectangle {
                         }
                     }
                 }
-                ViewRows {
+                DelegateModel {
                     id: list_rows
-                    rows: root.list_rows_shown
-                    row_delegate: list_slot
+                    model: root.list_rows_shown
+                    delegate: list_slot
                 }
 
                 // The overlay bars of the shown view.

@@ -31,17 +31,8 @@ ScrollArea {
         contentWidth: Math.max(root.width, root.text_width + 16)
         header: Item { height: 8 }
         footer: Item { height: 8 }
-        model: block_rows.object
-    }
-    // A view's rows change with each text: see ViewRows.
-    ViewRows {
-        id: block_rows
-        rows: root.blocks
-        row_delegate: text_block
-    }
-    Component {
-        id: text_block
-        Text {
+        model: root.blocks
+        delegate: Text {
             required property string modelData
             objectName: "peekTextBlock"
             x: 8
