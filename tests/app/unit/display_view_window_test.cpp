@@ -4,8 +4,16 @@
 // options in "filter.options", the Types menu, heading clicks, the zoom
 // ladder, and the least work a format change needs.
 #include <QCoreApplication>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include "app/base/settings.h"
 #include "app/base/ui_thread.h"
@@ -28,6 +36,45 @@
 
 namespace orv::app {
 namespace {
+
+// How many connections `signal` of `sender` has: QObject's own count, which
+// it keeps to itself and its kind.
+struct SignalReceivers : QObject {
+  static int of(const QObject* sender, const char* signal) {
+    int (QObject::*count)(const char*) const = &SignalReceivers::receivers;
+    return (sender->*count)(signal);
+  }
+};
+
+// The items under `item` on screen, at any depth.
+void items_under(QQuickItem* item, std::vector<QQuickItem*>& out) {
+  for (QQuickItem* child : item->childItems()) {
+    out.push_back(child);
+    items_under(child, out);
+  }
+}
+std::vector<QQuickItem*> items_under(QQuickItem* item) {
+  std::vector<QQuickItem*> out;
+  items_under(item, out);
+  return out;
+}
+
+// The delegate model a view makes its rows through, as its rows know it (the
+// attached object a row has of its kind); none while it shows none.
+QObject* delegate_model_of(QQuickItem* view) {
+  QQmlComponent kind(qmlEngine(view));
+  kind.setData("import QtQml.Models\nDelegateModel {}", QUrl());
+  std::unique_ptr<QObject> sample(kind.create());
+  if (!sample) return nullptr;
+  const auto attach = qmlAttachedPropertiesFunction(sample.get(), sample->metaObject());
+  auto* content = view->property("contentItem").value<QQuickItem*>();
+  for (QQuickItem* row : content ? content->childItems() : QList<QQuickItem*>{}) {
+    if (QObject* attached = qmlAttachedPropertiesObject(row, attach, true)) {
+      if (auto* model = attached->property("model").value<QObject*>()) return model;
+    }
+  }
+  return nullptr;
+}
 
 class DisplayView : public WindowTest {
  protected:
@@ -332,6 +379,71 @@ TEST_F(DisplayView, TheLeastWorkAFormatChangeNeeds) {
     EXPECT_EQ(apply_display_format(*w, 0, core::normalize_folder_format(next), true), c.work) << c.what;
     EXPECT_EQ(tab->format_set_in_tab, c.work != FormatWork::None) << c.what;
   }
+}
+
+// Switching the view back and forth leaves each view's delegate model with
+// the one connection the view needs for a change of its delegate, not one
+// more for every switch; and that change still shows (the headings of a
+// grouping and the plain lines after it).
+TEST_F(DisplayView, ViewSwitchesLeaveNoConnectionsBehind) {
+  for (int i = 0; i < 6; ++i) dir_.write("file " + std::to_string(i) + (i % 2 ? ".txt" : ".md"), "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  struct Shown {
+    core::ViewMode mode;
+    const char* view;
+    const char* item;
+  };
+  const Shown shown[] = {
+      {core::ViewMode::Details, "details_view", "details_line"},
+      {core::ViewMode::List, "list_view", "list_slot"},
+      {core::ViewMode::SmallIcons, "icon_view", "icon_cell"},
+      {core::ViewMode::Thumbnails, "icon_view", "icon_cell"},
+  };
+  auto show = [&](const Shown& s) {
+    set_display_view_mode(*w, 0, s.mode);
+    QQuickItem* view = nullptr;
+    for (QQuickItem* item : items_under(w->view->contentItem()))
+      if (item->objectName() == s.view) view = item;
+    auto named = [&] {
+      for (QQuickItem* item : items_under(view))
+        if (item->objectName() == s.item) return true;
+      return false;
+    };
+    return view && wait_for(named) ? view : nullptr;
+  };
+  for (int round = 0; round < 12; ++round) {
+    QPointer<QObject> before;
+    for (const Shown& s : shown) {
+      SCOPED_TRACE(std::string(s.view) + " in round " + std::to_string(round));
+      QQuickItem* view = show(s);
+      ASSERT_TRUE(view);
+      QObject* model = delegate_model_of(view);
+      ASSERT_TRUE(model);
+      EXPECT_EQ(SignalReceivers::of(model, SIGNAL(delegateChanged())), 1);
+      // From one icon view to another the rows stay as they are.
+      if (s.mode == core::ViewMode::Thumbnails) {
+        EXPECT_EQ(model, before.data());
+      }
+      before = model;
+    }
+  }
+  QQuickItem* details = show(shown[0]);
+  ASSERT_TRUE(details);
+  auto headings = [&] {
+    int n = 0;
+    for (QQuickItem* item : items_under(details))
+      n += item->isVisible() && std::string_view(item->metaObject()->className()).starts_with("GroupHeading");
+    return n;
+  };
+  core::FolderFormat grouped = display_active_tab(*w, 0)->format;
+  grouped.group_by = core::GroupBy::Type;
+  apply_display_format(*w, 0, core::normalize_folder_format(grouped), true);
+  EXPECT_TRUE(wait_for([&] { return headings() == 2; })) << headings();
+  grouped.group_by.reset();
+  apply_display_format(*w, 0, core::normalize_folder_format(grouped), true);
+  EXPECT_TRUE(wait_for([&] { return headings() == 0; })) << headings();
+  EXPECT_EQ(SignalReceivers::of(delegate_model_of(details), SIGNAL(delegateChanged())), 1);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+import QtQml.Models
 import QtQuick
 import Orvanel.Ui
 
@@ -17,6 +18,10 @@ Rectangle {
 
     readonly property int view_mode: record ? record.view_mode : 0
     readonly property var rows: record ? record.rows : null
+    // The rows each view shows: only the view of the view mode has them.
+    readonly property QtObject details_rows_shown: view_mode === 0 ? rows : null
+    readonly property QtObject list_rows_shown: view_mode === 1 ? rows : null
+    readonly property QtObject icon_rows_shown: view_mode >= 2 ? rows : null
     readonly property int row_total: rows ? rows.count : 0
     readonly property bool rows_replacing: rows ? rows.replacing : false
     // What the rows read of the record. Its object can go before the rows
@@ -678,17 +683,29 @@ Rectangle {
                     boundsBehavior: Flickable.StopAtBounds
                     interactive: false
                     keyNavigationEnabled: false
-                    reuseItems: true
+                    // Pooled lines go with the view mode: a hidden view never lets its pool go by itself.
+                    reuseItems: root.view_mode === 0
                     cacheBuffer: 0
                     // The focus ring is the rows' own: the view's invisible highlight,
                     // gliding after its current item, drew every frame for nothing.
                     highlightFollowsCurrentItem: false
-                    model: root.view_mode === 0 ? root.rows : null
+                    model: details_rows
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
                     // Only the list of the view shown is there for assistive technology.
                     Accessible.focused: visible && root.list_has_keyboard
                     Accessible.ignored: !visible
+                }
+                // Each view takes its rows through a delegate model of its own that
+                // lives as long as the view, set once, and only that model's rows
+                // come and go with the view mode: a view connects once more to
+                // the delegate model it makes itself at every change of its model
+                // and never lets go, so that every switch of the view left one
+                // more connection (and each later change of its delegate was
+                // applied once for each of them).
+                DelegateModel {
+                    id: details_rows
+                    model: root.details_rows_shown
                     delegate: root.rows && root.rows.headings ? details_grouped_line : details_row_line
                 }
 
@@ -706,16 +723,20 @@ Rectangle {
                     boundsBehavior: Flickable.StopAtBounds
                     interactive: false
                     keyNavigationEnabled: false
-                    reuseItems: true
+                    // Pooled lines go with the view mode: a hidden view never lets its pool go by itself.
+                    reuseItems: root.view_mode >= 2
                     cacheBuffer: 0
                     highlightFollowsCurrentItem: false
-                    model: root.view_mode >= 2 ? root.rows : null
+                    model: icon_rows
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
                     // Only the list of the view shown is there for assistive technology.
                     Accessible.focused: visible && root.list_has_keyboard
                     Accessible.ignored: !visible
-                    delegate: Item {
+                }
+                Component {
+                    id: icon_cell
+                    Item {
                         id: cell
                         // Named only while on screen, not while waiting in the pool;
                         // hidden there (the list only culls it), so that assistive
@@ -785,6 +806,11 @@ Rectangle {
                         }
                     }
                 }
+                DelegateModel {
+                    id: icon_rows
+                    model: root.icon_rows_shown
+                    delegate: icon_cell
+                }
 
                 // List: items top to bottom in columns 240 px wide, scrolled sideways.
                 GridView {
@@ -799,16 +825,20 @@ Rectangle {
                     boundsBehavior: Flickable.StopAtBounds
                     interactive: false
                     keyNavigationEnabled: false
-                    reuseItems: true
+                    // Pooled lines go with the view mode: a hidden view never lets its pool go by itself.
+                    reuseItems: root.view_mode === 1
                     cacheBuffer: 0
                     highlightFollowsCurrentItem: false
-                    model: root.view_mode === 1 ? root.rows : null
+                    model: list_rows
                     Accessible.role: Accessible.List
                     Accessible.name: root.record ? root.record.list_label : ""
                     // Only the list of the view shown is there for assistive technology.
                     Accessible.focused: visible && root.list_has_keyboard
                     Accessible.ignored: !visible
-                    delegate: Item {
+                }
+                Component {
+                    id: list_slot
+                    Item {
                         id: slot
                         // Named only while on screen, not while waiting in the pool;
                         // hidden there (the list only culls it), so that assistive
@@ -859,6 +889,11 @@ Rectangle {
                             onRename_finished: (code, text) => root.rename_finished(slot.index, code, text)
                         }
                     }
+                }
+                DelegateModel {
+                    id: list_rows
+                    model: root.list_rows_shown
+                    delegate: list_slot
                 }
 
                 // The overlay bars of the shown view.
