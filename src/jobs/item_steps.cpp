@@ -66,7 +66,9 @@ std::vector<MadeItem> read_made_items(const std::vector<PathPair>& pairs) {
   return out;
 }
 
-std::optional<std::string_view> partial_leaf_of(std::string_view name) {
+namespace {
+
+std::optional<std::string_view> one_partial_leaf_of(std::string_view name) {
   if (name.size() < 2 || name.front() != '.') return std::nullopt;
   const size_t at = name.rfind(".orv-");
   if (at == std::string_view::npos || at < 2) return std::nullopt;
@@ -78,6 +80,20 @@ std::optional<std::string_view> partial_leaf_of(std::string_view name) {
   for (char c : rest.substr(dash + 1))
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
   return name.substr(1, at - 1);
+}
+
+}  // namespace
+
+std::optional<std::string_view> partial_leaf_of(std::string_view name) {
+  // A partial file of a partial file (a picture's encoder writes its own
+  // beside the job's) is for the item the inner one is for.
+  std::optional<std::string_view> leaf = one_partial_leaf_of(name);
+  while (leaf)
+    if (auto inner = one_partial_leaf_of(*leaf))
+      leaf = inner;
+    else
+      break;
+  return leaf;
 }
 
 bool walk_below(const std::string& top,

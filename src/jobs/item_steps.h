@@ -68,7 +68,8 @@ bool walk_below(const std::string& top,
 std::vector<MadeItem> read_made_tree(const std::string& top, size_t& budget, uint64_t* partials_removed = nullptr);
 // The name of a hidden partial file a job writes beside an item ("." name
 // ".orv-<tag>-<hex>", the tag in lower-case letters) gives the name it was
-// for (as much of it as fitted); none for any other name.
+// for (as much of it as fitted), also through a partial file of a partial
+// file; none for any other name.
 std::optional<std::string_view> partial_leaf_of(std::string_view name);
 
 // The item's own attribute bits; none when they can't be read.

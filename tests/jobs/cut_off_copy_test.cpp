@@ -229,6 +229,8 @@ TEST(CutOffCopy, WhatAJobNamedIsItsOwnOnlyAsItLeftIt) {
   dir.write("dest/b.txt", "someone else's");
   dir.write("src/c.txt", "ccc");
   dir.write("dest/.c.txt.orv-copy-0123456789ab", "half");
+  // An encoder's own partial file beside the job's, left by a cut-off between the two.
+  dir.write("dest/..c.txt.orv-copy-0123456789ab.orv-picture-0123456789ab", "half of half");
   dir.write("dest/.other.txt.orv-part-0123456789ab", "not the job's");
   dir.write("src/tree/x.txt", "x");
   dir.write("src/tree/y.txt", "y");
@@ -236,6 +238,7 @@ TEST(CutOffCopy, WhatAJobNamedIsItsOwnOnlyAsItLeftIt) {
   copy_of("src/tree/x.txt", "dest/tree/x.txt");
   dir.write("dest/tree/y.txt", "changed since");
   dir.write("dest/tree/.y.txt.orv-copy-00ff00ff00ff", "half");
+  dir.write("dest/tree/..y.txt.orv-copy-00ff00ff00ff.orv-picture-00ff00ff00ff", "half of half");
   copy_of("src/tree/sub/z.txt", "dest/tree/sub/z.txt");
   dir.write("dest/.d.bin.orv-part-abcdefabcdef", "half a download");
   const auto w = [&](const std::string& rel) { return dir.win_path(rel); };
@@ -252,7 +255,7 @@ TEST(CutOffCopy, WhatAJobNamedIsItsOwnOnlyAsItLeftIt) {
                                                 {w("src\\tree\\sub\\z.txt"), w("dest\\tree\\sub\\z.txt")}}));
   EXPECT_EQ(found.dirs, (std::vector<std::string>{w("dest/tree"), w("dest\\tree\\sub")}));
   EXPECT_TRUE(found.copies.empty());
-  EXPECT_EQ(found.partials_removed, 3u);
+  EXPECT_EQ(found.partials_removed, 5u);
   EXPECT_EQ(test::tree_hashes(dir.host_path("dest")).size(), 8u);  // dest: a b .other tree tree/x tree/y sub sub/z
   EXPECT_TRUE(fs::exists(dir.host_path("dest/.other.txt.orv-part-0123456789ab")));
   EXPECT_FALSE(fs::exists(dir.host_path("dest/tree/.y.txt.orv-copy-00ff00ff00ff")));
