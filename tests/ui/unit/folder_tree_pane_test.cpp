@@ -19,6 +19,7 @@
 #include "ui/surfaces_gen.h"
 #include "ui/tree_row_face.h"
 #include "ui/window_engine.h"
+#include "ink.h"
 #include "patience.h"
 
 namespace orv::ui {
@@ -282,15 +283,8 @@ TEST_F(FolderTreePaneTest, NamesStartBesideTheirGlyphInEitherDirection) {
     ASSERT_TRUE(f);
     const QRectF box = f->mapRectToScene(f->accessible_part_rect(1));
     ASSERT_GT(box.width(), 150) << "a room much wider than the name";
-    // The first and last columns of the name's ink: dark pixels on the light pane.
-    int first = -1, last = -1;
-    for (int x = int(box.left() * dpr); x < int(box.right() * dpr); ++x)
-      for (int y = int(box.top() * dpr); y < int(box.bottom() * dpr); ++y)
-        if (qGray(shot.pixel(x, y)) < 128) {
-          if (first < 0) first = x;
-          last = x;
-          break;
-        }
+    // The name's ink: dark pixels on the light background.
+    const auto [first, last] = ink_columns(shot, box);
     ASSERT_GE(first, 0) << "no name drawn";
     EXPECT_LT(first / dpr - box.left(), 6) << "the name starts at its room's start";
     EXPECT_LT(last / dpr - box.left(), 60) << "and ends well before the room's end";

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "ink.h"
 #include "patience.h"
 #include "ui/window_engine.h"
 
@@ -70,15 +71,8 @@ TEST(NameDirection, ANameStartsAtItsRoomsStartInEitherDirection) {
       }
       const QImage shot = window.grabWindow();
       const qreal dpr = shot.devicePixelRatio();
-      // The first and last columns of the name's ink in its box: dark pixels on white.
-      int first = -1, last = -1;
-      for (int x = int(box.left() * dpr); x < int(box.right() * dpr) && x < shot.width(); ++x)
-        for (int y = int(box.top() * dpr); y < int(box.bottom() * dpr) && y < shot.height(); ++y)
-          if (qGray(shot.pixel(x, y)) < 128) {
-            if (first < 0) first = x;
-            last = x;
-            break;
-          }
+      // The name's ink: dark pixels on the light background.
+      const auto [first, last] = ink_columns(shot, box);
       ASSERT_GE(first, 0) << "no name drawn";
       EXPECT_LT(first / dpr - box.left(), 6) << "the name starts where its room does";
       EXPECT_LT(last / dpr - box.left(), 60) << "and ends well before the room's end";
