@@ -268,6 +268,59 @@ std::vector<QString> item_names(QQuickItem* view) {
   return names;
 }
 
+// A folder's row has its expander, a button for assistive technology named
+// for what a press does, which opens the folder in the list and closes it
+// again, as wide as its band and a row high; a file's row has none.
+TEST_F(Navigation, AFolderRowsExpanderOpensAndClosesItHere) {
+  dir_.mkdir("Alpha");
+  dir_.write("Alpha/inner.txt", "x");
+  dir_.write("b.txt", "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded; }));
+  QQuickItem* view = item_named(w->view->contentItem(), "details_view");
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(wait_for([&] { return shown_lines(view).size() == 2; }));
+  // The row's buttons for assistive technology, and the expander items it shows.
+  auto buttons = [&](int row) {
+    std::vector<QAccessibleInterface*> out;
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(shown_lines(view).at(row));
+    for (int i = 0; element && i < element->childCount(); ++i)
+      if (QAccessibleInterface* c = element->child(i); c && c->role() == QAccessible::Button) out.push_back(c);
+    return out;
+  };
+  std::function<QQuickItem*(QQuickItem*)> expander = [&](QQuickItem* item) -> QQuickItem* {
+    for (QQuickItem* c : item->childItems()) {
+      if (QString::fromLatin1(c->metaObject()->className()).contains(QLatin1String("FolderExpander"))) return c;
+      if (QQuickItem* found = expander(c)) return found;
+    }
+    return nullptr;
+  };
+  EXPECT_TRUE(buttons(1).empty());
+  QQuickItem* file_expander = expander(shown_lines(view).at(1));
+  EXPECT_TRUE(!file_expander || !file_expander->isVisible());
+  QQuickItem* folder_expander = expander(shown_lines(view).at(0));
+  ASSERT_TRUE(folder_expander);
+  EXPECT_TRUE(folder_expander->isVisible());
+  EXPECT_EQ(folder_expander->width(), 16);
+  EXPECT_EQ(folder_expander->height(), shown_lines(view).at(0)->height());
+  for (const auto& [name, lines] : {std::pair{"Close Alpha here", 3u}, std::pair{"Open Alpha here", 2u}}) {
+    SCOPED_TRACE(name);
+    const auto before = buttons(0);
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before[0]->text(QAccessible::Name), lines == 3 ? "Open Alpha here" : "Close Alpha here");
+    QAccessibleActionInterface* actions = before[0]->actionInterface();
+    ASSERT_TRUE(actions);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(wait_for([&] { return shown_lines(view).size() == lines; }));
+    ASSERT_TRUE(wait_for([&] {
+      const auto now = buttons(0);
+      return now.size() == 1 && now[0]->text(QAccessible::Name) == QLatin1String(name);
+    }));
+    EXPECT_EQ(folder_expander->property("expanded").toBool(), lines == 3);
+  }
+}
+
 // A selected row shows the mark at its left (3 by 16 px) while it is
 // selected, and no other row shows one.
 TEST_F(Navigation, ASelectedRowShowsItsMarkWhileSelected) {

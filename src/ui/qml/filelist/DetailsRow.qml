@@ -55,19 +55,15 @@ Item {
         width: root.frame_width
         height: root.height
         radius: 4
-        color: root.drop_target ? Theme.selection
-            : !root.selected ? (root.hovered ? Theme.fill_hover : "transparent")
-            : !root.list_active ? Theme.fill_neutral
-            : root.hovered ? Theme.selection_strong : Theme.selection
         border.width: root.drop_target ? 1 : 0
         border.color: Theme.accent
-        Behavior on color {
-            enabled: !root.jump
-            ColorAnimation {
-                duration: Theme.motion_fast
-                easing.type: Easing.BezierSpline
-                easing.bezierCurve: [0, 0, 0, 1, 1, 1]
-            }
+        ColorFade on color {
+            to: root.drop_target ? Theme.selection
+                : !root.selected ? (root.hovered ? Theme.fill_hover : "transparent")
+                : !root.list_active ? Theme.fill_neutral
+                : root.hovered ? Theme.selection_strong : Theme.selection
+            duration: Theme.motion_fast
+            jump: root.jump
         }
 
         // The Name cell, in the place its column keeps in the row of cells
@@ -87,44 +83,35 @@ Item {
             height: root.height
             opacity: cells.cut ? 0.5 : 1.0
 
-            // What only some rows show, made only on those: the folder expander
-            // (a file's row has no chevron, nothing to press, and nothing for
-            // assistive technology there), the label mark, the cloud badge and
-            // the in-place editor. Drawn above the icon (the mark lies on it),
-            // first among the cell's elements for assistive technology. A
-            // folder's row that shows only its expander, as most do, makes the
-            // expander alone.
+            // The folder expander, shown on a folder's row while expanders are
+            // shown: one drawn item a row (a file's row has no chevron, nothing
+            // to press, and nothing for assistive technology there). Drawn above
+            // the icon with what only some rows show, made only on those (the
+            // label mark, the cloud badge and the in-place editor; the mark lies
+            // on the icon), first among the cell's elements for assistive
+            // technology.
             readonly property bool expander_shown: root.show_expanders && cells.is_folder
             readonly property bool more_shown: cells.labelled || name_cell.badge || root.editing
-            Loader {
+            FolderExpander {
                 z: 1
-                active: name_cell.expander_shown || name_cell.more_shown
-                sourceComponent: name_cell.more_shown ? name_parts : expander_part
-            }
-            Component {
-                id: expander_part
+                visible: name_cell.expander_shown
+                x: name_cell.start
                 // A line going away may lose its model's row before this goes: its fields then read undefined.
-                FolderExpander {
-                    x: name_cell.start
-                    name: root.row && root.row.name !== undefined ? root.row.name : ""
-                    is_folder: root.row !== null && root.row.is_folder === true
-                    expanded: root.row !== null && root.row.expanded === true
-                    onToggle: root.view.expand_toggled(root.row_index)
+                expanded: root.row !== null && root.row.expanded === true
+                Accessible.role: Accessible.Button
+                Accessible.ignored: !name_cell.expander_shown
+                Accessible.name: !name_cell.expander_shown ? ""
+                    : expanded ? qsTranslate("FileList", "Close %1 here").arg(cells.name)
+                    : qsTranslate("FileList", "Open %1 here").arg(cells.name)
+                Accessible.onPressAction: {
+                    if (name_cell.expander_shown)
+                        root.view.expand_toggled(root.row_index)
                 }
             }
-            Component {
-                id: name_parts
-                Item {
-                    Loader {
-                        active: root.show_expanders && root.row !== null && root.row.is_folder
-                        x: name_cell.start
-                        sourceComponent: FolderExpander {
-                            name: root.row ? root.row.name : ""
-                            is_folder: root.row !== null && root.row.is_folder
-                            expanded: root.row !== null && root.row.expanded
-                            onToggle: root.view.expand_toggled(root.row_index)
-                        }
-                    }
+            Loader {
+                z: 1
+                active: name_cell.more_shown
+                sourceComponent: Item {
                     Loader {
                         active: root.row !== null && root.row.label_colour !== 0
                         x: name_cell.icon_x + 10
