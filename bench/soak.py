@@ -552,6 +552,14 @@ with Bench("soak") as b:
                     drive.keys.move(rng.randrange(220, max(221, min(geo.width, 1300))), rng.randrange(160, max(161, min(geo.height, 800))))
             # The next event on the beat.
             time.sleep(max(0.0, started + k * step - time.perf_counter()))
+        # The last reading at a moment like the others': the second window
+        # closed as it would have been, the last copy done (or given 20 s).
+        for w, _ in extra:
+            drive.close(w)
+        extra.clear()
+        while last_paste and len(list(last_paste[0].glob("*"))) < len(list(tree["copy source"].glob("*"))) \
+                and time.time() - last_paste[1] < 20:
+            time.sleep(0.25)
         read_settled((time.perf_counter() - started) / 60, last=True)
         after = [p for p in readings if p[0] >= SETTLE]
         per_10, error_10 = (10 * v for v in slope_and_error(after)) if len(after) >= 2 else (0.0, 0.0)
