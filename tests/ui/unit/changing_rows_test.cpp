@@ -19,25 +19,34 @@
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "ui/window_engine.h"
+#include "support/signal_receivers.h"
 #include "patience.h"
 
 namespace orv::ui {
 namespace {
-
-// How many connections `signal` of `sender` has: QObject's own count, which
-// it keeps to itself and its kind.
-struct SignalReceivers : QObject {
-  static int of(const QObject* sender, const char* signal) {
-    int (QObject::*count)(const char*) const = &SignalReceivers::receivers;
-    return (sender->*count)(signal);
-  }
-};
 
 template <typename T>
 QAbstractItemModel* rows_of(std::vector<T> rows, QObject* parent) {
   auto* model = new RecordListModel<T>(parent);
   model->set_rows(std::move(rows));
   return model;
+}
+
+// A change that puts a new model of rows in place of the last, each row's
+// text in `field`, as the program does where it makes a list anew.
+template <typename T, typename State>
+std::function<void(SharedGlobals&, const QStringList&)> new_model(State* (SharedGlobals::*state)() const,
+                                                                 QAbstractItemModel* (State::*get)() const,
+                                                                 void (State::*set)(QAbstractItemModel* const&),
+                                                                 QString T::*field) {
+  return [=](SharedGlobals& g, const QStringList& lines) {
+    State* s = (g.*state)();
+    std::vector<T> rows(size_t(lines.size()));
+    for (size_t i = 0; i < rows.size(); ++i) rows[i].*field = lines[qsizetype(i)];
+    QAbstractItemModel* old = (s->*get)();
+    (s->*set)(rows_of(std::move(rows), s));
+    if (old) old->deleteLater();
+  };
 }
 
 // A list whose rows change with use: its markup, the kind of its rows, the
@@ -60,15 +69,12 @@ std::vector<Case> cases() {
       {"the preview's text", "viewer/PreviewText.qml", "QQuickText", "text", text},
       {"the quick peek's text", "viewer/QuickPeekText.qml", "QQuickText", "text", text},
       {"the popup menu's rows", "window/MainWindow.qml", "PopupMenuRow", "label",
-       [](SharedGlobals& g, const QStringList& lines) {
+       // As the completions of a typed path come: each set of rows in place of
+       // the last, in the list that stays open.
+       [rows = new_model(&SharedGlobals::main_window, &MainWindow::popup_rows, &MainWindow::set_popup_rows,
+                         &MenuRow::label)](SharedGlobals& g, const QStringList& lines) {
+         rows(g, lines);
          MainWindow* w = g.main_window();
-         std::vector<MenuRow> rows(size_t(lines.size()));
-         for (size_t i = 0; i < rows.size(); ++i) rows[i].label = lines[qsizetype(i)];
-         // As the completions of a typed path come: each set of rows in place of
-         // the last, in the list that stays open.
-         QAbstractItemModel* old = w->popup_rows();
-         w->set_popup_rows(rows_of(std::move(rows), w));
-         if (old) old->deleteLater();
          w->set_popup_height(200);
          w->set_popup_x(100);
          w->set_popup_y(100);
@@ -76,34 +82,14 @@ std::vector<Case> cases() {
          w->set_popup_menu_open(true);
        }},
       {"the sites", "sites/SitesDialog.qml", "SiteListRow", "name",
-       [](SharedGlobals& g, const QStringList& lines) {
-         FtpSitesState* s = g.ftp_sites_state();
-         std::vector<SiteListEntry> rows(size_t(lines.size()));
-         for (size_t i = 0; i < rows.size(); ++i) rows[i].name = lines[qsizetype(i)];
-         QAbstractItemModel* old = s->sites();
-         s->set_sites(rows_of(std::move(rows), s));
-         if (old) old->deleteLater();
-       }},
+       new_model(&SharedGlobals::ftp_sites_state, &FtpSitesState::sites, &FtpSitesState::set_sites,
+                 &SiteListEntry::name)},
       {"the rename presets", "naming/RenameDialog.qml", "RenamePresetRow", "name",
-       [](SharedGlobals& g, const QStringList& lines) {
-         RenameState* s = g.rename_state();
-         s->set_open(true);
-         std::vector<RenamePresetItem> rows(size_t(lines.size()));
-         for (size_t i = 0; i < rows.size(); ++i) rows[i].name = lines[qsizetype(i)];
-         QAbstractItemModel* old = s->presets();
-         s->set_presets(rows_of(std::move(rows), s));
-         if (old) old->deleteLater();
-       }},
+       new_model(&SharedGlobals::rename_state, &RenameState::presets, &RenameState::set_presets,
+                 &RenamePresetItem::name)},
       {"the new names", "naming/RenameDialog.qml", "RenamePreviewRow", "new_name",
-       [](SharedGlobals& g, const QStringList& lines) {
-         RenameState* s = g.rename_state();
-         s->set_open(true);
-         std::vector<RenamePreviewItem> rows(size_t(lines.size()));
-         for (size_t i = 0; i < rows.size(); ++i) rows[i].new_name = lines[qsizetype(i)];
-         QAbstractItemModel* old = s->rows();
-         s->set_rows(rows_of(std::move(rows), s));
-         if (old) old->deleteLater();
-       }},
+       new_model(&SharedGlobals::rename_state, &RenameState::rows, &RenameState::set_rows,
+                 &RenamePreviewItem::new_name)},
   };
 }
 
@@ -163,6 +149,7 @@ class ChangingRows : public testing::Test {
       globals()->main_window()->set_tree_shown(false);
       globals()->main_window()->set_favorites_bar_shown(false);
     }
+    globals()->rename_state()->set_open(std::string_view(c.component) == "naming/RenameDialog.qml");
     open(c.component);
   }
   static QStringList lines_of(int round, int count) {
@@ -200,7 +187,7 @@ TEST_F(ChangingRows, EveryNewSetOfRowsLeavesNoConnectionBehind) {
     EXPECT_EQ(shown_by(list, c).toStdString(), lines.join(QChar(10)).toStdString());
     QObject* model = delegate_model_of(rows_in(list, c.row_kind).front());
     ASSERT_TRUE(model);
-    EXPECT_EQ(SignalReceivers::of(model, SIGNAL(delegateChanged())), 1);
+    EXPECT_EQ(test::SignalReceivers::of(model, SIGNAL(delegateChanged())), 1);
   }
 }
 
