@@ -151,7 +151,9 @@ def program_pid(proc, wrapped):
 # heap is free space, in how many pieces, how much of it in pieces too small
 # to give a page back; at the last reading also the resident memory after a
 # full trim of every heap (malloc_trim(0)), which the program's own trim leaves
-# short of by the room it keeps at the main heap's top. For finding causes.
+# short of by the room it keeps at the main heap's top; the figure then gives
+# also the growth of what is in use in the heaps after minute SETTLE, whatever
+# free room they keep beside it. For finding causes.
 HEAPS = os.environ.get("ORV_SOAK_HEAPS") == "1"
 
 # ORV_SOAK_ONLY=KIND: every event of one kind instead of the script's mix, to
@@ -164,7 +166,8 @@ ONLY = os.environ.get("ORV_SOAK_ONLY", "")
 
 def ask_heaps(pid, into, trim):
     """The program's heaps as malloc_info gives them, then (if `trim`) a full
-    trim; a text for the reading, or why there is none."""
+    trim; a text for the reading, or why there is none, and the MB in use
+    (every heap's and the blocks mapped on their own; None without an account)."""
     import xml.etree.ElementTree as ET
     into.unlink(missing_ok=True)
     calls = [f'set $f = (void*)fopen("{into}", "w")', "call (int)malloc_info(0, $f)", "call (int)fclose($f)"]
@@ -177,9 +180,10 @@ def ask_heaps(pid, into, trim):
         subprocess.run(argv, capture_output=True, timeout=120, env=dict(os.environ, DEBUGINFOD_URLS=""))
         root = ET.parse(into).getroot()
     except (subprocess.TimeoutExpired, OSError, ET.ParseError) as e:
-        return f"no heap account ({e})"
+        return f"no heap account ({e})", None
     mb = lambda v: int(v) / (1 << 20)
     words = []
+    in_use = 0.0
     for heap in root.findall("heap"):
         free = pieces = small = 0
         for t in heap.findall("total"):
@@ -190,12 +194,14 @@ def ask_heaps(pid, into, trim):
             if int(size.get("to")) < 4096:
                 small += int(size.get("total"))
         system = next((int(x.get("size")) for x in heap.findall("system") if x.get("type") == "current"), 0)
+        in_use += mb(system - free)
         words.append(f"heap {heap.get('nr')}: {mb(system):.1f} from the system, {mb(system - free):.1f} in use, "
                      f"{mb(free):.1f} free in {pieces} pieces ({mb(small):.1f} in pieces under 4 KiB)")
     mapped = next((t for t in root.findall("total") if t.get("type") == "mmap"), None)
     if mapped is not None:
         words.append(f"{mapped.get('count')} blocks mapped on their own, {mb(mapped.get('size')):.1f}")
-    return "; ".join(words)
+        in_use += mb(mapped.get("size"))
+    return "; ".join(words), in_use
 
 
 def cpu_seconds(pid):
@@ -401,6 +407,7 @@ with Bench("soak") as b:
         # or feigns growth of the program's own memory.
         own = []
         kinds = []       # (minute, each kind's MB) at each reading
+        heap_use = []    # (minute, MB in use in the heaps) at each reading, with ORV_SOAK_HEAPS=1
         paused = 0.0     # seconds of the pauses for the readings, off the script's clock
         last_paste = None  # (folder, when) of the last copy
 
@@ -432,7 +439,9 @@ with Bench("soak") as b:
                   f"; tabs of the first window {1 + tabs}; settled after {waited:.1f} s" + ("" if still else ", NOT STILL") +
                   f", load {os.getloadavg()[0]:.1f})")
             if HEAPS:
-                account = ask_heaps(pid, work / "heaps.xml", trim=last)
+                account, in_use = ask_heaps(pid, work / "heaps.xml", trim=last)
+                if in_use is not None:
+                    heap_use.append((at, in_use))
                 if last:
                     trimmed = parts_mb(pid)
                     account += (f"; after a full trim {rss_mb(pid):.1f} MB (main heap {trimmed['heap']:.1f}, "
@@ -552,6 +561,14 @@ with Bench("soak") as b:
                     drive.keys.move(rng.randrange(220, max(221, min(geo.width, 1300))), rng.randrange(160, max(161, min(geo.height, 800))))
             # The next event on the beat.
             time.sleep(max(0.0, started + k * step - time.perf_counter()))
+        # The last reading at a moment like the others': the second window
+        # closed as it would have been, the last copy done (or given 20 s).
+        for w, _ in extra:
+            drive.close(w)
+        extra.clear()
+        while last_paste and len(list(last_paste[0].glob("*"))) < len(list(tree["copy source"].glob("*"))) \
+                and time.time() - last_paste[1] < 20:
+            time.sleep(0.25)
         read_settled((time.perf_counter() - started) / 60, last=True)
         after = [p for p in readings if p[0] >= SETTLE]
         per_10, error_10 = (10 * v for v in slope_and_error(after)) if len(after) >= 2 else (0.0, 0.0)
@@ -568,6 +585,13 @@ with Bench("soak") as b:
             f"{kind} {10 * slope_per_minute([(m, split[kind]) for m, split in kinds_after]):+.2f}"
             for kind in ("heap", "arenas", "anon", "script")) if len(kinds_after) >= 2 else "none"
         each = ", ".join(f"{m:.1f}: {mb:.1f}" for m, mb in readings)
+        # What the program holds in use, whatever the heaps keep free beside it.
+        use_after = [p for p in heap_use if p[0] >= SETTLE]
+        in_use = ""
+        if len(use_after) >= 2:
+            use_10, use_error_10 = (10 * v for v in slope_and_error(use_after))
+            in_use = (f"; in use in the heaps {use_after[0][1]:.1f} MB at minute {use_after[0][0]:.1f}, "
+                      f"{use_after[-1][1]:.1f} at the end: {use_10:+.2f} MB per 10 minutes, s.e. {use_error_10:.2f}")
         load = os.getloadavg()
         text = (f"resident memory over {MINUTES:g} minutes of scripted use: {readings[0][1]:.1f} MB at the start, "
                 f"{after[0][1]:.1f} MB at minute {after[0][0]:.1f}, {readings[-1][1]:.1f} MB at the end; growth after "
@@ -575,7 +599,7 @@ with Bench("soak") as b:
                 f"{LIMIT_MB_PER_10_MIN:g}: {'met' if met else 'MISSED'}); after minute {MINUTES / 2:g}: "
                 f"{later_10:+.2f} MB per 10 minutes, s.e. {later_error_10:.2f}; without the files mapped: {own_per_10:+.2f} MB per 10 minutes "
                 f"({by_kind}); "
-                f"each read at a settled moment ({paused:.0f} s of pauses off the script's clock)")
+                f"each read at a settled moment ({paused:.0f} s of pauses off the script's clock){in_use}")
         print(f"soak: {text} | each minute (MB): {each} | load {load[0]:.1f} on {os.cpu_count()} cores", flush=True)
         b._record({"bench": "soak", "figure": text + f"; each minute (MB): {each}", "free": True, "met": met,
                    "load": [round(load[0], 1)] * 2, "cores": os.cpu_count()})

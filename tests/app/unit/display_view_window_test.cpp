@@ -28,6 +28,7 @@
 #include "core/filter.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
+#include "support/signal_receivers.h"
 #include "ui/display_models.h"
 #include "ui/objects_gen.h"
 #include "ui/record_model.h"
@@ -36,15 +37,6 @@
 
 namespace orv::app {
 namespace {
-
-// How many connections `signal` of `sender` has: QObject's own count, which
-// it keeps to itself and its kind.
-struct SignalReceivers : QObject {
-  static int of(const QObject* sender, const char* signal) {
-    int (QObject::*count)(const char*) const = &SignalReceivers::receivers;
-    return (sender->*count)(signal);
-  }
-};
 
 // The items under `item` on screen, at any depth.
 void items_under(QQuickItem* item, std::vector<QQuickItem*>& out) {
@@ -420,7 +412,7 @@ TEST_F(DisplayView, ViewSwitchesLeaveNoConnectionsBehind) {
       ASSERT_TRUE(view);
       QObject* model = delegate_model_of(view);
       ASSERT_TRUE(model);
-      EXPECT_EQ(SignalReceivers::of(model, SIGNAL(delegateChanged())), 1);
+      EXPECT_EQ(test::SignalReceivers::of(model, SIGNAL(delegateChanged())), 1);
       // From one icon view to another the rows stay as they are.
       if (s.mode == core::ViewMode::Thumbnails) {
         EXPECT_EQ(model, before.data());
@@ -443,7 +435,7 @@ TEST_F(DisplayView, ViewSwitchesLeaveNoConnectionsBehind) {
   grouped.group_by.reset();
   apply_display_format(*w, 0, core::normalize_folder_format(grouped), true);
   EXPECT_TRUE(wait_for([&] { return headings() == 0; })) << headings();
-  EXPECT_EQ(SignalReceivers::of(delegate_model_of(details), SIGNAL(delegateChanged())), 1);
+  EXPECT_EQ(test::SignalReceivers::of(delegate_model_of(details), SIGNAL(delegateChanged())), 1);
 }
 
 }  // namespace

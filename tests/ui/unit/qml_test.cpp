@@ -19,14 +19,14 @@ void collect(QtMsgType type, const QMessageLogContext&, const QString& message) 
 }
 
 // Whether a file's root is drawn: its first line after the imports and
-// comments names a type other than a timer or a plain object.
+// comments names a type other than a timer, a plain object or a delegate model.
 bool drawn(const QString& file) {
   QFile in(file);
   if (!in.open(QIODevice::ReadOnly)) return true;
   while (!in.atEnd()) {
     const QString line = QString::fromUtf8(in.readLine()).trimmed();
     if (line.isEmpty() || line.startsWith("import ") || line.startsWith("//") || line.startsWith("pragma ")) continue;
-    return !line.startsWith("Timer ") && !line.startsWith("QtObject ");
+    return !line.startsWith("Timer ") && !line.startsWith("QtObject ") && !line.startsWith("DelegateModel ");
   }
   return true;
 }
@@ -51,7 +51,7 @@ TEST(Qml, EveryFileLoadsWithoutWarnings) {
     const QUrl url = file.contains("/src/ui/qml/") ? component_url(file.section('/', -1))
                                                    : QUrl::fromLocalFile(file);
     if (!drawn(file)) {
-      // A part with nothing to draw (a timer of its own file) is made alone, with no window.
+      // A part with nothing to draw (a timer or a delegate model of its own file) is made alone, with no window.
       QQmlComponent part(engine.get(), url);
       std::unique_ptr<QObject> made(part.create());
       qInstallMessageHandler(previous);

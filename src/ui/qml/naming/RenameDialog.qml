@@ -101,19 +101,23 @@ DialogFrame {
                 anchors.fill: parent
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                model: RenameState.presets
-                delegate: RenamePresetRow {
-                    required property var model
-                    required property int index
-                    objectName: "renamePresetRow"
-                    width: presetsColumn.inner
-                    row_index: index
-                    group: model.group
-                    name: model.name
-                    favorite: model.favorite
-                    chosen: index === RenameState.preset_selected
-                    onPick: RenameState.preset_apply(index)
-                    onStar: RenameState.preset_favorite(index)
+                // A new set of rows is given without a new model: see ListRows.
+                model: ListRows {
+                    list: presetList
+                    source: RenameState.presets
+                    delegate: RenamePresetRow {
+                        required property var model
+                        required property int index
+                        objectName: "renamePresetRow"
+                        width: presetsColumn.inner
+                        row_index: index
+                        group: model.group
+                        name: model.name
+                        favorite: model.favorite
+                        chosen: index === RenameState.preset_selected
+                        onPick: RenameState.preset_apply(index)
+                        onStar: RenameState.preset_favorite(index)
+                    }
                 }
             }
         }
@@ -489,24 +493,28 @@ DialogFrame {
                     anchors.fill: parent
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
-                    model: RenameState.rows
-                    delegate: RenamePreviewRow {
-                        required property var model
-                        required property int index
-                        objectName: "renamePreviewRow"
-                        width: previewList.width
-                        row_index: index
-                        new_name: model.new_name
-                        note: model.note
-                        old_name: model.old_name
-                        row_state: model.state
-                        typed: model.typed
-                        // A row being let go has the index -1: never the one typed in, also while none is.
-                        selected: index >= 0 && index === RenameState.selected_row
-                        row_edit: RenameState.case_choice
-                        onToggle: RenameState.row_toggle(index)
-                        onEdit: RenameState.row_event(index)
-                        onFinish: (code, text) => RenameState.row_name_edited(code, text)
+                    // A new set of rows is given without a new model: see ListRows.
+                    model: ListRows {
+                        list: previewList
+                        source: RenameState.rows
+                        delegate: RenamePreviewRow {
+                            required property var model
+                            required property int index
+                            objectName: "renamePreviewRow"
+                            width: previewList.width
+                            row_index: index
+                            new_name: model.new_name
+                            note: model.note
+                            old_name: model.old_name
+                            row_state: model.state
+                            typed: model.typed
+                            // A row being let go has the index -1: never the one typed in, also while none is.
+                            selected: index >= 0 && index === RenameState.selected_row
+                            row_edit: RenameState.case_choice
+                            onToggle: RenameState.row_toggle(index)
+                            onEdit: RenameState.row_event(index)
+                            onFinish: (code, text) => RenameState.row_name_edited(code, text)
+                        }
                     }
                 }
             }

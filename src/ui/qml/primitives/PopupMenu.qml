@@ -189,26 +189,30 @@ Item {
                     anchors.fill: parent
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
-                    model: MainWindow.popup_rows
                     reuseItems: true
-                    delegate: PopupMenuRow {
-                        width: rows.width
-                        row_index: index
-                        label: model.label
-                        font_name: model.font
-                        letter: model.letter
-                        before_letter: model.before_letter
-                        shortcut: model.shortcut
-                        picture: model.icon
-                        checked: model.checked
-                        checkable: model.checkable
-                        danger: model.danger
-                        disabled: model.disabled
-                        separator: model.separator
-                        submenu: model.submenu
-                        glyph: model.glyph
-                        has_glyph: model.has_glyph
-                        admin: model.admin
+                    // A new set of rows is given without a new model: see ListRows.
+                    model: ListRows {
+                        list: rows
+                        source: MainWindow.popup_rows
+                        delegate: PopupMenuRow {
+                            width: rows.width
+                            row_index: index
+                            label: model.label
+                            font_name: model.font
+                            letter: model.letter
+                            before_letter: model.before_letter
+                            shortcut: model.shortcut
+                            picture: model.icon
+                            checked: model.checked
+                            checkable: model.checkable
+                            danger: model.danger
+                            disabled: model.disabled
+                            separator: model.separator
+                            submenu: model.submenu
+                            glyph: model.glyph
+                            has_glyph: model.has_glyph
+                            admin: model.admin
+                        }
                     }
                 }
             }

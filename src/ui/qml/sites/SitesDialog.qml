@@ -75,16 +75,20 @@ DialogFrame {
                 anchors.fill: parent
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                model: FtpSitesState.sites
-                delegate: SiteListRow {
-                    required property int index
-                    required property var model
-                    row_index: index
-                    name: model.name
-                    detail: model.detail
-                    kind: model.kind
-                    level: model.level
-                    chosen: index === FtpSitesState.selected_site
+                // A new set of rows is given without a new model: see ListRows.
+                model: ListRows {
+                    list: siteRows
+                    source: FtpSitesState.sites
+                    delegate: SiteListRow {
+                        required property int index
+                        required property var model
+                        row_index: index
+                        name: model.name
+                        detail: model.detail
+                        kind: model.kind
+                        level: model.level
+                        chosen: index === FtpSitesState.selected_site
+                    }
                 }
             }
         }

@@ -23,19 +23,23 @@ ScrollArea {
         contentWidth: Math.max(root.width, root.text_width + 16)
         header: Item { height: 8 }
         footer: Item { height: 8 }
-        model: root.blocks
-        delegate: Text {
-            required property string modelData
-            objectName: "textBlock"
-            x: 8
-            text: modelData
-            font.family: root.family
-            font.pixelSize: root.pixel_size
-            color: Theme.dark ? "#FFFFFF" : "#1A1A1A"
-            textFormat: Text.PlainText
-            wrapMode: Text.NoWrap
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        // A new set of rows is given without a new model: see ListRows.
+        model: ListRows {
+            list: view
+            source: root.blocks
+            delegate: Text {
+                required property string modelData
+                objectName: "textBlock"
+                x: 8
+                text: modelData
+                font.family: root.family
+                font.pixelSize: root.pixel_size
+                color: Theme.dark ? "#FFFFFF" : "#1A1A1A"
+                textFormat: Text.PlainText
+                wrapMode: Text.NoWrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
         }
     }
 }
