@@ -38,16 +38,16 @@ Item {
 )";
 
 // One change of the case: the settings, then how long the two are watched.
-struct Step {
+struct FadeStep {
   const char* want;
   bool jump;
   int duration;
   int watch_ms;
 };
 
-struct Case {
+struct FadeCase {
   const char* name;
-  std::vector<Step> steps;
+  std::vector<FadeStep> steps;
 };
 
 bool near(const QColor& a, const QColor& b, int by = 1) {
@@ -64,7 +64,7 @@ int distance(const QColor& a, const QColor& b) {
 }
 
 TEST(ColorFade, FadesAsTheToolkitsBehaviorDoes) {
-  const std::vector<Case> cases = {
+  const std::vector<FadeCase> cases = {
       {"a hover fades in and out", {{"#803060c0", false, 120, 300}, {"transparent", false, 120, 300}}},
       {"a new colour in the middle of a fade fades on from the colour shown",
        {{"#ff3060c0", false, 200, 40}, {"#ffc03030", false, 200, 40}, {"#ff30c060", false, 200, 400}}},
@@ -73,7 +73,7 @@ TEST(ColorFade, FadesAsTheToolkitsBehaviorDoes) {
       {"without motion the colour changes at once", {{"#ff3060c0", false, 0, 40}, {"#ffc03030", false, 0, 40}}},
   };
   auto engine = new_window_engine();
-  for (const Case& c : cases) {
+  for (const FadeCase& c : cases) {
     SCOPED_TRACE(c.name);
     QQmlComponent component(engine.get());
     component.setData(kSideBySide, QUrl("file:///fade.qml"));
@@ -88,7 +88,7 @@ TEST(ColorFade, FadesAsTheToolkitsBehaviorDoes) {
     // The first colour is shown at once, as the toolkit shows it.
     EXPECT_EQ(colour(ours), QColor(Qt::transparent));
     EXPECT_EQ(colour(theirs), QColor(Qt::transparent));
-    for (const Step& step : c.steps) {
+    for (const FadeStep& step : c.steps) {
       const QColor before = colour(ours), wanted(QString::fromLatin1(step.want));
       root->setProperty("jump", step.jump);
       root->setProperty("duration", step.duration);
