@@ -53,11 +53,11 @@ QFont BarItemFace::font() const { return shared_font(m_state.family, m_state.siz
 
 QRectF BarItemFace::label_rect() const {
   if (!m_state.label_shown || m_state.label.isEmpty()) return {};
-  // The row of the icon, the label and the arrow: 12 px in, in the middle of the height.
+  // The row of the icon, the label and the arrow: 12 px in, in the middle of
+  // the height, and each of them in the middle of the row, which is the middle
+  // of the height.
   const QSizeF line = drawn_text_size(m_state.label, font());
-  const double row_height = std::max(kIconSize, line.height());
-  const double row_y = middle(m_state.height) - middle(row_height);
-  return {12 + kIconSize + kSpacing, row_y + middle(row_height) - middle(line.height()), line.width(), line.height()};
+  return {12 + kIconSize + kSpacing, middle(m_state.height) - middle(line.height()), line.width(), line.height()};
 }
 
 QSGNode* BarItemFace::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
@@ -68,8 +68,7 @@ QSGNode* BarItemFace::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   // 12 px in with the label, 8 without.
   const QRectF label = label_rect();
   const double row_x = label.isEmpty() ? 8 : 12;
-  const double row_height = label.isEmpty() ? kIconSize : std::max(kIconSize, label.height());
-  const double row_middle = middle(m_state.height) - middle(row_height) + middle(row_height);
+  const double row_middle = middle(m_state.height);
   d.glyph = line_glyph(m_state.icon, m_state.color, kIconSize, dpr);
   d.glyph_box = {row_x, row_middle - middle(kIconSize), kIconSize, kIconSize};
   if (!label.isEmpty()) {
