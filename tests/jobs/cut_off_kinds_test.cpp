@@ -525,14 +525,16 @@ std::optional<NextStart> start_again(const std::string& db) {
 // A rename of more items than the job logs at a time, cut off once the
 // store holds the log rows of its first renames: the next start logs each
 // item the disk shows renamed once (the rows written before the cut-off are
-// not made again), and Ctrl+Z takes every one back.
+// not made again), and Ctrl+Z takes every one back. It stops past the most
+// renames the job holds before it hands their rows to the store whether or
+// not the store's writer is busy, so that a slow machine has them written too.
 TEST(CutOffKinds, ManyRenamesCutOffAfterTheirFirstLogRowsAreLoggedOnce) {
-  constexpr int kMany = 400, kStopAt = 350;
+  constexpr int kMany = 1200, kStopAt = 1100;
   auto many_pairs = [](const Case& c) {
     std::vector<PathPair> pairs;
     char name[32];
     for (int i = 0; i < kMany; ++i) {
-      std::snprintf(name, sizeof name, "f%03d.txt", i);
+      std::snprintf(name, sizeof name, "f%04d.txt", i);
       pairs.emplace_back(c.win(std::string("work/n/") + name), c.win(std::string("work/n/g") + name));
     }
     return pairs;
