@@ -292,7 +292,19 @@ Item {
                 Accessible.focused: root.has_focus
                 delegate: FolderTreeRow {
                     required property int index
-                    required property var model
+                    // The row's values, from the rows' roles of the same
+                    // names: set by the list as it makes or reuses the row and
+                    // as they change, with no binding each.
+                    required label
+                    required icon
+                    required overlay
+                    required level
+                    required expanded
+                    required expandable
+                    required open
+                    required loading
+                    required ftp
+                    required selected
                     parts: row_parts
                     // A row kept for reuse is culled, not hidden, by the list:
                     // hidden here, so that assistive technology never meets it.
@@ -304,16 +316,6 @@ Item {
                     readonly property int probe_kind: 4
                     readonly property int probe_display: root.display_index
                     readonly property int probe_index: index
-                    label: model.label
-                    icon: model.icon
-                    loaded_icon: model.overlay
-                    level: model.level
-                    expanded: model.expanded
-                    expandable: model.expandable
-                    open_in_tab: model.open
-                    loading: model.loading
-                    ftp_node: model.ftp
-                    selected: model.selected
                     row_index: index
                     // A row being let go has the index -1: never the current one, also while none is.
                     is_current: root.current_row >= 0 && index === root.current_row

@@ -10,13 +10,17 @@ import Orvanel.Ui
 // Assistive technology sees a tree item, expandable and expanded or not.
 AccessibleItem {
     id: root
-    property string label: ""
+    // The name is the item's label (AccessibleItem's), which assistive
+    // technology reads as the name too.
     property var icon
-    property var loaded_icon
+    // The row's own picture laid over its icon (a share, a link), if any.
+    property var overlay
     property int level: 0
-    property bool open_in_tab: false
+    // The folder is open in a tab (its name is drawn bold).
+    property bool open: false
     property bool loading: false
-    property bool ftp_node: false
+    // A server's row.
+    property bool ftp: false
     property int row_index: -1
     property bool selected: false
     property bool tree_focused: false
@@ -61,7 +65,7 @@ AccessibleItem {
     // all: an inactive Loader or a hidden item in every row weighed more than
     // the rows that show one.
     readonly property int rare_parts: parts === null ? 0
-        : (selected ? 1 : 0) | (has_icon || Pictures.width(loaded_icon) > 0 ? 2 : 0)
+        : (selected ? 1 : 0) | (has_icon || Pictures.width(overlay) > 0 ? 2 : 0)
     property var made_parts: [null, null]
     onRare_partsChanged: {
         const made = made_parts

@@ -37,10 +37,10 @@ Item {
                 image: parent.row.icon
             }
             PictureItem {
-                visible: Pictures.width(parent.row.loaded_icon) > 0
+                visible: Pictures.width(parent.row.overlay) > 0
                 width: 16
                 height: 16
-                image: parent.row.loaded_icon
+                image: parent.row.overlay
             }
         }
     }
