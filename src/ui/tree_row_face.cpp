@@ -15,7 +15,7 @@ namespace {
 
 // The row's properties the face reads, in the order of Row below.
 constexpr std::array<const char*, 11> kRowProperties = {"label",    "level",     "expandable", "expanded",
-                                                        "loading",  "ftp_node",  "has_icon",   "open_in_tab",
+                                                        "loading",  "ftp",       "has_icon",   "open",
                                                         "renaming", "row_width", "row_height"};
 enum Row { kLabel, kLevel, kExpandable, kExpanded, kLoading, kFtp, kPictured, kBold, kRenaming, kWidth, kHeight };
 

@@ -3,8 +3,8 @@
 // folder's subfolders are listed), the folder glyph or the server glyph in
 // the icon slot, and the name, shortened to the room it has (not while it is
 // renamed in place). Its host is the row, whose properties it reads (label,
-// level, expandable, expanded, loading, ftp_node, has_icon, open_in_tab,
-// renaming, row_width, row_height). Assistive technology meets the busy glyph
+// level, expandable, expanded, loading, ftp, has_icon, open, renaming,
+// row_width, row_height). Assistive technology meets the busy glyph
 // and the name as texts of the row (AccessibleParts).
 #pragma once
 #include <QColor>

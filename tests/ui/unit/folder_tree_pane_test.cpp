@@ -3,15 +3,18 @@
 // the chevron, the name box and the focus frame in the rows that have them,
 // the splitter's limits and when it reports the width, and how a reveal
 // scrolls the list, also to rows that came in since the last frame.
+#include <gtest/gtest.h>
+#include <QAccessible>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <string_view>
 #include <utility>
 
+#include "ink.h"
+#include "patience.h"
 #include "ui/objects_gen.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
@@ -19,8 +22,6 @@
 #include "ui/surfaces_gen.h"
 #include "ui/tree_row_face.h"
 #include "ui/window_engine.h"
-#include "ink.h"
-#include "patience.h"
 
 namespace orv::ui {
 namespace {
@@ -78,7 +79,8 @@ class FolderTreePaneTest : public testing::Test {
   // A point of a row in window coordinates, x from the row's left edge.
   QPoint at_row(int row, double x) {
     const QPointF origin = list_->mapToScene(QPointF(0, 0));
-    return QPoint(int(origin.x() + x), int(origin.y() + row * kRow - list_->property("contentY").toDouble() + kRow / 2));
+    return QPoint(int(origin.x() + x),
+                  int(origin.y() + row * kRow - list_->property("contentY").toDouble() + kRow / 2));
   }
   // What a row draws itself: its chevron, busy glyph, folder or server glyph and name.
   TreeRowFace* face(int row, QQuickItem* from = nullptr) {
@@ -93,8 +95,10 @@ class FolderTreePaneTest : public testing::Test {
   // made while needed while it is there and visible (or its Loader active).
   bool shown(int row, const char* element) {
     static const std::pair<const char*, bool (TreeRowFace::*)() const> drawn[] = {
-        {"expander_chevron", &TreeRowFace::shows_chevron}, {"busy_glyph", &TreeRowFace::shows_busy},
-        {"folder_glyph", &TreeRowFace::shows_folder},      {"server_glyph", &TreeRowFace::shows_server},
+        {"expander_chevron", &TreeRowFace::shows_chevron},
+        {"busy_glyph", &TreeRowFace::shows_busy},
+        {"folder_glyph", &TreeRowFace::shows_folder},
+        {"server_glyph", &TreeRowFace::shows_server},
         {"label_text", &TreeRowFace::shows_name}};
     for (const auto& [name, shows] : drawn)
       if (std::string_view(name) == element) {
@@ -258,6 +262,80 @@ TEST_F(FolderTreePaneTest, RarePartsShowOnTheRowsThatHaveThem) {
   for (size_t i = 0; i < std::size(cases); ++i) rows_->set_row(int(i), cases[i].after);
   QCoreApplication::processEvents();
   for (size_t i = 0; i < std::size(cases); ++i) expect_parts(int(i), cases[i].after, cases[i].what, "after");
+}
+
+// A row the list keeps aside as it scrolls and takes again for another row
+// shows that row: its name, indent, states and parts, also after the row
+// changes while shown; and assistive technology reads its name.
+TEST_F(FolderTreePaneTest, RowsTakenAgainAsTheListScrollsShowTheirOwnRows) {
+  auto row_of = [](int i) {
+    TreeRow r = tree_row(QStringLiteral("Row %1").arg(i), i % 4, i % 2 == 0, i % 11 == 0);
+    r.expanded = i % 4 == 0;
+    r.selected = i % 7 == 0;
+    r.ftp = i % 5 == 0;
+    r.open = i % 3 == 0;
+    if (i % 6 == 0) {
+      r.overlay = QImage(16, 16, QImage::Format_ARGB32);
+      r.overlay.fill(Qt::blue);
+    }
+    return r;
+  };
+  std::vector<TreeRow> rows;
+  for (int i = 0; i < 200; ++i) rows.push_back(row_of(i));
+  rows_->set_rows(rows);
+  open();
+  auto expect_rows = [&](const char* when) {
+    const int first = int(content_y() / kRow);
+    int seen = 0;
+    for (int i = first; i < first + 10; ++i) {
+      QQuickItem* item = row_item(i);
+      ASSERT_TRUE(item) << when << ", row " << i;
+      const TreeRow want = rows_->rows()[size_t(i)];
+      ++seen;
+      EXPECT_EQ(item->property("label").toString(), want.label) << when;
+      EXPECT_EQ(item->property("level").toInt(), want.level) << when << ", " << want.label.toStdString();
+      EXPECT_EQ(item->property("expanded").toBool(), want.expanded) << when << ", " << want.label.toStdString();
+      EXPECT_EQ(item->property("open").toBool(), want.open) << when << ", " << want.label.toStdString();
+      EXPECT_EQ(shown(i, "expander_chevron"), want.expandable && !want.loading)
+          << when << ", " << want.label.toStdString();
+      EXPECT_EQ(shown(i, "busy_glyph"), want.loading) << when << ", " << want.label.toStdString();
+      EXPECT_EQ(shown(i, "server_glyph"), want.ftp) << when << ", " << want.label.toStdString();
+      EXPECT_EQ(shown(i, "selection_mark"), want.selected) << when << ", " << want.label.toStdString();
+      EXPECT_EQ(shown(i, "icon_picture"), !want.overlay.isNull()) << when << ", " << want.label.toStdString();
+      TreeRowFace* f = face(i);
+      ASSERT_TRUE(f) << when;
+      EXPECT_EQ(f->accessible_part_text(f->accessible_part_count() - 1), want.label) << when;
+      QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(item);
+      ASSERT_TRUE(spoken) << when;
+      EXPECT_EQ(spoken->text(QAccessible::Name), want.label) << when;
+      EXPECT_EQ(spoken->state().selected, want.selected) << when << ", " << want.label.toStdString();
+    }
+    EXPECT_EQ(seen, 10) << when;
+  };
+  // The parts a row dropped go with the next turn of the event loop (hidden till then).
+  auto settle = [] {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  expect_rows("at the top");
+  for (const double y : {120 * kRow, 37 * kRow, 0.0}) {
+    list_->setProperty("contentY", y);
+    settle();
+    expect_rows(y == 0 ? "back at the top" : "scrolled");
+  }
+  // Rows in view change, each in another way.
+  for (int i = 0; i < 5; ++i) {
+    TreeRow changed = rows_->rows()[size_t(i)];
+    changed.label += QStringLiteral(" renamed");
+    changed.level = (changed.level + 1) % 4;
+    changed.selected = !changed.selected;
+    changed.ftp = !changed.ftp;
+    changed.open = !changed.open;
+    changed.expanded = !changed.expanded;
+    rows_->set_row(i, changed);
+  }
+  settle();
+  expect_rows("changed");
 }
 
 // The tree's one name box and one focus frame sit in the row that has them:

@@ -77,6 +77,10 @@ Item {
     FolderTreeRowParts {
         id: row_parts
     }
+    // The row a drag is over in this tree (none while no drag is over it),
+    // read once for all rows.
+    readonly property var drop_row: HitProbe.active && HitProbe.hit_b === 4 && HitProbe.hit_c === display_index
+                                    ? HitProbe.hit_a : undefined
 
     // The row being renamed and the row with the focus frame: the tree's one
     // name box and one frame are laid in them (made while shown), in place
@@ -105,9 +109,10 @@ Item {
             parent = host ? host.parts_holder : root
             active = host !== null
         }
-        x: host ? host.label_x : 0
+        // At the name's place, as wide as its room (at least 96 px).
+        x: host ? host.level * 16 + 52 : 0
         y: host ? (host.row_height - 24) / 2 : 0
-        width: host ? Math.max(96, host.label_width) : 0
+        width: host ? Math.max(96, host.parts_holder.width - host.level * 16 - 56) : 0
         height: 24
         sourceComponent: InlineRenameEditor {
             request: root.rename_state
@@ -287,7 +292,19 @@ Item {
                 Accessible.focused: root.has_focus
                 delegate: FolderTreeRow {
                     required property int index
-                    required property var model
+                    // The row's values, from the rows' roles of the same
+                    // names: set by the list as it makes or reuses the row and
+                    // as they change, with no binding each.
+                    required label
+                    required icon
+                    required overlay
+                    required level
+                    required expanded
+                    required expandable
+                    required open
+                    required loading
+                    required ftp
+                    required selected
                     parts: row_parts
                     // A row kept for reuse is culled, not hidden, by the list:
                     // hidden here, so that assistive technology never meets it.
@@ -299,16 +316,6 @@ Item {
                     readonly property int probe_kind: 4
                     readonly property int probe_display: root.display_index
                     readonly property int probe_index: index
-                    label: model.label
-                    icon: model.icon
-                    loaded_icon: model.overlay
-                    level: model.level
-                    expanded: model.expanded
-                    expandable: model.expandable
-                    open_in_tab: model.open
-                    loading: model.loading
-                    ftp_node: model.ftp
-                    selected: model.selected
                     row_index: index
                     // A row being let go has the index -1: never the current one, also while none is.
                     is_current: root.current_row >= 0 && index === root.current_row
@@ -320,8 +327,7 @@ Item {
                     onRenamingChanged: root.track_parts(this)
                     onShow_focusChanged: root.track_parts(this)
                     row_width: list.contentWidth
-                    drop_target: HitProbe.active && HitProbe.hit_b === 4 && HitProbe.hit_c === root.display_index
-                                 && HitProbe.hit_a === index
+                    drop_target: index === root.drop_row
                     onClicked: { scope.forceActiveFocus(); root.row_clicked(index) }
                     onToggle: { scope.forceActiveFocus(); root.row_toggled(index) }
                     onMenu: (x, y) => root.row_menu(index, x, y)

@@ -10,13 +10,17 @@ import Orvanel.Ui
 // Assistive technology sees a tree item, expandable and expanded or not.
 AccessibleItem {
     id: root
-    property string label: ""
+    // The name is the item's label (AccessibleItem's), which assistive
+    // technology reads as the name too.
     property var icon
-    property var loaded_icon
+    // The row's own picture laid over its icon (a share, a link), if any.
+    property var overlay
     property int level: 0
-    property bool open_in_tab: false
+    // The folder is open in a tab (its name is drawn bold).
+    property bool open: false
     property bool loading: false
-    property bool ftp_node: false
+    // A server's row.
+    property bool ftp: false
     property int row_index: -1
     property bool selected: false
     property bool tree_focused: false
@@ -31,19 +35,13 @@ AccessibleItem {
     // be made anew with every row, shown or not.
     property FolderTreeRowParts parts: null
     // Where the tree lays its one name box and focus frame while this row
-    // has them, and the width the name takes.
+    // has them.
     readonly property Item parts_holder: background
-    readonly property real label_width: Math.max(0, background.width - level * 16 - 56)
 
     property bool drag_armed: false
     property real press_x: 0
     property real press_y: 0
-    readonly property bool hovered: area.containsMouse
-    readonly property color secondary: Theme.dark ? "#c8c8c8" : "#5c5c5c"
     readonly property bool has_icon: Pictures.width(icon) > 0
-    readonly property bool has_loaded_icon: Pictures.width(loaded_icon) > 0
-    readonly property real icon_x: level * 16 + 32
-    readonly property real label_x: level * 16 + 52
 
     signal clicked()
     signal toggle()
@@ -67,7 +65,7 @@ AccessibleItem {
     // all: an inactive Loader or a hidden item in every row weighed more than
     // the rows that show one.
     readonly property int rare_parts: parts === null ? 0
-        : (selected ? 1 : 0) | (has_icon || has_loaded_icon ? 2 : 0)
+        : (selected ? 1 : 0) | (has_icon || Pictures.width(overlay) > 0 ? 2 : 0)
     property var made_parts: [null, null]
     onRare_partsChanged: {
         const made = made_parts
@@ -90,9 +88,9 @@ AccessibleItem {
         height: root.row_height
         radius: 4
         color: root.drop_target ? Theme.selection
-             : !root.selected ? (root.hovered ? (Theme.dark ? "#17ffffff" : "#12000000") : "transparent")
+             : !root.selected ? (area.containsMouse ? (Theme.dark ? "#17ffffff" : "#12000000") : "transparent")
              : !root.tree_focused ? (Theme.dark ? "#333333" : "#e8e8e8")
-             : root.hovered ? Theme.selection_strong : Theme.selection
+             : area.containsMouse ? Theme.selection_strong : Theme.selection
         Behavior on color {
             enabled: !Theme.reduce_motion
             ColorAnimation { duration: Theme.motion_fast; easing.type: Easing.OutCubic }
@@ -112,8 +110,11 @@ AccessibleItem {
         height: root.row_height
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
-        readonly property real zone_start: root.level * 16 + 4
-        function in_expander(x) { return x >= zone_start && x < zone_start + 32 }
+        // The chevron's zone: 32 px from the level's indent.
+        function in_expander(x) {
+            const start = root.level * 16 + 4
+            return x >= start && x < start + 32
+        }
         onPressed: mouse => {
             if (mouse.button !== Qt.LeftButton)
                 return

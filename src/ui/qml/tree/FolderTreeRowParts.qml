@@ -19,14 +19,14 @@ Item {
             width: 3
             height: 16
             radius: 1.5
-            color: row.tree_focused ? Theme.accent : row.secondary
+            color: row.tree_focused ? Theme.accent : Theme.dark ? "#c8c8c8" : "#5c5c5c"
         }
     }
     readonly property Component pictures: Component {
         Item {
             required property Item row
             objectName: "icon_picture"
-            x: row.icon_x
+            x: row.level * 16 + 32
             y: (row.row_height - 16) / 2
             width: 16
             height: 16
@@ -37,10 +37,10 @@ Item {
                 image: parent.row.icon
             }
             PictureItem {
-                visible: Pictures.width(parent.row.loaded_icon) > 0
+                visible: Pictures.width(parent.row.overlay) > 0
                 width: 16
                 height: 16
-                image: parent.row.loaded_icon
+                image: parent.row.overlay
             }
         }
     }
