@@ -130,7 +130,7 @@ bool out_of_sight(const QQuickItem* item, const QRectF& box) {
   return seen.isEmpty();
 }
 
-// A text that an item draws without an item of its own.
+// A text (or a picture) that an item draws without an item of its own.
 class PartInterface : public QAccessibleInterface {
  public:
   PartInterface(QQuickItem* host, int part) : m_host(host), m_part(part) {}
@@ -155,7 +155,9 @@ class PartInterface : public QAccessibleInterface {
     const QRectF box = m_host->mapRectToScene(parts_of(m_host)->accessible_part_rect(m_part));
     return {m_host->window()->mapToGlobal(box.topLeft().toPoint()), box.size().toSize()};
   }
-  QAccessible::Role role() const override { return QAccessible::StaticText; }
+  QAccessible::Role role() const override {
+    return isValid() ? parts_of(m_host)->accessible_part_role(m_part) : QAccessible::StaticText;
+  }
   QAccessible::State state() const override {
     QAccessible::State s;
     if (!isValid() || !drawn(m_host) || !parts_of(m_host)->accessible_part_shown(m_part))
