@@ -47,6 +47,9 @@ class AccessibleParts {
   // description of the row the item is in; none by default.
   virtual QString accessible_part_label(int) const { return {}; }
   virtual QAccessible::Role accessible_part_role(int) const { return QAccessible::StaticText; }
+  // Whether assistive technology can press the part (a button's), and the press; none by default.
+  virtual bool accessible_part_pressable(int) const { return false; }
+  virtual void accessible_part_press(int) {}
 };
 
 // What the item that has parts tells: its parts came or went, one of them has

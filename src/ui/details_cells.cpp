@@ -173,7 +173,8 @@ void DetailsCells::set_rows(QAbstractItemModel* rows) {
     m_name_roles = {m_row_roles.value("name", -1), m_row_roles.value("label_bold", -1), m_row_roles.value("hidden", -1)};
     m_mark_roles = {m_row_roles.value("cut", -1),   m_row_roles.value("depth", -1),
                     m_row_roles.value("is_folder", -1), m_row_roles.value("cloud", -1),
-                    m_row_roles.value("label_colour", -1), m_row_roles.value("icon", -1)};
+                    m_row_roles.value("label_colour", -1), m_row_roles.value("icon", -1),
+                    m_row_roles.value("expanded", -1)};
     connect(rows, &QAbstractItemModel::dataChanged, this, &DetailsCells::fill_between);
     follow_rows(rows, this, [this] { fill(); });
   }
@@ -490,7 +491,8 @@ void DetailsCells::fill_name() {
 void DetailsCells::fill_marks() {
   Marks marks{value_of(m_mark_roles.cut).toBool(),          value_of(m_mark_roles.depth).toInt(),
               value_of(m_mark_roles.is_folder).toBool(),    value_of(m_mark_roles.cloud).toInt(),
-              value_of(m_mark_roles.label_colour).toUInt() != 0, value_of(m_mark_roles.icon).toString()};
+              value_of(m_mark_roles.label_colour).toUInt() != 0, value_of(m_mark_roles.icon).toString(),
+              value_of(m_mark_roles.expanded).toBool()};
   if (marks == m_marks) return;
   m_marks = std::move(marks);
   emit marksChanged();
@@ -510,7 +512,8 @@ void DetailsCells::fill_between(const QModelIndex& first, const QModelIndex& las
   if (m_row_index < first.row() || m_row_index > last.row()) return;
   const MarkRoles& m = m_mark_roles;
   if (roles.isEmpty() || std::any_of(roles.begin(), roles.end(), [&](int r) {
-        return r == m.cut || r == m.depth || r == m.is_folder || r == m.cloud || r == m.label_colour || r == m.icon;
+        return r == m.cut || r == m.depth || r == m.is_folder || r == m.cloud || r == m.label_colour || r == m.icon ||
+               r == m.expanded;
       }))
     fill_marks();
   // A change of roles no cell shows (the selection) leaves the texts.

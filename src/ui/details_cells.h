@@ -76,13 +76,15 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   // The row's marks that the rest of the row shows, read with its texts (typed,
   // so that the row's markup reads them without going through the row's
   // object): cut, the depth under expanded folders, a folder, the cloud state,
-  // whether it has a label colour, and the picture's URL.
+  // whether it has a label colour, the picture's URL, and whether the folder
+  // is expanded in place.
   Q_PROPERTY(bool cut READ cut NOTIFY marksChanged)
   Q_PROPERTY(int depth READ depth NOTIFY marksChanged)
   Q_PROPERTY(bool is_folder READ is_folder NOTIFY marksChanged)
   Q_PROPERTY(int cloud READ cloud NOTIFY marksChanged)
   Q_PROPERTY(bool labelled READ labelled NOTIFY marksChanged)
   Q_PROPERTY(QString icon READ icon NOTIFY marksChanged)
+  Q_PROPERTY(bool expanded READ expanded NOTIFY marksChanged)
  public:
   // A text cell: its place in the item, how it lines up and shortens, and its text.
   struct Cell {
@@ -142,6 +144,7 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   int cloud() const { return m_marks.cloud; }
   bool labelled() const { return m_marks.labelled; }
   const QString& icon() const { return m_marks.icon; }
+  bool expanded() const { return m_marks.expanded; }
   // The font of the name (the cells' font, bold for a label that says so).
   QFont name_font() const;
   // Whether there is a Name column, and so the name as the first part.
@@ -251,7 +254,7 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   } m_name_roles;
   // The rows model's roles of the marks, -1 for none.
   struct MarkRoles {
-    int cut = -1, depth = -1, is_folder = -1, cloud = -1, label_colour = -1, icon = -1;
+    int cut = -1, depth = -1, is_folder = -1, cloud = -1, label_colour = -1, icon = -1, expanded = -1;
   } m_mark_roles;
   struct Marks {
     bool cut = false;
@@ -260,6 +263,7 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
     int cloud = 0;
     bool labelled = false;
     QString icon;
+    bool expanded = false;
     bool operator==(const Marks&) const = default;
   } m_marks;
   double m_name_x = 0;

@@ -15,6 +15,7 @@
 #include "ui/accessible_item.h"
 #include "ui/details_cells.h"
 #include "ui/display_models.h"
+#include "ui/folder_expander.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "ui/test_hooks.h"
@@ -579,6 +580,75 @@ TEST_F(DetailsCellsTest, TheIconIsDrawnAsTheGlyphUntilItsPictureComesAndThenTheP
   // A picture shown before comes back at once, as long as it is kept.
   images.set_row(0, url);
   EXPECT_TRUE(cells->picture_shown());
+}
+
+}  // namespace
+}  // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// The folder expander reads the row's cells: shown only on a folder's row
+// while expanders are shown, at the depth's indent, as high as the cells,
+// open while the folder is expanded; for assistive technology a button named
+// for what a press does, which tells `toggled`, and nothing where it's hidden.
+TEST_F(DetailsCellsTest, TheFolderExpanderFollowsTheCellsAndIsAButtonWhereShown) {
+  FolderExpander expander(row.get());
+  expander.set_cells(cells);
+  int toggled = 0;
+  QObject::connect(&expander, &FolderExpander::toggled, [&] { ++toggled; });
+  ListRow folder = file_row("Alpha", "1/2/2026 3:04 PM", "");
+  folder.is_folder = true;
+  folder.depth = 2;
+  struct Case {
+    bool folder, expanders, expanded;
+    bool shown;
+    const char* name;
+  };
+  const Case cases[] = {{false, true, false, false, ""},
+                        {true, false, false, false, ""},
+                        {true, true, false, true, "Open Alpha here"},
+                        {true, true, true, true, "Close Alpha here"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "folder " << c.folder << " expanders " << c.expanders << " expanded "
+                                    << c.expanded);
+    ListRow shown = folder;
+    shown.is_folder = c.folder;
+    shown.expanded = c.expanded;
+    rows.set_row(0, shown);
+    cells->set_expanders(c.expanders);
+    EXPECT_EQ(expander.isVisible(), c.shown);
+    EXPECT_EQ(expander.expanded(), c.expanded);
+    EXPECT_EQ(expander.accessible_part_count(), c.shown ? 1 : 0);
+    EXPECT_EQ(expander.accessible_name(), QString::fromUtf8(c.name));
+    if (!c.shown) continue;
+    EXPECT_EQ(expander.x(), 8 + 16 * 2);
+    EXPECT_EQ(expander.width(), 16);
+    EXPECT_EQ(expander.height(), cells->height());
+    // One button among the row's elements, where the item stands (made last here: after the cells' texts),
+    // pressed by assistive technology.
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row.get());
+    const int last = element->childCount() - 1;
+    QAccessibleInterface* button = element->child(last);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), QString::fromUtf8(c.name));
+    EXPECT_EQ(element->indexOfChild(button), last);
+    EXPECT_EQ(button->parent(), element);
+    for (int i = 0; i < last; ++i) EXPECT_NE(element->child(i)->role(), QAccessible::Button);
+    ASSERT_TRUE(button->actionInterface());
+    EXPECT_EQ(button->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    const int before = toggled;
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(toggled, before + 1);
+    // The cells' texts have no actions.
+    EXPECT_FALSE(element->child(2)->actionInterface());
+  }
+  // Hidden again: nothing to press.
+  cells->set_expanders(false);
+  EXPECT_FALSE(expander.isVisible());
+  expander.accessible_part_press(0);
+  EXPECT_EQ(toggled, 2);
 }
 
 }  // namespace

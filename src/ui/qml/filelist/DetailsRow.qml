@@ -76,25 +76,14 @@ Item {
             opacity: cells.cut ? 0.5 : 1.0
 
             // The folder expander, shown on a folder's row while expanders are
-            // shown: one drawn item a row (a file's row has no chevron, nothing
-            // to press, and nothing for assistive technology there). With what
-            // only some rows show, made only on those (the label mark, the
-            // cloud badge and the in-place editor), first among the row's
-            // elements for assistive technology.
+            // shown: one drawn item a row that reads the cells (a file's row
+            // has no chevron, nothing to press, and nothing for assistive
+            // technology there). With what only some rows show, made only on
+            // those (the label mark, the cloud badge and the in-place editor),
+            // first among the row's elements for assistive technology.
             FolderExpander {
-                visible: cells.expander_shown
-                x: cells.expander_x
-                // A line going away may lose its model's row before this goes: its fields then read undefined.
-                expanded: root.row !== null && root.row.expanded === true
-                Accessible.role: Accessible.Button
-                Accessible.ignored: !cells.expander_shown
-                Accessible.name: !cells.expander_shown ? ""
-                    : expanded ? qsTranslate("FileList", "Close %1 here").arg(cells.name)
-                    : qsTranslate("FileList", "Open %1 here").arg(cells.name)
-                Accessible.onPressAction: {
-                    if (cells.expander_shown)
-                        root.view.expand_toggled(root.row_index)
-                }
+                cells: cells
+                onToggled: root.view.expand_toggled(root.row_index)
             }
             Loader {
                 active: cells.extras
