@@ -130,10 +130,26 @@ bool out_of_sight(const QQuickItem* item, const QRectF& box) {
   return seen.isEmpty();
 }
 
-// A text that an item draws without an item of its own.
-class PartInterface : public QAccessibleInterface {
+// A text (or a picture, or a button) that an item draws without an item of its own.
+class PartInterface : public QAccessibleInterface, public QAccessibleActionInterface {
  public:
   PartInterface(QQuickItem* host, int part) : m_host(host), m_part(part) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    // Only a part that can be pressed has actions.
+    if (type == QAccessible::ActionInterface && isValid() && parts_of(m_host)->accessible_part_pressable(m_part))
+      return static_cast<QAccessibleActionInterface*>(this);
+    return nullptr;
+  }
+  QStringList actionNames() const override {
+    if (!isValid() || !parts_of(m_host)->accessible_part_pressable(m_part)) return {};
+    return {pressAction()};
+  }
+  void doAction(const QString& name) override {
+    if (name != pressAction() || !isValid() || !parts_of(m_host)->accessible_part_pressable(m_part)) return;
+    dynamic_cast<AccessibleParts*>(m_host.data())->accessible_part_press(m_part);
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
   QQuickItem* host() const { return m_host; }
   int part() const { return m_part; }
@@ -155,7 +171,9 @@ class PartInterface : public QAccessibleInterface {
     const QRectF box = m_host->mapRectToScene(parts_of(m_host)->accessible_part_rect(m_part));
     return {m_host->window()->mapToGlobal(box.topLeft().toPoint()), box.size().toSize()};
   }
-  QAccessible::Role role() const override { return QAccessible::StaticText; }
+  QAccessible::Role role() const override {
+    return isValid() ? parts_of(m_host)->accessible_part_role(m_part) : QAccessible::StaticText;
+  }
   QAccessible::State state() const override {
     QAccessible::State s;
     if (!isValid() || !drawn(m_host) || !parts_of(m_host)->accessible_part_shown(m_part))

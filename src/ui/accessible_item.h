@@ -15,6 +15,7 @@
 // flag and focus, unless Qt Quick's own reads something of it that this one
 // doesn't (a text, a value).
 #pragma once
+#include <QAccessible>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -30,9 +31,9 @@ void install_accessible_items();
 QObject* attached_of(const QObject* item);
 
 // An item that draws texts without an item each (the cells of a row): each
-// such part is a static text for assistive technology, a child of the
-// element the item's nearest accessible ancestor is, where the item stands
-// among that element's children.
+// such part is a static text (or the role it tells, a picture's graphic) for
+// assistive technology, a child of the element the item's nearest
+// accessible ancestor is, where the item stands among that element's children.
 class AccessibleParts {
  public:
   virtual ~AccessibleParts() = default;
@@ -45,6 +46,10 @@ class AccessibleParts {
   // What the part's text is (a column's title), told with it in the
   // description of the row the item is in; none by default.
   virtual QString accessible_part_label(int) const { return {}; }
+  virtual QAccessible::Role accessible_part_role(int) const { return QAccessible::StaticText; }
+  // Whether assistive technology can press the part (a button's), and the press; none by default.
+  virtual bool accessible_part_pressable(int) const { return false; }
+  virtual void accessible_part_press(int) {}
 };
 
 // What the item that has parts tells: its parts came or went, one of them has

@@ -4,7 +4,12 @@
 #include "ui/shared_globals.h"
 
 #include <QPainter>
+#include <QQmlEngine>
+#include <QQuickImageProvider>
+#include <QQuickWindow>
 #include <algorithm>
+#include <utility>
+#include "ui/item_glyphs.h"
 
 namespace orv::ui {
 
@@ -57,11 +62,91 @@ void follow_rows(QAbstractItemModel* model, QObject* receiver, Again again) {
   QObject::connect(model, &QAbstractItemModel::rowsMoved, receiver, again);
 }
 
+// The pictures the rows show, by URL and pixel ratio, shared by every row
+// that shows one (as the engine shares an Image's); those no row shows any
+// more are let go once there are many.
+constexpr qsizetype kKeptPictures = 64;
+QHash<std::pair<QString, double>, QImage>& shown_pictures() {
+  static QHash<std::pair<QString, double>, QImage> all;
+  return all;
+}
+
+QImage known_picture(const QString& url, double ratio) { return shown_pictures().value({url, ratio}); }
+
+void keep_picture(const QString& url, double ratio, const QImage& picture) {
+  auto& all = shown_pictures();
+  if (all.size() >= kKeptPictures)
+    for (auto at = all.begin(); at != all.end();) at = at->isDetached() ? all.erase(at) : std::next(at);
+  all.insert({url, ratio}, picture);
+}
+
+// The picture an Image of source size 16 x 16 shows for an image provider's
+// URL at the pixel ratio: asked for at 16 x 16 pixels times the ratio.
+QImage provided_picture(QQmlEngine* engine, const QString& url, double ratio) {
+  const QUrl at(url);
+  if (!engine || at.scheme() != QLatin1String("image")) return {};
+  auto* provider = dynamic_cast<QQuickImageProvider*>(engine->imageProvider(at.host()));
+  if (!provider || provider->imageType() != QQmlImageProviderBase::Image) return {};
+  QSize size;
+  return provider->requestImage(at.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).mid(1), &size,
+                                QSize(16, 16) * ratio);
+}
+
+constexpr double kIcon = 16;
+
 }  // namespace
 
 DetailsCells::DetailsCells(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
 
 DetailsCells::~DetailsCells() { forget_accessible_parts(this); }
+
+void DetailsCells::set_draws_icon(bool on) {
+  if (on == m_draws_icon) return;
+  m_draws_icon = on;
+  emit lookChanged();
+  accessible_parts_changed(this);
+  show_picture();
+  update();
+}
+
+QRectF DetailsCells::icon_box() const {
+  return {m_name_x + icon_x(), (height() - kIcon) / 2, kIcon, kIcon};
+}
+
+void DetailsCells::show_picture() {
+  const QString url = m_draws_icon && isComponentComplete() ? m_marks.icon : QString();
+  const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1;
+  if (url == m_picture.url && ratio == m_picture.ratio && (m_asked_url == url || !m_picture.image.isNull())) return;
+  const bool was_shown = picture_shown();
+  m_picture = {url, ratio, url.isEmpty() ? QImage() : known_picture(url, ratio)};
+  m_asked_url.clear();
+  ++m_asked;
+  if (!url.isEmpty() && m_picture.image.isNull()) {
+    // Asked for after this change, as an Image loads its picture apart from
+    // what set its source; the glyph until then.
+    m_asked_url = url;
+    QMetaObject::invokeMethod(this, [this, asked = m_asked] { take_picture(asked); }, Qt::QueuedConnection);
+  }
+  if (was_shown != picture_shown()) emit pictureChanged();
+  update();
+}
+
+void DetailsCells::take_picture(quint64 asked) {
+  if (asked != m_asked) return;
+  m_asked_url.clear();
+  QImage picture = provided_picture(qmlEngine(this), m_picture.url, m_picture.ratio);
+  if (picture.isNull()) return;
+  keep_picture(m_picture.url, m_picture.ratio, picture);
+  m_picture.image = std::move(picture);
+  emit pictureChanged();
+  update();
+}
+
+void DetailsCells::itemChange(ItemChange change, const ItemChangeData& data) {
+  QQuickItem::itemChange(change, data);
+  // The picture and the glyph are drawn for the screen's density.
+  if (change == ItemDevicePixelRatioHasChanged || change == ItemSceneChange) show_picture();
+}
 
 void DetailsCells::set_columns(QAbstractItemModel* columns) {
   if (columns == m_columns) return;
@@ -88,7 +173,8 @@ void DetailsCells::set_rows(QAbstractItemModel* rows) {
     m_name_roles = {m_row_roles.value("name", -1), m_row_roles.value("label_bold", -1), m_row_roles.value("hidden", -1)};
     m_mark_roles = {m_row_roles.value("cut", -1),   m_row_roles.value("depth", -1),
                     m_row_roles.value("is_folder", -1), m_row_roles.value("cloud", -1),
-                    m_row_roles.value("label_colour", -1), m_row_roles.value("icon", -1)};
+                    m_row_roles.value("label_colour", -1), m_row_roles.value("icon", -1),
+                    m_row_roles.value("expanded", -1)};
     connect(rows, &QAbstractItemModel::dataChanged, this, &DetailsCells::fill_between);
     follow_rows(rows, this, [this] { fill(); });
   }
@@ -111,8 +197,7 @@ void DetailsCells::set_drawn(T& field, const T& value, void (DetailsCells::*chan
   update();
 }
 
-void DetailsCells::set_name_start(double start) { set_drawn(m_name_start, start, &DetailsCells::nameChanged); }
-void DetailsCells::set_name_room(double room) { set_drawn(m_name_room, room, &DetailsCells::nameChanged); }
+void DetailsCells::set_expanders(bool shown) { set_drawn(m_expanders, shown, &DetailsCells::nameChanged); }
 void DetailsCells::set_name_color(const QColor& color) { set_drawn(m_name_color, color, &DetailsCells::nameChanged); }
 void DetailsCells::set_name_shown(bool shown) { set_drawn(m_name_shown, shown, &DetailsCells::nameChanged); }
 
@@ -122,12 +207,12 @@ QFont DetailsCells::name_font() const {
 
 double DetailsCells::name_drawn_width() const {
   if (m_name.isEmpty()) return 0;
-  return std::max(0.0, std::min(text_width(m_name, name_font()), m_name_room));
+  return std::max(0.0, std::min(text_width(m_name, name_font()), name_room()));
 }
 
 bool name_shortened(const DetailsCells& cells) {
   return cells.m_has_name && cells.m_name_shown && !cells.m_name.isEmpty() &&
-         cells.text_width(cells.m_name, cells.name_font()) > cells.m_name_room + 0.01;
+         cells.text_width(cells.m_name, cells.name_font()) > cells.name_room() + 0.01;
 }
 
 void DetailsCells::set_font_size(double size) { set_drawn(m_font_size, size, &DetailsCells::lookChanged); }
@@ -157,13 +242,37 @@ DetailsCells::Drawing DetailsCells::drawing() const {
     d.name = m_name;
     d.name_font = name_font();
     d.name_color = m_name_hidden || !m_name_color.isValid() ? m_color : m_name_color;
-    d.name_x = m_name_x + m_name_start;
-    d.name_room = m_name_room;
+    d.name_x = m_name_x + name_start();
+    d.name_room = name_room();
+  }
+  if (m_draws_icon) {
+    const QRectF box = icon_box();
+    if (!m_picture.image.isNull()) {
+      // Fitted into the box and in its middle, as an Image that keeps the picture's shape.
+      const QSizeF size = QSizeF(m_picture.image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+      d.icon = m_picture.image;
+      d.icon_box = QRectF(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    } else {
+      const QColor colour = m_color;
+      const bool folder = m_marks.is_folder;
+      d.icon = shared_glyph_picture(&FileIcon::staticMetaObject, FileIcon::look_of(colour, folder), box.size(),
+                                    window() ? window()->effectiveDevicePixelRatio() : 1,
+                                    [colour, folder](QPainter* p) {
+                                      paint_file_icon(p, QSizeF(kIcon, kIcon), colour, folder);
+                                    });
+      d.icon_box = box;
+    }
   }
   return d;
 }
 
 void DetailsCells::draw(QPainter* painter, const Drawing& d) {
+  if (!d.icon.isNull()) {
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter->drawImage(d.icon_box, d.icon);
+    painter->restore();
+  }
   TextPainter texts(painter);
   if (!d.name.isEmpty()) {
     texts.set_look(d.name_font, d.name_color);
@@ -178,27 +287,37 @@ void DetailsCells::draw(QPainter* painter, const Drawing& d) {
 void DetailsCells::paint(QPainter* painter) const { draw(painter, drawing()); }
 
 const DetailsCells::Cell* DetailsCells::cell_of_part(int part) const {
-  const int i = part - (m_has_name ? 1 : 0);
+  const int i = part - first_text_part() - (m_has_name ? 1 : 0);
   return i >= 0 && size_t(i) < m_cells.size() ? &m_cells[size_t(i)] : nullptr;
 }
 
+QAccessible::Role DetailsCells::accessible_part_role(int part) const {
+  return m_draws_icon && part == 0 ? QAccessible::Graphic : QAccessible::StaticText;
+}
+
 QString DetailsCells::accessible_part_text(int part) const {
-  if (m_has_name && part == 0) return m_name;
+  if (m_draws_icon && part == 0) return {};
+  if (m_has_name && part == first_text_part()) return m_name;
   const Cell* cell = cell_of_part(part);
   return cell ? cell->text : QString();
 }
 
 QRectF DetailsCells::accessible_part_rect(int part) const {
-  if (m_has_name && part == 0) return {m_name_x + m_name_start, 0, std::max(0.0, m_name_room), height()};
+  if (m_draws_icon && part == 0) return icon_box();
+  if (m_has_name && part == first_text_part())
+    return {m_name_x + name_start(), 0, std::max(0.0, name_room()), height()};
   const Cell* cell = cell_of_part(part);
   return cell ? QRectF(cell->x, 0, cell->width, height()) : QRectF();
 }
 
-bool DetailsCells::accessible_part_shown(int part) const { return !(m_has_name && part == 0) || m_name_shown; }
+bool DetailsCells::accessible_part_shown(int part) const {
+  if (m_draws_icon && part == 0) return picture_shown();
+  return !(m_has_name && part == first_text_part()) || m_name_shown;
+}
 
 QString DetailsCells::accessible_part_label(int part) const {
   // The title of the column of the part's cell: the cells keep the columns' order, the Name column left out.
-  int cell = part - (m_has_name ? 1 : 0);
+  int cell = part - first_text_part() - (m_has_name ? 1 : 0);
   if (cell < 0 || !m_columns) return {};
   const int key = role_named(m_columns, "order_key"), label = role_named(m_columns, "label");
   for (int i = 0, n = m_columns->rowCount(); i < n; ++i) {
@@ -223,6 +342,7 @@ void DetailsCells::componentComplete() {
   QQuickItem::componentComplete();
   if (m_theme_look) follow_theme();
   lay_out();
+  show_picture();
 }
 
 namespace {
@@ -344,13 +464,14 @@ void DetailsCells::lay_out() {
     m_name_x = name_x;
     m_name_width = name_width;
     emit name_placeChanged();
+    emit nameChanged();
   }
 }
 
 void DetailsCells::set_cell_text(size_t i, const QString& text) {
   if (m_cells[i].text == text) return;
   m_cells[i].text = text;
-  accessible_part_renamed(this, int(i) + (m_has_name ? 1 : 0));
+  accessible_part_renamed(this, int(i) + first_text_part() + (m_has_name ? 1 : 0));
   update();
 }
 
@@ -362,7 +483,7 @@ void DetailsCells::fill_name() {
   m_name = std::move(name);
   m_name_bold = bold;
   m_name_hidden = hidden;
-  if (renamed && m_has_name) accessible_part_renamed(this, 0);
+  if (renamed && m_has_name) accessible_part_renamed(this, first_text_part());
   emit nameChanged();
   update();
 }
@@ -370,10 +491,15 @@ void DetailsCells::fill_name() {
 void DetailsCells::fill_marks() {
   Marks marks{value_of(m_mark_roles.cut).toBool(),          value_of(m_mark_roles.depth).toInt(),
               value_of(m_mark_roles.is_folder).toBool(),    value_of(m_mark_roles.cloud).toInt(),
-              value_of(m_mark_roles.label_colour).toUInt() != 0, value_of(m_mark_roles.icon).toString()};
+              value_of(m_mark_roles.label_colour).toUInt() != 0, value_of(m_mark_roles.icon).toString(),
+              value_of(m_mark_roles.expanded).toBool()};
   if (marks == m_marks) return;
   m_marks = std::move(marks);
   emit marksChanged();
+  // The name's place and room follow the depth and the badge.
+  emit nameChanged();
+  show_picture();
+  update();
 }
 
 void DetailsCells::fill() {
@@ -386,7 +512,8 @@ void DetailsCells::fill_between(const QModelIndex& first, const QModelIndex& las
   if (m_row_index < first.row() || m_row_index > last.row()) return;
   const MarkRoles& m = m_mark_roles;
   if (roles.isEmpty() || std::any_of(roles.begin(), roles.end(), [&](int r) {
-        return r == m.cut || r == m.depth || r == m.is_folder || r == m.cloud || r == m.label_colour || r == m.icon;
+        return r == m.cut || r == m.depth || r == m.is_folder || r == m.cloud || r == m.label_colour || r == m.icon ||
+               r == m.expanded;
       }))
     fill_marks();
   // A change of roles no cell shows (the selection) leaves the texts.

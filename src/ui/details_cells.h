@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -41,11 +42,33 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   // Where the Name column's place starts in this item, and its width; 0 and 0 without one.
   Q_PROPERTY(double name_x READ name_x NOTIFY name_placeChanged)
   Q_PROPERTY(double name_width READ name_width NOTIFY name_placeChanged)
+  // The Name column's place in a row: indented 16 px a level under expanded
+  // folders from 8 px, the folder expander's 24 px there while expanders are
+  // shown, the 16 px icon in 24 px, then the name to 8 px before the place's
+  // end, less the cloud badge's 24 px after it where the row has one (not
+  // while it is renamed in place). In the place's coordinates; the
+  // expander's pointer band in the item's, -1 on a row without one.
+  Q_PROPERTY(bool expanders READ expanders WRITE set_expanders NOTIFY nameChanged)
+  Q_PROPERTY(bool expander_shown READ expander_shown NOTIFY nameChanged)
+  Q_PROPERTY(double expander_x READ expander_x NOTIFY nameChanged)
+  Q_PROPERTY(double expander_band READ expander_band NOTIFY nameChanged)
+  Q_PROPERTY(double icon_x READ icon_x NOTIFY nameChanged)
+  Q_PROPERTY(bool badge READ badge NOTIFY nameChanged)
+  // Whether the row shows any of what only some rows show: the label mark, the badge or the editor.
+  Q_PROPERTY(bool extras READ extras NOTIFY nameChanged)
+  // The row's icon drawn by the cells in the Name column's place, 16 px at
+  // icon_x in the middle of the height (while set): the picture at the
+  // icon's URL, asked of the window's image provider after the change that
+  // named it (at once where another row shows it), fitted into the box; the
+  // drawn folder or page in the cells' colour until it has come and without
+  // one. Assistive technology meets it as a graphic, there while the picture is.
+  Q_PROPERTY(bool draws_icon READ draws_icon WRITE set_draws_icon NOTIFY lookChanged)
+  Q_PROPERTY(bool picture_shown READ picture_shown NOTIFY pictureChanged)
   // The name: where it starts in the Name column's place, the room it has
   // there (shortened to fit), its colour (a hidden item's is the cells'),
   // whether it shows (not while renamed in place), and the width it takes.
-  Q_PROPERTY(double name_start READ name_start WRITE set_name_start NOTIFY nameChanged)
-  Q_PROPERTY(double name_room READ name_room WRITE set_name_room NOTIFY nameChanged)
+  Q_PROPERTY(double name_start READ name_start NOTIFY nameChanged)
+  Q_PROPERTY(double name_room READ name_room NOTIFY nameChanged)
   Q_PROPERTY(QColor name_color READ name_color WRITE set_name_color NOTIFY nameChanged)
   Q_PROPERTY(bool name_shown READ name_shown WRITE set_name_shown NOTIFY nameChanged)
   Q_PROPERTY(double name_drawn_width READ name_drawn_width NOTIFY nameChanged)
@@ -53,13 +76,15 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   // The row's marks that the rest of the row shows, read with its texts (typed,
   // so that the row's markup reads them without going through the row's
   // object): cut, the depth under expanded folders, a folder, the cloud state,
-  // whether it has a label colour, and the picture's URL.
+  // whether it has a label colour, the picture's URL, and whether the folder
+  // is expanded in place.
   Q_PROPERTY(bool cut READ cut NOTIFY marksChanged)
   Q_PROPERTY(int depth READ depth NOTIFY marksChanged)
   Q_PROPERTY(bool is_folder READ is_folder NOTIFY marksChanged)
   Q_PROPERTY(int cloud READ cloud NOTIFY marksChanged)
   Q_PROPERTY(bool labelled READ labelled NOTIFY marksChanged)
   Q_PROPERTY(QString icon READ icon NOTIFY marksChanged)
+  Q_PROPERTY(bool expanded READ expanded NOTIFY marksChanged)
  public:
   // A text cell: its place in the item, how it lines up and shortens, and its text.
   struct Cell {
@@ -91,10 +116,21 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   void set_theme_look(bool on);
   double name_x() const { return m_name_x; }
   double name_width() const { return m_name_width; }
-  double name_start() const { return m_name_start; }
-  void set_name_start(double start);
-  double name_room() const { return m_name_room; }
-  void set_name_room(double room);
+  bool draws_icon() const { return m_draws_icon; }
+  void set_draws_icon(bool on);
+  bool picture_shown() const { return !m_picture.image.isNull(); }
+  // Where the icon is drawn, in the item's coordinates.
+  QRectF icon_box() const;
+  bool expanders() const { return m_expanders; }
+  void set_expanders(bool shown);
+  bool expander_shown() const { return m_expanders && m_marks.is_folder; }
+  double expander_x() const { return 8 + 16.0 * m_marks.depth; }
+  double expander_band() const { return expander_shown() ? m_name_x + expander_x() : -1; }
+  double icon_x() const { return expander_x() + (m_expanders ? 24 : 0); }
+  bool badge() const { return m_marks.cloud > 0 && m_name_shown; }
+  bool extras() const { return m_marks.labelled || m_marks.cloud > 0 || !m_name_shown; }
+  double name_start() const { return icon_x() + 24; }
+  double name_room() const { return m_name_width - name_start() - 8 - (badge() ? 24 : 0); }
   const QColor& name_color() const { return m_name_color; }
   void set_name_color(const QColor& color);
   bool name_shown() const { return m_name_shown; }
@@ -108,6 +144,7 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   int cloud() const { return m_marks.cloud; }
   bool labelled() const { return m_marks.labelled; }
   const QString& icon() const { return m_marks.icon; }
+  bool expanded() const { return m_marks.expanded; }
   // The font of the name (the cells' font, bold for a label that says so).
   QFont name_font() const;
   // Whether there is a Name column, and so the name as the first part.
@@ -127,7 +164,10 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   // Draws the texts, in the item's coordinates.
   void paint(QPainter* painter) const;
 
-  int accessible_part_count() const override { return int(m_cells.size()) + (m_has_name ? 1 : 0); }
+  int accessible_part_count() const override {
+    return int(m_cells.size()) + (m_has_name ? 1 : 0) + (m_draws_icon ? 1 : 0);
+  }
+  QAccessible::Role accessible_part_role(int part) const override;
   QString accessible_part_text(int part) const override;
   QRectF accessible_part_rect(int part) const override;
   bool accessible_part_shown(int part) const override;
@@ -141,10 +181,12 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   void name_placeChanged();
   void nameChanged();
   void marksChanged();
+  void pictureChanged();
 
  protected:
   void componentComplete() override;
   void geometryChange(const QRectF& now, const QRectF& before) override;
+  void itemChange(ItemChange change, const ItemChangeData& data) override;
   // Drawn by the software renderer's painter straight into the window (no
   // picture a row), else from a texture of the texts drawn.
   QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
@@ -166,6 +208,9 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
     QFont name_font;
     QColor name_color;
     double name_x = 0, name_room = 0;
+    // The icon: the picture fitted into its box, else the drawn glyph; none without an icon.
+    QImage icon;
+    QRectF icon_box;
   };
   Drawing drawing() const;
   static void draw(QPainter* painter, const Drawing& drawing);
@@ -181,6 +226,12 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   void fill_marks();
   void follow_theme();
   void take_theme_look();
+  // The picture of the icon's URL: shown at once where another row shows
+  // it, else asked for after this change; none for none.
+  void show_picture();
+  void take_picture(quint64 asked);
+  // The first part that is a cell or the name, after the icon's.
+  int first_text_part() const { return m_draws_icon ? 1 : 0; }
   // The cell at the part's index (the name first when there is one), or none.
   const Cell* cell_of_part(int part) const;
   // Sets a field the item draws with, tells its change and draws again.
@@ -203,7 +254,7 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   } m_name_roles;
   // The rows model's roles of the marks, -1 for none.
   struct MarkRoles {
-    int cut = -1, depth = -1, is_folder = -1, cloud = -1, label_colour = -1, icon = -1;
+    int cut = -1, depth = -1, is_folder = -1, cloud = -1, label_colour = -1, icon = -1, expanded = -1;
   } m_mark_roles;
   struct Marks {
     bool cut = false;
@@ -212,6 +263,7 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
     int cloud = 0;
     bool labelled = false;
     QString icon;
+    bool expanded = false;
     bool operator==(const Marks&) const = default;
   } m_marks;
   double m_name_x = 0;
@@ -220,8 +272,17 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   QString m_name;
   bool m_name_bold = false;
   bool m_name_hidden = false;
-  double m_name_start = 0;
-  double m_name_room = 0;
+  bool m_expanders = false;
+  bool m_draws_icon = false;
+  // The picture shown (shared with the other rows that show its URL), the
+  // URL asked for, and which asking is the latest.
+  struct Picture {
+    QString url;
+    double ratio = 1;
+    QImage image;
+  } m_picture;
+  QString m_asked_url;
+  quint64 m_asked = 0;
   QColor m_name_color;
   bool m_name_shown = true;
 };

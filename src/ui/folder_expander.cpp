@@ -1,49 +1,91 @@
 #include "ui/folder_expander.h"
+
+#include <QCoreApplication>
+#include <QQuickWindow>
+#include "ui/details_cells.h"
+#include "ui/glyph_item.h"
 #include "ui/icon.h"
-#include "ui/shared_globals.h"
 
 namespace orv::ui {
 
 namespace {
-// The glyphs of a closed and an open folder's chevron, 12 px in the item's middle.
+// The glyphs of a closed and an open folder's chevron, 12 px, 2 px in and in the item's middle.
 constexpr int kClosed = 5, kOpen = 6;
-constexpr double kGlyph = 12;
+constexpr double kGlyph = 12, kGlyphX = 2, kWidth = 16;
 }  // namespace
 
-FolderExpander::FolderExpander(QQuickItem* parent) : QQuickItem(parent), m_glyph(new Icon(this)) {
-  setWidth(16);
-  m_glyph->setX(2);
-  m_glyph->setSize({kGlyph, kGlyph});
-  m_glyph->set_kind(kClosed);
+FolderExpander::FolderExpander(QQuickItem* parent) : QQuickItem(parent) {
+  setFlag(ItemHasContents);
+  setWidth(kWidth);
+  setVisible(false);
 }
 
-void FolderExpander::set_expanded(bool expanded) {
-  if (expanded == m_expanded) return;
-  m_expanded = expanded;
-  m_glyph->set_kind(expanded ? kOpen : kClosed);
-  emit expandedChanged();
-}
+FolderExpander::~FolderExpander() { forget_accessible_parts(this); }
 
-void FolderExpander::componentComplete() {
-  QQuickItem::componentComplete();
-  SharedGlobals* globals = SharedGlobals::of_object(this);
-  m_theme = globals ? globals->theme() : nullptr;
-  if (m_theme) {
-    connect(m_theme, &Theme::row_heightChanged, this, &FolderExpander::take_theme_look);
-    connect(m_theme, &Theme::text_secondaryChanged, this, &FolderExpander::take_theme_look);
+void FolderExpander::set_cells(DetailsCells* cells) {
+  if (cells == m_cells) return;
+  if (m_cells) disconnect(m_cells, nullptr, this, nullptr);
+  m_cells = cells;
+  if (cells) {
+    connect(cells, &DetailsCells::nameChanged, this, &FolderExpander::read_cells);
+    connect(cells, &DetailsCells::marksChanged, this, &FolderExpander::read_cells);
+    connect(cells, &DetailsCells::lookChanged, this, &FolderExpander::read_cells);
+    connect(cells, &QQuickItem::heightChanged, this, &FolderExpander::read_cells);
   }
-  take_theme_look();
+  emit cellsChanged();
+  read_cells();
 }
 
-void FolderExpander::take_theme_look() {
-  if (!m_theme) return;
-  setHeight(m_theme->row_height());
-  m_glyph->set_color(m_theme->text_secondary());
+QString FolderExpander::accessible_name() const {
+  if (!m_state.shown) return {};
+  return (m_state.expanded ? QCoreApplication::translate("FileList", "Close %1 here")
+                           : QCoreApplication::translate("FileList", "Open %1 here"))
+      .arg(m_state.name);
 }
 
-void FolderExpander::geometryChange(const QRectF& now, const QRectF& before) {
-  QQuickItem::geometryChange(now, before);
-  m_glyph->setY((now.height() - kGlyph) / 2);
+void FolderExpander::read_cells() {
+  State s;
+  if (m_cells) {
+    s.shown = m_cells->expander_shown();
+    s.expanded = m_cells->expanded();
+    s.x = m_cells->expander_x();
+    s.height = m_cells->height();
+    s.color = m_cells->color();
+    s.name = m_cells->name();
+  }
+  if (s == m_state) return;
+  const State was = m_state;
+  m_state = s;
+  setX(s.x);
+  setHeight(s.height);
+  setVisible(s.shown);
+  update();
+  if (s.expanded != was.expanded) emit expandedChanged();
+  if (s.shown != was.shown)
+    accessible_parts_changed(this);
+  else if (s.shown && (s.expanded != was.expanded || s.name != was.name))
+    accessible_part_renamed(this, 0);
+}
+
+void FolderExpander::accessible_part_press(int) {
+  if (m_state.shown) emit toggled();
+}
+
+void FolderExpander::itemChange(ItemChange change, const ItemChangeData& data) {
+  QQuickItem::itemChange(change, data);
+  // The glyph's picture is drawn for the screen's density.
+  if (change == ItemDevicePixelRatioHasChanged) update();
+}
+
+QSGNode* FolderExpander::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+  // As an Icon of the glyph, 12 px at (2, middle), draws it: the shared picture on a texture.
+  QQuickWindow* shown_in = window();
+  const QImage picture = shown_in && m_state.shown
+                             ? line_glyph(m_state.expanded ? kOpen : kClosed, m_state.color, kGlyph,
+                                          shown_in->effectiveDevicePixelRatio())
+                             : QImage();
+  return glyph_picture_node(shown_in, old, picture, QRectF(kGlyphX, (height() - kGlyph) / 2, kGlyph, kGlyph),
+                            m_shown_picture);
 }
 
 }  // namespace orv::ui

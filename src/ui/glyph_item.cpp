@@ -82,30 +82,35 @@ QImage shared_glyph_picture(const QMetaObject* type, const GlyphItem::Look& look
 
 qint64 glyph_picture_shown(const GlyphItem& item) { return item.m_shown; }
 
-QSGNode* GlyphItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+QSGNode* glyph_picture_node(QQuickWindow* window, QSGNode* old, const QImage& picture, const QRectF& rect,
+                            qint64& shown) {
   auto* node = static_cast<QSGImageNode*>(old);
-  QQuickWindow* shown_in = window();
-  const QImage picture =
-      shown_in ? shared_glyph_picture(*this, look(), size(), shown_in->effectiveDevicePixelRatio()) : QImage();
-  if (picture.isNull()) {
+  if (!window || picture.isNull()) {
     delete node;
     return nullptr;
   }
   if (!node) {
-    node = shown_in->createImageNode();
+    node = window->createImageNode();
     node->setOwnsTexture(true);
     node->setFiltering(QSGTexture::Linear);
-    m_shown = 0;
+    shown = 0;
   }
   // The texture shares the picture's data (where the window draws in
   // software): a new one only when the picture is another.
-  if (!node->texture() || m_shown != picture.cacheKey()) {
-    node->setTexture(shown_in->createTextureFromImage(picture));
-    m_shown = picture.cacheKey();
+  if (!node->texture() || shown != picture.cacheKey()) {
+    node->setTexture(window->createTextureFromImage(picture));
+    shown = picture.cacheKey();
   }
-  node->setRect(boundingRect());
+  node->setRect(rect);
   node->setSourceRect(QRectF(QPointF(0, 0), picture.size()));
   return node;
+}
+
+QSGNode* GlyphItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+  QQuickWindow* shown_in = window();
+  const QImage picture =
+      shown_in ? shared_glyph_picture(*this, look(), size(), shown_in->effectiveDevicePixelRatio()) : QImage();
+  return glyph_picture_node(shown_in, old, picture, boundingRect(), m_shown);
 }
 
 }  // namespace orv::ui

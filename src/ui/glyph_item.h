@@ -11,6 +11,8 @@
 #include <functional>
 
 class QPainter;
+class QQuickWindow;
+class QSGNode;
 
 namespace orv::ui {
 
@@ -44,5 +46,10 @@ QImage shared_glyph_picture(GlyphItem& item, const GlyphItem::Look& look, QSizeF
 // an item each: drawn by `paint` when missing.
 QImage shared_glyph_picture(const QMetaObject* type, const GlyphItem::Look& look, QSizeF size, qreal dpr,
                             const std::function<void(QPainter*)>& paint);
+// The node that shows a glyph's shared picture in `rect` of an item in
+// `window`, as a GlyphItem shows its own: the old node kept, its texture made
+// again only for another picture (`shown` holds which); none for no picture.
+QSGNode* glyph_picture_node(QQuickWindow* window, QSGNode* old, const QImage& picture, const QRectF& rect,
+                            qint64& shown);
 
 }  // namespace orv::ui

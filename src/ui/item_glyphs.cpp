@@ -54,16 +54,18 @@ void FileIcon::set_folder(bool folder) {
   update();
 }
 
-GlyphItem::Look FileIcon::look() const { return {uint64_t(m_color.rgba64()), uint64_t(m_folder), 0}; }
+GlyphItem::Look FileIcon::look() const { return look_of(m_color, m_folder); }
 
-void FileIcon::paint(QPainter* painter) {
-  if (m_folder) return paint_folder(painter, size());
-  if (size().isEmpty() || m_color.alpha() == 0) return;
+void paint_file_icon(QPainter* painter, QSizeF size, const QColor& color, bool folder) {
+  if (folder) return paint_folder(painter, size);
+  if (size.isEmpty() || color.alpha() == 0) return;
   painter->setRenderHint(QPainter::Antialiasing, true);
-  painter->setPen(QPen(m_color, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+  painter->setPen(QPen(color, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
   painter->setBrush(Qt::NoBrush);
-  painter->drawPath(to_box(size()).map(page_path()));
+  painter->drawPath(to_box(size).map(page_path()));
 }
+
+void FileIcon::paint(QPainter* painter) { paint_file_icon(painter, size(), m_color, m_folder); }
 
 CloudGlyph::CloudGlyph(QQuickItem* parent) : GlyphItem(parent) {}
 

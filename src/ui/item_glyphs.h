@@ -10,6 +10,9 @@ namespace orv::ui {
 // Draws FolderIcon's folder into a box of `size` at the painter's origin.
 void paint_folder(QPainter* painter, QSizeF size);
 
+// Draws FileIcon's page in `color` (or the folder) into a box of `size` at the painter's origin.
+void paint_file_icon(QPainter* painter, QSizeF size, const QColor& color, bool folder);
+
 // A folder: one closed outline filled #D9A53F in both themes, no stroke.
 class FolderIcon : public GlyphItem {
   Q_OBJECT
@@ -33,6 +36,8 @@ class FileIcon : public GlyphItem {
   bool folder() const { return m_folder; }
   void set_folder(bool folder);
   void paint(QPainter* painter) override;
+  // The look of the glyph in `color` or of the folder, as its shared picture is kept.
+  static Look look_of(const QColor& color, bool folder) { return {uint64_t(color.rgba64()), uint64_t(folder), 0}; }
  signals:
   void colorChanged();
   void folderChanged();

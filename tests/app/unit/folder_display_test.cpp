@@ -391,7 +391,7 @@ TEST_F(FolderDisplay, RowsLeavingTheListTakeNoFocusLook) {
   QQuickItem* list = nullptr;
   std::function<void(QQuickItem*)> walk = [&](QQuickItem* from) {
     if (from->objectName() == QStringLiteral("file_focus")) list = from;
-    if (from->metaObject()->indexOfProperty("rows_model") >= 0 && from->metaObject()->indexOfProperty("focused") >= 0)
+    if (from->metaObject()->indexOfProperty("show_expanders") >= 0 && from->metaObject()->indexOfProperty("focused") >= 0)
       shown.emplace_back(from);
     for (QQuickItem* child : from->childItems()) walk(child);
   };

@@ -2,6 +2,7 @@
 // model and columns model: where they stand, what they draw, and what
 // assistive technology reads of them.
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include "ui/accessible_item.h"
 #include "ui/details_cells.h"
 #include "ui/display_models.h"
+#include "ui/folder_expander.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "ui/test_hooks.h"
@@ -311,9 +313,12 @@ TEST_F(DetailsCellsTest, TextsAreDrawnInTheirCellsInTheRowsLooks) {
   EXPECT_EQ(cells->font().pixelSize(), 16);
   EXPECT_EQ(cells->font().family(), "DejaVu Serif");
   const std::vector<bool> drawn = ink();
-  // Nothing in the Name column's place, where the name has no room given; each
-  // text 8 px inside its cell, the size at the cell's end.
-  EXPECT_EQ(inked(drawn, 0, 336).first, -1);
+  // The name after the icon's place in the Name column's (32 px in, 8 px
+  // short of its end); each text 8 px inside its cell, the size at the cell's end.
+  const auto name = inked(drawn, 0, 336);
+  EXPECT_GE(name.first, 32);
+  EXPECT_LE(name.first, 34);
+  EXPECT_LE(name.second, 336 - 8);
   const auto date = inked(drawn, 336, 160), size = inked(drawn, 656, 84);
   EXPECT_GE(date.first, 336 + 8);
   EXPECT_LE(date.first, 336 + 10);
@@ -350,8 +355,12 @@ TEST_F(DetailsCellsTest, ATextTooLongIsShortenedInsideItsCellAndToldAsCut) {
 TEST_F(DetailsCellsTest, TheNameIsDrawnAfterTheIconInTheRoomItHasInTheItemsLooks) {
   cells->set_color(QColor(0x80, 0x80, 0x80));
   cells->set_name_color(QColor(0x10, 0x10, 0x10));
-  cells->set_name_start(48);
-  cells->set_name_room(200);
+  // One level under an expanded folder: the name starts at 8 + 16 + 24, with 336 - 48 - 8 of room.
+  ListRow nested = file_row("a.txt", "1/2/2026 3:04 PM", "1 KB");
+  nested.depth = 1;
+  rows.set_row(0, nested);
+  ASSERT_EQ(cells->name_start(), 48);
+  ASSERT_EQ(cells->name_room(), 280);
   // The colour of the name's strongest pixel.
   const auto name_colour = [&] { return QColor(strongest_colour(0, 336)).rgb(); };
   const auto name_ink = [&] { return inked(ink(), 0, 336); };
@@ -361,14 +370,14 @@ TEST_F(DetailsCellsTest, TheNameIsDrawnAfterTheIconInTheRoomItHasInTheItemsLooks
   EXPECT_LE(drawn.first, 50);
   const double plain = cells->name_drawn_width();
   EXPECT_GT(plain, 20);
-  EXPECT_LT(plain, 200);
+  EXPECT_LT(plain, 280);
   // (the last letter's ink ends a little before its advance)
   EXPECT_LE(drawn.second, 48 + plain + 1);
   EXPECT_GE(drawn.second, 48 + plain - 4);
   EXPECT_FALSE(name_shortened(*cells));
   EXPECT_EQ(name_colour(), QColor(0x10, 0x10, 0x10).rgb());
   // A hidden item's name in the cells' colour; a label's bold name wider.
-  ListRow marked = file_row("a.txt", "1/2/2026 3:04 PM", "1 KB");
+  ListRow marked = nested;
   marked.hidden = true;
   marked.label_bold = true;
   rows.set_row(0, marked);
@@ -376,12 +385,16 @@ TEST_F(DetailsCellsTest, TheNameIsDrawnAfterTheIconInTheRoomItHasInTheItemsLooks
   EXPECT_EQ(cells->name_font().weight(), QFont::DemiBold);
   EXPECT_GT(cells->name_drawn_width(), plain);
   // Too long for its room: shortened inside it, and told as cut; its whole text read.
-  marked.name = QStringLiteral("a name far too long for the little room it is given here.txt");
+  marked.name = QStringLiteral("a name far too long for the little room it is given here, and longer still.txt");
   rows.set_row(0, marked);
-  cells->set_name_room(120);
   EXPECT_TRUE(name_shortened(*cells));
-  EXPECT_EQ(cells->name_drawn_width(), 120);
-  EXPECT_LE(name_ink().second, 48 + 120);
+  EXPECT_EQ(cells->name_drawn_width(), 280);
+  EXPECT_LE(name_ink().second, 48 + 280);
+  // The cloud badge after it takes 24 px of its room.
+  marked.cloud = 1;
+  rows.set_row(0, marked);
+  EXPECT_EQ(cells->name_drawn_width(), 256);
+  EXPECT_LE(name_ink().second, 48 + 256);
   QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row.get());
   EXPECT_EQ(element->child(1)->text(QAccessible::Name), marked.name);
   // Not drawn while the name is edited in place.
@@ -389,6 +402,253 @@ TEST_F(DetailsCellsTest, TheNameIsDrawnAfterTheIconInTheRoomItHasInTheItemsLooks
   EXPECT_EQ(name_ink().first, -1);
   EXPECT_FALSE(name_shortened(*cells));
   EXPECT_NE(inked(ink(), 336, 160).first, -1);
+}
+
+}  // namespace
+}  // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// Where the Name column's place puts the expander, the icon and the name, by
+// the row's depth, whether expanders are shown, a folder, the cloud badge and
+// renaming in place; the expander's pointer band in the cells' coordinates
+// (the place starts at 0 here), none on a row without an expander.
+TEST_F(DetailsCellsTest, TheNamePlaceLaysOutByDepthExpandersBadgeAndRenaming) {
+  struct Case {
+    int depth;
+    bool expanders, folder;
+    int cloud;
+    bool renaming;
+    bool expander;
+    double band, icon_x, name_start, room;
+    bool badge, extras;
+  };
+  const Case cases[] = {
+      {0, false, false, 0, false, false, -1, 8, 32, 296, false, false},
+      {0, true, false, 0, false, false, -1, 32, 56, 272, false, false},
+      {0, true, true, 0, false, true, 8, 32, 56, 272, false, false},
+      {2, true, true, 0, false, true, 40, 64, 88, 240, false, false},
+      {2, false, true, 0, false, false, -1, 40, 64, 264, false, false},
+      {1, false, false, 2, false, false, -1, 24, 48, 256, true, true},
+      {1, false, false, 2, true, false, -1, 24, 48, 280, false, true},
+      {0, false, false, 0, true, false, -1, 8, 32, 296, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "depth " << c.depth << " expanders " << c.expanders << " folder " << c.folder
+                                    << " cloud " << c.cloud << " renaming " << c.renaming);
+    ListRow shown = file_row("a.txt", "1/2/2026 3:04 PM", "1 KB");
+    shown.depth = c.depth;
+    shown.is_folder = c.folder;
+    shown.cloud = c.cloud;
+    const double start_before = cells->name_start(), room_before = cells->name_room();
+    int told = 0;
+    const auto link = QObject::connect(cells, &DetailsCells::nameChanged, [&] { ++told; });
+    rows.set_row(0, shown);
+    cells->set_expanders(c.expanders);
+    cells->set_name_shown(!c.renaming);
+    QObject::disconnect(link);
+    EXPECT_EQ(cells->expander_shown(), c.expander);
+    EXPECT_EQ(cells->expander_band(), c.band);
+    EXPECT_EQ(cells->icon_x(), c.icon_x);
+    EXPECT_EQ(cells->name_start(), c.name_start);
+    EXPECT_EQ(cells->name_room(), c.room);
+    EXPECT_EQ(cells->badge(), c.badge);
+    EXPECT_EQ(cells->extras(), c.extras);
+    // The name is drawn and read where it now starts, in the room it has (none while renamed).
+    EXPECT_EQ(cells->accessible_part_rect(0), QRectF(c.name_start, 0, c.room, 28));
+    const auto drawn = inked(ink(), 0, 336);
+    if (c.renaming) {
+      EXPECT_EQ(drawn.first, -1);
+    } else {
+      EXPECT_GE(drawn.first, c.name_start);
+      EXPECT_LE(drawn.first, c.name_start + 2);
+    }
+    // A change of the place is told.
+    if (start_before != c.name_start || room_before != c.room) {
+      EXPECT_GT(told, 0);
+    }
+  }
+  // Past the first column the band moves with the Name column's place.
+  columns.set_rows({column(1, 160), column(0, 340), column(4, 84, true)});
+  cells->set_expanders(true);
+  ListRow folder = file_row("a", "1/2/2026 3:04 PM", "");
+  folder.is_folder = true;
+  folder.depth = 1;
+  rows.set_row(0, folder);
+  EXPECT_EQ(cells->name_x(), 160);
+  EXPECT_EQ(cells->expander_band(), 160 + 24);
+}
+
+}  // namespace
+}  // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// The icon the cells draw in a row: the drawn page or folder until the
+// picture named by the row's URL has come from the window's image provider
+// (after the change that named it; at once where another row shows it),
+// then the picture fitted into its 16 px box; a graphic for assistive
+// technology, there while the picture is.
+TEST_F(DetailsCellsTest, TheIconIsDrawnAsTheGlyphUntilItsPictureComesAndThenThePicture) {
+  cells->set_color(QColor(0x20, 0x40, 0x60));
+  ListRow nested = file_row("a.txt", "1/2/2026 3:04 PM", "1 KB");
+  nested.depth = 1;
+  rows.set_row(0, nested);
+  // The icon's box: 8 + 16 px in, 6 px down in a row of 28.
+  const QRectF box(24, 6, 16, 16);
+  const auto colour_at = [&](QPointF at) { return drawn(Qt::transparent).pixelColor(at.toPoint()); };
+  // The strongest pixel within the box.
+  const auto strongest_in_box = [&] { return QColor(strongest_colour(box.x(), box.width())); };
+  // Without draws_icon nothing is drawn there, and there is no graphic.
+  EXPECT_EQ(inked(ink(), box.x(), box.width()).first, -1);
+  const int texts = cells->accessible_part_count();
+  cells->set_draws_icon(true);
+  ASSERT_EQ(cells->accessible_part_count(), texts + 1);
+  EXPECT_EQ(cells->accessible_part_role(0), QAccessible::Graphic);
+  EXPECT_EQ(cells->accessible_part_role(1), QAccessible::StaticText);
+  EXPECT_EQ(cells->accessible_part_text(1), "a.txt");
+  EXPECT_EQ(cells->accessible_part_rect(0), box);
+  EXPECT_EQ(cells->icon_box(), box);
+  // No picture: the page in the cells' colour, inside the box.
+  const auto glyph = inked(ink(), box.x(), box.width());
+  EXPECT_GE(glyph.first, box.x());
+  EXPECT_LE(glyph.second, box.right());
+  EXPECT_EQ(strongest_in_box().rgb(), QColor(0x20, 0x40, 0x60).rgb());
+  EXPECT_FALSE(cells->accessible_part_shown(0));
+  // A folder's: the folder.
+  ListRow folder = nested;
+  folder.is_folder = true;
+  rows.set_row(0, folder);
+  EXPECT_EQ(strongest_in_box().rgb(), QColor(0xD9, 0xA5, 0x3F).rgb());
+  // A picture named: still the glyph until it has come, then the picture, in the middle of the box.
+  QImage red(16, 16, QImage::Format_ARGB32_Premultiplied);
+  red.fill(QColor(0xE0, 0x10, 0x10));
+  TextListModel images({QString(), QString()});
+  rows.set_images(&images);
+  int told = 0;
+  QObject::connect(cells, &DetailsCells::pictureChanged, [&] { ++told; });
+  const QString url = item_pictures(engine.get())->put(QStringLiteral("red"), red);
+  images.set_row(0, url);
+  EXPECT_FALSE(cells->picture_shown());
+  EXPECT_EQ(strongest_in_box().rgb(), QColor(0xD9, 0xA5, 0x3F).rgb());
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(cells->picture_shown());
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(cells->accessible_part_shown(0));
+  EXPECT_EQ(colour_at(box.center()).rgb(), QColor(0xE0, 0x10, 0x10).rgb());
+  EXPECT_EQ(colour_at(box.topLeft()).rgb(), QColor(0xE0, 0x10, 0x10).rgb());
+  EXPECT_EQ(colour_at(box.topLeft() - QPointF(1, 1)).alpha(), 0);
+  EXPECT_EQ(colour_at(box.bottomRight() + QPointF(1, 1)).alpha(), 0);
+  // Another row showing the same picture shows it at once.
+  QQmlComponent other(engine.get());
+  other.setData("import Orvanel.Ui\nDetailsCells { height: 28; draws_icon: true }", QUrl("file:///other.qml"));
+  std::unique_ptr<DetailsCells> second(qobject_cast<DetailsCells*>(other.beginCreate(engine->rootContext())));
+  ASSERT_TRUE(second) << other.errorString().toStdString();
+  second->set_rows(&rows);
+  second->set_columns(&columns);
+  second->set_row_index(0);
+  other.completeCreate();
+  EXPECT_TRUE(second->picture_shown());
+  second.reset();
+  // A wide picture keeps its shape, in the box's middle.
+  QImage wide(16, 8, QImage::Format_ARGB32_Premultiplied);
+  wide.fill(QColor(0x10, 0xC0, 0x10));
+  images.set_row(0, item_pictures(engine.get())->put(QStringLiteral("wide"), wide));
+  EXPECT_FALSE(cells->picture_shown());
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(cells->picture_shown());
+  EXPECT_EQ(colour_at(box.center()).rgb(), QColor(0x10, 0xC0, 0x10).rgb());
+  EXPECT_EQ(colour_at(box.topLeft() + QPointF(8, 1)).alpha(), 0);
+  EXPECT_EQ(colour_at(box.topLeft() + QPointF(8, 5)).rgb(), QColor(0x10, 0xC0, 0x10).rgb());
+  // A picture the provider no longer holds, or none named: the glyph again.
+  const QString gone = item_pictures(engine.get())->put(QStringLiteral("gone"), red);
+  item_pictures(engine.get())->remove(QStringLiteral("gone"));
+  images.set_row(0, gone);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(cells->picture_shown());
+  EXPECT_EQ(strongest_in_box().rgb(), QColor(0xD9, 0xA5, 0x3F).rgb());
+  images.set_row(0, QString());
+  EXPECT_FALSE(cells->picture_shown());
+  EXPECT_EQ(strongest_in_box().rgb(), QColor(0xD9, 0xA5, 0x3F).rgb());
+  // A picture asked for and then replaced before it came never shows.
+  images.set_row(0, item_pictures(engine.get())->put(QStringLiteral("red again"), red));
+  images.set_row(0, QString());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(cells->picture_shown());
+  // A picture shown before comes back at once, as long as it is kept.
+  images.set_row(0, url);
+  EXPECT_TRUE(cells->picture_shown());
+}
+
+}  // namespace
+}  // namespace orv::ui
+
+namespace orv::ui {
+namespace {
+
+// The folder expander reads the row's cells: shown only on a folder's row
+// while expanders are shown, at the depth's indent, as high as the cells,
+// open while the folder is expanded; for assistive technology a button named
+// for what a press does, which tells `toggled`, and nothing where it's hidden.
+TEST_F(DetailsCellsTest, TheFolderExpanderFollowsTheCellsAndIsAButtonWhereShown) {
+  FolderExpander expander(row.get());
+  expander.set_cells(cells);
+  int toggled = 0;
+  QObject::connect(&expander, &FolderExpander::toggled, [&] { ++toggled; });
+  ListRow folder = file_row("Alpha", "1/2/2026 3:04 PM", "");
+  folder.is_folder = true;
+  folder.depth = 2;
+  struct Case {
+    bool folder, expanders, expanded;
+    bool shown;
+    const char* name;
+  };
+  const Case cases[] = {{false, true, false, false, ""},
+                        {true, false, false, false, ""},
+                        {true, true, false, true, "Open Alpha here"},
+                        {true, true, true, true, "Close Alpha here"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "folder " << c.folder << " expanders " << c.expanders << " expanded "
+                                    << c.expanded);
+    ListRow shown = folder;
+    shown.is_folder = c.folder;
+    shown.expanded = c.expanded;
+    rows.set_row(0, shown);
+    cells->set_expanders(c.expanders);
+    EXPECT_EQ(expander.isVisible(), c.shown);
+    EXPECT_EQ(expander.expanded(), c.expanded);
+    EXPECT_EQ(expander.accessible_part_count(), c.shown ? 1 : 0);
+    EXPECT_EQ(expander.accessible_name(), QString::fromUtf8(c.name));
+    if (!c.shown) continue;
+    EXPECT_EQ(expander.x(), 8 + 16 * 2);
+    EXPECT_EQ(expander.width(), 16);
+    EXPECT_EQ(expander.height(), cells->height());
+    // One button among the row's elements, where the item stands (made last here: after the cells' texts),
+    // pressed by assistive technology.
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row.get());
+    const int last = element->childCount() - 1;
+    QAccessibleInterface* button = element->child(last);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), QString::fromUtf8(c.name));
+    EXPECT_EQ(element->indexOfChild(button), last);
+    EXPECT_EQ(button->parent(), element);
+    for (int i = 0; i < last; ++i) EXPECT_NE(element->child(i)->role(), QAccessible::Button);
+    ASSERT_TRUE(button->actionInterface());
+    EXPECT_EQ(button->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    const int before = toggled;
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(toggled, before + 1);
+    // The cells' texts have no actions.
+    EXPECT_FALSE(element->child(2)->actionInterface());
+  }
+  // Hidden again: nothing to press.
+  cells->set_expanders(false);
+  EXPECT_FALSE(expander.isVisible());
+  expander.accessible_part_press(0);
+  EXPECT_EQ(toggled, 2);
 }
 
 }  // namespace

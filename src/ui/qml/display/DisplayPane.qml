@@ -618,7 +618,6 @@ Rectangle {
                     property DetailsLine line: null
                     readonly property var shown: line ? line.row_model : null
                     row: shown ? shown : FileList.empty_row
-                    pointer_memory: root.pointer_memory
                     row_width: root.details_width
                     selected: shown ? shown.selected : false
                     jump: line === null || line.pooled || root.rows_replacing
@@ -627,10 +626,7 @@ Rectangle {
                     focused: root.current_row >= 0 && root.current_row === row_index && root.list_has_focus
                     editing: root.rename_row >= 0 && root.rename_row === row_index
                     show_expanders: root.can_expand_folders
-                    columns: root.columns
-                    rows_model: root.rows
                     row_index: line ? line.row_index : -1
-                    rename_state: root.rename_editor
                     view: root
                 }
                 Component {

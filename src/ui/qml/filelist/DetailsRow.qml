@@ -19,23 +19,18 @@ Item {
     property bool focused: false
     property bool editing: false
     property bool show_expanders: false
-    property var columns: null
-    // The rows model and this row's index in it: where the column cells read their texts.
-    property var rows_model: null
+    // This row's index in the view's rows model, where the column cells read their texts.
     property int row_index: -1
-    property var rename_state
     property real row_width: 0
     readonly property real frame_width: row_width - 8
     readonly property bool hovered: area.containsMouse
-    // Where the pointer was last seen, shared by the items of the list (see ItemPointerArea).
-    property var pointer_memory: ({ x: NaN, y: NaN })
-    // Where the Name cell starts in the row (for the expander's zone) and its width.
-    readonly property real name_cell_x: 4 + cells.name_x
-    readonly property real name_cell_width: cells.name_width
 
     // The display pane whose functions take the row's gestures (item_opened,
     // item_pressed ...), called with row_index: handlers on the view's side
-    // would cost every row a connection a gesture.
+    // would cost every row a connection a gesture. The row reads what every
+    // row of the view shares from it (its columns, its rows model, the rename
+    // editor's state, where the pointer was last seen), rather than through
+    // a property and a binding of its own each.
     property var view: null
 
     width: row_width
@@ -67,54 +62,35 @@ Item {
         }
 
         // The Name cell, in the place its column keeps in the row of cells
-        // below: indented by the item's depth, the folder expander (while
-        // expanders are shown), the icon with the label mark, the cloud badge
-        // after the name (which the cells below draw), or the in-place editor
-        // after the icon.
+        // below (which lays it out and draws the icon and the name there):
+        // indented by the item's depth, the folder expander (while expanders
+        // are shown), the label mark on the icon, the cloud badge after the
+        // name, or the in-place editor after the icon. Drawn above the cells
+        // (the mark lies on the icon); read before them by assistive technology.
         Item {
             id: name_cell
-            readonly property real start: 8 + 16 * cells.depth
-            readonly property real icon_x: start + (root.show_expanders ? 24 : 0)
-            readonly property real name_x: icon_x + 24
-            readonly property bool badge: cells.cloud > 0 && !root.editing
-
-            x: root.name_cell_x - 4
-            width: root.name_cell_width
+            z: 1
+            x: cells.name_x
+            width: cells.name_width
             height: root.height
             opacity: cells.cut ? 0.5 : 1.0
 
             // The folder expander, shown on a folder's row while expanders are
-            // shown: one drawn item a row (a file's row has no chevron, nothing
-            // to press, and nothing for assistive technology there). Drawn above
-            // the icon with what only some rows show, made only on those (the
-            // label mark, the cloud badge and the in-place editor; the mark lies
-            // on the icon), first among the cell's elements for assistive
-            // technology.
-            readonly property bool expander_shown: root.show_expanders && cells.is_folder
-            readonly property bool more_shown: cells.labelled || name_cell.badge || root.editing
+            // shown: one drawn item a row that reads the cells (a file's row
+            // has no chevron, nothing to press, and nothing for assistive
+            // technology there). With what only some rows show, made only on
+            // those (the label mark, the cloud badge and the in-place editor),
+            // first among the row's elements for assistive technology.
             FolderExpander {
-                z: 1
-                visible: name_cell.expander_shown
-                x: name_cell.start
-                // A line going away may lose its model's row before this goes: its fields then read undefined.
-                expanded: root.row !== null && root.row.expanded === true
-                Accessible.role: Accessible.Button
-                Accessible.ignored: !name_cell.expander_shown
-                Accessible.name: !name_cell.expander_shown ? ""
-                    : expanded ? qsTranslate("FileList", "Close %1 here").arg(cells.name)
-                    : qsTranslate("FileList", "Open %1 here").arg(cells.name)
-                Accessible.onPressAction: {
-                    if (name_cell.expander_shown)
-                        root.view.expand_toggled(root.row_index)
-                }
+                cells: cells
+                onToggled: root.view.expand_toggled(root.row_index)
             }
             Loader {
-                z: 1
-                active: name_cell.more_shown
+                active: cells.extras
                 sourceComponent: Item {
                     Loader {
                         active: root.row !== null && root.row.label_colour !== 0
-                        x: name_cell.icon_x + 10
+                        x: cells.icon_x + 10
                         y: Theme.row_height / 2 + 1
                         sourceComponent: Rectangle {
                             width: 9
@@ -129,8 +105,8 @@ Item {
                         }
                     }
                     Loader {
-                        active: name_cell.badge
-                        x: name_cell.name_x + cells.name_drawn_width + 8
+                        active: cells.badge
+                        x: cells.name_start + cells.name_drawn_width + 8
                         y: (root.height - 16) / 2
                         sourceComponent: CloudGlyph {
                             readonly property int cloud: root.row ? root.row.cloud : 0
@@ -146,55 +122,30 @@ Item {
                     }
                     Loader {
                         active: root.editing
-                        x: name_cell.name_x
+                        x: cells.name_start
                         y: (Theme.row_height - 24) / 2
-                        width: Math.max(96, name_cell.width - name_cell.name_x - 8)
+                        width: Math.max(96, name_cell.width - cells.name_start - 8)
                         sourceComponent: InlineRenameEditor {
-                            request: root.rename_state
+                            request: root.view.rename_editor
                             onRename_edited: text => root.view.rename_edited(text)
                             onRename_finished: (code, text) => root.view.rename_finished(root.row_index, code, text)
                         }
                     }
                 }
             }
-            Image {
-                id: picture
-                x: name_cell.icon_x
-                y: (root.height - 16) / 2
-                width: 16
-                height: 16
-                source: cells.icon
-                visible: status === Image.Ready
-                asynchronous: true
-                fillMode: Image.PreserveAspectFit
-                sourceSize.width: 16
-                sourceSize.height: 16
-                Accessible.role: Accessible.Graphic
-            }
-            // Until the picture is ready: the drawn folder or page.
-            FileIcon {
-                visible: picture.status !== Image.Ready
-                folder: cells.is_folder
-                x: name_cell.icon_x
-                y: (root.height - 16) / 2
-                width: 16
-                height: 16
-                color: cells.color
-            }
         }
-        // The name and the text cells of the other columns, drawn by one item;
-        // the rest of the Name column's place is the Name cell's above.
+        // The icon, the name and the text cells of the other columns, drawn by
+        // one item; the rest of the Name column's place is the Name cell's above.
         DetailsCells {
             id: cells
             height: root.height
             opacity: cells.cut ? 0.5 : 1.0
-            columns: root.columns
-            rows: root.rows_model
+            columns: root.view ? root.view.columns : null
+            rows: root.view ? root.view.rows : null
             row_index: root.row_index
             theme_look: true
-            // The name after the icon, in the room the badge leaves it.
-            name_start: name_cell.name_x
-            name_room: name_cell.width - name_cell.name_x - 8 - (name_cell.badge ? 24 : 0)
+            draws_icon: true
+            expanders: root.show_expanders
             name_shown: !root.editing
         }
     }
@@ -222,8 +173,8 @@ Item {
         height: root.height
         row: root.row
         editing: root.editing
-        pointer_memory: root.pointer_memory
-        zone_start: root.show_expanders && cells.is_folder ? root.name_cell_x + 8 + 16 * cells.depth : -1
+        pointer_memory: root.view ? root.view.pointer_memory : ({ x: NaN, y: NaN })
+        zone_start: cells.expander_band < 0 ? -1 : 4 + cells.expander_band
         view: root.view
         row_index: root.row_index
     }
