@@ -87,13 +87,13 @@ AccessibleItem {
         width: Math.max(0, root.row_width - 8)
         height: root.row_height
         radius: 4
-        color: root.drop_target ? Theme.selection
-             : !root.selected ? (area.containsMouse ? (Theme.dark ? "#17ffffff" : "#12000000") : "transparent")
-             : !root.tree_focused ? (Theme.dark ? "#333333" : "#e8e8e8")
-             : area.containsMouse ? Theme.selection_strong : Theme.selection
-        Behavior on color {
-            enabled: !Theme.reduce_motion
-            ColorAnimation { duration: Theme.motion_fast; easing.type: Easing.OutCubic }
+        ColorFade on color {
+            to: root.drop_target ? Theme.selection
+                : !root.selected ? (area.containsMouse ? (Theme.dark ? "#17ffffff" : "#12000000") : "transparent")
+                : !root.tree_focused ? (Theme.dark ? "#333333" : "#e8e8e8")
+                : area.containsMouse ? Theme.selection_strong : Theme.selection
+            duration: Theme.motion_fast
+            out_cubic: true
         }
 
         // The chevron or the busy glyph, the folder or server glyph and the
