@@ -234,6 +234,8 @@ class Finder {
   // A new archive or picture: its temporary file goes; the item is the job's
   // when its final name came since the job started.
   void take_published(const UndoIntent& n) {
+    // The hidden file it was written under, with an encoder's own partial file of that beside it.
+    if (!n.source.empty()) beside(n.source);
     if (!n.source.empty() && item_exists(n.source) && sys::delete_file(n.source)) {
       ++found.partials_removed;
       return;
@@ -258,10 +260,11 @@ class Finder {
       auto entries = sys::list_open_folder(*open);
       if (!entries) continue;
       for (const auto& e : *entries) {
-        auto part = partial_leaf_of(e.name);
-        if (!part || e.kind == sys::EntryKind::Folder) continue;
+        if (e.kind == sys::EntryKind::Folder) continue;
+        // A partial file of a named item, or of a named item's partial file.
         bool ours = false;
-        for (const auto& leaf : leaves) ours = ours || partial_for(*part, leaf);
+        for (auto part = partial_leaf_once(e.name); part && !ours; part = partial_leaf_once(*part))
+          for (const auto& leaf : leaves) ours = ours || partial_for(*part, leaf);
         if (ours && sys::delete_file(core::join_path(folder, e.name))) ++found.partials_removed;
       }
     }

@@ -66,9 +66,7 @@ std::vector<MadeItem> read_made_items(const std::vector<PathPair>& pairs) {
   return out;
 }
 
-namespace {
-
-std::optional<std::string_view> one_partial_leaf_of(std::string_view name) {
+std::optional<std::string_view> partial_leaf_once(std::string_view name) {
   if (name.size() < 2 || name.front() != '.') return std::nullopt;
   const size_t at = name.rfind(".orv-");
   if (at == std::string_view::npos || at < 2) return std::nullopt;
@@ -82,14 +80,12 @@ std::optional<std::string_view> one_partial_leaf_of(std::string_view name) {
   return name.substr(1, at - 1);
 }
 
-}  // namespace
-
 std::optional<std::string_view> partial_leaf_of(std::string_view name) {
   // A partial file of a partial file (a picture's encoder writes its own
   // beside the job's) is for the item the inner one is for.
-  std::optional<std::string_view> leaf = one_partial_leaf_of(name);
+  std::optional<std::string_view> leaf = partial_leaf_once(name);
   while (leaf)
-    if (auto inner = one_partial_leaf_of(*leaf))
+    if (auto inner = partial_leaf_once(*leaf))
       leaf = inner;
     else
       break;

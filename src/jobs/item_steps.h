@@ -71,6 +71,10 @@ std::vector<MadeItem> read_made_tree(const std::string& top, size_t& budget, uin
 // for (as much of it as fitted), also through a partial file of a partial
 // file; none for any other name.
 std::optional<std::string_view> partial_leaf_of(std::string_view name);
+// The same one step at a time: the name a partial file is for, itself
+// perhaps a partial file's (a job's hidden file, which an encoder's own is
+// written beside).
+std::optional<std::string_view> partial_leaf_once(std::string_view name);
 
 // The item's own attribute bits; none when they can't be read.
 std::optional<uint32_t> read_attributes(std::string_view path);

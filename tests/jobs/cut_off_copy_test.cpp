@@ -288,6 +288,45 @@ TEST(CutOffCopy, WhatAJobNamedIsItsOwnOnlyAsItLeftIt) {
   EXPECT_EQ(whole["made"].size(), 2u);  // what the copy and the moved item are, for its undo
 }
 
+// A conversion or an archive cut off leaves the hidden file it wrote under,
+// and a picture's encoder its own partial file beside that one: the next
+// start removes both, counts what it had finished, and leaves what isn't the
+// job's.
+TEST(CutOffCopy, APublishedFilesHiddenFileAndItsEncodersPartialFileGo) {
+  struct Kind {
+    const char* action;
+    const char* done;     // finished before the cut-off
+    const char* hidden;   // the one under way
+    const char* encoder;  // the encoder's partial file of that
+  };
+  const Kind kinds[] = {
+      {"convert", "out/p0.png", "out/.p1.png.orv-convert-0123456789ab",
+       "out/..p1.png.orv-convert-0123456789ab.orv-picture-00ff00ff00ff"},
+      {"zip", "out/a.zip", "out/.b.zip.orv-zip-0123456789ab", "out/..b.zip.orv-zip-0123456789ab.orv-part-00ff00ff00ff"},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.action);
+    orv::test::TempDir dir;
+    const auto w = [&](const std::string& rel) { return dir.win_path(rel); };
+    dir.write(k.done, "whole");
+    dir.write(k.hidden, "half");
+    dir.write(k.encoder, "half of half");
+    dir.write("out/..q.png.orv-convert-abcdefabcdef.orv-picture-abcdefabcdef", "not the job's");
+    dir.write("out/.q.png.orv-picture-abcdefabcdef", "not the job's");
+    nlohmann::json items = {{"intents",
+                             {{w("out/.done.orv-convert-fedcba987654"), w(k.done), k.action},  // renamed already
+                              {w(k.hidden), "", k.action}}}};
+    const FoundMade found = find_made(k.action, items);
+    EXPECT_EQ(found.paths, std::vector<std::string>{w(k.done)});
+    EXPECT_EQ(found.partials_removed, 2u);
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.host_path("out"))) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{fs::path(k.done).filename().string(),
+                                           "..q.png.orv-convert-abcdefabcdef.orv-picture-abcdefabcdef",
+                                           ".q.png.orv-picture-abcdefabcdef"}));
+  }
+}
+
 // The next start's steps for a run that was cut off: the jobs closed, the
 // records settled from what they named ahead (as the program's start does).
 store::Store restart(const std::string& db) {
