@@ -8,6 +8,7 @@
 #include <QQuickImageProvider>
 #include <QQuickWindow>
 #include <algorithm>
+#include <deque>
 #include <utility>
 #include "ui/item_glyphs.h"
 
@@ -63,21 +64,54 @@ void follow_rows(QAbstractItemModel* model, QObject* receiver, Again again) {
 }
 
 // The pictures the rows show, by URL and pixel ratio, shared by every row
-// that shows one (as the engine shares an Image's); those no row shows any
-// more are let go once there are many.
+// that shows one (as the engine shares an Image's), each with the number of
+// rows showing it; of those no row shows any more, the last 64 let go are
+// kept. (Whether another holder shares a picture's data tells nothing: the
+// window's pictures and their cache share it for as long as they hold it.)
 constexpr qsizetype kKeptPictures = 64;
-QHash<std::pair<QString, double>, QImage>& shown_pictures() {
-  static QHash<std::pair<QString, double>, QImage> all;
-  return all;
+using PictureKey = std::pair<QString, double>;
+struct KeptPicture {
+  QImage image;
+  int rows = 0;
+};
+struct KeptPictures {
+  QHash<PictureKey, KeptPicture> all;
+  // The pictures as rows let go of them, oldest first (one may stand here
+  // again, or be shown again since).
+  std::deque<PictureKey> let_go;
+};
+KeptPictures& kept_pictures() {
+  static KeptPictures kept;
+  return kept;
 }
 
-QImage known_picture(const QString& url, double ratio) { return shown_pictures().value({url, ratio}); }
+// The kept picture of the URL, now shown by one row more (none if not kept).
+QImage use_kept_picture(const QString& url, double ratio) {
+  auto& all = kept_pictures().all;
+  const auto found = all.find({url, ratio});
+  if (found == all.end()) return {};
+  ++found->rows;
+  return found->image;
+}
 
-void keep_picture(const QString& url, double ratio, const QImage& picture) {
-  auto& all = shown_pictures();
-  if (all.size() >= kKeptPictures)
-    for (auto at = all.begin(); at != all.end();) at = at->isDetached() ? all.erase(at) : std::next(at);
-  all.insert({url, ratio}, picture);
+// Keeps a picture a row has come to show; the one kept already if another row took it first.
+QImage keep_picture(const QString& url, double ratio, const QImage& picture) {
+  KeptPicture& kept = kept_pictures().all[{url, ratio}];
+  if (kept.image.isNull()) kept.image = picture;
+  ++kept.rows;
+  return kept.image;
+}
+
+void let_go_of_picture(const QString& url, double ratio) {
+  auto& [all, let_go] = kept_pictures();
+  const auto found = all.find({url, ratio});
+  if (found == all.end() || --found->rows > 0) return;
+  let_go.push_back({url, ratio});
+  while (qsizetype(let_go.size()) > kKeptPictures) {
+    const auto oldest = all.find(let_go.front());
+    if (oldest != all.end() && oldest->rows == 0) all.erase(oldest);
+    let_go.pop_front();
+  }
 }
 
 // The picture an Image of source size 16 x 16 shows for an image provider's
@@ -98,7 +132,17 @@ constexpr double kIcon = 16;
 
 DetailsCells::DetailsCells(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
 
-DetailsCells::~DetailsCells() { forget_accessible_parts(this); }
+DetailsCells::~DetailsCells() {
+  let_go_of_picture();
+  forget_accessible_parts(this);
+}
+
+void DetailsCells::let_go_of_picture() {
+  if (m_picture.kept) orv::ui::let_go_of_picture(m_picture.url, m_picture.ratio);
+  m_picture.kept = false;
+}
+
+qsizetype kept_row_pictures() { return kept_pictures().all.size(); }
 
 void DetailsCells::set_draws_icon(bool on) {
   if (on == m_draws_icon) return;
@@ -118,7 +162,9 @@ void DetailsCells::show_picture() {
   const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1;
   if (url == m_picture.url && ratio == m_picture.ratio && (m_asked_url == url || !m_picture.image.isNull())) return;
   const bool was_shown = picture_shown();
-  m_picture = {url, ratio, url.isEmpty() ? QImage() : known_picture(url, ratio)};
+  let_go_of_picture();
+  m_picture = {url, ratio, url.isEmpty() ? QImage() : use_kept_picture(url, ratio)};
+  m_picture.kept = !m_picture.image.isNull();
   m_asked_url.clear();
   ++m_asked;
   if (!url.isEmpty() && m_picture.image.isNull()) {
@@ -136,8 +182,8 @@ void DetailsCells::take_picture(quint64 asked) {
   m_asked_url.clear();
   QImage picture = provided_picture(qmlEngine(this), m_picture.url, m_picture.ratio);
   if (picture.isNull()) return;
-  keep_picture(m_picture.url, m_picture.ratio, picture);
-  m_picture.image = std::move(picture);
+  m_picture.image = keep_picture(m_picture.url, m_picture.ratio, picture);
+  m_picture.kept = true;
   emit pictureChanged();
   update();
 }

@@ -230,6 +230,7 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   // it, else asked for after this change; none for none.
   void show_picture();
   void take_picture(quint64 asked);
+  void let_go_of_picture();
   // The first part that is a cell or the name, after the icon's.
   int first_text_part() const { return m_draws_icon ? 1 : 0; }
   // The cell at the part's index (the name first when there is one), or none.
@@ -280,6 +281,8 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
     QString url;
     double ratio = 1;
     QImage image;
+    // Counted among the rows that show the kept picture.
+    bool kept = false;
   } m_picture;
   QString m_asked_url;
   quint64 m_asked = 0;

@@ -39,6 +39,8 @@ bool name_shortened(const DetailsCells& cells);
 // Which shared picture a glyph item's texture shows (0 before it is first
 // drawn): items showing the same glyph give the same.
 qint64 glyph_picture_shown(const GlyphItem& item);
+// How many pictures the Details rows keep: those rows show, and at most 64 no row shows.
+qsizetype kept_row_pictures();
 // The role whose change tells that a row's selection changed.
 int selected_role(const ListRowModel& model);
 

@@ -582,6 +582,55 @@ TEST_F(DetailsCellsTest, TheIconIsDrawnAsTheGlyphUntilItsPictureComesAndThenTheP
   EXPECT_TRUE(cells->picture_shown());
 }
 
+// The pictures the rows keep are bounded by what they show, whoever else
+// holds the same pictures: the window's pictures share their data with the
+// rows for as long as they hold them, and each window (and each refill of
+// its pictures) names them by URLs of its own, so that a row meets ever new
+// URLs of the same few pictures in long use.
+TEST_F(DetailsCellsTest, PicturesKeptForTheRowsAreThoseShownAndTheLast64LetGo) {
+  cells->set_draws_icon(true);
+  QImage red(16, 16, QImage::Format_ARGB32_Premultiplied);
+  red.fill(QColor(0xE0, 0x10, 0x10));
+  TextListModel images({QString(), QString()});
+  rows.set_images(&images);
+  const qsizetype before = kept_row_pictures();
+  // A second row that keeps showing the first URL.
+  QQmlComponent other(engine.get());
+  other.setData("import Orvanel.Ui\nDetailsCells { height: 28; draws_icon: true }", QUrl("file:///other.qml"));
+  std::unique_ptr<DetailsCells> second(qobject_cast<DetailsCells*>(other.beginCreate(engine->rootContext())));
+  ASSERT_TRUE(second) << other.errorString().toStdString();
+  second->set_rows(&rows);
+  second->set_columns(&columns);
+  second->set_row_index(1);
+  other.completeCreate();
+  const QString first = item_pictures(engine.get())->put(QStringLiteral("first"), red);
+  images.set_row(1, first);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(second->picture_shown());
+  // The first row shows 500 URLs in turn, each a new one of the same picture
+  // that the provider still holds.
+  for (int i = 0; i < 500; ++i) {
+    images.set_row(0, item_pictures(engine.get())->put(QStringLiteral("p%1").arg(i), red));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(cells->picture_shown()) << i;
+  }
+  EXPECT_LE(kept_row_pictures() - before, 64 + 2);
+  // What a row shows stays kept: a row that takes the first URL again shows it at once.
+  images.set_row(0, first);
+  EXPECT_TRUE(cells->picture_shown());
+  // One let go of lately comes back at once too.
+  const QString recent = item_pictures(engine.get())->put(QStringLiteral("recent"), red);
+  images.set_row(0, recent);
+  QCoreApplication::processEvents();
+  images.set_row(0, QString());
+  images.set_row(0, recent);
+  EXPECT_TRUE(cells->picture_shown());
+  // Rows that go let go of theirs: what no row shows is at most the last 64.
+  images.set_row(0, QString());
+  second.reset();
+  EXPECT_LE(kept_row_pictures(), 64);
+}
+
 }  // namespace
 }  // namespace orv::ui
 
