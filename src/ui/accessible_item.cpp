@@ -509,9 +509,28 @@ class ModelRowInterface : public QAccessibleInterface {
   QPersistentModelIndex m_index;
 };
 
-// The elements made for rows out of view, by tree; those whose row went are let go.
-QAccessibleInterface* model_row_interface(QQuickItem* view, int row) {
+// The elements made for rows out of view, by tree; those whose row or tree went are let go.
+QHash<const QQuickItem*, QList<QAccessible::Id>>& standing_rows() {
   static QHash<const QQuickItem*, QList<QAccessible::Id>> made;
+  return made;
+}
+
+QAccessibleInterface* model_row_interface(QQuickItem* view, int row) {
+  auto& made = standing_rows();
+  // Those of trees gone (their window closed): nothing asks for them again.
+  for (auto tree = made.begin(); tree != made.end();) {
+    const auto gone = [](QAccessible::Id id) {
+      auto* e = static_cast<ModelRowInterface*>(QAccessible::accessibleInterface(id));
+      return !e || !e->view();
+    };
+    if (tree.key() == view || !std::all_of(tree->cbegin(), tree->cend(), gone)) {
+      ++tree;
+      continue;
+    }
+    for (QAccessible::Id id : *tree)
+      if (QAccessible::accessibleInterface(id)) QAccessible::deleteAccessibleInterface(id);
+    tree = made.erase(tree);
+  }
   QList<QAccessible::Id>& ids = made[view];
   QAccessibleInterface* found = nullptr;
   for (qsizetype i = ids.size(); i-- > 0;) {
@@ -989,6 +1008,14 @@ void accessible_part_renamed(QQuickItem* item, int part) {
 }
 
 void forget_accessible_parts(QQuickItem* item) { drop_parts(item, 0); }
+
+QAccessibleInterface* tree_row_element(QQuickItem* view, int row) { return row_element(view, row); }
+
+qsizetype standing_tree_row_elements() {
+  qsizetype count = 0;
+  for (const auto& ids : standing_rows()) count += ids.size();
+  return count;
+}
 
 void install_accessible_items() {
   static const bool installed = [] {

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 #include <span>
+class QAccessibleInterface;
+class QQuickItem;
 
 namespace orv::ui {
 
@@ -41,6 +43,11 @@ bool name_shortened(const DetailsCells& cells);
 qint64 glyph_picture_shown(const GlyphItem& item);
 // How many pictures the Details rows keep: those rows show, and at most 64 no row shows.
 qsizetype kept_row_pictures();
+// The element a screen reader meets for a row of a tree's model (the rows
+// nested: a `level` role): its delegate's while it is in view, else one that
+// stands for it; and how many of those standing elements are kept.
+QAccessibleInterface* tree_row_element(QQuickItem* view, int row);
+qsizetype standing_tree_row_elements();
 // The role whose change tells that a row's selection changed.
 int selected_role(const ListRowModel& model);
 
