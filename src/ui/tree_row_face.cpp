@@ -1,5 +1,6 @@
 #include "ui/tree_row_face.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QQuickWindow>
 #include <array>
@@ -9,19 +10,42 @@
 #include "ui/drawn_texts.h"
 #include "ui/icon.h"
 #include "ui/item_glyphs.h"
+#include "ui/shared_globals.h"
 
 namespace orv::ui {
 namespace {
 
 // The row's properties the face reads, in the order of Row below.
-constexpr std::array<const char*, 11> kRowProperties = {"label",    "level",     "expandable", "expanded",
-                                                        "loading",  "ftp",       "has_icon",   "open",
-                                                        "renaming", "row_width", "row_height"};
-enum Row { kLabel, kLevel, kExpandable, kExpanded, kLoading, kFtp, kPictured, kBold, kRenaming, kWidth, kHeight };
+constexpr std::array<const char*, 14> kRowProperties = {
+    "label",    "level",     "expandable", "expanded", "loading",      "ftp",        "has_icon",
+    "open",     "renaming",  "row_width",  "row_height", "selected", "tree_focused", "drop_target"};
+enum Row {
+  kLabel,
+  kLevel,
+  kExpandable,
+  kExpanded,
+  kLoading,
+  kFtp,
+  kPictured,
+  kBold,
+  kRenaming,
+  kWidth,
+  kHeight,
+  kSelected,
+  kFocused,
+  kDropTarget
+};
 
 // The theme's changes that change what a row draws.
-constexpr std::array<HostFace::ThemeSignal, 4> kLooks = {&Theme::scaled_14Changed, &Theme::scaled_12Changed,
-                                                         &Theme::text_secondaryChanged, &Theme::textChanged};
+constexpr std::array<HostFace::ThemeSignal, 8> kLooks = {
+    &Theme::scaled_14Changed, &Theme::scaled_12Changed,        &Theme::text_secondaryChanged,
+    &Theme::textChanged,      &Theme::selectionChanged,        &Theme::selection_strongChanged,
+    &Theme::darkChanged,      &Theme::motion_fastChanged};
+
+// The background's rounding, and how far a press moves before it is a drag.
+constexpr double kRadius = 4, kDragDistance = 4;
+// The chevron's zone: 32 px from the level's indent, 4 px into the row.
+constexpr double kZoneWidth = 32;
 
 constexpr QSizeF kChevron(12, 12), kGlyph(16, 16);
 const QString& busy_text() {
@@ -31,6 +55,8 @@ const QString& busy_text() {
 
 // What a row draws, copied for the renderer.
 struct Drawing {
+  QColor background;
+  QSizeF size;
   QImage chevron, glyph;
   QPointF chevron_at, glyph_at;
   QString busy;
@@ -43,6 +69,14 @@ struct Drawing {
 };
 
 void draw(QPainter* painter, const Drawing& d) {
+  if (d.background.alpha() > 0) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(d.background);
+    painter->drawRoundedRect(QRectF(QPointF(), d.size), kRadius, kRadius);
+    painter->restore();
+  }
   if (!d.chevron.isNull()) painter->drawImage(QRectF(d.chevron_at, kChevron), d.chevron);
   if (!d.glyph.isNull()) painter->drawImage(QRectF(d.glyph_at, kGlyph), d.glyph);
   if (d.busy.isEmpty() && d.name.isEmpty()) return;
@@ -60,9 +94,19 @@ void draw(QPainter* painter, const Drawing& d) {
 
 }  // namespace
 
-TreeRowFace::TreeRowFace(QQuickItem* parent) : HostFace(kRowProperties, kLooks, parent) {}
+TreeRowFace::TreeRowFace(QQuickItem* parent) : HostFace(kRowProperties, kLooks, parent) {
+  setX(kExpanderX);
+  setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
+  setAcceptHoverEvents(true);
+}
 
 TreeRowFace::~TreeRowFace() { forget_accessible_parts(this); }
+
+void TreeRowFace::componentComplete() {
+  // The theme first: the base reads the host (and the theme's colours) as it completes.
+  if (SharedGlobals* globals = SharedGlobals::of_object(this)) m_theme = globals->theme();
+  HostFace::componentComplete();
+}
 
 void TreeRowFace::read_host() {
   State s;
@@ -82,6 +126,16 @@ void TreeRowFace::read_host() {
   s.secondary = looks().text_secondary;
   s.name_size = looks().scaled_14;
   s.busy_size = looks().scaled_12;
+  m_tint.selected = read(kSelected).toBool();
+  m_tint.focused = read(kFocused).toBool();
+  m_tint.drop_target = read(kDropTarget).toBool();
+  if (m_theme) {
+    m_tint.selection = m_theme->selection();
+    m_tint.selection_strong = m_theme->selection_strong();
+    m_tint.dark = m_theme->dark();
+    m_tint.fade_ms = m_theme->motion_fast();
+  }
+  follow_background();
   if (s == m_state) return;
   const bool parts_changed = s.loading != m_state.loading;
   const bool renamed = s.label != m_state.label;
@@ -92,6 +146,155 @@ void TreeRowFace::read_host() {
     accessible_parts_changed(this);
   else if (renamed)
     accessible_part_renamed(this, accessible_part_count() - 1);
+}
+
+QColor TreeRowFace::wanted_background() const {
+  const Tint& s = m_tint;
+  if (s.drop_target) return s.selection;
+  if (!s.selected) return m_hovered ? (s.dark ? QColor::fromRgba(0x17ffffff) : QColor::fromRgba(0x12000000))
+                                    : QColor(Qt::transparent);
+  if (!s.focused) return s.dark ? QColor(0x33, 0x33, 0x33) : QColor(0xe8, 0xe8, 0xe8);
+  return m_hovered ? s.selection_strong : s.selection;
+}
+
+void TreeRowFace::show_background(const QColor& colour) {
+  if (colour == m_shown) return;
+  m_shown = colour;
+  update();
+  emit backgroundChanged();
+}
+
+void TreeRowFace::follow_background() {
+  // Until the theme is known the row's colours aren't: its first colour is shown at once.
+  if (!m_theme) return;
+  const QColor to = wanted_background();
+  const bool first = !m_background_set;
+  m_background_set = true;
+  if (!first && to == m_to) return;
+  m_to = to;
+  if (m_fade) {
+    QVariantAnimation* old = m_fade;
+    m_fade = nullptr;
+    old->stop();
+    old->deleteLater();
+  }
+  if (first || m_tint.fade_ms <= 0) {
+    show_background(to);
+    return;
+  }
+  // From the colour shown now, which a fade under way has reached; an
+  // animation only while the colour fades.
+  auto* fade = new QVariantAnimation(this);
+  fade->setStartValue(m_shown);
+  fade->setEndValue(to);
+  fade->setDuration(m_tint.fade_ms);
+  fade->setEasingCurve(QEasingCurve::OutCubic);
+  connect(fade, &QVariantAnimation::valueChanged, this, [this, fade](const QVariant& value) {
+    if (fade == m_fade) show_background(value.value<QColor>());
+  });
+  connect(fade, &QVariantAnimation::finished, this, [this, fade] {
+    if (fade != m_fade) return;
+    m_fade = nullptr;
+    fade->deleteLater();
+  });
+  m_fade = fade;
+  fade->start();
+}
+
+void TreeRowFace::set_hovered(bool hovered) {
+  if (hovered == m_hovered) return;
+  m_hovered = hovered;
+  emit hoveredChanged();
+  follow_background();
+}
+
+bool TreeRowFace::contains(const QPointF& point) const {
+  return point.x() >= -kExpanderX && point.x() < width() + kExpanderX && point.y() >= 0 && point.y() < height();
+}
+
+bool TreeRowFace::in_expander(double x) const {
+  const double start = m_state.level * kIndent;
+  return x >= start && x < start + kZoneWidth;
+}
+
+void TreeRowFace::tell_host(const char* name) const {
+  if (QQuickItem* row = host()) QMetaObject::invokeMethod(row, name);
+}
+
+void TreeRowFace::tell_host_at(const char* name, QPointF at) const {
+  if (QQuickItem* row = host()) QMetaObject::invokeMethod(row, name, Q_ARG(qreal, at.x()), Q_ARG(qreal, at.y()));
+}
+
+void TreeRowFace::hoverEnterEvent(QHoverEvent* event) {
+  set_hovered(true);
+  tell_host("hovered_during_drag");
+  event->accept();
+}
+
+void TreeRowFace::hoverMoveEvent(QHoverEvent* event) {
+  set_hovered(contains(event->position()));
+  tell_host("hovered_during_drag");
+  event->accept();
+}
+
+void TreeRowFace::hoverLeaveEvent(QHoverEvent* event) {
+  if (!m_pressed) set_hovered(false);
+  event->accept();
+}
+
+void TreeRowFace::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  set_hovered(true);
+  if (event->button() != Qt::LeftButton) return;
+  m_pressed = true;
+  m_drag_armed = true;
+  m_press_at = event->position();
+}
+
+void TreeRowFace::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+  set_hovered(contains(event->position()));
+  tell_host("hovered_during_drag");
+  const QPointF moved = event->position() - m_press_at;
+  if (m_drag_armed && (event->buttons() & Qt::LeftButton) &&
+      (std::abs(moved.x()) > kDragDistance || std::abs(moved.y()) > kDragDistance)) {
+    m_drag_armed = false;
+    tell_host("drag");
+  }
+}
+
+void TreeRowFace::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  m_drag_armed = false;
+  const bool inside = contains(event->position());
+  set_hovered(inside);
+  if (event->button() == Qt::RightButton) {
+    tell_host_at("menu", mapToScene(event->position()));
+    return;
+  }
+  if (event->button() != Qt::LeftButton || !m_pressed) return;
+  m_pressed = false;
+  const bool second = std::exchange(m_double, false);
+  if (!inside || second) return;
+  if (m_state.expandable && in_expander(event->position().x()))
+    tell_host("toggle");
+  else
+    tell_host("clicked");
+}
+
+void TreeRowFace::mouseDoubleClickEvent(QMouseEvent* event) {
+  event->accept();
+  if (event->button() != Qt::LeftButton) return;
+  // The release that ends it is no click of its own.
+  m_pressed = true;
+  m_double = true;
+  m_press_at = event->position();
+  if (!in_expander(event->position().x()) && m_state.expandable) tell_host("toggle");
+}
+
+void TreeRowFace::mouseUngrabEvent() {
+  m_pressed = m_drag_armed = m_double = false;
+  if (!isUnderMouse()) set_hovered(false);
 }
 
 QFont TreeRowFace::name_font() const {
@@ -127,6 +330,8 @@ QSGNode* TreeRowFace::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1;
   const double level_x = m_state.level * kIndent;
   Drawing d;
+  d.background = m_shown;
+  d.size = QSizeF(m_state.width, m_state.height);
   d.secondary = m_state.secondary;
   d.text = m_state.text;
   if (shows_chevron()) {

@@ -179,6 +179,206 @@ TEST_F(FolderTreePaneTest, ClicksByWhereTheyLandAndTheDragThreshold) {
   EXPECT_EQ(dragged[0][1].toInt(), 2);
 }
 
+// The row takes the pointer over its whole width, also the 4 px its
+// background leaves on either side; the menu comes at the release's point in
+// the window; a double click toggles only outside the expander zone (the
+// click before it toggles inside), and a release off the row is no click.
+TEST_F(FolderTreePaneTest, PointerOverTheWholeRowMenusAndDoubleClicks) {
+  rows_->set_rows({tree_row("This PC", 0, true), tree_row("C:", 1, true), tree_row("Plain", 2, false)});
+  open();
+  QSignalSpy opened(window(), &MainWindow::tree_row_clicked);
+  QSignalSpy toggled(window(), &MainWindow::tree_expander_clicked);
+  QSignalSpy menus(window(), &MainWindow::tree_menu_requested);
+  const double width = row_item(2)->width();
+  ASSERT_GT(width, 100);
+  for (double x : {0.5, 3.5, width - 3.5, width - 1}) {
+    opened.clear();
+    QTest::mouseClick(view_.get(), Qt::LeftButton, {}, at_row(2, x));
+    ASSERT_EQ(opened.size(), 1) << x;
+    EXPECT_EQ(opened[0][1].toInt(), 2) << x;
+    pause();
+  }
+  // The right button: no click, the menu at the point, in window coordinates.
+  opened.clear();
+  const QPoint right = at_row(1, 140) + QPoint(0, 5);
+  QTest::mouseClick(view_.get(), Qt::RightButton, {}, right);
+  EXPECT_EQ(opened.size() + toggled.size(), 0);
+  ASSERT_EQ(menus.size(), 1);
+  EXPECT_EQ(menus[0][1].toInt(), 1);
+  EXPECT_DOUBLE_EQ(menus[0][2].toDouble(), right.x());
+  EXPECT_DOUBLE_EQ(menus[0][3].toDouble(), right.y());
+  pause();
+  struct Case {
+    const char* what;
+    int row;
+    double x;
+    qsizetype toggles, opens;
+  };
+  const Case doubles[] = {
+      {"in the zone: its first click toggles, the double click not again", 1, 1 * 16 + 10, 1, 0},
+      {"a row that can't expand only opens", 2, 120, 0, 1},
+  };
+  for (const Case& c : doubles) {
+    opened.clear();
+    toggled.clear();
+    QTest::mouseDClick(view_.get(), Qt::LeftButton, {}, at_row(c.row, c.x));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(toggled.size(), c.toggles) << c.what;
+    EXPECT_EQ(opened.size(), c.opens) << c.what;
+    pause();
+  }
+  // Pressed at a row's foot and let go 3 px further, on the next row: no click and no drag.
+  QSignalSpy dragged(window(), &MainWindow::tree_drag_started);
+  opened.clear();
+  const QPoint foot = at_row(1, 150) + QPoint(0, int(kRow / 2) - 1);
+  QTest::mousePress(view_.get(), Qt::LeftButton, {}, foot);
+  QTest::mouseMove(view_.get(), foot + QPoint(0, 3));
+  QTest::mouseRelease(view_.get(), Qt::LeftButton, {}, foot + QPoint(0, 3));
+  EXPECT_EQ(opened.size(), 0);
+  EXPECT_EQ(dragged.size(), 0);
+}
+
+// The background's colour for each state of a row (hovered, selected with
+// the tree focused or not, a drop's target), faded to with the theme's fast
+// motion and taken at once where the user asked for no motion.
+TEST_F(FolderTreePaneTest, BackgroundShowsTheRowsStateAndFades) {
+  auto row = [](const QString& label, bool selected) {
+    TreeRow r = tree_row(label, 0, true);
+    r.selected = selected;
+    return r;
+  };
+  rows_->set_rows({row("Plain", false), row("Chosen", true), row("Other", false)});
+  open();
+  Theme* theme = SharedGlobals::of(engine_.get())->theme();
+  HitProbe* probe = SharedGlobals::of(engine_.get())->hit_probe();
+  ASSERT_TRUE(theme && probe);
+  const QPoint away = at_row(0, 150) + QPoint(0, 200);
+  // Whether the row's colour comes to `want` (at the end of its fade).
+  auto settles = [&](int r, const QColor& want) {
+    TreeRowFace* f = face(r);
+    return f && QTest::qWaitFor([&] { return f->background() == want; }, kPatienceMs);
+  };
+  const QColor none(Qt::transparent);
+  auto hover = [&](int r) {
+    QTest::mouseMove(view_.get(), r < 0 ? away : at_row(r, 150));
+    QCoreApplication::processEvents();
+  };
+  for (bool dark : {false, true}) {
+    theme->set_dark(dark);
+    hover(-1);
+    const QColor hovered = dark ? QColor::fromRgba(0x17ffffff) : QColor::fromRgba(0x12000000);
+    const QColor unfocused = dark ? QColor(0x33, 0x33, 0x33) : QColor(0xe8, 0xe8, 0xe8);
+    EXPECT_TRUE(settles(0, none)) << dark;
+    EXPECT_TRUE(settles(1, unfocused)) << dark;
+    hover(0);
+    EXPECT_TRUE(face(0)->hovered());
+    EXPECT_TRUE(settles(0, hovered)) << dark;
+    hover(1);
+    EXPECT_FALSE(face(0)->hovered());
+    EXPECT_TRUE(settles(0, none)) << dark;
+    EXPECT_TRUE(settles(1, unfocused)) << dark << ": unfocused, hovered or not";
+    window()->set_tree_serial(window()->tree_serial() + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("folderTreePane")->property("has_focus").toBool(); },
+                                kPatienceMs));
+    EXPECT_TRUE(settles(1, theme->selection_strong())) << dark << ": focused and hovered";
+    hover(-1);
+    EXPECT_TRUE(settles(1, theme->selection())) << dark << ": focused";
+    // A drag over a row (hovered or not) marks it as the drop's target.
+    probe->set_hit_b(4);
+    probe->set_hit_c(0);
+    probe->set_hit_a(2);
+    probe->set_active(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(settles(2, theme->selection())) << dark;
+    hover(2);
+    EXPECT_TRUE(settles(2, theme->selection())) << dark << ": the target, hovered";
+    probe->set_active(false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(settles(2, hovered)) << dark;
+    hover(-1);
+    EXPECT_TRUE(settles(2, none));
+    find("folderTreeScope")->setFocus(false);
+    view_->rootObject()->forceActiveFocus();
+    QCoreApplication::processEvents();
+  }
+  theme->set_dark(false);
+  // A change fades from the colour shown, on the theme's fast motion...
+  ASSERT_GT(theme->motion_fast(), 0);
+  hover(0);
+  TreeRowFace* f = face(0);
+  EXPECT_LT(f->background().alpha(), 0x12) << "not yet the hovered colour";
+  EXPECT_TRUE(settles(0, QColor::fromRgba(0x12000000)));
+  // ... and under reduced motion jumps, as does every change after.
+  theme->set_reduce_motion(true);
+  ASSERT_EQ(theme->motion_fast(), 0);
+  hover(-1);
+  EXPECT_EQ(f->background(), none);
+}
+
+// A change the rows' colours are chosen by that leaves every row's colour
+// as it was (no motion asked for, a drag over no row) draws nothing.
+TEST_F(FolderTreePaneTest, AChangeThatLeavesTheRowsLookDrawsNothing) {
+  TreeRow chosen = tree_row("Chosen", 0, true);
+  chosen.selected = true;
+  rows_->set_rows({tree_row("Plain", 0, true), chosen});
+  open();
+  Theme* theme = SharedGlobals::of(engine_.get())->theme();
+  HitProbe* probe = SharedGlobals::of(engine_.get())->hit_probe();
+  int frames = 0;
+  QObject::connect(view_.get(), &QQuickWindow::frameSwapped, view_.get(), [&] { ++frames; });
+  // Still: no frame for a while.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        frames = 0;
+        QTest::qWait(300);
+        return frames == 0;
+      },
+      kPatienceMs));
+  theme->set_reduce_motion(!theme->reduce_motion());
+  probe->set_hit_b(4);
+  probe->set_hit_c(0);
+  probe->set_hit_a(-1);
+  probe->set_active(true);
+  QTest::qWait(300);
+  EXPECT_EQ(frames, 0);
+  probe->set_active(false);
+}
+
+// Rows scrolled under a pointer at rest: only the row under it is lit, also
+// the rows the list takes again for other rows, and the one hovered before
+// once it is back.
+TEST_F(FolderTreePaneTest, OnlyTheRowUnderThePointerIsLitAsTheListScrolls) {
+  std::vector<TreeRow> many;
+  for (int i = 0; i < 200; ++i) many.push_back(tree_row(QStringLiteral("Folder %1").arg(i), 1, true));
+  rows_->set_rows(many);
+  open();
+  const QPoint pointer = at_row(3, 150);
+  QTest::mouseMove(view_.get(), pointer);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(face(3) && face(3)->hovered());
+  auto lit_rows = [&] {
+    std::vector<int> lit;
+    auto* content = list_->property("contentItem").value<QQuickItem*>();
+    for (QQuickItem* child : content->childItems()) {
+      TreeRowFace* f = child->isVisible() ? face(child->property("row_index").toInt(), child) : nullptr;
+      if (f && (f->hovered() || f->background().alpha() > 0)) lit.push_back(child->property("row_index").toInt());
+    }
+    return lit;
+  };
+  for (int top : {40, 0, 120, 0}) {
+    list_->setProperty("contentY", top * kRow);
+    // The pointer's rows, after the frame that moved them.
+    const std::vector<int> under{top + 3};
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          TreeRowFace* f = face(top + 3);
+          return f && f->hovered() && lit_rows() == under;
+        },
+        kPatienceMs))
+        << "scrolled to row " << top;
+  }
+}
+
 TEST_F(FolderTreePaneTest, BusyGlyphTakesTheChevronsPlace) {
   rows_->set_rows({tree_row("Waiting", 0, true, true), tree_row("Closed", 0, true), tree_row("Leaf", 0, false)});
   open();

@@ -6,7 +6,8 @@ import Orvanel.Ui
 // (the folder glyph, the server glyph and the row's own pictures) and the
 // name, or the tree's in-place name box while it is renamed. Clicks in the
 // expander zone toggle; elsewhere they open the folder; a double click
-// toggles an expandable row; a press moved more than 4 px starts a drag.
+// toggles an expandable row; a press moved more than 4 px starts a drag
+// (all taken by its TreeRowFace).
 // Assistive technology sees a tree item, expandable and expanded or not.
 AccessibleItem {
     id: root
@@ -36,11 +37,8 @@ AccessibleItem {
     property FolderTreeRowParts parts: null
     // Where the tree lays its one name box and focus frame while this row
     // has them.
-    readonly property Item parts_holder: background
+    readonly property Item parts_holder: face
 
-    property bool drag_armed: false
-    property real press_x: 0
-    property real press_y: 0
     readonly property bool has_icon: Pictures.width(icon) > 0
 
     signal clicked()
@@ -72,7 +70,7 @@ AccessibleItem {
         for (let i = 0; i < 2; ++i) {
             const wanted = (rare_parts & (1 << i)) !== 0
             if (wanted && !made[i]) {
-                made[i] = parts.make(i, root, background)
+                made[i] = parts.make(i, root, face)
             } else if (!wanted && made[i]) {
                 made[i].visible = false
                 made[i].destroy()
@@ -81,75 +79,13 @@ AccessibleItem {
         }
     }
 
-    Rectangle {
-        id: background
-        x: 4
-        width: Math.max(0, root.row_width - 8)
-        height: root.row_height
-        radius: 4
-        ColorFade on color {
-            to: root.drop_target ? Theme.selection
-                : !root.selected ? (area.containsMouse ? (Theme.dark ? "#17ffffff" : "#12000000") : "transparent")
-                : !root.tree_focused ? (Theme.dark ? "#333333" : "#e8e8e8")
-                : area.containsMouse ? Theme.selection_strong : Theme.selection
-            duration: Theme.motion_fast
-            out_cubic: true
-        }
-
-        // The chevron or the busy glyph, the folder or server glyph and the
-        // name, drawn by one item; the parts few rows show are made while
-        // needed (see rare_parts).
-        TreeRowFace {
-            host: root
-        }
-    }
-
-    MouseArea {
-        id: area
-        width: root.row_width
-        height: root.row_height
-        hoverEnabled: true
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
-        // The chevron's zone: 32 px from the level's indent.
-        function in_expander(x) {
-            const start = root.level * 16 + 4
-            return x >= start && x < start + 32
-        }
-        onPressed: mouse => {
-            if (mouse.button !== Qt.LeftButton)
-                return
-            root.press_x = mouse.x
-            root.press_y = mouse.y
-            root.drag_armed = true
-        }
-        onPositionChanged: mouse => {
-            root.hovered_during_drag()
-            if (root.drag_armed && (mouse.buttons & Qt.LeftButton)
-                    && (Math.abs(mouse.x - root.press_x) > 4 || Math.abs(mouse.y - root.press_y) > 4)) {
-                root.drag_armed = false
-                root.drag()
-            }
-        }
-        onReleased: mouse => {
-            root.drag_armed = false
-            if (mouse.button === Qt.RightButton) {
-                const p = area.mapToItem(null, mouse.x, mouse.y)
-                root.menu(p.x, p.y)
-            }
-        }
-        onClicked: mouse => {
-            if (mouse.button !== Qt.LeftButton)
-                return
-            if (root.expandable && in_expander(mouse.x))
-                root.toggle()
-            else
-                root.clicked()
-        }
-        onDoubleClicked: mouse => {
-            if (mouse.button !== Qt.LeftButton || in_expander(mouse.x))
-                return
-            if (root.expandable)
-                root.toggle()
-        }
+    // The background in the colour of the row's state, faded to each new
+    // one, the chevron or the busy glyph, the folder or server glyph and the
+    // name, drawn by one item, which takes the pointer over the whole row
+    // (the clicks, the drag and the menu above); the parts few rows show are
+    // made in it while needed (see rare_parts).
+    TreeRowFace {
+        id: face
+        host: root
     }
 }
