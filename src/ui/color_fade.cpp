@@ -50,7 +50,7 @@ void ColorFade::set_to(const QColor& colour) {
   fade->setStartValue(from);
   fade->setEndValue(colour);
   fade->setDuration(m_duration);
-  fade->setEasingCurve(m_out_cubic ? QEasingCurve(QEasingCurve::OutCubic) : curve());
+  fade->setEasingCurve(curve());
   connect(fade, &QVariantAnimation::valueChanged, this, [this, fade](const QVariant& value) {
     if (fade == m_fade) show(value.value<QColor>());
   });
@@ -66,12 +66,6 @@ void ColorFade::set_duration(int ms) {
   if (ms == m_duration) return;
   m_duration = ms;
   emit durationChanged();
-}
-
-void ColorFade::set_out_cubic(bool cubic) {
-  if (cubic == m_out_cubic) return;
-  m_out_cubic = cubic;
-  emit out_cubicChanged();
 }
 
 void ColorFade::set_jump(bool jump) {

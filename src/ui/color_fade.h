@@ -1,7 +1,7 @@
 // A colour that fades to each new value it is given, as a list row's look
 // does on hover and selection: `ColorFade on color { to: ...; duration: ... }`.
 // It fades from the colour shown at the change (also in the middle of a fade),
-// with the program's ease-out curve (or a cubic's ease-out, as the folder tree's rows), and takes the new colour at once while
+// with the program's ease-out curve, and takes the new colour at once while
 // `jump` is set or the duration is 0. One object a row, with an animation
 // only while it fades, in place of a Behavior and its ColorAnimation.
 #pragma once
@@ -22,8 +22,6 @@ class ColorFade : public QObject, public QQmlPropertyValueSource {
   Q_PROPERTY(QColor to READ to WRITE set_to NOTIFY toChanged)
   Q_PROPERTY(int duration READ duration WRITE set_duration NOTIFY durationChanged)
   Q_PROPERTY(bool jump READ jump WRITE set_jump NOTIFY jumpChanged)
-  // The fade eases out as a cubic does, in place of the program's curve.
-  Q_PROPERTY(bool out_cubic READ out_cubic WRITE set_out_cubic NOTIFY out_cubicChanged)
   // Whether a fade runs now.
   Q_PROPERTY(bool running READ running NOTIFY runningChanged)
  public:
@@ -36,8 +34,6 @@ class ColorFade : public QObject, public QQmlPropertyValueSource {
   void set_duration(int ms);
   bool jump() const { return m_jump; }
   void set_jump(bool jump);
-  bool out_cubic() const { return m_out_cubic; }
-  void set_out_cubic(bool cubic);
   bool running() const { return m_fade != nullptr; }
 
   // The curve of the fade: fast at first, slow at the end.
@@ -47,7 +43,6 @@ class ColorFade : public QObject, public QQmlPropertyValueSource {
   void toChanged();
   void durationChanged();
   void jumpChanged();
-  void out_cubicChanged();
   void runningChanged();
 
  private:
@@ -58,7 +53,6 @@ class ColorFade : public QObject, public QQmlPropertyValueSource {
   QColor m_to;
   int m_duration = 0;
   bool m_jump = false;
-  bool m_out_cubic = false;
   bool m_set = false;  // `to` has been given
   QPointer<QVariantAnimation> m_fade;
 };

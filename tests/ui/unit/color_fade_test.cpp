@@ -1,5 +1,5 @@
 // A row's colour fade beside the toolkit's own Behavior with a ColorAnimation
-// of the same curve (the program's, or a cubic's ease-out): the same colours at once and at the end of each change,
+// of the same curve: the same colours at once and at the end of each change,
 // and in between a fade that goes on from the colour shown, never back.
 #include <QColor>
 #include <QElapsedTimer>
@@ -22,21 +22,16 @@ Item {
     property color want: "transparent"
     property bool jump: false
     property int duration: 120
-    property bool cubic: false
     Rectangle {
         objectName: "ours"
-        ColorFade on color { to: root.want; duration: root.duration; jump: root.jump; out_cubic: root.cubic }
+        ColorFade on color { to: root.want; duration: root.duration; jump: root.jump }
     }
     Rectangle {
         objectName: "theirs"
         color: root.want
         Behavior on color {
             enabled: !root.jump
-            ColorAnimation {
-                duration: root.duration
-                easing.type: root.cubic ? Easing.OutCubic : Easing.BezierSpline
-                easing.bezierCurve: [0, 0, 0, 1, 1, 1]
-            }
+            ColorAnimation { duration: root.duration; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0, 1, 1, 1] }
         }
     }
 }
@@ -53,7 +48,6 @@ struct FadeStep {
 struct FadeCase {
   const char* name;
   std::vector<FadeStep> steps;
-  bool cubic = false;  // the folder tree's curve
 };
 
 bool near(const QColor& a, const QColor& b, int by = 1) {
@@ -77,9 +71,6 @@ TEST(ColorFade, FadesAsTheToolkitsBehaviorDoes) {
       {"a jump takes the colour at once, also in the middle of a fade",
        {{"#ff3060c0", false, 200, 40}, {"#ffc03030", true, 200, 40}, {"#ff30c060", true, 200, 40}}},
       {"without motion the colour changes at once", {{"#ff3060c0", false, 0, 40}, {"#ffc03030", false, 0, 40}}},
-      {"a cubic's ease-out fades in and out and on from the colour shown",
-       {{"#803060c0", false, 120, 40}, {"transparent", false, 120, 300}},
-       true},
   };
   auto engine = new_window_engine();
   for (const FadeCase& c : cases) {
@@ -93,7 +84,6 @@ TEST(ColorFade, FadesAsTheToolkitsBehaviorDoes) {
     ASSERT_TRUE(ours && theirs);
     auto* fade = ours->findChild<ColorFade*>();
     ASSERT_TRUE(fade);
-    root->setProperty("cubic", c.cubic);
     auto colour = [](QQuickItem* item) { return item->property("color").value<QColor>(); };
     // The first colour is shown at once, as the toolkit shows it.
     EXPECT_EQ(colour(ours), QColor(Qt::transparent));
@@ -107,12 +97,6 @@ TEST(ColorFade, FadesAsTheToolkitsBehaviorDoes) {
       // Taken at once where the toolkit takes it at once; else still the colour shown.
       EXPECT_EQ(at_once, near(colour(theirs), wanted)) << text(colour(theirs));
       EXPECT_TRUE(at_once ? near(colour(ours), wanted) : near(colour(ours), before)) << text(colour(ours));
-      // A fade runs on the curve asked for.
-      if (!at_once) {
-        auto* animation = fade->findChild<QVariantAnimation*>();
-        ASSERT_TRUE(animation);
-        EXPECT_EQ(animation->easingCurve().type(), c.cubic ? QEasingCurve::OutCubic : QEasingCurve::BezierSpline);
-      }
       // On its way the colour only comes nearer, and sits in between a while.
       int last = distance(colour(ours), wanted), in_between = 0;
       QElapsedTimer watch;
