@@ -114,10 +114,7 @@ void BarItemFace::set_pressed(bool pressed) {
   emit pressedChanged();
 }
 
-void BarItemFace::hoverEnterEvent(QHoverEvent* event) {
-  set_hovered(contains(event->position()));
-  event->accept();
-}
+void BarItemFace::hoverEnterEvent(QHoverEvent* event) { hoverMoveEvent(event); }
 
 void BarItemFace::hoverMoveEvent(QHoverEvent* event) {
   set_hovered(contains(event->position()));
