@@ -1,5 +1,6 @@
 #include "ui/bar_item_face.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QQuickWindow>
 #include <array>
@@ -11,12 +12,13 @@ namespace orv::ui {
 namespace {
 
 // The button's properties the face reads, in the order of Host below.
-constexpr std::array<const char*, 7> kHostProperties = {"label",      "icon",  "menu_arrow", "label_shown",
-                                                        "foreground", "width", "height"};
-enum Host { kBarLabel, kBarIcon, kBarArrow, kBarLabelShown, kBarColor, kBarWidth, kBarHeight };
+constexpr std::array<const char*, 8> kHostProperties = {"label",      "icon", "menu_arrow", "label_shown",
+                                                        "foreground", "fill", "width",      "height"};
+enum Host { kBarLabel, kBarIcon, kBarArrow, kBarLabelShown, kBarColor, kBarFill, kBarWidth, kBarHeight };
 constexpr std::array<HostFace::ThemeSignal, 2> kBarLooks = {&Theme::text_fontChanged, &Theme::scaled_14Changed};
 
 constexpr double kIconSize = 16, kArrowSize = 10, kSpacing = 8;
+constexpr double kRadius = 4;
 constexpr int kArrowKind = 6;
 
 // The middle of a height as an anchor to it takes it: whole pixels from the
@@ -25,7 +27,10 @@ double middle(double height) { return int(height) % 2 ? (height + 1) / 2 : heigh
 
 }  // namespace
 
-BarItemFace::BarItemFace(QQuickItem* parent) : HostFace(kHostProperties, kBarLooks, parent) {}
+BarItemFace::BarItemFace(QQuickItem* parent) : HostFace(kHostProperties, kBarLooks, parent) {
+  setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
+  setAcceptHoverEvents(true);
+}
 
 void BarItemFace::read_host() {
   State s;
@@ -34,6 +39,7 @@ void BarItemFace::read_host() {
   s.arrow = host_value(kBarArrow).toBool();
   s.label_shown = host_value(kBarLabelShown).toBool();
   s.color = host_value(kBarColor).value<QColor>();
+  s.fill = host_value(kBarFill).value<QColor>();
   s.width = host_value(kBarWidth).toDouble();
   s.height = host_value(kBarHeight).toDouble();
   s.family = looks().text_font;
@@ -64,6 +70,8 @@ QSGNode* BarItemFace::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1;
   ControlDrawing d;
   d.color = m_state.color;
+  const QColor fill = m_state.fill;
+  const QRectF bounds(0, 0, m_state.width, m_state.height);
   // The row: the icon, then the label and the arrow after it, 8 px apart;
   // 12 px in with the label, 8 without.
   const QRectF label = label_rect();
@@ -81,7 +89,89 @@ QSGNode* BarItemFace::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     d.arrow_box = {label.isEmpty() ? row_x + kIconSize + kSpacing : label.right() + kSpacing,
                    row_middle - middle(kArrowSize), kArrowSize, kArrowSize};
   }
-  return painted_node(*this, old, [d = std::move(d)](QPainter* p) { d.draw(p); });
+  return painted_node(*this, old, [d = std::move(d), fill, bounds](QPainter* p) {
+    if (fill.isValid() && fill.alpha() > 0) {
+      p->save();
+      p->setRenderHint(QPainter::Antialiasing, true);
+      p->setPen(Qt::NoPen);
+      p->setBrush(fill);
+      p->drawRoundedRect(bounds, kRadius, kRadius);
+      p->restore();
+    }
+    d.draw(p);
+  });
+}
+
+void BarItemFace::set_hovered(bool hovered) {
+  if (hovered == m_hovered) return;
+  m_hovered = hovered;
+  emit hoveredChanged();
+}
+
+void BarItemFace::set_pressed(bool pressed) {
+  if (pressed == m_pressed) return;
+  m_pressed = pressed;
+  emit pressedChanged();
+}
+
+void BarItemFace::hoverEnterEvent(QHoverEvent* event) { hoverMoveEvent(event); }
+
+void BarItemFace::hoverMoveEvent(QHoverEvent* event) {
+  set_hovered(contains(event->position()));
+  event->accept();
+}
+
+void BarItemFace::hoverLeaveEvent(QHoverEvent* event) {
+  set_hovered(false);
+  event->accept();
+}
+
+void BarItemFace::mousePressEvent(QMouseEvent* event) {
+  if (!(event->button() & acceptedMouseButtons())) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  set_hovered(contains(event->position()));
+  set_pressed(true);
+  // The host's activate() may open a menu, which takes the pointer from the
+  // button (an ungrab, which ends the press).
+  if (event->button() == Qt::LeftButton && host()) QMetaObject::invokeMethod(host(), "activate");
+}
+
+void BarItemFace::mouseMoveEvent(QMouseEvent* event) {
+  if (!m_pressed) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  set_hovered(contains(event->position()));
+}
+
+void BarItemFace::mouseReleaseEvent(QMouseEvent* event) {
+  if (!m_pressed) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  set_hovered(contains(event->position()));
+  // Still held by another button: the press goes on.
+  if (event->buttons() & acceptedMouseButtons()) return;
+  set_pressed(false);
+  if (event->button() == Qt::RightButton && isEnabled() && host()) {
+    const QPointF at = mapToScene(event->position());
+    QMetaObject::invokeMethod(host(), "context_requested", Q_ARG(double, at.x()), Q_ARG(double, at.y()));
+  }
+}
+
+void BarItemFace::mouseUngrabEvent() { set_pressed(false); }
+
+void BarItemFace::itemChange(ItemChange change, const ItemChangeData& data) {
+  HostFace::itemChange(change, data);
+  // A hidden button has neither the pointer nor a press; a dimmed one has no
+  // press but keeps the pointer, for its tip.
+  if ((change == ItemVisibleHasChanged || change == ItemEnabledHasChanged) && !data.boolValue) set_pressed(false);
+  if (change == ItemVisibleHasChanged && !data.boolValue) set_hovered(false);
 }
 
 }  // namespace orv::ui

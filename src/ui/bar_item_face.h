@@ -1,8 +1,13 @@
-// What a bar's button shows, drawn by this one item in place of an item
-// each: its icon, its label beside it unless it is compact and the drop-down
-// arrow of a button that opens a menu, laid out as a row of them centred in
-// the button's height. Its host is the button, whose properties it reads
-// (label, icon, menu_arrow, label_shown, foreground, width, height).
+// What a bar's button shows and how it takes the pointer, drawn and handled
+// by this one item in place of an item each: its background (the host's
+// `fill`, with rounded corners), its icon, its label beside it unless it is
+// compact and the drop-down arrow of a button that opens a menu, laid out as
+// a row of them centred in the button's height. Its host is the button, whose
+// properties it reads (label, icon, menu_arrow, label_shown, foreground,
+// fill, width, height). It tells whether the pointer is on it (hovered) and
+// whether a button of it is held (pressed); a left press calls the host's
+// activate(), a right release over an enabled button emits the host's
+// context_requested(x, y) at the pointer in the window's coordinates.
 #pragma once
 #include <QtQml/qqmlregistration.h>
 #include "ui/host_face.h"
@@ -14,27 +19,43 @@ class BarItemFace : public HostFace {
   QML_ELEMENT
   // The width the label takes, shown or not.
   Q_PROPERTY(double label_width READ label_width NOTIFY label_widthChanged)
+  Q_PROPERTY(bool hovered READ hovered NOTIFY hoveredChanged)
+  Q_PROPERTY(bool pressed READ pressed NOTIFY pressedChanged)
  public:
   explicit BarItemFace(QQuickItem* parent = nullptr);
   double label_width() const { return m_label_width; }
+  bool hovered() const { return m_hovered; }
+  bool pressed() const { return m_pressed; }
   // Where the label is drawn, its line's box; empty while it isn't shown.
   QRectF label_rect() const;
 
  signals:
   void label_widthChanged();
+  void hoveredChanged();
+  void pressedChanged();
 
  protected:
   void read_host() override;
   QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
+  void hoverEnterEvent(QHoverEvent* event) override;
+  void hoverMoveEvent(QHoverEvent* event) override;
+  void hoverLeaveEvent(QHoverEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseUngrabEvent() override;
+  void itemChange(ItemChange change, const ItemChangeData& data) override;
 
  private:
   QFont font() const;
+  void set_hovered(bool hovered);
+  void set_pressed(bool pressed);
 
   struct State {
     QString label;
     int icon = 0;
     bool arrow = false, label_shown = false;
-    QColor color;
+    QColor color, fill;
     double width = 0, height = 0;
     // The theme's looks.
     QString family;
@@ -42,6 +63,7 @@ class BarItemFace : public HostFace {
     bool operator==(const State&) const = default;
   } m_state;
   double m_label_width = 0;
+  bool m_hovered = false, m_pressed = false;
 };
 
 }  // namespace orv::ui

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -545,6 +546,95 @@ TEST_F(WidgetPage, ABarItemIsAsWideAsItsLabelLaidOutAsAText) {
     EXPECT_EQ(label, QRectF(36, middle(bar->height()) - middle(row) + middle(row) - middle(th), tw, th)) << c.label;
   }
   globals()->theme()->set_scale(1.0);
+}
+
+// A bar button takes the pointer itself: lit when pointed at, darker while
+// pressed, in the selection's colour while checked (stronger when pointed
+// at), unlit while dimmed; a left press reports the point below its left
+// edge, a right release the pointer; dimmed it reports nothing but still
+// wants its tip; a press hides the tip. In the light and the dark theme.
+TEST_F(WidgetPage, ABarItemLightsAsThePointerMovesAndPressesIt) {
+  QQuickItem* bar = item("barItem");
+  Theme* theme = globals()->theme();
+  QSignalSpy clicked(bar, SIGNAL(clicked(double, double)));
+  QSignalSpy context(bar, SIGNAL(context_requested(double, double)));
+  const QPoint away(5, 400);
+  const QPoint at = centre(bar);
+  // A point of the background clear of the icon and the label.
+  const QPoint plain = bar->mapToScene(QPointF(bar->width() - 6, bar->height() / 2)).toPoint();
+  const auto shown = [&] { return view_->grabWindow().pixelColor(plain * view_->devicePixelRatio()); };
+  const auto over = [](QColor under, QColor top) {
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + under.redF() * (1 - a)),
+                            float(top.greenF() * a + under.greenF() * (1 - a)),
+                            float(top.blueF() * a + under.blueF() * (1 - a)));
+  };
+  const auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+           std::abs(a.blue() - b.blue()) <= 2;
+  };
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    theme->set_dark(dark);
+    bar->setProperty("checked", false);
+    bar->setEnabled(true);
+    QTest::mouseMove(view_.get(), away);
+    QCoreApplication::processEvents();
+    const QColor under = shown();
+    clicked.clear();
+    context.clear();
+    struct Step {
+      const char* what;
+      std::function<void()> act;
+      std::function<QColor()> fill;  // none: the page under it
+      bool wants_tip;
+    };
+    const Step steps[] = {
+        {"pointed at", [&] { QTest::mouseMove(view_.get(), at); }, [&] { return theme->fill_hover(); }, true},
+        {"pressed", [&] { QTest::mousePress(view_.get(), Qt::LeftButton, {}, at); },
+         [&] { return theme->fill_subtle(); }, false},
+        {"released", [&] { QTest::mouseRelease(view_.get(), Qt::LeftButton, {}, at); },
+         [&] { return theme->fill_hover(); }, true},
+        {"held by the right button", [&] { QTest::mousePress(view_.get(), Qt::RightButton, {}, at); },
+         [&] { return theme->fill_subtle(); }, false},
+        {"right released", [&] { QTest::mouseRelease(view_.get(), Qt::RightButton, {}, at); },
+         [&] { return theme->fill_hover(); }, true},
+        {"checked", [&] { bar->setProperty("checked", true); }, [&] { return theme->selection_strong(); }, true},
+        {"checked, left", [&] { QTest::mouseMove(view_.get(), away); }, [&] { return theme->selection(); }, false},
+        {"dimmed, pointed at",
+         [&] {
+           bar->setEnabled(false);
+           QTest::mouseMove(view_.get(), at);
+         },
+         nullptr, true},
+        {"dimmed, clicked both ways",
+         [&] {
+           QTest::mouseClick(view_.get(), Qt::LeftButton, {}, at);
+           QTest::mouseClick(view_.get(), Qt::RightButton, {}, at);
+         },
+         nullptr, true},
+        {"dimmed, left", [&] { QTest::mouseMove(view_.get(), away); }, nullptr, false},
+    };
+    for (const Step& s : steps) {
+      s.act();
+      QCoreApplication::processEvents();
+      const QColor want = s.fill ? over(under, s.fill()) : under;
+      EXPECT_TRUE(QTest::qWaitFor([&] { return near(shown(), want); }, kPatienceMs))
+          << s.what << ": " << shown().name().toStdString() << " for " << want.name().toStdString();
+      EXPECT_EQ(bar->property("want_tooltip").toBool(), s.wants_tip) << s.what;
+    }
+    // One left press, below the left edge; one right release, at the pointer.
+    const QPointF below = bar->mapToScene(QPointF(0, bar->height()));
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_DOUBLE_EQ(clicked[0][0].toDouble(), below.x());
+    EXPECT_DOUBLE_EQ(clicked[0][1].toDouble(), below.y());
+    ASSERT_EQ(context.count(), 1);
+    EXPECT_DOUBLE_EQ(context[0][0].toDouble(), at.x());
+    EXPECT_DOUBLE_EQ(context[0][1].toDouble(), at.y());
+  }
+  theme->set_dark(false);
+  bar->setEnabled(true);
+  bar->setProperty("checked", false);
 }
 
 TEST_F(WidgetPage, IncludeRowAndSegmentOnlyReport) {

@@ -63,37 +63,20 @@ ControlBase {
     Accessible.checked: checked
     Accessible.onPressAction: MenuByKey.run(() => { activate() })
 
-    Rectangle {
-        anchors.fill: parent
-        radius: 4
-        color: !root.enabled ? "transparent"
-               : root.checked ? (area.containsMouse ? Theme.selection_strong : Theme.selection)
-               : area.pressed ? Theme.fill_subtle : area.containsMouse ? Theme.fill_hover : "transparent"
-        // The icon, the label beside it and the drop-down arrow, drawn by one item.
-        BarItemFace {
-            id: face
-            host: root
-        }
-    }
-    MouseArea {
-        id: area
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
-        onPressed: mouse => {
-            if (mouse.button === Qt.LeftButton)
-                root.activate()
-        }
-        onReleased: mouse => {
-            if (mouse.button === Qt.RightButton && root.enabled) {
-                const at = mapToItem(null, mouse.x, mouse.y)
-                root.context_requested(at.x, at.y)
-            }
-        }
+    // Its background: lit when pointed at, pressed or checked.
+    readonly property color fill: !enabled ? "transparent"
+                                  : checked ? (face.hovered ? Theme.selection_strong : Theme.selection)
+                                  : face.pressed ? Theme.fill_subtle : face.hovered ? Theme.fill_hover : "transparent"
+    // The background, the icon, the label beside it and the drop-down arrow,
+    // drawn by one item, which also takes the pointer: hovered, pressed, a
+    // left press activates, a right release asks for the menu.
+    BarItemFace {
+        id: face
+        host: root
     }
     // The tip (ControlTip), made while the pointer rests on the control; not
     // under a pointer that has only rested where the window appeared.
-    readonly property bool want_tooltip: area.containsMouse && !area.pressed && tooltip !== "" && TooltipState.pointer_moved
+    readonly property bool want_tooltip: face.hovered && !face.pressed && tooltip !== "" && TooltipState.pointer_moved
     property QtObject tip_part: null
     onWant_tooltipChanged: {
         if (want_tooltip && !tip_part) {

@@ -106,11 +106,9 @@ Item {
             id: slotItems
             model: row.items
             delegate: ToolbarSlot {
+                bar_row: row
                 toolbar_index: row.toolbar_index
                 item_index: index
-                fit_level: row.fit_level
-                row_overflow: row.overflow
-                row_width: row.width
                 kind: model.kind
                 label: model.label
                 tooltip: model.tooltip
@@ -121,8 +119,6 @@ Item {
                 item_enabled: model.enabled
                 always_labelled: model.always_labelled
                 labelled_when_compact: model.labelled_when_compact
-                button_part: barButton
-                line_part: separatorLine
             }
         }
         // Without a room the width the items leave stays past the last one:
@@ -137,6 +133,8 @@ Item {
 
     // An item's button or separator line, made by its slot (ToolbarSlot) in it;
     // one component each for the whole row.
+    readonly property Component button_part: barButton
+    readonly property Component line_part: separatorLine
     Component {
         id: barButton
         BarItem {

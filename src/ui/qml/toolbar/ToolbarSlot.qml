@@ -9,11 +9,11 @@ import Orvanel.Ui
 // behind "More buttons"; each change is reported.
 Item {
     id: slot
+    // The row (ToolbarRow) it is in, whose fit level, overflow, width and
+    // parts it reads where it uses them.
+    property Item bar_row: null
     property int toolbar_index: 0
     property int item_index: 0
-    property int fit_level: 0
-    property bool row_overflow: false
-    property real row_width: 0
     property int kind: 0
     property string label: ""
     property string tooltip: ""
@@ -25,13 +25,12 @@ Item {
     property bool always_labelled: false
     property bool labelled_when_compact: false
     readonly property bool compact: kind === 0 && !always_labelled
-                                    && (fit_level === 2 || (fit_level === 1 && !labelled_when_compact))
-    readonly property bool overflowing: row_overflow && 8 + x + width > row_width - 48
+                                    && bar_row !== null
+                                    && (bar_row.fit_level === 2 || (bar_row.fit_level === 1 && !labelled_when_compact))
+    readonly property bool overflowing: bar_row !== null && bar_row.overflow && 8 + x + width > bar_row.width - 48
     // The button or menu button, or a separator's line (a room has neither),
     // made from the row's components when the slot is complete: a Loader and
     // components of its own in every slot weighed more than the part itself.
-    property Component button_part: null
-    property Component line_part: null
     property Item part: null
     // The widths the item takes at the row's three levels: with its label,
     // with it where the item keeps it when compact, and with it where it is
@@ -53,7 +52,7 @@ Item {
     implicitHeight: 40
     onOverflowingChanged: MainWindow.toolbar_event(toolbar_index, item_index, overflowing)
     Component.onCompleted: {
-        const made = kind === 2 ? line_part : kind <= 1 ? button_part : null
+        const made = !bar_row ? null : kind === 2 ? bar_row.line_part : kind <= 1 ? bar_row.button_part : null
         if (made)
             part = made.createObject(slot, { slot: slot })
         if (overflowing)
