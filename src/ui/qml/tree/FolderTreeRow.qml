@@ -36,8 +36,10 @@ AccessibleItem {
     // be made anew with every row, shown or not.
     property FolderTreeRowParts parts: null
     // Where the tree lays its one name box and focus frame while this row
-    // has them.
-    readonly property Item parts_holder: face
+    // has them, and the row makes its rare parts: over the face, in its
+    // place, and apart from it, so that assistive technology meets them as
+    // the row's own elements beside the texts the face draws.
+    readonly property Item parts_holder: holder
 
     readonly property bool has_icon: Pictures.width(icon) > 0
 
@@ -70,7 +72,7 @@ AccessibleItem {
         for (let i = 0; i < 2; ++i) {
             const wanted = (rare_parts & (1 << i)) !== 0
             if (wanted && !made[i]) {
-                made[i] = parts.make(i, root, face)
+                made[i] = parts.make(i, root, holder)
             } else if (!wanted && made[i]) {
                 made[i].visible = false
                 made[i].destroy()
@@ -83,9 +85,15 @@ AccessibleItem {
     // one, the chevron or the busy glyph, the folder or server glyph and the
     // name, drawn by one item, which takes the pointer over the whole row
     // (the clicks, the drag and the menu above); the parts few rows show are
-    // made in it while needed (see rare_parts).
+    // made over it while needed (see rare_parts).
     TreeRowFace {
         id: face
         host: root
+    }
+    Item {
+        id: holder
+        x: face.x
+        width: face.width
+        height: face.height
     }
 }
