@@ -88,6 +88,19 @@ class DetailsCellsTest : public ::testing::Test {
     return out;
   }
 
+  // Another row's cells over the same rows and columns that draw the icon, showing the row at `index`.
+  std::unique_ptr<DetailsCells> other_row(int index) {
+    QQmlComponent other(engine.get());
+    other.setData("import Orvanel.Ui\nDetailsCells { height: 28; draws_icon: true }", QUrl("file:///other.qml"));
+    std::unique_ptr<DetailsCells> made(qobject_cast<DetailsCells*>(other.beginCreate(engine->rootContext())));
+    EXPECT_TRUE(made) << other.errorString().toStdString();
+    if (!made) return made;
+    made->set_rows(&rows);
+    made->set_columns(&columns);
+    made->set_row_index(index);
+    other.completeCreate();
+    return made;
+  }
   // The (role, name) of the row element's children.
   std::vector<std::pair<QAccessible::Role, QString>> read() const {
     std::vector<std::pair<QAccessible::Role, QString>> out;
@@ -542,14 +555,8 @@ TEST_F(DetailsCellsTest, TheIconIsDrawnAsTheGlyphUntilItsPictureComesAndThenTheP
   EXPECT_EQ(colour_at(box.topLeft() - QPointF(1, 1)).alpha(), 0);
   EXPECT_EQ(colour_at(box.bottomRight() + QPointF(1, 1)).alpha(), 0);
   // Another row showing the same picture shows it at once.
-  QQmlComponent other(engine.get());
-  other.setData("import Orvanel.Ui\nDetailsCells { height: 28; draws_icon: true }", QUrl("file:///other.qml"));
-  std::unique_ptr<DetailsCells> second(qobject_cast<DetailsCells*>(other.beginCreate(engine->rootContext())));
-  ASSERT_TRUE(second) << other.errorString().toStdString();
-  second->set_rows(&rows);
-  second->set_columns(&columns);
-  second->set_row_index(0);
-  other.completeCreate();
+  std::unique_ptr<DetailsCells> second = other_row(0);
+  ASSERT_TRUE(second);
   EXPECT_TRUE(second->picture_shown());
   second.reset();
   // A wide picture keeps its shape, in the box's middle.
@@ -595,14 +602,8 @@ TEST_F(DetailsCellsTest, PicturesKeptForTheRowsAreThoseShownAndTheLast64LetGo) {
   rows.set_images(&images);
   const qsizetype before = kept_row_pictures();
   // A second row that keeps showing the first URL.
-  QQmlComponent other(engine.get());
-  other.setData("import Orvanel.Ui\nDetailsCells { height: 28; draws_icon: true }", QUrl("file:///other.qml"));
-  std::unique_ptr<DetailsCells> second(qobject_cast<DetailsCells*>(other.beginCreate(engine->rootContext())));
-  ASSERT_TRUE(second) << other.errorString().toStdString();
-  second->set_rows(&rows);
-  second->set_columns(&columns);
-  second->set_row_index(1);
-  other.completeCreate();
+  std::unique_ptr<DetailsCells> second = other_row(1);
+  ASSERT_TRUE(second);
   const QString first = item_pictures(engine.get())->put(QStringLiteral("first"), red);
   images.set_row(1, first);
   QCoreApplication::processEvents();
