@@ -18,7 +18,6 @@ enum Host { kBarLabel, kBarIcon, kBarArrow, kBarLabelShown, kBarColor, kBarFill,
 constexpr std::array<HostFace::ThemeSignal, 2> kBarLooks = {&Theme::text_fontChanged, &Theme::scaled_14Changed};
 
 constexpr double kIconSize = 16, kArrowSize = 10, kSpacing = 8;
-constexpr double kRadius = 4;
 constexpr int kArrowKind = 6;
 
 // The middle of a height as an anchor to it takes it: whole pixels from the
@@ -90,14 +89,7 @@ QSGNode* BarItemFace::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
                    row_middle - middle(kArrowSize), kArrowSize, kArrowSize};
   }
   return painted_node(*this, old, [d = std::move(d), fill, bounds](QPainter* p) {
-    if (fill.isValid() && fill.alpha() > 0) {
-      p->save();
-      p->setRenderHint(QPainter::Antialiasing, true);
-      p->setPen(Qt::NoPen);
-      p->setBrush(fill);
-      p->drawRoundedRect(bounds, kRadius, kRadius);
-      p->restore();
-    }
+    draw_face_fill(p, bounds, fill);
     d.draw(p);
   });
 }

@@ -2,6 +2,35 @@
 
 namespace orv::ui {
 
+void stop_colour_fade(QPointer<QVariantAnimation>& fade) {
+  if (!fade) return;
+  QVariantAnimation* running = fade;
+  fade = nullptr;
+  running->stop();
+  running->deleteLater();
+}
+
+void fade_colour(QObject* owner, QPointer<QVariantAnimation>& fade, const QColor& from, const QColor& to, int ms,
+                 const QEasingCurve& curve, std::function<void(const QColor&)> show, std::function<void()> ended) {
+  stop_colour_fade(fade);
+  // The animation is the owner's child: `fade`, the owner's, outlives it.
+  auto* made = new QVariantAnimation(owner);
+  made->setStartValue(from);
+  made->setEndValue(to);
+  made->setDuration(ms);
+  made->setEasingCurve(curve);
+  QObject::connect(made, &QVariantAnimation::valueChanged, owner, [&fade, made, show](const QVariant& value) {
+    if (fade == made) show(value.value<QColor>());
+  });
+  QObject::connect(made, &QVariantAnimation::finished, owner, [&fade, made, ended] {
+    if (fade != made) return;
+    stop_colour_fade(fade);
+    if (ended) ended();
+  });
+  fade = made;
+  made->start();
+}
+
 ColorFade::ColorFade(QObject* parent) : QObject(parent) {}
 
 QEasingCurve ColorFade::curve() {
@@ -21,10 +50,7 @@ void ColorFade::show(const QColor& colour) {
 
 void ColorFade::stop() {
   if (!m_fade) return;
-  QVariantAnimation* fade = m_fade;
-  m_fade = nullptr;
-  fade->stop();
-  fade->deleteLater();
+  stop_colour_fade(m_fade);
   emit runningChanged();
 }
 
@@ -42,24 +68,9 @@ void ColorFade::set_to(const QColor& colour) {
   // From the colour shown now, which a fade under way has reached.
   const QColor from = m_target.read().value<QColor>();
   const bool was_running = m_fade != nullptr;
-  if (m_fade) {
-    m_fade->stop();
-    m_fade->deleteLater();
-  }
-  auto* fade = new QVariantAnimation(this);
-  fade->setStartValue(from);
-  fade->setEndValue(colour);
-  fade->setDuration(m_duration);
-  fade->setEasingCurve(curve());
-  connect(fade, &QVariantAnimation::valueChanged, this, [this, fade](const QVariant& value) {
-    if (fade == m_fade) show(value.value<QColor>());
-  });
-  connect(fade, &QVariantAnimation::finished, this, [this, fade] {
-    if (fade == m_fade) stop();
-  });
-  m_fade = fade;
+  fade_colour(this, m_fade, from, colour, m_duration, curve(), [this](const QColor& c) { show(c); },
+              [this] { emit runningChanged(); });
   if (!was_running) emit runningChanged();
-  fade->start();
 }
 
 void ColorFade::set_duration(int ms) {

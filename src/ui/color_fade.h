@@ -10,10 +10,20 @@
 #include <QPointer>
 #include <QQmlProperty>
 #include <QVariantAnimation>
+#include <functional>
 #include <QtQml/qqmlpropertyvaluesource.h>
 #include <QtQml/qqmlregistration.h>
 
 namespace orv::ui {
+
+// Fades from `from` to `to` in `ms` on `curve`, in an animation of `owner`
+// held in `fade` only while it runs (one running there is stopped first):
+// `show` takes each colour, `ended` is told after the last.
+void fade_colour(QObject* owner, QPointer<QVariantAnimation>& fade, const QColor& from, const QColor& to, int ms,
+                 const QEasingCurve& curve, std::function<void(const QColor&)> show,
+                 std::function<void()> ended = {});
+// Stops the fade held in `fade`, if one runs, and lets it go.
+void stop_colour_fade(QPointer<QVariantAnimation>& fade);
 
 class ColorFade : public QObject, public QQmlPropertyValueSource {
   Q_OBJECT

@@ -10,6 +10,17 @@
 
 namespace orv::ui {
 
+void draw_face_fill(QPainter* painter, const QRectF& box, const QColor& colour) {
+  if (!colour.isValid() || colour.alpha() == 0) return;
+  constexpr double kRadius = 4;
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, true);
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(colour);
+  painter->drawRoundedRect(box, kRadius, kRadius);
+  painter->restore();
+}
+
 void ControlDrawing::draw(QPainter* painter) const {
   if (!glyph.isNull()) painter->drawImage(glyph_box, glyph);
   if (!arrow.isNull()) painter->drawImage(arrow_box, arrow);

@@ -26,6 +26,10 @@ struct ControlDrawing {
   void draw(QPainter* painter) const;
 };
 
+// A face's background: `box` filled in `colour` with corners rounded by
+// 4 px; nothing where the colour is transparent.
+void draw_face_fill(QPainter* painter, const QRectF& box, const QColor& colour);
+
 class HostFace : public QQuickItem {
   Q_OBJECT
   QML_ANONYMOUS
@@ -55,6 +59,8 @@ class HostFace : public QQuickItem {
     QColor text, text_secondary;
   };
   const Looks& looks() const { return m_looks_now; }
+  // The window's theme, known from the face's completion (before its first read_host there).
+  Theme* theme() const { return m_theme; }
   // The host or the theme changed: what the face draws is read again.
   virtual void read_host() = 0;
   void componentComplete() override;

@@ -10,7 +10,7 @@
 #include "ui/drawn_texts.h"
 #include "ui/icon.h"
 #include "ui/item_glyphs.h"
-#include "ui/shared_globals.h"
+#include "ui/color_fade.h"
 
 namespace orv::ui {
 namespace {
@@ -42,8 +42,8 @@ constexpr std::array<HostFace::ThemeSignal, 8> kLooks = {
     &Theme::textChanged,      &Theme::selectionChanged,        &Theme::selection_strongChanged,
     &Theme::darkChanged,      &Theme::motion_fastChanged};
 
-// The background's rounding, and how far a press moves before it is a drag.
-constexpr double kRadius = 4, kDragDistance = 4;
+// How far a press moves before it is a drag.
+constexpr double kDragDistance = 4;
 // The chevron's zone: 32 px from the level's indent, 4 px into the row.
 constexpr double kZoneWidth = 32;
 
@@ -69,14 +69,7 @@ struct Drawing {
 };
 
 void draw(QPainter* painter, const Drawing& d) {
-  if (d.background.alpha() > 0) {
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(d.background);
-    painter->drawRoundedRect(QRectF(QPointF(), d.size), kRadius, kRadius);
-    painter->restore();
-  }
+  draw_face_fill(painter, QRectF(QPointF(), d.size), d.background);
   if (!d.chevron.isNull()) painter->drawImage(QRectF(d.chevron_at, kChevron), d.chevron);
   if (!d.glyph.isNull()) painter->drawImage(QRectF(d.glyph_at, kGlyph), d.glyph);
   if (d.busy.isEmpty() && d.name.isEmpty()) return;
@@ -102,12 +95,6 @@ TreeRowFace::TreeRowFace(QQuickItem* parent) : HostFace(kRowProperties, kLooks, 
 
 TreeRowFace::~TreeRowFace() { forget_accessible_parts(this); }
 
-void TreeRowFace::componentComplete() {
-  // The theme first: the base reads the host (and the theme's colours) as it completes.
-  if (SharedGlobals* globals = SharedGlobals::of_object(this)) m_theme = globals->theme();
-  HostFace::componentComplete();
-}
-
 void TreeRowFace::read_host() {
   State s;
   const auto read = [this](Row r) { return host_value(r); };
@@ -129,11 +116,11 @@ void TreeRowFace::read_host() {
   m_tint.selected = read(kSelected).toBool();
   m_tint.focused = read(kFocused).toBool();
   m_tint.drop_target = read(kDropTarget).toBool();
-  if (m_theme) {
-    m_tint.selection = m_theme->selection();
-    m_tint.selection_strong = m_theme->selection_strong();
-    m_tint.dark = m_theme->dark();
-    m_tint.fade_ms = m_theme->motion_fast();
+  if (const Theme* t = theme()) {
+    m_tint.selection = t->selection();
+    m_tint.selection_strong = t->selection_strong();
+    m_tint.dark = t->dark();
+    m_tint.fade_ms = t->motion_fast();
   }
   follow_background();
   if (s == m_state) return;
@@ -166,39 +153,20 @@ void TreeRowFace::show_background(const QColor& colour) {
 
 void TreeRowFace::follow_background() {
   // Until the theme is known the row's colours aren't: its first colour is shown at once.
-  if (!m_theme) return;
+  if (!theme()) return;
   const QColor to = wanted_background();
   const bool first = !m_background_set;
   m_background_set = true;
   if (!first && to == m_to) return;
   m_to = to;
-  if (m_fade) {
-    QVariantAnimation* old = m_fade;
-    m_fade = nullptr;
-    old->stop();
-    old->deleteLater();
-  }
   if (first || m_tint.fade_ms <= 0) {
+    stop_colour_fade(m_fade);
     show_background(to);
     return;
   }
-  // From the colour shown now, which a fade under way has reached; an
-  // animation only while the colour fades.
-  auto* fade = new QVariantAnimation(this);
-  fade->setStartValue(m_shown);
-  fade->setEndValue(to);
-  fade->setDuration(m_tint.fade_ms);
-  fade->setEasingCurve(QEasingCurve::OutCubic);
-  connect(fade, &QVariantAnimation::valueChanged, this, [this, fade](const QVariant& value) {
-    if (fade == m_fade) show_background(value.value<QColor>());
-  });
-  connect(fade, &QVariantAnimation::finished, this, [this, fade] {
-    if (fade != m_fade) return;
-    m_fade = nullptr;
-    fade->deleteLater();
-  });
-  m_fade = fade;
-  fade->start();
+  // From the colour shown now, which a fade under way has reached.
+  fade_colour(this, m_fade, m_shown, to, m_tint.fade_ms, QEasingCurve(QEasingCurve::OutCubic),
+              [this](const QColor& colour) { show_background(colour); });
 }
 
 void TreeRowFace::set_hovered(bool hovered) {

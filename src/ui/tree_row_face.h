@@ -61,7 +61,6 @@ class TreeRowFace : public HostFace, public AccessibleParts {
  protected:
   void read_host() override;
   QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
-  void componentComplete() override;
   // The whole row, the 4 px on either side of the item too.
   bool contains(const QPointF& point) const override;
   void hoverEnterEvent(QHoverEvent* event) override;
@@ -107,7 +106,6 @@ class TreeRowFace : public HostFace, public AccessibleParts {
     QColor selection, selection_strong;
     int fade_ms = 0;
   } m_tint;
-  QPointer<Theme> m_theme;
   // The background: its colour for the state, the colour shown, and the
   // fade to it while one runs.
   QColor m_to, m_shown;
