@@ -106,13 +106,14 @@ Item {
         active: false
         onHostChanged: {
             active = false
-            parent = host ? host.parts_holder : root
+            parent = host ? host : root
             active = host !== null
         }
-        // At the name's place, as wide as its room (at least 96 px).
-        x: host ? host.level * 16 + 52 : 0
+        // At the name's place, as wide as its room (at least 96 px), in the
+        // row's face (4 px in on either side).
+        x: host ? 4 + host.level * 16 + 52 : 0
         y: host ? (host.row_height - 24) / 2 : 0
-        width: host ? Math.max(96, host.parts_holder.width - host.level * 16 - 56) : 0
+        width: host ? Math.max(96, Math.max(0, host.width - 8) - host.level * 16 - 56) : 0
         height: 24
         sourceComponent: InlineRenameEditor {
             request: root.rename_state
@@ -127,10 +128,12 @@ Item {
     Loader {
         objectName: "focus_frame"
         active: root.focus_host !== null
-        parent: root.focus_host ? root.focus_host.parts_holder : root
-        // Above the row's other parts, the name box among them.
+        parent: root.focus_host ? root.focus_host : root
+        // Above the row's other parts, the name box among them; over the
+        // row's face (4 px in on either side).
         z: 1
-        width: parent ? parent.width : 0
+        x: root.focus_host ? 4 : 0
+        width: root.focus_host ? Math.max(0, root.focus_host.width - 8) : 0
         height: root.focus_host ? root.focus_host.row_height : 0
         sourceComponent: Item { FocusRing {} }
     }

@@ -35,11 +35,11 @@ AccessibleItem {
     // all its rows (FolderTreeRowParts): a part written out in the row would
     // be made anew with every row, shown or not.
     property FolderTreeRowParts parts: null
-    // Where the tree lays its one name box and focus frame while this row
-    // has them, and the row makes its rare parts: over the face, in its
-    // place, and apart from it, so that assistive technology meets them as
-    // the row's own elements beside the texts the face draws.
-    readonly property Item parts_holder: holder
+    // The tree's one name box and focus frame while this row has them, and
+    // the row's rare parts, are the row's own children after the face, laid
+    // in the face's place (4 px in on either side, see TreeRowFace): apart
+    // from the face, so that assistive technology meets them as the row's
+    // own elements beside the texts the face draws.
 
     readonly property bool has_icon: Pictures.width(icon) > 0
 
@@ -72,7 +72,7 @@ AccessibleItem {
         for (let i = 0; i < 2; ++i) {
             const wanted = (rare_parts & (1 << i)) !== 0
             if (wanted && !made[i]) {
-                made[i] = parts.make(i, root, holder)
+                made[i] = parts.make(i, root)
             } else if (!wanted && made[i]) {
                 made[i].visible = false
                 made[i].destroy()
@@ -87,13 +87,6 @@ AccessibleItem {
     // (the clicks, the drag and the menu above); the parts few rows show are
     // made over it while needed (see rare_parts).
     TreeRowFace {
-        id: face
         host: root
-    }
-    Item {
-        id: holder
-        x: face.x
-        width: face.width
-        height: face.height
     }
 }

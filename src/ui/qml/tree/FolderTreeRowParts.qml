@@ -7,14 +7,16 @@ import Orvanel.Ui
 // drawn itself.
 Item {
     visible: false
-    // Part `kind` (0 or 1) of `row`, in `holder`.
-    function make(kind, row, holder) {
-        return [selection_mark, pictures][kind].createObject(holder, { row: row })
+    // Part `kind` (0 or 1) of `row`, in the row, laid in its face's place
+    // (4 px in).
+    function make(kind, row) {
+        return [selection_mark, pictures][kind].createObject(row, { row: row })
     }
     readonly property Component selection_mark: Component {
         Rectangle {
             required property Item row
             objectName: "selection_mark"
+            x: 4
             y: (row.row_height - 16) / 2
             width: 3
             height: 16
@@ -26,7 +28,7 @@ Item {
         Item {
             required property Item row
             objectName: "icon_picture"
-            x: row.level * 16 + 32
+            x: 4 + row.level * 16 + 32
             y: (row.row_height - 16) / 2
             width: 16
             height: 16
