@@ -185,23 +185,21 @@ bool TreeRowFace::in_expander(double x) const {
   return x >= start && x < start + kZoneWidth;
 }
 
-void TreeRowFace::tell_host(const char* name) const {
-  if (QQuickItem* row = host()) QMetaObject::invokeMethod(row, name);
-}
-
-void TreeRowFace::tell_host_at(const char* name, QPointF at) const {
-  if (QQuickItem* row = host()) QMetaObject::invokeMethod(row, name, Q_ARG(qreal, at.x()), Q_ARG(qreal, at.y()));
+void TreeRowFace::tell_host(Pointer kind, QPointF at) const {
+  if (QQuickItem* row = host())
+    QMetaObject::invokeMethod(row, "pointer", Q_ARG(QVariant, int(kind)), Q_ARG(QVariant, at.x()),
+                              Q_ARG(QVariant, at.y()));
 }
 
 void TreeRowFace::hoverEnterEvent(QHoverEvent* event) {
   set_hovered(true);
-  tell_host("hovered_during_drag");
+  tell_host(Move);
   event->accept();
 }
 
 void TreeRowFace::hoverMoveEvent(QHoverEvent* event) {
   set_hovered(contains(event->position()));
-  tell_host("hovered_during_drag");
+  tell_host(Move);
   event->accept();
 }
 
@@ -222,12 +220,12 @@ void TreeRowFace::mousePressEvent(QMouseEvent* event) {
 void TreeRowFace::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
   set_hovered(contains(event->position()));
-  tell_host("hovered_during_drag");
+  tell_host(Move);
   const QPointF moved = event->position() - m_press_at;
   if (m_drag_armed && (event->buttons() & Qt::LeftButton) &&
       (std::abs(moved.x()) > kDragDistance || std::abs(moved.y()) > kDragDistance)) {
     m_drag_armed = false;
-    tell_host("drag");
+    tell_host(Drag);
   }
 }
 
@@ -237,7 +235,7 @@ void TreeRowFace::mouseReleaseEvent(QMouseEvent* event) {
   const bool inside = contains(event->position());
   set_hovered(inside);
   if (event->button() == Qt::RightButton) {
-    tell_host_at("menu", mapToScene(event->position()));
+    tell_host(Menu, mapToScene(event->position()));
     return;
   }
   if (event->button() != Qt::LeftButton || !m_pressed) return;
@@ -245,9 +243,9 @@ void TreeRowFace::mouseReleaseEvent(QMouseEvent* event) {
   const bool second = std::exchange(m_double, false);
   if (!inside || second) return;
   if (m_state.expandable && in_expander(event->position().x()))
-    tell_host("toggle");
+    tell_host(Toggle);
   else
-    tell_host("clicked");
+    tell_host(Click);
 }
 
 void TreeRowFace::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -257,7 +255,7 @@ void TreeRowFace::mouseDoubleClickEvent(QMouseEvent* event) {
   m_pressed = true;
   m_double = true;
   m_press_at = event->position();
-  if (!in_expander(event->position().x()) && m_state.expandable) tell_host("toggle");
+  if (!in_expander(event->position().x()) && m_state.expandable) tell_host(Toggle);
 }
 
 void TreeRowFace::mouseUngrabEvent() {

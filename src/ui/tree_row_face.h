@@ -5,11 +5,12 @@
 // folder's subfolders are listed), the folder glyph or the server glyph in
 // the icon slot, and the name, shortened to the room it has (not while it is
 // renamed in place). It lies 4 px inside the row on either side and takes the
-// pointer over the whole row: a click in the expander zone of an expandable
-// row is the row's toggle(), elsewhere its clicked(); a double click outside
-// the zone toggles; a press moved more than 4 px is its drag(); every move is
-// its hovered_during_drag(); a right button's release is its menu(x, y), in
-// the window's coordinates. Its host is the row, whose properties it reads
+// pointer over the whole row, which it tells the row by its function
+// pointer(kind, x, y) (the kinds of Pointer): a click in the expander zone of
+// an expandable row is a toggle, elsewhere a click; a double click outside
+// the zone toggles; a press moved more than 4 px is a drag; every move is a
+// move; a right button's release is the menu at x, y, in the window's
+// coordinates. Its host is the row, whose properties it reads
 // (label, level, expandable, expanded, loading, ftp, has_icon, open, renaming,
 // row_width, row_height, selected, tree_focused, drop_target). Assistive
 // technology meets the busy glyph and the name as texts of the row
@@ -35,6 +36,8 @@ class TreeRowFace : public HostFace, public AccessibleParts {
   // The row's slots: the expander slot at the level's indent, 24 px; the icon
   // slot 4 px after it, 16 px; the name 4 px after that, to 4 px before the end.
   static constexpr double kIndent = 16, kExpanderX = 4, kIconX = 32, kNameX = 52;
+  // What the row is told of the pointer.
+  enum Pointer { Click, Toggle, Menu, Drag, Move };
 
   explicit TreeRowFace(QQuickItem* parent = nullptr);
   ~TreeRowFace() override;
@@ -84,9 +87,8 @@ class TreeRowFace : public HostFace, public AccessibleParts {
   void set_hovered(bool hovered);
   // Within the chevron's zone, x in the item's coordinates.
   bool in_expander(double x) const;
-  // Emits the host's signal `name` (with the window's x and y for the menu).
-  void tell_host(const char* name) const;
-  void tell_host_at(const char* name, QPointF at) const;
+  // Tells the host, with the window's x and y for the menu.
+  void tell_host(Pointer kind, QPointF at = {}) const;
 
   struct State {
     QString label;

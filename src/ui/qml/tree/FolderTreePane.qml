@@ -76,6 +76,32 @@ Item {
 
     FolderTreeRowParts {
         id: row_parts
+        // The kinds of TreeRowFace: a click, a toggle, the menu, a drag, a move.
+        onPointer: (row, kind, x, y) => {
+            switch (kind) {
+            case 0:
+                scope.forceActiveFocus()
+                root.row_clicked(row)
+                break
+            case 1:
+                scope.forceActiveFocus()
+                root.row_toggled(row)
+                break
+            case 2:
+                root.row_menu(row, x, y)
+                break
+            case 3:
+                root.row_drag(row)
+                break
+            case 4:
+                if (!HitProbe.active)
+                    return
+                HitProbe.hit_b = 4
+                HitProbe.hit_c = root.display_index
+                HitProbe.hit_a = row
+                break
+            }
+        }
     }
     // The row a drag is over in this tree (none while no drag is over it),
     // read once for all rows.
@@ -331,17 +357,6 @@ Item {
                     onShow_focusChanged: root.track_parts(this)
                     row_width: list.contentWidth
                     drop_target: index === root.drop_row
-                    onClicked: { scope.forceActiveFocus(); root.row_clicked(index) }
-                    onToggle: { scope.forceActiveFocus(); root.row_toggled(index) }
-                    onMenu: (x, y) => root.row_menu(index, x, y)
-                    onDrag: root.row_drag(index)
-                    onHovered_during_drag: {
-                        if (!HitProbe.active)
-                            return
-                        HitProbe.hit_b = 4
-                        HitProbe.hit_c = root.display_index
-                        HitProbe.hit_a = index
-                    }
                 }
             }
         }

@@ -43,11 +43,14 @@ AccessibleItem {
 
     readonly property bool has_icon: Pictures.width(icon) > 0
 
-    signal clicked()
-    signal toggle()
-    signal menu(real x, real y)
-    signal drag()
-    signal hovered_during_drag()
+    // What the face tells of the pointer (TreeRowFace's kinds: a click, a
+    // toggle, the menu at x, y in the window, a drag, a move), handed to the
+    // tree with the row: one function of the row's type in place of a
+    // handler of each in every row.
+    function pointer(kind, x, y) {
+        if (parts)
+            parts.pointer(row_index, kind, x, y)
+    }
 
     width: row_width
     height: row_height
