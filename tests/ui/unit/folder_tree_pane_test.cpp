@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -618,6 +619,54 @@ TEST_F(FolderTreePaneTest, NameBoxAndFocusFrameSitInTheirRow) {
   window()->set_tree_rename_row(-1);
   QCoreApplication::processEvents();
   for (int row = 0; row < 3; ++row) EXPECT_FALSE(active_in(row, "rename_box")) << row;
+}
+
+// The parts laid over a row's face lie in its slots, at every level: the
+// selection mark at the face's start, the row's picture in the icon slot, the
+// name box at the name's place and the focus frame over the whole face.
+TEST_F(FolderTreePaneTest, PartsOverTheFaceLieInItsSlots) {
+  std::vector<TreeRow> rows;
+  for (int level : {0, 2}) {
+    TreeRow r = tree_row(QStringLiteral("Level %1").arg(level), level, true);
+    r.selected = true;
+    r.icon = QImage(16, 16, QImage::Format_ARGB32);
+    r.icon.fill(Qt::red);
+    rows.push_back(r);
+  }
+  rows_->set_rows(rows);
+  window()->set_tree_edit_b(0);
+  open();
+  window()->set_tree_serial(window()->tree_serial() + 1);
+  RenameEditor request;
+  request.text = QStringLiteral("Level");
+  request.text_length = 5;
+  request.serial = 1;
+  window()->set_tree_rename(request);
+  auto scene_rect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+  for (int row = 0; row < 2; ++row) {
+    window()->set_tree_edit_b(row);
+    window()->set_tree_rename_row(row);
+    QQuickItem* r = row_item(row);
+    ASSERT_TRUE(r) << row;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("focus_frame", r) && find("focus_frame", r)->property("active").toBool(); },
+                                kPatienceMs))
+        << row;
+    TreeRowFace* f = face(row);
+    QQuickItem* mark = find("selection_mark", r);
+    QQuickItem* picture = find("icon_picture", r);
+    QQuickItem* box = find("rename_box", r);
+    QQuickItem* frame = find("focus_frame", r);
+    ASSERT_TRUE(f && mark && picture && box && frame) << row;
+    const QRectF face_box = scene_rect(f);
+    const double level = rows[row].level * TreeRowFace::kIndent;
+    EXPECT_DOUBLE_EQ(scene_rect(mark).x(), face_box.x()) << row;
+    EXPECT_DOUBLE_EQ(scene_rect(picture).x(), face_box.x() + level + TreeRowFace::kIconX) << row;
+    EXPECT_DOUBLE_EQ(scene_rect(box).x(), f->mapToScene(f->name_rect().topLeft()).x()) << row;
+    EXPECT_DOUBLE_EQ(scene_rect(box).right(), std::max(face_box.x() + level + TreeRowFace::kNameX + 96, face_box.right() - 4))
+        << row;
+    EXPECT_EQ(scene_rect(frame), face_box) << row;
+  }
+  window()->set_tree_rename_row(-1);
 }
 
 TEST_F(FolderTreePaneTest, SplitterKeepsItsLimitsAndReportsOnRelease) {
