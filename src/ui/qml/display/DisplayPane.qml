@@ -589,14 +589,14 @@ Rectangle {
                     id: line
                     // Named only while on screen, not while waiting in the pool;
                     // hidden there (the list only culls it), so that assistive
-                    // technology never meets it.
+                    // technology never meets it. Set as the line goes to the
+                    // pool and comes back, rather than bound, as every line has them.
                     property bool pooled: false
-                    visible: !pooled
-                    objectName: pooled ? "" : "details_line"
+                    objectName: "details_line"
                     // The drop probe: any item row names itself (the app tells folder rows apart).
-                    readonly property int probe_kind: pooled ? 0 : 1
+                    property int probe_kind: 1
                     readonly property int probe_display: root.index_
-                    readonly property int probe_index: line.row_index
+                    property alias probe_index: line.row_index
                     // The model's row and its index, as the list gives them to the line.
                     readonly property var row_model: model
                     readonly property int row_index: index
@@ -608,9 +608,17 @@ Rectangle {
                     z: root.rename_row >= 0 && root.rename_row === line.row_index ? 1 : 0
                     ListView.onPooled: {
                         pooled = true
+                        visible = false
+                        objectName = ""
+                        probe_kind = 0
                         if (row_item) row_item.drop_tip()
                     }
-                    ListView.onReused: pooled = false
+                    ListView.onReused: {
+                        pooled = false
+                        visible = true
+                        objectName = "details_line"
+                        probe_kind = 1
+                    }
                 }
                 // The row of a line; one made ahead has no line until a line takes it,
                 // and a line going away may lose its model's row first.

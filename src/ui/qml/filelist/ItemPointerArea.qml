@@ -132,18 +132,20 @@ MouseArea {
             wheel.accepted = false
     }
 
-    // Where the pointer was last seen in the window, shared by the items of one list.
-    property var pointer_memory: ({ x: NaN, y: NaN })
+    // Where the pointer was last seen in the window, shared by the items of
+    // one list: the view's where there is a view, else this.
+    property var pointer_memory: null
     // The pointer moved onto this item, rather than the item onto the pointer.
     property bool pointer_came: false
     // Where no item has seen the pointer yet, it moved here unless it has only
     // rested where the window appeared.
     function pointer_seen(x, y) {
         const at = mapToItem(null, x, y)
-        const moved = isNaN(pointer_memory.x) ? TooltipState.pointer_moved
-            : at.x !== pointer_memory.x || at.y !== pointer_memory.y
-        pointer_memory.x = at.x
-        pointer_memory.y = at.y
+        const memory = view ? view.pointer_memory : pointer_memory
+        const moved = isNaN(memory.x) ? TooltipState.pointer_moved
+            : at.x !== memory.x || at.y !== memory.y
+        memory.x = at.x
+        memory.y = at.y
         return moved
     }
     onContainsMouseChanged: pointer_came = containsMouse && pointer_seen(mouseX, mouseY)
