@@ -19,6 +19,12 @@ MouseArea {
     // signals below tell them.
     property var view: null
     property int row_index: -1
+    // The area is the item's row itself (a Details row), rather than lying on it.
+    property bool is_row: false
+    // The item whose tip this is.
+    function tip_scope() {
+        return is_row ? area : parent
+    }
 
     signal open()
     signal open_other()
