@@ -30,14 +30,15 @@ ItemPointerArea {
     property bool show_expanders: false
     property real row_width: 0
     readonly property real frame_width: row_width - 8
-    readonly property bool hovered: containsMouse && !editing
+    readonly property bool hovered: containsMouse
 
     width: row_width
     height: Theme.row_height
     is_row: true
     zone_start: cells.expander_band < 0 ? -1 : 4 + cells.expander_band
     // While the row is renamed in place its editor, inside it, takes the
-    // pointer: the row stays enabled and takes neither buttons nor hover.
+    // pointer: the row stays enabled and takes neither buttons nor hover
+    // (which ends its hover as disabling would).
     enabled: true
     hoverEnabled: !editing
     acceptedButtons: editing ? Qt.NoButton : Qt.LeftButton | Qt.RightButton | Qt.MiddleButton
