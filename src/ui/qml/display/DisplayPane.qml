@@ -624,12 +624,10 @@ Rectangle {
                 // and a line going away may lose its model's row first.
                 component DetailsLineRow: DetailsRow {
                     property DetailsLine line: null
-                    readonly property var shown: line ? line.row_model : null
-                    row: shown ? shown : FileList.empty_row
+                    row: line && line.row_model ? line.row_model : FileList.empty_row
                     row_width: root.details_width
-                    selected: shown ? shown.selected : false
+                    selected: line && line.row_model ? line.row_model.selected : false
                     jump: line === null || line.pooled || root.rows_replacing
-                    list_active: root.list_has_focus
                     drop_target: line !== null && root.drop_target(row_index)
                     focused: root.current_row >= 0 && root.current_row === row_index && root.list_has_focus
                     editing: root.rename_row >= 0 && root.rename_row === row_index

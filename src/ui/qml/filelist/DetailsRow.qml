@@ -24,13 +24,17 @@ ItemPointerArea {
     // The line shows another item now (reused, or another folder's row): its
     // colour changes at once rather than fading from the last item's.
     property bool jump: false
-    property bool list_active: true
     property bool drop_target: false
     property bool focused: false
     property bool show_expanders: false
     property real row_width: 0
     readonly property real frame_width: row_width - 8
     readonly property bool hovered: containsMouse
+    // The list has the keyboard focus (the view's, read where the row's looks
+    // need it rather than bound on every row).
+    function list_active() {
+        return view === null || view.list_has_focus
+    }
 
     width: row_width
     height: Theme.row_height
@@ -62,7 +66,7 @@ ItemPointerArea {
         ColorFade on color {
             to: root.drop_target ? Theme.selection
                 : !root.selected ? (root.hovered ? Theme.fill_hover : "transparent")
-                : !root.list_active ? Theme.fill_neutral
+                : !root.list_active() ? Theme.fill_neutral
                 : root.hovered ? Theme.selection_strong : Theme.selection
             duration: Theme.motion_fast
             jump: root.jump
