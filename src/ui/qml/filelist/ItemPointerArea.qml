@@ -4,7 +4,9 @@ import Orvanel.Ui
 // The pointer over one item row, for every view: presses and releases, the
 // right-click menu, drags past 4 px, double clicks, the middle button, the
 // wheel with Ctrl (zoom) or in the List view (sideways), and the item tip
-// after 700 ms of rest. Disabled while the item is renamed in place.
+// after 700 ms of rest. Disabled while the item is renamed in place (a row
+// that is its own area, whose editor lies inside it, takes neither buttons
+// nor hover then instead).
 MouseArea {
     id: area
     property var row: FileList.empty_row
