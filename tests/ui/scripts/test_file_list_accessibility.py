@@ -88,6 +88,17 @@ class DetailsExpanderAccessibility(uitest.GalleryUnderX):
             self.assertEqual([n for n in self.named_in(row, self.pyatspi.ROLE_LABEL) if n.startswith("Label")],
                              marks, name)
 
+    def test_a_rows_own_elements_come_before_its_cells(self):
+        # The expander, the label mark and the cloud badge, as the row shows them,
+        # then the icon and the texts of its cells.
+        for name, own in [("Work", ["Open Work here", "Label: Red"]), ("Shared", ["Open Shared here", "On this device"]),
+                          ("plan.txt", ["Label: Red"]), ("notes.txt", [])]:
+            row = self.node(self.pyatspi.ROLE_LIST_ITEM, name)
+            self.assertIsNotNone(row, name)
+            children = [row.getChildAtIndex(i) for i in range(row.childCount)]
+            texts = [c.name for c in children if c.getRole() != self.pyatspi.ROLE_IMAGE or c.name]
+            self.assertEqual(texts[:len(own) + 1], own + [name], name)
+
 
 if __name__ == "__main__":
     uitest.main_on_a_private_bus()

@@ -149,6 +149,23 @@ class Input(uitest.GalleryUnderX):
         self.g.sync()
         self.assertEqual(len(self.g.calls("MainWindow", "rename_commit")), 3)
 
+    def test_a_row_renamed_in_place_leaves_the_pointer_to_its_editor(self):
+        editor = {"text": "a.tar.gz", "text_length": 8, "serial": 1, "select_mode": 0, "select_length": 5}
+        self.g.command(display=0, set={"rename_row": 2, "rename_editor": editor})
+        uitest.until(lambda: self.g.command(object="rename_input", get="activeFocus")["value"] is True,
+                     what="the editor's focus")
+        self.g.drain()
+        # A click in the editor places its caret (the selection goes) and presses no row.
+        self.row(2, 80)
+        self.x.xdotool("click", "1")
+        uitest.until(lambda: self.select() == "", what="the caret placed by the click")
+        # Beside the editor, on the row's other cells, a press is one on the free space.
+        self.row(2, 600)
+        self.x.xdotool("click", "1")
+        self.assertEqual(self.calls("list_background_clicked")[0][:3], [0, False, False])
+        self.g.sync()
+        self.assertEqual(self.g.calls("MainWindow", "click_item"), [])
+
     def test_listing_panel_action(self):
         self.g.command(display=0, set={"listing_state": 2, "panel_title": "Nothing here",
                                        "panel_hint": "This folder is empty.", "panel_action": "Go up"})

@@ -589,14 +589,14 @@ Rectangle {
                     id: line
                     // Named only while on screen, not while waiting in the pool;
                     // hidden there (the list only culls it), so that assistive
-                    // technology never meets it.
+                    // technology never meets it. Set as the line goes to the
+                    // pool and comes back, rather than bound, as every line has them.
                     property bool pooled: false
-                    visible: !pooled
-                    objectName: pooled ? "" : "details_line"
+                    objectName: "details_line"
                     // The drop probe: any item row names itself (the app tells folder rows apart).
-                    readonly property int probe_kind: pooled ? 0 : 1
+                    property int probe_kind: 1
                     readonly property int probe_display: root.index_
-                    readonly property int probe_index: line.row_index
+                    property alias probe_index: line.row_index
                     // The model's row and its index, as the list gives them to the line.
                     readonly property var row_model: model
                     readonly property int row_index: index
@@ -608,20 +608,26 @@ Rectangle {
                     z: root.rename_row >= 0 && root.rename_row === line.row_index ? 1 : 0
                     ListView.onPooled: {
                         pooled = true
+                        visible = false
+                        objectName = ""
+                        probe_kind = 0
                         if (row_item) row_item.drop_tip()
                     }
-                    ListView.onReused: pooled = false
+                    ListView.onReused: {
+                        pooled = false
+                        visible = true
+                        objectName = "details_line"
+                        probe_kind = 1
+                    }
                 }
                 // The row of a line; one made ahead has no line until a line takes it,
                 // and a line going away may lose its model's row first.
                 component DetailsLineRow: DetailsRow {
                     property DetailsLine line: null
-                    readonly property var shown: line ? line.row_model : null
-                    row: shown ? shown : FileList.empty_row
+                    row: line && line.row_model ? line.row_model : FileList.empty_row
                     row_width: root.details_width
-                    selected: shown ? shown.selected : false
+                    selected: line && line.row_model ? line.row_model.selected : false
                     jump: line === null || line.pooled || root.rows_replacing
-                    list_active: root.list_has_focus
                     drop_target: line !== null && root.drop_target(row_index)
                     focused: root.current_row >= 0 && root.current_row === row_index && root.list_has_focus
                     editing: root.rename_row >= 0 && root.rename_row === row_index

@@ -4,37 +4,48 @@ import Orvanel.Ui
 // One item of the Details view: a cell per column under the column header,
 // the hover, selection, drop-target and focus looks, the pointer gestures
 // handed to the view's functions for the row (a press on a folder's expander
-// toggles it) and the item tip.
-Item {
+// toggles it) and the item tip. The row is its own pointer area, rather than
+// having one above its cells: one item a row less, and no bindings that hand
+// the row's state to it.
+ItemPointerArea {
     id: root
-    // The model's row; null once it is gone while the line's own row stays a
-    // moment (a line going away): what reads it then reads nothing.
-    property var row: FileList.empty_row
+    // The pointer area's row, editing, row_index and view are the row's: the
+    // model's row (null once it is gone while the line's own row stays a
+    // moment, a line going away: what reads it then reads nothing), whether
+    // it is renamed in place, its index in the view's rows model (where the
+    // column cells read their texts), and the display pane whose functions
+    // take the row's gestures (item_opened, item_pressed ...), called with
+    // row_index: handlers on the view's side would cost every row a
+    // connection a gesture. The row reads what every row of the view shares
+    // from the view (its columns, its rows model, the rename editor's state,
+    // where the pointer was last seen), rather than through a property and
+    // a binding of its own each.
     property bool selected: false
     // The line shows another item now (reused, or another folder's row): its
     // colour changes at once rather than fading from the last item's.
     property bool jump: false
-    property bool list_active: true
     property bool drop_target: false
     property bool focused: false
-    property bool editing: false
     property bool show_expanders: false
-    // This row's index in the view's rows model, where the column cells read their texts.
-    property int row_index: -1
     property real row_width: 0
     readonly property real frame_width: row_width - 8
-    readonly property bool hovered: area.containsMouse
-
-    // The display pane whose functions take the row's gestures (item_opened,
-    // item_pressed ...), called with row_index: handlers on the view's side
-    // would cost every row a connection a gesture. The row reads what every
-    // row of the view shares from it (its columns, its rows model, the rename
-    // editor's state, where the pointer was last seen), rather than through
-    // a property and a binding of its own each.
-    property var view: null
+    readonly property bool hovered: containsMouse
+    // The list has the keyboard focus (the view's, read where the row's looks
+    // need it rather than bound on every row).
+    function list_active() {
+        return view === null || view.list_has_focus
+    }
 
     width: row_width
     height: Theme.row_height
+    is_row: true
+    zone_start: cells.expander_band < 0 ? -1 : 4 + cells.expander_band
+    // While the row is renamed in place its editor, inside it, takes the
+    // pointer: the row stays enabled and takes neither buttons nor hover
+    // (which ends its hover as disabling would).
+    enabled: true
+    hoverEnabled: !editing
+    acceptedButtons: editing ? Qt.NoButton : Qt.LeftButton | Qt.RightButton | Qt.MiddleButton
 
     Accessible.role: Accessible.ListItem
     Accessible.name: cells.name
@@ -55,7 +66,7 @@ Item {
         ColorFade on color {
             to: root.drop_target ? Theme.selection
                 : !root.selected ? (root.hovered ? Theme.fill_hover : "transparent")
-                : !root.list_active ? Theme.fill_neutral
+                : !root.list_active() ? Theme.fill_neutral
                 : root.hovered ? Theme.selection_strong : Theme.selection
             duration: Theme.motion_fast
             jump: root.jump
@@ -161,21 +172,5 @@ Item {
             marks.destroy()
             marks = null
         }
-    }
-
-    function drop_tip() {
-        area.drop_tip()
-    }
-
-    ItemPointerArea {
-        id: area
-        width: root.row_width
-        height: root.height
-        row: root.row
-        editing: root.editing
-        pointer_memory: root.view ? root.view.pointer_memory : ({ x: NaN, y: NaN })
-        zone_start: cells.expander_band < 0 ? -1 : 4 + cells.expander_band
-        view: root.view
-        row_index: root.row_index
     }
 }

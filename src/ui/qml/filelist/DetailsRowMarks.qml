@@ -16,7 +16,7 @@ Item {
         width: 3
         height: 16
         radius: 1.5
-        color: marks.row && marks.row.list_active ? Theme.accent : Theme.text_secondary
+        color: marks.row && marks.row.list_active() ? Theme.accent : Theme.text_secondary
     }
     Loader {
         active: marks.row !== null && marks.row.focused

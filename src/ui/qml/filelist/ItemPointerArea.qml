@@ -4,7 +4,9 @@ import Orvanel.Ui
 // The pointer over one item row, for every view: presses and releases, the
 // right-click menu, drags past 4 px, double clicks, the middle button, the
 // wheel with Ctrl (zoom) or in the List view (sideways), and the item tip
-// after 700 ms of rest. Disabled while the item is renamed in place.
+// after 700 ms of rest. Disabled while the item is renamed in place (a row
+// that is its own area, whose editor lies inside it, takes neither buttons
+// nor hover then instead).
 MouseArea {
     id: area
     property var row: FileList.empty_row
@@ -19,6 +21,12 @@ MouseArea {
     // signals below tell them.
     property var view: null
     property int row_index: -1
+    // The area is the item's row itself (a Details row), rather than lying on it.
+    property bool is_row: false
+    // The item whose tip this is.
+    function tip_scope() {
+        return is_row ? area : parent
+    }
 
     signal open()
     signal open_other()
@@ -132,18 +140,20 @@ MouseArea {
             wheel.accepted = false
     }
 
-    // Where the pointer was last seen in the window, shared by the items of one list.
-    property var pointer_memory: ({ x: NaN, y: NaN })
+    // Where the pointer was last seen in the window, shared by the items of
+    // one list: the view's where there is a view, else this.
+    property var pointer_memory: null
     // The pointer moved onto this item, rather than the item onto the pointer.
     property bool pointer_came: false
     // Where no item has seen the pointer yet, it moved here unless it has only
     // rested where the window appeared.
     function pointer_seen(x, y) {
         const at = mapToItem(null, x, y)
-        const moved = isNaN(pointer_memory.x) ? TooltipState.pointer_moved
-            : at.x !== pointer_memory.x || at.y !== pointer_memory.y
-        pointer_memory.x = at.x
-        pointer_memory.y = at.y
+        const memory = view ? view.pointer_memory : pointer_memory
+        const moved = isNaN(memory.x) ? TooltipState.pointer_moved
+            : at.x !== memory.x || at.y !== memory.y
+        memory.x = at.x
+        memory.y = at.y
         return moved
     }
     onContainsMouseChanged: pointer_came = containsMouse && pointer_seen(mouseX, mouseY)

@@ -12,7 +12,7 @@ Item {
         active: tip.area !== null && tip.area.tip_shown
         sourceComponent: TipWatch {
             owner: tip.area
-            scope: tip.area.parent
+            scope: tip.area.tip_scope()
             probe: tip.area.tip_probe
             onLost: {
                 tip.area.drop_tip()
@@ -28,7 +28,7 @@ Item {
             const at = tip.area.mapToItem(null, tip.area.mouseX, tip.area.mouseY)
             tip.area.tip_probe = Qt.point(at.x, at.y)
             // Not over something that covers the row (the quick peek, a menu).
-            if (!Placement.item_within(Placement.uppermost_item_at(area, at.x, at.y), tip.area.parent)) {
+            if (!Placement.item_within(Placement.uppermost_item_at(area, at.x, at.y), tip.area.tip_scope())) {
                 tip.area.tip_spent = true
                 return
             }
