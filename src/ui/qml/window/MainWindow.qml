@@ -202,11 +202,28 @@ FocusScope {
             y: 2
             spacing: 2
             Repeater {
+                id: menuTitles
                 model: MainWindow.menu_titles
                 delegate: MenuBarTitle {
+                    measure: titleMeasure
                     index: model.index
                     title: model.text
                 }
+            }
+        }
+        // Measures the titles' parts for their underlines, one after another.
+        Text {
+            id: titleMeasure
+            visible: false
+            textFormat: Text.PlainText
+        }
+        // The keyboard's request to open a title's menu.
+        Connections {
+            target: MainWindow
+            function onMenu_open_request_serialChanged() {
+                const title = menuTitles.itemAt(MainWindow.menu_open_request)
+                if (title)
+                    title.open_menu()
             }
         }
     }
