@@ -2,6 +2,7 @@
 // rows and bands and what they leave the body, the displays and their
 // splitter, the menu bar, the popup menu's keys, the tips' places, the dark
 // flag and where the keyboard goes back to.
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
@@ -794,7 +795,26 @@ TEST_F(MainWindowFrame, DialogHostsLieInTheWindowsOrderWhicheverOpensFirst) {
   QQuickItem* failure = item("failureHost");
   QQuickItem* favorite = item("addFavoriteHost");
   ASSERT_TRUE(failure && favorite);
-  EXPECT_GT(failure->z(), favorite->z());
+  // Drawn, pressed and read out in that order: in the dialogs' layer and
+  // among the accessible objects of the window.
+  QQuickItem* layer = item("hostedDialogs");
+  auto place = [&](QQuickItem* host) {
+    while (host && host->parentItem() != layer) host = host->parentItem();
+    return layer->childItems().indexOf(host);
+  };
+  EXPECT_LT(place(favorite), place(failure));
+  QStringList read;
+  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* at) {
+    for (int i = 0; at && i < at->childCount(); ++i) {
+      QAccessibleInterface* child = at->child(i);
+      for (QObject* o = child ? child->object() : nullptr; o; o = o->parent()) {
+        if ((o == favorite || o == failure) && !read.contains(o->objectName())) read << o->objectName();
+      }
+      walk(child);
+    }
+  };
+  walk(QAccessible::queryAccessibleInterface(view_.get()));
+  EXPECT_EQ(read, (QStringList{"addFavoriteHost", "failureHost"}));
   revision->set_revision(revision->revision() + 1);
   EXPECT_TRUE(keyboard_in("failureHost"));
   window()->set_failure_open(false);

@@ -397,18 +397,18 @@ FocusScope {
     }
 
     // The overlays, each over the whole window; a later one lies above.
-    // Each dialog or card has its host only while it is open (a host made
-    // anew at every opening, in its place of the order below); the dialogs
+    // Each dialog or card has its host only while it is open: a host made
+    // anew at every opening, in the dialog's place below (an empty item that
+    // keeps the order for what is drawn, pressed and read out); the dialogs
     // opened often keep theirs.
     Item {
         id: hostedDialogs
         objectName: "hostedDialogs"
         anchors.fill: parent
 
-        // The dialogs and cards, bottom to top: each one's host name, its
-        // file or component, whether the window gives it the keyboard, and
-        // its height where it isn't the window's. The kept hosts below have
-        // their places in the order too.
+        // The dialogs and cards, bottom to top as the places below: each
+        // one's host name, its file or component, whether the window gives it
+        // the keyboard, and whether it ends above the bands below the body.
         readonly property var dialogs: [
             {name: "quickPeekHost", source: "QuickPeek.qml", takes_focus: false},
             {name: "dragLabelHost", source: "CustomizeDragLabel.qml", takes_focus: false},
@@ -452,17 +452,21 @@ FocusScope {
         // The open ones' hosts, by their place in the order.
         property var hosts: ({})
         function place() {
+            // Not before the places are made.
+            if (children.length < dialogs.length)
+                return
             for (let i = 0; i < dialogs.length; ++i) {
                 const dialog = dialogs[i]
                 if (!dialog)
                     continue
                 const host = hosts[i]
                 if (opened[i] && !host) {
-                    const made = dialogHost.createObject(hostedDialogs, {
-                        objectName: dialog.name, z: i, takes_focus: dialog.takes_focus !== false
+                    const made = dialogHost.createObject(children[i], {
+                        objectName: dialog.name, takes_focus: dialog.takes_focus !== false,
+                        width: Qt.binding(() => hostedDialogs.width),
+                        height: dialog.above_bands ? Qt.binding(() => root.bands_y)
+                                                   : Qt.binding(() => hostedDialogs.height)
                     })
-                    if (dialog.above_bands)
-                        made.height = Qt.binding(() => root.bands_y)
                     if (dialog.component)
                         made.sourceComponent = dialog.component
                     else
@@ -481,13 +485,17 @@ FocusScope {
         onOpenedChanged: place()
         Component.onCompleted: place()
 
-        // The hosts from the top-most down, as they lie.
+        // The hosts from the top-most down, as they lie: the kept ones, those
+        // made in their places, and what the program lays over them.
         function stacked() {
-            const items = []
-            for (let i = 0; i < children.length; ++i)
-                items.push(children[i])
-            items.sort((a, b) => b.z - a.z || items.indexOf(b) - items.indexOf(a))
-            return items
+            const hosts = []
+            for (let i = children.length - 1; i >= 0; --i) {
+                const child = children[i]
+                const host = child.takes_focus !== undefined ? child : child.children[0]
+                if (host)
+                    hosts.push(host)
+            }
+            return hosts
         }
 
         Component {
@@ -498,27 +506,41 @@ FocusScope {
             id: textPrompt
             TextPrompt { keys_decline: root.prompt_keys_decline }
         }
+        Item {}
+        Item {}
+        Item {}
         KeptDialogHost {
             objectName: "folderFormatHost"
-            z: 3
             open: MainWindow.view_menu_open
             source: "FolderFormatDialog.qml"
         }
+        Item {}
+        Item {}
+        Item {}
+        Item {}
+        Item {}
+        Item {}
+        Item {}
+        Item {}
+        Item {}
         KeptDialogHost {
             objectName: "preferencesHost"
-            z: 13
             open: PrefsState.shown_flag
             source: "PreferencesDialog.qml"
         }
+        Item {}
         KeptDialogHost {
             objectName: "tabSwitcherHost"
-            z: 15
             open: MainState.switcher_open
             source: "TabSwitcher.qml"
         }
+        Item {}
+        Item {}
+        Item {}
+        Item {}
+        Item {}
         KeptDialogHost {
             objectName: "metadataHost"
-            z: 21
             open: MetadataState.open
             // Made once soon after the window shows and kept outside the
             // window between openings (neither drawn nor on the accessibility
@@ -528,6 +550,12 @@ FocusScope {
             visible: open
             source: "MetadataViewer.qml"
         }
+        Item {}
+        Item {}
+        Item {}
+        Item {}
+        Item {}
+        Item {}
     }
     Loader {
         objectName: "infoTipHost"

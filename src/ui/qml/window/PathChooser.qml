@@ -17,9 +17,6 @@ Item {
     readonly property Item item: frameLoader.item
 
     anchors.fill: parent
-    // Above the window's dialogs, whose hosts lie at their places in the
-    // window's order of dialogs.
-    z: 100
     // Keys the chooser didn't use never reach the window's own keys.
     Keys.onPressed: event => event.accepted = true
     Keys.onReleased: event => event.accepted = true
