@@ -803,6 +803,11 @@ TEST_F(MainWindowFrame, DialogHostsLieInTheWindowsOrderWhicheverOpensFirst) {
     return layer->childItems().indexOf(host);
   };
   EXPECT_LT(place(favorite), place(failure));
+  // Each over the whole window, from its corner.
+  for (QQuickItem* host : {favorite, failure}) {
+    EXPECT_EQ(QRectF(host->mapToScene(QPointF()), host->size()), QRectF(QPointF(), layer->size()))
+        << host->objectName().toStdString();
+  }
   QStringList read;
   std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* at) {
     for (int i = 0; at && i < at->childCount(); ++i) {

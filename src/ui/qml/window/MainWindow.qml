@@ -462,11 +462,12 @@ FocusScope {
                 const host = hosts[i]
                 if (opened[i] && !host) {
                     const made = dialogHost.createObject(children[i], {
-                        objectName: dialog.name, takes_focus: dialog.takes_focus !== false,
-                        width: Qt.binding(() => hostedDialogs.width),
-                        height: dialog.above_bands ? Qt.binding(() => root.bands_y)
-                                                   : Qt.binding(() => hostedDialogs.height)
+                        objectName: dialog.name, takes_focus: dialog.takes_focus !== false
                     })
+                    // Over the whole window, as the layer is.
+                    made.width = Qt.binding(() => hostedDialogs.width)
+                    made.height = dialog.above_bands ? Qt.binding(() => root.bands_y)
+                                                     : Qt.binding(() => hostedDialogs.height)
                     if (dialog.component)
                         made.sourceComponent = dialog.component
                     else
