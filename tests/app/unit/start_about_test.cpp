@@ -227,8 +227,15 @@ TEST_F(StartPageTest, TheAboutBoxTellsVersionYearAndSettings) {
   QQuickItem* about_host = find_item(*w, "aboutHost");
   QQuickItem* update_host = find_item(*w, "updateHost");
   ASSERT_TRUE(about_host && update_host);
-  const auto hosts = about_host->parentItem()->childItems();
-  EXPECT_LT(hosts.indexOf(about_host), hosts.indexOf(update_host));
+  // In the dialogs' layer, the update panel's place comes after the box's.
+  QQuickItem* layer = find_item(*w, "hostedDialogs");
+  ASSERT_NE(layer, nullptr);
+  auto place = [&](QQuickItem* host) {
+    while (host && host->parentItem() != layer) host = host->parentItem();
+    return layer->childItems().indexOf(host);
+  };
+  EXPECT_GE(place(about_host), 0);
+  EXPECT_LT(place(about_host), place(update_host));
   w->globals->update_state()->close();
   EXPECT_FALSE(w->globals->update_state()->open());
   EXPECT_TRUE(a->open());

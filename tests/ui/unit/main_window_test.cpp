@@ -2,6 +2,7 @@
 // rows and bands and what they leave the body, the displays and their
 // splitter, the menu bar, the popup menu's keys, the tips' places, the dark
 // flag and where the keyboard goes back to.
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
@@ -94,6 +95,23 @@ class MainWindowFrame : public testing::Test {
     return QRectF(it->mapToScene(QPointF(0, 0)), QSizeF(it->width(), it->height()));
   }
   void settle() { QCoreApplication::processEvents(); }
+  // A host of the window's dialogs holding a test's card, at the top of
+  // them; opened and closed by its `open`, as the window's own are by their flags.
+  QQuickItem* card_host(QQmlComponent& card) {
+    QQmlComponent host(engine_.get());
+    host.setData("import QtQuick\nimport Orvanel.Ui\nDialogHost { objectName: \"cardHost\"; z: 50 }",
+                 QUrl("file:///card_host.qml"));
+    EXPECT_TRUE(host.isReady()) << host.errorString().toStdString();
+    QQuickItem* layer = item("hostedDialogs");
+    QObject* made = host.beginCreate(view_->rootContext());
+    if (!made || !layer) return nullptr;
+    made->setParent(layer);
+    auto* made_item = qobject_cast<QQuickItem*>(made);
+    made_item->setParentItem(layer);
+    made->setProperty("sourceComponent", QVariant::fromValue(&card));
+    host.completeCreate();
+    return made_item;
+  }
 
   std::unique_ptr<QQmlEngine> engine_;
   std::unique_ptr<QQuickView> view_;
@@ -311,15 +329,15 @@ TEST_F(MainWindowFrame, SplitterDragClampsAndReportsOnRelease) {
 }
 
 TEST_F(MainWindowFrame, MenuBarTitles) {
-  window()->set_menu_titles(text_model({"File", "Edit", "View"}, window()));
-  window()->set_menu_title_prefixes(text_model({"", "", "Vi"}, window()));
-  window()->set_menu_access_letters(text_model({"F", "", "e"}, window()));
+  window()->set_menu_titles(text_model({"File", "Edit", "View", "Tools"}, window()));
+  window()->set_menu_title_prefixes(text_model({"", "", "Vi", ""}, window()));
+  window()->set_menu_access_letters(text_model({"F", "", "e", "T"}, window()));
   open();
   QSignalSpy open_menu(window(), &MainWindow::open_menubar_menu);
   QSignalSpy show_menu(window(), &MainWindow::show_menubar_menu);
   QSignalSpy bar_menu(window(), &MainWindow::show_toolbar_item_menu);
   QSignalSpy close(window(), &MainWindow::close_popup_menu);
-  const QList<QQuickItem*> titles = {item("menuTitle0"), item("menuTitle1"), item("menuTitle2")};
+  const QList<QQuickItem*> titles = {item("menuTitle0"), item("menuTitle1"), item("menuTitle2"), item("menuTitle3")};
   ASSERT_FALSE(titles.contains(nullptr));
   const QRectF file(titles[0]->mapToScene(QPointF()), titles[0]->size());
   EXPECT_EQ(file.topLeft(), QPointF(8, 2));
@@ -336,6 +354,28 @@ TEST_F(MainWindowFrame, MenuBarTitles) {
   EXPECT_GT(underline(titles[0])->width(), 0);
   EXPECT_FALSE(underline(titles[1])->isVisible());
   EXPECT_GT(underline(titles[2])->x(), 8);
+  // Each underline as wide as its letter and after its prefix, as text items
+  // of those in the title's font have them, letters whose ink passes their
+  // advance among them.
+  QQmlComponent text_item(engine_.get());
+  text_item.setData("import QtQuick\nText { textFormat: Text.PlainText }", QUrl("file:///measure.qml"));
+  auto measured = [&](QQuickItem* title, const QString& text) {
+    std::unique_ptr<QObject> made(text_item.create());
+    QQuickItem* label = nullptr;
+    for (QQuickItem* it : title->childItems()) {
+      if (!label && it->inherits("QQuickText")) label = it;
+    }
+    made->setProperty("font", label->property("font"));
+    made->setProperty("text", text);
+    return QSizeF(made->property("implicitWidth").toReal(), made->property("implicitHeight").toReal());
+  };
+  for (const int i : {0, 2, 3}) {
+    const QString prefix = titles[i]->property("prefix").toString();
+    const QSizeF letter = measured(titles[i], titles[i]->property("access_letter").toString());
+    EXPECT_EQ(underline(titles[i])->x(), 8 + (prefix.isEmpty() ? 0 : measured(titles[i], prefix).width())) << i;
+    EXPECT_EQ(underline(titles[i])->width(), letter.width()) << i;
+    EXPECT_EQ(underline(titles[i])->y(), (24 + letter.height()) / 2 - 1) << i;
+  }
 
   // A right press on a title does nothing; a left press asks for its menu below it.
   QTest::mousePress(view_.get(), Qt::RightButton, {}, file.center().toPoint());
@@ -653,9 +693,10 @@ TEST_F(MainWindowFrame, AQuestionCardHoldsTheKeyboardUntilItCloses) {
       ]
     })", QUrl("file:///question.qml"));
   ASSERT_TRUE(card.isReady()) << card.errorString().toStdString();
-  item("confirmHost")->setProperty("sourceComponent", QVariant::fromValue(&card));
+  QQuickItem* host = card_host(card);
+  ASSERT_NE(host, nullptr);
   QSignalSpy answer(window(), &MainWindow::answer_delete_confirmation);
-  window()->set_confirm_open(true);
+  host->setProperty("open", true);
   settle();
   EXPECT_TRUE(item("cardOk")->hasActiveFocus());
   // Round the card: OK, then its first control, Cancel, OK; Shift+Tab back.
@@ -680,12 +721,12 @@ TEST_F(MainWindowFrame, AQuestionCardHoldsTheKeyboardUntilItCloses) {
   QTest::keyClick(view_.get(), Qt::Key_Return);
   ASSERT_EQ(answer.count(), 1);
   EXPECT_EQ(answer.at(0).at(0).toBool(), true);
-  window()->set_confirm_open(false);
+  host->setProperty("open", false);
   settle();
   EXPECT_TRUE(list->hasActiveFocus());
 }
 
-// A card in the confirmation's host, as the dialogs of later areas sit there.
+// A card in a host among the window's dialogs, as the dialogs of later areas sit there.
 TEST_F(MainWindowFrame, DialogInAHostTakesTheKeyboardAndGetsItBack) {
   open();
   QQmlComponent card(engine_.get());
@@ -699,9 +740,10 @@ TEST_F(MainWindowFrame, DialogInAHostTakesTheKeyboardAndGetsItBack) {
       TextField { id: field; objectName: "cardField"; x: 24; y: 24; width: 300; onEscape_pressed: frame.declined() }
     })", QUrl("file:///card.qml"));
   ASSERT_TRUE(card.isReady()) << card.errorString().toStdString();
-  item("confirmHost")->setProperty("sourceComponent", QVariant::fromValue(&card));
+  QQuickItem* host = card_host(card);
+  ASSERT_NE(host, nullptr);
   QSignalSpy answer(window(), &MainWindow::answer_delete_confirmation);
-  window()->set_confirm_open(true);
+  host->setProperty("open", true);
   settle();
   QQuickItem* field = item("cardField");
   ASSERT_NE(field, nullptr);
@@ -720,8 +762,8 @@ TEST_F(MainWindowFrame, DialogInAHostTakesTheKeyboardAndGetsItBack) {
   ASSERT_EQ(answer.count(), 1);
   EXPECT_EQ(answer.at(0).at(0).toBool(), false);
   // Reopened by false then true: a fresh card.
-  window()->set_confirm_open(false);
-  window()->set_confirm_open(true);
+  host->setProperty("open", false);
+  host->setProperty("open", true);
   settle();
   EXPECT_EQ(item("cardField")->property("text").toString(), "");
   // A popup menu opened from the dialog lies above it and takes the keyboard.
@@ -735,6 +777,59 @@ TEST_F(MainWindowFrame, DialogInAHostTakesTheKeyboardAndGetsItBack) {
   QSignalSpy close(window(), &MainWindow::close_popup_menu);
   QTest::mouseClick(view_.get(), Qt::LeftButton, {}, QPoint(100, 400));
   EXPECT_EQ(close.count(), 1);  // the popup's backdrop, not the dialog's, took the press
+}
+
+// A dialog has its host only while it is open, and the hosts lie in the
+// window's order of dialogs whichever opened first: the one above gets the
+// keyboard when the window sends it back, and the other one once that closes.
+TEST_F(MainWindowFrame, DialogHostsLieInTheWindowsOrderWhicheverOpensFirst) {
+  open();
+  EXPECT_EQ(find("addFavoriteHost"), nullptr);
+  EXPECT_EQ(find("failureHost"), nullptr);
+  UiRevision* revision = globals()->ui_revision();
+  // The failure dialog, later in the order, opens first.
+  window()->set_failure_open(true);
+  settle();
+  window()->set_add_favorite_open(true);
+  settle();
+  QQuickItem* failure = item("failureHost");
+  QQuickItem* favorite = item("addFavoriteHost");
+  ASSERT_TRUE(failure && favorite);
+  // Drawn, pressed and read out in that order: in the dialogs' layer and
+  // among the accessible objects of the window.
+  QQuickItem* layer = item("hostedDialogs");
+  auto place = [&](QQuickItem* host) {
+    while (host && host->parentItem() != layer) host = host->parentItem();
+    return layer->childItems().indexOf(host);
+  };
+  EXPECT_LT(place(favorite), place(failure));
+  // Each over the whole window, from its corner.
+  for (QQuickItem* host : {favorite, failure}) {
+    EXPECT_EQ(QRectF(host->mapToScene(QPointF()), host->size()), QRectF(QPointF(), layer->size()))
+        << host->objectName().toStdString();
+  }
+  QStringList read;
+  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* at) {
+    for (int i = 0; at && i < at->childCount(); ++i) {
+      QAccessibleInterface* child = at->child(i);
+      for (QObject* o = child ? child->object() : nullptr; o; o = o->parent()) {
+        if ((o == favorite || o == failure) && !read.contains(o->objectName())) read << o->objectName();
+      }
+      walk(child);
+    }
+  };
+  walk(QAccessible::queryAccessibleInterface(view_.get()));
+  EXPECT_EQ(read, (QStringList{"addFavoriteHost", "failureHost"}));
+  revision->set_revision(revision->revision() + 1);
+  EXPECT_TRUE(keyboard_in("failureHost"));
+  window()->set_failure_open(false);
+  settle();
+  EXPECT_EQ(find("failureHost"), nullptr);
+  revision->set_revision(revision->revision() + 1);
+  EXPECT_TRUE(keyboard_in("addFavoriteHost"));
+  window()->set_add_favorite_open(false);
+  settle();
+  EXPECT_EQ(find("addFavoriteHost"), nullptr);
 }
 
 // What the window makes ahead waits for the stages of its opening that the

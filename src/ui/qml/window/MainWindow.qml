@@ -59,8 +59,8 @@ FocusScope {
         }
         const opener = root.menu_opener
         root.menu_opener = null
-        const hosts = hostedDialogs.children
-        for (let i = hosts.length - 1; i >= 0; --i) {
+        const hosts = hostedDialogs.stacked()
+        for (let i = 0; i < hosts.length; ++i) {
             const host = hosts[i]
             if (host.takes_focus && host.item) {
                 // After its menu, the field the menu opened from.
@@ -97,8 +97,8 @@ FocusScope {
     readonly property bool overlay_shown: top_overlay() !== null
     // The top-most overlay that takes the keyboard, when one is open.
     function top_overlay() {
-        const hosts = hostedDialogs.children
-        for (let i = hosts.length - 1; i >= 0; --i) {
+        const hosts = hostedDialogs.stacked()
+        for (let i = 0; i < hosts.length; ++i) {
             const host = hosts[i]
             if (host.takes_focus && host.item)
                 return host.item
@@ -202,11 +202,28 @@ FocusScope {
             y: 2
             spacing: 2
             Repeater {
+                id: menuTitles
                 model: MainWindow.menu_titles
                 delegate: MenuBarTitle {
+                    measure: titleMeasure
                     index: model.index
                     title: model.text
                 }
+            }
+        }
+        // Measures the titles' parts for their underlines, one after another.
+        Text {
+            id: titleMeasure
+            visible: false
+            textFormat: Text.PlainText
+        }
+        // The keyboard's request to open a title's menu.
+        Connections {
+            target: MainWindow
+            function onMenu_open_request_serialChanged() {
+                const title = menuTitles.itemAt(MainWindow.menu_open_request)
+                if (title)
+                    title.open_menu()
             }
         }
     }
@@ -380,109 +397,149 @@ FocusScope {
     }
 
     // The overlays, each over the whole window; a later one lies above.
+    // Each dialog or card has its host only while it is open: a host made
+    // anew at every opening, in the dialog's place below (an empty item that
+    // keeps the order for what is drawn, pressed and read out); the dialogs
+    // opened often keep theirs.
     Item {
         id: hostedDialogs
         objectName: "hostedDialogs"
         anchors.fill: parent
 
-        DialogHost {
-            objectName: "quickPeekHost"
-            open: PreviewState.peek_shown
-            takes_focus: false
-            source: "QuickPeek.qml"
+        // The dialogs and cards, bottom to top as the places below: each
+        // one's host name, its file or component, whether the window gives it
+        // the keyboard, and whether it ends above the bands below the body.
+        readonly property var dialogs: [
+            {name: "quickPeekHost", source: "QuickPeek.qml", takes_focus: false},
+            {name: "dragLabelHost", source: "CustomizeDragLabel.qml", takes_focus: false},
+            {name: "addFavoriteHost", source: "AddFavoriteDialog.qml"},
+            null,  // folderFormatHost
+            // The progress card floats near the body's bottom-right corner.
+            {name: "jobCardHost", source: "JobsBar.qml", takes_focus: false, above_bands: true},
+            {name: "conflictHost", source: "ConflictDialog.qml"},
+            {name: "confirmHost", source: "PromptDialog.qml"},
+            {name: "failureHost", source: "FailureDialog.qml"},
+            {name: "newFolderHost", source: "NewFolderDialog.qml"},
+            {name: "attributesHost", source: "AttributesDialog.qml"},
+            {name: "renameHost", source: "RenameDialog.qml"},
+            {name: "archiveHost", source: "ArchiveDialog.qml"},
+            {name: "filterEditorHost", source: "FilterEditorDialog.qml"},
+            null,  // preferencesHost
+            {name: "ftpSitesHost", source: "SitesDialog.qml"},
+            null,  // tabSwitcherHost
+            {name: "promptHost", component: textPrompt},
+            {name: "paletteHost", source: "CommandPalette.qml"},
+            {name: "startHost", source: "StartPage.qml"},
+            {name: "aboutHost", source: "AboutBox.qml"},
+            {name: "updateHost", source: "UpdatePanel.qml"},
+            null,  // metadataHost
+            {name: "aliasesHost", source: "AliasesPanel.qml"},
+            {name: "copyOptionsHost", source: "CopyOptionsDialog.qml"},
+            {name: "undoLogHost", source: "UndoLogDialog.qml"},
+            {name: "convertHost", source: "ConvertPicturesDialog.qml"},
+            {name: "propertiesHost", source: "PropertiesCard.qml"},
+            {name: "appChooserHost", source: "AppChooser.qml"}
+        ]
+        // Whether each of them is open, in the same order.
+        readonly property var opened: [
+            PreviewState.peek_shown, CustomizeState.dragging, MainWindow.add_favorite_open, false,
+            MainWindow.job_focus_shown, MainWindow.conflict_open, MainWindow.confirm_open, MainWindow.failure_open,
+            NewFolderState.open, AttributesState.open, RenameState.open, ArchiveState.open, FilterState.open, false,
+            FtpSitesState.open, false, MainState.prompt_open, PaletteState.open, StartState.open, AboutState.open,
+            UpdateState.open, false, MainState.aliases_open, CopyOptionsState.open, LogState.open,
+            ConvertState.open, MainWindow.properties_open, MainWindow.apps_open
+        ]
+        // The open ones' hosts, by their place in the order.
+        property var hosts: ({})
+        function place() {
+            // Not before the places are made.
+            if (children.length < dialogs.length)
+                return
+            for (let i = 0; i < dialogs.length; ++i) {
+                const dialog = dialogs[i]
+                if (!dialog)
+                    continue
+                const host = hosts[i]
+                if (opened[i] && !host) {
+                    const made = dialogHost.createObject(children[i], {
+                        objectName: dialog.name, takes_focus: dialog.takes_focus !== false
+                    })
+                    // Over the whole window, as the layer is.
+                    made.width = Qt.binding(() => hostedDialogs.width)
+                    made.height = dialog.above_bands ? Qt.binding(() => root.bands_y)
+                                                     : Qt.binding(() => hostedDialogs.height)
+                    if (dialog.component)
+                        made.sourceComponent = dialog.component
+                    else
+                        made.source = dialog.source
+                    hosts[i] = made
+                    made.open = true
+                } else if (!opened[i] && host) {
+                    delete hosts[i]
+                    // Out of the window at once, its dialog gone with it.
+                    host.open = false
+                    host.parent = null
+                    host.destroy()
+                }
+            }
         }
-        DialogHost {
-            objectName: "dragLabelHost"
-            open: CustomizeState.dragging
-            takes_focus: false
-            source: "CustomizeDragLabel.qml"
+        onOpenedChanged: place()
+        Component.onCompleted: place()
+
+        // The hosts from the top-most down, as they lie: the kept ones, those
+        // made in their places, and what the program lays over them.
+        function stacked() {
+            const hosts = []
+            for (let i = children.length - 1; i >= 0; --i) {
+                const child = children[i]
+                const host = child.takes_focus !== undefined ? child : child.children[0]
+                if (host)
+                    hosts.push(host)
+            }
+            return hosts
         }
-        DialogHost {
-            objectName: "addFavoriteHost"
-            open: MainWindow.add_favorite_open
-            source: "AddFavoriteDialog.qml"
+
+        Component {
+            id: dialogHost
+            DialogHost {}
         }
+        Component {
+            id: textPrompt
+            TextPrompt { keys_decline: root.prompt_keys_decline }
+        }
+        Item {}
+        Item {}
+        Item {}
         KeptDialogHost {
             objectName: "folderFormatHost"
             open: MainWindow.view_menu_open
             source: "FolderFormatDialog.qml"
         }
-        // The progress card floats near the body's bottom-right corner.
-        DialogHost {
-            objectName: "jobCardHost"
-            open: MainWindow.job_focus_shown
-            takes_focus: false
-            height: root.bands_y
-            source: "JobsBar.qml"
-        }
-        DialogHost {
-            objectName: "conflictHost"
-            open: MainWindow.conflict_open
-            source: "ConflictDialog.qml"
-        }
-        DialogHost {
-            objectName: "confirmHost"
-            open: MainWindow.confirm_open
-            source: "PromptDialog.qml"
-        }
-        DialogHost {
-            objectName: "failureHost"
-            open: MainWindow.failure_open
-            source: "FailureDialog.qml"
-        }
-        DialogHost {
-            objectName: "newFolderHost"
-            open: NewFolderState.open
-            source: "NewFolderDialog.qml"
-        }
-        DialogHost {
-            objectName: "attributesHost"
-            open: AttributesState.open
-            source: "AttributesDialog.qml"
-        }
-        DialogHost {
-            objectName: "renameHost"
-            open: RenameState.open
-            source: "RenameDialog.qml"
-        }
-        DialogHost {
-            objectName: "archiveHost"
-            open: ArchiveState.open
-            source: "ArchiveDialog.qml"
-        }
-        DialogHost {
-            objectName: "filterEditorHost"
-            open: FilterState.open
-            source: "FilterEditorDialog.qml"
-        }
+        Item {}
+        Item {}
+        Item {}
+        Item {}
+        Item {}
+        Item {}
+        Item {}
+        Item {}
+        Item {}
         KeptDialogHost {
             objectName: "preferencesHost"
             open: PrefsState.shown_flag
             source: "PreferencesDialog.qml"
         }
-        DialogHost {
-            objectName: "ftpSitesHost"
-            open: FtpSitesState.open
-            source: "SitesDialog.qml"
-        }
+        Item {}
         KeptDialogHost {
             objectName: "tabSwitcherHost"
             open: MainState.switcher_open
             source: "TabSwitcher.qml"
         }
-        DialogHost {
-            objectName: "promptHost"
-            open: MainState.prompt_open
-            sourceComponent: TextPrompt { keys_decline: root.prompt_keys_decline }
-        }
-        DialogHost {
-            objectName: "paletteHost"
-            open: PaletteState.open
-            source: "CommandPalette.qml"
-        }
-        DialogHost { objectName: "startHost"; open: StartState.open; source: "StartPage.qml" }
-        DialogHost { objectName: "aboutHost"; open: AboutState.open; source: "AboutBox.qml" }
-        DialogHost { objectName: "updateHost"; open: UpdateState.open; source: "UpdatePanel.qml" }
+        Item {}
+        Item {}
+        Item {}
+        Item {}
+        Item {}
         KeptDialogHost {
             objectName: "metadataHost"
             open: MetadataState.open
@@ -494,36 +551,12 @@ FocusScope {
             visible: open
             source: "MetadataViewer.qml"
         }
-        DialogHost {
-            objectName: "aliasesHost"
-            open: MainState.aliases_open
-            source: "AliasesPanel.qml"
-        }
-        DialogHost {
-            objectName: "copyOptionsHost"
-            open: CopyOptionsState.open
-            source: "CopyOptionsDialog.qml"
-        }
-        DialogHost {
-            objectName: "undoLogHost"
-            open: LogState.open
-            source: "UndoLogDialog.qml"
-        }
-        DialogHost {
-            objectName: "convertHost"
-            open: ConvertState.open
-            source: "ConvertPicturesDialog.qml"
-        }
-        DialogHost {
-            objectName: "propertiesHost"
-            open: MainWindow.properties_open
-            source: "PropertiesCard.qml"
-        }
-        DialogHost {
-            objectName: "appChooserHost"
-            open: MainWindow.apps_open
-            source: "AppChooser.qml"
-        }
+        Item {}
+        Item {}
+        Item {}
+        Item {}
+        Item {}
+        Item {}
     }
     Loader {
         objectName: "infoTipHost"

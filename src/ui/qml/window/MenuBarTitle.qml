@@ -4,7 +4,8 @@ import Orvanel.Ui
 // One title of the menu bar: its text with the access letter underlined; lit
 // when pointed at, focused from the keyboard or open. A left press asks for
 // its menu below it; while a menu of the bar is shown, pointing at another
-// title switches to that title's menu; the keyboard's request pair opens it.
+// title switches to that title's menu; the keyboard's request, which the
+// menu bar passes on, opens it.
 Rectangle {
     id: root
     property int index: -1
@@ -44,26 +45,35 @@ Rectangle {
         font.pixelSize: Theme.scaled_12
         color: Theme.text
         Accessible.ignored: true
+        onFontChanged: root.place_underline()
     }
-    Text {
-        id: prefixMeasure
-        visible: false
-        text: root.prefix
-        textFormat: Text.PlainText
-        font: label.font
+    // Where the underline lies: the widths of the text before the letter
+    // and of the letter, and the letter's height, each as a text item of
+    // its own in the title's font has them; measured by the bar's one
+    // measuring text when the title, its parts or its font change.
+    property Text measure: null
+    property real prefix_width: 0
+    property real letter_width: 0
+    property real letter_height: 0
+    function place_underline() {
+        if (!measure)
+            return
+        measure.font = label.font
+        measure.text = prefix
+        prefix_width = measure.implicitWidth
+        measure.text = access_letter
+        letter_width = measure.implicitWidth
+        letter_height = measure.implicitHeight
     }
-    Text {
-        id: letterMeasure
-        visible: false
-        text: root.access_letter
-        textFormat: Text.PlainText
-        font: label.font
-    }
+    onPrefixChanged: place_underline()
+    onAccess_letterChanged: place_underline()
+    onMeasureChanged: place_underline()
+    Component.onCompleted: place_underline()
     Rectangle {
         objectName: "titleUnderline"
-        x: 8 + (root.prefix !== "" ? prefixMeasure.implicitWidth : 0)
-        y: (24 + letterMeasure.implicitHeight) / 2 - 1
-        width: root.access_letter !== "" ? letterMeasure.implicitWidth : 0
+        x: 8 + (root.prefix !== "" ? root.prefix_width : 0)
+        y: (24 + root.letter_height) / 2 - 1
+        width: root.access_letter !== "" ? root.letter_width : 0
         height: 1
         visible: width > 0
         color: Theme.text_secondary
@@ -83,13 +93,6 @@ Rectangle {
                 const at = root.mapToItem(null, 0, 0)
                 MainWindow.show_menubar_menu(root.index, at.x, at.y + 24)
             }
-        }
-    }
-    Connections {
-        target: MainWindow
-        function onMenu_open_request_serialChanged() {
-            if (MainWindow.menu_open_request === root.index)
-                root.open_menu()
         }
     }
 }
