@@ -105,20 +105,12 @@ Item {
         Repeater {
             id: slotItems
             model: row.items
+            // The roles reach the slot's required properties, set by the
+            // model and not by a binding each.
             delegate: ToolbarSlot {
                 bar_row: row
                 toolbar_index: row.toolbar_index
-                item_index: index
-                kind: model.kind
-                label: model.label
-                tooltip: model.tooltip
-                icon: model.icon
-                checkable: model.checkable
-                checked: model.checked
-                has_menu: model.has_menu
                 item_enabled: model.enabled
-                always_labelled: model.always_labelled
-                labelled_when_compact: model.labelled_when_compact
             }
         }
         // Without a room the width the items leave stays past the last one:
