@@ -105,9 +105,20 @@ Item {
         Repeater {
             id: slotItems
             model: row.items
-            // The roles reach the slot's required properties, set by the
-            // model and not by a binding each.
+            // The roles are set on the slot's properties of their names by
+            // the model, which keeps them up to date, in place of a binding each.
             delegate: ToolbarSlot {
+                required index
+                required kind
+                required label
+                required tooltip
+                required icon
+                required checkable
+                required checked
+                required has_menu
+                required always_labelled
+                required labelled_when_compact
+                required property var model
                 bar_row: row
                 toolbar_index: row.toolbar_index
                 item_enabled: model.enabled

@@ -13,20 +13,20 @@ Item {
     // parts it reads where it uses them.
     property Item bar_row: null
     property int toolbar_index: 0
-    // The item's place in its toolbar and its roles, from the row's model.
-    required property int index
-    required property var model
+    // The item's place in its toolbar and its roles (the row's delegate takes
+    // them from its model).
+    property int index: 0
     readonly property alias item_index: slot.index
-    required property int kind
-    required property string label
-    required property string tooltip
-    required property int icon
-    required property bool checkable
-    required property bool checked
-    required property bool has_menu
+    property int kind: 0
+    property string label: ""
+    property string tooltip: ""
+    property int icon: 0
+    property bool checkable: false
+    property bool checked: false
+    property bool has_menu: false
     property bool item_enabled: true
-    required property bool always_labelled
-    required property bool labelled_when_compact
+    property bool always_labelled: false
+    property bool labelled_when_compact: false
     readonly property bool compact: kind === 0 && !always_labelled
                                     && bar_row !== null
                                     && (bar_row.fit_level === 2 || (bar_row.fit_level === 1 && !labelled_when_compact))
