@@ -55,6 +55,16 @@ Item {
             CustomizeState.drop_toolbar = -1
         }
     }
+    // Customize opens or closes: each slot makes or drops its edit area (a
+    // slot made while it is open makes its own).
+    readonly property bool editing: CustomizeState.open
+    onEditingChanged: {
+        for (let i = 0; i < slotItems.count; ++i) {
+            const it = slotItems.itemAt(i)
+            if (it)
+                it.set_editing(editing)
+        }
+    }
     Rectangle {
         anchors.fill: parent
         color: "transparent"
