@@ -1,5 +1,6 @@
 #include "ui/bar_item_face.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QQuickWindow>
@@ -7,15 +8,19 @@
 #include <utility>
 #include "ui/drawn_texts.h"
 #include "ui/icon.h"
+#include "ui/keys.h"
 
 namespace orv::ui {
 namespace {
 
 // The button's properties the face reads, in the order of Host below.
-constexpr std::array<const char*, 8> kHostProperties = {"label",      "icon", "menu_arrow", "label_shown",
-                                                        "foreground", "fill", "width",      "height"};
-enum Host { kBarLabel, kBarIcon, kBarArrow, kBarLabelShown, kBarColor, kBarFill, kBarWidth, kBarHeight };
-constexpr std::array<HostFace::ThemeSignal, 2> kBarLooks = {&Theme::text_fontChanged, &Theme::scaled_14Changed};
+constexpr std::array<const char*, 8> kHostProperties = {"label",   "icon",    "menu_arrow", "label_shown",
+                                                        "enabled", "checked", "width",      "height"};
+enum Host { kBarLabel, kBarIcon, kBarArrow, kBarLabelShown, kBarEnabled, kBarChecked, kBarWidth, kBarHeight };
+constexpr std::array<HostFace::ThemeSignal, 8> kBarLooks = {
+    &Theme::text_fontChanged, &Theme::scaled_14Changed,        &Theme::textChanged,
+    &Theme::text_disabledChanged, &Theme::selectionChanged, &Theme::selection_strongChanged,
+    &Theme::fill_subtleChanged,   &Theme::fill_hoverChanged};
 
 constexpr double kIconSize = 16, kArrowSize = 10, kSpacing = 8;
 constexpr int kArrowKind = 6;
@@ -37,8 +42,17 @@ void BarItemFace::read_host() {
   s.icon = host_value(kBarIcon).toInt();
   s.arrow = host_value(kBarArrow).toBool();
   s.label_shown = host_value(kBarLabelShown).toBool();
-  s.color = host_value(kBarColor).value<QColor>();
-  s.fill = host_value(kBarFill).value<QColor>();
+  // The label's and the icon's colour, and the background: lit when
+  // pointed at, pressed or checked, none while dimmed.
+  const bool enabled = host_value(kBarEnabled).toBool();
+  if (const Theme* t = theme()) {
+    s.color = enabled ? t->text() : t->text_disabled();
+    s.fill = !enabled                      ? QColor(Qt::transparent)
+             : host_value(kBarChecked).toBool() ? (m_hovered ? t->selection_strong() : t->selection())
+             : m_pressed                   ? t->fill_subtle()
+             : m_hovered                   ? t->fill_hover()
+                                           : QColor(Qt::transparent);
+  }
   s.width = host_value(kBarWidth).toDouble();
   s.height = host_value(kBarHeight).toDouble();
   s.family = looks().text_font;
@@ -98,12 +112,42 @@ void BarItemFace::set_hovered(bool hovered) {
   if (hovered == m_hovered) return;
   m_hovered = hovered;
   emit hoveredChanged();
+  read_host();
 }
 
 void BarItemFace::set_pressed(bool pressed) {
   if (pressed == m_pressed) return;
   m_pressed = pressed;
   emit pressedChanged();
+  read_host();
+}
+
+void BarItemFace::componentComplete() {
+  HostFace::componentComplete();
+  if (host()) host()->installEventFilter(this);
+}
+
+bool BarItemFace::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != host() || event->type() != QEvent::KeyPress) return HostFace::eventFilter(watched, event);
+  // Space and Return press the button; Shift+F10 and the Menu key ask for
+  // its menu below it while it is enabled. Either opens a menu as one asked
+  // for by key.
+  auto* key = static_cast<QKeyEvent*>(event);
+  const Qt::KeyboardModifiers m = key->modifiers();
+  const QString text = key_text(key->key(), key->text(), m);
+  if (text == QLatin1String(" ") || text == QLatin1String("\n")) {
+    MenuAskedByKey by_key(true);
+    QMetaObject::invokeMethod(host(), "activate");
+  } else if (is_menu_key(text, m & Qt::ControlModifier, m & Qt::ShiftModifier, m & Qt::AltModifier) &&
+             host()->isEnabled()) {
+    const QPointF at = host()->mapToScene(QPointF(0, host()->height()));
+    MenuAskedByKey by_key(true);
+    QMetaObject::invokeMethod(host(), "context_requested", Q_ARG(double, at.x()), Q_ARG(double, at.y()));
+  } else {
+    return false;
+  }
+  event->accept();
+  return true;
 }
 
 void BarItemFace::hoverEnterEvent(QHoverEvent* event) { hoverMoveEvent(event); }

@@ -2,12 +2,15 @@
 // by this one item in place of an item each: its background (the host's
 // `fill`, with rounded corners), its icon, its label beside it unless it is
 // compact and the drop-down arrow of a button that opens a menu, laid out as
-// a row of them centred in the button's height. Its host is the button, whose
-// properties it reads (label, icon, menu_arrow, label_shown, foreground,
-// fill, width, height). It tells whether the pointer is on it (hovered) and
-// whether a button of it is held (pressed); a left press calls the host's
-// activate(), a right release over an enabled button emits the host's
-// context_requested(x, y) at the pointer in the window's coordinates.
+// a row of them centred in the button's height, in the theme's text colour
+// (its dimmed one while the button is). Its host is the button, whose
+// properties it reads (label, icon, menu_arrow, label_shown, enabled,
+// checked, width, height). It tells whether the pointer is on it (hovered)
+// and whether a button of it is held (pressed); a left press calls the
+// host's activate(), a right release over an enabled button emits the host's
+// context_requested(x, y) at the pointer in the window's coordinates. It
+// also takes the host's keys: Space and Return call activate(), Shift+F10 and
+// the Menu key emit context_requested below the button while it is enabled.
 #pragma once
 #include <QtQml/qqmlregistration.h>
 #include "ui/host_face.h"
@@ -45,6 +48,8 @@ class BarItemFace : public HostFace {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseUngrabEvent() override;
   void itemChange(ItemChange change, const ItemChangeData& data) override;
+  void componentComplete() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QFont font() const;

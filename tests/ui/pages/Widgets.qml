@@ -122,6 +122,10 @@ Rectangle {
         icon: 14
         label: "Find"
         tooltip: "Find files"
+        // Whether its last press or menu request came from a key.
+        property bool by_key: false
+        onClicked: by_key = MenuByKey.active
+        onContext_requested: by_key = MenuByKey.active
     }
     // A button whose own properties are named as the button's inner ones could be.
     DriveBarButton {

@@ -16,6 +16,7 @@
 #include <string>
 #include "ui/bar_item_face.h"
 #include "ui/button_face.h"
+#include "ui/keys.h"
 #include "ui/shared_globals.h"
 #include "ui/window_engine.h"
 #include "patience.h"
@@ -635,6 +636,40 @@ TEST_F(WidgetPage, ABarItemLightsAsThePointerMovesAndPressesIt) {
   theme->set_dark(false);
   bar->setEnabled(true);
   bar->setProperty("checked", false);
+}
+
+// A bar button with the keyboard focus: Space and Return press it (the
+// point below its left edge), Shift+F10 and the Menu key ask for its menu
+// there, each as a menu asked for by key; other keys do neither.
+TEST_F(WidgetPage, ABarItemAnswersItsKeys) {
+  QQuickItem* bar = item("barItem");
+  tab_to(bar);
+  ASSERT_TRUE(bar->hasActiveFocus());
+  QSignalSpy clicked(bar, SIGNAL(clicked(double, double)));
+  QSignalSpy context(bar, SIGNAL(context_requested(double, double)));
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int clicks, menus;
+  };
+  const Case cases[] = {{Qt::Key_Space, {}, 1, 0},  {Qt::Key_Return, {}, 1, 0}, {Qt::Key_F10, Qt::ShiftModifier, 0, 1},
+                        {Qt::Key_Menu, {}, 0, 1},   {Qt::Key_F10, {}, 0, 0},    {Qt::Key_A, {}, 0, 0}};
+  const QPointF below = bar->mapToScene(QPointF(0, bar->height()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QKeySequence(QKeyCombination(c.modifiers, c.key)).toString().toStdString());
+    clicked.clear();
+    context.clear();
+    bar->setProperty("by_key", false);
+    QTest::keyClick(view_.get(), c.key, c.modifiers);
+    EXPECT_EQ(clicked.count(), c.clicks);
+    EXPECT_EQ(context.count(), c.menus);
+    for (const QList<QVariant>& at : clicked + context) {
+      EXPECT_DOUBLE_EQ(at[0].toDouble(), below.x());
+      EXPECT_DOUBLE_EQ(at[1].toDouble(), below.y());
+    }
+    EXPECT_EQ(bar->property("by_key").toBool(), c.clicks + c.menus > 0);
+    EXPECT_FALSE(menu_asked_by_key());
+  }
 }
 
 TEST_F(WidgetPage, IncludeRowAndSegmentOnlyReport) {

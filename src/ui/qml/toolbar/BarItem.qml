@@ -18,7 +18,6 @@ ControlBase {
     property bool checkable: false
     property bool checked: false
     readonly property bool label_shown: label !== "" && !compact
-    readonly property color foreground: enabled ? Theme.text : Theme.text_disabled
 
     signal clicked(real x, real y)
     signal context_requested(real x, real y)
@@ -32,21 +31,8 @@ ControlBase {
         clicked(at.x, at.y)
     }
 
+    // Space, Return and the menu keys reach the face, which takes them.
     activeFocusOnTab: enabled && visible
-    readonly property bool focus_visible: visualFocus
-    Keys.onPressed: event => {
-        const key = KeyText.of(event.key, event.text, event.modifiers)
-        if (key === " " || key === "\n") {
-            MenuByKey.run(() => root.activate())
-            event.accepted = true
-        } else if (KeyText.menu_key(event.key, event.text, event.modifiers) && root.enabled) {
-            const at = root.mapToItem(null, 0, root.height)
-            MenuByKey.run(() => root.context_requested(at.x, at.y))
-            event.accepted = true
-        } else {
-            event.accepted = false
-        }
-    }
 
     // The widths with the label and without it, whichever it shows.
     readonly property real labelled_width: Math.max(64, 24 + 16 + 8 + face.label_width + (menu_arrow ? 18 : 0))
@@ -63,13 +49,10 @@ ControlBase {
     Accessible.checked: checked
     Accessible.onPressAction: MenuByKey.run(() => { activate() })
 
-    // Its background: lit when pointed at, pressed or checked.
-    readonly property color fill: !enabled ? "transparent"
-                                  : checked ? (face.hovered ? Theme.selection_strong : Theme.selection)
-                                  : face.pressed ? Theme.fill_subtle : face.hovered ? Theme.fill_hover : "transparent"
-    // The background, the icon, the label beside it and the drop-down arrow,
-    // drawn by one item, which also takes the pointer: hovered, pressed, a
-    // left press activates, a right release asks for the menu.
+    // The background (lit when pointed at, pressed or checked), the icon, the
+    // label beside it and the drop-down arrow, drawn by one item, which also
+    // takes the pointer (hovered, pressed, a left press activates, a right
+    // release asks for the menu) and the keys.
     BarItemFace {
         id: face
         host: root
@@ -95,7 +78,7 @@ ControlBase {
     // The focus ring while the focus shows (OutlinedBox), by its file, made
     // only then and dropped after, since most buttons never have one.
     property Item focus_ring: null
-    readonly property bool ring_shown: activeFocus && focus_visible
+    readonly property bool ring_shown: visualFocus
     onRing_shownChanged: {
         if (ring_shown && !focus_ring) {
             focus_ring = Qt.createComponent("OutlinedBox.qml").createObject(root, {

@@ -55,6 +55,16 @@ Item {
             CustomizeState.drop_toolbar = -1
         }
     }
+    // Customize opens or closes: each slot makes or drops its edit area (a
+    // slot made while it is open makes its own).
+    readonly property bool editing: CustomizeState.open
+    onEditingChanged: {
+        for (let i = 0; i < slotItems.count; ++i) {
+            const it = slotItems.itemAt(i)
+            if (it)
+                it.set_editing(editing)
+        }
+    }
     Rectangle {
         anchors.fill: parent
         color: "transparent"
@@ -105,20 +115,23 @@ Item {
         Repeater {
             id: slotItems
             model: row.items
+            // The roles are set on the slot's properties of their names by
+            // the model, which keeps them up to date, in place of a binding each.
             delegate: ToolbarSlot {
+                required index
+                required kind
+                required label
+                required tooltip
+                required icon
+                required checkable
+                required checked
+                required has_menu
+                required always_labelled
+                required labelled_when_compact
+                required property var model
                 bar_row: row
                 toolbar_index: row.toolbar_index
-                item_index: index
-                kind: model.kind
-                label: model.label
-                tooltip: model.tooltip
-                icon: model.icon
-                checkable: model.checkable
-                checked: model.checked
-                has_menu: model.has_menu
                 item_enabled: model.enabled
-                always_labelled: model.always_labelled
-                labelled_when_compact: model.labelled_when_compact
             }
         }
         // Without a room the width the items leave stays past the last one:

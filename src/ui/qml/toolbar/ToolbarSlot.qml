@@ -13,7 +13,10 @@ Item {
     // parts it reads where it uses them.
     property Item bar_row: null
     property int toolbar_index: 0
-    property int item_index: 0
+    // The item's place in its toolbar and its roles (the row's delegate takes
+    // them from its model).
+    property int index: 0
+    readonly property alias item_index: slot.index
     property int kind: 0
     property string label: ""
     property string tooltip: ""
@@ -57,8 +60,8 @@ Item {
             part = made.createObject(slot, { slot: slot })
         if (overflowing)
             MainWindow.toolbar_event(toolbar_index, item_index, true)
-        if (editing)
-            make_edit()
+        if (CustomizeState.open)
+            set_editing(true)
     }
 
     // A dimmed button takes no pointer: its right click still asks for the
@@ -76,17 +79,13 @@ Item {
         }
     }
     // While Customize is open, the item's edit area (ToolbarSlotEdit) over it;
-    // by its file, made only then and dropped when Customize closes.
+    // by its file, made only then and dropped when Customize closes (the row
+    // tells its slots, in place of a binding to Customize in each).
     property Item edit: null
-    readonly property bool editing: CustomizeState.open
-    function make_edit() {
-        if (!edit)
+    function set_editing(editing) {
+        if (editing && !edit) {
             edit = Qt.createComponent("ToolbarSlotEdit.qml").createObject(slot, { slot: slot })
-    }
-    onEditingChanged: {
-        if (editing) {
-            make_edit()
-        } else if (edit) {
+        } else if (!editing && edit) {
             edit.destroy()
             edit = null
         }
