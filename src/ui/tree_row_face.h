@@ -38,6 +38,7 @@ class TreeRowFace : public HostFace, public AccessibleParts {
   static constexpr double kIndent = 16, kExpanderX = 4, kIconX = 32, kNameX = 52;
   // What the row is told of the pointer.
   enum Pointer { Click, Toggle, Menu, Drag, Move };
+  Q_ENUM(Pointer)
 
   explicit TreeRowFace(QQuickItem* parent = nullptr);
   ~TreeRowFace() override;

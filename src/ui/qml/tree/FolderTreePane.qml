@@ -76,24 +76,24 @@ Item {
 
     FolderTreeRowParts {
         id: row_parts
-        // The kinds of TreeRowFace: a click, a toggle, the menu, a drag, a move.
+        // What a row's face tells of the pointer (TreeRowFace.Pointer).
         onPointer: (row, kind, x, y) => {
             switch (kind) {
-            case 0:
+            case TreeRowFace.Click:
                 scope.forceActiveFocus()
                 root.row_clicked(row)
                 break
-            case 1:
+            case TreeRowFace.Toggle:
                 scope.forceActiveFocus()
                 root.row_toggled(row)
                 break
-            case 2:
+            case TreeRowFace.Menu:
                 root.row_menu(row, x, y)
                 break
-            case 3:
+            case TreeRowFace.Drag:
                 root.row_drag(row)
                 break
-            case 4:
+            case TreeRowFace.Move:
                 if (!HitProbe.active)
                     return
                 HitProbe.hit_b = 4
