@@ -1,7 +1,8 @@
 // What a bar's button shows and how it takes the pointer, drawn and handled
 // by this one item in place of an item each: its background (rounded, lit
-// while pointed at, pressed or checked, none while dimmed), its icon, its label beside it unless it is
-// compact and the drop-down arrow of a button that opens a menu, laid out as
+// while pointed at, pressed or checked, none while dimmed), its icon, its
+// label beside it unless it is compact and the drop-down arrow of a button
+// that opens a menu, laid out as
 // a row of them centred in the button's height, in the theme's text colour
 // (its dimmed one while the button is). Its host is the button, whose
 // properties it reads (label, icon, menu_arrow, label_shown, enabled,
