@@ -58,6 +58,7 @@
 #include "core/properties.h"
 #include "i18n/language.h"
 #include "i18n/translate.h"
+#include "jobs/remote_copy.h"
 #include "shell/shell_new.h"
 #include "shell/takeover.h"
 #include "shell/typenames.h"
@@ -339,6 +340,9 @@ int run_program(int argc, char** argv) {
 
   set_ui_loop(&app);
   install_window_features();
+  // What uploads cut off left on servers goes once the servers can be reached and signed in to.
+  if (auto leftovers = take_server_leftovers(); !leftovers.empty())
+    (void)start_worker([leftovers = std::move(leftovers)] { jobs::remove_server_leftovers(leftovers); });
   if (!plan.snapshot) start_pipe_server(pipe);
   if (plan.demo) set_snapshot_delay_ms(5000);
 

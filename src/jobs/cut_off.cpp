@@ -112,6 +112,7 @@ class Finder {
       }
       return;
     }
+    if (n.flag == "upload") return;  // on a server: its hidden file goes once the start reaches it
     beside(n.path);
     if (n.flag == "download" || held_.has_whole(n.path)) return;
     auto there = sys::file_info(n.path, false);
@@ -410,6 +411,14 @@ uint64_t held_finished(std::string_view action, const nlohmann::json& items) {
   return 0;
 }
 
+// The hidden files a server transfer's record named for its uploads.
+std::vector<std::string> upload_leftovers(const nlohmann::json& items) {
+  std::vector<std::string> out;
+  for (auto& n : read_named<UndoIntent>(items))
+    if (n.flag == "upload" && !n.source.empty()) out.push_back(std::move(n.source));
+  return out;
+}
+
 // Whether the record holds anything its undo takes back.
 bool holds_something(const nlohmann::json& items) {
   for (const char* key : {"pairs", "copies", "aside", "dirs", "recycled", "links", "paths", "before"})
@@ -531,7 +540,8 @@ std::vector<SettledJob> settle_cut_off_jobs(const store::Store& store, const std
       // A server transfer's finished files are those its log has.
       uint64_t done = finished;
       if (remote) done = uint64_t(store::store_count_file_log(store, *entry.job_id, "ok").value_or(0));
-      settled.push_back({*entry.job_id, done, found.partials_removed, keep && something});
+      settled.push_back({*entry.job_id, done, found.partials_removed, keep && something,
+                         remote ? upload_leftovers(items) : std::vector<std::string>{}});
     }
   }
   for (const auto& id : job_ids) {

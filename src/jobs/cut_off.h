@@ -72,6 +72,10 @@ struct SettledJob {
   uint64_t finished = 0;             // items finished (its undo takes them back, but a server transfer's)
   uint64_t removed = 0;              // partial files removed
   bool undoable = false;             // its record stays and holds something to take back
+  // The hidden files a server transfer's uploads were written under, left
+  // on the servers (their addresses): the start removes them once it can
+  // reach the servers (remove_server_leftovers).
+  std::vector<std::string> server_leftovers;
 };
 
 // Settles every record that a cut-off job left (store_cut_off_undo_entries):

@@ -9,9 +9,11 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "jobs/conflict.h"
+#include "jobs/item_steps.h"
 #include "jobs/remote_transfer.h"
 #include "records/codec.h"
 #include "jobs/remote_items.h"
+#include "remote/pool.h"
 #include "remote/target.h"
 #include "shell/fileops.h"
 #include "store/jobs.h"
@@ -237,15 +239,18 @@ class RemoteJob {
       if (planned[k] && (files_[k] == 0 || files_done_[k] > 0)) ++n;
     return n;
   }
-  // The downloads' local files named in the job's record before any is
-  // written, so that the next start finds the partial files of a job cut off.
-  void name_downloads();
+  // The downloads' local files and the uploads' hidden names on the servers
+  // named in the job's record before any is written, so that the next start
+  // finds what a job cut off left half written.
+  void name_ahead();
   void transfer_all();
   void remove_folders();
   void note_error(std::string name, std::string text) { errors_.emplace_back(std::move(name), std::move(text)); }
 
   bool stopped() const { return ctx_.control->stopped(); }
   const std::vector<std::pair<std::string, std::string>>& errors() const { return errors_; }
+  // What the files that went couldn't keep ("" when they kept all): " (...)".
+  std::string kept_suffix() const;
 
  private:
   TransferAction ask(const core::Location& source, const core::Location& target, const vfs::ItemFacts& s,
@@ -274,6 +279,9 @@ class RemoteJob {
   std::vector<std::string> skipped_sources_;
   std::vector<std::string> failed_sources_;
   std::vector<std::pair<std::string, std::string>> errors_;  // (name, message)
+  // The files that went without their modification time, without their
+  // permission bits, and those whose old file went before they took its name.
+  std::vector<std::string> time_lost_, mode_lost_, removed_first_;
 };
 
 PlanResult RemoteJob::plan(const core::Location& source, core::Location target, int depth) {
@@ -437,6 +445,9 @@ void RemoteJob::on_result(size_t position, const TransferResult& r) {
     return;
   }
   ctx_.log(action_, text_of(item.from), text_of(item.to), "ok");
+  if (r.time_lost) time_lost_.push_back(leaf_of(item.to));
+  if (r.mode_lost) mode_lost_.push_back(leaf_of(item.to));
+  if (r.old_removed_first) removed_first_.push_back(leaf_of(item.to));
   // A stopped job leaves the original where it is: the copy is made, nothing more is undone.
   if (move_ && stopped()) return;
   if (move_)
@@ -459,17 +470,53 @@ std::optional<std::string> RemoteJob::take_away(const core::Location& item, vfs:
   return std::nullopt;
 }
 
-void RemoteJob::name_downloads() {
+void RemoteJob::name_ahead() {
   std::vector<UndoIntent> named;
-  for (const auto& item : transfers_) {
+  for (auto& item : transfers_) {
+    if (item.offset > 0) continue;  // a continued file is written where it is
     // The files written where they are (on this PC) leave partial files behind when cut off.
-    if (!place(item.to).open_write || item.offset > 0) continue;
-    named.push_back({text_of(item.from), item.to.text(), "download"});
+    if (place(item.to).open_write) {
+      named.push_back({text_of(item.from), item.to.text(), "download"});
+      continue;
+    }
+    // An upload leaves its hidden file beside its target on the server.
+    auto folder = parent_of(item.to);
+    if (!folder || !item.to.server()) continue;
+    item.temp_name = remote::upload_temp_name(leaf_of(item.to));
+    named.push_back({text_of(child(*folder, item.temp_name)), text_of(item.to), "upload"});
   }
   // These names only lead the next start to the partial files of a job cut
   // off (a server transfer keeps no undo), and a server's name the record
-  // can't hold (not UTF-8) is downloaded all the same: a refusal goes by.
+  // can't hold (not UTF-8) is transferred all the same: a refusal goes by.
   (void)ctx_.name_ahead(named);
+}
+
+std::string RemoteJob::kept_suffix() const {
+  std::vector<std::string> phrases;
+  // One file is named; more are counted.
+  auto say = [&](const std::vector<std::string>& names, const std::string& one, const std::string& many) {
+    if (names.empty()) return;
+    phrases.push_back(fill_placeholders(names.size() == 1 ? one : many, {names.front()}, int64_t(names.size())));
+  };
+  auto n_of = [](const std::vector<std::string>& names) { return int64_t(names.size()); };
+  say(time_lost_, translate("", "{0} couldn't keep its modification time there"),
+      i18n::translate_plural("", "{n} file couldn't keep its modification time there",
+                             "{n} files couldn't keep their modification times there", n_of(time_lost_)));
+  say(mode_lost_, translate("", "{0} couldn't keep its permissions there"),
+      i18n::translate_plural("", "{n} file couldn't keep its permissions there",
+                             "{n} files couldn't keep their permissions there", n_of(mode_lost_)));
+  say(removed_first_,
+      translate("", "the server can't replace a file in one step: the old {0} was removed once the new one was whole"),
+      i18n::translate_plural("",
+                             "the server can't replace a file in one step: {n} old file was removed once the new one "
+                             "was whole",
+                             "the server can't replace a file in one step: {n} old files were removed once the new "
+                             "ones were whole",
+                             n_of(removed_first_)));
+  std::string suffix;
+  for (size_t i = 0; i < phrases.size(); ++i) suffix += (i ? "; " : " (") + phrases[i];
+  if (!suffix.empty()) suffix += ")";
+  return suffix;
 }
 
 void RemoteJob::transfer_all() {
@@ -532,6 +579,16 @@ void RemoteJob::remove_folders() {
 
 std::pair<uint64_t, uint64_t> count_location(const core::Location& item, const JobControl& control) {
   return count_below(item, control, 0);
+}
+
+void remove_server_leftovers(const std::vector<std::string>& locations) {
+  for (const auto& text : locations) {
+    const core::Location item = core::Location::parse(text);
+    // Read from the store: only an upload's hidden name on a server is taken away.
+    if (!item.server() || !partial_leaf_once(leaf_of(item))) continue;
+    const vfs::Place& p = place(item);
+    if (p.remove) (void)p.remove(item, vfs::Removal::File, {});
+  }
 }
 
 core::Location free_target_location(const core::Location& target, bool is_folder) {
@@ -646,7 +703,7 @@ JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<cor
     const JobContext& ctx;
     ~DropRecord() { ctx.drop_record(); }
   } drop_record{ctx};
-  if (!job.stopped()) job.name_downloads();
+  if (!job.stopped()) job.name_ahead();
   if (!job.stopped()) {
     job.transfer_all();
     if (move && !job.stopped()) job.remove_folders();
@@ -657,13 +714,16 @@ JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<cor
   // built from the same templates as a local copy's, counting the chosen
   // items that went whole.
   const uint64_t done_items = job.items_done(planned_items);
+  // What a server couldn't keep of the files that went is said in any case.
+  const std::string kept = job.kept_suffix();
+  if (!kept.empty()) ctx.warning = true;
   auto verb_and_items = [&](uint64_t n) {
     return fill_placeholders(move ? translate("", "Moved {0}{1}") : translate("", "Copied {0}{1}"),
-                             {items_of(n), ""});
+                             {items_of(n), kept});
   };
   if (job.stopped()) {
     ctx.set_state(JobState::Aborted);
-    return JobFailed{fill_placeholders(translate("", "Stopped after {0}{1}"), {items_of(planned), ""}),
+    return JobFailed{fill_placeholders(translate("", "Stopped after {0}{1}"), {items_of(planned), kept}),
                      std::move(refresh)};
   }
   if (!job.errors().empty()) {

@@ -68,36 +68,60 @@ std::optional<TransferResult> short_of(const TransferItem& item, uint64_t arrive
                                         {std::to_string(arrived), std::to_string(*item.size)}));
 }
 
+// What a transfer keeps of the source besides its bytes, as the source's
+// place knows it; nothing when it can't tell.
+vfs::FileStamp stamp_of(const vfs::Place& from, const core::Location& item) {
+  if (!from.stamp) return {};
+  return from.stamp(item).value_or(vfs::FileStamp{});
+}
+
+vfs::WriteMode write_mode(const TransferItem& item, uint64_t offset, const vfs::FileStamp& stamp) {
+  return vfs::WriteMode{offset, item.replace, stamp, item.temp_name};
+}
+
+TransferResult done(const vfs::Written& w) {
+  TransferResult r = TransferResult::done();
+  r.time_lost = w.time_lost;
+  r.mode_lost = w.mode_lost;
+  r.old_removed_first = w.old_removed_first;
+  return r;
+}
+
 // Into a place that opens its files where they are: a new or replacing file
 // is written under a temporary name and takes the file's name only when
 // complete; a resumed one appends after checking that the file ends at the offset.
 TransferResult read_into_file(const vfs::Place& from, const vfs::Place& to, const TransferItem& item,
                               const vfs::Progress& progress) {
-  auto sink = to.open_write(item.to, vfs::WriteMode{item.offset, item.replace});
+  const vfs::FileStamp stamp = stamp_of(from, item.from);
+  auto sink = to.open_write(item.to, write_mode(item, item.offset, stamp));
   if (!sink) return failed(sink.error());
   CountingSink counted(**sink);
   if (auto read = from.read_into(item.from, item.offset, counted, progress); !read)
     return failed(read.error(), counted.count > 0);
   if (auto short_read = short_of(item, item.offset + counted.count)) return *short_read;
+  (*sink)->keep(stamp);
   if (auto named = (*sink)->commit(); !named) return failed(named.error());
-  return TransferResult::done();
+  // A file of this PC takes what the stamp knows; a time the server didn't give is lost.
+  return done(vfs::Written{.time_lost = stamp.modified == 0});
 }
 
 // From a place that opens its files where they are, written by the other place.
 TransferResult write_from_file(const vfs::Place& from, const vfs::Place& to, const TransferItem& item,
                                const vfs::Progress& progress) {
+  const vfs::FileStamp stamp = stamp_of(from, item.from);
   auto source = from.open_read(item.from, item.offset);
   if (!source) return failed(source.error());
   CountingSource counted(**source);
-  if (auto written = to.write_from(item.to, vfs::WriteMode{item.offset, item.replace}, counted, progress); !written)
-    return failed(written.error(), counted.count > 0);
-  return TransferResult::done();
+  auto written = to.write_from(item.to, write_mode(item, item.offset, stamp), counted, progress);
+  if (!written) return failed(written.error(), counted.count > 0);
+  return done(*written);
 }
 
 // Whole files through a private temporary file, removed when it goes. The
 // read half only listens for a stop; pauses and counting belong to the write.
 TransferResult through_this_pc(JobControl& control, const vfs::Place& from, const vfs::Place& to,
                                const TransferItem& item, const vfs::Progress& progress) {
+  const vfs::FileStamp stamp = stamp_of(from, item.from);
   auto temp = vfs::TransferTempFile::create();
   if (!temp) return failed(temp.error());
   {
@@ -109,9 +133,9 @@ TransferResult through_this_pc(JobControl& control, const vfs::Place& from, cons
   }
   auto source = temp->source();
   if (!source) return failed(source.error());
-  if (auto written = to.write_from(item.to, vfs::WriteMode{0, item.replace}, **source, progress); !written)
-    return failed(written.error(), true);
-  return TransferResult::done();
+  auto written = to.write_from(item.to, write_mode(item, 0, stamp), **source, progress);
+  if (!written) return failed(written.error(), true);
+  return done(*written);
 }
 
 }  // namespace

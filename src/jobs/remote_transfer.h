@@ -25,6 +25,9 @@ struct TransferItem {
   // The whole file's size as the job found it (listing or STAT): a download
   // that brings anything else fails and leaves no file under the target name.
   std::optional<uint64_t> size;
+  // An upload's hidden name beside its target, which it is written under
+  // until whole (named in the job's record first); empty: one is chosen.
+  std::string temp_name;
 };
 
 enum class TransferFailure : uint8_t {
@@ -36,6 +39,12 @@ struct TransferResult {
   bool ok = true;
   TransferFailure kind = TransferFailure::Other;
   std::string text;  // the failure's text
+  // What a file that went couldn't keep of its source: its modification
+  // time, its permission bits; and whether the old file it replaced went
+  // before the new one took its name (a server that can't replace in one step).
+  bool time_lost = false;
+  bool mode_lost = false;
+  bool old_removed_first = false;
 
   static TransferResult done() { return {}; }
   static TransferResult failed(TransferFailure k, std::string t) { return {false, k, std::move(t)}; }
@@ -43,7 +52,11 @@ struct TransferResult {
 
 // Transfers one file, counting its bytes in `control` (taken back again when
 // it fails), holding while the job is paused and ending at the next piece
-// when it is stopped.
+// when it is stopped. The file keeps its source's modification time and
+// permission bits where both ends have them. Every write into a place that
+// isn't this PC (an upload, the second half of a copy between servers)
+// goes through the place's write_from, where a new or replacing file takes
+// its name only once it is whole.
 TransferResult transfer_file(JobControl& control, const TransferItem& item);
 
 using TransferFn = std::function<TransferResult(const TransferItem&)>;

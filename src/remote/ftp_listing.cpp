@@ -114,6 +114,44 @@ int64_t utc_ms(int year, int month, int day, int hour, int minute, int second) {
   return ((days * 24 + hour) * 60 + minute) * 60000 + int64_t(second) * 1000;
 }
 
+std::optional<int64_t> ftp_moment_ms(std::string_view value) {
+  std::string_view whole = value.substr(0, value.find('.'));
+  if (whole.size() != 14 || !all_digits(whole)) return std::nullopt;
+  int year = *number<int>(whole.substr(0, 4)), month = *number<int>(whole.substr(4, 2)),
+      day = *number<int>(whole.substr(6, 2)), hour = *number<int>(whole.substr(8, 2)),
+      minute = *number<int>(whole.substr(10, 2)), second = *number<int>(whole.substr(12, 2));
+  if (!valid_moment(year, month, day, hour, minute, second)) return std::nullopt;
+  int64_t ms = utc_ms(year, month, day, hour, minute, second);
+  if (value.size() > 15 && value[14] == '.') {
+    std::string_view frac = value.substr(15);
+    if (!all_digits(frac)) return std::nullopt;
+    std::string digits(frac.substr(0, 3));
+    while (digits.size() < 3) digits += '0';
+    ms += *number<int>(digits);
+  }
+  return ms;
+}
+
+std::string ftp_moment_text(int64_t ms) {
+  // The civil date of the days (proleptic Gregorian), after H. Hinnant's method.
+  int64_t seconds = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+  int64_t days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+  const int64_t of_day = seconds - days * 86400;
+  days += 719468;
+  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const auto doe = static_cast<unsigned>(days - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  const unsigned day = doy - (153 * mp + 2) / 5 + 1;
+  const unsigned month = mp < 10 ? mp + 3 : mp - 9;
+  const int64_t year = int64_t(yoe) + era * 400 + (month <= 2 ? 1 : 0);
+  auto two = [](int64_t n) { return std::string(1, char('0' + n / 10 % 10)) + char('0' + n % 10); };
+  std::string text = std::to_string(year);
+  while (text.size() < 4) text.insert(0, "0");
+  return text + two(month) + two(day) + two(of_day / 3600) + two(of_day / 60 % 60) + two(of_day % 60);
+}
+
 std::optional<RemoteEntry> parse_mlsd_line(std::string_view line, bool* self_or_parent) {
   if (self_or_parent) *self_or_parent = false;
   size_t space = line.find(' ');
@@ -145,21 +183,9 @@ std::optional<RemoteEntry> parse_mlsd_line(std::string_view line, bool* self_or_
       if (!all_digits(value)) continue;
       if (auto n = number<uint64_t>(value)) e.size = *n;
     } else if (key == "modify") {
-      std::string_view whole = value.substr(0, value.find('.'));
-      if (whole.size() != 14 || !all_digits(whole)) continue;
-      int year = *number<int>(whole.substr(0, 4)), month = *number<int>(whole.substr(4, 2)),
-          day = *number<int>(whole.substr(6, 2)), hour = *number<int>(whole.substr(8, 2)),
-          minute = *number<int>(whole.substr(10, 2)), second = *number<int>(whole.substr(12, 2));
-      if (!valid_moment(year, month, day, hour, minute, second)) continue;
-      int64_t ms = utc_ms(year, month, day, hour, minute, second);
-      if (value.size() > 15 && value[14] == '.') {
-        std::string_view frac = value.substr(15);
-        if (!all_digits(frac)) continue;
-        std::string digits(frac.substr(0, 3));
-        while (digits.size() < 3) digits += '0';
-        ms += *number<int>(digits);
-      }
-      e.modified = clamp_before_1970(ms);
+      auto ms = ftp_moment_ms(value);
+      if (!ms) continue;
+      e.modified = clamp_before_1970(*ms);
     }
   }
   return e;

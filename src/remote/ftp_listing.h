@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "remote/session.h"
@@ -20,5 +21,9 @@ std::optional<RemoteEntry> parse_list_line(std::string_view line, int64_t now_ms
 
 // Milliseconds since 1970 of a UTC calendar moment.
 int64_t utc_ms(int year, int month, int day, int hour, int minute, int second);
+// A moment as MLSD's "modify" fact, MDTM and MFMT give it (YYYYMMDDHHMMSS,
+// maybe with a fraction of a second), and the text of one (whole seconds).
+std::optional<int64_t> ftp_moment_ms(std::string_view value);
+std::string ftp_moment_text(int64_t ms);
 
 }  // namespace orv::remote

@@ -68,7 +68,6 @@ RemoteError ftp_error_to_remote(const FtpFailure& f) {
     case 530:
       return err::LoginNeeded{};
     case 550:
-    case 553:
       return err::NotFound{};
     case 551:
     case 552:
@@ -82,6 +81,15 @@ template <class T>
 RemoteResult<T> to_remote(FtpResult<T> r) {
   if (r) return std::move(*r);
   return std::unexpected(ftp_error_to_remote(r.error()));
+}
+
+// A write the server refused, in its own words ("553 Could not create file."
+// is no missing file); a sign-in it wants and a closing connection as always.
+RemoteError refused_write(const FtpFailure& f) {
+  RemoteError e = ftp_error_to_remote(f);
+  if (f.kind == FtpFailure::Reply && f.code >= 500 && !is_login_needed(e))
+    return err::Other{"The server said: " + reply_text(f.text)};
+  return e;
 }
 
 struct Reply {
@@ -348,10 +356,18 @@ class FtpControl {
   TimeLimits limits_ = time_limits();
 };
 
+// The commands of FEAT's list a session uses.
+struct FtpFeatures {
+  bool mlst = false;
+  bool mdtm = false;  // a file's modification time asked for
+  bool mfmt = false;  // and set
+  bool size = false;
+};
+
 class FtpSession final : public RemoteSession {
  public:
-  FtpSession(std::unique_ptr<FtpControl> control, bool uses_mlsd)
-      : control_(std::move(control)), uses_mlsd_(uses_mlsd) {}
+  FtpSession(std::unique_ptr<FtpControl> control, FtpFeatures features)
+      : control_(std::move(control)), uses_mlsd_(features.mlst), features_(features) {}
 
   RemoteResult<std::vector<RemoteEntry>> list(const std::string& path) override {
     return to_remote(list_lines(path));
@@ -381,7 +397,52 @@ class FtpSession final : public RemoteSession {
   RemoteResult<uint64_t> write(const std::string& path, uint64_t offset, ByteSource& source,
                                const Progress& progress) override {
     if (auto type = control_->bytes_type(); !type) return std::unexpected(ftp_error_to_remote(type.error()));
-    return to_remote(transfer((offset > 0 ? "APPE " : "STOR ") + path, 0, nullptr, &source, progress));
+    auto r = transfer((offset > 0 ? "APPE " : "STOR ") + path, 0, nullptr, &source, progress);
+    if (!r) return std::unexpected(refused_write(r.error()));
+    return *r;
+  }
+
+  RemoteResult<FileStamp> stamp(const std::string& path) override {
+    // MDTM gives the time to the second; a listing only where it is MLSD's
+    // (a LIST line's time may be days off). FTP carries no permission bits.
+    if (features_.mdtm) {
+      auto r = control_->command("MDTM " + path, {213});
+      if (!r && control_->broken()) return std::unexpected(ftp_error_to_remote(r.error()));
+      if (r) {
+        const std::string text = reply_text(r->text);
+        if (auto ms = ftp_moment_ms(std::string_view(text).substr(std::min<size_t>(4, text.size()))); ms && *ms > 0)
+          return FileStamp{.modified = *ms};
+      }
+    }
+    if (!uses_mlsd_) return FileStamp{};
+    return RemoteSession::stamp(path);
+  }
+
+  Restamped restamp(const std::string& path, const FileStamp& stamp) override {
+    if (!features_.mfmt || stamp.modified <= 0) return {.time_lost = true};
+    auto r = control_->command("MFMT " + ftp_moment_text(stamp.modified) + " " + path, {213});
+    return {.time_lost = !r};
+  }
+
+  RemoteStatus rename_into(const std::string& from, const std::string& to, bool replace) override {
+    // RNTO replaces a file on most servers: a name that is taken is looked
+    // at first when it mustn't be.
+    if (!replace) {
+      if (features_.size) {
+        auto r = control_->command("SIZE " + to, {213});
+        if (r) return other_error("The server has a file of that name already");
+        if (control_->broken()) return std::unexpected(ftp_error_to_remote(r.error()));
+      } else {
+        auto there = stat(to);
+        if (!there) return std::unexpected(there.error());
+        if (*there) return other_error("The server has a file of that name already");
+      }
+    }
+    auto r = control_->command("RNFR " + from, {350});
+    if (!r) return std::unexpected(ftp_error_to_remote(r.error()));
+    auto moved = control_->command("RNTO " + to, {250, 200});
+    if (!moved) return std::unexpected(refused_write(moved.error()));
+    return {};
   }
 
   RemoteStatus mkdir(const std::string& path) override { return simple("MKD " + path, {257, 250}); }
@@ -563,6 +624,7 @@ class FtpSession final : public RemoteSession {
 
   std::unique_ptr<FtpControl> control_;
   bool uses_mlsd_ = false;
+  FtpFeatures features_;
 };
 
 FtpResult<std::unique_ptr<FtpControl>> open_control(const RemoteTarget& target) {
@@ -634,7 +696,7 @@ RemoteResult<SessionPtr> open_and_sign_in(const RemoteTarget& target,
 
   c.mode = sign_in.passive ? DataMode::ExtendedPassive : DataMode::Active;
 
-  bool uses_mlsd = false;
+  FtpFeatures features;
   if (auto feat = c.command("FEAT", {211})) {
     // Feature lines follow the "211-" line, each beginning with a space.
     for (std::string_view line : sys::split(feat->text, '\n')) {
@@ -643,13 +705,16 @@ RemoteResult<SessionPtr> open_and_sign_in(const RemoteTarget& target,
       if (b == std::string::npos) continue;
       std::string word(line.substr(b, line.find(' ', b) - b));
       for (char& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-      if (word == "MLST") uses_mlsd = true;
+      if (word == "MLST") features.mlst = true;
+      if (word == "MDTM") features.mdtm = true;
+      if (word == "MFMT") features.mfmt = true;
+      if (word == "SIZE") features.size = true;
     }
   } else if (c.broken()) {
     return std::unexpected(ftp_error_to_remote(feat.error()));
   }
 
-  return SessionPtr(std::make_unique<FtpSession>(std::move(*control), uses_mlsd));
+  return SessionPtr(std::make_unique<FtpSession>(std::move(*control), features));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "remote/sign_in_and_transcript.h"
 #include "remote/limits.h"
 #include "sys/expected.h"
+#include "sys/host_names.h"
 
 namespace orv::remote {
 namespace {
@@ -225,6 +226,74 @@ RemoteResult<uint64_t> remote_write(const RemoteTarget& target, uint64_t offset,
         return s.write(target.path, offset, counted, progress);
       },
       count_bytes, [&] { return !counted.touched; });
+}
+
+std::string upload_temp_name(std::string_view name) { return sys::host_temp_name(name, "up"); }
+
+RemoteResult<FileStamp> remote_stamp(const RemoteTarget& target) {
+  return run_logged<FileStamp>(target, std::nullopt, [&](RemoteSession& s) { return s.stamp(target.path); });
+}
+
+RemoteResult<Uploaded> remote_upload(const RemoteTarget& target, const UploadPlan& plan, ByteSource& source,
+                                     const Progress& progress) {
+  if (plan.offset > 0) {
+    // A continued file is written where it is.
+    auto written = remote_write(target, plan.offset, source, progress);
+    if (!written) return std::unexpected(written.error());
+    Uploaded out{.bytes = *written};
+    auto kept = run_pooled<Restamped>(
+        target, [&](RemoteSession& s) -> RemoteResult<Restamped> { return s.restamp(target.path, plan.stamp); }, {});
+    out.lost = kept ? *kept : Restamped{.time_lost = true, .mode_lost = plan.stamp.mode.has_value()};
+    return out;
+  }
+  const size_t slash = target.path.rfind('/');
+  const std::string folder = slash == std::string::npos || slash == 0 ? "/" : target.path.substr(0, slash);
+  const std::string name = slash == std::string::npos ? target.path : target.path.substr(slash + 1);
+  const std::string temp_path = remote_child_path(folder, plan.temp_name.empty() ? upload_temp_name(name) : plan.temp_name);
+  TouchedSource counted(source);
+  bool left = false;  // the temporary file may be on the server
+  auto result = run_logged<Uploaded>(
+      target, op_line(target, "WRITE", "STOR"),
+      [&](RemoteSession& s) -> RemoteResult<Uploaded> {
+        // Bits the stamp doesn't know: a replaced file's own, else the server's choice for a new file.
+        FileStamp stamp = plan.stamp;
+        if (!stamp.mode && plan.replace)
+          if (auto old = s.stamp(target.path)) stamp.mode = old->mode;
+        auto written = s.write_new(temp_path, stamp.mode, counted, progress);
+        left = written || counted.touched;
+        auto drop_temp = [&](RemoteError e) -> RemoteResult<Uploaded> {
+          if (left && !remote_cancelled() && s.remove(temp_path)) left = false;
+          return remote_fail(std::move(e));
+        };
+        if (!written) return drop_temp(written.error());
+        Uploaded out{.bytes = *written};
+        const Restamped kept = s.restamp(temp_path, stamp);
+        out.lost = {kept.time_lost, plan.stamp.mode.has_value() && kept.mode_lost};
+        auto named = s.rename_into(temp_path, target.path, plan.replace);
+        if (!named && plan.replace && !remote_cancelled()) {
+          // A server that can't replace a file in one step: the old one goes now that the new one is whole.
+          auto old = s.stat(target.path);
+          if (old && *old && !(*old)->is_dir) {
+            if (auto gone = s.remove(target.path); !gone) return drop_temp(gone.error());
+            out.old_removed_first = true;
+            named = s.rename_into(temp_path, target.path, false);
+            if (!named)
+              return drop_temp(err::Other{"The old file was removed, but the new one couldn't take its name: " +
+                                          remote_error_text(named.error())});
+          }
+        }
+        if (!named) return drop_temp(named.error());
+        left = false;
+        return out;
+      },
+      [](const Uploaded& u) { return count_bytes(u.bytes); }, [&] { return !counted.touched; });
+  if (!result && left) {
+    // Its own connection was lost or the job was stopped: another one
+    // removes what was written, a stop notwithstanding.
+    CancelScope lifted(nullptr);
+    (void)remote_remove_file(remote_target_at(target, temp_path));
+  }
+  return result;
 }
 
 RemoteStatus remote_mkdir(const RemoteTarget& target) {

@@ -30,6 +30,32 @@ RemoteResult<uint64_t> remote_read(const RemoteTarget& target, uint64_t offset, 
 // above 0 continues it there, and only when the file's size equals the offset.
 RemoteResult<uint64_t> remote_write(const RemoteTarget& target, uint64_t offset, ByteSource& source,
                                     const Progress& progress);
+// A whole file written into a server folder: what it is to be.
+struct UploadPlan {
+  uint64_t offset = 0;    // above 0: the file there is continued where it is, from this size
+  bool replace = false;   // a file of the name may be replaced; without it one that appears meanwhile fails
+  FileStamp stamp;        // the times and permission bits it is to keep
+  std::string temp_name;  // the hidden name beside it a new file is written under; empty: one is chosen
+};
+// What it came to.
+struct Uploaded {
+  uint64_t bytes = 0;
+  Restamped lost;                  // what the server couldn't keep of the stamp
+  bool old_removed_first = false;  // the server can't replace a file in one step: the old one went once the new one was whole
+};
+// Writes the source to the file as remote_write does, but a new file (or
+// one that replaces another) goes under a hidden name beside it first
+// (upload_temp_name) and takes its name only once it is whole, with the
+// stamp's times and bits: until then a file of its name stays as it was. A
+// server that can't replace a file in one step has the old one removed
+// only after the new one is whole. What a failed or stopped upload wrote
+// is removed (on a connection of its own when its own was lost).
+RemoteResult<Uploaded> remote_upload(const RemoteTarget& target, const UploadPlan& plan, ByteSource& source,
+                                     const Progress& progress);
+// The hidden name a new file `name` is written under: "." and the name and ".orv-up-<random hex>".
+std::string upload_temp_name(std::string_view name);
+// The file's times and permission bits, as far as the server gives them.
+RemoteResult<FileStamp> remote_stamp(const RemoteTarget& target);
 RemoteStatus remote_mkdir(const RemoteTarget& target);
 RemoteStatus remote_remove_file(const RemoteTarget& target);
 // Removes one empty folder.

@@ -226,13 +226,23 @@ sys::Result<uint64_t> server_read_into(const core::Location& here, uint64_t offs
   return *read;
 }
 
-sys::Result<uint64_t> server_write_from(const core::Location& here, const vfs::WriteMode& mode, vfs::ByteSource& from,
-                                        const vfs::Progress& progress) {
+// Every write of a file onto a server comes here: a new or replacing file
+// takes its name only once whole, with the times and bits it is to keep.
+sys::Result<vfs::Written> server_write_from(const core::Location& here, const vfs::WriteMode& mode,
+                                            vfs::ByteSource& from, const vfs::Progress& progress) {
   auto target = target_at(here);
   if (!target) return std::unexpected(target.error());
-  auto written = remote_write(*target, mode.offset, from, progress);
+  auto written = remote_upload(*target, UploadPlan{mode.offset, mode.replace, mode.stamp, mode.temp_name}, from, progress);
   if (!written) return failure(written.error());
-  return *written;
+  return vfs::Written{written->bytes, written->lost.time_lost, written->lost.mode_lost, written->old_removed_first};
+}
+
+sys::Result<vfs::FileStamp> server_stamp(const core::Location& here) {
+  auto target = target_at(here);
+  if (!target) return std::unexpected(target.error());
+  auto stamp = remote_stamp(*target);
+  if (!stamp) return failure(stamp.error());
+  return *stamp;
 }
 
 sys::Status server_make_folder(const core::Location& here) {
@@ -348,6 +358,7 @@ vfs::Place server_place() {
   p.list = &list_server_place;
   p.stat = &server_stat;
   p.read_into = &server_read_into;
+  p.stamp = &server_stamp;
   p.write_from = &server_write_from;
   p.make_folder = &server_make_folder;
   p.rename = &server_rename;

@@ -30,6 +30,15 @@ struct RemoteEntry {
 using vfs::ByteSink;
 using vfs::ByteSource;
 
+// A file's times and permission bits, which a transfer keeps.
+using vfs::FileStamp;
+
+// What a server couldn't give a file of the stamp it was to keep.
+struct Restamped {
+  bool time_lost = false;  // the modification time (also when the stamp didn't know it)
+  bool mode_lost = false;  // the permission bits the stamp knew, on a server that keeps them
+};
+
 // Takes a folder's entries part by part while its listing is read.
 class EntryStream {
  public:
@@ -70,6 +79,34 @@ class RemoteSession {
   virtual RemoteStatus rmdir(const std::string& path) = 0;
   virtual RemoteStatus rename(const std::string& from, const std::string& to) = 0;
   virtual bool alive() = 0;
+
+  // The file's times and permission bits, as far as the server gives them.
+  virtual RemoteResult<FileStamp> stamp(const std::string& path) {
+    auto entry = stat(path);
+    if (!entry) return std::unexpected(entry.error());
+    if (!*entry) return remote_fail(err::NotFound{});
+    return FileStamp{.modified = (*entry)->modified};
+  }
+  // A new file (or one emptied) written whole from the source, made with
+  // these permission bits where the server takes them as it makes it.
+  virtual RemoteResult<uint64_t> write_new(const std::string& path, std::optional<uint32_t> mode,
+                                           ByteSource& source, const Progress& progress) {
+    (void)mode;
+    return write(path, 0, source, progress);
+  }
+  // Gives the file the times and bits the stamp knows where the server can.
+  virtual Restamped restamp(const std::string& path, const FileStamp& stamp) {
+    (void)path;
+    (void)stamp;
+    return {.time_lost = true};
+  }
+  // The item under the name `to`. With `replace`, a file of that name is
+  // replaced in one step where the server can (where it can't, the rename
+  // fails and that file stays); without it, a file of that name fails it.
+  virtual RemoteStatus rename_into(const std::string& from, const std::string& to, bool replace) {
+    (void)replace;
+    return rename(from, to);
+  }
 };
 
 using SessionPtr = std::unique_ptr<RemoteSession>;

@@ -27,7 +27,7 @@ namespace {
 
 enum : uint8_t {
   FXP_INIT = 1, FXP_VERSION = 2, FXP_OPEN = 3, FXP_CLOSE = 4, FXP_READ = 5, FXP_WRITE = 6,
-  FXP_OPENDIR = 11, FXP_READDIR = 12, FXP_REMOVE = 13, FXP_MKDIR = 14, FXP_RMDIR = 15,
+  FXP_SETSTAT = 9, FXP_OPENDIR = 11, FXP_READDIR = 12, FXP_REMOVE = 13, FXP_MKDIR = 14, FXP_RMDIR = 15,
   FXP_REALPATH = 16, FXP_STAT = 17, FXP_RENAME = 18,
   FXP_STATUS = 101, FXP_HANDLE = 102, FXP_DATA = 103, FXP_NAME = 104, FXP_ATTRS = 105,
   FXP_EXTENDED = 200, FXP_EXTENDED_REPLY = 201,
@@ -105,6 +105,7 @@ class PacketReader {
 struct Attrs {
   std::optional<uint64_t> size;
   std::optional<uint32_t> permissions;
+  std::optional<uint32_t> atime;
   std::optional<uint32_t> mtime;
 };
 
@@ -114,7 +115,7 @@ Attrs read_attrs(PacketReader& r) {
   if (flags & ATTR_SIZE) a.size = r.u64();
   if (flags & ATTR_UIDGID) r.u32(), r.u32();
   if (flags & ATTR_PERMISSIONS) a.permissions = r.u32();
-  if (flags & ATTR_ACMODTIME) r.u32(), a.mtime = r.u32();
+  if (flags & ATTR_ACMODTIME) a.atime = r.u32(), a.mtime = r.u32();
   if (flags & ATTR_EXTENDED) {
     uint32_t n = r.u32();
     for (uint32_t i = 0; i < n && r.ok(); ++i) r.str(), r.str();
@@ -786,35 +787,43 @@ class SftpSession final : public RemoteSession {
 
   RemoteResult<uint64_t> write(const std::string& path, uint64_t offset, ByteSource& source,
                                const Progress& progress) override {
-    if (auto u = c_->check_usable(); !u) return std::unexpected(io_error_to_remote(u.error()));
+    return write_file(path, offset, std::nullopt, source, progress);
+  }
+
+  RemoteResult<uint64_t> write_new(const std::string& path, std::optional<uint32_t> mode, ByteSource& source,
+                                   const Progress& progress) override {
+    return write_file(path, 0, mode, source, progress);
+  }
+
+  RemoteResult<FileStamp> stamp(const std::string& path) override {
+    auto a = stat_path(path);
+    if (!a) return std::unexpected(sftp_error_to_remote(a.error()));
+    FileStamp out;
+    if (a->mtime) out.modified = int64_t(*a->mtime) * 1000;
+    if (a->atime) out.accessed = int64_t(*a->atime) * 1000;
+    if (a->permissions) out.mode = *a->permissions & 0777;
+    return out;
+  }
+
+  Restamped restamp(const std::string& path, const FileStamp& stamp) override {
+    // As "sftp -p" does: both times (the access time as the source's, else
+    // the modification time) and the permission bits, each asked for alone
+    // when the two together are refused, to tell which the server keeps.
+    const bool time = stamp.modified > 0, mode = stamp.mode.has_value();
+    if ((time || mode) && set_attrs(path, stamp, time, mode)) return {};
+    Restamped out{.time_lost = !time || !set_attrs(path, stamp, true, false)};
+    out.mode_lost = mode && (time ? !set_attrs(path, stamp, false, true) : true);
+    return out;
+  }
+
+  RemoteStatus rename_into(const std::string& from, const std::string& to, bool replace) override {
+    // Plain SFTP renames never replace a file; OpenSSH's extension does, in one step.
+    if (!replace || !c_->extensions.contains("posix-rename@openssh.com")) return rename(from, to);
+    if (auto u = c_->check_usable(); !u) return std::unexpected(sftp_error_to_remote(u.error()));
     uint32_t id = c_->next_id();
-    PacketWriter w(FXP_OPEN);
-    w.u32(id).str(path).u32(offset > 0 ? OPEN_WRITE : OPEN_WRITE | OPEN_CREAT | OPEN_TRUNC).u32(0);
-    auto handle = c_->open_handle(w, id, "handle limit reached");
-    if (!handle) return std::unexpected(sftp_error_to_remote(handle.error()));
-    FileWriter writer(*c_, *handle, offset);
-    std::vector<char> buffer(kTransferPiece);
-    uint64_t count = 0;
-    for (;;) {
-      auto n = source.read(std::span<char>(buffer.data(), buffer.size()));
-      if (!n) return close_after(*handle, other_error(n.error()));
-      if (*n == 0) {
-        auto settled = writer.settle();
-        if (!settled) return close_after(*handle, std::unexpected(io_error_to_remote(settled.error())));
-        auto closed = c_->close_handle(*handle, true);
-        if (!closed) return std::unexpected(io_error_to_remote(closed.error()));
-        return count;
-      }
-      auto wrote = writer.write(std::span<const char>(buffer.data(), *n));
-      if (!wrote) return close_after(*handle, std::unexpected(io_error_to_remote(wrote.error())));
-      count += *n;
-      if (progress && !progress(count)) {
-        // What was written so far stays on the server.
-        bool settled = writer.settle().has_value();
-        if (!c_->ended()) (void)c_->close_handle(*handle, settled);
-        return other_error(std::string(kCancelled));
-      }
-    }
+    PacketWriter w(FXP_EXTENDED);
+    w.u32(id).str("posix-rename@openssh.com").str(from).str(to);
+    return status(c_->status_call(w, id));
   }
 
   RemoteStatus mkdir(const std::string& path) override { return simple(FXP_MKDIR, path, true); }
@@ -842,6 +851,64 @@ class SftpSession final : public RemoteSession {
   static RemoteStatus status(SftpResult<void> r) {
     if (!r) return std::unexpected(sftp_error_to_remote(r.error()));
     return {};
+  }
+
+  // Created (or emptied) when `offset` is 0, with these bits when given; else continued there.
+  RemoteResult<uint64_t> write_file(const std::string& path, uint64_t offset, std::optional<uint32_t> mode,
+                                    ByteSource& source, const Progress& progress) {
+    if (auto u = c_->check_usable(); !u) return std::unexpected(io_error_to_remote(u.error()));
+    uint32_t id = c_->next_id();
+    PacketWriter w(FXP_OPEN);
+    w.u32(id).str(path).u32(offset > 0 ? OPEN_WRITE : OPEN_WRITE | OPEN_CREAT | OPEN_TRUNC);
+    if (mode)
+      w.u32(ATTR_PERMISSIONS).u32(*mode & 0777);
+    else
+      w.u32(0);
+    auto handle = c_->open_handle(w, id, "handle limit reached");
+    // A file the server won't make: its own reason.
+    if (!handle) return std::unexpected(told(handle.error()));
+    FileWriter writer(*c_, *handle, offset);
+    std::vector<char> buffer(kTransferPiece);
+    uint64_t count = 0;
+    for (;;) {
+      auto n = source.read(std::span<char>(buffer.data(), buffer.size()));
+      if (!n) return close_after(*handle, other_error(n.error()));
+      if (*n == 0) {
+        auto settled = writer.settle();
+        if (!settled) return close_after(*handle, std::unexpected(io_error_to_remote(settled.error())));
+        auto closed = c_->close_handle(*handle, true);
+        if (!closed) return std::unexpected(io_error_to_remote(closed.error()));
+        return count;
+      }
+      auto wrote = writer.write(std::span<const char>(buffer.data(), *n));
+      if (!wrote) return close_after(*handle, std::unexpected(io_error_to_remote(wrote.error())));
+      count += *n;
+      if (progress && !progress(count)) {
+        // What was written so far stays on the server.
+        bool settled = writer.settle().has_value();
+        if (!c_->ended()) (void)c_->close_handle(*handle, settled);
+        return other_error(std::string(kCancelled));
+      }
+    }
+  }
+
+  // A refusal with the server's own words; other failures as usual.
+  static RemoteError told(const SftpFailure& f) {
+    if (f.kind == SftpFailure::Status && !f.text.empty()) return err::Other{"The server said: " + f.text};
+    return sftp_error_to_remote(f);
+  }
+
+  bool set_attrs(const std::string& path, const FileStamp& stamp, bool time, bool mode) {
+    if (!c_->check_usable()) return false;
+    uint32_t id = c_->next_id();
+    PacketWriter w(FXP_SETSTAT);
+    w.u32(id).str(path).u32((time ? uint32_t(ATTR_ACMODTIME) : 0u) | (mode ? uint32_t(ATTR_PERMISSIONS) : 0u));
+    if (mode) w.u32(*stamp.mode & 0777);
+    if (time) {
+      const auto mtime = static_cast<uint32_t>(stamp.modified / 1000);
+      w.u32(stamp.accessed > 0 ? static_cast<uint32_t>(stamp.accessed / 1000) : mtime).u32(mtime);
+    }
+    return c_->status_call(w, id).has_value();
   }
 
   std::unexpected<RemoteError> close_after(const std::string& handle, std::unexpected<RemoteError> failure) {
@@ -1093,7 +1160,8 @@ SftpResult<void> start_sftp(SftpClient& c) {
   }
   static const std::map<std::string, std::string> kKnown{{"hardlink@openssh.com", "1"}, {"fsync@openssh.com", "1"},
                                                           {"statvfs@openssh.com", "2"}, {"expand-path@openssh.com", "1"},
-                                                          {"limits@openssh.com", "1"}};
+                                                          {"limits@openssh.com", "1"},
+                                                          {"posix-rename@openssh.com", "1"}};
   std::erase_if(c.extensions, [](const auto& kv) {
     auto it = kKnown.find(kv.first);
     return it == kKnown.end() || it->second != kv.second;

@@ -85,10 +85,13 @@ sys::Expected<void, std::string> LocalFileSink::flush() { return {}; }
 sys::Expected<void, std::string> LocalFileSink::commit() {
   if (!file_.is_open()) return code_failure(sys::ERROR_INVALID_HANDLE);
   if (auto synced = file_.sync(); !synced) return failure(synced.error());
+  // What it is to keep of its source; a file system that can't take them leaves them as they came.
+  if (stamp_.modified > 0) (void)file_.set_last_write_time(stamp_.modified);
+  if (stamp_.mode) (void)file_.set_permission_bits(*stamp_.mode);
   if (auto closed = file_.close(); !closed) return failure(closed.error());
   if (temp_.empty()) return {};
-  // The file keeps the mode a new file would get; the temporary one was private.
-  sys::give_host_file_default_mode(temp_);
+  // Else the file keeps the mode a new file would get; the temporary one was private.
+  if (!stamp_.mode) sys::give_host_file_default_mode(temp_);
   auto renamed = replace_ ? sys::rename_host_replacing(temp_, target_) : sys::rename_host_not_replacing(temp_, target_);
   if (!renamed) return code_failure(renamed.error().code);
   temp_.clear();

@@ -33,6 +33,7 @@ class LocalFileSink final : public FileWriter {
   sys::Expected<void, std::string> flush() override;
   // Gives the finished file its name (nothing to do for a continued file).
   sys::Expected<void, std::string> commit() override;
+  void keep(const FileStamp& stamp) override { stamp_ = stamp; }
 
  private:
   LocalFileSink() = default;
@@ -40,6 +41,7 @@ class LocalFileSink final : public FileWriter {
   std::string target_;     // host path
   std::string temp_;       // host path of the temporary file; empty when resuming
   bool replace_ = false;
+  FileStamp stamp_;        // what the file takes at commit()
 };
 
 // A local file opened for reading from an offset.

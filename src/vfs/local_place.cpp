@@ -90,14 +90,23 @@ sys::Result<uint64_t> local_read_into(const core::Location& here, uint64_t offse
   return pump(**source, into, progress);
 }
 
-sys::Result<uint64_t> local_write_from(const core::Location& here, const WriteMode& mode, ByteSource& from,
-                                       const Progress& progress) {
+sys::Result<Written> local_write_from(const core::Location& here, const WriteMode& mode, ByteSource& from,
+                                      const Progress& progress) {
   auto writer = local_open_write(here, mode);
   if (!writer) return std::unexpected(writer.error());
   auto moved = pump(from, **writer, progress);
-  if (!moved) return moved;
+  if (!moved) return std::unexpected(moved.error());
+  (*writer)->keep(mode.stamp);
   if (auto named = (*writer)->commit(); !named) return text_failure(std::move(named.error()));
-  return moved;
+  return Written{.bytes = *moved};
+}
+
+sys::Result<FileStamp> local_stamp(const core::Location& here) {
+  auto info = sys::file_info(here.text(), /*follow_links=*/true);
+  if (!info) return std::unexpected(info.error());
+  FileStamp stamp{std::max<int64_t>(info->modified_ms, 0), std::max<int64_t>(info->accessed_ms, 0), std::nullopt};
+  if (info->mode != 0) stamp.mode = info->mode & 0777;
+  return stamp;
 }
 
 sys::Status local_make_folder(const core::Location& here) { return sys::create_directories(here.text()); }
@@ -244,6 +253,7 @@ Place local_place() {
   p.stat = &local_stat;
   p.read_into = &local_read_into;
   p.open_read = &local_open_read;
+  p.stamp = &local_stamp;
   p.open_write = &local_open_write;
   p.write_from = &local_write_from;
   p.make_folder = &local_make_folder;

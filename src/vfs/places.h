@@ -145,6 +145,18 @@ struct ItemFacts {
 struct WriteMode {
   uint64_t offset = 0;   // above 0: a file whose size is this is continued
   bool replace = false;  // an item of its name may be replaced; without it one that appears meanwhile fails
+  FileStamp stamp;       // the times and permission bits the file is to keep (those the stamp knows)
+  // A place that writes a new file under a hidden name beside it first
+  // (a server's) writes it there; empty: one it chooses.
+  std::string temp_name;
+};
+
+// What a file written from a source came to.
+struct Written {
+  uint64_t bytes = 0;
+  bool time_lost = false;          // the place couldn't give it the modification time it was to keep
+  bool mode_lost = false;          // nor the permission bits
+  bool old_removed_first = false;  // the place can't replace a file in one step: the old one went once the new one was whole
 };
 
 // What a removal takes away.
@@ -196,13 +208,15 @@ struct Place {
                                      const Progress& progress) = nullptr;
   // The file opened for reading where it is, from `offset` on.
   sys::Result<std::unique_ptr<ByteSource>> (*open_read)(const core::Location&, uint64_t offset) = nullptr;
+  // What a transfer of the file keeps besides its bytes: its times and permission bits, as far as the place knows them.
+  sys::Result<FileStamp> (*stamp)(const core::Location&) = nullptr;
 
   // ---- Writing
   // The file opened for writing where it is (see FileWriter).
   sys::Result<std::unique_ptr<FileWriter>> (*open_write)(const core::Location&, const WriteMode&) = nullptr;
-  // The file written from the source; the bytes written.
-  sys::Result<uint64_t> (*write_from)(const core::Location&, const WriteMode&, ByteSource& from,
-                                      const Progress& progress) = nullptr;
+  // The file written from the source, with what it kept of the mode's stamp.
+  sys::Result<Written> (*write_from)(const core::Location&, const WriteMode&, ByteSource& from,
+                                     const Progress& progress) = nullptr;
   // A new folder (here with its missing parents; on a server one folder).
   sys::Status (*make_folder)(const core::Location&) = nullptr;
   // The item under another name of the same place; an item of that name is replaced where the place allows it.

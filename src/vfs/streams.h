@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -27,12 +28,24 @@ class ByteSource {
   virtual sys::Expected<size_t, std::string> read(std::span<char> buffer) = 0;
 };
 
+// What a transfer keeps of a file besides its bytes, as far as the place it
+// comes from knows it.
+struct FileStamp {
+  int64_t modified = 0;          // ms since 1970 UTC; 0: not known
+  int64_t accessed = 0;          // ms since 1970 UTC; 0: not known (the modified time stands in)
+  std::optional<uint32_t> mode;  // permission bits (0777)
+  bool operator==(const FileStamp&) const = default;
+};
+
 // A file opened for writing: nothing is there under its name until commit()
 // (a continued file aside, which is written where it is); dropped without
 // commit(), what it wrote goes.
 class FileWriter : public ByteSink {
  public:
   virtual sys::Expected<void, std::string> commit() = 0;
+  // The modification time and permission bits the stamp knows, given to the
+  // file at commit() (a writer that can't give them leaves them as they come).
+  virtual void keep(const FileStamp&) {}
 };
 
 // Called after each piece with the bytes moved so far by this call; false

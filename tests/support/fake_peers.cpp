@@ -211,7 +211,7 @@ void FakeFtpServer::serve_connection(int fd) {
       else if (verb == "FEAT") {
         if (options_.feat_fails) send_all(fd, "500 No FEAT\r\n");
         else send_all(fd, std::string("211-Features:\r\n") + (options_.mlst ? " MLST type*;size*;modify*;\r\n" : "") +
-                             " EPSV\r\n211 End\r\n");
+                             " EPSV\r\n" + options_.features + "211 End\r\n");
       } else if (verb == "EPSV" || verb == "PASV") {
         if (verb == "EPSV" && options_.epsv_fails) {
           send_all(fd, "500 EPSV not understood\r\n");

@@ -26,6 +26,7 @@ class FakeFtpServer {
     bool epsv_fails = false;
     bool mlst = false;
     bool feat_fails = false;
+    std::string features;              // more lines of FEAT's list (" MFMT\r\n")
     std::string pasv_address = "10,9,8,7";  // the 227 reply's address (a client must ignore it)
     bool drop_mid_listing = false;     // closes everything halfway through a listing
     size_t listing_piece = 0;          // above 0: a listing goes out in pieces of this many bytes, one by one

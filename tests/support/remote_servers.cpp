@@ -246,7 +246,8 @@ Sshd::Sshd(const Options& options) {
                      "\nListenAddress 127.0.0.1\nPidFile " + dir_.host_path("sshd.pid") +
                      "\nAuthorizedKeysFile " + dir_.host_path("authorized_keys") +
                      "\nStrictModes no\nPasswordAuthentication yes\nKbdInteractiveAuthentication no\nUsePAM no\n"
-                     "PermitRootLogin no\nSubsystem sftp /usr/lib/openssh/sftp-server\nLogLevel ERROR\n";
+                     "PermitRootLogin no\nSubsystem sftp /usr/lib/openssh/sftp-server" +
+                     (options.sftp_server_args.empty() ? "" : " " + options.sftp_server_args) + "\nLogLevel ERROR\n";
   if (options.ed25519_host_key) {
     run_command("ssh-keygen -q -t ed25519 -N '' -f " + dir_.host_path("host_ed25519") + " 2>&1");
     text += "HostKey " + dir_.host_path("host_ed25519") + "\n";

@@ -83,6 +83,7 @@ class Sshd {
     bool rsa_host_key = false;     // also an RSA host key
     bool ed25519_host_key = true;
     std::string extra_config;
+    std::string sftp_server_args;  // for sftp-server ("-P posix-rename" refuses that request)
   };
   Sshd();
   explicit Sshd(const Options& options);

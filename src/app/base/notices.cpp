@@ -43,17 +43,27 @@ constexpr size_t kNamed = 5;
 
 }  // namespace
 
+std::vector<std::string>& server_leftovers() {
+  static std::vector<std::string> list;
+  return list;
+}
+
 void settle_interrupted_jobs(const store::Store& store, std::vector<store::InterruptedJob>& jobs) {
   std::vector<std::string> ids;
   for (const auto& job : jobs) ids.push_back(job.id);
-  for (const auto& settled : jobs::settle_cut_off_jobs(store, ids))
+  for (const auto& settled : jobs::settle_cut_off_jobs(store, ids)) {
+    server_leftovers().insert(server_leftovers().end(), settled.server_leftovers.begin(),
+                              settled.server_leftovers.end());
     for (auto& job : jobs)
       if (job.id == settled.job_id) {
         job.finished = settled.finished;
         job.removed = settled.removed;
         job.undoable = settled.undoable;
       }
+  }
 }
+
+std::vector<std::string> take_server_leftovers() { return std::exchange(server_leftovers(), {}); }
 
 std::string interrupted_jobs_title(int64_t count) {
   return i18n::fill_placeholders(i18n::translate_plural("", "{n} job didn't finish", "{n} jobs didn't finish", count),

@@ -32,6 +32,9 @@ const std::vector<StartNotice>& start_notices();
 // Settles the records the cut-off jobs left (what they made, found on the
 // disk; their partial files removed), and gives each job what came of it.
 void settle_interrupted_jobs(const store::Store& store, std::vector<store::InterruptedJob>& jobs);
+// The hidden files their uploads left on servers, taken once (the start
+// removes them when it can reach the servers).
+std::vector<std::string> take_server_leftovers();
 
 // The warning about the jobs that the last run left unfinished: each named
 // with its destination and what came of it (the items finished, the partial
