@@ -249,8 +249,8 @@ class RemoteJob {
 
   bool stopped() const { return ctx_.control->stopped(); }
   const std::vector<std::pair<std::string, std::string>>& errors() const { return errors_; }
-  // What the files that went couldn't keep ("" when they kept all): " (...)".
-  std::string kept_suffix() const;
+  // What the files that went couldn't keep, phrase by phrase ("" when they kept all).
+  std::string not_kept() const;
 
  private:
   TransferAction ask(const core::Location& source, const core::Location& target, const vfs::ItemFacts& s,
@@ -491,7 +491,7 @@ void RemoteJob::name_ahead() {
   (void)ctx_.name_ahead(named);
 }
 
-std::string RemoteJob::kept_suffix() const {
+std::string RemoteJob::not_kept() const {
   std::vector<std::string> phrases;
   // One file is named; more are counted.
   auto say = [&](const std::vector<std::string>& names, const std::string& one, const std::string& many) {
@@ -513,10 +513,9 @@ std::string RemoteJob::kept_suffix() const {
                              "the server can't replace a file in one step: {n} old files were removed once the new "
                              "ones were whole",
                              n_of(removed_first_)));
-  std::string suffix;
-  for (size_t i = 0; i < phrases.size(); ++i) suffix += (i ? "; " : " (") + phrases[i];
-  if (!suffix.empty()) suffix += ")";
-  return suffix;
+  std::string text;
+  for (size_t i = 0; i < phrases.size(); ++i) text += (i ? "; " : "") + phrases[i];
+  return text;
 }
 
 void RemoteJob::transfer_all() {
@@ -715,11 +714,12 @@ JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<cor
   // items that went whole.
   const uint64_t done_items = job.items_done(planned_items);
   // What a server couldn't keep of the files that went is said in any case.
-  const std::string kept = job.kept_suffix();
-  if (!kept.empty()) ctx.warning = true;
-  auto verb_and_items = [&](uint64_t n) {
+  const std::string not_kept = job.not_kept();
+  if (!not_kept.empty()) ctx.warning = true;
+  const std::string kept = not_kept.empty() ? "" : " (" + not_kept + ")";
+  auto verb_and_items = [&](uint64_t n, std::string_view after) {
     return fill_placeholders(move ? translate("", "Moved {0}{1}") : translate("", "Copied {0}{1}"),
-                             {items_of(n), kept});
+                             {items_of(n), std::string(after)});
   };
   if (job.stopped()) {
     ctx.set_state(JobState::Aborted);
@@ -732,11 +732,12 @@ JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<cor
     ctx.set_state(JobState::Failed, message);
     std::vector<std::string> names;
     for (const auto& [name, text] : job.errors()) names.push_back(name);
-    std::string done = done_items > 0 ? " (" + verb_and_items(done_items) + ")" : "";
+    std::string done =
+        done_items > 0 ? " (" + verb_and_items(done_items, not_kept.empty() ? "" : "; " + not_kept) + ")" : "";
     return JobFailed{failed_items_text(move, names, names.size(), message, done), std::move(refresh)};
   }
   ctx.set_state(JobState::Done);
-  return JobDone{verb_and_items(planned), std::move(refresh), std::move(select)};
+  return JobDone{verb_and_items(planned, kept), std::move(refresh), std::move(select)};
 }
 
 }  // namespace orv::jobs

@@ -246,7 +246,8 @@ TEST_F(RemoteCopyJob, WhatAServerRefusesForTooManyConnectionsIsCopiedAfterwardsO
   auto f = t.run(spec::Copy{{t.win("many")}, ftp_url(ftpd)}, &id);
   remote::set_transcript_receiver({});
   EXPECT_FALSE(f.failed) << f.text;
-  EXPECT_EQ(f.text, "Copied 1 item");
+  // vsftpd sets no times (no MFMT).
+  EXPECT_EQ(f.text, "Copied 1 item (6 files couldn't keep their modification times there)");
   EXPECT_EQ(tree_hashes(ftpd.root() + "/many"), tree_hashes(t.host("many")));
   EXPECT_EQ(t.log(id).size(), 6u);
   std::lock_guard lock(m);
@@ -382,7 +383,10 @@ TEST_F(RemoteCopyJob, EveryFailedFileIsCountedAndTheFirstFewNamed) {
   std::string id;
   auto f = t.run(spec::Copy{{server + "part1.bin", server + "part2.bin", server + "part3.bin"}, t.win("dest")}, &id);
   EXPECT_TRUE(f.failed);
-  EXPECT_EQ(f.text, "Couldn't copy 2 items (part2.bin, part3.bin): 500 of its 1000 bytes arrived (Copied 1 item)");
+  // The fake server gives no times (no MDTM).
+  EXPECT_EQ(f.text,
+            "Couldn't copy 2 items (part2.bin, part3.bin): 500 of its 1000 bytes arrived (Copied 1 item; part1.bin "
+            "couldn't keep its modification time there)");
   EXPECT_EQ(test::read_host(t.host("dest/part1.bin")), std::string(1000, 'a'));
   EXPECT_TRUE(test::names_starting(t.host("dest"), ".").empty()) << "no partial download is left";
   // The record that named the downloads ahead went with the job.

@@ -107,7 +107,8 @@ TEST_F(RemoteMoveJob, FromThisPcTheOriginalsGoToTheRecycleBin) {
   const auto before = tree_hashes(t.host("src/m"));
   auto f = t.run(spec::Move{{t.win("src\\m"), t.win("src\\single.txt")}, ftp_url(ftpd)});
   EXPECT_FALSE(f.failed) << f.text;
-  EXPECT_EQ(f.text, "Moved 2 items");
+  // vsftpd sets no times (no MFMT).
+  EXPECT_EQ(f.text, "Moved 2 items (3 files couldn't keep their modification times there)");
   EXPECT_EQ(tree_hashes(ftpd.root() + "/m"), before);
   EXPECT_EQ(orv::test::read_file(ftpd.root() + "/single.txt"), "single");
   EXPECT_TRUE(fs::is_empty(t.host("src")));
@@ -122,7 +123,7 @@ TEST_F(RemoteMoveJob, FromThisPcTheOriginalsGoToTheRecycleBin) {
   f = t.run(spec::Move{{t.win("src\\n")}, ftp_url(ftpd)}, &id);
   EXPECT_TRUE(f.failed);
   EXPECT_TRUE(f.text.starts_with("Couldn't move b.txt: ")) << f.text;
-  EXPECT_TRUE(f.text.ends_with(" (Moved 1 item)")) << f.text;
+  EXPECT_TRUE(f.text.ends_with(" (Moved 1 item; a.txt couldn't keep its modification time there)")) << f.text;
   EXPECT_EQ(t.row(id, "state"), "failed");
   EXPECT_EQ(test::read_host(t.host("src/n/sub/b.txt")), "b");
   EXPECT_FALSE(fs::exists(t.host("src/n/a.txt")));
