@@ -215,7 +215,7 @@ TEST_F(UploadTest, AStoppedUploadLeavesNothingBehind) {
     run.join();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.text, "Cancelled");
-    EXPECT_EQ(read_file(folder + "/up.bin"), "old");
+    EXPECT_TRUE(read_file(folder + "/up.bin") == "old") << "the old file is as it was";
     EXPECT_TRUE(upload_temps(folder, "up.bin").empty());
   }
 }
