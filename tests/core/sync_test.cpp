@@ -104,7 +104,8 @@ TEST(CompareForSync, TimesAndSizes) {
 
 TEST(CompareForSync, ContentsMethod) {
   std::vector<std::string> asked;
-  SyncContentTest test = [&](std::string_view p) {
+  SyncContentTest test = [&](std::string_view p, std::string_view right_path) {
+    EXPECT_EQ(p, right_path);
     asked.emplace_back(p);
     return p == "same";
   };
