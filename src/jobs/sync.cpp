@@ -47,11 +47,11 @@ bool is_kind_clash(const CopyEntry& c, const std::optional<SeenItem>& source) {
 }
 
 // Gives the folder at `target` the own time and permission bits of the folder at `source`.
-void give_folder_details(const std::string& source, const std::string& target) {
+bool give_folder_details(const std::string& source, const std::string& target) {
   auto folder = sys::open_listing_folder(source);
-  if (!folder) return;
+  if (!folder) return false;
   auto facts = sys::open_folder_facts(*folder);
-  (void)sys::give_folder_mode_of(*folder, target, facts ? &*facts : nullptr);
+  return facts && sys::give_folder_mode_of(*folder, target, &*facts);
 }
 
 }  // namespace
@@ -190,11 +190,12 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
     if (!stopped && !names_refused) delete_step();
   }
   // Folder times last, once everything is written in them.
+  uint64_t given = 0;
   for (const auto& [source, target] : details)
-    if (auto now = item_now(target); now && now->is_folder) give_folder_details(source, target);
+    if (auto now = item_now(target); now && now->is_folder && give_folder_details(source, target)) ++given;
   for (auto it = written_in.rbegin(); it != written_in.rend(); ++it) {
-    const bool given = std::any_of(details.begin(), details.end(), [&](const auto& d) { return d.second == it->first; });
-    if (!given) (void)sys::set_file_times(it->first, std::nullopt, it->second);
+    const bool detailed = std::any_of(details.begin(), details.end(), [&](const auto& d) { return d.second == it->first; });
+    if (!detailed) (void)sys::set_file_times(it->first, std::nullopt, it->second);
   }
   ctx.send_progress();
 
@@ -224,6 +225,8 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
   if (!run.replaced.empty())
     parts.push_back(fill_placeholders(translate("", "replaced {0}"), {items_text(run.replaced.size())}));
   if (!recycled.empty()) parts.push_back(fill_placeholders(translate("", "deleted {0}"), {items_text(recycled.size())}));
+  if (given)
+    parts.push_back(fill_placeholders(translate("", "updated the times and permissions of {0}"), {items_text(given)}));
   if (!run.denied.empty())
     parts.push_back(fill_placeholders(translate("", "{0} not allowed"), {std::to_string(run.denied.size())}));
   if (left_alone)

@@ -542,6 +542,7 @@ TEST(SyncRun, LinksFolderTimesAndModesSettle) {
     SyncJobs jobs;
     auto finished = jobs.sync(t, rows, direction, true);
     EXPECT_FALSE(finished.failed) << finished.text;
+    EXPECT_NE(finished.text.find("updated the times and permissions of 2 items"), std::string::npos) << finished.text;
     expect_settled(compare(t.win("l"), t.win("r"), options), direction);
     EXPECT_EQ(rsync_changes(t, "l", "r"), std::vector<std::string>{});
     if (both) {
