@@ -1,6 +1,7 @@
 #include "core/sync.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/group.h"
 #include "core/filter_text.h"
@@ -26,7 +27,17 @@ bool times_equal(int64_t left, int64_t right, const SyncOptions& o) {
   return (d > hour ? d - hour : hour - d) < tolerance;
 }
 
-SyncSide side_of(const SyncItem& item) { return {item.size, item.modified, item.is_dir}; }
+SyncSide side_of(const SyncItem& item) { return {item.size, item.modified, item.is_dir, item.mode}; }
+
+bool modes_differ(const SyncItem& l, const SyncItem& r, const SyncSides& sides) {
+  return sides.modes && l.mode != 0 && r.mode != 0 && l.mode != r.mode;
+}
+
+// Only the permission bits differ: carried left to right; both ways no side is newer.
+void different_modes(SyncRow& row, const SyncOptions& o) {
+  row.status = tr("different permissions");
+  row.action = o.direction == SyncDirection::Both ? SyncAction::Conflict : SyncAction::CopyRight;
+}
 
 // True when the key lies inside one of the skipped folders ("folder\" prefixes).
 bool is_skipped(std::string_view key, const TextSet& skipped) {
@@ -46,7 +57,7 @@ void compare_files(SyncRow& row, const SyncItem& l, const SyncItem& r, const Syn
     case SyncMethod::SizeAndDate: same = sizes && times; break;
     case SyncMethod::Date: same = times; break;
     case SyncMethod::Size: same = sizes; break;
-    case SyncMethod::Contents: same = sizes && content_test && content_test(row.path); break;
+    case SyncMethod::Contents: same = sizes && content_test && content_test(sync_left_path(row), sync_right_path(row)); break;
   }
   if (same) {
     row.status = tr("the same");
@@ -63,13 +74,45 @@ void compare_files(SyncRow& row, const SyncItem& l, const SyncItem& r, const Syn
   }
 }
 
+// A folder on both sides whose own time or mode differs: the copy carries
+// them to the other folder; its contents are rows of their own.
+void compare_folders(SyncRow& row, const SyncItem& l, const SyncItem& r, const SyncOptions& o) {
+  if (times_equal(l.modified, r.modified, o)) {
+    different_modes(row, o);
+  } else if (l.modified > r.modified) {
+    row.status = tr("newer on the left");
+    row.action = SyncAction::CopyRight;
+  } else {
+    row.status = tr("newer on the right");
+    row.action = o.direction == SyncDirection::Both ? SyncAction::CopyLeft : SyncAction::CopyRight;
+  }
+}
+
+// The path below the key's parent folder: the other side's name of that
+// folder when it has one, else the item's own path.
+std::string placed_in(std::string_view key, std::string_view own,
+                      const std::unordered_map<std::string_view, std::string_view>& folders) {
+  const size_t cut = key.rfind('\\');
+  if (cut == std::string_view::npos) return std::string(own);
+  auto it = folders.find(key.substr(0, cut));
+  const size_t own_cut = own.rfind('\\');
+  if (it == folders.end() || own_cut == std::string_view::npos) return std::string(own);
+  return std::string(it->second) + std::string(own.substr(own_cut));
+}
+
 }  // namespace
+
+std::string_view sync_left_path(const SyncRow& row) { return row.left_path.empty() ? row.path : row.left_path; }
+std::string_view sync_right_path(const SyncRow& row) { return row.right_path.empty() ? row.path : row.right_path; }
 
 std::vector<SyncRow> compare_for_sync(const std::vector<SyncItem>& left,
                                       const std::vector<SyncItem>& right,
                                       const SyncOptions& options,
-                                      const SyncContentTest& content_test) {
-  // Every item keyed by its lower-cased path; the keys live in one buffer.
+                                      const SyncContentTest& content_test,
+                                      const SyncSides& sides) {
+  // Every item keyed by its path, lower-cased when a side folds letter case;
+  // the keys live in one buffer.
+  const bool fold = sides.left_folds_case || sides.right_folds_case;
   struct Keyed {
     size_t offset;
     uint32_t length;
@@ -85,7 +128,9 @@ std::vector<SyncRow> compare_for_sync(const std::vector<SyncItem>& left,
   auto add = [&](const SyncItem& item) {
     size_t offset = keys.size();
     std::string_view p = item.relative_path;
-    if (is_ascii(p)) {
+    if (!fold) {
+      keys += p;
+    } else if (is_ascii(p)) {
       for (char c : p) keys += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
     } else {
       keys += to_lower_full(p);
@@ -109,6 +154,8 @@ std::vector<SyncRow> compare_for_sync(const std::vector<SyncItem>& left,
   std::vector<SyncRow> rows;
   rows.reserve(std::max(left.size(), right.size()));
   TextSet skipped;
+  // Each side's own path of the folders by their keys (both live as long as the call).
+  std::unordered_map<std::string_view, std::string_view> left_dirs, right_dirs;
   for (size_t g = 0; g < all.size();) {
     const std::string_view key = key_of(all[g]);
     const SyncItem* l = nullptr;
@@ -121,11 +168,25 @@ std::vector<SyncRow> compare_for_sync(const std::vector<SyncItem>& left,
     }
     g = end;
     if (is_skipped(key, skipped)) continue;
-    if (l && r && l->is_dir && r->is_dir) continue;  // contents compared by their own keys
+    if (l && l->is_dir) left_dirs[key] = l->relative_path;
+    if (r && r->is_dir) right_dirs[key] = r->relative_path;
     SyncRow row;
     row.path = l ? l->relative_path : r->relative_path;
     if (l) row.left = side_of(*l);
     if (r) row.right = side_of(*r);
+    // Each side's own name of the item, or of the folder that it goes into.
+    std::string left_at = l ? l->relative_path : placed_in(key, r->relative_path, left_dirs);
+    std::string right_at = r ? r->relative_path : placed_in(key, l->relative_path, right_dirs);
+    if (left_at != row.path) row.left_path = std::move(left_at);
+    if (right_at != row.path) row.right_path = std::move(right_at);
+    if (l && r && l->is_dir && r->is_dir) {
+      // The contents are compared by their own keys; the folder is a row
+      // only when its own time or mode differs.
+      if (times_equal(l->modified, r->modified, options) && !modes_differ(*l, *r, sides)) continue;
+      compare_folders(row, *l, *r, options);
+      rows.push_back(std::move(row));
+      continue;
+    }
     // A folder on one side only, or against a file, is one row: its contents are not listed.
     if ((l && l->is_dir) || (r && r->is_dir)) skipped.insert(std::string(key) + '\\');
     if (l && !r) {
@@ -141,6 +202,7 @@ std::vector<SyncRow> compare_for_sync(const std::vector<SyncItem>& left,
       row.action = SyncAction::Conflict;
     } else {
       compare_files(row, *l, *r, options, content_test);
+      if (row.action == SyncAction::Nothing && modes_differ(*l, *r, sides)) different_modes(row, options);
     }
     rows.push_back(std::move(row));
   }

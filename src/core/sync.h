@@ -42,13 +42,24 @@ struct SyncItem {
   uint64_t size = 0;          // 0 for folders
   int64_t modified = 0;       // ms since 1970
   bool is_dir = false;
+  uint32_t mode = 0;          // permission bits; 0 where none are known (a link)
 };
 
 struct SyncSide {
   uint64_t size = 0;
   int64_t modified = 0;
   bool is_dir = false;
+  uint32_t mode = 0;
   bool operator==(const SyncSide&) const = default;
+};
+
+// How the file systems of the two compared folders treat names and modes.
+struct SyncSides {
+  // Names that differ only in letter case are one item on that side; they
+  // pair up across the sides when either side folds them, else only exactly.
+  bool left_folds_case = true;
+  bool right_folds_case = true;
+  bool modes = false;  // both sides keep permission bits: they are compared
 };
 
 enum class SyncAction : uint8_t {
@@ -65,16 +76,27 @@ struct SyncRow {
   std::optional<SyncSide> right;
   std::string_view status;  // translated status text (lives for the whole run)
   SyncAction action = SyncAction::Nothing;
+  // Where the item is, or goes, on each side when that is not at `path`:
+  // the other side's own name of it, or of the folder it goes into.
+  std::string left_path, right_path;
 };
 
-// Answers, for a row's path, whether both files hold exactly the same bytes.
-using SyncContentTest = std::function<bool(std::string_view path)>;
+// The relative path of the row's item on each side.
+std::string_view sync_left_path(const SyncRow& row);
+std::string_view sync_right_path(const SyncRow& row);
 
-// Compares the two listings; rows come in natural order of their paths.
+// Answers, for the paths of a row's two files (each side's own), whether
+// both hold exactly the same bytes.
+using SyncContentTest = std::function<bool(std::string_view left_path, std::string_view right_path)>;
+
+// Compares the two listings; rows come in natural order of their paths. A
+// folder on both sides is a row only when its own time or mode differs (a
+// copy then carries those alone); a file's mode counts with `sides.modes`.
 std::vector<SyncRow> compare_for_sync(const std::vector<SyncItem>& left,
                                       const std::vector<SyncItem>& right,
                                       const SyncOptions& options,
-                                      const SyncContentTest& content_test);
+                                      const SyncContentTest& content_test,
+                                      const SyncSides& sides = {});
 
 // "Size and date", "Date only", "Size only", "Contents (slow)", translated.
 std::string_view sync_method_label(SyncMethod method);

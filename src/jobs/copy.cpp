@@ -22,6 +22,7 @@
 #include "sys/fs_volume.h"
 #include "sys/fs_walk.h"
 #include "sys/host_names.h"
+#include "sys/item_settings.h"
 #include "vfs/links.h"
 
 namespace orv::jobs {
@@ -911,6 +912,8 @@ class Walk {
         return defer(run_, source, destination, made.error());
       return item_failed(source, destination, destination + ": " + os_error_text(made.error()), made.error());
     }
+    // The link's own last-write time goes with it (the link itself, never what it points to).
+    if (auto own = sys::find_first_file(source)) (void)sys::set_file_times(destination, std::nullopt, own->modified_ms);
     ++run_.progress.files_done;
     run_.progress.bytes_done += own_size.value_or(0);
     if (run_.is_move)

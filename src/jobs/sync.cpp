@@ -1,6 +1,8 @@
 // Synchronisation jobs: the copies and deletions of a compared pair of folders.
 #include "jobs/kinds.h"
 
+#include <algorithm>
+
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
@@ -13,6 +15,8 @@
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_list.h"
+#include "sys/fs_walk.h"
+#include "sys/item_settings.h"
 #include "vfs/archive_create.h"
 #include "vfs/archive_extract.h"
 #include "vfs/archive_list.h"
@@ -30,6 +34,26 @@ std::optional<SeenItem> item_now(std::string_view path) {
   return seen_item(*d);
 }
 
+// A copy of a folder onto the folder the comparison saw there: only the
+// folder's own time and mode go (its contents are rows of their own).
+bool is_folder_details(const CopyEntry& c, const std::optional<SeenItem>& source) {
+  return source && source->is_folder && c.target_seen && c.target_seen->is_folder;
+}
+
+// A copy whose item and the one it replaces are of other kinds (a file or
+// link against a folder): the one there goes to the Recycle Bin first.
+bool is_kind_clash(const CopyEntry& c, const std::optional<SeenItem>& source) {
+  return source && c.target_seen && source->is_folder != c.target_seen->is_folder;
+}
+
+// Gives the folder at `target` the own time and permission bits of the folder at `source`.
+bool give_folder_details(const std::string& source, const std::string& target) {
+  auto folder = sys::open_listing_folder(source);
+  if (!folder) return false;
+  auto facts = sys::open_folder_facts(*folder);
+  return facts && sys::give_folder_mode_of(*folder, target, &*facts);
+}
+
 }  // namespace
 
 SeenItem seen_item(const sys::FindData& listed) {
@@ -44,12 +68,19 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
   ctx.start_row(JobKind::Sync, records::to_json(SpecSync{ops.size()}), JobState::Counting);
   std::vector<CopyEntry> copies;
   std::vector<DeleteEntry> deletes;
-  std::vector<std::string> sources, touched;
+  std::vector<std::string> sources, touched, clashing;
+  std::vector<std::pair<std::string, std::string>> details;  // (source, target) folders
   for (const auto& op : ops) {
     if (const auto* c = std::get_if<CopyEntry>(&op)) {
+      const std::optional<SeenItem> source = c->target_seen ? item_now(c->source) : std::nullopt;
+      touched.push_back(c->target);
+      if (is_folder_details(*c, source)) {
+        details.emplace_back(c->source, c->target);
+        continue;
+      }
+      if (is_kind_clash(*c, source)) clashing.push_back(c->target);
       copies.push_back(*c);
       sources.push_back(c->source);
-      touched.push_back(c->target);
     } else {
       deletes.push_back(std::get<DeleteEntry>(op));
       touched.push_back(deletes.back().path);
@@ -59,6 +90,19 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
   ctx.set_totals(files, bytes, JobState::Running);
   ctx.send_progress();
   std::vector<std::string> folders = touched_folders(touched);
+  // The folders written in keep the times they had: what the comparison
+  // found equal stays so. Those of a folder row take the other side's.
+  std::vector<std::pair<std::string, int64_t>> written_in;
+  {
+    std::vector<std::string> parents;
+    for (const auto& t : touched)
+      if (auto parent = core::parent_path(t)) parents.push_back(std::move(*parent));
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (auto& p : parents)
+      if (auto info = sys::file_info(p, /*follow_links=*/false); info && info->is_dir)
+        written_in.emplace_back(std::move(p), info->modified_ms);
+  }
 
   CopyRun run(*ctx.control);
   // Each copy is named in the job's record before it is made, and each
@@ -76,7 +120,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
     return {};
   };
   {
-    std::vector<std::string> doomed;
+    std::vector<std::string> doomed = clashing;
     for (const auto& d : deletes) doomed.push_back(d.path);
     if (auto written = ctx.name_ahead(recycle_intents(doomed)); !written)
       return ctx.names_refused(doomed.front(), written.error().text(), std::move(folders));
@@ -103,6 +147,13 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
           continue;
         }
         if (auto* renamed = std::get_if<copy_action::NewName>(&action)) target = renamed->path;
+      } else if (now && std::find(clashing.begin(), clashing.end(), target) != clashing.end()) {
+        // The item of the other kind goes the way a deleted one goes, so
+        // that an undo brings it back; the copy takes its name.
+        std::vector<shell::RecycledItem> went;
+        recycle_and_record(ctx.owner_window, {target}, failure, went);
+        recycled.insert(recycled.end(), went.begin(), went.end());
+        if (failure) break;
       }
       if (auto parent = core::parent_path(target)) (void)sys::create_directories(*parent);
       CopyOutcome r = copy_item(run, c.source, target, overwrite);
@@ -127,7 +178,9 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
       }
       deletions.push_back(d.path);
     }
-    recycle_and_record(ctx.owner_window, deletions, failure, recycled);
+    std::vector<shell::RecycledItem> went;
+    recycle_and_record(ctx.owner_window, deletions, failure, went);
+    recycled.insert(recycled.end(), went.begin(), went.end());
   };
   if (delete_first) {
     delete_step();
@@ -135,6 +188,14 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
   } else {
     copy_step();
     if (!stopped && !names_refused) delete_step();
+  }
+  // Folder times last, once everything is written in them.
+  uint64_t given = 0;
+  for (const auto& [source, target] : details)
+    if (auto now = item_now(target); now && now->is_folder && give_folder_details(source, target)) ++given;
+  for (auto it = written_in.rbegin(); it != written_in.rend(); ++it) {
+    const bool detailed = std::any_of(details.begin(), details.end(), [&](const auto& d) { return d.second == it->first; });
+    if (!detailed) (void)sys::set_file_times(it->first, std::nullopt, it->second);
   }
   ctx.send_progress();
 
@@ -164,6 +225,8 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
   if (!run.replaced.empty())
     parts.push_back(fill_placeholders(translate("", "replaced {0}"), {items_text(run.replaced.size())}));
   if (!recycled.empty()) parts.push_back(fill_placeholders(translate("", "deleted {0}"), {items_text(recycled.size())}));
+  if (given)
+    parts.push_back(fill_placeholders(translate("", "updated the times and permissions of {0}"), {items_text(given)}));
   if (!run.denied.empty())
     parts.push_back(fill_placeholders(translate("", "{0} not allowed"), {std::to_string(run.denied.size())}));
   if (left_alone)

@@ -23,6 +23,7 @@
 #include "jobs/kinds.h"
 #include "store/jobs.h"
 #include "sys/systime.h"
+#include "sys/trash.h"
 
 namespace orv::jobs {
 namespace {
@@ -491,11 +492,26 @@ Undone undo_sync(JobContext& ctx, const UndoSync& items) {
   for (const auto& c : copies) add_parent(folders, c);
   for (const auto& c : changed) add_parent(folders, c);
   for (const auto& r : recycled) add_parent(folders, r.former_path);
+  // A copy that took a deleted item's place goes to the bin under the same
+  // former path: the entries it makes there are not the ones to restore.
+  std::vector<std::string> before;
+  const bool same_places = std::any_of(recycled.begin(), recycled.end(), [&](const shell::RecycledItem& r) {
+    return std::any_of(copies.begin(), copies.end(),
+                       [&](const std::string& c) { return core::path_key(c) == core::path_key(r.former_path); });
+  });
+  if (same_places)
+    if (auto listed = sys::list_trash())
+      for (const auto& e : *listed) before.push_back(e.item_path);
   if (!copies.empty())
     if (auto r = shell::recycle_items(ctx.owner_window, copies); !r) return failed(r.error().message(), folders);
+  std::vector<std::string> made_now;
+  if (same_places)
+    if (auto listed = sys::list_trash())
+      for (const auto& e : *listed)
+        if (std::find(before.begin(), before.end(), e.item_path) == before.end()) made_now.push_back(e.item_path);
   size_t restored = 0;
   if (!recycled.empty()) {
-    auto r = shell::restore_recycled_items(ctx.owner_window, recycled);
+    auto r = shell::restore_recycled_items(ctx.owner_window, recycled, made_now);
     if (!r) return failed(r.error().message(), folders);
     restored = r->size();
   }

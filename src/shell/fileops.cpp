@@ -1,5 +1,6 @@
 #include "shell/fileops.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -142,12 +143,15 @@ int choose_recycled_entry(const std::vector<int64_t>& deleted_ms, const std::vec
   return best;
 }
 
-sys::Result<std::vector<std::string>> restore_recycled_items(WindowHandle, const std::vector<RecycledItem>& items) {
+sys::Result<std::vector<std::string>> restore_recycled_items(WindowHandle, const std::vector<RecycledItem>& items,
+                                                             const std::vector<std::string>& passed_over) {
   auto entries = sys::list_trash();
   if (!entries) return std::unexpected(entries.error());
   std::vector<std::string> keys;
   for (const auto& e : *entries) keys.push_back(core::path_key(e.former_path));
   std::vector<bool> taken(entries->size(), false);
+  for (size_t i = 0; i < entries->size(); ++i)
+    taken[i] = std::find(passed_over.begin(), passed_over.end(), (*entries)[i].item_path) != passed_over.end();
 
   struct Move {
     size_t entry;

@@ -43,8 +43,11 @@ ShellOpResult delete_items(WindowHandle owner, const std::vector<std::string>& p
 // a free "name (2)" style name there. The former paths restored, in request
 // order; a missing parent folder of a matched item fails the whole call
 // before anything moves.
+// Entries of `passed_over` (their items' paths in the bin) are never handed out: the
+// items that the caller itself has just put there.
 sys::Result<std::vector<std::string>> restore_recycled_items(WindowHandle owner,
-                                                             const std::vector<RecycledItem>& items);
+                                                             const std::vector<RecycledItem>& items,
+                                                             const std::vector<std::string>& passed_over = {});
 
 // Putting items of the Recycle Bin's listing back where they were deleted
 // from. An item whose former place is taken is left in the bin and named in

@@ -22,6 +22,7 @@ struct FindData {
   int64_t created_ms = 0;    // birth time when the file system keeps it, else the change time
   uint32_t attributes = 0;   // FILE_ATTRIBUTE_* bits
   uint32_t reparse_tag = 0;  // for FILE_ATTRIBUTE_REPARSE_POINT items
+  uint32_t mode = 0;         // permission bits (07777) of a file or folder; 0 for a link
 };
 
 class FindRecords;

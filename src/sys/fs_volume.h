@@ -1,5 +1,5 @@
-// Volumes: the root of the volume holding a path, its free space and the
-// physical disks it lies on.
+// Volumes: the root of the volume holding a path, its free space, the
+// physical disks it lies on, and how a folder of it compares names.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -32,5 +32,18 @@ struct DiskExtent {
 // the name order of the host's physical disks, from 0. ERROR_FILE_NOT_FOUND
 // when the drive has no block device behind it ("extents" fault).
 Result<std::vector<DiskExtent>> volume_disk_extents(std::string_view volume_device);
+
+// How the file system of a folder treats the names and permissions of its
+// items (GetVolumeInformation's FILE_CASE_SENSITIVE_SEARCH and
+// FILE_PERSISTENT_ACLS, and a folder's own case-sensitivity flag).
+struct FolderTraits {
+  bool folds_case = false;  // names that differ only in letter case name one item
+  bool keeps_modes = true;  // each item keeps permission bits of its own
+  bool operator==(const FolderTraits&) const = default;
+};
+// Local file systems tell names apart exactly and keep modes; FAT and exFAT
+// fold letter case and keep no modes, Windows shares fold case, and a
+// folder marked to fold case (ext4, f2fs, tmpfs) folds ("stat" fault).
+Result<FolderTraits> folder_traits(std::string_view windows_path);
 
 }  // namespace orv::sys

@@ -128,7 +128,7 @@ std::vector<core::SyncItem> walk_compare_side(std::string_view root, bool subfol
       std::string child = rel.empty() ? e.name : rel + '\\' + e.name;
       if (is_plain_folder(e)) {
         if (!subfolders) continue;
-        out.push_back({child, 0, e.modified_ms, true});
+        out.push_back({child, 0, e.modified_ms, true, e.mode});
         stack.push_back(std::move(child));
         continue;
       }
@@ -139,7 +139,7 @@ std::vector<core::SyncItem> walk_compare_side(std::string_view root, bool subfol
                                      [&](uint8_t i) { return read_rule_property(path, i); }))
           continue;
       }
-      out.push_back({std::move(child), e.size, e.modified_ms, false});
+      out.push_back({std::move(child), e.size, e.modified_ms, false, e.mode});
     }
   }
   return out;
@@ -153,8 +153,8 @@ sys::Expected<core::CompiledRule, std::string> compile_rule_now(const core::Rule
 
 std::optional<jobs::SyncOp> sync_item_step(std::string_view left_root, std::string_view right_root,
                                            core::SyncDirection direction, const core::SyncRow& row) {
-  const std::string left = core::join_path(left_root, row.path);
-  const std::string right = core::join_path(right_root, row.path);
+  const std::string left = core::join_path(left_root, core::sync_left_path(row));
+  const std::string right = core::join_path(right_root, core::sync_right_path(row));
   auto copy_right = [&]() -> jobs::SyncOp {
     return jobs::CopyEntry{left, right, row.right ? std::optional(seen(*row.right)) : std::nullopt};
   };

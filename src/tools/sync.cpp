@@ -8,6 +8,7 @@
 #include "shell/shell_new.h"
 #include "sys/expected.h"
 #include "sys/files.h"
+#include "sys/fs_volume.h"
 #include "sys/systime.h"
 #include "tools/find.h"
 #include "tools/scans.h"
@@ -84,10 +85,15 @@ SyncCompareResult sync_compare_worker(const SyncCompareRequest& q) {
   std::thread other([&] { right = walk_compare_side(q.right, q.options.subfolders, q.rule, q.skip); });
   left = walk_compare_side(q.left, q.options.subfolders, q.rule, q.skip);
   other.join();
-  auto same = [&](std::string_view path) {
-    return vfs::same_file_content(core::join_path(q.left, path), core::join_path(q.right, path));
+  // Each side's names compare as its file system compares them; a side whose
+  // facts can't be read lists nothing anyway.
+  const sys::FolderTraits lt = sys::folder_traits(q.left).value_or(sys::FolderTraits{});
+  const sys::FolderTraits rt = sys::folder_traits(q.right).value_or(sys::FolderTraits{});
+  const core::SyncSides sides{lt.folds_case, rt.folds_case, lt.keeps_modes && rt.keeps_modes};
+  auto same = [&](std::string_view left_path, std::string_view right_path) {
+    return vfs::same_file_content(core::join_path(q.left, left_path), core::join_path(q.right, right_path));
   };
-  return {core::compare_for_sync(left, right, q.options, same), q.window, q.run};
+  return {core::compare_for_sync(left, right, q.options, same, sides), q.window, q.run};
 }
 
 std::string sync_status_text(const std::vector<core::SyncRow>& rows) {

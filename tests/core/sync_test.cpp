@@ -104,7 +104,8 @@ TEST(CompareForSync, TimesAndSizes) {
 
 TEST(CompareForSync, ContentsMethod) {
   std::vector<std::string> asked;
-  SyncContentTest test = [&](std::string_view p) {
+  SyncContentTest test = [&](std::string_view p, std::string_view right_path) {
+    EXPECT_EQ(p, right_path);
     asked.emplace_back(p);
     return p == "same";
   };
@@ -131,6 +132,105 @@ TEST(CompareForSync, NaturalOrderAndLaterDuplicateWins) {
   ASSERT_EQ(dup.size(), 1u);
   EXPECT_EQ(dup[0].path, "x");
   EXPECT_EQ(dup[0].status, "the same");
+}
+
+// Names pair up as the two file systems compare them: exactly where neither
+// folds letter case, folded where either does; each row knows each side's
+// own name of its item, and of the folder a one-sided item goes into.
+TEST(CompareForSync, NamesPairAsTheSidesCompareThem) {
+  const std::vector<SyncItem> left{dir("Photos"), file("Photos\\p1", 4, 0), file("Photos\\p2", 4, 0), file("Doc.txt", 4, 0)};
+  const std::vector<SyncItem> right{dir("photos"), file("photos\\p1", 4, 0), file("photos\\p3", 4, 0), file("doc.txt", 4, 0)};
+  struct Row {
+    std::string path, left_at, right_at;
+    SyncAction action;
+    bool operator==(const Row&) const = default;
+  };
+  struct Case {
+    const char* what;
+    SyncSides sides;
+    std::vector<Row> rows;
+  };
+  const SyncOptions both{.direction = SyncDirection::Both};
+  const Case cases[] = {
+      {"both tell case apart",
+       {.left_folds_case = false, .right_folds_case = false},
+       {{"Doc.txt", "Doc.txt", "Doc.txt", SyncAction::CopyRight},
+        {"doc.txt", "doc.txt", "doc.txt", SyncAction::CopyLeft},
+        {"Photos", "Photos", "Photos", SyncAction::CopyRight},
+        {"photos", "photos", "photos", SyncAction::CopyLeft}}},
+      {"both fold",
+       {},
+       {{"Doc.txt", "Doc.txt", "doc.txt", SyncAction::Nothing},
+        {"Photos\\p1", "Photos\\p1", "photos\\p1", SyncAction::Nothing},
+        {"Photos\\p2", "Photos\\p2", "photos\\p2", SyncAction::CopyRight},
+        {"photos\\p3", "Photos\\p3", "photos\\p3", SyncAction::CopyLeft}}},
+      {"the right folds",
+       {.left_folds_case = false, .right_folds_case = true},
+       {{"Doc.txt", "Doc.txt", "doc.txt", SyncAction::Nothing},
+        {"Photos\\p1", "Photos\\p1", "photos\\p1", SyncAction::Nothing},
+        {"Photos\\p2", "Photos\\p2", "photos\\p2", SyncAction::CopyRight},
+        {"photos\\p3", "Photos\\p3", "photos\\p3", SyncAction::CopyLeft}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Row> rows;
+    for (const auto& r : compare_for_sync(left, right, both, {}, c.sides))
+      rows.push_back({r.path, std::string(sync_left_path(r)), std::string(sync_right_path(r)), r.action});
+    // Rows in natural order; names equal but for case in byte order.
+    EXPECT_EQ(rows, c.rows);
+  }
+  // With names told apart, the contents test is asked about each side's own file.
+  std::vector<std::pair<std::string, std::string>> asked;
+  SyncContentTest test = [&](std::string_view l, std::string_view r) {
+    asked.emplace_back(l, r);
+    return true;
+  };
+  (void)compare_for_sync({file("A.txt", 1, 0)}, {file("a.txt", 1, 0)}, {.method = SyncMethod::Contents}, test,
+                         {.left_folds_case = true, .right_folds_case = false});
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::string>>{{"A.txt", "a.txt"}}));
+}
+
+// A folder on both sides is a row when its own time or mode differs; modes
+// count only where both sides keep them, and never for links (mode 0).
+TEST(CompareForSync, FolderTimesAndModes) {
+  auto folder = [](const char* p, int64_t t, uint32_t mode) { return SyncItem{p, 0, t, true, mode}; };
+  auto moded = [](const char* p, uint32_t mode) { return SyncItem{p, 4, 1000, false, mode}; };
+  const SyncSides modes{.modes = true};
+  struct Case {
+    const char* what;
+    SyncItem l, r;
+    SyncOptions options;
+    SyncSides sides;
+    std::optional<std::pair<std::string_view, SyncAction>> row;
+  } cases[] = {
+      {"equal folders", folder("d", 1000, 0755), folder("d", 1000, 0755), {}, modes, std::nullopt},
+      {"newer left folder", folder("d", 100'000, 0755), folder("d", 1000, 0755), {}, modes,
+       std::pair{"newer on the left", SyncAction::CopyRight}},
+      {"newer right folder, left to right", folder("d", 1000, 0755), folder("d", 100'000, 0755), {}, modes,
+       std::pair{"newer on the right", SyncAction::CopyRight}},
+      {"newer right folder, both ways", folder("d", 1000, 0755), folder("d", 100'000, 0755),
+       {.direction = SyncDirection::Both}, modes, std::pair{"newer on the right", SyncAction::CopyLeft}},
+      {"folder modes", folder("d", 1000, 0700), folder("d", 1000, 0755), {}, modes,
+       std::pair{"different permissions", SyncAction::CopyRight}},
+      {"folder modes where a side keeps none", folder("d", 1000, 0700), folder("d", 1000, 0755), {}, {},
+       std::nullopt},
+      {"file modes", moded("f", 0600), moded("f", 0644), {}, modes,
+       std::pair{"different permissions", SyncAction::CopyRight}},
+      {"file modes, both ways", moded("f", 0600), moded("f", 0644), {.direction = SyncDirection::Both}, modes,
+       std::pair{"different permissions", SyncAction::Conflict}},
+      {"a link has no mode", moded("f", 0), moded("f", 0644), {}, modes, std::pair{"the same", SyncAction::Nothing}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto rows = compare_for_sync({c.l}, {c.r}, c.options, {}, c.sides);
+    if (!c.row) {
+      EXPECT_TRUE(rows.empty());
+      continue;
+    }
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].status, c.row->first);
+    EXPECT_EQ(rows[0].action, c.row->second);
+  }
 }
 
 TEST(SyncMethodLabel, Texts) {

@@ -198,9 +198,9 @@ TEST(OddNames, DuplicatesAndSyncComparisonPairEveryName) {
   core::SyncOptions options;
   options.method = core::SyncMethod::Contents;
   size_t tested = 0;
-  auto rows = core::compare_for_sync(left, right, options, [&](std::string_view rel) {
+  auto rows = core::compare_for_sync(left, right, options, [&](std::string_view rel, std::string_view right_rel) {
     ++tested;
-    return vfs::same_file_content(core::join_path(t.win("a\\odd"), rel), core::join_path(t.win("b\\odd"), rel));
+    return vfs::same_file_content(core::join_path(t.win("a\\odd"), rel), core::join_path(t.win("b\\odd"), right_rel));
   });
   ASSERT_EQ(rows.size(), orv::test::odd_names().size());
   for (const auto& r : rows) EXPECT_EQ(r.action, core::SyncAction::Nothing) << sys::display_name(r.path);

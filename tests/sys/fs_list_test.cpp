@@ -441,6 +441,28 @@ TEST(FileOps, NoReplaceCreationAndRemoval) {
   EXPECT_EQ(file_info(dir.win_path("target.txt"))->modified_ms, -1500);
 }
 
+// A local folder here tells names apart by letter case and keeps each
+// item's permission bits, which the listing gives (none for a link).
+TEST(Volumes, FolderTraitsAndListedModes) {
+  test::TempDir dir;
+  dir.write("f", "x");
+  ASSERT_EQ(::chmod(dir.host_path("f").c_str(), 0640), 0);
+  dir.mkdir("d");
+  ASSERT_EQ(::chmod(dir.host_path("d").c_str(), 0701), 0);
+  ASSERT_EQ(::symlink("f", dir.host_path("ln").c_str()), 0);
+  EXPECT_EQ(folder_traits(dir.win()), (FolderTraits{.folds_case = false, .keeps_modes = true}));
+  EXPECT_FALSE(folder_traits(dir.win_path("missing")));
+  EXPECT_FALSE(folder_traits(dir.win_path("f")));
+  auto h = find_first_file_ex(dir.win() + "\\*");
+  ASSERT_TRUE(h);
+  auto items = find_next_files(*h);
+  ASSERT_TRUE(items);
+  std::map<std::string, uint32_t> modes;
+  for (const auto& e : *items) modes[e.name] = e.mode;
+  EXPECT_EQ(modes, (std::map<std::string, uint32_t>{{"d", 0701}, {"f", 0640}, {"ln", 0}}));
+  EXPECT_EQ(find_first_file(dir.win_path("f"))->mode, 0640u);
+}
+
 TEST(Volumes, ExtentsOfTheRootDrive) {
   auto root = get_volume_path_name("C:\\tmp\\surely\\not\\there");
   ASSERT_TRUE(root);

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <set>
 
+#include <sys/stat.h>
+
 #include "core/path.h"
 #include "core/unicode.h"
 #include "helpers.h"
@@ -345,6 +347,216 @@ TEST(SyncRun, ThePlanOfAComparisonLeavesBothSidesTheSame) {
   auto again = compare(t.win("l"), t.win("r"), options);
   EXPECT_EQ(sync_status_text(again), "8 the same");  // a folder on both sides is no row
   EXPECT_EQ(test::command_lines("cat " + test::shell_quote(t.host("r/conflict"))), std::vector<std::string>{"mine"});
+}
+
+// A store and a job engine of the test's own, running synchronisations.
+class SyncJobs {
+ public:
+  SyncJobs() {
+    ::setenv("XDG_DATA_HOME", data_.host_path("xdg").c_str(), 1);
+    auto store = store::open_store(data_.host_path("orvanel.db"));
+    EXPECT_TRUE(store);
+    engine_.emplace(jobs::JobEngine::create(*store, events_.sink()));
+  }
+  jobs::event::Finished run(jobs::JobSpec spec) {
+    const std::string id = jobs::enqueue_job(*engine_, std::move(spec));
+    auto finished = events_.wait_for<jobs::event::Finished>(id);
+    EXPECT_TRUE(finished) << "the job didn't finish";
+    return finished.value_or(jobs::event::Finished{});
+  }
+  // The ticked rows of a comparison synchronised; conflicts too with `all`.
+  jobs::event::Finished sync(const test::Tree& t, const std::vector<core::SyncRow>& rows,
+                             core::SyncDirection direction, bool all) {
+    auto ticks = initial_ticks(rows);
+    for (size_t i = 0; i < rows.size(); ++i) ticks[i] = ticks[i] || (all && rows[i].action == core::SyncAction::Conflict);
+    return run(jobs::spec::Sync{sync_plan(t.win("l"), t.win("r"), direction, rows, ticks), false});
+  }
+  std::string trashed(const std::string& name) const { return data_.host_path("xdg/Trash/files/" + name); }
+
+ private:
+  orv::test::TempDir data_;
+  Events events_;
+  std::optional<jobs::JobEngine> engine_;
+};
+
+// Every folder below the tree, and its two sides, at one time.
+void set_folder_times(const test::Tree& t, int64_t ms) {
+  for (const auto& e : fs::recursive_directory_iterator(t.host()))
+    if (e.is_directory() && !e.is_symlink()) {
+      EXPECT_TRUE(sys::set_file_times(*sys::to_windows(e.path().string()), std::nullopt, ms)) << e.path();
+    }
+}
+
+// What `rsync -a -u` would still change to make `to` like `from` (its itemized lines).
+std::vector<std::string> rsync_changes(const test::Tree& t, const std::string& from, const std::string& to) {
+  return test::command_lines("rsync -a -u --dry-run -i " + test::shell_quote(t.host(from) + "/") + " " +
+                             test::shell_quote(t.host(to) + "/") + " 2>&1");
+}
+
+// A comparison after a synchronisation finds nothing to do: every row the
+// same, or (left to right) an item on the right only, left alone.
+void expect_settled(const std::vector<core::SyncRow>& rows, core::SyncDirection direction) {
+  for (const auto& r : rows) {
+    const bool kept = direction == core::SyncDirection::LeftToRight && !r.left && r.action == core::SyncAction::Nothing;
+    EXPECT_TRUE((r.left && r.right && r.action == core::SyncAction::Nothing) || kept) << r.path << ": " << r.status;
+  }
+}
+
+// The rows that have something to do, by path.
+std::map<std::string, core::SyncAction> to_do(const std::vector<core::SyncRow>& rows) {
+  std::map<std::string, core::SyncAction> out = actions(rows);
+  std::erase_if(out, [](const auto& a) { return a.second == core::SyncAction::Nothing; });
+  return out;
+}
+
+std::string file_text(const test::Tree& t, const std::string& rel) { return orv::test::read_file(t.host(rel)); }
+
+// On a file system that tells names apart by letter case, names that differ
+// only in case are two items: each goes to the other side, as rsync sends it.
+TEST(SyncRun, NamesThatDifferOnlyInCaseAreTwoItems) {
+  using Files = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    const char* what;
+    core::SyncDirection direction;
+    Files left, right;
+  };
+  const Case cases[] = {
+      {"a file, left to right", core::SyncDirection::LeftToRight, {{"Case.txt", "left"}}, {{"case.txt", "rite"}}},
+      {"files and folders, both ways", core::SyncDirection::Both,
+       {{"Doc.txt", "left"}, {"Photos/p1", "left"}}, {{"doc.txt", "rite"}, {"photos/p1", "rite"}}},
+      {"accented capitals, both ways", core::SyncDirection::Both, {{"\u00c9t\u00e9.txt", "l"}}, {{"\u00e9t\u00e9.txt", "r"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::Tree t;
+    for (const auto& [rel, text] : c.left) t.write("l/" + rel, text, kBaseMs);
+    for (const auto& [rel, text] : c.right) t.write("r/" + rel, text, kBaseMs);
+    set_folder_times(t, kBaseMs);
+    const core::SyncOptions options{.direction = c.direction, .ignore_hour = false};
+    auto rows = compare(t.win("l"), t.win("r"), options);
+    // No name is paired with the other side's: each is on its side alone.
+    for (const auto& r : rows) EXPECT_FALSE(r.left && r.right) << r.path;
+
+    SyncJobs jobs;
+    auto finished = jobs.sync(t, rows, c.direction, false);
+    EXPECT_FALSE(finished.failed) << finished.text;
+    expect_settled(compare(t.win("l"), t.win("r"), options), c.direction);
+    EXPECT_EQ(rsync_changes(t, "l", "r"), std::vector<std::string>{});
+    for (const auto& [rel, text] : c.left) EXPECT_EQ(file_text(t, "r/" + rel), text) << rel;
+    for (const auto& [rel, text] : c.right) {
+      EXPECT_EQ(file_text(t, "r/" + rel), text) << rel;
+      if (c.direction == core::SyncDirection::Both) {
+        EXPECT_EQ(file_text(t, "l/" + rel), text) << rel;
+      }
+    }
+    if (c.direction == core::SyncDirection::Both) {
+      EXPECT_EQ(rsync_changes(t, "r", "l"), std::vector<std::string>{});
+    }
+  }
+}
+
+// A ticked row with a file (or link) on one side and a folder on the other
+// replaces the item there: the one replaced goes to the Recycle Bin, from
+// where an undo brings it back; nothing is put beside it under a new name.
+TEST(SyncRun, AnItemOfTheOtherKindIsReplacedNotPutBeside) {
+  enum Kind { File, Folder, Link };
+  struct Case {
+    const char* name;
+    Kind left, right;
+  };
+  const Case cases[] = {{"dvf", File, Folder}, {"fvd", Folder, File}, {"rlink", Link, Folder}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Tree t;
+    auto make = [&](const std::string& side, Kind kind) {
+      const std::string rel = side + "/" + c.name;
+      t.write(side + "/target.txt", "target", kBaseMs);
+      if (kind == File) t.write(rel, side + " file", kBaseMs);
+      if (kind == Folder) t.write(rel + "/inner.txt", side + " inner", kBaseMs);
+      if (kind == Link) {
+        ASSERT_EQ(::symlink("target.txt", t.host(rel).c_str()), 0);
+        EXPECT_TRUE(sys::set_file_times(t.win(side + "\\" + c.name), std::nullopt, kBaseMs));
+      }
+    };
+    make("l", c.left);
+    make("r", c.right);
+    set_folder_times(t, kBaseMs);
+    const core::SyncOptions options{.ignore_hour = false};
+    auto rows = compare(t.win("l"), t.win("r"), options);
+    ASSERT_EQ(to_do(rows), (std::map<std::string, core::SyncAction>{{c.name, core::SyncAction::Conflict}}));
+
+    SyncJobs jobs;
+    auto finished = jobs.sync(t, rows, options.direction, true);
+    EXPECT_FALSE(finished.failed) << finished.text;
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(t.host("r"))) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{c.name, "target.txt"}));
+    expect_settled(compare(t.win("l"), t.win("r"), options), options.direction);
+    EXPECT_EQ(rsync_changes(t, "l", "r"), std::vector<std::string>{});
+    EXPECT_TRUE(fs::exists(fs::symlink_status(jobs.trashed(c.name)))) << "the replaced item is in the Recycle Bin";
+
+    auto undone = jobs.run(jobs::spec::UndoLast{});
+    EXPECT_FALSE(undone.failed) << undone.text;
+    const fs::file_status back = fs::symlink_status(t.host(std::string("r/") + c.name));
+    EXPECT_EQ(back.type(), c.right == Folder ? fs::file_type::directory : fs::file_type::regular);
+    if (c.right == Folder) {
+      EXPECT_EQ(file_text(t, std::string("r/") + c.name + "/inner.txt"), "r inner");
+    }
+    if (c.right == File) {
+      EXPECT_EQ(file_text(t, std::string("r/") + c.name), "r file");
+    }
+  }
+}
+
+// Permission bits, a folder's own time and a link's own time are compared
+// and carried, so that the next comparison, and rsync, find nothing to do.
+TEST(SyncRun, LinksFolderTimesAndModesSettle) {
+  for (const auto direction : {core::SyncDirection::LeftToRight, core::SyncDirection::Both}) {
+    SCOPED_TRACE(static_cast<int>(direction));
+    test::Tree t;
+    for (const char* side : {"l", "r"}) {
+      const std::string s = side;
+      t.write(s + "/f", "same", kBaseMs);
+      t.write(s + "/d/x", "x", kBaseMs);
+      t.write(s + "/e/y", "y", kBaseMs);
+    }
+    ASSERT_EQ(::chmod(t.host("l/f").c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(t.host("r/f").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("f", t.host("l/ln").c_str()), 0);
+    EXPECT_TRUE(sys::set_file_times(t.win("l\\ln"), std::nullopt, kBaseMs));
+    set_folder_times(t, kBaseMs);
+    ASSERT_EQ(::chmod(t.host("l/d").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(t.host("r/d").c_str(), 0755), 0);
+    EXPECT_TRUE(sys::set_file_times(t.win("l\\d"), std::nullopt, kBaseMs + 100'000));
+    EXPECT_TRUE(sys::set_file_times(t.win("r\\e"), std::nullopt, kBaseMs + 200'000));
+
+    const core::SyncOptions options{.direction = direction, .ignore_hour = false};
+    auto rows = compare(t.win("l"), t.win("r"), options);
+    const bool both = direction == core::SyncDirection::Both;
+    EXPECT_EQ(to_do(rows), (std::map<std::string, core::SyncAction>{
+                                 {"d", core::SyncAction::CopyRight},
+                                 {"e", both ? core::SyncAction::CopyLeft : core::SyncAction::CopyRight},
+                                 {"f", both ? core::SyncAction::Conflict : core::SyncAction::CopyRight},
+                                 {"ln", core::SyncAction::CopyRight}}));
+
+    SyncJobs jobs;
+    auto finished = jobs.sync(t, rows, direction, true);
+    EXPECT_FALSE(finished.failed) << finished.text;
+    EXPECT_NE(finished.text.find("updated the times and permissions of 2 items"), std::string::npos) << finished.text;
+    expect_settled(compare(t.win("l"), t.win("r"), options), direction);
+    EXPECT_EQ(rsync_changes(t, "l", "r"), std::vector<std::string>{});
+    if (both) {
+      EXPECT_EQ(rsync_changes(t, "r", "l"), std::vector<std::string>{});
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(t.host("r/f").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(::stat(t.host("r/d").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    // Compared again, nothing is offered again.
+    auto again = jobs.sync(t, compare(t.win("l"), t.win("r"), options), direction, false);
+    EXPECT_EQ(again.text, "Synchronized: Nothing to do");
+  }
 }
 
 TEST(SyncRun, ARightFileChangedAfterTheComparisonIsAskedAbout) {

@@ -203,6 +203,7 @@ bool describe(Folder& folder, int fd, const char* name, FindData& out, SeenItem*
   out.attributes = detail::mode_attributes(sx.stx_mode, name);
   if (S_ISLNK(sx.stx_mode)) {
     out.size = 0;
+    out.mode = 0;
     char target[4096];
     ssize_t n = ::readlinkat(fd, name, target, sizeof target);
     bool junction = n > 0 && detail::is_junction_target(std::string_view(target, static_cast<size_t>(n)));
@@ -213,6 +214,7 @@ bool describe(Folder& folder, int fd, const char* name, FindData& out, SeenItem*
     return true;
   }
   out.size = S_ISDIR(sx.stx_mode) ? 0 : sx.stx_size;
+  out.mode = sx.stx_mode & 07777;
   // User attributes are kept on files and folders only: on anything else
   // (a pipe, a socket, a device) none can be read.
   if (!S_ISREG(sx.stx_mode) && !S_ISDIR(sx.stx_mode)) return true;
@@ -364,6 +366,7 @@ void fill_find_data(FindData& to, const FindData& facts) {
   to.created_ms = facts.created_ms;
   to.attributes = facts.attributes;
   to.reparse_tag = facts.reparse_tag;
+  to.mode = facts.mode;
 }
 
 Error open_error(std::string_view folder) {

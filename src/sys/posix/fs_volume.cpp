@@ -1,6 +1,10 @@
 #include "sys/fs_volume.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -79,7 +83,49 @@ void collect_extents(const std::string& name, const std::vector<std::string>& di
   for (const auto& m : members) collect_extents(m, disks, out, depth + 1);
 }
 
+// File system types (statfs's f_type) that fold letter case, and those that
+// keep no permission bits of their own.
+constexpr long kMsdosMagic = 0x4d44, kExfatMagic = 0x2011BAB0, kHfsMagic = 0x4244, kHfsPlusMagic = 0x482b,
+               kCifsMagic = static_cast<long>(0xFF534D42u), kSmb2Magic = static_cast<long>(0xFE534D42u),
+               kSmbMagic = 0x517B;
+
+bool type_folds_case(long type) {
+  return type == kMsdosMagic || type == kExfatMagic || type == kHfsMagic || type == kHfsPlusMagic ||
+         type == kCifsMagic || type == kSmb2Magic || type == kSmbMagic;
+}
+
+bool type_keeps_modes(long type) {
+  return type != kMsdosMagic && type != kExfatMagic && type != kHfsMagic && type != kCifsMagic &&
+         type != kSmb2Magic && type != kSmbMagic;
+}
+
+#ifndef FS_CASEFOLD_FL
+#define FS_CASEFOLD_FL 0x40000000
+#endif
+
 }  // namespace
+
+Result<FolderTraits> folder_traits(std::string_view windows_path) {
+  if (auto f = injected_fault("stat", detail::fault_path(windows_path))) return std::unexpected(*f);
+  auto host = to_host(windows_path);
+  if (!host) return std::unexpected(host.error());
+  const int fd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(last_error(std::string(windows_path)));
+  struct statfs fs {};
+  if (::fstatfs(fd, &fs) != 0) {
+    const Error e = last_error(std::string(windows_path));
+    ::close(fd);
+    return std::unexpected(e);
+  }
+  const long type = static_cast<long>(fs.f_type);
+  FolderTraits traits{type_folds_case(type), type_keeps_modes(type)};
+  // A folder of its own that folds case on a file system that tells names apart.
+  int flags = 0;
+  if (!traits.folds_case && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_CASEFOLD_FL))
+    traits.folds_case = true;
+  ::close(fd);
+  return traits;
+}
 
 Result<std::string> get_volume_path_name(std::string_view windows_path) {
   if (auto f = injected_fault("volume", detail::fault_path(windows_path))) return std::unexpected(*f);
