@@ -159,10 +159,11 @@ class KeysStay(AccessTest):
         self.home.stop(proc)
 
     def list_holds_keyboard(self):
-        """A row of a file list has the keyboard (no text field does)."""
+        """A file list (or its row) has the keyboard, and no text field does."""
         a = self.pyatspi
         held = self.holding()
-        return bool(held) and not any(n.getRole() == a.ROLE_TEXT for n in held)
+        lists = (a.ROLE_LIST, a.ROLE_LIST_ITEM, a.ROLE_TABLE, a.ROLE_TABLE_CELL, a.ROLE_TABLE_ROW, a.ROLE_TREE_TABLE)
+        return any(n.getRole() in lists for n in held) and not any(n.getRole() == a.ROLE_TEXT for n in held)
 
 
 if __name__ == "__main__":
