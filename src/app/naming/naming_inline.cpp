@@ -1,6 +1,8 @@
 // Renaming one item where it is shown: the file list's editor (F2, the item
 // menu, a slow second click) and the folder tree's box, each ending in a
 // one-item rename job, a message under the editor or a warning.
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTimer>
 #include <algorithm>
 
@@ -28,7 +30,33 @@ using i18n::translate;
 inline constexpr int kRenameClickMs = 650;
 inline constexpr auto kDragGrace = std::chrono::milliseconds(850);
 
+// Drops a slow second click that hasn't become a rename yet.
+void drop_pending_click(NamingState& n) {
+  n.pending_click.reset();
+  if (n.click_timer) n.click_timer->stop();
+}
+
+// An editor that ends leaves nothing armed, not even from the press that ended it.
+void note_edit_ended(WindowState& w) {
+  NamingState& n = naming_of(w);
+  drop_pending_click(n);
+  if (n.edit_just_ended) return;
+  n.edit_just_ended = true;
+  QTimer::singleShot(0, [weak = w.weak_from_this()] {
+    if (WindowRef window = weak.lock()) naming_of(*window).edit_just_ended = false;
+  });
+}
+
+// Whether the display's file list itself has the keyboard: not a card, a
+// dialog, a menu, a field or another display.
+bool list_has_keyboard(WindowState& w, size_t display) {
+  if (display != w.active_display || !w.view) return false;
+  const QQuickItem* item = w.view->activeFocusItem();
+  return item && item->objectName() == QLatin1String("file_focus");
+}
+
 void end_inline(WindowState& w, size_t display, Tab& tab) {
+  note_edit_ended(w);
   tab.rename = InlineRename{};
   naming_of(w).typed.erase(tab.id);
   tab_rebuild_rows(tab);
@@ -57,7 +85,7 @@ void rename_after_click(WindowState& w) {
   const std::optional<PendingRenameClick> click = n.pending_click;
   if (!click || click->display >= w.displays.size()) return;
   if (n.last_drag && std::chrono::steady_clock::now() - *n.last_drag < kDragGrace) return;
-  if (naming_dialog_open(w)) return;
+  if (naming_dialog_open(w) || !list_has_keyboard(w, click->display)) return;
   TabRef tab = display_active_tab(w, click->display);
   if (tab->selection.focus != click->entry || click->entry >= tab->entries.size()) return;
   if (tab->entries[click->entry].name() != click->name) return;
@@ -116,6 +144,7 @@ void start_inline_rename(WindowState& w, size_t display) {
   tab->rename.name = tab->entries[*target].name();
   tab->rename.error.clear();
   ++tab->rename.serial;
+  drop_pending_click(naming_of(w));
   naming_of(w).typed.erase(tab->id);
   refresh_display(w, display);
 }
@@ -163,7 +192,8 @@ void commit_inline_renames(WindowState& w) {
 
 void note_rename_press(WindowState& w, size_t display, size_t entry) {
   NamingState& n = naming_of(w);
-  n.pending_click.reset();
+  drop_pending_click(n);
+  if (n.edit_just_ended) return;
   if (display >= w.displays.size() || display != w.active_display) return;
   TabRef tab = display_active_tab(w, display);
   if (entry >= tab->entries.size() || tab->selection.focus != entry) return;
@@ -217,6 +247,7 @@ void commit_folder_rename(WindowState& w, int mode, const std::string& text) {
   const FolderRename r = *n.folder_rename;
   const auto parent = core::parent_path(r.path);
   const auto end_it = [&] {
+    note_edit_ended(w);
     n.folder_rename.reset();
     tree_editor(w, false);
   };

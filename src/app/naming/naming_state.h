@@ -71,6 +71,9 @@ struct NamingState {
   std::vector<NamingMenuRow> menu;
 
   std::optional<PendingRenameClick> pending_click;
+  // An editor ended during the event being handled (the press that took its
+  // keyboard away): that press arms no rename.
+  bool edit_just_ended = false;
   std::unique_ptr<QTimer> click_timer;
   std::optional<std::chrono::steady_clock::time_point> last_drag;
 };

@@ -94,7 +94,6 @@ Rectangle {
             root.typed = true
             root.rename_edited(text)
         }
-        onAccepted: root.finish(1)
         onActiveFocusChanged: {
             if (!activeFocus)
                 root.finish(2)
@@ -103,6 +102,12 @@ Rectangle {
             switch (event.key) {
             case Qt.Key_Escape:
                 root.finish(0)
+                break
+            // Enter ends the editing here: the field would pass the key on
+            // to the list, which opens the item.
+            case Qt.Key_Return:
+            case Qt.Key_Enter:
+                root.finish(1)
                 break
             case Qt.Key_F2:
                 root.selection_step = (root.selection_step + 1) % 3
@@ -123,6 +128,13 @@ Rectangle {
             }
             event.accepted = true
         }
+    }
+
+    // Keys the field leaves (an arrow at an end of the text, Ctrl with a key
+    // it has no use for) stay with the editor: none reaches the list or the
+    // tree below it. Keys with Alt go on to the window's menus.
+    Keys.onPressed: event => {
+        event.accepted = (event.modifiers & Qt.AltModifier) === 0
     }
 
     Loader {

@@ -132,11 +132,16 @@ FocusScope {
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
 
+    // The keys the dialog's controls leave end here: none reaches the window's
+    // lists behind it (Ctrl+Shift+M there would move the selected items).
+    // Keys with Alt, and F10, go on to the window's menus.
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Escape) {
             root.declined()
             event.accepted = true
+            return
         }
+        event.accepted = (event.modifiers & Qt.AltModifier) === 0 && event.key !== Qt.Key_F10
     }
     Component.onCompleted: {
         note_return_focus()
