@@ -66,14 +66,16 @@ class HeldTree {
 // stays open until the file is published or dropped ("create" fault).
 Result<UnseenFile> create_unseen_file_in(const OpenFolder& folder, std::string_view name, std::string_view shown,
                                          uint32_t bits = 0666);
-// create_symbolic_link_host_text as `name` of an open folder ("symlink" fault with `shown`).
+// Makes a symbolic link `name` in an open folder whose target is exactly
+// these host bytes, as archives store them. An item at the name is never
+// replaced nor followed (ERROR_ALREADY_EXISTS); an empty target is
+// ERROR_INVALID_PARAMETER ("symlink" fault with `shown`).
 Status create_symbolic_link_in(const OpenFolder& folder, std::string_view name, std::string_view shown,
                                std::string_view host_text);
-// set_folder_mode_and_time of an open folder ("touch" fault with `shown`).
+// Gives an open folder these permission bits (0777; never the special bits)
+// when `bits` has a value, then the last-write time when `modified_ms` is
+// not 0 ("touch" fault with `shown`).
 Status set_open_folder_mode_and_time(const OpenFolder& folder, std::string_view shown, std::optional<uint32_t> bits,
                                      int64_t modified_ms);
-// The last-write time of the item `name` of an open folder, never through a
-// link ("touch" fault with `shown`).
-Status set_file_time_in(const OpenFolder& folder, std::string_view name, std::string_view shown, int64_t modified_ms);
 
 }  // namespace orv::sys

@@ -141,17 +141,4 @@ Result<std::string> read_link_host_text(std::string_view windows_path) {
   return t;
 }
 
-Status create_symbolic_link_host_text(std::string_view link, std::string_view host_text) {
-  if (auto f = injected_fault("symlink", detail::fault_path(link))) return std::unexpected(*f);
-  if (host_text.empty() || host_text.find('\0') != std::string_view::npos)
-    return fail(ERROR_INVALID_PARAMETER, std::string(link));
-  auto host = to_host(link);
-  if (!host) return std::unexpected(host.error());
-  if (::symlink(std::string(host_text).c_str(), host->c_str()) != 0) {
-    if (errno == ENOENT) return fail(ERROR_PATH_NOT_FOUND, std::string(link));
-    return std::unexpected(last_error(std::string(link)));
-  }
-  return {};
-}
-
 }  // namespace orv::sys

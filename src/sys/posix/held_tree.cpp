@@ -155,18 +155,4 @@ Status set_open_folder_mode_and_time(const OpenFolder& folder, std::string_view 
   return {};
 }
 
-Status set_file_time_in(const OpenFolder& folder, std::string_view name, std::string_view shown, int64_t modified_ms) {
-  if (auto f = injected_fault("touch", detail::fault_path(shown))) return std::unexpected(*f);
-  int64_t sec = modified_ms / 1000, rem = modified_ms % 1000;
-  if (rem < 0) {
-    rem += 1000;
-    --sec;
-  }
-  struct timespec ts[2] = {{0, UTIME_OMIT}, {time_t(sec), long(rem * 1000000)}};
-  const std::string n = name_to_host(name);
-  if (::utimensat(folder.native_handle(), n.c_str(), ts, AT_SYMLINK_NOFOLLOW) != 0)
-    return std::unexpected(last_error(std::string(shown)));
-  return {};
-}
-
 }  // namespace orv::sys
