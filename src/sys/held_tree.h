@@ -46,6 +46,9 @@ class HeldTree {
   // meanwhile (a link put in its place) fails with ERROR_DIRECTORY naming
   // it. One look at each step, no walk of a path.
   Status still_in_place() const;
+  // Whether the root still stands at its path, reached as when it was
+  // opened: one moved away or replaced meanwhile fails with ERROR_DIRECTORY.
+  Status root_in_place() const;
   // Lets go of every folder held below the root (one of them went away):
   // the next enter reaches them anew.
   void let_go();
@@ -72,6 +75,13 @@ Result<UnseenFile> create_unseen_file_in(const OpenFolder& folder, std::string_v
 // ERROR_INVALID_PARAMETER ("symlink" fault with `shown`).
 Status create_symbolic_link_in(const OpenFolder& folder, std::string_view name, std::string_view shown,
                                std::string_view host_text);
+// create_symbolic_link as `name` of an open folder, `shown` its whole
+// Windows path ("symlink" fault with it).
+Status create_symbolic_link_at(const OpenFolder& folder, std::string_view name, std::string_view shown,
+                               std::string_view target, uint32_t flags);
+// create_hard_link as `name` of an open folder ("hardlink" fault with `shown`).
+Status create_hard_link_at(const OpenFolder& folder, std::string_view name, std::string_view shown,
+                           std::string_view existing);
 // Gives an open folder these permission bits (0777; never the special bits)
 // when `bits` has a value, then the last-write time when `modified_ms` is
 // not 0 ("touch" fault with `shown`).

@@ -121,6 +121,16 @@ Status HeldTree::still_in_place() const {
   return {};
 }
 
+Status HeldTree::root_in_place() const {
+  auto host = to_host(root());
+  if (!host) return std::unexpected(host.error());
+  struct stat st {};
+  if (::stat(host->c_str(), &st) != 0 || uint64_t(st.st_dev) != steps_.front().device ||
+      uint64_t(st.st_ino) != steps_.front().inode)
+    return held_not_a_folder(root());
+  return {};
+}
+
 void HeldTree::let_go() { steps_.resize(1); }
 
 Status create_symbolic_link_in(const OpenFolder& folder, std::string_view name, std::string_view shown,
