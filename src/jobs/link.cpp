@@ -17,6 +17,7 @@
 #include "store/jobs.h"
 #include "sys/expected.h"
 #include "sys/files.h"
+#include "sys/held_tree.h"
 #include "vfs/archive_kind.h"
 
 namespace orv::jobs {
@@ -60,6 +61,9 @@ JobOutcome run_kind(JobContext& ctx, spec::Link& s) {
   std::vector<store::FileLogEntry> made_rows;
   std::vector<std::pair<std::string, std::string>> failures;  // leaf, error
   std::optional<std::pair<std::string, std::string>> refused;  // the link the store didn't name, and its text
+  // The folder is held open for the whole job: every link is made in it by
+  // name, never in a folder put in its place meanwhile.
+  auto held = sys::HeldTree::open(dest);
   for (const auto& source : sources) {
     std::string wanted = core::join_path(dest, link_name(source, dest));
     std::string at;
@@ -74,7 +78,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Link& s) {
         refused.emplace(at, written.error().text());
         break;
       }
-      made = vfs::create_link(kind, source, at);
+      made = held ? vfs::create_link(kind, source, at, *held) : vfs::create_link(kind, source, at);
       if (made || !item_exists(at)) break;
     }
     // Left alone with those after it.

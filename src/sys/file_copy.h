@@ -40,6 +40,8 @@ Status copy_file(std::string_view source, std::string_view target, const CopyFil
 // Whether the item (its link never followed) is a FIFO, socket or device.
 bool is_special_file(std::string_view path);
 
+class OpenFolder;
+
 // A new file written where no one sees it (as copy_file's copy) and named
 // only by publish(): a file under the name is always whole, even when the
 // writing fails or the process ends midway. Dropped unpublished, it leaves
@@ -58,9 +60,12 @@ class UnseenFile {
 
  private:
   friend Result<UnseenFile> create_unseen_file(std::string_view windows_path, uint32_t bits);
+  friend Result<UnseenFile> create_unseen_file_in(const OpenFolder& folder, std::string_view name,
+                                                  std::string_view shown, uint32_t bits);
   File file_;
+  int dir_ = -1;        // the open folder it is made in; -1: target_ is a whole host path
   std::string shown_;   // the Windows path, for errors
-  std::string target_;  // the host path it will take
+  std::string target_;  // the host path it will take (its name in dir_)
   std::string temp_;    // its temporary sibling; empty for a file without a name
   bool published_ = false;
 };

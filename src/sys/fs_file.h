@@ -80,12 +80,6 @@ Status delete_file(std::string_view windows_path);
 // Sets only the last-write time (ms since 1970 UTC) ("touch" fault).
 Status set_file_time(std::string_view windows_path, int64_t modified_ms);
 
-// Gives the folder at the path, never through a link, these permission bits
-// (0777; never the special bits) when `bits` has a value, then the last-write
-// time when `modified_ms` is not 0 ("touch" fault). A link or any other item
-// fails with ERROR_DIRECTORY.
-Status set_folder_mode_and_time(std::string_view windows_path, std::optional<uint32_t> bits, int64_t modified_ms);
-
 // GetFinalPathNameByHandle: the path with every link on the way resolved
 // ("stat" fault).
 Result<std::string> final_path(std::string_view path);

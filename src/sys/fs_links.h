@@ -42,9 +42,4 @@ Result<std::string> read_link_target(std::string_view windows_path);
 // as archives store them ("readlink" fault).
 Result<std::string> read_link_host_text(std::string_view windows_path);
 
-// Makes a symbolic link at `link` whose target is exactly these host bytes.
-// An item at the name is never replaced nor followed (ERROR_ALREADY_EXISTS);
-// an empty target is ERROR_INVALID_PARAMETER ("symlink" fault).
-Status create_symbolic_link_host_text(std::string_view link, std::string_view host_text);
-
 }  // namespace orv::sys

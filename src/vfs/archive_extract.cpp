@@ -23,6 +23,7 @@
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_links.h"
+#include "sys/held_tree.h"
 #include "sys/whole_items.h"
 #include "vfs/archive_kind.h"
 #include "vfs/archive_list.h"
@@ -122,6 +123,9 @@ struct Plan {
   bool folder_chosen = false;       // an entry the listing leaves out may stand anywhere below one
   bool whole = false;               // the whole archive: every entry is chosen
   OnClash on_clash;
+  // The destination held open: every item is made from there, in folders
+  // entered by name, never through a link (sys/held_tree.h).
+  sys::Result<sys::HeldTree> tree = std::unexpected(sys::Error{});
 
   // Whether the entry of this path is chosen: the whole archive, a selected
   // item, or below one.
@@ -144,6 +148,42 @@ struct Plan {
   }
 };
 
+// The text of an item that isn't written because a folder on its way was
+// moved away or replaced (by a link) while the extraction ran.
+constexpr std::string_view kFolderReplacedText =
+    "a folder on its way was moved or replaced while the extraction ran, so it isn't written there";
+
+// The text of a failure to reach or make the folder of an item.
+std::string folder_failure_text(const sys::Error& e) {
+  return e.code == sys::ERROR_DIRECTORY ? std::string(kFolderReplacedText) : sys::io_error_text(e);
+}
+
+// The held folder at `folder` (the destination or below it), made where
+// missing with `make`.
+sys::Result<const sys::OpenFolder*> enter_folder(sys::Result<sys::HeldTree>& tree, std::string_view folder, bool make) {
+  if (!tree) return std::unexpected(tree.error());
+  return tree->enter(folder, make);
+}
+
+// The last step of a Windows path.
+std::string_view name_in_folder(std::string_view path) {
+  auto slash = path.find_last_of('\\');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// Removes an item of the destination whose name another item is to take:
+// reached from its held folder, once every folder on its way is checked to
+// stand where it was entered (a folder by its removal from there).
+sys::Status remove_in_tree(sys::Result<sys::HeldTree>& tree, std::string_view target, bool whole_tree) {
+  auto parent = core::parent_path(target);
+  if (!parent) return sys::fail(sys::ERROR_INVALID_PARAMETER, std::string(target));
+  auto folder = enter_folder(tree, *parent, false);
+  if (!folder) return std::unexpected(folder.error());
+  if (auto in = tree->still_in_place(); !in) return in;
+  if (!whole_tree) return sys::delete_file_at(sys::ItemIn{**folder, name_in_folder(target), target});
+  return sys::remove_tree(long_path(target));
+}
+
 // The first entry of the (sorted) listing whose lower-cased path is not below `key`.
 size_t lower_bound_of(const std::vector<ArchiveEntry>& list, std::string_view key) {
   auto it = std::lower_bound(list.begin(), list.end(), key,
@@ -154,6 +194,9 @@ size_t lower_bound_of(const std::vector<ArchiveEntry>& list, std::string_view ke
 void plan(const std::vector<ArchiveEntry>& list, const std::vector<std::string>& selection_in,
           std::string_view destination, Plan& p) {
   p.list = &list;
+  // Everything goes below the destination, held open from here on.
+  (void)sys::create_directories(long_path(destination));
+  p.tree = sys::HeldTree::open(long_path(destination));
   std::vector<std::string> selection;
   for (const auto& s : selection_in) {
     std::string_view v = s;
@@ -187,9 +230,8 @@ void plan(const std::vector<ArchiveEntry>& list, const std::vector<std::string>&
     // since it was found free moves on to the next free one.
     bool top_made = false;
     if (chosen.is_dir) {
-      (void)sys::create_directories(long_path(destination));
       for (int tries = 0; tries < 100; ++tries) {
-        auto made = sys::create_directory(long_path(top));
+        auto made = p.tree ? p.tree->make_new_folder(top) : sys::Status(std::unexpected(p.tree.error()));
         if (made || made.error().code != sys::ERROR_ALREADY_EXISTS) {
           top_made = made.has_value();
           break;
@@ -213,9 +255,9 @@ void plan(const std::vector<ArchiveEntry>& list, const std::vector<std::string>&
         return;
       }
       if (!(top_made && k == at)) {
-        auto made = sys::create_directories(long_path(p.target({k, top_index})));
+        auto made = enter_folder(p.tree, p.target({k, top_index}), true);
         if (!made) {
-          p.result.failures.push_back({e.path, sys::io_error_text(made.error())});
+          p.result.failures.push_back({e.path, folder_failure_text(made.error())});
           return;
         }
       }
@@ -321,45 +363,43 @@ struct WriteFailure {
 };
 using WriteOutcome = sys::Expected<void, WriteFailure>;
 
-// Makes `target` as a new file, has `fill` write its data, and gives it the
-// permission bits of `mode` (none: the usual ones) and the time `modified`.
-// `fill` sets the archive's failure text or the destination's; on either
-// the file goes again.
+// Makes `target` as a new file in its folder of the tree (made where
+// missing), has `fill` write its data, and gives it the permission bits of
+// `mode` (none: the usual ones) and the time `modified`. `fill` sets the
+// archive's failure text (the whole text with `failure_is_text`) or the
+// destination's; on either the file goes again. It takes its name only
+// while every folder on its way still stands where it was entered.
 WriteOutcome write_new_file(
-    std::string_view target, int64_t modified, uint32_t mode,
-    const std::function<void(sys::File& file, std::string& failure, std::string& write_failure)>& fill) {
-  std::string lp = long_path(target);
-  // The folder it goes in is made first, unless the file before went into
-  // it (an extraction writes most files beside the one before): then only a
-  // folder gone since is made again.
-  thread_local std::string folder_made;
+    sys::Result<sys::HeldTree>& tree, std::string_view target, int64_t modified, uint32_t mode,
+    const std::function<void(sys::File& file, std::string& failure, std::string& write_failure)>& fill,
+    bool failure_is_text = false) {
   const std::optional<std::string> parent = core::parent_path(target);
-  auto make_folder = [&]() -> sys::Status {
-    folder_made.clear();
-    return parent ? sys::create_directories(long_path(*parent)) : sys::Status{};
-  };
-  const bool known = parent && *parent == folder_made;
-  if (!known)
-    if (auto made = make_folder(); !made) return std::unexpected(WriteFailure{sys::io_error_text(made.error())});
+  if (!parent) return std::unexpected(WriteFailure{sys::io_error_text(sys::Error{sys::ERROR_INVALID_NAME})});
+  const std::string_view name = name_in_folder(target);
   // Written out of sight and named only when whole: an extraction cut off
   // at any point never leaves a short file under the entry's name.
   // Stored bits the umask leaves whole are given at the making (no change
   // of them after); others once the data is in.
   const uint32_t bits = mode & 0777;
   const bool bits_at_making = mode != 0 && (bits & ~sys::process_umask()) == bits;
-  sys::Status folder;
-  auto file = [&]() -> sys::Result<sys::UnseenFile> {
-    auto first = sys::create_unseen_file(lp, bits_at_making ? bits : 0666);
-    if (first || !known ||
+  auto make = [&]() -> sys::Result<sys::UnseenFile> {
+    auto folder = enter_folder(tree, *parent, true);
+    if (!folder) return std::unexpected(folder.error());
+    return sys::create_unseen_file_in(**folder, name, target, bits_at_making ? bits : 0666);
+  };
+  // A folder gone since the file before went into it is made again.
+  auto file = [&] {
+    auto first = make();
+    if (first || !tree ||
         (first.error().code != sys::ERROR_FILE_NOT_FOUND && first.error().code != sys::ERROR_PATH_NOT_FOUND))
       return first;
-    if (folder = make_folder(); !folder) return first;
-    return sys::create_unseen_file(lp, bits_at_making ? bits : 0666);
+    tree->let_go();
+    return make();
   }();
-  if (!folder) return std::unexpected(WriteFailure{sys::io_error_text(folder.error())});
-  if (file && parent) folder_made = *parent;
-  if (!file)
-    return std::unexpected(WriteFailure{sys::io_error_text(file.error()), file.error().code == sys::ERROR_FILE_EXISTS});
+  if (!file) {
+    if (file.error().code == sys::ERROR_FILE_EXISTS) return std::unexpected(WriteFailure{sys::io_error_text(file.error()), true});
+    return std::unexpected(WriteFailure{folder_failure_text(file.error())});
+  }
   std::string failure, write_failure;  // the archive's, or the destination's
   fill(file->file(), failure, write_failure);
   // The stored bits before the name shows: a private file is never seen open to others.
@@ -369,10 +409,13 @@ WriteOutcome write_new_file(
   if (failure.empty() && write_failure.empty() && modified != 0)
     (void)file->file().set_last_write_time(std::max<int64_t>(modified, 0));
   if (failure.empty() && write_failure.empty()) {
+    // Never named in a folder moved away meanwhile (a link may stand in its place).
+    if (auto in = tree->still_in_place(); !in) return std::unexpected(WriteFailure{folder_failure_text(in.error())});
     if (auto c = file->publish(); !c) write_failure = sys::io_error_text(c.error());
   }
   if (!failure.empty() || !write_failure.empty()) {
     if (!write_failure.empty()) return std::unexpected(WriteFailure{destination_failure_text(write_failure)});
+    if (failure_is_text) return std::unexpected(WriteFailure{failure});
     if (detail::lower_key(failure).find("password") != std::string::npos)
       return std::unexpected(WriteFailure{std::string(kPasswordText)});
     return std::unexpected(WriteFailure{"the archive is damaged here (" + failure + ")"});
@@ -380,8 +423,8 @@ WriteOutcome write_new_file(
   return {};
 }
 
-WriteOutcome write_file_data(const ReadBlock& read, std::string_view target, int64_t modified, ExtractWriter* writer,
-                             uint32_t mode);
+WriteOutcome write_file_data(sys::Result<sys::HeldTree>& tree, const ReadBlock& read, std::string_view target,
+                             int64_t modified, ExtractWriter* writer, uint32_t mode);
 
 // Writes one item where it goes through `write` (given the path). Where its
 // name is taken, the clash question says what becomes of it. The path it was
@@ -410,7 +453,7 @@ std::optional<std::string> write_item(Plan& p, const ExtractItem& item,
     ClashAnswer answer = p.on_clash(ExtractClash{entry.path, target, entry.size, entry.modified});
     switch (answer.kind) {
       case ClashAnswer::Replace:
-        if (auto removed = sys::remove_tree(long_path(target)); !removed) {
+        if (auto removed = remove_in_tree(p.tree, target, true); !removed) {
           result.failures.push_back({entry.path, sys::io_error_text(removed.error())});
           return std::nullopt;
         }
@@ -428,7 +471,7 @@ std::optional<std::string> write_file_item(Plan& p, const ExtractItem& item, con
                                            ExtractWriter* writer = nullptr) {
   const ArchiveEntry& entry = p.entry(item);
   return write_item(p, item, [&](const std::string& target) {
-    return write_file_data(read, target, entry.modified, writer, entry.mode);
+    return write_file_data(p.tree, read, target, entry.modified, writer, entry.mode);
   });
 }
 
@@ -466,11 +509,12 @@ void make_links(Plan& p, const OnFile& on_file, const std::map<std::string, std:
     (void)write_item(p, item, [&](const std::string& target) -> WriteOutcome {
       if (link_on_the_way(p, item, target))
         return std::unexpected(WriteFailure{"it would go through a symbolic link, so it isn't made"});
-      if (auto parent = core::parent_path(target)) {
-        auto made = sys::create_directories(long_path(*parent));
-        if (!made) return std::unexpected(WriteFailure{sys::io_error_text(made.error())});
-      }
-      auto made = sys::create_symbolic_link_host_text(long_path(target), text);
+      auto parent = core::parent_path(target);
+      if (!parent) return std::unexpected(WriteFailure{sys::io_error_text(sys::Error{sys::ERROR_INVALID_NAME})});
+      auto folder = enter_folder(p.tree, *parent, true);
+      if (!folder) return std::unexpected(WriteFailure{folder_failure_text(folder.error())});
+      if (auto in = p.tree->still_in_place(); !in) return std::unexpected(WriteFailure{folder_failure_text(in.error())});
+      auto made = sys::create_symbolic_link_in(**folder, name_in_folder(target), target, text);
       if (!made)
         return std::unexpected(WriteFailure{sys::io_error_text(made.error()), made.error().code == sys::ERROR_ALREADY_EXISTS});
       return {};
@@ -485,7 +529,9 @@ void finish_folders(Plan& p) {
     const ArchiveEntry& e = p.entry(*it);
     std::optional<uint32_t> bits;
     if (e.mode != 0) bits = e.mode & 0777;
-    (void)sys::set_folder_mode_and_time(long_path(p.target(*it)), bits, std::max<int64_t>(e.modified, 0));
+    const std::string target = p.target(*it);
+    if (auto folder = enter_folder(p.tree, target, false))
+      (void)sys::set_open_folder_mode_and_time(**folder, target, bits, std::max<int64_t>(e.modified, 0));
   }
 }
 
@@ -666,7 +712,7 @@ sys::Expected<void, std::string> extract_zip(std::string_view path, Plan& p,
         start = zip_data_start(*direct_file, d->second);
       if (start) {
         (void)write_item(p, item, [&](const std::string& target) {
-          return write_new_file(target, entry.modified, entry.mode,
+          return write_new_file(p.tree, target, entry.modified, entry.mode,
                                 [&](sys::File& file, std::string& failure, std::string& write_failure) {
                                   decode_zip_data(*direct_file, d->second, *start, file, writer, failure,
                                                   write_failure);
@@ -748,7 +794,7 @@ sys::Expected<void, std::string> extract_encrypted_seven_z(std::string_view path
                                 }
                                 std::optional<std::string> password_failure;
                                 (void)write_item(p, *item, [&](const std::string& target) -> WriteOutcome {
-                                  auto outcome = write_file_data(read, target, entry.modified, nullptr, entry.mode);
+                                  auto outcome = write_file_data(p.tree, read, target, entry.modified, nullptr, entry.mode);
                                   if (!outcome && is_password_error(outcome.error().text))
                                     password_failure = outcome.error().text;
                                   return outcome;
@@ -807,7 +853,7 @@ sys::Expected<void, std::string> extract_stream(std::string_view path, ArchiveKi
       item = w->second.item;
       if (w->second.at) {
         // The file was made new by this pass a moment ago.
-        if (auto removed = sys::delete_file(long_path(*w->second.at)); !removed) {
+        if (auto removed = remove_in_tree(p.tree, *w->second.at, false); !removed) {
           result.failures.push_back({p.path(item), sys::io_error_text(removed.error())});
           --result.extracted;
           written.erase(w);
@@ -834,7 +880,7 @@ sys::Expected<void, std::string> extract_stream(std::string_view path, ArchiveKi
     ReadBlock read = entry_reader(a, size);
     std::optional<std::string> password_failure;
     auto write = [&](const std::string& target) -> WriteOutcome {
-      auto outcome = write_file_data(read, target, entry.modified, nullptr, entry.mode);
+      auto outcome = write_file_data(p.tree, read, target, entry.modified, nullptr, entry.mode);
       if (seven && !outcome && is_password_error(outcome.error().text)) password_failure = outcome.error().text;
       return outcome;
     };
@@ -924,19 +970,16 @@ sys::Expected<void, std::string> extract_rar(std::string_view path, Plan& p,
     }
     bool processed = false;  // the library took the entry's data (a taken name leaves it to skip)
     (void)write_item(p, *item, [&](const std::string& target) -> WriteOutcome {
-      if (auto parent = core::parent_path(target)) (void)sys::create_directories(long_path(*parent));
-      if (sys::file_info(long_path(target), false))
-        return std::unexpected(WriteFailure{sys::io_error_text(sys::Error{sys::ERROR_FILE_EXISTS}), true});
-      processed = true;
-      int x = ar->extract(target);
-      if (x != unrar::ERAR_SUCCESS) {
-        // Nothing was made under the name, and what is there is left alone.
-        bool ours = x == unrar::ERAR_EWRITE || x == unrar::ERAR_ECLOSE;
-        return std::unexpected(WriteFailure{ours ? destination_failure_text(ar->write_error())
-                                                 : rar_error_text(x, unrar::Step::Process)});
-      }
-      set_modified_time(target, entry.modified);
-      return {};
+      return write_new_file(
+          p.tree, target, entry.modified, 0,
+          [&](sys::File& file, std::string& failure, std::string& write_failure) {
+            processed = true;
+            // Nothing is named when it fails, and what is there is left alone.
+            int x = ar->extract(file);
+            if (x == unrar::ERAR_EWRITE) write_failure = ar->write_error();
+            else if (x != unrar::ERAR_SUCCESS) failure = rar_error_text(x, unrar::Step::Process);
+          },
+          /*failure_is_text=*/true);
     });
     if (!processed) {
       if (int s = ar->skip(); s != unrar::ERAR_SUCCESS) {
@@ -1142,9 +1185,9 @@ void ExtractWriter::abandon() {
 
 namespace {
 
-WriteOutcome write_file_data(const ReadBlock& read, std::string_view target, int64_t modified, ExtractWriter* writer,
-                             uint32_t mode) {
-  return write_new_file(target, modified, mode, [&](sys::File& file, std::string& failure, std::string& write_failure) {
+WriteOutcome write_file_data(sys::Result<sys::HeldTree>& tree, const ReadBlock& read, std::string_view target,
+                             int64_t modified, ExtractWriter* writer, uint32_t mode) {
+  return write_new_file(tree, target, modified, mode, [&](sys::File& file, std::string& failure, std::string& write_failure) {
     uint64_t written = 0;
     bool ends_in_hole = false;
     if (writer) writer->begin(file);
@@ -1188,7 +1231,12 @@ WriteOutcome write_file_data(const ReadBlock& read, std::string_view target, int
 
 sys::Expected<void, std::string> write_extracted_file(const ReadBlock& read, std::string_view target,
                                                       int64_t modified, ExtractWriter* writer, uint32_t mode) {
-  auto r = write_file_data(read, target, modified, writer, mode);
+  // Into the item's folder, made where missing, held from there.
+  auto parent = core::parent_path(target);
+  if (parent)
+    if (auto made = sys::create_directories(long_path(*parent)); !made) return std::unexpected(sys::io_error_text(made.error()));
+  sys::Result<sys::HeldTree> tree = parent ? sys::HeldTree::open(long_path(*parent)) : std::unexpected(sys::Error{});
+  auto r = write_file_data(tree, read, target, modified, writer, mode);
   if (!r) return std::unexpected(std::move(r.error().text));
   return {};
 }

@@ -121,10 +121,6 @@ class ExtractWriter {
 // (a full disk), told apart from a damaged archive.
 std::string destination_failure_text(std::string_view os_text);
 
-// Sets the last-write time (0 leaves the file as it is, a negative time
-// counts as 1970-01-01); failures are ignored.
-void set_modified_time(std::string_view path, int64_t modified);
-
 void add_outcome(ExtractResult& result, std::string_view path, const sys::Expected<void, std::string>& outcome);
 
 }  // namespace orv::vfs

@@ -6,6 +6,7 @@
 #include "sys/fs_file.h"
 #include "sys/fs_links.h"
 #include "sys/fs_list.h"
+#include "sys/held_tree.h"
 #include "sys/utf16.h"
 #include "vfs/listing.h"
 #include "sys/split.h"
@@ -119,7 +120,15 @@ sys::Expected<void, std::string> make_junction(std::string_view target_in, std::
   return {};
 }
 
-sys::Expected<void, std::string> create_link(LinkKind kind, std::string_view target, std::string_view link) {
+namespace {
+
+// The text of a link not made because its folder was moved or replaced.
+constexpr std::string_view kLinkFolderReplaced =
+    "the folder was moved or replaced while the links were made, so it isn't made there";
+
+// create_link, by the link's path or (with `in`) by its name in the held folder.
+sys::Expected<void, std::string> make_link(LinkKind kind, std::string_view target, std::string_view link,
+                                           sys::HeldTree* in) {
   // A relative target is read from the link's folder, where it will point.
   std::string where(target);
   if (!is_rooted_path(target)) {
@@ -131,7 +140,9 @@ sys::Expected<void, std::string> create_link(LinkKind kind, std::string_view tar
   switch (kind) {
     case LinkKind::Hard: {
       if (info->is_dir) return std::unexpected(kHardLinkToFolder);
-      auto r = sys::create_hard_link(long_path(link), long_path(where));
+      auto r = in ? sys::create_hard_link_at(*in->enter(in->root(), false).value(), core::path_leaf_name(link), link,
+                                              long_path(where))
+                  : sys::create_hard_link(long_path(link), long_path(where));
       if (!r) {
         if (r.error().code == sys::ERROR_NOT_SAME_DEVICE) return std::unexpected(kHardLinkOtherDrive);
         return std::unexpected(sys::io_error_text(r.error()));
@@ -152,7 +163,9 @@ sys::Expected<void, std::string> create_link(LinkKind kind, std::string_view tar
     case LinkKind::Symbolic: {
       uint32_t flags = sys::SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
       if (info->is_dir) flags |= sys::SYMBOLIC_LINK_FLAG_DIRECTORY;
-      auto r = sys::create_symbolic_link(long_path(link), target, flags);
+      auto r = in ? sys::create_symbolic_link_at(*in->enter(in->root(), false).value(), core::path_leaf_name(link),
+                                                 link, target, flags)
+                  : sys::create_symbolic_link(long_path(link), target, flags);
       if (!r) {
         if (r.error().code == sys::ERROR_PRIVILEGE_NOT_HELD) return std::unexpected(kSymlinkPrivilege);
         return std::unexpected(sys::io_error_text(r.error()));
@@ -161,6 +174,20 @@ sys::Expected<void, std::string> create_link(LinkKind kind, std::string_view tar
     }
   }
   return {};
+}
+
+}  // namespace
+
+sys::Expected<void, std::string> create_link(LinkKind kind, std::string_view target, std::string_view link) {
+  return make_link(kind, target, link, nullptr);
+}
+
+sys::Expected<void, std::string> create_link(LinkKind kind, std::string_view target, std::string_view link,
+                                             sys::HeldTree& in) {
+  if (auto parent = core::parent_path(link); !parent || !in.holds(*parent) || *parent != in.root())
+    return make_link(kind, target, link, nullptr);
+  if (!in.root_in_place()) return std::unexpected(std::string(kLinkFolderReplaced));
+  return make_link(kind, target, link, &in);
 }
 
 std::optional<LinkSpec> read_link_spec(std::string_view path) {

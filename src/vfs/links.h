@@ -10,6 +10,10 @@
 #include "sys/error.h"
 #include "sys/expected.h"
 
+namespace orv::sys {
+class HeldTree;
+}
+
 namespace orv::vfs {
 
 enum class LinkKind : uint8_t { Symbolic = 0, Hard = 1, Junction = 2 };
@@ -24,6 +28,12 @@ struct LinkSpec {
 
 // Makes a link at `link` to `target`; the failure is a short English text.
 sys::Expected<void, std::string> create_link(LinkKind kind, std::string_view target, std::string_view link);
+// The same with the link made by name in the folder the tree holds (the
+// link's folder is its root): never through a link put in that folder's
+// place; once the folder was moved away or replaced, the link isn't made
+// (a junction is made by its path).
+sys::Expected<void, std::string> create_link(LinkKind kind, std::string_view target, std::string_view link,
+                                             sys::HeldTree& in);
 
 // Turns the existing empty folder into a junction to `target`. A relative
 // target is taken from the folder's parent.

@@ -23,5 +23,8 @@ using ReadBlock = std::function<sys::Expected<std::string_view, std::string>()>;
 sys::Expected<void, std::string> write_extracted_file(const ReadBlock& read, std::string_view target,
                                                       int64_t modified, ExtractWriter* writer = nullptr,
                                                       uint32_t mode = 0);
+// Sets the last-write time (0 leaves the file as it is, a negative time
+// counts as 1970-01-01); failures are ignored.
+void set_modified_time(std::string_view path, int64_t modified);
 
 }  // namespace orv::vfs

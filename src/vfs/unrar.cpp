@@ -1,7 +1,5 @@
 #include "vfs/unrar.h"
 
-#include "sys/file_copy.h"
-
 #include <lzma.h>
 
 #include <ctime>
@@ -165,13 +163,9 @@ int Archive::skip() {
   return ERAR_SUCCESS;
 }
 
-int Archive::extract(std::string_view dest_path) {
+int Archive::extract(sys::File& out) {
   if (!entry_) return ERAR_BAD_DATA;
   if (entry_encrypted_) return encryption_code();
-  // Written out of sight and named only when whole and checked: nothing is
-  // left under the name when the data fails or the process ends midway.
-  auto file = sys::create_unseen_file(long_path(dest_path));
-  if (!file) return ERAR_ECREATE;
   archive* a = reader_.a.get();
   uint32_t crc = 0;
   for (;;) {
@@ -182,18 +176,13 @@ int Archive::extract(std::string_view dest_path) {
     if (r == ARCHIVE_EOF) break;
     if (r < ARCHIVE_OK)
       return detail::is_encryption_error(detail::reader_error(a)) ? encryption_code() : ERAR_BAD_DATA;
-    if (auto w = file->file().write_all(buf, len); !w) {
+    if (auto w = out.write_all(buf, len); !w) {
       write_error_ = sys::io_error_text(w.error());
       return ERAR_EWRITE;
     }
     crc = lzma_crc32(static_cast<const uint8_t*>(buf), len, crc);
   }
   if (entry_crc_ && *entry_crc_ != crc) return ERAR_BAD_DATA;  // "File CRC error"
-  if (auto c = file->publish(); !c) {
-    if (c.error().code == sys::ERROR_FILE_EXISTS) return ERAR_ECREATE;  // the name was taken meanwhile
-    write_error_ = sys::io_error_text(c.error());
-    return ERAR_ECLOSE;
-  }
   return ERAR_SUCCESS;
 }
 

@@ -59,9 +59,11 @@ class Archive {
   int read_header(Header& out);
   // RARProcessFile with RAR_SKIP.
   int skip();
-  // RARProcessFile with RAR_EXTRACT to the given path (made as a new file).
-  int extract(std::string_view dest_path);
-  // The system's text for the last ERAR_EWRITE or ERAR_ECLOSE.
+  // RARProcessFile with RAR_EXTRACT into the open file `out` (made new by
+  // the caller, and named by it only once this succeeded and the data's
+  // checksum matched).
+  int extract(sys::File& out);
+  // The system's text for the last ERAR_EWRITE.
   const std::string& write_error() const { return write_error_; }
 
  private:

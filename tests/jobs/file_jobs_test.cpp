@@ -554,6 +554,62 @@ TEST(ArchiveJobs, ZipExtractAndTheirUndo) {
   EXPECT_EQ(t.row(id, "state"), "failed");
 }
 
+// Another process renames the folder an extraction made away after a few of
+// its files and puts a link to a folder outside in its place: nothing lands
+// outside, the job fails naming the items it couldn't write, and its notice
+// counts only what it wrote.
+TEST(ArchiveJobs, ExtractingIntoAFolderSwappedForALinkWritesNothingOutside) {
+  TrashRun t;
+  constexpr int kFiles = 12, kSwapAfter = 4;
+  orv::test::fill_folder(t.host("src/s"), kFiles, "inside");
+  const std::string cmd = "cd '" + t.host("src") + "' && bsdtar -cf ../s.tar s";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  t.dir.mkdir("outside");
+  // The swap comes as the file after the first few is made.
+  sys::FaultRule swap{"create", t.win("out\\s"), 0, 1, kSwapAfter};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("out/s"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  std::string id;
+  auto e = t.run(spec::Extract{t.win("s.tar"), {}, t.win("out")}, &id);
+  EXPECT_TRUE(e.failed);
+  EXPECT_TRUE(fs::is_empty(t.host("outside")));
+  EXPECT_TRUE(e.text.starts_with("Extracted " + std::to_string(kSwapAfter) + " files; " +
+                                 std::to_string(kFiles - kSwapAfter) + " couldn't be ("))
+      << e.text;
+  EXPECT_NE(e.text.find("a folder on its way was moved or replaced"), std::string::npos) << e.text;
+  EXPECT_EQ(t.row(id, "state"), "failed");
+  EXPECT_EQ(orv::test::intact_files(t.host("out/s.away"), kFiles, "inside"), kSwapAfter);
+}
+
+// Another process renames the folder links are made in away after a few of
+// them and puts a link to a folder outside in its place: no link lands
+// outside, for either kind, and the job fails naming the links it didn't make.
+TEST(LinkJobs, NoLinkLandsInAFolderSwappedForALinkMidway) {
+  for (vfs::LinkKind kind : {vfs::LinkKind::Symbolic, vfs::LinkKind::Hard}) {
+    JobRun t;
+    constexpr int kSources = 6, kSwapAt = 3;
+    std::vector<std::string> sources;
+    for (int i = 0; i < kSources; ++i) {
+      t.dir.write("src/f" + std::to_string(i), "x");
+      sources.push_back(t.win("src\\f" + std::to_string(i)));
+    }
+    t.dir.mkdir("w");
+    t.dir.mkdir("outside");
+    // The swap comes as the third link is made (which goes where the folder went).
+    sys::FaultRule swap{kind == vfs::LinkKind::Hard ? "hardlink" : "symlink", t.win("w"), 0, 1, kSwapAt - 1};
+    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
+    sys::ScopedFault at(swap);
+    std::string id;
+    auto f = t.run(spec::Link{sources, t.win("w"), kind}, &id);
+    EXPECT_TRUE(f.failed) << f.text;
+    EXPECT_TRUE(fs::is_empty(t.host("outside"))) << int(kind);
+    EXPECT_NE(f.text.find("the folder was moved or replaced"), std::string::npos) << f.text;
+    int made = 0;
+    for (const auto& e : fs::directory_iterator(t.host("w.away"))) made += e.path().filename().string().starts_with("f");
+    EXPECT_EQ(made, kSwapAt) << int(kind);
+  }
+}
+
 // A whole tar with hard links, one of them at the top: the job names each
 // link it leaves out, and is not done without a word about them.
 TEST(ArchiveJobs, ExtractingAWholeTarNamesItsHardLinks) {

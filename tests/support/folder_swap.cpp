@@ -38,6 +38,11 @@ FolderSwapper::~FolderSwapper() {
   thread_.join();
 }
 
+bool swap_for_link(const std::string& folder, const std::string& elsewhere) {
+  const std::string away = folder + ".away";
+  return ::rename(folder.c_str(), away.c_str()) == 0 && ::symlink(elsewhere.c_str(), folder.c_str()) == 0;
+}
+
 void fill_folder(const std::string& host_folder, int count, const std::string& tag) {
   std::filesystem::create_directories(host_folder);
   for (int i = 0; i < count; ++i) std::ofstream(host_folder + "/f" + std::to_string(i)) << tag << ' ' << i;

@@ -25,6 +25,11 @@ class FolderSwapper {
   std::thread thread_;
 };
 
+// The same swap once, at a moment the test chooses: `folder` goes to
+// "<folder>.away" and a link to `elsewhere` takes its place. True when both
+// steps were done.
+bool swap_for_link(const std::string& folder, const std::string& elsewhere);
+
 // Makes `count` files "f<i>" holding "<tag> <i>" in the host folder (made
 // with its parents).
 void fill_folder(const std::string& host_folder, int count, const std::string& tag);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "support/folder_swap.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
 #include "sys/files.h"
@@ -796,6 +797,55 @@ TEST(Extract, TimesAndFailuresOfCreation) {
   EXPECT_EQ(test::read_file(dir.host_path("f.txt")), "x");
   sys::ScopedFault f({"mkdir", "", sys::ERROR_ACCESS_DENIED});
   EXPECT_EQ(write_extracted_file(empty, dir.win_path("deep\\g.txt"), 0).error(), "Access is denied. (os error 5)");
+}
+
+// Another process renames a folder the extraction made away after a few of
+// its files and puts a link to a folder outside in its place: whatever the
+// archive's kind, nothing lands outside, every item not written is named
+// with its path, and the count says only what was written.
+TEST(Extract, AFolderSwappedForALinkMidwayGetsNothingWrittenOutside) {
+  test::TempDir dir;
+  constexpr int kFiles = 30, kSwapAfter = 4;
+  std::string files = "import os\nos.makedirs('src/s/sub')\n";
+  files += "for i in range(" + std::to_string(kFiles) + "):\n";
+  files += "    open('src/s/%sf%d' % ('sub/' if i % 5 == 4 else '', i), 'w').write('inside %d' % i)\n";
+  ASSERT_TRUE(python(dir.host(), files));
+  std::string rar = std::string(test::kRarWriter) + "entries = [('s', None, 0), ('s/sub', None, 0)]\n";
+  rar += "for i in range(" + std::to_string(kFiles) + "):\n";
+  rar += "    n = 's/%sf%d' % ('sub/' if i % 5 == 4 else '', i)\n";
+  rar += "    entries.append((n, open('src/' + n, 'rb').read(), 0))\n";
+  rar += "make_rar('s.rar', entries)\n";
+  ASSERT_TRUE(python(dir.host(), rar));
+  ASSERT_TRUE(sh(dir.host(), "cd src && bsdtar -cf ../s.tar s && bsdtar -czf ../s.tar.gz s && bsdtar -cjf ../s.tar.bz2 s && "
+                             "bsdtar -cf ../s.zip --format zip s && 7zz a -bd ../s.7z s && "
+                             "7zz a -bd -psecret -mhe=on ../secret.7z s"));
+  remember_archive_password(dir.win_path("secret.7z"), "secret");
+  for (const char* archive : {"s.tar", "s.tar.gz", "s.tar.bz2", "s.zip", "s.7z", "secret.7z", "s.rar"}) {
+    const std::string into = std::string("out_") + archive;
+    const std::string outside = std::string("outside_") + archive;
+    dir.mkdir(outside);
+    int seen = 0;
+    bool swapped = false;
+    auto r = extract_archive_items(dir.win_path(archive), {}, dir.win_path(into), [&](std::string_view, uint64_t) {
+      if (++seen == kSwapAfter + 1) swapped = orv::test::swap_for_link(dir.host_path(into + "/s"), dir.host_path(outside));
+      return true;
+    });
+    ASSERT_TRUE(r) << archive << ": " << r.error();
+    ASSERT_TRUE(swapped) << archive;
+    EXPECT_TRUE(fs::is_empty(dir.host_path(outside))) << archive << ": " << ::testing::PrintToString(tree(dir.host_path(outside)));
+    EXPECT_EQ(r->extracted, uint64_t(kSwapAfter)) << archive;
+    EXPECT_EQ(r->failures.size(), size_t(kFiles - kSwapAfter)) << archive << ": " << ::testing::PrintToString(r->failures);
+    for (const auto& f : r->failures) {
+      EXPECT_TRUE(f.path.starts_with("s\\")) << archive << ": " << f.path;
+      EXPECT_NE(f.message.find("a folder on its way was moved or replaced"), std::string::npos) << archive << ": " << f.message;
+    }
+    // What was written is whole, in the folder the extraction made.
+    int whole = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dir.host_path(into + "/s.away")))
+      if (e.is_regular_file())
+        whole += test::read_file(e.path().string()) == "inside " + e.path().filename().string().substr(1);
+    EXPECT_EQ(whole, kSwapAfter) << archive;
+  }
 }
 
 }  // namespace

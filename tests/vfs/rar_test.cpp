@@ -15,31 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// make_rar(name, [(stored name, data or None for a folder, flags)]) writes a RAR 4 archive.
-const char* kRarWriter = R"PY(
-import struct, zlib
-def dos(y, mo, d, h, mi, s):
-    return ((y - 1980) << 25) | (mo << 21) | (d << 16) | (h << 11) | (mi << 5) | (s // 2)
-def block(kind, flags, body):
-    head = struct.pack('<BHH', kind, flags, 7 + len(body)) + body
-    return struct.pack('<H', zlib.crc32(head) & 0xFFFF) + head
-def make_rar(path, entries):
-    out = b'Rar!\x1a\x07\x00' + block(0x73, 0, b'\x00' * 6)
-    for name, data, flags in entries:
-        n = name.encode()
-        is_dir = data is None
-        data = data or b''
-        flags |= 0x8000 | (0xE0 if is_dir else 0)
-        attr = 0o40755 if is_dir else 0o100644
-        crc = zlib.crc32(data) ^ (1 if flags & 0x10000 else 0)  # 0x10000: a wrong checksum
-        flags &= 0xFFFF
-        body = struct.pack('<IIBIIBBHI', len(data), len(data), 3, crc, dos(2021, 3, 4, 5, 6, 8),
-                           20, 0x30, len(n), attr) + n
-        out += block(0x74, flags, body) + data
-    out += bytes.fromhex('c43d7b00400700')
-    open(path, 'wb').write(out)
-)PY";
-
 // make_rar5(name, [(stored name, data, checksum right)]) writes a RAR 5 archive of stored files.
 const char* kRar5Writer = R"PY(
 import struct, zlib
@@ -67,7 +42,7 @@ def make_rar5(path, entries):
 
 TEST(Rar, ListAndExtractStoredEntries) {
   test::TempDir dir;
-  ASSERT_TRUE(test::python(dir.host(), std::string(kRarWriter) +
+  ASSERT_TRUE(test::python(dir.host(), std::string(test::kRarWriter) +
                                            "make_rar('t.rar', [('docs', None, 0), ('docs/a.txt', b'alpha', 0),"
                                            " ('b.txt', b'bravo!', 0), ('../evil.txt', b'x', 0), ('deep/x/y.txt', b'y', 0)])"));
   auto list = list_archive(dir.win_path("t.rar"));
@@ -100,7 +75,7 @@ TEST(Rar, ListAndExtractStoredEntries) {
 
 TEST(Rar, EncryptedEntriesAskForAPassword) {
   test::TempDir dir;
-  ASSERT_TRUE(test::python(dir.host(), std::string(kRarWriter) +
+  ASSERT_TRUE(test::python(dir.host(), std::string(test::kRarWriter) +
                                            "make_rar('e.rar', [('secret.txt', b'0123456789abcdef', 0x04)])"));
   auto list = list_archive(dir.win_path("e.rar"));
   ASSERT_TRUE(list) << list.error();
@@ -123,7 +98,7 @@ TEST(Rar, EncryptedEntriesAskForAPassword) {
 
 TEST(Rar, DamagedArchives) {
   test::TempDir dir;
-  ASSERT_TRUE(test::python(dir.host(), std::string(kRarWriter) +
+  ASSERT_TRUE(test::python(dir.host(), std::string(test::kRarWriter) +
                                            "make_rar('t.rar', [('a.txt', b'alpha' * 1000, 0)])\n"
                                            "d = open('t.rar','rb').read()\n"
                                            "open('short.rar','wb').write(d[:-2000])\n"
@@ -143,7 +118,7 @@ TEST(Rar, DamagedArchives) {
 // one that can't be decrypted, and stored data whose checksum is wrong.
 TEST(Rar, EachFailingEntryIsReportedAndTheRestAreWritten) {
   test::TempDir dir;
-  ASSERT_TRUE(test::python(dir.host(), std::string(kRarWriter) +
+  ASSERT_TRUE(test::python(dir.host(), std::string(test::kRarWriter) +
                                            "make_rar('t.rar', [('a.txt', b'alpha', 0), ('secret.txt', b'0123456789abcdef', 0x04),"
                                            " ('bad.txt', b'bravo', 0x10000), ('c.txt', b'charlie', 0)])"));
   auto r = extract_archive_items(dir.win_path("t.rar"), {}, dir.win_path("out"), {});

@@ -18,6 +18,7 @@
 
 #include "sys/faults.h"
 #include "sys/fs_walk.h"
+#include "sys/held_tree.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
@@ -525,7 +526,7 @@ Status move_file_between(const ItemIn& item, const OpenFolder& to, std::string_v
 }
 
 UnseenFile::UnseenFile(UnseenFile&& o) noexcept
-    : file_(std::move(o.file_)), shown_(std::move(o.shown_)), target_(std::move(o.target_)),
+    : file_(std::move(o.file_)), dir_(o.dir_), shown_(std::move(o.shown_)), target_(std::move(o.target_)),
       temp_(std::move(o.temp_)), published_(o.published_) {
   o.published_ = true;
 }
@@ -533,26 +534,27 @@ UnseenFile::UnseenFile(UnseenFile&& o) noexcept
 UnseenFile::~UnseenFile() {
   if (published_) return;
   (void)file_.close();
-  if (!temp_.empty()) ::unlink(temp_.c_str());
+  if (!temp_.empty()) ::unlinkat(dir_ >= 0 ? dir_ : AT_FDCWD, temp_.c_str(), 0);
 }
 
 Status UnseenFile::publish() {
   if (published_) return fail(ERROR_INVALID_PARAMETER, shown_);
   published_ = true;
   const NewFile named{file_.native_handle(), temp_};
+  const int dir = dir_ >= 0 ? dir_ : AT_FDCWD;
   if (temp_.empty()) {
     // A file without a name gets one through its descriptor, then is closed.
     Status result;
-    if (!named.name(Spot{AT_FDCWD, target_})) result = std::unexpected(target_error(shown_));
+    if (!named.name(Spot{dir, target_})) result = std::unexpected(target_error(shown_));
     if (auto c = file_.close(); !c && result) {
       result = c;
-      ::unlink(target_.c_str());
+      ::unlinkat(dir, target_.c_str(), 0);
     }
     return result;
   }
   Status result = file_.close();
-  if (result && !named.name(Spot{AT_FDCWD, target_})) result = std::unexpected(target_error(shown_));
-  if (!result) ::unlink(temp_.c_str());
+  if (result && !named.name(Spot{dir, target_})) result = std::unexpected(target_error(shown_));
+  if (!result) ::unlinkat(dir, temp_.c_str(), 0);
   return result;
 }
 
@@ -567,6 +569,26 @@ Result<UnseenFile> create_unseen_file(std::string_view windows_path, uint32_t bi
   out.file_ = File(made.fd);
   out.shown_ = std::string(windows_path);
   out.target_ = std::move(*host);
+  out.temp_ = std::move(made.temp);
+  return out;
+}
+
+Result<UnseenFile> create_unseen_file_in(const OpenFolder& folder, std::string_view name, std::string_view shown,
+                                         uint32_t bits) {
+  if (auto f = injected_fault("create", detail::fault_path(shown))) return std::unexpected(*f);
+  std::string n = name_to_host(name);
+  if (n.empty() || n.find('/') != std::string::npos) return fail(ERROR_INVALID_NAME, std::string(shown));
+  const int dir = folder.native_handle();
+  struct stat st {};
+  if (::fstatat(dir, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return fail(ERROR_FILE_EXISTS, std::string(shown));
+  if (errno != ENOENT) return std::unexpected(target_error(shown));
+  NewFile made = open_new_file(Spot{dir, n}, mode_t(bits & 0777));
+  if (made.fd < 0) return std::unexpected(target_error(shown));
+  UnseenFile out;
+  out.file_ = File(made.fd);
+  out.dir_ = dir;
+  out.shown_ = std::string(shown);
+  out.target_ = std::move(n);
   out.temp_ = std::move(made.temp);
   return out;
 }

@@ -234,28 +234,6 @@ Status set_file_time(std::string_view windows_path, int64_t modified_ms) {
   return {};
 }
 
-Status set_folder_mode_and_time(std::string_view windows_path, std::optional<uint32_t> bits, int64_t modified_ms) {
-  auto host = host_of("touch", windows_path);
-  if (!host) return std::unexpected(host.error());
-  // The folder itself, held where no link leads; its mode then changes
-  // through the process's own link to the descriptor (an O_PATH descriptor
-  // takes no fchmod), which works whatever the folder lets its owner do.
-  const int fd = ::open(host->c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOTDIR || errno == ELOOP) return fail(ERROR_DIRECTORY, std::string(windows_path));
-    return std::unexpected(last_error(std::string(windows_path)));
-  }
-  Status result;
-  if (bits && ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), mode_t(*bits & 0777)) != 0)
-    result = std::unexpected(last_error(std::string(windows_path)));
-  if (result && modified_ms != 0) {
-    const WriteTime ts(modified_ms);
-    if (::utimensat(fd, "", ts.ts, AT_EMPTY_PATH) != 0) result = std::unexpected(last_error(std::string(windows_path)));
-  }
-  ::close(fd);
-  return result;
-}
-
 Result<std::string> final_path(std::string_view path) {
   auto host = host_of("stat", path);
   if (!host) return std::unexpected(host.error());

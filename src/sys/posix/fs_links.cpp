@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "sys/faults.h"
+#include "sys/held_tree.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
@@ -63,6 +64,29 @@ Status create_hard_link(std::string_view link, std::string_view existing) {
   auto src = to_host(existing);
   if (!src) return std::unexpected(src.error());
   if (::link(src->c_str(), host->c_str()) != 0) return std::unexpected(last_error(std::string(link)));
+  return {};
+}
+
+Status create_symbolic_link_at(const OpenFolder& folder, std::string_view name, std::string_view shown,
+                               std::string_view target, uint32_t flags) {
+  if (auto f = injected_fault("symlink", detail::fault_path(shown))) return std::unexpected(*f);
+  const std::string n = name_to_host(name);
+  if (n.empty() || n.find('/') != std::string::npos) return fail(ERROR_INVALID_NAME, std::string(shown));
+  auto t = host_target(shown, target);
+  if (!t) return std::unexpected(t.error());
+  if (::symlinkat(t->c_str(), folder.native_handle(), n.c_str()) != 0) return std::unexpected(last_error(std::string(shown)));
+  return {};
+}
+
+Status create_hard_link_at(const OpenFolder& folder, std::string_view name, std::string_view shown,
+                           std::string_view existing) {
+  if (auto f = injected_fault("hardlink", detail::fault_path(shown))) return std::unexpected(*f);
+  const std::string n = name_to_host(name);
+  if (n.empty() || n.find('/') != std::string::npos) return fail(ERROR_INVALID_NAME, std::string(shown));
+  auto src = to_host(existing);
+  if (!src) return std::unexpected(src.error());
+  if (::linkat(AT_FDCWD, src->c_str(), folder.native_handle(), n.c_str(), 0) != 0)
+    return std::unexpected(last_error(std::string(shown)));
   return {};
 }
 
@@ -139,19 +163,6 @@ Result<std::string> read_link_host_text(std::string_view windows_path) {
   if (n < 0) return std::unexpected(last_error(std::string(windows_path)));
   t.resize(static_cast<size_t>(n));
   return t;
-}
-
-Status create_symbolic_link_host_text(std::string_view link, std::string_view host_text) {
-  if (auto f = injected_fault("symlink", detail::fault_path(link))) return std::unexpected(*f);
-  if (host_text.empty() || host_text.find('\0') != std::string_view::npos)
-    return fail(ERROR_INVALID_PARAMETER, std::string(link));
-  auto host = to_host(link);
-  if (!host) return std::unexpected(host.error());
-  if (::symlink(std::string(host_text).c_str(), host->c_str()) != 0) {
-    if (errno == ENOENT) return fail(ERROR_PATH_NOT_FOUND, std::string(link));
-    return std::unexpected(last_error(std::string(link)));
-  }
-  return {};
 }
 
 }  // namespace orv::sys
