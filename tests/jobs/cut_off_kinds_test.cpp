@@ -769,3 +769,128 @@ TEST(CutOffKinds, ARenameCutOffWhileItStartsIsInTheStoreWholeOrNotAtAll) {
 
 }  // namespace cut_off_kinds
 }  // namespace orv::jobs
+
+namespace orv::jobs {
+namespace cut_off_kinds {
+
+// An extraction and a picture conversion killed mid-way, then the user's
+// own change before the next start: a file added to the extraction's new
+// folder, a converted picture written over. Ctrl+Z takes back the rest of
+// what the job made, leaves the user's item as it is and names it, as the
+// undo of a finished job does; the older job's record stays.
+TEST(CutOffKinds, WhatChangedAfterACutOffJobIsLeftByItsUndoAndNamed) {
+  struct Change {
+    const char* kind;
+    // The user's change; gives the host path of the item changed or added.
+    std::function<std::string(const Case&)> make;
+  };
+  const Change changes[] = {
+      {"extract tar.gz",
+       [](const Case& c) {
+         write(c.host("work/pack/mine.txt"), "the user's own");
+         return c.host("work/pack/mine.txt");
+       }},
+      {"convert pictures",
+       [](const Case& c) {
+         for (const auto& e : fs::directory_iterator(c.host("work/out")))
+           if (e.is_regular_file() && !hidden(e)) {
+             write(e.path().string(), "the user's own");
+             return e.path().string();
+           }
+         return std::string();
+       }},
+  };
+  i18n::set_language("en");
+  for (const Change& ch : changes) {
+    SCOPED_TRACE(ch.kind);
+    const Kind& k = kind_named(ch.kind);
+    orv::test::TempDir dir;
+    test::ScopedEnv trash("XDG_DATA_HOME", dir.host_path("xdg"));
+    Case c{dir.host_path("changed")};
+    const std::string db = c.host("orvanel.db");
+    k.fixture(c);
+    { ASSERT_TRUE(store::open_store(db)); }
+    const std::string older = run_older_copy(c, db);
+    const pid_t pid = start_job(k, c, db);
+    ASSERT_GT(pid, 0);
+    bool killed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const size_t done = k.done(c);
+      if (done > 0 && done < k.items) {
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        killed = WIFSIGNALED(status);
+        break;
+      }
+      if (::waitpid(pid, nullptr, WNOHANG) == pid) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!killed) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      ADD_FAILURE() << "not cut off mid-way";
+      continue;
+    }
+    const std::string mine = ch.make(c);
+    ASSERT_FALSE(mine.empty());
+
+    auto next = start_again(db);
+    ASSERT_TRUE(next);
+    const store::Store& s = next->store;
+    const auto f = test::run_alone(s, spec::UndoLast{});
+    EXPECT_EQ(read_host(mine), "the user's own") << f.text;
+    EXPECT_NE(f.text.find(fs::path(mine).filename().string()), std::string::npos) << f.text;
+    EXPECT_EQ(test::scalar(s, "SELECT group_concat(state) FROM undo_entries WHERE job_id = '" + older + "'"), "done");
+    // Nothing else of the job's is left.
+    EXPECT_EQ(files_in("work", "f")(c) + files_in("work", "p")(c), ch.kind == std::string("convert pictures") ? 1u : 0u)
+        << f.text;
+  }
+}
+
+}  // namespace cut_off_kinds
+}  // namespace orv::jobs
+
+namespace orv::jobs {
+namespace cut_off_kinds {
+
+// A copy edited in place, its size and time put back as they were (touch -r),
+// is no longer the copy: its change time moved, and its undo leaves it. A
+// record from before change times were kept names none and undoes as it did.
+TEST(CutOffKinds, ACopyEditedInPlaceWithItsSizeAndTimePutBackStays) {
+  struct Point {
+    const char* name;
+    bool old_record;  // its made items without change times
+  };
+  i18n::set_language("en");
+  for (const Point& p : {Point{"edited in place", false}, Point{"a record without change times", true}}) {
+    SCOPED_TRACE(p.name);
+    test::JobRun t;
+    t.dir.write("src/a.txt", "the copied text");
+    t.dir.mkdir("dst");
+    auto copied = t.run(spec::Copy{{t.win("src/a.txt")}, t.win("dst")});
+    ASSERT_FALSE(copied.failed) << copied.text;
+    ASSERT_EQ(test::scalar(t.db.store, "SELECT CAST(count(*) AS TEXT) FROM undo_entries WHERE items LIKE '%\"changed\"%'"),
+              "1");
+    if (p.old_record) {
+      ASSERT_TRUE(store::lock_store(t.db.store)->run(
+          "UPDATE undo_entries SET items = json_remove(items, '$.made[0].changed')"));
+    }
+    const fs::path host = t.host("dst/a.txt");
+    const auto time = fs::last_write_time(host);
+    t.dir.write("dst/a.txt", "the edited text");
+    fs::last_write_time(host, time);
+    auto fin = t.run(spec::UndoLast{});
+    if (!p.old_record) {
+      EXPECT_EQ(read_host(host), "the edited text");
+      EXPECT_EQ(fin.text, "It was changed since; left as it is (a.txt)");
+    } else {
+      EXPECT_FALSE(fs::exists(host)) << fin.text;
+      EXPECT_EQ(fin.text, "Undid copy of 1 item");
+    }
+  }
+}
+
+}  // namespace cut_off_kinds
+}  // namespace orv::jobs
