@@ -872,7 +872,7 @@ TEST(CutOffKinds, ACopyEditedInPlaceWithItsSizeAndTimePutBackStays) {
     t.dir.mkdir("dst");
     auto copied = t.run(spec::Copy{{t.win("src/a.txt")}, t.win("dst")});
     ASSERT_FALSE(copied.failed) << copied.text;
-    ASSERT_EQ(test::scalar(t.db.store, "SELECT CAST(count(*) AS TEXT) FROM undo_entries WHERE items LIKE '%\"changed\"%'"),
+    EXPECT_EQ(test::scalar(t.db.store, "SELECT CAST(count(*) AS TEXT) FROM undo_entries WHERE items LIKE '%\"changed\"%'"),
               "1");
     if (p.old_record) {
       ASSERT_TRUE(store::lock_store(t.db.store)->run(
