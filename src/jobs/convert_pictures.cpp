@@ -3,6 +3,7 @@
 #include "jobs/kinds.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/path.h"
 #include "core/rename_codes.h"
@@ -43,6 +44,7 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
                            options.max_height, options.rotate};
 
   std::vector<std::string> written;
+  std::vector<MadeItem> recorded_made;  // the pictures' identities the record holds already
   std::vector<std::pair<std::string, std::string>> failures;
   bool stopped = false;
   std::optional<std::pair<std::string, std::string>> refused;  // the picture the store didn't name, and its text
@@ -91,6 +93,12 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
     // Left alone with those after it.
     if (refused) break;
     if (out) {
+      // What the picture is as the job leaves it, in its record at once: the
+      // next start holds a job cut off later to it, not to what it finds then.
+      if (auto item = read_made_item(*out)) {
+        auto recorded = ctx.name_ahead_json(records::to_json(std::vector<MadeItem>{*item}), "made");
+        if (recorded && ctx.record->entry) recorded_made.push_back(std::move(*item));
+      }
       ctx.log("convert", source, *out, "ok");
       written.push_back(*out);
     } else {
@@ -102,11 +110,17 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
     ctx.send_progress();
   }
   if (!written.empty()) {
-    // What each picture is, so that its undo takes it only while it still is.
+    // What each picture is, so that its undo takes it only while it still is:
+    // as recorded when it was made, else as it is now.
+    std::unordered_set<std::string> recorded;
+    for (const auto& m : recorded_made) recorded.insert(core::path_key(m.path));
     std::vector<MadeItem> made;
     for (const auto& w : written)
-      if (auto item = read_made_item(w)) made.push_back(std::move(*item));
-    ctx.push_undo(UndoAction::Convert, records::to_json(UndoPaths{written, std::move(made)}));
+      if (!recorded.contains(core::path_key(w)))
+        if (auto item = read_made_item(w)) made.push_back(std::move(*item));
+    std::optional<std::vector<MadeItem>> rest;
+    if (!made.empty() || recorded_made.empty()) rest = std::move(made);
+    ctx.push_undo(UndoAction::Convert, records::to_json(UndoPaths{written, std::move(rest)}));
   }
   std::vector<std::string> select;
   for (const auto& w : written) select.push_back(core::path_leaf_name(w));

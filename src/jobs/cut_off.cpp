@@ -19,6 +19,7 @@
 #include "sys/fs_file.h"
 #include "sys/fs_walk.h"
 #include "sys/trash.h"
+#include "vfs/archive_list.h"
 
 namespace orv::jobs {
 namespace {
@@ -88,6 +89,62 @@ bool made_since(const sys::FileInfo& info, int64_t opened_at) {
   return opened_at == 0 || info.created_ms + kClockSlackMs >= opened_at;
 }
 
+// What an extraction of an archive writes below a top item: its entries and
+// the folders their paths pass through, by their leaf names.
+class ArchiveShape {
+ public:
+  explicit ArchiveShape(const std::vector<vfs::ArchiveEntry>& entries) {
+    std::unordered_set<std::string> folders;
+    for (const auto& e : entries) {
+      add(e.path, e.is_dir, e.size, e.modified);
+      for (size_t at = e.path.find('\\'); at != std::string::npos; at = e.path.find('\\', at + 1))
+        if (std::string up = e.path.substr(0, at); folders.insert(up).second) add(up, true, 0, 0);
+    }
+  }
+  // Whether the item at `rel` below a top item (its path there, joined with
+  // "\\") is one the extraction writes: a folder of the archive for a
+  // folder, else an entry of its size and time.
+  bool holds(const std::string& rel, const MadeItem& m) const {
+    const size_t cut = rel.rfind('\\');
+    const std::string leaf = cut == std::string::npos ? rel : rel.substr(cut + 1);
+    auto [from, to] = by_leaf_.equal_range(leaf);
+    for (auto it = from; it != to; ++it) {
+      const Shape& e = it->second;
+      if (e.path != rel && !(e.path.size() > rel.size() && e.path.ends_with(rel) &&
+                             e.path[e.path.size() - rel.size() - 1] == '\\'))
+        continue;
+      if (e.folder != m.folder) continue;
+      if (m.folder || same_file(e, m)) return true;
+    }
+    return false;
+  }
+  // A top file: an entry of its size and time (its name may be a numbered one).
+  bool holds_file(const MadeItem& m) const {
+    for (const auto& [leaf, e] : by_leaf_)
+      if (!e.folder && same_file(e, m)) return true;
+    return false;
+  }
+
+ private:
+  struct Shape {
+    std::string path;
+    bool folder = false;
+    uint64_t size = 0;
+    int64_t modified = 0;
+  };
+  std::unordered_multimap<std::string, Shape> by_leaf_;
+
+  void add(const std::string& path, bool folder, uint64_t size, int64_t modified) {
+    const size_t cut = path.rfind('\\');
+    by_leaf_.emplace(cut == std::string::npos ? path : path.substr(cut + 1), Shape{path, folder, size, modified});
+  }
+  // An archive keeps times to the second or two.
+  static bool same_file(const Shape& e, const MadeItem& m) {
+    return e.size == m.size && (e.modified == 0 || (e.modified > m.modified ? e.modified - m.modified
+                                                                            : m.modified - e.modified) <= 2000);
+  }
+};
+
 class Finder {
  public:
   Finder(std::string_view action, const nlohmann::json& items, int64_t opened_at)
@@ -100,6 +157,9 @@ class Finder {
     for (auto& p : undo_record<UndoPaths>(items).paths) held_.whole(p);
     for (auto& p : undo_record<UndoLinks>(items).links) held_.whole(p);
     for (auto& r : undo_record<UndoRecycle>(items).recycled) held_.whole(r.former_path);
+    // What the job recorded of the items it made as it went: what they were as it left them.
+    const UndoPaths paths = undo_record<UndoPaths>(items);
+    for (auto& m : items_of(paths.made)) recorded_.insert(core::path_key(m.path));
   }
 
   // A copy's, a move's or a sync's copy.
@@ -217,16 +277,24 @@ class Finder {
     ++found.finished;
   }
 
-  // An extraction's top item, with everything in it (its partial files go).
+  // An extraction's top item, with everything in it that is what the
+  // archive holds (its partial files go): an item that came or changed
+  // since stays out of what it made, so that its undo leaves it and names it.
   void take_extracted(const UndoIntent& n) {
     beside(n.path);
     if (held_.has_whole(n.path)) return;
     auto tree = read_made_tree(n.path, budget_, &found.partials_removed);
     if (tree.empty()) return;
+    std::optional<ArchiveShape> shape;
+    if (auto entries = vfs::list_archive(n.source)) shape.emplace(*entries);
+    if (shape && !tree.front().folder && !shape->holds_file(tree.front())) return;
     held_.whole(n.path);
     found.paths.push_back(n.path);
     found.rows.push_back({n.source, n.path, std::nullopt});
-    for (auto& m : tree) {
+    const size_t below = n.path.size() + 1;
+    for (size_t k = 0; k < tree.size(); ++k) {
+      MadeItem& m = tree[k];
+      if (k > 0 && shape && (m.path.size() <= below || !shape->holds(m.path.substr(below), m))) continue;
       if (!m.folder) ++found.finished;
       found.made.push_back(std::move(m));
     }
@@ -244,11 +312,12 @@ class Finder {
     if (n.path.empty() || held_.has_whole(n.path)) return;
     auto there = sys::file_info(n.path, false);
     if (!there || there->is_dir || !made_since(*there, opened_at_)) return;
-    auto item = read_made_item(n.path);
-    if (!item) return;
+    // What it was as the job gave it its name, where the job recorded that.
+    std::optional<MadeItem> item;
+    if (!recorded_.contains(core::path_key(n.path)) && !(item = read_made_item(n.path))) return;
     held_.whole(n.path);
     found.paths.push_back(n.path);
-    found.made.push_back(std::move(*item));
+    if (item) found.made.push_back(std::move(*item));
     found.rows.push_back({n.path, std::nullopt, std::nullopt});
     ++found.finished;
   }
@@ -277,6 +346,7 @@ class Finder {
   bool move_;
   int64_t opened_at_;
   Held held_;
+  std::unordered_set<std::string> recorded_;  // path keys of the made items the record holds
   size_t budget_ = kTreeBudget;
   std::unordered_map<std::string, std::vector<std::string>> partial_places_;  // folder: leaves named there
   std::unordered_map<std::string, std::vector<std::string>> listed_;          // folder: its names
@@ -527,7 +597,9 @@ std::vector<SettledJob> settle_cut_off_jobs(const store::Store& store, const std
       const bool remote = items.is_object() && items.value("remote", false);
       FoundMade found = find_made(entry.action, items, entry.created_at);
       const uint64_t finished = held_finished(entry.action, items) + found.finished;
-      const bool keep = !remote && !found.drop;
+      // Every record stays (a server transfer's too, which has nothing to take
+      // back), so that Ctrl+Z never passes over a job cut off to an older one.
+      const bool keep = !found.drop;
       const bool something = holds_something(items) || found.any();
       if (auto rows = rows_of(entry.job_id, entry.action, found); !rows.empty())
         (void)store::store_add_file_log_rows(store, rows);

@@ -54,8 +54,11 @@ bool item_exists(std::string_view path) { return own_info(path).has_value(); }
 std::optional<MadeItem> read_made_item(const std::string& path) {
   auto info = sys::file_info(path, /*follow_links=*/false);
   if (!info) return std::nullopt;
-  return MadeItem{path, info->device, info->inode, info->is_dir ? 0 : info->size,
-                  info->is_dir ? 0 : info->modified_ms, info->is_dir};
+  MadeItem m{path, info->device, info->inode, info->is_dir ? 0 : info->size,
+             info->is_dir ? 0 : info->modified_ms, info->is_dir};
+  // A folder's change time moves with what comes and goes inside it: its items are checked one by one instead.
+  if (!info->is_dir) m.changed = info->changed_ns;
+  return m;
 }
 
 std::vector<MadeItem> read_made_items(const std::vector<PathPair>& pairs) {
@@ -145,6 +148,7 @@ std::vector<MadeItem> read_made_tree(const std::string& top, size_t& budget, uin
       out.push_back(MadeItem{std::move(path), e.device, e.inode, is_folder ? 0 : e.size,
                              is_folder ? 0 : e.modified_ms, is_folder});
       if (is_folder) out.back().inside = true;
+      else out.back().changed = e.changed_ns;
     }
   }
   if (!within) {
@@ -158,7 +162,7 @@ std::vector<MadeItem> read_made_tree(const std::string& top, size_t& budget, uin
 bool still_made(const MadeItem& m) {
   auto now = read_made_item(m.path);
   return now && now->device == m.device && now->inode == m.inode && now->folder == m.folder &&
-         now->size == m.size && now->modified == m.modified;
+         now->size == m.size && now->modified == m.modified && (!m.changed || now->changed == m.changed);
 }
 
 bool is_real_folder(std::string_view path) {

@@ -154,6 +154,10 @@ struct MadeItem {
   // A folder whose items are each recorded in the same record (as made items
   // of their own): its undo takes back only those, and keeps what came since.
   std::optional<bool> inside;
+  // A file's or link's change time (ctime, ns since 1970), so that any change
+  // since counts, also one that put its size and time back; none in records
+  // from before it was kept (not checked then).
+  std::optional<int64_t> changed;
   bool operator==(const MadeItem&) const = default;
 };
 // An item named in a job's record before the job makes or changes it, so
@@ -444,6 +448,8 @@ struct Record<jobs::MadeItem> {
                                             field("modified", &jobs::MadeItem::modified, Missing::Required),
                                             field("folder", &jobs::MadeItem::folder, Missing::Required),
                                             field("inside", &jobs::MadeItem::inside, Missing::Default,
+                                                  /*omit_when_absent=*/true),
+                                            field("changed", &jobs::MadeItem::changed, Missing::Default,
                                                   /*omit_when_absent=*/true)};
 };
 // Read from the array form (as written) or an object.

@@ -62,6 +62,7 @@ struct FactsEntry {
   EntryKind kind = EntryKind::File;
   uint64_t size = 0;  // 0 for folders and links
   int64_t modified_ms = 0;
+  int64_t changed_ns = 0;  // the change time (ctime), ns since 1970
   uint64_t device = 0;
   uint64_t inode = 0;
 };

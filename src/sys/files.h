@@ -47,6 +47,7 @@ struct FileInfo {
   int64_t modified_ms = 0;  // milliseconds since 1970 UTC
   int64_t created_ms = 0;   // birth time when the file system keeps it, else the change time
   int64_t accessed_ms = 0;
+  int64_t changed_ns = 0;   // the change time (ctime), ns since 1970: any change of the item's data or metadata
   uint32_t attributes = 0;  // FILE_ATTRIBUTE_* bits; a link to a folder carries the folder bit
 
   bool is_dir = false;

@@ -28,6 +28,7 @@
 #include "helpers.h"
 #include "i18n/translate.h"
 #include "job_run.h"
+#include "remote_transfer_helpers.h"
 #include "jobs/cut_off.h"
 #include "jobs/engine.h"
 #include "jobs/item_steps.h"
@@ -263,7 +264,7 @@ void run_one_job(const char* kind, const char* root, const char* db) {
 
 // Starts the test of this suite named in a process of its own, with these
 // variables set beside the ones of this process.
-pid_t start_self(const std::string& test, std::vector<std::string> variables) {
+pid_t start_self(const std::string& test, std::vector<std::string> variables, const std::string& suite = "CutOffKinds") {
   std::vector<std::string> env_s;
   for (char** e = environ; *e; ++e) env_s.emplace_back(*e);
   for (auto& v : variables) env_s.push_back(std::move(v));
@@ -272,7 +273,7 @@ pid_t start_self(const std::string& test, std::vector<std::string> variables) {
   for (auto& e : env_s) env.push_back(e.data());
   env.push_back(nullptr);
   std::string self = "/proc/self/exe";
-  std::string filter = "--gtest_filter=CutOffKinds." + test;
+  std::string filter = "--gtest_filter=" + suite + "." + test;
   char* argv[] = {self.data(), filter.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, env.data()) != 0) return -1;
@@ -765,6 +766,207 @@ TEST(CutOffKinds, ARenameCutOffWhileItStartsIsInTheStoreWholeOrNotAtAll) {
     const auto f = test::run_alone(s, spec::UndoLast{});
     EXPECT_EQ(work_tree(c), before) << f.text;
   }
+}
+
+}  // namespace cut_off_kinds
+}  // namespace orv::jobs
+
+namespace orv::jobs {
+namespace cut_off_kinds {
+
+// An extraction and a picture conversion killed mid-way, then the user's
+// own change before the next start: a file added to the extraction's new
+// folder, a converted picture written over. Ctrl+Z takes back the rest of
+// what the job made, leaves the user's item as it is and names it, as the
+// undo of a finished job does; the older job's record stays.
+TEST(CutOffKinds, WhatChangedAfterACutOffJobIsLeftByItsUndoAndNamed) {
+  struct Change {
+    const char* kind;
+    // The user's change; gives the host path of the item changed or added.
+    std::function<std::string(const Case&)> make;
+  };
+  const Change changes[] = {
+      {"extract tar.gz",
+       [](const Case& c) {
+         write(c.host("work/pack/mine.txt"), "the user's own");
+         return c.host("work/pack/mine.txt");
+       }},
+      {"convert pictures",
+       [](const Case& c) {
+         for (const auto& e : fs::directory_iterator(c.host("work/out")))
+           if (e.is_regular_file() && !hidden(e)) {
+             write(e.path().string(), "the user's own");
+             return e.path().string();
+           }
+         return std::string();
+       }},
+  };
+  i18n::set_language("en");
+  for (const Change& ch : changes) {
+    SCOPED_TRACE(ch.kind);
+    const Kind& k = kind_named(ch.kind);
+    orv::test::TempDir dir;
+    test::ScopedEnv trash("XDG_DATA_HOME", dir.host_path("xdg"));
+    Case c{dir.host_path("changed")};
+    const std::string db = c.host("orvanel.db");
+    k.fixture(c);
+    { ASSERT_TRUE(store::open_store(db)); }
+    const std::string older = run_older_copy(c, db);
+    const pid_t pid = start_job(k, c, db);
+    ASSERT_GT(pid, 0);
+    bool killed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const size_t done = k.done(c);
+      if (done > 0 && done < k.items) {
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        killed = WIFSIGNALED(status);
+        break;
+      }
+      if (::waitpid(pid, nullptr, WNOHANG) == pid) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!killed) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      ADD_FAILURE() << "not cut off mid-way";
+      continue;
+    }
+    const std::string mine = ch.make(c);
+    ASSERT_FALSE(mine.empty());
+
+    auto next = start_again(db);
+    ASSERT_TRUE(next);
+    const store::Store& s = next->store;
+    const auto f = test::run_alone(s, spec::UndoLast{});
+    EXPECT_EQ(read_host(mine), "the user's own") << f.text;
+    EXPECT_NE(f.text.find(fs::path(mine).filename().string()), std::string::npos) << f.text;
+    EXPECT_EQ(test::scalar(s, "SELECT group_concat(state) FROM undo_entries WHERE job_id = '" + older + "'"), "done");
+    // Nothing else of the job's is left.
+    EXPECT_EQ(files_in("work", "f")(c) + files_in("work", "p")(c), ch.kind == std::string("convert pictures") ? 1u : 0u)
+        << f.text;
+  }
+}
+
+}  // namespace cut_off_kinds
+}  // namespace orv::jobs
+
+namespace orv::jobs {
+namespace cut_off_kinds {
+
+// A copy edited in place, its size and time put back as they were (touch -r),
+// is no longer the copy: its change time moved, and its undo leaves it. A
+// record from before change times were kept names none and undoes as it did.
+TEST(CutOffKinds, ACopyEditedInPlaceWithItsSizeAndTimePutBackStays) {
+  struct Point {
+    const char* name;
+    bool old_record;  // its made items without change times
+  };
+  i18n::set_language("en");
+  for (const Point& p : {Point{"edited in place", false}, Point{"a record without change times", true}}) {
+    SCOPED_TRACE(p.name);
+    test::JobRun t;
+    t.dir.write("src/a.txt", "the copied text");
+    t.dir.mkdir("dst");
+    auto copied = t.run(spec::Copy{{t.win("src/a.txt")}, t.win("dst")});
+    ASSERT_FALSE(copied.failed) << copied.text;
+    EXPECT_EQ(test::scalar(t.db.store, "SELECT CAST(count(*) AS TEXT) FROM undo_entries WHERE items LIKE '%\"changed\"%'"),
+              "1");
+    if (p.old_record) {
+      ASSERT_TRUE(store::lock_store(t.db.store)->run(
+          "UPDATE undo_entries SET items = json_remove(items, '$.made[0].changed')"));
+    }
+    const fs::path host = t.host("dst/a.txt");
+    const auto time = fs::last_write_time(host);
+    t.dir.write("dst/a.txt", "the edited text");
+    fs::last_write_time(host, time);
+    auto fin = t.run(spec::UndoLast{});
+    if (!p.old_record) {
+      EXPECT_EQ(read_host(host), "the edited text");
+      EXPECT_EQ(fin.text, "It was changed since; left as it is (a.txt)");
+    } else {
+      EXPECT_FALSE(fs::exists(host)) << fin.text;
+      EXPECT_EQ(fin.text, "Undid copy of 1 item");
+    }
+  }
+}
+
+}  // namespace cut_off_kinds
+}  // namespace orv::jobs
+
+namespace orv::jobs {
+namespace cut_off_kinds {
+
+class CutOffOnAServer : public test::ServerJobTest {};
+
+// A download from the SSH server killed while it writes its files: the next
+// start keeps its record, so that Ctrl+Z stops at it ("nothing to take
+// back") and doesn't reach past it to the older job, whose record stays.
+TEST_F(CutOffOnAServer, ACutOffDownloadKeepsItsRecordAndCtrlZStopsAtIt) {
+  if (const char* root = std::getenv("ORV_CUT_DOWN_ROOT")) {
+    i18n::set_language("en");
+    provider->trust("127.0.0.1", uint16_t(std::stoi(std::getenv("ORV_CUT_PORT"))), "ssh-ed25519",
+                    std::getenv("ORV_CUT_KEY"));
+    auto store = store::open_store(std::getenv("ORV_CUT_DB"));
+    ASSERT_TRUE(store);
+    auto events = std::make_shared<test::Recorder>();
+    auto engine = JobEngine::create(*store, test::Recorder::sink_of(events));
+    Case c{root};
+    ASSERT_TRUE(events->wait_finished(
+        enqueue_job(engine, spec::Copy{{std::getenv("ORV_CUT_A"), std::getenv("ORV_CUT_B")}, c.win("work")})));
+    return;
+  }
+  i18n::set_language("en");
+  orv::test::Sshd sshd;
+  trust(sshd);
+  sshd.put("a.txt", content(0));
+  sshd.put("b.txt", content(1));
+  orv::test::TempDir dir;
+  test::ScopedEnv trash("XDG_DATA_HOME", dir.host_path("xdg"));
+  Case c{dir.host_path("down")};
+  const std::string db = c.host("orvanel.db");
+  fs::create_directories(c.root);
+  { ASSERT_TRUE(store::open_store(db)); }
+  const std::string older = run_older_copy(c, db);
+  const TreeHashes before = work_tree(c);
+  // b.txt's local file waits long to be opened: a.txt comes whole before.
+  const pid_t pid = start_self("ACutOffDownloadKeepsItsRecordAndCtrlZStopsAtIt",
+                               {"ORVANEL_FAULT_DELAY=open 60000 " + c.win("work/b.txt"), "ORV_CUT_DOWN_ROOT=" + c.root,
+                                "ORV_CUT_DB=" + db, "ORV_CUT_PORT=" + std::to_string(sshd.port()),
+                                "ORV_CUT_KEY=" + sshd.host_fingerprint("ed25519"),
+                                "ORV_CUT_A=" + sftp_url(sshd, "a.txt"), "ORV_CUT_B=" + sftp_url(sshd, "b.txt")},
+                               "CutOffOnAServer");
+  ASSERT_GT(pid, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int status = 0;
+  bool ended = false;
+  while (!(sleeps_in_a_delay(pid) && read_host(c.host("work/a.txt")) == content(0)) &&
+         std::chrono::steady_clock::now() < deadline)
+    if ((ended = ::waitpid(pid, &status, WNOHANG) == pid)) break;
+    else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the download ended before it was cut off";
+  EXPECT_FALSE(fs::exists(c.host("work/b.txt")));
+
+  auto next = start_again(db);
+  ASSERT_TRUE(next);
+  const store::Store& s = next->store;
+  ASSERT_EQ(next->settled.size(), 1u);
+  EXPECT_FALSE(next->settled[0].undoable);
+  const auto f = test::run_alone(s, spec::UndoLast{});
+  EXPECT_TRUE(f.text.starts_with("Nothing to take back")) << f.text;
+  EXPECT_EQ(test::scalar(s, "SELECT group_concat(state) FROM undo_entries WHERE job_id = '" + older + "'"), "done")
+      << f.text;
+  EXPECT_TRUE(fs::exists(c.host("work/older.txt"))) << f.text;
+  // The next Ctrl+Z is the older job's, named as older than the download.
+  const auto again = test::run_alone(s, spec::UndoLast{});
+  EXPECT_FALSE(fs::exists(c.host("work/older.txt"))) << again.text;
+  (void)before;
 }
 
 }  // namespace cut_off_kinds

@@ -92,12 +92,13 @@ Result<std::vector<FactsEntry>> list_folder_facts(std::string_view folder) {
   for (auto& [name, type] : raw) {
     struct statx sx {};
     if (::statx(probe, name.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC,
-                STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_INO, &sx) != 0)
+                STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_INO, &sx) != 0)
       continue;
     FactsEntry e;
     e.kind = S_ISDIR(sx.stx_mode) ? EntryKind::Folder : S_ISLNK(sx.stx_mode) ? EntryKind::Link : EntryKind::File;
     e.size = e.kind == EntryKind::File ? sx.stx_size : 0;
     e.modified_ms = detail::ms_of(sx.stx_mtime);
+    e.changed_ns = int64_t(sx.stx_ctime.tv_sec) * 1000000000 + sx.stx_ctime.tv_nsec;
     e.device = (static_cast<uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
     e.inode = sx.stx_ino;
     e.name = host_name_is_plain(name) ? std::move(name) : name_from_host(name);

@@ -152,6 +152,7 @@ FileInfo info_of(const struct statx& sx, int at, const char* host, std::string_v
   fi.size = sx.stx_size;
   fi.modified_ms = detail::ms_of(sx.stx_mtime);
   fi.accessed_ms = detail::ms_of(sx.stx_atime);
+  fi.changed_ns = int64_t(sx.stx_ctime.tv_sec) * 1000000000 + sx.stx_ctime.tv_nsec;
   fi.created_ms = (sx.stx_mask & STATX_BTIME) ? detail::ms_of(sx.stx_btime) : detail::ms_of(sx.stx_ctime);
   fi.is_dir = S_ISDIR(sx.stx_mode);
   fi.is_link = S_ISLNK(sx.stx_mode);
