@@ -76,18 +76,25 @@ std::optional<Error> injected_fault(std::string_view op, std::string_view window
       break;
     }
   if (g_count.load(std::memory_order_acquire) == 0) return std::nullopt;
-  std::lock_guard lock(g_faults_mutex);
-  for (auto& r : g_rules) {
-    if (r.rule.times == 0) continue;
-    if (r.rule.op != "*" && r.rule.op != op) continue;
-    if (!path_matches(windows_path, r.rule.path_prefix)) continue;
-    if (r.rule.skip > 0) {
-      --r.rule.skip;
-      continue;
+  std::function<void()> act;
+  {
+    std::lock_guard lock(g_faults_mutex);
+    for (auto& r : g_rules) {
+      if (r.rule.times == 0) continue;
+      if (r.rule.op != "*" && r.rule.op != op) continue;
+      if (!path_matches(windows_path, r.rule.path_prefix)) continue;
+      if (r.rule.skip > 0) {
+        --r.rule.skip;
+        continue;
+      }
+      if (r.rule.times > 0) --r.rule.times;
+      if (!r.rule.act) return Error{r.rule.code, std::string(windows_path)};
+      act = r.rule.act;
+      break;
     }
-    if (r.rule.times > 0) --r.rule.times;
-    return Error{r.rule.code, std::string(windows_path)};
   }
+  // Run unlocked: what it does may meet faults of its own.
+  if (act) act();
   return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 // real (access denied, drive not ready). Every platform-layer operation asks
 // injected_fault() with its operation name and Windows path before it acts.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ struct FaultRule {
   uint32_t code = ERROR_ACCESS_DENIED;
   int times = -1;           // how many calls fail; -1: all
   int skip = 0;             // matching calls let through before the first failure: skip = N - 1 fails the Nth
+  // When set, a matching call runs it (on the calling thread) in place of
+  // failing: a test's change to the world at that point of an operation.
+  std::function<void()> act;
 };
 
 // The error to return for this call, if a rule matches (and uses up one of its

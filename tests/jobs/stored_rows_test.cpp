@@ -14,6 +14,7 @@
 #include "job_run.h"
 #include "jobs/cut_off.h"
 #include "jobs/job_json.h"
+#include "jobs/test_hooks.h"
 #include "store/jobs.h"
 
 namespace orv::jobs {
