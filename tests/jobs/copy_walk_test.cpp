@@ -184,7 +184,8 @@ TEST(CopyWalk, AFileThatFailsAmongManySmallOnesIsAskedAboutInItsTurn) {
     for (const auto& name : made) EXPECT_EQ(read_host(t.host("dest/src/" + name)), name);
     EXPECT_EQ(f.failed, c.answer == FailureChoice::Stop) << f.text;
     if (c.answer == FailureChoice::Stop) {
-      EXPECT_EQ(f.text, t.host("src/" + order[failing]) + ": The system cannot read from the specified device. 1 item wasn't copied.");
+      EXPECT_EQ(f.text, "Copied " + std::to_string(failing) + " items. " + t.host("src/" + order[failing]) +
+                            ": The system cannot read from the specified device. 1 item wasn't copied.");
     } else if (c.answer == FailureChoice::Skip) {
       EXPECT_EQ(f.text, "Copied 1 item (" + order[failing] + " was left out: The system cannot read from the specified device.)");
     } else {
