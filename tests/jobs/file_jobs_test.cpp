@@ -191,7 +191,7 @@ TEST(RenameJobs, RenamesNewFoldersAndLinksAreUndone) {
                                {t.win("w\\gone.txt"), t.win("w\\x.txt")}}},
                  &id);
   EXPECT_TRUE(r.failed);
-  EXPECT_EQ(r.text, "Renamed 3 items; 1 didn't (gone.txt: It's no longer there)");
+  EXPECT_EQ(r.text, "Renamed 3 items; 1 didn't (" + t.host("w/gone.txt") + ": It's no longer there)");
   EXPECT_EQ(read_host(t.host("w/a.txt")), "b");
   EXPECT_EQ(read_host(t.host("w/sub/C.txt")), "c");
   EXPECT_EQ(t.log(id).size(), 4u);
@@ -262,7 +262,7 @@ TEST(RenameJobs, ALargeRenameLogsEveryPairInOrderAndUndoesThemAll) {
   std::string id;
   auto r = t.run(spec::Rename{pairs}, &id);
   EXPECT_TRUE(r.failed);
-  EXPECT_EQ(r.text, "Renamed 2,600 items; 1 didn't (gone.txt: It's no longer there)");
+  EXPECT_EQ(r.text, "Renamed 2,600 items; 1 didn't (" + t.host("w/gone.txt") + ": It's no longer there)");
   EXPECT_EQ(t.log(id), want);
   EXPECT_EQ(t.row(id, "state"), "failed");
   EXPECT_EQ(t.row(id, "CAST(files_done AS TEXT)"), std::to_string(kCount));
