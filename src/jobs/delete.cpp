@@ -28,17 +28,34 @@ JobOutcome run_local_delete(JobContext& ctx, const std::vector<core::Location>& 
   ctx.set_state(JobState::Running);
   const std::vector<std::string> paths = texts_of(items);
   std::vector<std::string> folders = touched_folders(paths);
-  auto result = shell::delete_items(ctx.owner_window, paths);
-  if (!result) {
-    std::string message = result.error().message();
-    ctx.set_state(JobState::Failed, message);
-    return JobFailed{fill_placeholders(translate("", "Couldn't delete: {0}"), {message}), std::move(folders)};
-  }
-  std::vector<std::string> gone = gone_items(items);
+  // What went, also when the deletion failed midway: the items, and inside
+  // the one that failed, what went of it.
+  std::vector<std::string> removed;
+  auto result = shell::delete_items(ctx.owner_window, paths, &removed);
+  std::vector<std::string> gone = result ? gone_items(items) : std::move(removed);
   std::vector<store::FileLogEntry> rows;
   for (const auto& p : gone) rows.push_back({ctx.id, "delete", p, std::nullopt, "ok", std::nullopt});
   if (!rows.empty()) (void)store::store_add_file_log_rows(ctx.store, rows);
   ctx.control->files_done = gone.size();
+  if (!result) {
+    const sys::Error& e = result.error();
+    std::string why = e.message();
+    // The failing item by its path: the one the failure names, else the
+    // first chosen item still there.
+    std::string failing = e.context;
+    if (failing.empty())
+      for (const auto& p : paths)
+        if (sys::item_kind(p)) {
+          failing = p;
+          break;
+        }
+    std::string failure = failing.empty()
+                              ? fill_placeholders(translate("", "Couldn't delete: {0}"), {why})
+                              : fill_placeholders(translate("", "Couldn't delete {0}: {1}"), {failing, why});
+    return ctx.failed_part_way(gone.size(),
+                               fill_placeholders(translate("", "Permanently deleted {0}"), {items_text(gone.size())}),
+                               failure, {"delete", failing, std::nullopt, why}, std::move(folders));
+  }
   ctx.set_state(JobState::Done);
   if (gone.empty()) return JobFailed{translate("", "Nothing was deleted"), std::move(folders)};
   return JobDone{fill_placeholders(translate("", "Permanently deleted {0}"), {items_text(gone.size())}),

@@ -169,15 +169,16 @@ JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
   }
   if (!result->failures.empty()) {
     const auto& first = result->failures.front();
-    ctx.set_state(JobState::Failed, first.message);
     std::string lead = result->extracted
                            ? fill_placeholders(translate("", "Extracted {0}; "), {files_text(result->extracted)})
                            : std::string();
-    return JobFailed{fill_placeholders(translate("", "{0}{1} couldn't be ({2}: {3})"),
-                                       {lead, std::to_string(result->failures.size()),
-                                        inner_leaf(first.path), first.message}) +
-                         clash_suffix(*result),
-                     std::move(folders)};
+    std::string text = fill_placeholders(translate("", "{0}{1} couldn't be ({2}: {3})"),
+                                         {lead, std::to_string(result->failures.size()), inner_leaf(first.path),
+                                          first.message}) +
+                       clash_suffix(*result);
+    // The row tells what the notice does: what went, and what failed.
+    ctx.set_state(JobState::Failed, text);
+    return JobFailed{std::move(text), std::move(folders)};
   }
   ctx.set_state(JobState::Done);
   std::vector<std::string> select;

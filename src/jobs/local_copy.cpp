@@ -89,6 +89,7 @@ struct CopyMoveState {
   std::string dest_prefix;                // dest with its separator
   bool plain_dest = false;                // dest_prefix and a plain name make a path as the parser gives it
   std::optional<std::string> error;       // the first error text
+  std::optional<JobContext::FailedItem> failing;  // then: the item it names, for the file log
   uint64_t left = 0;                      // then: the chosen items it left, the failing one among them
   bool stopped = false;
   uint64_t not_allowed = 0;               // items the user didn't let through with elevation
@@ -686,6 +687,10 @@ void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::v
     }
     if (auto* f = std::get_if<copy_outcome::Failed>(&r)) {
       st.error = f->text;
+      st.failing = JobContext::FailedItem{
+          std::string(stored_job_kind(st.kind)), f->item.empty() ? source : f->item,
+          f->destination.empty() ? std::nullopt : std::optional<std::string>(f->destination),
+          f->reason.empty() ? f->text : f->reason};
       // The failing item and those after it that were to go.
       st.left = uint64_t(std::count_if(targets.begin() + ptrdiff_t(i), targets.end(), [](const TopTarget& t) { return !t.skip; }));
       return;
@@ -836,13 +841,19 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
                      std::move(st.folders)};
   }
   if (st.error) {
-    ctx.set_state(JobState::Failed, *st.error);
-    // The failing item named, and how many were left (it among them).
+    // What went before it, the failing item named, and how many were left
+    // (it among them).
     const auto left = static_cast<int64_t>(st.left);
-    if (left == 0) return JobFailed{*st.error, std::move(st.folders)};
-    std::string text = st.move ? i18n::translate_plural("", "{0} {n} item wasn't moved.", "{0} {n} items weren't moved.", left)
-                               : i18n::translate_plural("", "{0} {n} item wasn't copied.", "{0} {n} items weren't copied.", left);
-    return JobFailed{fill_placeholders(text, {*st.error}, left), std::move(st.folders)};
+    std::string failure = *st.error;
+    if (left > 0) {
+      std::string text = st.move ? i18n::translate_plural("", "{0} {n} item wasn't moved.", "{0} {n} items weren't moved.", left)
+                                 : i18n::translate_plural("", "{0} {n} item wasn't copied.", "{0} {n} items weren't copied.", left);
+      failure = fill_placeholders(text, {*st.error}, left);
+    }
+    std::string done = fill_placeholders(st.move ? translate("", "Moved {0}{1}") : translate("", "Copied {0}{1}"),
+                                         {items_text(count), suffix});
+    return ctx.failed_part_way(count, done, failure, st.failing.value_or(JobContext::FailedItem{}),
+                               std::move(st.folders));
   }
   // Nothing of what it was asked could be written: a failure, with its reason.
   if (count == 0 && st.not_allowed > 0) {

@@ -1,5 +1,7 @@
 #include "jobs/recycle.h"
 
+#include <algorithm>
+
 #include "core/filter.h"
 #include "core/path.h"
 #include "i18n/translate.h"
@@ -45,9 +47,24 @@ JobOutcome run_recycle(JobContext& ctx, const std::vector<core::Location>& items
   ctx.control->files_done = gone.size();
 
   if (!result) {
-    std::string message = result.error().message();
-    ctx.set_state(JobState::Failed, message);
-    return JobFailed{i18n::fill_placeholders(i18n::translate("", "Couldn't delete: {0}"), {message}), std::move(folders)};
+    const sys::Error& e = result.error();
+    std::string why = e.message();
+    // The failing item by its path: the one the failure names, else the
+    // first chosen item still there.
+    std::string failing = e.context;
+    if (failing.empty())
+      for (const auto& p : paths)
+        if (std::find(gone.begin(), gone.end(), p) == gone.end()) {
+          failing = p;
+          break;
+        }
+    std::string failure =
+        failing.empty()
+            ? i18n::fill_placeholders(i18n::translate("", "Couldn't delete: {0}"), {why})
+            : i18n::fill_placeholders(i18n::translate("", "Couldn't move {0} to the Recycle Bin: {1}"), {failing, why});
+    return ctx.failed_part_way(
+        gone.size(), i18n::fill_placeholders(i18n::translate("", "Moved {0} to the Recycle Bin"), {items_text(gone.size())}),
+        failure, {"recycle", failing, std::nullopt, why}, std::move(folders));
   }
   ctx.set_state(JobState::Done);
   std::string text =

@@ -278,14 +278,14 @@ JobOutcome local_rename(JobContext& ctx, const std::vector<LocationPair>& locati
     return ctx.names_refused(pairs[*r.held_at].first, named.refused().value_or(std::string()), std::move(folders));
   }
   if (!r.failed.empty()) {
+    // What went, and the first that failed by its path; the row tells the same.
     const auto& [path, reason] = r.failed.front();
-    ctx.set_state(JobState::Failed, reason);
     std::string text =
         done == 0
-            ? fill_placeholders(translate("", "Couldn't rename {0}: {1}"), {core::path_leaf_name(path), reason})
+            ? fill_placeholders(translate("", "Couldn't rename {0}: {1}"), {path, reason})
             : fill_placeholders(translate("", "Renamed {0}; {1} didn't ({2}: {3})"),
-                                {items_text(done), std::to_string(r.failed.size()),
-                                 core::path_leaf_name(path), reason});
+                                {items_text(done), std::to_string(r.failed.size()), path, reason});
+    ctx.set_state(JobState::Failed, text);
     return JobFailed{std::move(text), std::move(folders)};
   }
   ctx.set_state(JobState::Done);

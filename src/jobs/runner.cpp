@@ -302,6 +302,21 @@ JobFailed JobContext::names_refused(std::string_view item, std::string_view why,
   return JobFailed{std::move(text), std::move(refresh)};
 }
 
+std::string JobContext::part_way_text(uint64_t done, std::string_view done_text, std::string_view failure) {
+  if (done == 0) return std::string(failure);
+  return i18n::fill_placeholders(i18n::translate("", "{0}. {1}"), {std::string(done_text), std::string(failure)});
+}
+
+JobFailed JobContext::failed_part_way(uint64_t done, std::string_view done_text, std::string_view failure,
+                                      const FailedItem& item, std::vector<std::string> refresh) const {
+  // Its files done, as the kind counted them, are at least the items done.
+  if (control->files_done.load() < done) control->files_done = done;
+  if (!item.path.empty()) log(item.action, item.path, item.dest, "failed", item.why);
+  std::string text = part_way_text(done, done_text, failure);
+  set_state(JobState::Failed, text);
+  return JobFailed{std::move(text), std::move(refresh)};
+}
+
 std::string names_refused_text(std::string_view item, std::string_view why) {
   return i18n::fill_placeholders(i18n::translate("", "{0} couldn't be recorded for undo: {1}."),
                                  {shown_leaf_name(item), std::string(why)});

@@ -180,6 +180,22 @@ struct JobContext {
   // before it touched `item`: the row failed with the text. What it did is
   // in its record, which the engine ends from the names it holds.
   JobFailed names_refused(std::string_view item, std::string_view why, std::vector<std::string> refresh) const;
+  // The end of a job that failed part-way through on one item: `done` items
+  // went before it (the row's files done are at least those; `done_text` says so, "Permanently
+  // deleted 3 items"), `failure` names the failing item by its path and why
+  // ("Couldn't delete C:\x\R\f: The media is write protected."), which the
+  // file log records as that item's "failed" row. The text tells both:
+  // "{done_text}. {failure}", or the failure alone when nothing went.
+  struct FailedItem {
+    std::string action;  // the file log's action
+    std::string path;
+    std::optional<std::string> dest;
+    std::string why;  // the reason alone
+  };
+  JobFailed failed_part_way(uint64_t done, std::string_view done_text, std::string_view failure,
+                            const FailedItem& item, std::vector<std::string> refresh) const;
+  // The text alone: "{done_text}. {failure}", or the failure when nothing went.
+  static std::string part_way_text(uint64_t done, std::string_view done_text, std::string_view failure);
   // The job's own end of a record it leaves nothing in: dropped.
   void drop_record() const;
   // A store write: through the writer when there is one, else now.

@@ -51,11 +51,11 @@ ShellOpResult recycle_items(WindowHandle, const std::vector<std::string>& paths)
   return true;
 }
 
-ShellOpResult delete_items(WindowHandle, const std::vector<std::string>& paths) {
+ShellOpResult delete_items(WindowHandle, const std::vector<std::string>& paths, std::vector<std::string>* removed) {
   auto array = shell_item_array_from_paths(paths);
   if (!array) return std::unexpected(array.error());
   for (const auto& item : array->items)
-    if (auto r = sys::remove_tree(item.path); !r) return std::unexpected(r.error());
+    if (auto r = sys::remove_tree(item.path, removed); !r) return std::unexpected(r.error());
   return true;
 }
 

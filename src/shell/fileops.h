@@ -33,7 +33,10 @@ struct RecycledItem {
 // The owner window is accepted for the callers' sake; no window is shown here.
 ShellOpResult copy_or_move_items(WindowHandle owner, const std::vector<CopyMoveItem>& items, bool move);
 ShellOpResult recycle_items(WindowHandle owner, const std::vector<std::string>& paths);
-ShellOpResult delete_items(WindowHandle owner, const std::vector<std::string>& paths);
+// `removed` (when given) takes what went, also when it failed midway: each
+// item, or what went inside the one that failed (see sys::remove_tree).
+ShellOpResult delete_items(WindowHandle owner, const std::vector<std::string>& paths,
+                           std::vector<std::string>* removed = nullptr);
 
 // Moves recycled items back to their former paths. Of the Recycle Bin's
 // entries with the same former path (by path identity) that were deleted no

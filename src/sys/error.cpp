@@ -82,6 +82,7 @@ std::string system_message(uint32_t code) {
     case 1460: return "This operation returned because the timeout period expired.";
     case 1921: return "The name of the file cannot be resolved by the system.";
     case 4390: return "The file or directory is not a reparse point.";
+    case ERROR_SOURCE_CHANGED: return "The file changed while it was being read.";
     default: return {};
   }
 }

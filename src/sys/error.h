@@ -87,6 +87,9 @@ enum ErrorCode : uint32_t {
   ERROR_FILE_TOO_LARGE = 223,
   ERROR_DISK_QUOTA_EXCEEDED = 1295,
   ERROR_NO_ASSOCIATION = 1155,
+  // This program's own (bit 29 marks a code no system gives): a file read
+  // whole (copied, added to an archive, sent) changed while it was read.
+  ERROR_SOURCE_CHANGED = 0x20000001,
 };
 
 // The platform layer's failure: a Windows error code. Its text is the system's

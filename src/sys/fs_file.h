@@ -17,6 +17,16 @@ enum class CreateMode {
   CreateAlways,  // create, or truncate an existing file
 };
 
+// What tells whether a file changed while it was read: its size and its
+// modification and change times (the change time moves with any write, a
+// truncation and a modification time set back alike).
+struct FileStamp {
+  uint64_t size = 0;
+  int64_t modified_ns = 0;
+  int64_t changed_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 // An open file; closed when dropped.
 class File {
  public:
@@ -35,6 +45,10 @@ class File {
   Status write_all(const void* buf, size_t n);
   Result<uint64_t> seek(int64_t offset, int whence);  // SEEK_SET, SEEK_CUR, SEEK_END
   Result<uint64_t> size() const;
+  Result<FileStamp> stamp() const;
+  // ERROR_SOURCE_CHANGED (with `context`) when the file is no longer as
+  // `before` found it: what was read of it may be of neither version.
+  Status check_unchanged(const FileStamp& before, const std::string& context) const;
   // Whether it is a regular file (not a folder, device or pipe).
   Result<bool> is_regular() const;
   Status truncate(uint64_t size);

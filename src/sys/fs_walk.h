@@ -102,6 +102,7 @@ class BegunCopy {
   std::string source_, target_;  // Windows paths, for errors
   CopyFileFlags flags_;
   uint64_t size_ = 0, blocks_ = 0, device_ = 0;
+  FileStamp stamp_;        // the source as it was opened: a copy of a source that changed meanwhile fails
   bool special_ = false;
   uint64_t rdev_ = 0;      // a special file's device number
   uint32_t mode_ = 0, created_mode_ = 0;  // a special file's with its type

@@ -2,7 +2,9 @@
 // everything in it. Links are copied and moved as
 // links, never followed.
 #pragma once
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "sys/error.h"
 
@@ -22,7 +24,10 @@ Status copy_tree(std::string_view source, std::string_view target);
 Status move_tree(std::string_view source, std::string_view target);
 
 // Removes the item and, for a real folder, everything in it; a link goes
-// itself ("delete" fault with the path).
-Status remove_tree(std::string_view path);
+// itself ("delete" fault with the path). `removed` (when given) takes what
+// went: the path itself, or, when it failed midway, each item inside that
+// went whole (a folder for all in it), as Windows paths; the failure's
+// context names the item that failed.
+Status remove_tree(std::string_view path, std::vector<std::string>* removed = nullptr);
 
 }  // namespace orv::sys

@@ -159,6 +159,13 @@ sys::Expected<void, std::string> write_item(archive* a, ArchiveKind kind, const 
   if (on_file && !on_file(core::path_leaf_name(item.source), item.size)) return std::unexpected("Cancelled");
   auto src = sys::open_file(long_path(item.source));
   if (!src) return std::unexpected(item.source + ": " + sys::io_error_text(src.error()));
+  // A file that changed since the walk, or changes while it is read, is not
+  // added as if whole: the entry's size was promised, and its bytes would
+  // be of neither version.
+  const auto changed = [&] { return item.source + ": " + sys::system_message(sys::ERROR_SOURCE_CHANGED); };
+  auto stamp = src->stamp();
+  if (!stamp) return std::unexpected(item.source + ": " + sys::io_error_text(stamp.error()));
+  if (stamp->size != item.size) return std::unexpected(changed());
   archive_entry_set_filetype(e.get(), AE_IFREG);
   archive_entry_set_perm(e.get(), stored_mode(item));
   archive_entry_set_size(e.get(), static_cast<la_int64_t>(item.size));
@@ -172,6 +179,7 @@ sys::Expected<void, std::string> write_item(archive* a, ArchiveKind kind, const 
     if (archive_write_data(a, buffer.data(), *n) < 0) return std::unexpected(writer_error(a));
     left -= *n;
   }
+  if (!src->check_unchanged(*stamp, item.source)) return std::unexpected(changed());
   return {};
 }
 

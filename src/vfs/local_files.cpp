@@ -106,6 +106,9 @@ sys::Expected<std::unique_ptr<LocalFileSource>, std::string> LocalFileSource::op
   auto opened = sys::open_host_file_reading(*host);
   if (!opened) return code_failure(opened.error().code);
   src->file_ = std::move(*opened);
+  auto stamp = src->file_.stamp();
+  if (!stamp) return failure(stamp.error());
+  src->stamp_ = *stamp;
   if (offset > 0) {
     if (auto at = src->file_.seek(static_cast<int64_t>(offset), SEEK_SET); !at) return failure(at.error());
   }
@@ -117,6 +120,9 @@ LocalFileSource::~LocalFileSource() = default;
 sys::Expected<size_t, std::string> LocalFileSource::read(std::span<char> buffer) {
   auto n = file_.read(buffer.data(), buffer.size());
   if (!n) return failure(n.error());
+  // At its end: a file that changed while it was read gave bytes of neither version.
+  if (*n == 0 && !buffer.empty())
+    if (auto same = file_.check_unchanged(stamp_, {}); !same) return std::unexpected(same.error().message());
   return *n;
 }
 

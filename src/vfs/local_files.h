@@ -55,6 +55,7 @@ class LocalFileSource final : public ByteSource {
  private:
   LocalFileSource() = default;
   sys::File file_;
+  sys::FileStamp stamp_;  // as it was opened
 };
 
 // The temporary file of a copy from one server to another:

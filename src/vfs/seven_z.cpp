@@ -1446,6 +1446,12 @@ sys::Expected<void, std::string> write_archive(sys::File& out, const std::vector
     }
     auto src = sys::open_file(long_path(item.source));
     if (!src) return Fail(item.source + ": " + sys::io_error_text(src.error()));
+    // A file that changed since the walk, or changes while it is read, is
+    // not added as if whole: its bytes would be of neither version.
+    const std::string changed = item.source + ": " + sys::system_message(sys::ERROR_SOURCE_CHANGED);
+    auto stamp = src->stamp();
+    if (!stamp) return Fail(item.source + ": " + sys::io_error_text(stamp.error()));
+    if (stamp->size != item.size) return Fail(changed);
     uint64_t left = item.size;
     uint32_t crc = 0;
     while (left > 0) {
@@ -1457,6 +1463,7 @@ sys::Expected<void, std::string> write_archive(sys::File& out, const std::vector
       if (!r) return r;
       left -= *n;
     }
+    if (!src->check_unchanged(*stamp, item.source)) return Fail(changed);
     sizes.push_back(item.size);
     crcs.push_back(crc);
   }

@@ -11,12 +11,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/path.h"
 #include "job_run.h"
 #include "jobs/events.h"
 #include "support/private_mount.h"
@@ -182,7 +184,8 @@ TEST(CopyWalk, AFileThatFailsAmongManySmallOnesIsAskedAboutInItsTurn) {
     for (const auto& name : made) EXPECT_EQ(read_host(t.host("dest/src/" + name)), name);
     EXPECT_EQ(f.failed, c.answer == FailureChoice::Stop) << f.text;
     if (c.answer == FailureChoice::Stop) {
-      EXPECT_EQ(f.text, t.host("src/" + order[failing]) + ": The system cannot read from the specified device. 1 item wasn't copied.");
+      EXPECT_EQ(f.text, "Copied " + std::to_string(failing) + " items. " + t.host("src/" + order[failing]) +
+                            ": The system cannot read from the specified device. 1 item wasn't copied.");
     } else if (c.answer == FailureChoice::Skip) {
       EXPECT_EQ(f.text, "Copied 1 item (" + order[failing] + " was left out: The system cannot read from the specified device.)");
     } else {
@@ -191,6 +194,99 @@ TEST(CopyWalk, AFileThatFailsAmongManySmallOnesIsAskedAboutInItsTurn) {
     auto u = t.undo_last();
     EXPECT_FALSE(u.failed) << u.text;
     EXPECT_EQ(tree_hashes(t.host("dest")), before);
+  }
+}
+
+// A source that changes while its data is copied (truncated, appended to,
+// or rewritten at its size), at the top or inside a copied folder, copied
+// or moved to another volume, large or small (finished behind the walk):
+// the copy is a failure asked about once, naming the file; skipped or
+// stopped, nothing of it is left in the destination, under its name or
+// another; tried again, the copy is the source as it is then, whole.
+TEST(CopyWalk, ASourceThatChangesWhileItIsCopiedIsAskedAboutAndNeverLeftPartly) {
+  enum class Change { Truncate, Append, Rewrite };
+  struct Case {
+    const char* label;
+    Change change;
+    const char* rel;  // the file under src
+    bool folder;      // the folder src is copied, else the file alone
+    bool move;        // a move to another volume
+    size_t size;
+    FailureChoice answer;
+  };
+  const size_t big = size_t(40) << 20, small = size_t(100) << 10;
+  const Case cases[] = {
+      {"truncated, top file, skip", Change::Truncate, "big.bin", false, false, big, FailureChoice::Skip},
+      {"appended, top file, retry", Change::Append, "big.bin", false, false, big, FailureChoice::Retry},
+      {"rewritten, top file, stop", Change::Rewrite, "big.bin", false, false, big, FailureChoice::Stop},
+      {"appended, in a folder, skip", Change::Append, "in/big.bin", true, false, big, FailureChoice::Skip},
+      {"truncated, moved across, skip", Change::Truncate, "big.bin", false, true, big, FailureChoice::Skip},
+      {"rewritten, small in a folder, retry", Change::Rewrite, "small.bin", true, false, small, FailureChoice::Retry},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    JobRun t;
+    const std::string rel = std::string("src/") + c.rel;
+    t.dir.write(rel, std::string(c.size, 'a'));
+    t.dir.mkdir("dest");
+    const std::string file = t.host(rel);
+    // After the first step of its data, the source changes (once).
+    sys::FaultRule rule{"copy_step", t.win(rel), 0, 1};
+    rule.act = [&] {
+      switch (c.change) {
+        case Change::Truncate: fs::resize_file(file, 1 << 20); break;
+        case Change::Append: {
+          std::ofstream out(file, std::ios::binary | std::ios::app);
+          out << std::string(1 << 20, 'b');
+          break;
+        }
+        case Change::Rewrite: {
+          std::ofstream out(file, std::ios::binary | std::ios::in);
+          out << std::string(c.size, 'c');
+          out.close();
+          // Its modification time moves, however coarse the clock.
+          const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+          ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+          break;
+        }
+      }
+    };
+    sys::ScopedFault changes(std::move(rule));
+    std::optional<sys::ScopedFault> across;
+    if (c.move) across.emplace(sys::FaultRule{"rename", t.win("src"), sys::ERROR_NOT_SAME_DEVICE, -1});
+    const std::string source = c.folder ? t.win("src") : t.win(rel);
+    std::string id;
+    std::vector<std::string> asked;
+    JobSpec spec = c.move ? JobSpec(spec::Move{{source}, t.win("dest")}) : JobSpec(spec::Copy{{source}, t.win("dest")});
+    auto f = t.run_answering(std::move(spec), c.answer, &id, &asked);
+    ASSERT_EQ(asked.size(), 1u) << f.text;
+    EXPECT_NE(asked[0].find(core::path_leaf_name(c.rel)), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find("The file changed while it was being read"), std::string::npos) << asked[0];
+    const std::string copy = t.host(c.folder ? "dest/" + rel : std::string("dest/") + c.rel);
+    // Whatever the answer, the destination holds nothing but whole files.
+    for (const auto& e : fs::recursive_directory_iterator(t.host("dest"))) {
+      if (e.is_regular_file()) {
+        EXPECT_EQ(e.path().string(), copy) << "left behind";
+      }
+    }
+    if (c.answer == FailureChoice::Retry) {
+      EXPECT_FALSE(f.failed) << f.text;
+      EXPECT_EQ(read_host(copy), read_host(file));
+    } else {
+      EXPECT_FALSE(fs::exists(copy));
+      // The source stays, as it is now.
+      EXPECT_TRUE(fs::exists(file));
+      // A file alone is not called copied (a folder is, with the file left out).
+      if (!c.folder) {
+        EXPECT_EQ(f.text.find("Copied 1 item"), std::string::npos) << f.text;
+        EXPECT_EQ(f.text.find("Moved 1 item"), std::string::npos) << f.text;
+      }
+      EXPECT_NE(f.text.find("The file changed while it was being read"), std::string::npos) << f.text;
+    }
+    if (c.answer == FailureChoice::Stop) {
+      EXPECT_TRUE(f.failed);
+      EXPECT_NE(f.text.find(file), std::string::npos) << f.text;
+    }
   }
 }
 

@@ -66,13 +66,17 @@ TEST(RecycleJob, AFailingBatchStillRecordsWhatWent) {
   std::string id;
   auto f = t.run(spec::Recycle{{t.win("w\\a.txt"), t.win("w\\b.txt")}}, &id);
   EXPECT_TRUE(f.failed);
-  EXPECT_EQ(f.text, "Couldn't delete: Access is denied.");
+  // What went, and the item it failed at, by its path.
+  const bool a_went = !fs::exists(t.host("w/a.txt"));
+  EXPECT_EQ(f.text, std::string(a_went ? "Moved 1 item to the Recycle Bin. " : "") + "Couldn't move " +
+                        t.host("w/b.txt") + " to the Recycle Bin: Access is denied.");
   EXPECT_EQ(t.row(id, "state"), "failed");
   // Whatever went to the Trash is logged and can be taken back.
   std::vector<std::string> went;
-  if (!fs::exists(t.host("w/a.txt"))) went.push_back("recycle|" + t.win("w\\a.txt") + "||ok|");
-  EXPECT_EQ(t.log(id), went);
+  if (a_went) went.push_back("recycle|" + t.win("w\\a.txt") + "||ok|");
   EXPECT_EQ(t.undo_action(id), went.empty() ? "" : "recycle");
+  went.push_back("recycle|" + t.win("w\\b.txt") + "||failed|Access is denied.");
+  EXPECT_EQ(t.log(id), went);
   EXPECT_TRUE(fs::exists(t.host("w/b.txt")));
 }
 
@@ -187,7 +191,7 @@ TEST(RenameJobs, RenamesNewFoldersAndLinksAreUndone) {
                                {t.win("w\\gone.txt"), t.win("w\\x.txt")}}},
                  &id);
   EXPECT_TRUE(r.failed);
-  EXPECT_EQ(r.text, "Renamed 3 items; 1 didn't (gone.txt: It's no longer there)");
+  EXPECT_EQ(r.text, "Renamed 3 items; 1 didn't (" + t.host("w/gone.txt") + ": It's no longer there)");
   EXPECT_EQ(read_host(t.host("w/a.txt")), "b");
   EXPECT_EQ(read_host(t.host("w/sub/C.txt")), "c");
   EXPECT_EQ(t.log(id).size(), 4u);
@@ -258,7 +262,7 @@ TEST(RenameJobs, ALargeRenameLogsEveryPairInOrderAndUndoesThemAll) {
   std::string id;
   auto r = t.run(spec::Rename{pairs}, &id);
   EXPECT_TRUE(r.failed);
-  EXPECT_EQ(r.text, "Renamed 2,600 items; 1 didn't (gone.txt: It's no longer there)");
+  EXPECT_EQ(r.text, "Renamed 2,600 items; 1 didn't (" + t.host("w/gone.txt") + ": It's no longer there)");
   EXPECT_EQ(t.log(id), want);
   EXPECT_EQ(t.row(id, "state"), "failed");
   EXPECT_EQ(t.row(id, "CAST(files_done AS TEXT)"), std::to_string(kCount));

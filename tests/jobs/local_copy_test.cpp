@@ -182,11 +182,15 @@ TEST(LocalCopyJob, AMoveFromSeveralFoldersTakesEachFromItsOwn) {
       want_log.push_back("move|" + t.win(moved) + "|" + t.win("dest/" + leaf) + "|ok|");
       if (c.gone && want_log.size() == 3) break;
     }
+    // The item it failed at has its row too.
+    if (c.gone)
+      want_log.push_back("move|" + t.win("a/gone.txt") + "|" + t.win("dest/gone.txt") +
+                         "|failed|The system cannot find the file specified.");
     EXPECT_EQ(t.log(id), want_log);
     if (c.gone) {
       EXPECT_TRUE(f.failed);
       // The gone one, sub and w.txt were left.
-      EXPECT_EQ(f.text, t.host("a/gone.txt") + ": The system cannot find the file specified. (os error 2) 3 items weren't moved.");
+      EXPECT_EQ(f.text, "Moved 3 items. " + t.host("a/gone.txt") + ": The system cannot find the file specified. (os error 2) 3 items weren't moved.");
       EXPECT_EQ(read_host(t.host("a/sub/in.txt")), "in");
     } else {
       EXPECT_FALSE(f.failed) << f.text;
@@ -362,11 +366,13 @@ TEST(LocalCopyJob, AMoveOfManyItemsWithASourceGoneFailsAtIt) {
   auto f = t.run_answering(spec::Move{sources, t.win("dest")}, FailureChoice::Stop, &id, &asked);
   EXPECT_EQ(asked, std::vector<std::string>{t.win("src\\gone.txt") + ": The system cannot find the file specified. (os error 2)"});
   EXPECT_TRUE(f.failed);
-  EXPECT_EQ(f.text, t.host("src/gone.txt") + ": The system cannot find the file specified. (os error 2) 601 items weren't moved.");
+  EXPECT_EQ(f.text, "Moved 400 items. " + t.host("src/gone.txt") + ": The system cannot find the file specified. (os error 2) 601 items weren't moved.");
   EXPECT_EQ(t.row(id, "state"), "failed");
   auto log = t.log(id);
-  ASSERT_EQ(log.size(), 400u);
-  EXPECT_EQ(log.back(), "move|" + t.win("src\\f0399.txt") + "|" + t.win("dest\\f0399.txt") + "|ok|");
+  ASSERT_EQ(log.size(), 401u);
+  EXPECT_EQ(log[399], "move|" + t.win("src\\f0399.txt") + "|" + t.win("dest\\f0399.txt") + "|ok|");
+  EXPECT_EQ(log.back(), "move|" + t.win("src\\gone.txt") + "|" + t.win("dest\\gone.txt") +
+                            "|failed|The system cannot find the file specified.");
   EXPECT_TRUE(fs::exists(t.host("src/f0400.txt")));
   EXPECT_EQ(t.row(id, "CAST(files_done AS TEXT) || ' ' || CAST(files_total AS TEXT)"), "400 1000");
   auto u = t.undo_last();
@@ -1145,7 +1151,7 @@ TEST(LocalCopyJob, AFullDiskNamesTheDestinationAndWhatWasLeft) {
   sys::ScopedFault full({"copy_file", t.win("more\\m1.bin"), sys::ERROR_DISK_FULL, -1});
   auto f = t.run(spec::Copy{sources, t.win("small")});
   EXPECT_TRUE(f.failed);
-  EXPECT_EQ(f.text, t.host("small/m1.bin") + ": There is not enough space on the disk. 3 items weren't copied.");
+  EXPECT_EQ(f.text, "Copied 1 item. " + t.host("small/m1.bin") + ": There is not enough space on the disk. 3 items weren't copied.");
 }
 
 TEST(LocalCopyJob, ReplacingWithOptionsLeavesTheOldFileWhenTheCopyFails) {

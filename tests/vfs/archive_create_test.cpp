@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "support/odd_names.h"
@@ -155,6 +156,44 @@ TEST(Create, SevenZOfManyPiecesReadsBackEverywhere) {
   ASSERT_FALSE(stop);
   EXPECT_EQ(stop.error(), "Cancelled");
   EXPECT_FALSE(fs::exists(dir.host_path("stop.7z")));
+}
+
+// A file that changed since the walk named it (truncated, or appended to)
+// is not added as if whole: the archive fails, naming the file, and none is
+// left under its name.
+TEST(Create, AFileThatChangedSinceTheWalkIsNotAddedAsIfWhole) {
+  struct Case {
+    const char* name;
+    ArchiveKind kind;
+    bool append;
+  };
+  const Case cases[] = {
+      {"a.zip", ArchiveKind::Zip, true},
+      {"t.zip", ArchiveKind::Zip, false},
+      {"a.tar", ArchiveKind::Tar, true},
+      {"a.7z", ArchiveKind::SevenZ, true},
+      {"t.7z", ArchiveKind::SevenZ, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    dir.write("src/a.txt", "aaa");
+    const std::string file = dir.write("src/grows.bin", std::string(200000, 'g'));
+    // It changes just before it is read, after the walk.
+    auto n = create_archive({dir.win_path("src")}, dir.win_path(c.name), c.kind, 1, nullptr,
+                            [&](std::string_view name, uint64_t) {
+                              if (name == "grows.bin") {
+                                if (c.append)
+                                  std::ofstream(file, std::ios::binary | std::ios::app) << std::string(5000, 'h');
+                                else
+                                  fs::resize_file(file, 100);
+                              }
+                              return true;
+                            });
+    ASSERT_FALSE(n);
+    EXPECT_EQ(n.error(), dir.win_path("src\\grows.bin") + ": The file changed while it was being read.");
+    EXPECT_FALSE(fs::exists(dir.host_path(c.name)));
+  }
 }
 
 // A fast 7z of dir's src, holding the one file: 7zz tests it, bsdtar and our

@@ -143,6 +143,41 @@ TEST(LocalFileSource, ReadsFromTheOffset) {
   EXPECT_FALSE(LocalFileSource::open(dir.win_path("none"), 0));
 }
 
+// A file sent from this PC that changes while it is read (truncated,
+// appended to, or rewritten at its size): its end is a failure, not a
+// whole file; one left alone ends plainly.
+TEST(LocalFileSource, AFileThatChangesWhileItIsReadFailsAtItsEnd) {
+  enum class Change { None, Truncate, Append, Rewrite };
+  for (Change change : {Change::None, Change::Truncate, Change::Append, Change::Rewrite}) {
+    SCOPED_TRACE(int(change));
+    test::TempDir dir;
+    const std::string file = dir.write("s", std::string(1000, 'a'));
+    auto src = LocalFileSource::open(dir.win_path("s"), 0);
+    ASSERT_TRUE(src);
+    char buf[100];
+    ASSERT_EQ((*src)->read(buf).value(), 100u);
+    switch (change) {
+      case Change::None: break;
+      case Change::Truncate: std::filesystem::resize_file(file, 200); break;
+      case Change::Append: std::ofstream(file, std::ios::binary | std::ios::app) << "more"; break;
+      case Change::Rewrite: {
+        std::ofstream(file, std::ios::binary | std::ios::in) << std::string(1000, 'c');
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+        ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+        break;
+      }
+    }
+    sys::Expected<size_t, std::string> n = 1;
+    while (n && *n > 0) n = (*src)->read(buf);
+    if (change == Change::None) {
+      EXPECT_TRUE(n);
+    } else {
+      ASSERT_FALSE(n);
+      EXPECT_EQ(n.error(), "The file changed while it was being read.");
+    }
+  }
+}
+
 TEST(TransferTempFile, IsPrivateAndGoesAway) {
   std::string host;
   {

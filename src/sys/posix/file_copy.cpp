@@ -214,6 +214,18 @@ Status detail::copy_file_data(int in, int out, uint64_t size, uint64_t blocks, u
   return {};
 }
 
+FileStamp detail::stamp_of(const struct stat& st) {
+  return FileStamp{uint64_t(st.st_size), int64_t(st.st_mtim.tv_sec) * 1000000000 + int64_t(st.st_mtim.tv_nsec),
+                   int64_t(st.st_ctim.tv_sec) * 1000000000 + int64_t(st.st_ctim.tv_nsec)};
+}
+
+Status detail::check_unchanged(int fd, const FileStamp& before, const std::string& shown) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return std::unexpected(last_error(shown));
+  if (stamp_of(st) != before) return fail(ERROR_SOURCE_CHANGED, shown);
+  return {};
+}
+
 uint32_t process_umask() {
   static const uint32_t mask = [] {
     unsigned m = 022;
@@ -382,6 +394,7 @@ Result<BegunCopy> detail::BegunCopyAccess::begin_at(int dir, const char* name, s
   c.device_ = uint64_t(st.st_dev);
   c.mode_ = uint32_t(st.st_mode & 07777);
   c.created_mode_ = uint32_t(created_mode);
+  c.stamp_ = detail::stamp_of(st);
   take_times(c, st);
   return c;
 }
@@ -416,7 +429,16 @@ Status BegunCopy::finish(const CopyProgressFn& progress) {
   const int in = in_.native_handle(), out = out_.native_handle();
   Status result;
   if (auto f = injected_fault("copy_data", detail::fault_path(source_))) result = std::unexpected(*f);
-  if (result) result = detail::copy_file_data(in, out, size_, blocks_, device_, source_, progress);
+  // Between its steps ("copy_step" fault with the source: a test may change the source there).
+  std::optional<Error> step_fault;
+  const CopyProgressFn stepped = [&](uint64_t copied) {
+    if ((step_fault = injected_fault("copy_step", detail::fault_path(source_)))) return false;
+    return !progress || progress(copied);
+  };
+  if (result) result = detail::copy_file_data(in, out, size_, blocks_, device_, source_, stepped);
+  if (!result && step_fault) result = std::unexpected(*step_fault);
+  // A source that changed while it was read gives a copy of neither version: never named.
+  if (result) result = detail::check_unchanged(in, stamp_, source_);
   if (result) {
     copy_xattrs(in, out);
     if (mode_ != created_mode_) ::fchmod(out, mode_t(mode_));

@@ -105,4 +105,10 @@ std::vector<std::string> host_mount_points();
 Status copy_file_data(int in, int out, uint64_t size, uint64_t blocks, uint64_t device, const std::string& shown,
                       const CopyProgressFn& progress);
 
+// The stamp of a file as its metadata gives it.
+FileStamp stamp_of(const struct stat& st);
+// ERROR_SOURCE_CHANGED (naming `shown`) when the open file `fd` no longer
+// has the stamp `before`: its size, modification or change time moved.
+Status check_unchanged(int fd, const FileStamp& before, const std::string& shown);
+
 }  // namespace orv::sys::detail

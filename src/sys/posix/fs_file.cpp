@@ -64,6 +64,16 @@ Result<uint64_t> File::size() const {
   return static_cast<uint64_t>(st.st_size);
 }
 
+Result<FileStamp> File::stamp() const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return std::unexpected(last_error());
+  return detail::stamp_of(st);
+}
+
+Status File::check_unchanged(const FileStamp& before, const std::string& context) const {
+  return detail::check_unchanged(fd_, before, context);
+}
+
 Result<bool> File::is_regular() const {
   struct stat st {};
   if (::fstat(fd_, &st) != 0) return std::unexpected(last_error());

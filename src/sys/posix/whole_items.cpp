@@ -118,6 +118,8 @@ Status copy_file_contents(int in, At to, const struct stat& st) {
   if (out < 0) return std::unexpected(last_error(to.shown));
   Status result = detail::copy_file_data(in, out, uint64_t(st.st_size), uint64_t(st.st_blocks),
                                           uint64_t(st.st_dev), to.shown, nullptr);
+  // A source that changed while it was read gives a copy of neither version: never named.
+  if (result) result = detail::check_unchanged(in, detail::stamp_of(st), to.shown);
   if (result) {
     ::fchmod(out, st.st_mode & 07777);
     struct timespec times[2] = {st.st_atim, st.st_mtim};
@@ -172,8 +174,14 @@ Status copy_at(At from, At to) {
   return copy_file_contents(in.fd, to, st);
 }
 
-Status remove_at(At item) {
-  if (::unlinkat(item.dir, item.name.c_str(), 0) == 0) return {};
+// `gone` (when given) takes the host path of each item removed whole, the
+// outermost only: a folder removed with all in it stands for its items.
+// On a failure it holds what went before it.
+Status remove_at(At item, std::vector<std::string>* gone = nullptr) {
+  if (::unlinkat(item.dir, item.name.c_str(), 0) == 0) {
+    if (gone) gone->push_back(item.shown);
+    return {};
+  }
   if (errno != EISDIR && errno != EPERM) return std::unexpected(last_error(item.shown));
   // A folder: emptied through its own descriptor, then removed.
   Fd folder = open_folder_at(item.dir, item.name);
@@ -181,15 +189,21 @@ Status remove_at(At item) {
     if (errno != ELOOP && errno != ENOTDIR) return std::unexpected(last_error(item.shown));
     // No longer a folder (a link put in its place): only the name goes.
     if (::unlinkat(item.dir, item.name.c_str(), 0) != 0) return std::unexpected(last_error(item.shown));
+    if (gone) gone->push_back(item.shown);
     return {};
   }
   auto names = children(folder.fd, item.shown);
   if (!names) return std::unexpected(names.error());
+  const size_t before = gone ? gone->size() : 0;
   for (const auto& n : *names) {
     std::string shown = child_path(item.shown, n);
-    if (auto r = remove_at({folder.fd, n, shown}); !r) return r;
+    if (auto r = remove_at({folder.fd, n, shown}, gone); !r) return r;
   }
   if (::unlinkat(item.dir, item.name.c_str(), AT_REMOVEDIR) != 0) return std::unexpected(last_error(item.shown));
+  if (gone) {
+    gone->resize(before);
+    gone->push_back(item.shown);
+  }
   return {};
 }
 
@@ -258,13 +272,25 @@ Status move_tree(std::string_view source, std::string_view target) {
   return detail::windows_context(move_at({a->first.fd, a->second, *from}, {b->first.fd, b->second, *to}));
 }
 
-Status remove_tree(std::string_view path) {
+Status remove_tree(std::string_view path, std::vector<std::string>* removed) {
   auto host = host_of("delete", path);
   if (!host) return std::unexpected(host.error());
   if (*host == "/") return fail(ERROR_ACCESS_DENIED, *host);
   auto parent = open_parent(*host);
   if (!parent) return std::unexpected(parent.error());
-  return detail::windows_context(remove_at({parent->first.fd, parent->second, *host}));
+  std::vector<std::string> gone;
+  Status done = detail::windows_context(remove_at({parent->first.fd, parent->second, *host}, removed ? &gone : nullptr));
+  if (removed) {
+    if (done) {
+      removed->emplace_back(path);
+    } else {
+      for (const auto& h : gone) {
+        auto win = to_windows(h);
+        removed->push_back(win ? *win : h);
+      }
+    }
+  }
+  return done;
 }
 
 }  // namespace orv::sys
