@@ -37,11 +37,11 @@ bool keeps_undo_record(const jobs::JobSpec& spec) {
 // A job whose record the database can't take runs only when the user says so;
 // Return and Esc keep it from running.
 void ask_to_run_unrecorded(WindowState& w, jobs::JobSpec spec, store::StoreTrouble trouble) {
-  const std::string title = jobs::job_title(spec);
   WindowPrompt prompt;
-  prompt.title = i18n::fill_placeholders(i18n::translate("", "Run \u201C{0}\u201D without undo?"), {title});
-  prompt.label = store_trouble_reason(trouble, store::db_path(store::ui_store()).value_or(std::string()));
-  prompt.detail = std::string(i18n::tr("Its record for undo can't be written, so Ctrl+Z couldn't take it back, nor "
+  prompt.title = std::string(i18n::tr("Run without undo?"));
+  prompt.label = jobs::job_title(spec);
+  prompt.detail = store_trouble_reason(trouble, store::db_path(store::ui_store()).value_or(std::string())) + ' ' +
+                  std::string(i18n::tr("Its record for undo can't be written, so Ctrl+Z couldn't take it back, nor "
                                        "any job before it."));
   prompt.ok_text = std::string(i18n::tr("Run without undo"));
   prompt.confirm_only = true;
