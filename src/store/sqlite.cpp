@@ -16,9 +16,10 @@ struct Watches {
   std::vector<std::pair<sqlite3*, std::function<void(const StoreError&)>>> list;
 };
 
+// Never destroyed: a store kept by a static closes after the others are gone.
 Watches& watches() {
-  static Watches w;
-  return w;
+  static auto* w = new Watches;
+  return *w;
 }
 
 bool keeps_writes_out(int code) {

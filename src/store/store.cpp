@@ -136,14 +136,15 @@ struct StoreAccess {
 
 namespace {
 
+// Never destroyed, as the watches of the connections.
 std::mutex& listener_mutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 
 std::function<void(StoreTrouble)>& trouble_listener() {
-  static std::function<void(StoreTrouble)> listener;
-  return listener;
+  static auto* listener = new std::function<void(StoreTrouble)>;
+  return *listener;
 }
 
 // Sets the trouble; a file gone stays gone until a probe finds it back.
