@@ -115,6 +115,7 @@ struct StoreHealth {
   std::atomic<int64_t> unrecorded_since{0};
   std::atomic<bool> unrecorded{false};
   std::optional<sys::HostIdentity> file;  // the file as it was opened
+  std::string host_path;                   // where it was opened
 };
 
 struct StoreShared {
@@ -292,6 +293,7 @@ StoreResult<Store> migrate_store(Connection conn) {
     shared.checkpoint = std::make_unique<QuietCheckpoint>(file);
     sqlite3_wal_hook(shared.conn.handle(), after_commit, shared.checkpoint.get());
     shared.health->file = sys::host_identity(file);
+    if (is_clean_text(file)) shared.health->host_path = file;
   }
   shared.conn.watch_write_failures(
       [health = std::weak_ptr<StoreHealth>(shared.health)](const StoreError& e) {
@@ -348,18 +350,17 @@ std::optional<int64_t> store_unrecorded_since(const Store& store) {
 }
 
 StoreResult<Store> open_store_again(const Store& store) {
+  // Not under the store's lock: a second connection is for not waiting on it.
   StoreShared& shared = StoreAccess::shared(store);
-  const auto file = db_host_path(store);
-  if (!file || !shared.checkpoint) return store_fail(StoreError::Kind::io, "the store has no file");
-  auto in_place = [&] {
-    StoreLock lock(store);
-    return file_in_place(shared);
-  };
-  if (!in_place())
+  const std::string& file = shared.health->host_path;
+  if (file.empty() || !shared.health->file) return store_fail(StoreError::Kind::io, "the store has no file");
+  if (sys::host_identity(file) != shared.health->file) {
+    note_trouble(*shared.health, StoreTrouble::gone);
     return std::unexpected(StoreError{StoreError::Kind::sqlite, SQLITE_CANTOPEN, SQLITE_CANTOPEN,
                                       "the database file is no longer where it was opened"});
+  }
   // Never made anew: without SQLITE_OPEN_CREATE a missing file doesn't open.
-  auto conn = Connection::open(*file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+  auto conn = Connection::open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
   if (!conn) return std::unexpected(conn.error());
   auto again = migrate_store(std::move(*conn));
   if (!again) return again;
