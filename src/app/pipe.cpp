@@ -25,7 +25,7 @@ constexpr int kWriteMs = 5000;
 constexpr int kBusyWriteMs = 200;
 constexpr int kMaxServed = 16;  // connections read at once; more are told the pipe is busy
 
-std::string g_bound_path;  // set once by start_pipe_server
+std::vector<std::string> g_bound_paths;  // one for each start_pipe_server
 
 }  // namespace
 
@@ -97,7 +97,7 @@ bool start_pipe_server(const std::string& name) {
   if (!path) return say_no_pipe(path.error());
   auto server = sys::LocalServer::listen(*path);
   if (!server) return say_no_pipe(server.error().message());
-  g_bound_path = *path;
+  g_bound_paths.push_back(*path);
   auto shared = std::make_shared<sys::LocalServer>(std::move(*server));
   const bool started = start_service_thread([shared] {
     // Each connection is read on a thread of its own, so one slow client
@@ -120,15 +120,16 @@ bool start_pipe_server(const std::string& name) {
     }
   });
   if (!started) {
-    remove_pipe();
+    (void)sys::remove_host_if_present(*path);
+    g_bound_paths.pop_back();
     return say_no_pipe("no thread");
   }
   return true;
 }
 
 void remove_pipe() {
-  if (!g_bound_path.empty()) (void)sys::remove_host_if_present(g_bound_path);
-  g_bound_path.clear();
+  for (const std::string& path : g_bound_paths) (void)sys::remove_host_if_present(path);
+  g_bound_paths.clear();
 }
 
 }  // namespace orv::app

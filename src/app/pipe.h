@@ -38,9 +38,10 @@ void serve_connection(sys::LocalSocket socket, const RequestHandler& answer);
 // Binds the pipe and starts the server thread, which serves each connection
 // on a thread of its own (a few at once; past that a client is told the pipe
 // is busy). On failure writes
-// "remote control: no pipe ({0})" on standard error and gives false.
+// "remote control: no pipe ({0})" on standard error and gives false. A run
+// may serve under more than one name (the database's path, its file).
 bool start_pipe_server(const std::string& name);
-// Removes the pipe's socket file at exit.
+// Removes the pipes' socket files at exit.
 void remove_pipe();
 
 }  // namespace orv::app

@@ -217,10 +217,13 @@ int run_program(int argc, char** argv) {
   std::optional<SnapshotCache> snapshot_cache;
   if (plan.snapshot) snapshot_cache.emplace();
   const std::optional<std::string> db = plan.snapshot ? std::nullopt : std::optional(database_path());
+  // The run serves under its path's name and its file's; a later start asks
+  // the running copy of the database file, whichever path it came by.
   const std::string pipe = pipe_name(db);
-  if (plan.send_words) return send_words(pipe, *plan.send_words);
+  if (plan.send_words) return send_words(instance_pipe_name(db), *plan.send_words);
   if (plan.open_window) {
-    if (auto reply = send_to_instance(pipe, new_window_request(plan.folder)); reply && reply->ok) return 0;
+    if (auto reply = send_to_instance(instance_pipe_name(db), new_window_request(plan.folder)); reply && reply->ok)
+      return 0;
   }
 
   // One program per database: a start that finds another running on it hands
@@ -234,10 +237,13 @@ int run_program(int argc, char** argv) {
       auto taken = store::InstanceLock::acquire(*db);
       if (!taken) return fail_start(store::start_failure_text(*db, taken.error()));
       if (taken->sole()) {
+        // A copy on the same file by a path whose lock files are others' (a hard link).
+        if (auto by_file = file_pipe_name(db); by_file && instance_pipe_name(db) == *by_file)
+          if (auto reply = send_to_instance(*by_file, new_window_request(plan.folder)); reply && reply->ok) return 0;
         lock.emplace(std::move(*taken));
         break;
       }
-      auto reply = send_to_instance(pipe, new_window_request(plan.folder));
+      auto reply = send_to_instance(instance_pipe_name(db), new_window_request(plan.folder));
       if (reply && reply->ok) return 0;
       if (reply || std::chrono::steady_clock::now() >= give_up)
         return fail_start("another Orvanel has " + *db + " open and didn't take the request (" +
@@ -343,7 +349,10 @@ int run_program(int argc, char** argv) {
   // What uploads cut off left on servers goes once the servers can be reached and signed in to.
   if (auto leftovers = take_server_leftovers(); !leftovers.empty())
     (void)start_worker([leftovers = std::move(leftovers)] { jobs::remove_server_leftovers(leftovers); });
-  if (!plan.snapshot) start_pipe_server(pipe);
+  if (!plan.snapshot) {
+    start_pipe_server(pipe);
+    if (auto by_file = file_pipe_name(db)) start_pipe_server(*by_file);
+  }
   if (plan.demo) set_snapshot_delay_ms(5000);
 
   if (!interrupted.empty()) add_start_notice(interrupted_jobs_notice(interrupted));

@@ -749,6 +749,12 @@ JobOutcome run_undo(JobContext& ctx, store::UndoEntry entry, bool name_older) {
 
 JobOutcome run_kind(JobContext& ctx, spec::UndoLast&) {
   auto last = store::store_last_done_undo(ctx.store);
+  // A job that ran without its record stands between the newest record and
+  // now: taking that record back would undo an older job in its place.
+  if (auto since = store::store_unrecorded_since(ctx.store); since && (!last || !*last || (*last)->created_at <= *since))
+    return JobFailed{i18n::translate("", "Nothing undone: the last job couldn't be recorded for undo, so Ctrl+Z doesn't "
+                                         "go back past it to an older one. The undo log can still take older jobs back."),
+                     {}};
   if (!last || !*last) return JobFailed{i18n::translate("", "Nothing to undo"), {}};
   return run_undo(ctx, std::move(**last), /*name_older=*/true);
 }

@@ -24,6 +24,14 @@ UndoEntry read_undo(Row& r) {
   return e;
 }
 
+// A record that couldn't be written leaves its job past undoing: the undo of
+// the last job must not reach past it.
+template <class R>
+R noted(const Store& store, R result) {
+  if (!result) store_note_unrecorded(store);
+  return result;
+}
+
 const std::string kUndoColumns = "SELECT id, job_id, action, items, created_at, state FROM ";
 
 // While it lives, SQLite checks no CHECK constraint: for writes whose values
@@ -123,7 +131,9 @@ StoreStatus store_insert_job_record(const Store& store, std::string_view id, std
   return {};
 }
 
-StoreResult<int64_t> store_start_job(const Store& store, const JobStart& start) {
+namespace {
+
+StoreResult<int64_t> start_job(const Store& store, const JobStart& start) {
   auto settings = record_json(start.settings_later ? std::string() : start.settings_json, "job spec serialize");
   if (!settings) return std::unexpected(settings.error());
   std::optional<std::string> items, part;
@@ -164,6 +174,12 @@ StoreResult<int64_t> store_start_job(const Store& store, const JobStart& start) 
   }
   if (auto s = tx->commit(); !s) return std::unexpected(s.error());
   return entry;
+}
+
+}  // namespace
+
+StoreResult<int64_t> store_start_job(const Store& store, const JobStart& start) {
+  return start.undo_action ? noted(store, start_job(store, start)) : start_job(store, start);
 }
 
 StoreStatus store_add_job_settings(const Store& store, std::string_view id, std::string settings_json) {
@@ -232,14 +248,14 @@ StoreResult<int64_t> store_push_undo(const Store& store, const std::optional<std
 StoreResult<int64_t> store_push_undo_record(const Store& store, const std::optional<std::string>& job_id,
                                             std::string_view action, std::string items_json) {
   auto text = record_json(std::move(items_json), "undo items serialize");
-  if (!text) return std::unexpected(text.error());
+  if (!text) return noted(store, StoreResult<int64_t>(std::unexpected(text.error())));
   int64_t now = now_ms();
   auto lock = lock_store(store);
   if (auto s = lock->run("INSERT INTO undo_entries (job_id, action, items, created_at, updated_at) "
                          "VALUES (?1, ?2, ?3, ?4, ?4)",
                          job_id, action, *text, now);
       !s)
-    return std::unexpected(s.error());
+    return noted(store, StoreResult<int64_t>(std::unexpected(s.error())));
   return lock->last_insert_rowid();
 }
 
@@ -251,7 +267,7 @@ StoreResult<int64_t> store_open_undo(const Store& store, const std::optional<std
   auto lock = lock_store(store);
   std::optional<std::string_view> job;
   if (job_id) job = *job_id;
-  return insert_pending_entry(lock.conn(), job, action, *text, now);
+  return noted(store, insert_pending_entry(lock.conn(), job, action, *text, now));
 }
 
 namespace {
@@ -293,9 +309,9 @@ StoreStatus close_entry(const Store& store, int64_t id, const std::optional<std:
   int64_t now = now_ms();
   auto lock = lock_store(store);
   auto tx = Transaction::begin(lock.conn());
-  if (!tx) return std::unexpected(tx.error());
-  if (auto s = close_entry_in(lock.conn(), id, now, items); !s) return s;
-  return tx->commit();
+  if (!tx) return noted(store, StoreStatus(std::unexpected(tx.error())));
+  if (auto s = close_entry_in(lock.conn(), id, now, items); !s) return noted(store, s);
+  return noted(store, tx->commit());
 }
 
 // The parts' texts, each checked as a record writer's JSON.
@@ -648,8 +664,8 @@ StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLo
 namespace {
 
 // The rows and parts, and the entry `close` made done with `items` when given, in one transaction.
-StoreStatus add_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows, std::vector<UndoPart> parts,
-                              int64_t close, std::optional<std::string> items) {
+StoreStatus write_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows, std::vector<UndoPart> parts,
+                                int64_t close, std::optional<std::string> items) {
   auto texts = part_texts(parts);
   if (!texts) return std::unexpected(texts.error());
   if (items) {
@@ -667,6 +683,13 @@ StoreStatus add_file_log_rows(const Store& store, const std::vector<FileLogEntry
   if (close)
     if (auto s = close_entry_in(lock.conn(), close, now, items); !s) return s;
   return tx->commit();
+}
+
+StoreStatus add_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows, std::vector<UndoPart> parts,
+                              int64_t close, std::optional<std::string> items) {
+  const bool records = close || !parts.empty();
+  auto written = write_file_log_rows(store, rows, std::move(parts), close, std::move(items));
+  return records ? noted(store, std::move(written)) : written;
 }
 
 }  // namespace

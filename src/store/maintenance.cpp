@@ -172,10 +172,12 @@ sys::Expected<InstanceLock, sys::Error> InstanceLock::acquire(std::string_view d
     return std::unexpected(std::move(e));
   };
   InstanceLock lock;
-  auto start = sys::FileLock::open(*host + ".start-lock");
+  // Beside the database file itself: every link to it shares the locks.
+  const std::string beside = host->starts_with("file:") ? *host : sys::resolved_host_path(*host);
+  auto start = sys::FileLock::open(beside + ".start-lock");
   if (!start) return about(start.error(), ".start-lock");
   lock.start_ = std::move(*start);
-  auto held = sys::FileLock::open(*host + ".lock");
+  auto held = sys::FileLock::open(beside + ".lock");
   if (!held) return about(held.error(), ".lock");
   lock.lock_ = std::move(*held);
   // One start-up at a time: an instance holds the start lock from here to share().

@@ -19,7 +19,8 @@
 namespace orv::store {
 
 // An advisory lock per program instance on a file beside the database
-// ("<database>.lock"), so several instances can share one database. The
+// ("<database>.lock", beside the file a link leads to), so several
+// instances can share one database. The
 // instance that finds no other holder is "sole": only it applies a staged
 // restore and marks unfinished jobs as interrupted. Start-ups are serialised
 // by a second lock ("<database>.start-lock") until share() is called.

@@ -3,11 +3,41 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "sys/utf8.h"
 
 namespace orv::store {
 namespace {
+
+// The watched connections and whom to tell of their write failures.
+struct Watches {
+  std::mutex mutex;
+  std::vector<std::pair<sqlite3*, std::function<void(const StoreError&)>>> list;
+};
+
+// Never destroyed: a store kept by a static closes after the others are gone.
+Watches& watches() {
+  static auto* w = new Watches;
+  return *w;
+}
+
+bool keeps_writes_out(int code) {
+  return code == SQLITE_FULL || code == SQLITE_READONLY || code == SQLITE_IOERR || code == SQLITE_CANTOPEN;
+}
+
+void tell_watch(sqlite3* db, const StoreError& e) {
+  std::function<void(const StoreError&)> told;
+  {
+    std::lock_guard hold(watches().mutex);
+    for (auto& [watched, tell] : watches().list)
+      if (watched == db) {
+        told = tell;
+        break;
+      }
+  }
+  if (told) told(e);
+}
 
 StoreError sqlite_error(sqlite3* db, int rc) {
   StoreError e;
@@ -20,6 +50,7 @@ StoreError sqlite_error(sqlite3* db, int rc) {
   // SQLite keeps the system's error only for these; for others it is an older one.
   if (db && (e.code == SQLITE_CANTOPEN || e.code == SQLITE_IOERR || e.code == SQLITE_FULL))
     e.system_errno = sqlite3_system_errno(db);
+  if (db && keeps_writes_out(e.code)) tell_watch(db, e);
   return e;
 }
 
@@ -67,9 +98,25 @@ Connection& Connection::operator=(Connection&& o) noexcept {
 }
 
 void Connection::close() {
+  if (!db_) return;
+  {
+    std::lock_guard hold(watches().mutex);
+    std::erase_if(watches().list, [this](const auto& w) { return w.first == db_; });
+  }
   // Closing rolls back an open transaction; unfinalised statements can't
   // exist here because every Statement is scoped inside one operation.
-  if (db_) sqlite3_close_v2(std::exchange(db_, nullptr));
+  sqlite3_close_v2(std::exchange(db_, nullptr));
+}
+
+void Connection::watch_write_failures(std::function<void(const StoreError&)> told) {
+  if (!db_) return;
+  std::lock_guard hold(watches().mutex);
+  for (auto& [watched, tell] : watches().list)
+    if (watched == db_) {
+      tell = std::move(told);
+      return;
+    }
+  watches().list.emplace_back(db_, std::move(told));
 }
 
 StoreResult<Connection> Connection::open(const std::string& filename, int flags) {

@@ -4,6 +4,7 @@
 // committed.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,6 +49,11 @@ class Connection {
   bool in_transaction() const;
   // The error SQLite reports for the last call on this connection.
   StoreError last_error() const;
+  // Tells `told` of each failure on this connection that keeps what it writes
+  // from the disk (no room, a read-only file, an I/O failure, a file that
+  // can't be opened), on the thread that met it, until the connection closes;
+  // a later watch replaces it.
+  void watch_write_failures(std::function<void(const StoreError&)> told);
   void close();
 
  private:

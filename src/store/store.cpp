@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <thread>
@@ -108,6 +109,15 @@ int after_commit(void* checkpoint, sqlite3* db, const char* name, int pages) {
 
 }  // namespace
 
+// What keeps the store's writes from its file, shared by the connections to one file.
+struct StoreHealth {
+  std::atomic<int> trouble{int(StoreTrouble::none)};
+  std::atomic<int64_t> unrecorded_since{0};
+  std::atomic<bool> unrecorded{false};
+  std::optional<sys::HostIdentity> file;  // the file as it was opened
+  std::string host_path;                   // where it was opened
+};
+
 struct StoreShared {
   // The last close moves what is left of the log itself: the thread is done by then.
   ~StoreShared() {
@@ -118,7 +128,64 @@ struct StoreShared {
   std::mutex mutex;
   Connection conn;
   std::unique_ptr<QuietCheckpoint> checkpoint;  // for a database in a file
+  std::shared_ptr<StoreHealth> health = std::make_shared<StoreHealth>();
 };
+
+struct StoreAccess {
+  static StoreShared& shared(const Store& store) { return *store.shared_; }
+};
+
+namespace {
+
+// Never destroyed, as the watches of the connections.
+std::mutex& listener_mutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+
+std::function<void(StoreTrouble)>& trouble_listener() {
+  static auto* listener = new std::function<void(StoreTrouble)>;
+  return *listener;
+}
+
+// Sets the trouble; a file gone stays gone until a probe finds it back.
+void note_trouble(StoreHealth& health, StoreTrouble trouble) {
+  int was = health.trouble.load();
+  do {
+    if (was == int(trouble) || was == int(StoreTrouble::gone)) return;
+  } while (!health.trouble.compare_exchange_weak(was, int(trouble)));
+  std::function<void(StoreTrouble)> tell;
+  {
+    std::lock_guard hold(listener_mutex());
+    tell = trouble_listener();
+  }
+  if (tell) tell(trouble);
+}
+
+StoreTrouble trouble_of(const StoreError& e) {
+  const int err = e.system_errno;
+  if (e.extended_code == SQLITE_READONLY_DBMOVED || (e.code == SQLITE_CANTOPEN && err == ENOENT))
+    return StoreTrouble::gone;
+  if (e.code == SQLITE_FULL || err == ENOSPC || err == EDQUOT) return StoreTrouble::full;
+  if (e.code == SQLITE_READONLY || err == EROFS || err == EACCES || err == EPERM) return StoreTrouble::read_only;
+  return StoreTrouble::failing;
+}
+
+// Whether the file at the database's path is still the one the connection has open.
+bool file_in_place(const StoreShared& shared) {
+  if (!shared.checkpoint) return true;  // no file
+  int moved = 0;
+  if (sqlite3_file_control(shared.conn.handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+    return false;
+  const char* name = sqlite3_db_filename(shared.conn.handle(), "main");
+  return !shared.health->file || !name || sys::host_identity(name) == shared.health->file;
+}
+
+void look_at_file(StoreShared& shared) {
+  if (!file_in_place(shared)) note_trouble(*shared.health, StoreTrouble::gone);
+}
+
+}  // namespace
 
 namespace {
 
@@ -132,6 +199,8 @@ ScopedLogQuiet::ScopedLogQuiet(int64_t ms) : previous_(LOG_QUIET_MS.exchange(ms)
 ScopedLogQuiet::~ScopedLogQuiet() { LOG_QUIET_MS = previous_; }
 
 StoreLock::StoreLock(const Store& store) : lock_(store.shared_->mutex), conn_(&store.shared_->conn) {
+  // A file moved away while open takes writes that no later start finds.
+  look_at_file(*store.shared_);
   // An operation abandoned by a fault may have left its transaction open.
   if (conn_->in_transaction()) (void)conn_->exec("ROLLBACK");
 }
@@ -223,8 +292,89 @@ StoreResult<Store> migrate_store(Connection conn) {
   if (file && *file) {
     shared.checkpoint = std::make_unique<QuietCheckpoint>(file);
     sqlite3_wal_hook(shared.conn.handle(), after_commit, shared.checkpoint.get());
+    shared.health->file = sys::host_identity(file);
+    if (is_clean_text(file)) shared.health->host_path = file;
   }
+  shared.conn.watch_write_failures(
+      [health = std::weak_ptr<StoreHealth>(shared.health)](const StoreError& e) {
+        if (auto h = health.lock()) note_trouble(*h, trouble_of(e));
+      });
   return store;
+}
+
+StoreTrouble store_trouble(const Store& store) {
+  return StoreTrouble(StoreAccess::shared(store).health->trouble.load());
+}
+
+StoreTrouble probe_store(const Store& store) {
+  StoreShared& shared = StoreAccess::shared(store);
+  StoreLock lock(store);
+  if (!file_in_place(shared)) return StoreTrouble::gone;
+  // The header's own value written again: a page of the file, through its log.
+  auto tx = Transaction::begin(lock.conn());
+  StoreStatus wrote = tx ? StoreStatus() : StoreStatus(std::unexpected(tx.error()));
+  if (wrote) {
+    auto st = lock->prepare("PRAGMA user_version");
+    auto version = st ? st->first([](Row& r) { return r.i64(0); })
+                      : StoreResult<std::optional<int64_t>>(std::unexpected(st.error()));
+    if (st) *st = Statement();
+    if (!version) wrote = std::unexpected(version.error());
+    if (wrote) wrote = lock->exec("PRAGMA user_version = " + std::to_string(version->value_or(0)));
+    if (wrote) wrote = tx->commit();
+  }
+  if (wrote) {
+    shared.health->trouble = int(StoreTrouble::none);
+    return StoreTrouble::none;
+  }
+  return store_trouble(store);
+}
+
+void set_store_trouble_listener(std::function<void(StoreTrouble)> listener) {
+  std::lock_guard hold(listener_mutex());
+  trouble_listener() = std::move(listener);
+}
+
+void store_note_unrecorded(const Store& store) {
+  StoreHealth& health = *StoreAccess::shared(store).health;
+  const int64_t now = now_ms();
+  int64_t was = health.unrecorded_since.load();
+  while ((!health.unrecorded || was < now) && !health.unrecorded_since.compare_exchange_weak(was, now)) {
+  }
+  health.unrecorded = true;
+}
+
+std::optional<int64_t> store_unrecorded_since(const Store& store) {
+  const StoreHealth& health = *StoreAccess::shared(store).health;
+  if (!health.unrecorded) return std::nullopt;
+  return health.unrecorded_since.load();
+}
+
+StoreResult<Store> open_store_again(const Store& store) {
+  // Not under the store's lock: a second connection is for not waiting on it.
+  StoreShared& shared = StoreAccess::shared(store);
+  const std::string& file = shared.health->host_path;
+  if (file.empty() || !shared.health->file) return store_fail(StoreError::Kind::io, "the store has no file");
+  if (sys::host_identity(file) != shared.health->file) {
+    note_trouble(*shared.health, StoreTrouble::gone);
+    return std::unexpected(StoreError{StoreError::Kind::sqlite, SQLITE_CANTOPEN, SQLITE_CANTOPEN,
+                                      "the database file is no longer where it was opened"});
+  }
+  // Never made anew: without SQLITE_OPEN_CREATE a missing file doesn't open.
+  auto conn = Connection::open(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+  if (!conn) return std::unexpected(conn.error());
+  auto again = migrate_store(std::move(*conn));
+  if (!again) return again;
+  // Shares the first's trouble; the file it opened is the first's own.
+  StoreShared& other = StoreAccess::shared(*again);
+  if (!shared.health->file || other.health->file != shared.health->file)
+    return std::unexpected(StoreError{StoreError::Kind::sqlite, SQLITE_CANTOPEN, SQLITE_CANTOPEN,
+                                      "the database file is no longer where it was opened"});
+  other.conn.watch_write_failures(
+      [health = std::weak_ptr<StoreHealth>(shared.health)](const StoreError& e) {
+        if (auto h = health.lock()) note_trouble(*h, trouble_of(e));
+      });
+  other.health = shared.health;
+  return again;
 }
 
 std::optional<std::string> db_host_path(const Store& store) {

@@ -28,6 +28,10 @@ struct HostIdentity {
   bool operator==(const HostIdentity&) const = default;
 };
 std::optional<HostIdentity> host_identity(const std::string& host_path);
+// The path with its links, "." and ".." resolved: the item's own path when it
+// resolves; else its folder's resolved and its last name (a dangling link's
+// target followed, a few links deep); as it is when even its folder doesn't.
+std::string resolved_host_path(const std::string& host_path);
 // The size of the item the path leads to.
 std::optional<uint64_t> host_file_size(const std::string& host_path);
 

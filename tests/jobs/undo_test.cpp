@@ -15,6 +15,7 @@
 #include "shell/fileops.h"
 #include "store/ids.h"
 #include "store/labels.h"
+#include "store/test_hooks.h"
 #include "sys/file_storage.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
@@ -86,6 +87,42 @@ TEST_F(UndoTest, CopyRecyclesTheCopiesThatAreStillThere) {
   EXPECT_EQ(fin.text, "The copies were already gone");
   EXPECT_FALSE(fin.failed);
   EXPECT_EQ(record_state(gone), "undone");
+}
+
+int64_t CLOCK_MS = 1'800'000'000'000;
+int64_t read_clock() { return CLOCK_MS; }
+
+// A job that ran without its record stands between the older records and
+// now: Ctrl+Z says so rather than undo an older job in its place; a job
+// recorded after it is undone as ever.
+TEST_F(UndoTest, TheLastUndoNeverReachesPastAJobThatRanUnrecorded) {
+  store::ScopedClock clock(read_clock);
+  std::string s1 = write("src/a.txt", "A"), c1 = write("dst/a.txt", "A");
+  int64_t older = push("copy", R"({"pairs":)" + pairs({{s1, c1}}) + "}");
+  CLOCK_MS += 1000;
+  store::store_note_unrecorded(db.store);
+  auto fin = undo_last();
+  EXPECT_TRUE(fin.failed);
+  EXPECT_EQ(fin.text, "Nothing undone: the last job couldn't be recorded for undo, so Ctrl+Z doesn't go back past it "
+                      "to an older one. The undo log can still take older jobs back.");
+  EXPECT_EQ(read("dst/a.txt"), "A");
+  EXPECT_EQ(record_state(older), "done");
+
+  CLOCK_MS += 1000;
+  std::string c2 = write("dst/b.txt", "B");
+  int64_t newer = push("copy", R"({"pairs":)" + pairs({{s1, c2}}) + "}");
+  fin = undo_last();
+  EXPECT_FALSE(fin.failed) << fin.text;
+  EXPECT_FALSE(exists("dst/b.txt"));
+  EXPECT_EQ(record_state(newer), "undone");
+  fin = undo_last();
+  EXPECT_TRUE(fin.failed);
+  EXPECT_EQ(read("dst/a.txt"), "A");
+  EXPECT_EQ(record_state(older), "done");
+  // The undo log still takes the older one back when asked by name.
+  fin = run(spec::UndoEntries{{older}});
+  EXPECT_FALSE(fin.failed) << fin.text;
+  EXPECT_FALSE(exists("dst/a.txt"));
 }
 
 TEST_F(UndoTest, MoveBringsItemsBackUnlessTheirPlaceIsTaken) {

@@ -44,8 +44,11 @@ std::optional<std::string> in_child_namespace(const std::function<bool()>& setup
 
 }  // namespace
 
-std::optional<std::string> on_private_tmpfs(const std::string& host_folder, const std::function<std::string()>& body) {
-  return in_child_namespace([&] { return ::mount("none", host_folder.c_str(), "tmpfs", 0, nullptr) == 0; }, body);
+std::optional<std::string> on_private_tmpfs(const std::string& host_folder, const std::function<std::string()>& body,
+                                            const std::string& options) {
+  return in_child_namespace(
+      [&] { return ::mount("none", host_folder.c_str(), "tmpfs", 0, options.empty() ? nullptr : options.c_str()) == 0; },
+      body);
 }
 
 std::optional<std::string> in_private_mounts(const std::function<std::string()>& body) {

@@ -11,8 +11,10 @@ namespace orv::test {
 // Runs `body` in a child process that has a mount namespace of its own, with
 // a tmpfs mounted on the existing folder `host_folder`: the problem the body
 // tells (empty when none), or none when this machine gives no such
-// namespace (the test isn't root, or has no tmpfs).
-std::optional<std::string> on_private_tmpfs(const std::string& host_folder, const std::function<std::string()>& body);
+// namespace (the test isn't root, or has no tmpfs). `options`: the mount's
+// ("size=4m" for a small disk that fills up).
+std::optional<std::string> on_private_tmpfs(const std::string& host_folder, const std::function<std::string()>& body,
+                                            const std::string& options = {});
 
 // Runs `body` in a child process that has a mount namespace of its own
 // (which `bind` mounts go into): the problem the body tells, or none when

@@ -7,6 +7,7 @@
 #include "jobs/events.h"
 #include "jobs/undo.h"
 #include "store/maintenance.h"
+#include "store/store.h"
 #include "sys/host_names.h"
 
 namespace orv::app {
@@ -64,6 +65,32 @@ void settle_interrupted_jobs(const store::Store& store, std::vector<store::Inter
 }
 
 std::vector<std::string> take_server_leftovers() { return std::exchange(server_leftovers(), {}); }
+
+std::string store_trouble_reason(store::StoreTrouble trouble, const std::string& db_path) {
+  const std::string file = sys::display_name(db_path);
+  switch (trouble) {
+    case store::StoreTrouble::none:
+      return {};
+    case store::StoreTrouble::full:
+      return i18n::fill_placeholders(i18n::translate("", "The disk that holds {0} is full."), {file});
+    case store::StoreTrouble::read_only:
+      return i18n::fill_placeholders(i18n::translate("", "{0} can't be written: it or its disk became read-only."),
+                                     {file});
+    case store::StoreTrouble::gone:
+      return i18n::fill_placeholders(i18n::translate("", "{0} was moved or deleted while Orvanel was running."), {file});
+    case store::StoreTrouble::failing:
+      return i18n::fill_placeholders(i18n::translate("", "The disk that holds {0} failed to write it."), {file});
+  }
+  return {};
+}
+
+StartNotice store_trouble_notice(store::StoreTrouble trouble, const std::string& db_path) {
+  return StartNotice{NoticeKind::Error, std::string(i18n::tr("Orvanel can't write its database")),
+                     store_trouble_reason(trouble, db_path) + ' ' +
+                         std::string(i18n::tr("Until it can, jobs can't be undone, and changes to settings and "
+                                              "history aren't kept. A job that would keep a record for undo asks "
+                                              "before it runs without one."))};
+}
 
 std::string interrupted_jobs_title(int64_t count) {
   return i18n::fill_placeholders(i18n::translate_plural("", "{n} job didn't finish", "{n} jobs didn't finish", count),

@@ -10,6 +10,7 @@
 namespace orv::store {
 class Store;
 struct InterruptedJob;
+enum class StoreTrouble;
 }
 
 namespace orv::app {
@@ -40,6 +41,13 @@ std::vector<std::string> take_server_leftovers();
 // with its destination and what came of it (the items finished, the partial
 // files removed), and whether Undo takes back what they finished.
 StartNotice interrupted_jobs_notice(const std::vector<store::InterruptedJob>& jobs);
+
+// Why the database can't be written, naming its file: "The disk that holds
+// {0} is full.", ...; empty when it can.
+std::string store_trouble_reason(store::StoreTrouble trouble, const std::string& db_path);
+// The warning that the database can't be written: why, and what it costs
+// (jobs that can't be undone, changes not kept).
+StartNotice store_trouble_notice(store::StoreTrouble trouble, const std::string& db_path);
 
 // "{n} job didn't finish" / "{n} jobs didn't finish" in the user's language.
 std::string interrupted_jobs_title(int64_t count);

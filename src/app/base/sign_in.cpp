@@ -63,7 +63,7 @@ class StoreSignIn : public remote::SignInProvider {
   const store::Store& reader() {
     std::call_once(reader_opened_, [this] {
       if (!file_) return;
-      if (auto opened = store::open_store(*file_)) reader_ = std::move(*opened);
+      if (auto opened = store::open_store_again(store_)) reader_ = std::move(*opened);
     });
     return reader_ ? reader_ : store_;
   }

@@ -39,9 +39,9 @@ class VisitWriter {
   }
 
   // False when no worker could be started (nothing was taken).
-  bool add(std::string file, std::string key, std::string location) {
+  bool add(const store::Store& origin, std::string file, std::string key, std::string location) {
     std::lock_guard g(lock_);
-    queue_.push_back({std::move(file), std::move(key), std::move(location)});
+    queue_.push_back({origin, std::move(file), std::move(key), std::move(location)});
     if (running_) return true;
     running_ = start_worker([this] { write_all(); });
     if (!running_) queue_.pop_back();
@@ -56,6 +56,7 @@ class VisitWriter {
 
  private:
   struct Visit {
+    store::Store origin;  // the store whose file it is
     std::string file, key, location;
   };
 
@@ -76,7 +77,8 @@ class VisitWriter {
       }
       if (!store || opened != v.file) {
         store.reset();
-        if (auto s = store::open_store(v.file)) store = std::move(*s);
+        // Only the store's own file: never a new database where it has gone.
+        if (auto s = store::open_store_again(v.origin)) store = std::move(*s);
         opened = v.file;
       }
       if (store) (void)store::store_record_folder_visit(*store, v.key, v.location);
@@ -96,8 +98,8 @@ void record_visit(WindowState& w, const core::Location& here) {
   if (w.snapshot || vfs::place_of(here).take_out || location.empty()) return;
   // Only the location without a password is ever recorded.
   const std::string key = core::path_key(location);
-  if (auto file = store::db_host_path(store::ui_store()); file && VisitWriter::of_run().add(*file, key, location))
-    return;
+  const store::Store& origin = store::ui_store();
+  if (auto file = store::db_host_path(origin); file && VisitWriter::of_run().add(origin, *file, key, location)) return;
   (void)store::store_record_folder_visit(store::ui_store(), key, location);
 }
 

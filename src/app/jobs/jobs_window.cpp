@@ -281,6 +281,12 @@ void show_finished_notice(WindowState& w, const jobs::event::Finished& finished)
   }
   const NoticeKind kind = finished.warning ? NoticeKind::Warning : NoticeKind::Success;
   const std::optional<int64_t> entry = finished.undoable ? undo_entry_of_job(finished.id) : std::nullopt;
+  // A job that left no undo while the database can't be written says why.
+  if (const auto trouble = store::store_trouble(store::ui_store()); !entry && trouble != store::StoreTrouble::none) {
+    const StartNotice why = store_trouble_notice(trouble, store::db_path(store::ui_store()).value_or(std::string()));
+    show_notice(w, NoticeKind::Warning, finished.text, why.detail);
+    return;
+  }
   if (!entry) {
     show_notice(w, kind, finished.text, {});
     return;

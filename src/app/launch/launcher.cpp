@@ -48,13 +48,14 @@ int run_launcher(int argc, char** argv) {
     choose_language(std::nullopt);
     if (plan.wait_for) sys::wait_for_process(*plan.wait_for, 30000);
     const std::optional<std::string> db = plan.snapshot ? std::nullopt : std::optional(database_path());
-    return send_words(pipe_name(db), *plan.send_words);
+    return send_words(instance_pipe_name(db), *plan.send_words);
   }
   // A window of the running copy needs none of the window's libraries either;
   // only when no copy takes the request does the full program start, and it
   // opens the window itself.
   if (asks_only_for_a_window(plan)) {
-    if (auto reply = send_to_instance(pipe_name(database_path()), new_window_request(plan.folder)); reply && reply->ok)
+    if (auto reply = send_to_instance(instance_pipe_name(database_path()), new_window_request(plan.folder));
+        reply && reply->ok)
       return 0;
   }
   const std::optional<std::string> self = sys::own_program_file();

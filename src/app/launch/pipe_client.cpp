@@ -11,8 +11,10 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "sys/expected.h"
+#include "sys/host_files.h"
 #include "sys/local_socket.h"
 #include "sys/msg_window.h"
+#include "sys/paths.h"
 #include "sys/process.h"
 #include "sys/utf8.h"
 
@@ -47,6 +49,29 @@ std::string pipe_name(const std::optional<std::string>& db_path) {
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fnv1a64(text)));
   return std::string("orvanel-") + hex;
+}
+
+std::optional<std::string> file_pipe_name(const std::optional<std::string>& db_path) {
+  if (!db_path) return std::nullopt;
+  // A Windows path (as the store's own) goes to its host path; any other is one.
+  std::string host = *db_path;
+  if (sys::drive_letter_of(host) != 0 || host.starts_with("\\\\")) {
+    auto mapped = sys::to_host(host);
+    if (!mapped) return std::nullopt;
+    host = std::move(*mapped);
+  }
+  const auto file = sys::host_identity(host);
+  if (!file) return std::nullopt;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx",
+                static_cast<unsigned long long>(fnv1a64(std::to_string(file->device) + ":" + std::to_string(file->inode))));
+  return std::string("orvanel.file-") + hex;
+}
+
+std::string instance_pipe_name(const std::optional<std::string>& db_path) {
+  if (auto by_file = file_pipe_name(db_path))
+    if (auto path = pipe_path(*by_file); path && sys::host_item_exists(*path)) return *by_file;
+  return pipe_name(db_path);
 }
 
 sys::Expected<std::string, std::string> pipe_path(const std::string& name) {

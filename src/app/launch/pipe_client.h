@@ -24,6 +24,13 @@ struct Reply {
 // for an in-memory store.
 std::string pipe_name(const std::optional<std::string>& db_path);
 uint64_t fnv1a64(std::string_view bytes);
+// The name of the pipe keyed by the database file itself (its device and
+// inode, links followed), which every path to that file reaches: "orvanel.file-"
+// and the FNV-1a 64 hash of "<device>:<inode>"; none while the file isn't there.
+std::optional<std::string> file_pipe_name(const std::optional<std::string>& db_path);
+// The pipe a later start asks: the running copy's of the database file when
+// its pipe is there, else the one of pipe_name.
+std::string instance_pipe_name(const std::optional<std::string>& db_path);
 // The socket's path in the user's private folder, or the error.
 sys::Expected<std::string, std::string> pipe_path(const std::string& name);
 

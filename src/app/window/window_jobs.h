@@ -14,6 +14,8 @@
 namespace orv::app {
 
 // Queues the job for the window; its id, or none when the engine refused it.
+// While the database can't be written, a job that would keep a record for
+// undo asks first whether to run without it (none: it waits for the answer).
 std::optional<std::string> submit_window_job(WindowState& window, jobs::JobSpec spec);
 
 // The undo entry a finished job made, when it is still to undo; found by the

@@ -2,9 +2,12 @@
 #include "app/base/qt_text.h"
 
 #include "app/base/prefs.h"
+#include "app/base/ui_thread.h"
+#include "app/window/window_list.h"
 #include "app/window/wiring.h"
 #include "i18n/translate.h"
 #include "shell/shell_items.h"
+#include "store/store.h"
 #include "sys/host_names.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
@@ -105,7 +108,22 @@ void show_start_notices(WindowState& w) {
   if (auto next = take_next_start_notice()) show_notice(w, next->kind, next->title, next->detail);
 }
 
+namespace {
+
+// Every window says at once that the database can't be written, and why.
+void tell_store_trouble(store::StoreTrouble trouble) {
+  post_to_ui([trouble] {
+    const std::string db = store::db_path(store::ui_store()).value_or(std::string());
+    const StartNotice notice = store_trouble_notice(trouble, db);
+    for (const WindowRef& w : all_windows()) show_notice(*w, notice.kind, notice.title, notice.detail);
+  });
+}
+
+}  // namespace
+
 void wire_notices(WindowState& w) {
+  static const bool watching = (store::set_store_trouble_listener(tell_store_trouble), true);
+  (void)watching;
   on(w, w.face, &ui::MainWindow::notice_action_clicked, [](WindowState& window) { run_notice_action(window); });
   on(w, w.face, &ui::MainWindow::dismiss_notice, [](WindowState& window) { dismiss_notice(window); });
   // The start-up's notices come one after the other: the next once the bar

@@ -46,6 +46,34 @@ std::optional<HostIdentity> host_identity(const std::string& p) {
   return HostIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino)};
 }
 
+std::string resolved_host_path(const std::string& p) {
+  std::string path = p;
+  for (int links = 0; links < 8; ++links) {
+    if (char* full = ::realpath(path.c_str(), nullptr)) {
+      std::string out(full);
+      ::free(full);
+      return out;
+    }
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return p;
+    const std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+    const std::string name = path.substr(slash + 1);
+    char target[4096];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+    if (n <= 0) {
+      // Nothing at the path: where it would be made.
+      char* full = ::realpath(folder.c_str(), nullptr);
+      if (!full) return p;
+      std::string out(full);
+      ::free(full);
+      return (out == "/" ? out : out + "/") + name;
+    }
+    const std::string to(target, size_t(n));
+    path = to.starts_with('/') ? to : folder + "/" + to;
+  }
+  return p;
+}
+
 std::optional<uint64_t> host_file_size(const std::string& p) {
   struct stat st {};
   if (::stat(p.c_str(), &st) != 0) return std::nullopt;

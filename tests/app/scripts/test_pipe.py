@@ -1,7 +1,8 @@
 """The instance pipe as later starts and other clients use it: --send,
 socat as an outside client, the folder's and socket's modes, another user,
-the database path in other letter case, --open-window, slow and idle
-clients, a shared folder taken by another user."""
+the database path in other letter case, starts by other links to the
+database, --open-window, slow and idle clients, a shared folder taken by
+another user."""
 import glob
 import json
 import os
@@ -149,6 +150,27 @@ class Pipe(AppTest):
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(self.home.run("--send", "path", env=self.env).stdout,
                          "C:" + self.home.path("tmp").replace("/", "\\") + "\n")
+
+    def test_starts_by_other_links_to_the_database_hand_over(self):
+        # One database file, reached by two links in other folders and by a hard link.
+        os.makedirs(os.path.dirname(self.db))
+        open(self.db, "w").close()
+        links = [self.home.path("one", "orv.db"), self.home.path("two", "link.db"), self.home.path("hard.db")]
+        for link in links[:2]:
+            os.makedirs(os.path.dirname(link))
+            os.symlink(self.db, link)
+        os.link(self.db, links[2])
+        by = [self.home.env(ORVANEL_DB=link) for link in links]
+        first = self.home.start_ready(env=by[0])
+        # Each later start hands its folder to the first: its new window shows it.
+        for env, folder in ((by[1], self.home.path("tmp")), (by[2], self.home.path("home"))):
+            done = self.home.run(folder, env=env, timeout=40)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertEqual(self.home.run("--send", "path", env=by[0]).stdout,
+                             "C:" + folder.replace("/", "\\") + "\n")
+        self.assertIsNone(first.poll())
+        self.assertEqual(self.home.run("--send", "path", env=self.env).stdout,
+                         "C:" + self.home.path("home").replace("/", "\\") + "\n")
 
     def test_a_slow_client_holds_up_no_other(self):
         self.home.start_ready(env=self.env)

@@ -8,6 +8,7 @@ write is a failure with its reason; five jobs of different kinds are taken
 back newest first; a copy cut off with SIGKILL is taken back whole after the
 next start; and a download cut off by closing the window leaves no partial
 file."""
+import errno
 import hashlib
 import os
 import re
@@ -37,6 +38,17 @@ def tree(root):
 def windows(path):
     """The program's name of a host path."""
     return "C:" + path.replace("/", "\\")
+
+
+def fill(folder):
+    """Fills the file system that holds the folder until a write is refused."""
+    with open(os.path.join(folder, "filler"), "wb", buffering=0) as f:
+        try:
+            while True:
+                f.write(b"x" * 65536)
+        except OSError as e:
+            if e.errno != errno.ENOSPC:
+                raise
 
 
 def write(path, text):
@@ -193,6 +205,74 @@ class UndoInTheWindow(JobSteps, AccessTest):
               and pixel(png, e.x + 20, e.y + e.height - 5) in ("FDE7E9", "442726"), 20, "the error's colour")
         self.assertEqual(os.listdir(locked), [])
         self.assertEqual(sqlite(self.db, "select result || ' ' || detail from file_log"), "failed Access is denied.")
+        self.home.stop(proc)
+
+    def test_a_database_that_fills_up_keeps_ctrl_z_from_an_older_job(self):
+        # The database's folder is a small disk of its own, seen by the program only.
+        small = self.home.path("home", "db-disk")
+        os.makedirs(small)
+        self.db = os.path.join(small, "orv.db")
+        self.env["ORVANEL_DB"] = self.db
+        self.home.wrap = in_private_mounts(f"mount -t tmpfs -o size=8m tmpfs {shlex.quote(small)}; exec \"$@\"")
+        proc = self.start(self.docs, self.work)
+        self.job("ctrl+shift+c", ["report 1.txt"], "Copied 1 item. Ctrl+Z undoes it.")
+        seen = f"/proc/{proc.pid}/root{small}"
+        self.assertTrue(os.path.exists(os.path.join(seen, "orv.db")))
+        fill(seen)
+        full = (f"The disk that holds {self.db} is full. Until it can, jobs can't be undone, and changes to settings "
+                "and history aren't kept. A job that would keep a record for undo asks before it runs without one.")
+        # A copy whose record finds no room runs without one, and says why it has no undo
+        # (asked first when the program knew already).
+        self.select("report 4.txt")
+        self.keys("ctrl+shift+c")
+        a = self.pyatspi
+        told = "Copied 1 item. " + full
+        until(lambda: self.all_matching(lambda n: n.name == told)
+              or self.all_matching(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Run without undo"),
+              60, "the copy's notice or its question")
+        if not self.all_matching(lambda n: n.name == told):
+            self.click(self.node(a.ROLE_PUSH_BUTTON, "Run without undo"))
+            self.notice(told)
+        self.assertIn("report 4.txt", os.listdir(self.work))
+        # Ctrl+Z doesn't reach past it: the older copy stays.
+        self.undo("Nothing undone: the last job couldn't be recorded for undo, so Ctrl+Z doesn't go back past it "
+                  "to an older one. The undo log can still take older jobs back. ")
+        self.assertEqual(tree(self.work)["report 1.txt"], tree(self.docs)["report 1.txt"])
+        # A recycle asks first; Return keeps it from running.
+        self.select("report 5.txt")
+        self.assertEqual(self.send("run", "delete").returncode, 0)
+        self.named("Move \u201creport 5.txt\u201d to the Recycle Bin?", timeout=30.0)
+        self.keys("Return")
+        self.named("Run without undo?", timeout=30.0)
+        self.node(a.ROLE_LABEL, "Deleting 1 item")
+        self.keys("Return")
+        until(lambda: not self.all_matching(lambda n: n.name == "Run without undo?"), 30, "the question closed")
+        self.assertIn("report 5.txt", os.listdir(self.docs))
+        self.home.stop(proc)
+
+    def test_a_database_whose_folder_is_renamed_away_is_not_made_anew(self):
+        data = self.home.path("home", "db-folder")
+        self.db = os.path.join(data, "orv.db")
+        self.env["ORVANEL_DB"] = self.db
+        proc = self.start(self.docs, self.work)
+        self.job("ctrl+shift+c", ["report 1.txt"], "Copied 1 item. Ctrl+Z undoes it.")
+        os.rename(data, data + " away")
+        # The window says so as soon as the program next uses its database (a folder visited here).
+        self.assertEqual(self.send("go", self.home.path("home")).returncode, 0)
+        self.notice(f"Orvanel can't write its database. {self.db} was moved or deleted while Orvanel was running. "
+                    "Until it can, jobs can't be undone, and changes to settings and history aren't kept. A job that "
+                    "would keep a record for undo asks before it runs without one.")
+        self.assertEqual(self.send("go", self.docs).returncode, 0)
+        until(lambda: self.send("path").stdout.strip().endswith("\\Documents"), 30, "back in Documents")
+        self.assertFalse(os.path.exists(data), "a new database at the old path")
+        # A job asks first; Return keeps it from running.
+        self.select("report 4.txt")
+        self.keys("ctrl+shift+c")
+        self.named("Run without undo?", timeout=30.0)
+        self.keys("Return")
+        until(lambda: not self.all_matching(lambda n: n.name == "Run without undo?"), 30, "the question closed")
+        self.assertNotIn("report 4.txt", os.listdir(self.work))
+        self.assertFalse(os.path.exists(data), "a new database at the old path")
         self.home.stop(proc)
 
     def test_a_copy_onto_a_full_disk_names_the_destination(self):
