@@ -43,8 +43,9 @@ void put(EntryMap& map, ArchiveEntry e) { map.entries.push_back(std::move(e)); }
 
 bool less_path(const ArchiveEntry& a, const ArchiveEntry& b) { return detail::compare_entry_paths(a.path, b.path) < 0; }
 
-// Sorts by path; of the entries of one exact path the last counts, and a
-// file that follows a file of its path is marked as stored again. Paths that
+// Sorts by path; of the entries of one exact path the last counts (knowing
+// how many files and links came before it), and a file that follows a file of its path is
+// marked as stored again. Paths that
 // differ in letter case are other items.
 void sort_and_merge(std::vector<ArchiveEntry>& v) {
   std::stable_sort(v.begin(), v.end(), less_path);
@@ -52,7 +53,9 @@ void sort_and_merge(std::vector<ArchiveEntry>& v) {
   for (size_t k = 0; k < v.size(); ++k) {
     if (w > 0 && v[w - 1].path == v[k].path) {
       bool again = !v[w - 1].is_dir && !v[k].is_dir && !v[w - 1].is_link && !v[k].is_link;
+      const uint32_t earlier = v[w - 1].earlier + (v[w - 1].is_dir ? 0 : 1);
       v[w - 1] = std::move(v[k]);
+      v[w - 1].earlier = earlier;
       if (again) v[w - 1].stored_again = true;
       continue;
     }

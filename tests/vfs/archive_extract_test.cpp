@@ -266,6 +266,52 @@ TEST(Extract, NameStoredTwiceGivesTheLaterEntry) {
   }
 }
 
+// Of a name stored several times, of any kinds, the last entry comes out, as
+// a stream of the archive would leave it, and the result counts the entries
+// it replaced; a name stored once beside them comes out as usual.
+TEST(Extract, TheLastEntryOfANameWinsAndCountsTheOnesItReplaced) {
+  test::TempDir dir;
+  ASSERT_TRUE(sh(dir.host(), "mkdir s1 s2 s3 && printf first > s1/same && ln -s elsewhere s2/same && "
+                             "printf third > s3/same && printf once > s1/once && true"));
+  struct Case {
+    const char* members;  // bsdtar's arguments: the entries in their order
+    const char* same;     // what same comes out as
+    uint64_t replaced;    // its entries before the last
+  };
+  const Case cases[] = {
+      {"-C s1 same once -C ../s2 same -C ../s3 same", "third", 2},
+      {"-C s1 same once -C ../s3 same -C ../s2 same", "-> elsewhere", 2},
+      {"-C s1 same once -C ../s3 same", "third", 1},
+      {"-C s1 once same", "first", 0},
+  };
+  for (const char* format : {"-cf t.tar", "-czf t.tar.gz", "--format zip -cf t.zip", "--format 7zip -cf t.7z"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(format) + " " + c.members);
+      const std::string name = std::string(format).substr(std::string(format).rfind(' ') + 1);
+      (void)fs::remove(dir.host_path(name));
+      ASSERT_TRUE(sh(dir.host(), std::string("bsdtar ") + format + " " + c.members));
+      auto shown = [&](const std::string& path) {
+        return fs::is_symlink(path) ? "-> " + fs::read_symlink(path).string() : test::read_file(path);
+      };
+      (void)fs::remove_all(dir.host_path("out"));
+      auto r = extract_archive_items(dir.win_path(name), {}, dir.win_path("out"), {});
+      ASSERT_TRUE(r) << r.error();
+      EXPECT_TRUE(r->failures.empty()) << ::testing::PrintToString(r->failures);
+      EXPECT_EQ(shown(dir.host_path("out/same")), c.same);
+      EXPECT_EQ(test::read_file(dir.host_path("out/once")), "once");
+      EXPECT_EQ(r->extracted, 2u);
+      EXPECT_EQ(r->replaced, c.replaced);
+      // Only the one chosen by its name, too.
+      (void)fs::remove_all(dir.host_path("out"));
+      auto one = extract_archive_items(dir.win_path(name), {"same"}, dir.win_path("out"), {});
+      ASSERT_TRUE(one) << one.error();
+      EXPECT_EQ(shown(dir.host_path("out/same")), c.same);
+      EXPECT_EQ(one->extracted, 1u);
+      EXPECT_EQ(one->replaced, c.replaced);
+    }
+  }
+}
+
 // Hard-link entries are left out, and each one is reported by name: a folder
 // with hard links loses no name silently. A symbolic link comes out as one.
 TEST(Extract, LeftOutLinkEntriesAreReported) {
