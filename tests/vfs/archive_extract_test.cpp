@@ -634,6 +634,39 @@ TEST(Extract, SingleCompressedFileTakesTheArchiveTime) {
   EXPECT_EQ(sys::file_info(dir.win_path("out\\notes.txt"))->modified_ms, 981173106000);
 }
 
+// A zip's extended time field gives the files their stored time, which the
+// DOS time (even seconds, rounded up by 7zz) can't: to the 100 ns where 7zz
+// keeps NTFS times, to the second in an Info-ZIP Unix time; without one the
+// DOS time counts.
+TEST(Extract, AZipsExtendedTimeFieldGivesTheStoredTime) {
+  test::TempDir dir;
+  ASSERT_TRUE(sh(dir.host(), "mkdir src && printf data > src/f.txt && "
+                             "touch -d '2026-05-04 06:19:32.29 UTC' src/f.txt && cd src && "
+                             "7zz a -bd -tzip ../seven.zip f.txt && zip -q ../info.zip f.txt && "
+                             "zip -qX ../plain.zip f.txt && true"));
+  struct Case {
+    const char* archive;
+    int64_t modified;
+  };
+  const int64_t stored = 1777875572290;  // 2026-05-04 06:19:32.29 UTC
+  const Case cases[] = {{"seven.zip", stored}, {"info.zip", stored - 290}};
+  for (const auto& c : cases) {
+    const std::string out = std::string("out_") + c.archive;
+    auto listed = list_archive(dir.win_path(c.archive));
+    ASSERT_TRUE(listed) << c.archive;
+    ASSERT_EQ(listed->size(), 1u);
+    EXPECT_EQ(listed->front().modified, c.modified) << c.archive;
+    auto r = extract_archive_items(dir.win_path(c.archive), {}, dir.win_path(out), {});
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(sys::file_info(dir.win_path(out + "\\f.txt"))->modified_ms, c.modified) << c.archive;
+  }
+  // Without an extended time field: the DOS time, local and to the even second.
+  auto plain = list_archive(dir.win_path("plain.zip"));
+  ASSERT_TRUE(plain);
+  EXPECT_LE(std::abs(plain->front().modified - stored), 24 * 3600 * 1000) << plain->front().modified;
+  EXPECT_EQ(plain->front().modified % 2000, 0);
+}
+
 TEST(Extract, Passwords) {
   test::TempDir dir;
   dir.write("src/Secret/a.txt", "aaa");
