@@ -72,6 +72,7 @@ struct Undone {
   std::string text;
   std::vector<std::string> folders;
   bool nothing = false;  // nothing was there to take back
+  bool refused = false;  // it took nothing back: all it would take back changed since
 };
 
 Undone done(std::string text, std::vector<std::string> folders) { return {false, std::move(text), std::move(folders)}; }
@@ -226,7 +227,9 @@ Undone with_changed(std::string text, size_t taken, const std::vector<std::strin
     told = fill(translate("", "It was changed since; left as it is ({0})"), {first});
   else
     told = fill(translate("", "Left {0} that changed since ({1})"), {items_text(changed.size()), first});
-  return failed(std::move(told), std::move(folders));
+  Undone r = failed(std::move(told), std::move(folders));
+  r.refused = taken == 0;
+  return r;
 }
 
 // The same with the items inside the job's folders that changed or came
@@ -732,8 +735,9 @@ JobOutcome run_undo(JobContext& ctx, store::UndoEntry entry, bool name_older) {
     r.text = older_job_text(entry, r.text);
   else if (older)
     r.text = r.failed ? older_job_text(entry, std::nullopt) + ". " + r.text : older_job_text(entry, std::nullopt);
-  // Tried is enough: the record leaves the undo stack whatever came of it.
-  (void)store::store_mark_undo_undone(ctx.store, entry.id);
+  // Tried is enough: the record leaves the undo stack whatever came of it,
+  // unless it was refused whole (it took nothing back) and stays to be tried again.
+  if (!r.refused) (void)store::store_mark_undo_undone(ctx.store, entry.id);
   sorted_unique_paths(r.folders);
   if (r.failed) {
     ctx.set_state(JobState::Failed, r.text);
