@@ -164,8 +164,11 @@ std::optional<std::string> apply_rename_spec(const RenameSpec& spec, const Compi
     new_stem += ' ';
     new_stem += number_text;
   }
+  if (spec.case_ == CaseChange::keep) return new_stem + std::string(ext);
+  // An extension left alone keeps its letters through a change of the whole name's case.
+  if (!ext.empty() && (spec.case_ == CaseChange::lower || spec.case_ == CaseChange::upper))
+    return apply_case_change(new_stem, spec.case_, source.is_folder) + std::string(ext);
   new_stem += ext;
-  if (spec.case_ == CaseChange::keep) return new_stem;
   return apply_case_change(new_stem, spec.case_, source.is_folder);
 }
 

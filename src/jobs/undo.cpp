@@ -73,6 +73,7 @@ struct Undone {
   std::string text;
   std::vector<std::string> folders;
   bool nothing = false;  // nothing was there to take back
+  bool refused = false;  // it took nothing back: all it would take back changed since
 };
 
 Undone done(std::string text, std::vector<std::string> folders) { return {false, std::move(text), std::move(folders)}; }
@@ -190,8 +191,10 @@ void sort_made(const std::string& top, const Since& since, MadeNow& out) {
 // items left in the folders that stay are added to `added`. The count of
 // items taken back, or the shell's failure.
 sys::Expected<size_t, std::string> take_back(JobContext& ctx, MadeNow& now, const std::vector<std::string>& dirs) {
-  if (!now.whole.empty())
+  if (!now.whole.empty()) {
     if (auto r = shell::recycle_items(ctx.owner_window, now.whole); !r) return std::unexpected(r.error().message());
+    (void)store::store_follow_item_fates(ctx.store, {.moved = {}, .gone = now.whole});
+  }
   std::vector<std::string> folders = now.folders;
   folders.insert(folders.end(), dirs.begin(), dirs.end());
   const size_t stayed = remove_created_folders(folders);
@@ -225,7 +228,9 @@ Undone with_changed(std::string text, size_t taken, const std::vector<std::strin
     told = fill(translate("", "It was changed since; left as it is ({0})"), {first});
   else
     told = fill(translate("", "Left {0} that changed since ({1})"), {items_text(changed.size()), first});
-  return failed(std::move(told), std::move(folders));
+  Undone r = failed(std::move(told), std::move(folders));
+  r.refused = taken == 0;
+  return r;
 }
 
 // The same with the items inside the job's folders that changed or came
@@ -263,14 +268,20 @@ std::string with_replaced(std::string text, const std::vector<std::string>& repl
 
 // The existing items the job renamed out of its way get their names back,
 // last first, where the name is free again; the text tells those that can't.
-std::optional<std::string> put_aside_back(const std::vector<PathPair>& aside, std::vector<std::string>& folders) {
+std::optional<std::string> put_aside_back(JobContext& ctx, const std::vector<PathPair>& aside,
+                                          std::vector<std::string>& folders) {
   std::vector<std::string> stayed;
+  store::ItemFates back;
   for (auto it = aside.rbegin(); it != aside.rend(); ++it) {
     const auto& [former, now] = *it;
     if (!item_exists(now)) continue;
     add_parent(folders, former);
-    if (item_exists(former) || !move_with_retry(now, former)) stayed.push_back(core::path_leaf_name(now));
+    if (item_exists(former) || !move_with_retry(now, former))
+      stayed.push_back(core::path_leaf_name(now));
+    else
+      back.moved.emplace_back(now, former);
   }
+  (void)store::store_follow_item_fates(ctx.store, back);
   if (stayed.empty()) return std::nullopt;
   return fill(translate("", "{0} keeps its new name: its former name is taken"), {first_names(stayed, stayed.size())});
 }
@@ -324,14 +335,14 @@ Undone undo_copy(JobContext& ctx, const UndoCopy& items) {
   for (const auto& m : made) add_parent(folders, m);
   if (now.whole.empty() && now.changed.empty() && now.folders.empty()) {
     (void)take_back(ctx, now, made);
-    auto aside_left = put_aside_back(items_of(items.aside), folders);
+    auto aside_left = put_aside_back(ctx, items_of(items.aside), folders);
     Undone gone = with_left(done(translate("", "The copies were already gone"), folders), now.added);
     gone.nothing = now.added.empty();
     return finished(std::move(gone), items_of(items.replaced), aside_left);
   }
   auto taken = take_back(ctx, now, made);
   if (!taken) return failed(taken.error(), folders);
-  auto aside_left = put_aside_back(items_of(items.aside), folders);
+  auto aside_left = put_aside_back(ctx, items_of(items.aside), folders);
   return finished(with_left(with_changed(undid_copy_text(*taken), *taken, now.changed, std::move(folders)), now.added),
                   items_of(items.replaced), aside_left);
 }
@@ -351,8 +362,10 @@ Undone undo_move(JobContext& ctx, const UndoCopy& items) {
   const Since since(items);
   auto [copies, changed_copies] = sort_items(second_paths(items_of(items.copies)), since);
   for (const auto& c : copies) add_parent(folders, c);
-  if (!copies.empty())
+  if (!copies.empty()) {
     if (auto r = shell::recycle_items(ctx.owner_window, copies); !r) return failed(r.error().message(), folders);
+    (void)store::store_follow_item_fates(ctx.store, {.moved = {}, .gone = copies});
+  }
   changed = std::move(changed_copies);
   for (const auto& p : changed) left.push_back(left_with_reason(p, translate("", "changed since")));
   for (const auto& [former, now] : items_of(items.pairs)) {
@@ -374,11 +387,12 @@ Undone undo_move(JobContext& ctx, const UndoCopy& items) {
       continue;
     }
     if (auto r = copy_back(now, former, *ctx.control); !r) return failed(r.error(), folders);
+    (void)store::store_follow_item_fates(ctx.store, {.moved = {{now, former}}, .gone = {}});
     ++moved;
   }
   // The folders it made whose items it recorded one by one go once empty.
   (void)remove_created_folders(items_of(items.dirs));
-  auto aside_left = put_aside_back(items_of(items.aside), folders);
+  auto aside_left = put_aside_back(ctx, items_of(items.aside), folders);
   std::string text;
   if (copies.empty())
     text = fill(translate("", "Moved {0} back"), {items_text(moved)});
@@ -411,7 +425,7 @@ Undone undo_recycle(JobContext& ctx, const nlohmann::json& items) {
                 folders);
 }
 
-Undone undo_rename(const nlohmann::json& items) {
+Undone undo_rename(JobContext& ctx, const nlohmann::json& items) {
   auto [pairs, dirs] = undo_record<UndoRename>(items);
   std::vector<std::string> folders;
   std::vector<PathPair> back;
@@ -421,6 +435,7 @@ Undone undo_rename(const nlohmann::json& items) {
     back.emplace_back(it->second, it->first);
   }
   auto result = rename_items(back);
+  (void)store::store_follow_item_fates(ctx.store, {.moved = result.done, .gone = {}});
   (void)remove_created_folders(dirs);
   if (!result.failed.empty()) {
     const auto& [path, reason] = result.failed.front();
@@ -603,7 +618,7 @@ Undone undo_action(JobContext& ctx, const std::string& action, const nlohmann::j
     case UndoAction::Copy: return undo_copy(ctx, undo_record<UndoCopy>(items));
     case UndoAction::Move: return undo_move(ctx, undo_record<UndoCopy>(items));
     case UndoAction::Recycle: return undo_recycle(ctx, items);
-    case UndoAction::Rename: return undo_rename(items);
+    case UndoAction::Rename: return undo_rename(ctx, items);
     case UndoAction::Link: return undo_link(items);
     // An item made outside of a job (a new file, an item from a template) goes while it is still as made.
     case UndoAction::CreateFolder:
@@ -736,8 +751,9 @@ JobOutcome run_undo(JobContext& ctx, store::UndoEntry entry, bool name_older) {
     r.text = older_job_text(entry, r.text);
   else if (older)
     r.text = r.failed ? older_job_text(entry, std::nullopt) + ". " + r.text : older_job_text(entry, std::nullopt);
-  // Tried is enough: the record leaves the undo stack whatever came of it.
-  (void)store::store_mark_undo_undone(ctx.store, entry.id);
+  // Tried is enough: the record leaves the undo stack whatever came of it,
+  // unless it was refused whole (it took nothing back) and stays to be tried again.
+  if (!r.refused) (void)store::store_mark_undo_undone(ctx.store, entry.id);
   sorted_unique_paths(r.folders);
   if (r.failed) {
     ctx.set_state(JobState::Failed, r.text);

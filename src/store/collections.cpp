@@ -209,6 +209,21 @@ void load_collections(const Store& store) {
   g_store = store;
 }
 
+void reload_collections() {
+  Store store;
+  {
+    std::lock_guard lock(g_store_mutex);
+    store = g_store;
+  }
+  if (!store) return;
+  auto stored = store_load_collections(store);
+  if (!stored) return;
+  std::lock_guard lock(g_map_mutex);
+  std::erase_if(g_map, [](const auto& entry) { return entry.second.stored; });
+  for (auto& [name, paths] : *stored)
+    g_map[key_of(std::string(kCollectionsRoot) + name)] = Collection{name, std::move(paths), {}, true};
+}
+
 void reset_collections_for_testing() {
   {
     std::lock_guard lock(g_map_mutex);

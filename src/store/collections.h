@@ -64,6 +64,8 @@ sys::Expected<void, std::string> delete_collection(std::string_view path);
 // Start-up: registers the stored collections, then keeps the store for the
 // write-throughs.
 void load_collections(const Store& store);
+// Reads the stored collections again (after jobs that moved their items).
+void reload_collections();
 // Puts the collections' place in the table of places: their listing, taking
 // items out of one, deleting one, their names and panels.
 void install_collection_place();

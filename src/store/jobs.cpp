@@ -9,6 +9,7 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "store/json_text.h"
+#include "store/labels.h"
 
 namespace orv::store {
 namespace {
@@ -644,17 +645,43 @@ StoreStatus insert_file_log_rows(Connection& c, const std::vector<FileLogEntry>&
   return {};
 }
 
+// What the lines say became of items, for the data kept under their paths:
+// an item renamed or moved goes to its new path (one moved whose original
+// was kept stays); one deleted, recycled, or replaced by a copy or a
+// synchronisation is gone.
+ItemFates fates_of(const std::vector<FileLogEntry>& rows) {
+  ItemFates fates;
+  for (const auto& r : rows) {
+    if (r.result != "ok") continue;
+    const bool replaced = r.detail == "replaced";
+    if ((r.action == "rename" || r.action == "move") && r.dest && (!r.detail || replaced))
+      fates.moved.emplace_back(r.path, *r.dest);
+    else if (r.action == "delete" || r.action == "recycle" || r.action == "wipe" ||
+             (r.action == "sync" && (r.detail == "recycled" || (replaced && !r.dest))))
+      fates.gone.push_back(r.path);
+    else if (replaced && r.dest)
+      fates.gone.push_back(*r.dest);
+  }
+  return fates;
+}
+
 }  // namespace
 
 StoreStatus store_add_file_log(const Store& store, const std::optional<std::string>& job_id, std::string_view action,
                                std::string_view path, const std::optional<std::string>& dest, std::string_view result,
                                const std::optional<std::string>& detail) {
   int64_t now = now_ms();
+  const ItemFates fates = fates_of({{job_id, std::string(action), std::string(path), dest, std::string(result), detail}});
   auto lock = lock_store(store);
-  return lock->run(
-      "INSERT INTO file_log (job_id, action, path, dest, result, detail, created_at) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-      job_id, action, path, dest, result, detail, now);
+  auto tx = Transaction::begin(lock.conn());
+  if (!tx) return std::unexpected(tx.error());
+  if (auto s = lock->run("INSERT INTO file_log (job_id, action, path, dest, result, detail, created_at) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                         job_id, action, path, dest, result, detail, now);
+      !s)
+    return s;
+  if (auto s = follow_item_fates(lock.conn(), fates); !s) return s;
+  return tx->commit();
 }
 
 StoreStatus store_add_file_log_rows(const Store& store, const std::vector<FileLogEntry>& rows, const UndoPart* part) {
@@ -678,6 +705,7 @@ StoreStatus write_file_log_rows(const Store& store, const std::vector<FileLogEnt
   auto tx = Transaction::begin(lock.conn());
   if (!tx) return std::unexpected(tx.error());
   if (auto s = insert_file_log_rows(lock.conn(), rows, now); !s) return s;
+  if (auto s = follow_item_fates(lock.conn(), fates_of(rows)); !s) return s;
   for (size_t k = 0; k < parts.size(); ++k)
     if (auto s = insert_part(lock.conn(), parts[k].entry_id, parts[k].member, (*texts)[k]); !s) return s;
   if (close)

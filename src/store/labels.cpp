@@ -1,8 +1,12 @@
 #include "store/labels.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
 #include <utility>
 
+#include "core/path.h"
 #include "store/json_text.h"
 
 namespace orv::store {
@@ -50,7 +54,136 @@ StoreResult<std::vector<LabelChange>> label_paths(Connection& c, const std::vect
   return before;
 }
 
+// A row of data kept under a path, by its table and rowid.
+struct Kept {
+  int table = 0;  // an index of kKeptTables
+  int64_t rowid = 0;
+  std::string path;  // as stored (custom values store the path's key)
+};
+
+struct KeptTable {
+  const char* select;
+  const char* update;
+  const char* remove;
+};
+constexpr KeptTable kKeptTables[] = {
+    {"SELECT rowid, path FROM label_assignments", "UPDATE OR REPLACE label_assignments SET path = ?2 WHERE rowid = ?1",
+     "DELETE FROM label_assignments WHERE rowid = ?1"},
+    {"SELECT rowid, path FROM collection_items", "UPDATE OR REPLACE collection_items SET path = ?2 WHERE rowid = ?1",
+     "DELETE FROM collection_items WHERE rowid = ?1"},
+    {"SELECT rowid, path_key FROM custom_values", "UPDATE OR REPLACE custom_values SET path_key = ?2 WHERE rowid = ?1",
+     "DELETE FROM custom_values WHERE rowid = ?1"},
+};
+constexpr int kCollectionItems = 1;
+constexpr int kCustomValues = 2;
+
+using KeptByKey = std::multimap<std::string, Kept>;
+
+char separator_of(std::string_view path) { return core::is_server_address(path) ? '/' : '\\'; }
+
+// The rows kept for the item whose key is `key` and for everything inside it.
+std::vector<KeptByKey::iterator> kept_inside(KeptByKey& kept, const std::string& key, char sep) {
+  std::vector<KeptByKey::iterator> out;
+  for (auto it = kept.lower_bound(key); it != kept.end() && it->first.starts_with(key); ++it)
+    if (it->first.size() == key.size() || it->first[key.size()] == sep) out.push_back(it);
+  return out;
+}
+
+// `path` (the item `from` or a path inside it) as it reads once `from` is `to`.
+std::string moved_path(std::string_view path, std::string_view from, std::string_view to, char sep) {
+  while (from.size() > 1 && from.back() == sep) from.remove_suffix(1);
+  while (to.size() > 1 && to.back() == sep) to.remove_suffix(1);
+  const auto steps = std::count(from.begin(), from.end(), sep);
+  std::string out(to);
+  long seen = 0;
+  for (size_t i = 0; i < path.size(); ++i)
+    if (path[i] == sep && ++seen > steps) {
+      out.append(path.substr(i));
+      break;
+    }
+  return out;
+}
+
 }  // namespace
+
+StoreStatus follow_item_fates(Connection& c, const ItemFates& fates) {
+  if (fates.empty()) return {};
+  auto any = c.prepare(
+      "SELECT EXISTS (SELECT 1 FROM label_assignments) OR EXISTS (SELECT 1 FROM collection_items) "
+      "OR EXISTS (SELECT 1 FROM custom_values)");
+  if (!any) return std::unexpected(any.error());
+  auto some = any->first([](Row& r) { return r.i64(0); });
+  if (!some) return std::unexpected(some.error());
+  if (some->value_or(0) == 0) return {};
+  KeptByKey kept;
+  std::vector<Statement> updates, removals;
+  for (int t = 0; t < int(std::size(kKeptTables)); ++t) {
+    auto st = c.prepare(kKeptTables[t].select);
+    if (!st) return std::unexpected(st.error());
+    auto rows = st->all([t](Row& r) { return Kept{t, r.i64(0), r.text(1)}; });
+    if (!rows) return std::unexpected(rows.error());
+    for (auto& k : *rows) {
+      std::string key = core::path_key(k.path);
+      kept.emplace(std::move(key), std::move(k));
+    }
+    auto up = c.prepare(kKeptTables[t].update);
+    if (!up) return std::unexpected(up.error());
+    updates.push_back(std::move(*up));
+    auto rm = c.prepare(kKeptTables[t].remove);
+    if (!rm) return std::unexpected(rm.error());
+    removals.push_back(std::move(*rm));
+  }
+  // A collection names an item where it is: it follows the item's moves, and
+  // still names it (as missing) once it is gone, or the new item in its place.
+  auto remove_inside = [&](const std::string& path) -> StoreStatus {
+    for (auto it : kept_inside(kept, core::path_key(path), separator_of(path))) {
+      if (it->second.table == kCollectionItems) continue;
+      Statement& st = removals[size_t(it->second.table)];
+      st.reset();
+      if (auto b = st.bind_all(it->second.rowid); !b) return b;
+      if (auto s = st.run(); !s) return s;
+      kept.erase(it);
+    }
+    return {};
+  };
+  for (const auto& path : fates.gone)
+    if (auto s = remove_inside(path); !s) return s;
+  // The moves are taken as one: what each moved item carries is set apart
+  // first (under a name no path has), so that items that trade names (a to
+  // b, b to a) each keep their own.
+  auto set_path = [&](const Kept& k, const std::string& path) -> StoreStatus {
+    Statement& st = updates[size_t(k.table)];
+    st.reset();
+    if (auto b = st.bind_all(k.rowid, path); !b) return b;
+    return st.run();
+  };
+  std::vector<Kept> moving;
+  for (const auto& [from, to] : fates.moved) {
+    const char sep = separator_of(from);
+    for (auto it : kept_inside(kept, core::path_key(from), sep)) {
+      Kept k = std::move(it->second);
+      kept.erase(it);
+      if (auto s = set_path(k, "\x01" + std::to_string(k.table) + ":" + std::to_string(k.rowid)); !s) return s;
+      k.path = moved_path(k.path, from, to, sep);
+      if (k.table == kCustomValues) k.path = core::path_key(k.path);
+      moving.push_back(std::move(k));
+    }
+  }
+  for (const auto& [from, to] : fates.moved)
+    if (auto s = remove_inside(to); !s) return s;
+  for (Kept& k : moving)
+    if (auto s = set_path(k, k.path); !s) return s;
+  return {};
+}
+
+StoreStatus store_follow_item_fates(const Store& store, const ItemFates& fates) {
+  if (fates.empty()) return {};
+  auto lock = lock_store(store);
+  auto tx = Transaction::begin(lock.conn());
+  if (!tx) return std::unexpected(tx.error());
+  if (auto s = follow_item_fates(lock.conn(), fates); !s) return s;
+  return tx->commit();
+}
 
 StoreResult<std::vector<LabelRow>> store_list_labels(const Store& store, const std::vector<DefaultLabel>& defaults) {
   int64_t now = now_ms();

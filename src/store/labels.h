@@ -58,6 +58,20 @@ StoreStatus store_remove_from_collection(const Store& store, std::string_view na
                                          const std::vector<std::string>& paths);
 StoreStatus store_delete_collection(const Store& store, std::string_view name);
 
+// What became of items, for the data kept under their paths (labels,
+// collection items, custom values): each moved or renamed item (from, to),
+// in order, takes its data and that of everything inside it along, and what
+// stood at its new path loses its own; each item gone (deleted, recycled,
+// replaced) loses its data and that of everything inside it.
+struct ItemFates {
+  std::vector<std::pair<std::string, std::string>> moved;
+  std::vector<std::string> gone;
+  bool empty() const { return moved.empty() && gone.empty(); }
+};
+// The same inside the caller's transaction.
+StoreStatus follow_item_fates(Connection& c, const ItemFates& fates);
+StoreStatus store_follow_item_fates(const Store& store, const ItemFates& fates);
+
 StoreResult<std::optional<std::vector<uint8_t>>> store_get_custom_values(const Store& store, std::string_view key);
 // Stores the value under the path key; none deletes it.
 StoreStatus store_set_custom_values(const Store& store, std::string_view key,

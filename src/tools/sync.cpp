@@ -1,5 +1,6 @@
 #include "tools/sync.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "core/path.h"
@@ -9,6 +10,7 @@
 #include "sys/expected.h"
 #include "sys/files.h"
 #include "sys/fs_volume.h"
+#include "sys/host_names.h"
 #include "sys/systime.h"
 #include "tools/find.h"
 #include "tools/scans.h"
@@ -142,10 +144,18 @@ std::vector<size_t> sync_view(const std::vector<core::SyncRow>& rows, bool hide_
   return view;
 }
 
+// A relative path as a person reads it on this machine: "/" between its
+// steps (a folder's ends with one), each step's real name.
+std::string shown_relative_path(std::string_view path) {
+  std::string steps(path);
+  std::replace(steps.begin(), steps.end(), '\\', '/');
+  return sys::display_name(steps);
+}
+
 SyncRowText sync_row_text(const core::SyncRow& row, bool ticked, core::SyncDirection direction,
                           const core::LocalDateTime& today, const core::LocalDateTime& yesterday) {
   SyncRowText t;
-  t.name = row.path;
+  t.name = shown_relative_path(row.path);
   t.left = side_text(row.left, today, yesterday);
   t.right = side_text(row.right, today, yesterday);
   t.reason = std::string(row.status);

@@ -326,6 +326,31 @@ class ItemIndex {
   size_t left_ = 0;
 };
 
+// The entries of a chosen name that a later entry of the same name replaces,
+// as a pass meets them in the archive's order: only the last of a name is
+// written, as a stream of the archive would leave it.
+class EarlierMembers {
+ public:
+  explicit EarlierMembers(const Plan& p) {
+    for (const auto* items : {&p.items, &p.links})
+      for (const ExtractItem& i : *items)
+        if (const ArchiveEntry& e = p.entry(i); e.earlier > 0) left_[e.path] = e.earlier;
+  }
+  // Whether the entry of this stored name is one that a later one replaces (counted as met).
+  bool replaced(std::string_view stored_name) {
+    if (left_.empty()) return false;
+    auto safe = safe_entry_path(stored_name);
+    if (!safe) return false;
+    auto it = left_.find(*safe);
+    if (it == left_.end()) return false;
+    if (--it->second == 0) left_.erase(it);
+    return true;
+  }
+
+ private:
+  std::map<std::string, uint32_t> left_;
+};
+
 // The path of a file entry to extract (a regular file whose name is safe).
 // Any other entry that no listing shows and no extraction writes is named
 // among the failures where it is chosen: a hard link, a special file, or
@@ -757,6 +782,7 @@ sys::Expected<void, std::string> extract_encrypted_seven_z(std::string_view path
                                                            std::map<std::string, std::string>& link_targets) {
   ExtractResult& result = p.result;
   ItemIndex m(p);
+  EarlierMembers earlier(p);
   std::set<std::string> links_to_read;
   for (const auto& l : p.links)
     if (p.entry(l).link_target.empty()) links_to_read.insert(p.path(l));
@@ -785,6 +811,7 @@ sys::Expected<void, std::string> extract_encrypted_seven_z(std::string_view path
                                   link_targets[*safe] = std::move(text);
                                   return true;
                                 }
+                                if (earlier.replaced(f.name)) return true;
                                 auto item = m.take(f.name);
                                 if (!item) return true;
                                 const ArchiveEntry& entry = p.entry(*item);
@@ -830,19 +857,13 @@ sys::Expected<void, std::string> extract_stream(std::string_view path, ArchiveKi
   }
   archive* a = r->a.get();
   archive_entry* e = nullptr;
-  // A name stored more than once is listed as its last entry, so a later
-  // entry of a name already written replaces what the earlier one wrote; once
-  // such a name was written the pass reads on to the end.
-  struct Written {
-    ExtractItem item;
-    std::optional<std::string> at;  // where it was written; none when it failed
-  };
-  std::map<std::string, Written> written;
-  bool read_to_end = p.reads_to_end();
+  EarlierMembers earlier(p);
+  const bool read_to_end = p.reads_to_end();
   while ((!m.empty() || read_to_end) && !result.stopped) {
     int rc = archive_read_next_header(a, &e);
     if (rc == ARCHIVE_EOF) break;
     if (rc < ARCHIVE_WARN) return std::unexpected(fail_text(detail::reader_error(a)));
+    if (archive_entry_filetype(e) != AE_IFDIR && earlier.replaced(detail::entry_name(e))) continue;
     auto safe = file_entry_path(p, e);
     if (!safe) continue;
     ExtractItem item;
@@ -884,23 +905,9 @@ sys::Expected<void, std::string> extract_stream(std::string_view path, ArchiveKi
       if (seven && !outcome && is_password_error(outcome.error().text)) password_failure = outcome.error().text;
       return outcome;
     };
-    std::optional<std::string> at;
-    if (again_at) {
-      // The later entry of the name goes where the earlier one went.
-      if (auto w = write(*again_at); w) {
-        ++result.extracted;
-        at = again_at;
-      } else {
-        result.failures.push_back({entry.path, w.error().text});
-      }
-    } else {
-      at = write_item(p, item, write);
-    }
+    (void)write_item(p, item, write);
     // A 7z stream that can't be decrypted ends the pass.
     if (password_failure) return std::unexpected(std::string(kPasswordText));
-    read_to_end = read_to_end || entry.stored_again;
-    // Only names stored more than once can come again.
-    if (entry.stored_again) written.insert_or_assign(*safe, Written{item, at});
   }
   if (seven && !result.stopped)
     for (const auto& item : m.left()) result.failures.push_back({p.path(item), "couldn't be read from the archive"});
@@ -1055,6 +1062,12 @@ sys::Expected<ExtractResult, ArchiveError> extract_archive_items(std::string_vie
   // and times, which what is written into them would change.
   make_links(p, on_file, link_targets);
   finish_folders(p);
+  // A name stored more than once came out as its last entry, in place of the earlier ones.
+  std::set<std::string> failed;
+  for (const auto& f : p.result.failures) failed.insert(f.path);
+  for (const auto* items : {&p.items, &p.links})
+    for (const ExtractItem& i : *items)
+      if (const ArchiveEntry& e = p.entry(i); e.earlier > 0 && !failed.contains(e.path)) p.result.replaced += e.earlier;
   return std::move(p.result);
 }
 

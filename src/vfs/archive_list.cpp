@@ -43,8 +43,9 @@ void put(EntryMap& map, ArchiveEntry e) { map.entries.push_back(std::move(e)); }
 
 bool less_path(const ArchiveEntry& a, const ArchiveEntry& b) { return detail::compare_entry_paths(a.path, b.path) < 0; }
 
-// Sorts by path; of the entries of one exact path the last counts, and a
-// file that follows a file of its path is marked as stored again. Paths that
+// Sorts by path; of the entries of one exact path the last counts (knowing
+// how many files and links came before it), and a file that follows a file of its path is
+// marked as stored again. Paths that
 // differ in letter case are other items.
 void sort_and_merge(std::vector<ArchiveEntry>& v) {
   std::stable_sort(v.begin(), v.end(), less_path);
@@ -52,7 +53,9 @@ void sort_and_merge(std::vector<ArchiveEntry>& v) {
   for (size_t k = 0; k < v.size(); ++k) {
     if (w > 0 && v[w - 1].path == v[k].path) {
       bool again = !v[w - 1].is_dir && !v[k].is_dir && !v[w - 1].is_link && !v[k].is_link;
+      const uint32_t earlier = v[w - 1].earlier + (v[w - 1].is_dir ? 0 : 1);
       v[w - 1] = std::move(v[k]);
+      v[w - 1].earlier = earlier;
       if (again) v[w - 1].stored_again = true;
       continue;
     }
@@ -80,14 +83,15 @@ class ZipModes {
                      [](const detail::ZipRecord& a, const detail::ZipRecord& b) { return a.header < b.header; });
   }
   // The mode of the next entry the reader gives, found by its stored name a
-  // few records ahead at most (the reader leaves some out).
-  uint32_t next(std::string_view name) {
+  // few records ahead at most (the reader leaves some out), and the time of
+  // its extended time field (none without one).
+  std::pair<uint32_t, std::optional<int64_t>> next(std::string_view name) {
     for (size_t k = at_; k < records_.size() && k < at_ + 8; ++k) {
       if (records_[k].name != name) continue;
       at_ = k + 1;
-      return records_[k].system == 3 ? records_[k].external >> 16 : 0;
+      return {records_[k].system == 3 ? records_[k].external >> 16 : 0, records_[k].modified};
     }
-    return 0;
+    return {0, std::nullopt};
   }
 
  private:
@@ -119,7 +123,7 @@ sys::Expected<void, std::string> read_zip(std::string_view path, EntryMap& map) 
     if (rc == ARCHIVE_FATAL) return std::unexpected(damaged_archive_text(ArchiveKind::Zip));
     if (rc == ARCHIVE_FAILED) continue;
     std::string name = detail::entry_name(e);
-    const uint32_t mode = modes.next(name);
+    const auto [mode, exact_time] = modes.next(name);
     auto type = archive_entry_filetype(e);
     if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK) continue;
     auto safe = safe_entry_path(name);
@@ -129,7 +133,11 @@ sys::Expected<void, std::string> read_zip(std::string_view path, EntryMap& map) 
     entry.path = std::move(*safe);
     entry.is_dir = type != AE_IFLNK && (name.ends_with('/') || name.ends_with('\\') || type == AE_IFDIR);
     entry.size = entry.is_dir ? 0 : static_cast<uint64_t>(archive_entry_size(e));
-    entry.modified = archive_entry_mtime_is_set(e) ? archive_entry_mtime(e) * 1000 : 0;
+    // The DOS time keeps only even seconds: the extended time field, where there is one, keeps the real one.
+    if (exact_time)
+      entry.modified = std::max<int64_t>(*exact_time, 0);
+    else
+      entry.modified = archive_entry_mtime_is_set(e) ? archive_entry_mtime(e) * 1000 : 0;
     entry.encrypted = archive_entry_is_encrypted(e);
     take_type(entry, e, mode);
     put(map, std::move(entry));

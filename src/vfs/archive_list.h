@@ -24,6 +24,7 @@ struct ArchiveEntry {
   bool is_dir = false;
   bool encrypted = false;
   bool stored_again = false;    // a file whose name an earlier entry had too (this one counts)
+  uint32_t earlier = 0;         // files and links of this exact path before this entry (the last counts)
   bool is_link = false;         // a symbolic link to `link_target`
   std::string link_target;      // a link's target as stored (the host's bytes); may be unknown (empty) until read
 

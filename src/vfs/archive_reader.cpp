@@ -193,8 +193,17 @@ std::optional<std::vector<ZipRecord>> read_zip_directory(sys::File& f, uint64_t 
     for (size_t k = 0; k + 4 <= extra_len;) {
       uint16_t id = le16(x + k), len = le16(x + k + 2);
       if (k + 4 + len > extra_len) break;
+      const unsigned char* v = x + k + 4;
+      if (id == 0x000a && len >= 32 && le16(v + 4) == 1 && le16(v + 6) >= 24) {
+        // NTFS times: 100 ns steps since 1601, the last write first.
+        const uint64_t ticks = le64(v + 8);
+        if (ticks >= 116444736000000000ULL && ticks < 0x7FFFFFFFFFFFFFFFULL)
+          z.modified = static_cast<int64_t>((ticks - 116444736000000000ULL) / 10000);
+      } else if (id == 0x5455 && len >= 5 && (v[0] & 1) && !z.modified) {
+        // Unix times: seconds since 1970, the last write first when its bit is set.
+        z.modified = int64_t(int32_t(le32(v + 1))) * 1000;
+      }
       if (id == 1) {
-        const unsigned char* v = x + k + 4;
         size_t left = len;
         for (uint64_t* field : {&z.size, &z.packed, &z.header}) {
           if (*field != 0xFFFFFFFF) continue;

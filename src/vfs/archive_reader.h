@@ -85,6 +85,9 @@ struct ZipRecord {
   uint16_t flags = 0;
   uint16_t method = 0;  // 0 stored, 8 deflated
   uint8_t system = 0;   // the system that made it: 0 DOS, 3 Unix, ...
+  // The last write from an extended time field (NTFS to the 100 ns, else
+  // Unix to the second), ms since 1970 UTC; none without one.
+  std::optional<int64_t> modified;
 };
 
 // The records of the zip's central directory in their stored order; none

@@ -20,6 +20,7 @@
 #include "jobs/job_json.h"
 #include "jobs/metadata_stream.h"
 #include "store/jobs.h"
+#include "store/labels.h"
 #include "sys/faults.h"
 #include "sys/file_storage.h"
 #include "sys/files.h"
@@ -868,6 +869,130 @@ TEST(SyncJob, UnchangedOrVanishedTargetsAskNothing) {
   EXPECT_EQ(read_host(t.host("r/a.txt")), "left");
   EXPECT_EQ(read_host(t.host("r/b.txt")), "left-b");
   EXPECT_FALSE(fs::exists(t.host("r/empty")));
+}
+
+// The data kept under an item's path (its label, its place in a collection,
+// its custom values in the store) follows what the program's jobs do to the
+// item: a rename or a move takes it along, with that of everything inside a
+// moved folder; a deletion takes it away; an undo brings it back along.
+// "rel=label" per assignment, "rel*" per collection item and "rel+" per
+// custom value, each sorted by path, relative to the run's folder.
+std::string kept_by_path(const JobRun& t) {
+  std::string root = t.win("x");
+  root.pop_back();
+  const std::string root_key = core::path_key(root) + "\\";
+  auto rel = [&](const std::string& path) {
+    return core::path_key(path).starts_with(root_key) ? path.substr(root_key.size()) : path;
+  };
+  std::string out;
+  auto add = [&](const std::string& text) { out += (out.empty() ? "" : " ") + text; };
+  for (const auto& sql : {"SELECT path, l.name FROM label_assignments a JOIN labels l ON l.id = a.label_id ORDER BY 1",
+                          "SELECT path, '*' FROM collection_items ORDER BY 1",
+                          "SELECT path_key, '+' FROM custom_values ORDER BY 1"}) {
+    auto lock = store::lock_store(t.db.store);
+    auto st = lock->prepare(sql);
+    auto rows = st->all([](store::Row& r) { return std::pair{r.text(0), r.text(1)}; }).value();
+    for (const auto& [path, what] : rows) add(rel(path) + (what == "*" || what == "+" ? what : "=" + what));
+  }
+  return out;
+}
+
+struct PathDataCase {
+  const char* name;
+  std::vector<const char*> files;     // made before the job
+  std::vector<const char*> labelled;  // labelled Green (the first also in a collection, with custom values)
+  std::function<JobSpec(const JobRun&)> job;
+  bool replace = false;    // its conflict is answered "replace"
+  std::string after;       // kept(), once the job ran
+  std::string after_undo;  // kept() once it was undone ("": not undone)
+};
+
+TEST(PathData, FollowsTheItemsThatJobsRenameMoveAndDelete) {
+  const std::vector<PathDataCase> cases = {
+      {"one item renamed",
+       {"w/file2.bin"},
+       {"W\\FILE2.BIN"},
+       [](const JobRun& t) { return spec::Rename{{{t.win("w\\file2.bin"), t.win("w\\renamed.bin")}}}; },
+       false,
+       "w\\renamed.bin=Green w\\renamed.bin* W\\RENAMED.BIN+",
+       "w\\file2.bin=Green w\\file2.bin* W\\FILE2.BIN+"},
+      {"a batch in which two items trade names",
+       {"w/a.txt", "w/b.txt", "w/c.txt"},
+       {"W\\A.TXT", "w\\c.txt"},
+       [](const JobRun& t) {
+         return spec::Rename{{{t.win("w\\a.txt"), t.win("w\\b.txt")},
+                              {t.win("w\\b.txt"), t.win("w\\a.txt")},
+                              {t.win("w\\c.txt"), t.win("w\\d.txt")}}};
+       },
+       false,
+       "w\\b.txt=Green w\\d.txt=Green w\\b.txt* W\\B.TXT+",
+       "w\\a.txt=Green w\\c.txt=Green w\\a.txt* W\\A.TXT+"},
+      {"a folder moved, with what is inside it",
+       {"w/sub/in.txt", "w/sub/deep/x.txt", "w/subway.txt", "to/keep.txt"},
+       {"w\\sub\\deep\\x.txt", "w\\sub", "w\\subway.txt"},
+       [](const JobRun& t) { return spec::Move{{t.win("w\\sub")}, t.win("to")}; },
+       false,
+       "to\\sub=Green to\\sub\\deep\\x.txt=Green w\\subway.txt=Green to\\sub\\deep\\x.txt* TO\\SUB\\DEEP\\X.TXT+",
+       "w\\sub=Green w\\sub\\deep\\x.txt=Green w\\subway.txt=Green w\\sub\\deep\\x.txt* W\\SUB\\DEEP\\X.TXT+"},
+      {"a move that replaced an item labelled at the destination",
+       {"w/a.txt", "to/a.txt", "to/b.txt"},
+       {"to\\b.txt", "to\\a.txt"},
+       [](const JobRun& t) { return spec::Move{{t.win("w\\a.txt")}, t.win("to")}; },
+       true,
+       "to\\b.txt=Green to\\b.txt* TO\\B.TXT+",
+       ""},
+      {"items sent to the Recycle Bin (the collection still names them)",
+       {"w/a.txt", "w/sub/in.txt", "w/stay.txt"},
+       {"w\\a.txt", "w\\sub\\in.txt", "w\\stay.txt"},
+       [](const JobRun& t) { return spec::Recycle{{t.win("w\\a.txt"), t.win("w\\sub")}}; },
+       false,
+       "w\\stay.txt=Green w\\a.txt*",
+       ""},
+      {"items deleted for good",
+       {"w/a.txt", "w/b.txt"},
+       {"w\\a.txt", "w\\b.txt"},
+       [](const JobRun& t) { return spec::Delete{{t.win("w\\a.txt")}}; },
+       false,
+       "w\\b.txt=Green w\\a.txt*",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrashRun t;
+    for (const char* f : c.files) t.dir.write(f, "x");
+    const auto labels = store::store_list_labels(t.db.store, {{"Green", "#107c10", false}}).value();
+    std::vector<std::string> paths;
+    for (const char* l : c.labelled) paths.push_back(t.win(l));
+    ASSERT_TRUE(store::store_set_label_for_paths(t.db.store, paths, labels.front().id));
+    ASSERT_TRUE(store::store_create_collection(t.db.store, "Mine"));
+    ASSERT_TRUE(store::store_add_to_collection(t.db.store, "Mine", {paths.front()}));
+    ASSERT_TRUE(store::store_set_custom_values(t.db.store, core::path_key(paths.front()), std::vector<uint8_t>{'{', '}'}));
+    std::string id = t.start(c.job(t));
+    if (c.replace) {
+      ASSERT_TRUE(t.conflict(id));
+      answer_job(t.engine, id, reply::Answer{ConflictChoice::Replace, std::nullopt, true});
+    }
+    ASSERT_TRUE(t.events->wait_finished(id));
+    auto f = *t.events->finished(id);
+    ASSERT_FALSE(f.failed) << f.text;
+    EXPECT_EQ(kept_by_path(t), c.after);
+    if (c.after_undo.empty()) continue;
+    auto u = t.undo_last();
+    ASSERT_FALSE(u.failed) << u.text;
+    EXPECT_EQ(kept_by_path(t), c.after_undo);
+  }
+}
+
+// An item made later under a name whose item was renamed away starts with nothing.
+TEST(PathData, AnItemMadeUnderAnOldNameStartsWithNone) {
+  JobRun t;
+  t.dir.write("w/file2.bin", "x");
+  const auto labels = store::store_list_labels(t.db.store, {{"Green", "#107c10", false}}).value();
+  ASSERT_TRUE(store::store_set_label_for_paths(t.db.store, {t.win("w\\file2.bin")}, labels.front().id));
+  ASSERT_FALSE(t.run(spec::Rename{{{t.win("w\\file2.bin"), t.win("w\\other.bin")}}}).failed);
+  t.dir.write("w/file2.bin", "new");
+  ASSERT_FALSE(t.run(spec::NewFolders{core::Location::parse(t.win("w")), {"made"}}).failed);
+  EXPECT_EQ(kept_by_path(t), "w\\other.bin=Green");
 }
 
 }  // namespace

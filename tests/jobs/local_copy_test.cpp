@@ -661,6 +661,8 @@ TEST(LocalCopyJob, AMoveThatReplacedHasItsOwnRecordAndTheCopysUndoLeavesItsItem)
   EXPECT_EQ(u.text, "Undid 0 actions; It was changed since; left as it is (a.txt)");
   EXPECT_EQ(tree_hashes(t.dir.host()), before);  // nothing went to the Recycle Bin either
   EXPECT_EQ(inode_of(t, "B/a.txt"), inode);
+  // Refused whole, it stays to be tried again.
+  EXPECT_EQ(test::scalar(t.db.store, "SELECT state FROM undo_entries WHERE id = " + copy_entry), "done");
 
   // Ctrl+Z: the move, the newest job still standing.
   u = t.undo_last();
@@ -668,7 +670,7 @@ TEST(LocalCopyJob, AMoveThatReplacedHasItsOwnRecordAndTheCopysUndoLeavesItsItem)
   EXPECT_EQ(u.text, "Moved 1 item back; the 1 item it replaced can't come back (a.txt)");
   EXPECT_EQ(tree_hashes(t.dir.host()), (test::TreeHashes{{"A", "dir"}, {"A/a.txt", original}, {"B", "dir"}}));
   EXPECT_EQ(inode_of(t, "A/a.txt"), inode);
-  EXPECT_EQ(test::scalar(t.db.store, "SELECT group_concat(state) FROM undo_entries"), "undone,undone");
+  EXPECT_EQ(test::scalar(t.db.store, "SELECT group_concat(state) FROM undo_entries"), "done,undone");
 }
 
 // A copy records what each copy is; its undo takes away only what still is:

@@ -216,6 +216,14 @@ TEST(SyncView, RowsTicksAndWhatTheyShow) {
 
   const core::LocalDateTime today = sys::local_from_utc(kBaseMs), yesterday{};
   auto shown = sync_row_text(folder, true, core::SyncDirection::LeftToRight, today, yesterday);
+  EXPECT_EQ(shown.name, "dir");
+  // Paths as this machine writes them, with the names' real characters.
+  for (const auto& [stored, read] : std::vector<std::pair<std::string, std::string>>{
+           {"sub\\", "sub/"}, {"sub\\in\\a.txt", "sub/in/a.txt"}, {"say \uF022hi\uF022.txt", "say \"hi\".txt"}}) {
+    core::SyncRow r = folder;
+    r.path = stored;
+    EXPECT_EQ(sync_row_text(r, true, core::SyncDirection::LeftToRight, today, yesterday).name, read) << stored;
+  }
   EXPECT_EQ(shown.left, "Folder");
   EXPECT_EQ(shown.right, "\u2014");
   EXPECT_TRUE(shown.folder);

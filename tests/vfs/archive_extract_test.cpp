@@ -267,6 +267,52 @@ TEST(Extract, NameStoredTwiceGivesTheLaterEntry) {
   }
 }
 
+// Of a name stored several times, of any kinds, the last entry comes out, as
+// a stream of the archive would leave it, and the result counts the entries
+// it replaced; a name stored once beside them comes out as usual.
+TEST(Extract, TheLastEntryOfANameWinsAndCountsTheOnesItReplaced) {
+  test::TempDir dir;
+  ASSERT_TRUE(sh(dir.host(), "mkdir s1 s2 s3 && printf first > s1/same && ln -s elsewhere s2/same && "
+                             "printf third > s3/same && printf once > s1/once && true"));
+  struct Case {
+    const char* members;  // bsdtar's arguments: the entries in their order
+    const char* same;     // what same comes out as
+    uint64_t replaced;    // its entries before the last
+  };
+  const Case cases[] = {
+      {"-C s1 same once -C ../s2 same -C ../s3 same", "third", 2},
+      {"-C s1 same once -C ../s3 same -C ../s2 same", "-> elsewhere", 2},
+      {"-C s1 same once -C ../s3 same", "third", 1},
+      {"-C s1 once same", "first", 0},
+  };
+  for (const char* format : {"-cf t.tar", "-czf t.tar.gz", "--format zip -cf t.zip", "--format 7zip -cf t.7z"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(format) + " " + c.members);
+      const std::string name = std::string(format).substr(std::string(format).rfind(' ') + 1);
+      (void)fs::remove(dir.host_path(name));
+      ASSERT_TRUE(sh(dir.host(), std::string("bsdtar ") + format + " " + c.members));
+      auto shown = [&](const std::string& path) {
+        return fs::is_symlink(path) ? "-> " + fs::read_symlink(path).string() : test::read_file(path);
+      };
+      (void)fs::remove_all(dir.host_path("out"));
+      auto r = extract_archive_items(dir.win_path(name), {}, dir.win_path("out"), {});
+      ASSERT_TRUE(r) << r.error();
+      EXPECT_TRUE(r->failures.empty()) << ::testing::PrintToString(r->failures);
+      EXPECT_EQ(shown(dir.host_path("out/same")), c.same);
+      EXPECT_EQ(test::read_file(dir.host_path("out/once")), "once");
+      EXPECT_EQ(r->extracted, 2u);
+      EXPECT_EQ(r->replaced, c.replaced);
+      // Only the one chosen by its name, too.
+      (void)fs::remove_all(dir.host_path("out"));
+      auto one = extract_archive_items(dir.win_path(name), {"same"}, dir.win_path("out"), {});
+      ASSERT_TRUE(one) << one.error();
+      EXPECT_EQ(shown(dir.host_path("out/same")), c.same);
+      EXPECT_EQ(one->extracted, 1u);
+      EXPECT_EQ(one->replaced, c.replaced);
+    }
+  }
+}
+
 // Hard-link entries are left out, and each one is reported by name: a folder
 // with hard links loses no name silently. A symbolic link comes out as one.
 TEST(Extract, LeftOutLinkEntriesAreReported) {
@@ -587,6 +633,39 @@ TEST(Extract, SingleCompressedFileTakesTheArchiveTime) {
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ(test::read_file(dir.host_path("out/notes.txt")), "some notes");
   EXPECT_EQ(sys::file_info(dir.win_path("out\\notes.txt"))->modified_ms, 981173106000);
+}
+
+// A zip's extended time field gives the files their stored time, which the
+// DOS time (even seconds, rounded up by 7zz) can't: to the 100 ns where 7zz
+// keeps NTFS times, to the second in an Info-ZIP Unix time; without one the
+// DOS time counts.
+TEST(Extract, AZipsExtendedTimeFieldGivesTheStoredTime) {
+  test::TempDir dir;
+  ASSERT_TRUE(sh(dir.host(), "mkdir src && printf data > src/f.txt && "
+                             "touch -d '2026-05-04 06:19:32.29 UTC' src/f.txt && cd src && "
+                             "7zz a -bd -tzip ../seven.zip f.txt && zip -q ../info.zip f.txt && "
+                             "zip -qX ../plain.zip f.txt && true"));
+  struct Case {
+    const char* archive;
+    int64_t modified;
+  };
+  const int64_t stored = 1777875572290;  // 2026-05-04 06:19:32.29 UTC
+  const Case cases[] = {{"seven.zip", stored}, {"info.zip", stored - 290}};
+  for (const auto& c : cases) {
+    const std::string out = std::string("out_") + c.archive;
+    auto listed = list_archive(dir.win_path(c.archive));
+    ASSERT_TRUE(listed) << c.archive;
+    ASSERT_EQ(listed->size(), 1u);
+    EXPECT_EQ(listed->front().modified, c.modified) << c.archive;
+    auto r = extract_archive_items(dir.win_path(c.archive), {}, dir.win_path(out), {});
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(sys::file_info(dir.win_path(out + "\\f.txt"))->modified_ms, c.modified) << c.archive;
+  }
+  // Without an extended time field: the DOS time, local and to the even second.
+  auto plain = list_archive(dir.win_path("plain.zip"));
+  ASSERT_TRUE(plain);
+  EXPECT_LE(std::abs(plain->front().modified - stored), 24 * 3600 * 1000) << plain->front().modified;
+  EXPECT_EQ(plain->front().modified % 2000, 0);
 }
 
 TEST(Extract, Passwords) {

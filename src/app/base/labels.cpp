@@ -139,6 +139,19 @@ void seed_default_labels() {
   registry_changed();
 }
 
+void reload_label_assignments() {
+  store::Store s = labels_store();
+  if (!s) return;
+  auto pairs = store::store_list_label_assignments(s);
+  if (!pairs) return;
+  std::unordered_map<std::string, std::string> assignments;
+  for (auto& [path, id] : *pairs) assignments[core::path_key(path)] = std::move(id);
+  std::lock_guard lock(g_labels_mutex);
+  if (!g_registry.filled || g_registry.assignments == assignments) return;
+  g_registry.assignments = std::move(assignments);
+  registry_changed();
+}
+
 void load_labels(const store::Store& store) {
   {
     std::lock_guard lock(g_labels_mutex);

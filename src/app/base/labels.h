@@ -46,6 +46,10 @@ sys::Expected<std::vector<std::optional<std::string>>, std::string> assign_label
 // Reloads the labels and assignments from the store (a new table gets the
 // six default labels).
 void seed_default_labels();
+// Reads which path carries which label from the store again (after a job,
+// whose moves, renames and deletions the store's assignments follow); the
+// revision rises only when they changed.
+void reload_label_assignments();
 // A label's name as shown: one of the built-in labels under its English name
 // (the name it got when the store was made in English) in the user's
 // language; any other name as it is.

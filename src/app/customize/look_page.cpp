@@ -211,7 +211,12 @@ void apply_selected_theme(WindowState& w) {
     say(w, i18n::fill_placeholders(tr("{0} applied."), {theme->name}));
 }
 
-void reset_look(WindowState& w) { store_look(w, records::Look{}); }
+// The standard look is the standard mode too: the look's colours, type and the theme mode as a new start has them.
+void reset_look(WindowState& w) {
+  store_look(w, records::Look{});
+  const PrefDef* theme = find_pref("theme.mode");
+  set_theme_mode_everywhere(w, theme ? int(theme->default_choice) : 0);
+}
 
 void set_theme_mode_everywhere(WindowState& w, int mode) {
   mode = std::clamp(mode, 0, 2);

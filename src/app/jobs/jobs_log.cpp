@@ -19,6 +19,7 @@
 #include "store/store.h"
 #include "sys/clock.h"
 #include "sys/desktop_apps.h"
+#include "sys/host_names.h"
 #include "sys/paths.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
@@ -120,13 +121,47 @@ std::string file_log_count_text(size_t count, size_t limit) {
   return fill_placeholders(translate("", "{0} lines"), {std::to_string(count)});
 }
 
+namespace {
+
+// The words of the file log's records as the window says them.
+constexpr std::pair<std::string_view, std::string_view> kLogWords[] = {
+    {"copy", ORV_N("Copy")},
+    {"move", ORV_N("Move")},
+    {"rename", ORV_N("Rename")},
+    {"create_folder", ORV_N("New folder")},
+    {"delete", ORV_N("Delete")},
+    {"recycle", ORV_N("To the Recycle Bin")},
+    {"wipe", ORV_N("Wipe")},
+    {"attributes", ORV_N("Attributes")},
+    {"metadata", ORV_N("Details")},
+    {"extract", ORV_N("Extract")},
+    {"zip", ORV_N("Into a zip")},
+    {"sync", ORV_N("Synchronize")},
+    {"convert", ORV_N("Convert")},
+    {"link", ORV_N("Link")},
+    {"ok", ORV_N("Done")},
+    {"skipped", ORV_N("Skipped")},
+    {"failed", ORV_N("Failed")},
+    {"replaced", ORV_N("replaced what was there")},
+    {"recycled", ORV_N("moved to the Recycle Bin")},
+};
+
+// A stored word in the user's language; any other text (a stored message) as it is shown.
+std::string shown_log_word(std::string_view word) {
+  for (const auto& [stored, shown] : kLogWords)
+    if (stored == word) return translate("", shown);
+  return sys::display_name(word);
+}
+
+}  // namespace
+
 ui::LogLineData file_log_ui_row(const store::FileLogRow& row, int64_t now_ms) {
   ui::LogLineData line;
-  line.action = q(row.action);
-  line.destination = q(row.dest.value_or(""));
-  line.path = q(row.path);
-  std::string result = row.result;
-  if (row.detail && !row.detail->empty()) result += " (" + *row.detail + ")";
+  line.action = q(shown_log_word(row.action));
+  line.destination = q(sys::display_name(row.dest.value_or("")));
+  line.path = q(sys::display_name(row.path));
+  std::string result = shown_log_word(row.result);
+  if (row.detail && !row.detail->empty()) result += " (" + shown_log_word(*row.detail) + ")";
   line.result = q(result);
   line.when = q(list_date(row.created_at, now_ms));
   return line;

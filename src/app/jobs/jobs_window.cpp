@@ -13,6 +13,7 @@
 
 #include "store/collections.h"
 #include "app/base/job_engine.h"
+#include "app/base/labels.h"
 #include "app/base/prefs.h"
 #include "app/base/settings.h"
 #include "app/base/test_hooks.h"
@@ -358,6 +359,9 @@ void deliver_job_event(jobs::JobEvent event) {
     }
   }
   if (const auto* finished = std::get_if<jobs::event::Finished>(&event)) {
+    // Labels and collections kept by path follow what the job moved or removed in the store.
+    reload_label_assignments();
+    store::reload_collections();
     if (w) release_job_watches(*w, id, finished->refresh);
     // The window's own end of the job first: the folder reads started next
     // take the processor from it where there are few.

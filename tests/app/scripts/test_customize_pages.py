@@ -239,6 +239,32 @@ class CustomizePages(AccessTest):
         self.assertTrue(all(abs(c - e) <= 6 for c, e in zip(colour, (0x14, 0x14, 0x17))), colour)
 
 
+    def test_the_standard_look_put_back_is_light_again_and_stays_after_a_restart(self):
+        a = self.pyatspi
+        first = self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        box = self.band()
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Look", box))
+        self.click(self.node(a.ROLE_LIST_ITEM, "Theme Midnight", box))
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Apply", box))
+        until(lambda: sqlite(self.db, "SELECT value FROM settings WHERE key = 'theme.mode'") == "2", 20,
+              "the dark mode stored")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Put back the standard look", box))
+        until(lambda: sqlite(self.db, "SELECT value FROM settings WHERE key = 'theme.mode'") == "0", 20,
+              "the standard mode stored")
+        self.assertNotEqual((self.stored("look") or {}).get("bg"), "#141417")
+        self.click(self.node(a.ROLE_PUSH_BUTTON, "Done", box))
+
+        def background():
+            window = self.extents(self.node(a.ROLE_FRAME, "work – Orvanel"))
+            return pixel(self.screen(), window.x + window.width - 3, window.y + window.height - 3)
+
+        until(lambda: min(background()) > 0x80, 20, "a light window")
+        self.home.stop(first)
+        self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        self.assertGreater(min(background()), 0x80)
+
     def chooser(self, typed):
         """Types a path into the window's own file chooser and presses Return."""
         a = self.pyatspi

@@ -6,9 +6,10 @@ read through AT-SPI on a private D-Bus session."""
 import glob
 import os
 import stat
+import subprocess
 import time
 
-from apptest import AccessTest, AppTest, main_on_a_private_bus, sqlite, until
+from apptest import AccessTest, AppTest, colour_share, main_on_a_private_bus, sqlite, until
 import uitest
 from uitest import pixel
 
@@ -96,6 +97,46 @@ class NamingKeys(AccessTest):
         until(lambda: sqlite(self.db, "SELECT result FROM file_log WHERE path LIKE '%made by keys'") == "ok", 20,
               "the file-log row of the new folder")
 
+        self.home.stop(proc)
+
+
+class LabelsFollowRenames(AccessTest):
+    """A label given from the item menu stays with its file through F2 in
+    the real window: the renamed row keeps the green dot, the store holds it
+    on the new path, and a file made later under the old name has none."""
+    tools = ("sqlite3", "import", "convert")
+
+    def green_share(self, name):
+        row = self.extents(self.node(self.pyatspi.ROLE_LIST_ITEM, name, timeout=30.0))
+        png = self.home.path("tmp", f"screen{time.monotonic_ns()}.png")
+        subprocess.run(["import", "-window", "root", png], env=self.display_env(), check=True)
+        return colour_share(png, row.x, row.y, row.width, row.height, "107C10")
+
+    def test_a_label_goes_with_its_file_through_f2(self):
+        folder = self.home.path("home", "docs")
+        files(folder, ["file2.bin", "other.txt"])
+        proc = self.home.start_ready(folder, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.click(self.node(self.pyatspi.ROLE_LABEL, "file2.bin"), button=3)
+        self.click(self.menu_row("Label…"))
+        self.click(self.menu_row("Green"))
+        until(lambda: sqlite(self.db, "SELECT count(*) FROM label_assignments WHERE path LIKE '%file2.bin'") == "1",
+              20, "the label stored")
+        until(lambda: self.green_share("file2.bin") > 0, 20, "the green dot on file2.bin")
+        self.click(self.node(self.pyatspi.ROLE_LABEL, "file2.bin"))
+        self.x.xdotool("key", "F2")
+        self.focused_text("file2.bin", "the editor holding file2.bin")
+        self.x.xdotool("type", "--delay", "40", "renamed")
+        self.x.xdotool("key", "Return")
+        until(lambda: os.path.exists(os.path.join(folder, "renamed.bin")), 30, "renamed in place")
+        until(lambda: sqlite(self.db, "SELECT group_concat(path) FROM label_assignments").endswith("renamed.bin"),
+              20, "the label on the new path")
+        until(lambda: self.green_share("renamed.bin") > 0, 20, "the green dot on renamed.bin")
+        files(folder, ["file2.bin"])
+        self.node(self.pyatspi.ROLE_LIST_ITEM, "file2.bin", timeout=30.0)
+        self.assertEqual(self.green_share("file2.bin"), 0)
+        self.assertEqual(sqlite(self.db, "SELECT count(*) FROM label_assignments"), "1")
         self.home.stop(proc)
 
 

@@ -585,12 +585,13 @@ TEST_F(CustomizePagesWindow, LookAppliesToEveryWindowAndIsStored) {
   EXPECT_EQ(third->globals->theme()->density(), 2);
   EXPECT_EQ(third->globals->theme()->look_accent(), QColor("#9a4f00"));
 
-  // The standard look back; light or dark stays.
+  // The standard look back, with the standard mode (the desktop's light or dark).
   emit ui(*w)->look_reset();
   EXPECT_EQ(get_setting_look("look"), records::Look{});
   EXPECT_EQ(ui(*w)->look_scale(), 100);
   EXPECT_EQ(ui(*w)->look_density(), 1);
-  EXPECT_EQ(pref_choice("theme.mode"), 2u);
+  EXPECT_EQ(pref_choice("theme.mode"), 0u);
+  EXPECT_EQ(ui(*w)->look_theme_mode(), 0);
   EXPECT_EQ(third->globals->theme()->density(), 1);
 
   emit ui(*w)->theme_mode_set(1);

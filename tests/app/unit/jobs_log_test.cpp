@@ -130,13 +130,22 @@ TEST(FileLogRows, CountsAndLines) {
   const int64_t yesterday = *shell::local_date_time_to_ms({2026, 11, 4, 23, 59});
   ui::LogLineData a = file_log_ui_row(log_row(today, "copy", "C:\\a", "C:\\b", "ok", std::nullopt), now);
   EXPECT_EQ(a.when.toStdString(), "Today, 08:07");
-  EXPECT_EQ(a.destination.toStdString(), "C:\\b");
-  EXPECT_EQ(a.result.toStdString(), "ok");
+  // Paths as this machine names them, the stored words in the user's words.
+  EXPECT_EQ(a.destination.toStdString(), "/b");
+  EXPECT_EQ(a.path.toStdString(), "/a");
+  EXPECT_EQ(a.action.toStdString(), "Copy");
+  EXPECT_EQ(a.result.toStdString(), "Done");
   ui::LogLineData b = file_log_ui_row(log_row(yesterday, "delete", "C:\\a", std::nullopt, "failed", "In use"), now);
   EXPECT_EQ(b.when.toStdString(), "Yesterday, 23:59");
   EXPECT_EQ(b.destination.toStdString(), "");
-  EXPECT_EQ(b.result.toStdString(), "failed (In use)");
-  EXPECT_EQ(file_log_ui_row(log_row(today, "x", "p", std::nullopt, "ok", ""), now).result.toStdString(), "ok");
+  EXPECT_EQ(b.result.toStdString(), "Failed (In use)");
+  EXPECT_EQ(file_log_ui_row(log_row(today, "x", "p", std::nullopt, "ok", ""), now).result.toStdString(), "Done");
+  const auto replaced = file_log_ui_row(log_row(today, "move", "C:\\a\\q\uF022.txt", "C:\\b", "ok", "replaced"), now);
+  EXPECT_EQ(replaced.path.toStdString(), "/a/q\".txt");
+  EXPECT_EQ(replaced.result.toStdString(), "Done (replaced what was there)");
+  EXPECT_EQ(file_log_ui_row(log_row(today, "recycle", "C:\\a", std::nullopt, "skipped", std::nullopt), now)
+                .action.toStdString(),
+            "To the Recycle Bin");
 }
 
 TEST(UndoMenuEntries, OnlyDoneOnesInOrderAtMostTen) {
@@ -306,15 +315,16 @@ TEST_F(UndoLogWindow, FileLogSearchCountsTabsAndEscape) {
     std::vector<std::string> paths;
     const char* count;
   };
+  // The rows show this machine's paths; the filter finds the stored text.
   const Case cases[] = {
-      {"my_file", {"C:\\x\\my_file.txt"}, "1 line"},
-      {"MY_FILE", {"C:\\x\\my_file.txt"}, "1 line"},
-      {"100%", {"C:\\x\\100%.txt"}, "1 line"},
-      {"%", {"C:\\x\\100%.txt"}, "1 line"},
-      {"failed", {"C:\\x\\100%.txt"}, "1 line"},
-      {"  C:\\y  ", {"C:\\x\\my_file.txt"}, "1 line"},
+      {"my_file", {"/x/my_file.txt"}, "1 line"},
+      {"MY_FILE", {"/x/my_file.txt"}, "1 line"},
+      {"100%", {"/x/100%.txt"}, "1 line"},
+      {"%", {"/x/100%.txt"}, "1 line"},
+      {"failed", {"/x/100%.txt"}, "1 line"},
+      {"  C:\\y  ", {"/x/my_file.txt"}, "1 line"},
       {"nothing like it", {}, "0 lines"},
-      {"", {"C:\\x\\100%.txt", "C:\\x\\myXfile.txt", "C:\\x\\my_file.txt"}, "3 lines"},
+      {"", {"/x/100%.txt", "/x/myXfile.txt", "/x/my_file.txt"}, "3 lines"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter);
@@ -326,8 +336,8 @@ TEST_F(UndoLogWindow, FileLogSearchCountsTabsAndEscape) {
     EXPECT_EQ(log(*w)->count_text().toStdString(), c.count);
   }
   const auto& lines = rows_of<ui::LogLineData>(log(*w)->rows());
-  EXPECT_EQ(lines[0].result.toStdString(), "failed (In use)");
-  EXPECT_EQ(lines[2].destination.toStdString(), "C:\\y");
+  EXPECT_EQ(lines[0].result.toStdString(), "Failed (In use)");
+  EXPECT_EQ(lines[2].destination.toStdString(), "/y");
 
   // Escape closes; the next opening starts on the first page with no filter.
   w->view->requestActivate();
