@@ -11,7 +11,10 @@ import time
 
 from apptest import WindowTest, main, until
 
-IDLE_MS = 2500
+# The wait the toolkit would make for a frame: long, so that the frame's coming
+# well before it tells "at once" apart from "after the wait" also on a slow,
+# loaded machine.
+IDLE_MS = 6000
 
 
 class DrawnAtOnce(WindowTest):
