@@ -10,12 +10,19 @@
 #include <string_view>
 #include <vector>
 
+#include "sys/error.h"
+
 namespace orv::shell {
 
 enum class Blake3Lanes;
 struct LocalDateTime;
 struct PathRequest;
 struct ShellNewEntry;
+
+// Once on the UI thread, after the application object exists: the desktop
+// clipboard and drag and drop work from then on. ERROR_NOT_SUPPORTED when there
+// is no GUI application on this thread. The program's own windows need no call.
+sys::Status ole_init();
 
 // Whether this processor runs the lanes; makes every hasher use them (false,
 // and no change, where the processor can't run them); reset goes back to the
