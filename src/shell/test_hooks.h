@@ -32,6 +32,8 @@ bool set_blake3_lanes_for_testing(Blake3Lanes lanes);
 void reset_blake3_lanes_for_testing();
 // The time an answer of the search tool is waited for (30 s normally).
 void set_everything_answer_timeout_for_testing(int ms);
+// The time a question to the tool's window is waited for (2 s normally).
+void set_everything_ask_timeout_for_testing(int ms);
 // Replaces the desktop's type names on this thread (tests count the
 // questions); none restores the MIME database.
 using TypeNameSource = std::function<std::optional<std::string>(std::string_view made_up_name, bool is_folder)>;
