@@ -1,4 +1,5 @@
 #include "shell/com.h"
+#include "shell/test_hooks.h"
 
 #include <QtCore/QThread>
 #include <QtGui/QGuiApplication>

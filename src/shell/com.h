@@ -23,9 +23,4 @@ class ComGuard {
 // Entering twice also gives a guard.
 sys::Result<ComGuard> com_init_sta();
 
-// Once on the UI thread, after the application object exists: the desktop
-// clipboard and drag and drop work from then on. ERROR_NOT_SUPPORTED when there
-// is no GUI application on this thread.
-sys::Status ole_init();
-
 }  // namespace orv::shell

@@ -23,9 +23,10 @@ namespace orv::shell {
 namespace {
 
 constexpr uint64_t kDbLoaded = 401, kDriveIndexed = 400;
-constexpr int kAskTimeoutMs = 2000, kQueryTimeoutMs = 5000;
+constexpr int kQueryTimeoutMs = 5000;
 constexpr size_t kLocateLimit = 5'000'000;
 std::atomic<int> g_answer_timeout_ms{30'000};
+std::atomic<int> g_ask_timeout_ms{2000};  // a question to the tool's window
 // Set once the locate index stands in for the tool in this process.
 std::atomic<bool> g_locate_started{false};
 
@@ -139,6 +140,7 @@ bool atom_matches(const Atom& a, const std::string& path, const std::string& key
 }  // namespace
 
 void set_everything_answer_timeout_for_testing(int ms) { g_answer_timeout_ms = ms; }
+void set_everything_ask_timeout_for_testing(int ms) { g_ask_timeout_ms = ms; }
 
 std::vector<std::string> everything_window_classes() {
   if (auto own = sys::env_nonempty("ORVANEL_EVERYTHING")) return {*own};
@@ -170,7 +172,7 @@ void search_locate_index(const std::string& database, std::string_view search_te
 bool everything_db_loaded() {
   auto w = find_everything_window();
   if (!w) return g_locate_started.load() && locate_index_loaded();
-  auto r = sys::send_message_timeout(*w, sys::WM_USER, kDbLoaded, 0, {}, kAskTimeoutMs);
+  auto r = sys::send_message_timeout(*w, sys::WM_USER, kDbLoaded, 0, {}, g_ask_timeout_ms.load());
   return r && r->result != 0;
 }
 
@@ -186,7 +188,7 @@ bool everything_indexes_drive(std::string_view path) {
       if (index == uint64_t(d.letter - 'A')) return true;
     return false;
   }
-  auto r = sys::send_message_timeout(*w, sys::WM_USER, kDriveIndexed, index, {}, kAskTimeoutMs);
+  auto r = sys::send_message_timeout(*w, sys::WM_USER, kDriveIndexed, index, {}, g_ask_timeout_ms.load());
   return r && r->result != 0;
 }
 

@@ -10,12 +10,19 @@
 #include <string_view>
 #include <vector>
 
+#include "sys/error.h"
+
 namespace orv::shell {
 
 enum class Blake3Lanes;
 struct LocalDateTime;
 struct PathRequest;
 struct ShellNewEntry;
+
+// Once on the UI thread, after the application object exists: the desktop
+// clipboard and drag and drop work from then on. ERROR_NOT_SUPPORTED when there
+// is no GUI application on this thread. The program's own windows need no call.
+sys::Status ole_init();
 
 // Whether this processor runs the lanes; makes every hasher use them (false,
 // and no change, where the processor can't run them); reset goes back to the
@@ -25,6 +32,8 @@ bool set_blake3_lanes_for_testing(Blake3Lanes lanes);
 void reset_blake3_lanes_for_testing();
 // The time an answer of the search tool is waited for (30 s normally).
 void set_everything_answer_timeout_for_testing(int ms);
+// The time a question to the tool's window is waited for (2 s normally).
+void set_everything_ask_timeout_for_testing(int ms);
 // Replaces the desktop's type names on this thread (tests count the
 // questions); none restores the MIME database.
 using TypeNameSource = std::function<std::optional<std::string>(std::string_view made_up_name, bool is_folder)>;

@@ -2,10 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <chrono>
 
 namespace orv::core {
 namespace {
+
+// The processor time this thread has taken: what a search costs, however
+// loaded the machine is.
+std::chrono::nanoseconds thread_time() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
 
 TEST(UserRegex, UnicodeClassesOfTheProgramDialect) {
   struct Case {
@@ -110,22 +120,23 @@ TEST(UserRegex, ErrorsAndLimits) {
 }
 
 TEST(UserRegex, NoPatternHangs) {
-  // A pattern that backtracking engines take exponential time over.
+  // A pattern that backtracking engines take exponential time over (a search
+  // of this engine takes a small part of a second).
   auto re = build_user_regex("^(a+)+$", false);
   ASSERT_TRUE(re);
   std::string text(5000, 'a');
   text += '!';
-  auto start = std::chrono::steady_clock::now();
+  auto start = thread_time();
   EXPECT_FALSE(re->search(text));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_LT(thread_time() - start, std::chrono::seconds(10));
   // Nor one with a word boundary, which another engine matches.
   for (const char* pattern : {"^(a+)+\\b!x", "(x+x+)+\\by", "^(\\w|\\w\\w)+\\b$"}) {
     auto bounded = build_user_regex(pattern, false);
     ASSERT_TRUE(bounded) << pattern;
     for (const std::string& input : {text, std::string(60, 'x') + "!", std::string(80, 'a') + "!"}) {
-      start = std::chrono::steady_clock::now();
+      start = thread_time();
       EXPECT_FALSE(bounded->search(input)) << pattern;
-      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << pattern;
+      EXPECT_LT(thread_time() - start, std::chrono::seconds(10)) << pattern;
     }
   }
 }

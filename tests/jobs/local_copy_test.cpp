@@ -1108,17 +1108,17 @@ TEST(LocalCopyJob, AMoveWhoseSourcesStayLogsEachItemOnceAndItsUndoTakesTheCopies
   std::string id;
   std::vector<std::string> sources;
   for (int i = 0; i < kFiles; ++i) sources.push_back(t.win("ro\\f" + std::to_string(i) + ".txt"));
-  const auto started = std::chrono::steady_clock::now();
   {
-    // Another volume (the copy goes the long way) whose folder refuses removals.
+    // Another volume (the copy goes the long way) whose folder refuses removals:
+    // as many refusals as the removals asked once each, and once more with the
+    // read-only attribute cleared. A removal tried again after that would be
+    // let through, and an original would go.
     sys::ScopedFault across({"rename", t.win("ro"), sys::ERROR_NOT_SAME_DEVICE, -1});
-    sys::ScopedFault kept({"delete", t.win("ro"), sys::ERROR_ACCESS_DENIED, -1});
+    sys::ScopedFault kept({"delete", t.win("ro"), sys::ERROR_ACCESS_DENIED, 2 * kFiles});
     auto f = t.run(spec::Move{sources, t.win("dest")}, &id);
     EXPECT_FALSE(f.failed) << f.text;
     EXPECT_EQ(f.text, "Moved 5 items (5 were copied, but their originals couldn't be removed; f0.txt: Access is denied)");
   }
-  // Each removal was refused once (twice with the read-only attribute cleared), never waited for.
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(kFiles));
   std::vector<std::string> want;
   for (int i = 0; i < kFiles; ++i) {
     const std::string name = "f" + std::to_string(i) + ".txt";

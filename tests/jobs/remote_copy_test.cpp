@@ -223,7 +223,8 @@ TEST_F(RemoteCopyJob, AStopEndsAJobBlockedInAReadAtOnce) {
     const auto stopped = std::chrono::steady_clock::now();
     cancel_job(t.engine, id);
     ASSERT_TRUE(t.events->wait_finished(id)) << in_download;
-    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(2)) << in_download;
+    // Not at the end of a limit (30 s for a read that makes no progress).
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(10)) << in_download;
     EXPECT_TRUE(t.events->finished(id)->failed) << in_download;
     EXPECT_EQ(t.row(id, "state"), "aborted") << in_download;
     EXPECT_TRUE(test::eventually([&] { return stalling.open_connections() == 0; })) << in_download;

@@ -526,7 +526,8 @@ TEST_F(FtpTest, SilentDroppedAndForeignServers) {
   auto r = remote_list(at_fake(silent, "/"));
   ASSERT_FALSE(r);
   EXPECT_TRUE(is_unreachable(r.error()));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // Within the short limits, not the usual ones (30 s for a reply).
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
 
   FakeFtpServer dropping({.drop_mid_listing = true, .listings = {{"/big", std::string(200000, 'x') + "\r\n"}}});
   auto d = remote_list(at_fake(dropping, "/big"));
@@ -613,7 +614,7 @@ TEST_F(FtpTest, AReplyIsBoundInTimeAndInLines) {
     set_time_limits({});
     ASSERT_FALSE(r) << c.what;
     EXPECT_EQ(remote_error_text(r.error()), "The server couldn't be reached: its reply goes on without end") << c.what;
-    EXPECT_LT(took, std::chrono::seconds(5)) << c.what;
+    EXPECT_LT(took, std::chrono::seconds(10)) << c.what;  // well within the idle limit (20 s)
     EXPECT_TRUE(test::eventually([&] { return endless.open_connections() == 0; })) << c.what;
   }
 }
@@ -657,7 +658,8 @@ TEST_F(FtpTest, ACancelEndsABlockedReadAtOnce) {
     const auto start = std::chrono::steady_clock::now();
     cancel->cancel();
     EXPECT_TRUE(test::eventually([&] { return ended.load(); }));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.what;
+    // Not at the end of a limit (30 s for a read that makes no progress).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.what;
     worker.join();
     ASSERT_FALSE(result) << c.what;
     EXPECT_EQ(remote_error_text(result.error()), "Cancelled") << c.what;

@@ -339,7 +339,8 @@ TEST_F(SftpTest, SilentAndDroppedServers) {
   auto r = remote_list(at(server, "", relay.port()));
   ASSERT_FALSE(r);
   EXPECT_EQ(remote_error_text(r.error()), "The server couldn't be reached: it didn't answer");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // Within the short limits, not the usual handshake's 15 s.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST_F(SftpTest, AnSftpThatDoesNotServeEndsTheConnection) {
@@ -464,7 +465,8 @@ TEST_F(SftpTest, ACancelEndsABlockedReadAtOnce) {
   const auto start = std::chrono::steady_clock::now();
   cancel->cancel();
   EXPECT_TRUE(test::eventually([&] { return ended.load(); }));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  // Not at the end of the request's limit (10 s).
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   worker.join();
   ASSERT_FALSE(result);
   EXPECT_EQ(remote_error_text(result.error()), "Cancelled");

@@ -9,6 +9,7 @@
 
 #include "desktop.h"
 #include "shell/com.h"
+#include "shell/test_hooks.h"
 #include "support/odd_names.h"
 #include "support/temp_dir.h"
 #include "sys/paths.h"

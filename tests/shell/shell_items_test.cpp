@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "shell/com.h"
+#include "shell/test_hooks.h"
 #include "shell/elevation.h"
 #include "support/temp_dir.h"
 #include "sys/com.h"

@@ -52,7 +52,8 @@ TEST(MessageWindow, AStalledClientDelaysNoOtherSender) {
   EXPECT_EQ(m->msg, WM_COPYDATA);
   EXPECT_EQ(m->wparam, 7u);
   EXPECT_EQ(std::string(m->data.begin(), m->data.end()), "hello");
-  EXPECT_LT(waited, std::chrono::milliseconds(1500)) << "the stalled connections held the window";
+  // A stalled connection that held the window would hold it for its read limit (5 s).
+  EXPECT_LT(waited, std::chrono::milliseconds(4000)) << "the stalled connections held the window";
   MessageWindow::reply(*m, 42);
   sender.join();
   ::close(stalled);

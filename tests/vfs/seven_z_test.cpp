@@ -244,7 +244,8 @@ std::string grown_header(size_t bytes) {
   return h;
 }
 
-// Reads the listing in a child process; its peak memory growth (KB) and time (ms).
+// Reads the listing in a child process; its peak memory growth (KB) and the
+// processor time it took (ms), however loaded the machine is.
 std::pair<long, long> child_cost(const std::string& win_path) {
   int fds[2];
   if (::pipe(fds) != 0) return {-1, -1};
@@ -253,11 +254,13 @@ std::pair<long, long> child_cost(const std::string& win_path) {
     ::close(fds[0]);
     struct rusage before {}, after {};
     ::getrusage(RUSAGE_SELF, &before);
-    auto start = std::chrono::steady_clock::now();
     auto f = sys::open_file(win_path);
     bool refused = f && !read_listing(*f, "pw");
-    long ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     ::getrusage(RUSAGE_SELF, &after);
+    auto ms_of = [](const rusage& u) {
+      return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000L + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000L;
+    };
+    long ms = ms_of(after) - ms_of(before);
     long out[2] = {refused ? after.ru_maxrss - before.ru_maxrss : -1, ms};
     (void)!::write(fds[1], out, sizeof out);
     ::_exit(0);

@@ -23,6 +23,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A stop that is prompt (it doesn't wait for the changes to end, nor for a
+// pause in them) ends well within this also on a slow, loaded machine.
+constexpr auto kPrompt = 10s;
+
 // Counts callbacks and lets a test wait for the next one.
 struct Counter {
   std::mutex m;
@@ -124,12 +128,12 @@ TEST(Watch, StopsPromptlyDuringAWriteStorm) {
   int after_stop = c.now();
   storm = false;
   writer.join();
-  EXPECT_LT(took, 1s);
+  EXPECT_LT(took, kPrompt);
   EXPECT_FALSE(c.wait_past(after_stop, 100ms));  // no callback once stopped
 }
 
 // A burst of changes (thousands of renames) is told a few times while it
-// lasts, not once per change, and its last changes are told too.
+// lasts, far fewer than once per change, and its last changes are told too.
 TEST(Watch, ABurstOfChangesIsToldInBatches) {
   test::TempDir dir;
   constexpr int kFiles = 3000;
@@ -137,17 +141,16 @@ TEST(Watch, ABurstOfChangesIsToldInBatches) {
   Counter c;
   auto w = watch_folder(dir.win(), [&] { c.hit(); });
   ASSERT_TRUE(w);
-  const auto t0 = std::chrono::steady_clock::now();
   rename_each(dir, kFiles);
-  const auto burst = std::chrono::steady_clock::now() - t0;
   // The changes left at the burst's end come after a pause.
   EXPECT_TRUE(c.wait_past(0));
   while (c.wait_past(c.now(), 300ms)) {
   }
-  // At most one call a pause (25 ms) while the burst lasted, and one after it.
+  // Told together: a call for every ten renames at most (a slow machine's
+  // burst lasts longer and is told more often, but each call still takes in
+  // what came in its pause).
   const auto calls = c.now();
-  EXPECT_LE(calls, std::chrono::duration_cast<std::chrono::milliseconds>(burst).count() / 20 + 3)
-      << "over " << std::chrono::duration_cast<std::chrono::milliseconds>(burst).count() << " ms";
+  EXPECT_LE(calls, kFiles / 10);
   dir.write("after.txt", "");
   EXPECT_TRUE(c.wait_past(calls));
 }
@@ -171,7 +174,7 @@ TEST(Watch, AHeldWatchCallsBackOnlyForLaterChanges) {
   ASSERT_TRUE(w->hold(true));
   const auto t0 = std::chrono::steady_clock::now();
   w->stop();
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, kPrompt);
   EXPECT_FALSE(w->running());
 }
 
@@ -190,7 +193,7 @@ TEST(Watch, FolderRemovedOrRenamedWhileWatched) {
   // The thread ended on its own; dropping returns at once.
   auto t0 = std::chrono::steady_clock::now();
   w->stop();
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, kPrompt);
 }
 
 TEST(Watch, StartFailures) {

@@ -240,7 +240,6 @@ class ToolsController : public std::enable_shared_from_this<ToolsController> {
     bool use_other_folder = false;
   };
   const SyncContext& sync() const { return sync_; }
-  const DupesContext& dupes() const { return dupes_; }
   const FindContext& find() const { return find_; }
 
  private:

@@ -416,7 +416,11 @@ class Home:
         env = env or self.env()
         return env_for_other_users(env) if self.for_others else env
 
-    def run(self, *args, env=None, timeout=60):
+    # A command's and a start's patience: a sanitizer build's start on a
+    # starved machine has taken past a minute; on a healthy one it is seconds.
+    PATIENCE = 180
+
+    def run(self, *args, env=None, timeout=PATIENCE):
         done = subprocess.run([*self.wrap, self.program, *args], env=self.command_env(env), capture_output=True,
                               text=True, timeout=timeout)
         self.run_errors.append(done.stderr)
@@ -435,7 +439,7 @@ class Home:
 
     def start_ready(self, *args, env=None):
         proc = self.start(*args, env=env)
-        until(lambda: proc.poll() is not None or self.answers(env), 60, "the program answering")
+        until(lambda: proc.poll() is not None or self.answers(env), self.PATIENCE, "the program answering")
         if proc.poll() is not None:
             raise AssertionError(f"the program ended with {proc.returncode}: {proc.stderr.read()}")
         return proc

@@ -85,9 +85,9 @@ class DrawnAtOnce(WindowTest):
                 self.assertIn(shown, lines[-1].split("\t")[0])
                 frame = until(lambda: next((t for t in frames if t >= applied - 0.02), None), 30,
                               f"a frame after the listing ({what})")
-                # At once is a few milliseconds; a sanitizer build on a loaded machine takes longer, yet far
-                # less than the wait.
-                self.assertLess(frame - applied, IDLE_MS / 1000 / 2,
+                # At once is a few milliseconds; a sanitizer build on a loaded machine takes longer, yet less
+                # than the wait, which a frame asked for the usual way comes after at the earliest.
+                self.assertLess(frame - applied, IDLE_MS / 1000 * 0.9,
                                 f"{what}: the frame came {frame - applied:.3f} s after the rows were applied")
         self.home.stop(proc)
 

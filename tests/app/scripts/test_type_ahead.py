@@ -75,12 +75,14 @@ class TypeAheadInTheWindow(AccessTest):
         until(lambda: self.selected() == ["blueberry"], 10, "blueberry after three b")
         until(self.no_bar, 20, "the bar gone")
         # Nothing begins with x: the cursor stays and the bar goes after 1.2 s.
+        # (Timed from before the key: the bar's 1.2 s start after it, however
+        # long the bar takes to be found.)
+        typed = time.monotonic()
         self.type("x")
         self.node(self.pyatspi.ROLE_TEXT, "Find in folder")
-        shown = time.monotonic()
         self.assertEqual(self.selected(), ["blueberry"])
         until(self.no_bar, 20, "the bar gone")
-        self.assertGreater(time.monotonic() - shown, 0.9)
+        self.assertGreater(time.monotonic() - typed, 0.9)
         # A drive and a colon wait for Return, whatever the time.
         self.type("C:")
         self.node(self.pyatspi.ROLE_TEXT, "Go to path")

@@ -303,28 +303,42 @@ TEST_F(FtpLogBandTest, AListScrolledDownStaysWhereItWasAsLinesCome) {
 }
 
 // Lines that keep coming are taken in a few times a second, not once a frame:
-// a steady stream over 600 ms changes the band at most once every 50 ms.
+// in a steady stream over 600 ms, the band changes in turns of the event loop
+// that lie at least a few frames apart (a slow machine only spaces them more).
 TEST_F(FtpLogBandTest, AStreamOfLinesRefillsTheBandAFewTimesASecond) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   run_command(*w, "ftp.log");
-  int changes = 0;
-  auto* model = static_cast<FtpLogRows*>(band(*w)->rows());
-  QObject::connect(model, &QAbstractItemModel::rowsInserted, [&] { ++changes; });
-  QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++changes; });
   QElapsedTimer clock;
   clock.start();
+  // When each refill came (a refill's own changes come in one turn of the loop).
+  std::vector<int64_t> refills;
+  int turn = 0, changed_in = -1;
+  auto changed = [&] {
+    if (changed_in == turn) return;
+    changed_in = turn;
+    refills.push_back(clock.elapsed());
+  };
+  auto* model = static_cast<FtpLogRows*>(band(*w)->rows());
+  QObject watching;  // the connections go with the test's own values
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, &watching, changed);
+  QObject::connect(model, &QAbstractItemModel::modelReset, &watching, changed);
   int sent = 0;
-  while (clock.elapsed() < 600) {
+  for (; clock.elapsed() < 600; ++turn) {
     add_line("line " + std::to_string(sent++));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
   }
-  const int64_t span = clock.elapsed();
   const QString last = QString::fromStdString("line " + std::to_string(sent - 1));
-  ASSERT_TRUE(wait_for([&] { return !rows(*w).empty() && rows(*w)[0].text == last; }));
+  ASSERT_TRUE(wait_for([&] {
+    ++turn;
+    return !rows(*w).empty() && rows(*w)[0].text == last;
+  }));
   EXPECT_EQ(band(*w)->count(), std::min(sent, 1000));
-  EXPECT_GE(changes, 1);
-  EXPECT_LE(changes, span / 50 + 3) << sent << " lines in " << span << " ms";
+  ASSERT_GE(refills.size(), 1u);
+  // 50 ms apart, less what a refill's own work may take before it tells (a
+  // refill a frame after the last would come 16 ms after it).
+  for (size_t i = 1; i < refills.size(); ++i)
+    EXPECT_GE(refills[i] - refills[i - 1], 30) << "refill " << i << " of " << refills.size() << ", " << sent << " lines";
 }
 
 // A server's reply with a line break and a terminal escape, through the

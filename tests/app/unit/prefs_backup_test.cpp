@@ -22,6 +22,7 @@
 #include "app/preferences/settings_backup.h"
 #include "app/unit/window_fixture.h"
 #include "shell/takeover.h"
+#include "shell/test_hooks.h"
 #include "store/migrations.h"
 #include "store/settings.h"
 #include "store/store.h"
@@ -408,9 +409,9 @@ TEST_F(PrefsBackupWindow, StartingTheSearchToolFromItsBanner) {
 
 TEST_F(PrefsBackupWindow, AHangingSearchToolDoesntHoldTheDialogBack) {
   // The time the page takes to open here with no tool, then with a window of
-  // the tool's class that never answers: the second doesn't wait out the
-  // tool's two seconds (measured against the first, so that a loaded machine's
-  // slower opening counts on both sides).
+  // the tool's class that never answers: the second doesn't wait out a
+  // question to the tool (made 20 s long here, so that a loaded machine's slower
+  // opening, measured on both sides, stays far within it).
   auto open_find_page = [](WindowState& window) {
     const auto before = std::chrono::steady_clock::now();
     open_preferences(window);
@@ -426,10 +427,12 @@ TEST_F(PrefsBackupWindow, AHangingSearchToolDoesntHoldTheDialogBack) {
   const auto without_tool = open_find_page(*plain);
   auto hanging = sys::MessageWindow::create(tool_class_);
   ASSERT_TRUE(hanging);
+  shell::set_everything_ask_timeout_for_testing(20'000);
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   const auto took = open_find_page(*w);
-  EXPECT_LT(took, without_tool + std::chrono::milliseconds(1500));
+  shell::set_everything_ask_timeout_for_testing(2000);
+  EXPECT_LT(took, without_tool + std::chrono::seconds(10));
   EXPECT_TRUE(ui(*w)->shown_flag());
   EXPECT_EQ(shown_ids(*w), std::vector<std::string>{});
   // Not serving and no program: nothing to suggest (no tool to get here).

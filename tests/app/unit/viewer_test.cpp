@@ -88,6 +88,8 @@ TEST_F(ViewerTest, PicturesArriveFittedAndLateOnesAreDropped) {
   controller_->update_preview(dir_.win_path("photo.png"));
   EXPECT_EQ(state_->content_kind(), kPreviewLoading);
   controller_->update_preview(dir_.win_path("notes.txt"));  // the focus moved on
+  // The text comes, and stays once the picture's answer has had time to come too.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state_->content_kind() == kPreviewText; }, 10000));
   QTest::qWait(300);
   EXPECT_EQ(state_->content_kind(), kPreviewText);
   EXPECT_TRUE(state_->picture().isNull());
