@@ -866,32 +866,9 @@ sys::Expected<void, std::string> extract_stream(std::string_view path, ArchiveKi
     if (archive_entry_filetype(e) != AE_IFDIR && earlier.replaced(detail::entry_name(e))) continue;
     auto safe = file_entry_path(p, e);
     if (!safe) continue;
-    ExtractItem item;
-    std::optional<std::string> again_at;  // the path an earlier entry of the name was written at
-    if (auto taken = m.take_path(*safe)) {
-      item = *taken;
-    } else if (auto w = written.find(*safe); w != written.end()) {
-      item = w->second.item;
-      if (w->second.at) {
-        // The file was made new by this pass a moment ago.
-        if (auto removed = remove_in_tree(p.tree, *w->second.at, false); !removed) {
-          result.failures.push_back({p.path(item), sys::io_error_text(removed.error())});
-          --result.extracted;
-          written.erase(w);
-          continue;
-        }
-        --result.extracted;
-        again_at = w->second.at;
-      } else {
-        auto& f = result.failures;
-        const std::string& item_path = p.path(item);
-        auto last = std::find_if(f.rbegin(), f.rend(), [&](const ExtractFailure& x) { return x.path == item_path; });
-        if (last != f.rend()) f.erase(std::next(last).base());
-      }
-      written.erase(w);
-    } else {
-      continue;
-    }
+    auto taken = m.take_path(*safe);
+    if (!taken) continue;
+    const ExtractItem item = *taken;
     const ArchiveEntry& entry = p.entry(item);
     if (on_file && !on_file(leaf_of(entry.path), entry.size)) {
       result.stopped = true;
