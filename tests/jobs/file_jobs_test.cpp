@@ -793,6 +793,34 @@ TEST(SyncJob, CopiesReplacesRecyclesAndUndoes) {
   EXPECT_EQ(nothing.text, "Synchronized: Nothing to do");
 }
 
+// Another process renames a folder a synchronisation copies into away after
+// a few of its files and puts a link to a folder outside in its place:
+// nothing lands outside, and the job fails naming the first file it didn't
+// copy, its summary counting only those it did.
+TEST(SyncJob, AFolderSwappedForALinkMidwayGetsNothingWrittenOutside) {
+  TrashRun t;
+  constexpr int kFiles = 10, kSwapAfter = 4;
+  orv::test::fill_folder(t.host("l/s"), kFiles, "inside");
+  t.dir.mkdir("r/s");
+  t.dir.mkdir("outside");
+  std::vector<SyncOp> ops;
+  for (int i = 0; i < kFiles; ++i)
+    ops.push_back(CopyEntry{t.win("l\\s\\f" + std::to_string(i)), t.win("r\\s\\f" + std::to_string(i)), std::nullopt});
+  // The swap comes as the file after the first few is copied (which goes where the folder went).
+  sys::FaultRule swap{"copy_file", t.win("l\\s"), 0, 1, kSwapAfter};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("r/s"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  std::string id;
+  auto f = t.run(spec::Sync{ops, false}, &id);
+  EXPECT_TRUE(f.failed);
+  EXPECT_TRUE(fs::is_empty(t.host("outside")));
+  EXPECT_EQ(f.text, t.host("r/s/f" + std::to_string(kSwapAfter + 1)) +
+                        ": a folder on its way was moved or replaced while the synchronisation ran, so it isn't "
+                        "copied there. Copied " + std::to_string(kSwapAfter + 1) + " items");
+  EXPECT_EQ(t.row(id, "state"), "failed");
+  EXPECT_EQ(orv::test::intact_files(t.host("r/s.away"), kFiles, "inside"), kSwapAfter + 1);
+}
+
 // A synchronisation runs on a comparison made earlier: what changed at a
 // target since is asked about, what changed at an item to delete stays.
 TEST(SyncJob, ItemsChangedSinceTheComparisonAreNeverOverwrittenOrDeleted) {
