@@ -60,47 +60,10 @@ bool give_folder_details(const std::string& source, const std::string& target) {
 constexpr std::string_view kSyncFolderReplaced =
     "a folder on its way was moved or replaced while the synchronisation ran, so it isn't copied there";
 
-// The folders the copies go into, held open from the start: each folder the
-// comparison saw that holds copies and lies in no other such folder is a
-// root; every folder below it is entered by name, never through a link.
-class HeldTargets {
- public:
-  explicit HeldTargets(const std::vector<CopyEntry>& copies) {
-    std::vector<std::string> parents;
-    for (const auto& c : copies)
-      if (auto parent = core::parent_path(c.target)) parents.push_back(std::move(*parent));
-    std::sort(parents.begin(), parents.end());
-    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
-    for (const auto& p : parents) {
-      if (std::any_of(trees_.begin(), trees_.end(), [&](const sys::HeldTree& t) { return t.holds(p); })) continue;
-      if (auto tree = sys::HeldTree::open(p)) trees_.push_back(std::move(*tree));
-    }
-  }
-  // The held folder of a copy's target, made where missing; none when no
-  // root holds it (the copy goes by its path). A folder on the way moved or
-  // replaced since it was entered fails with the text the job ends with.
-  std::optional<sys::Expected<const sys::OpenFolder*, std::string>> folder_of(const std::string& target) {
-    auto parent = core::parent_path(target);
-    if (!parent) return std::nullopt;
-    for (auto& t : trees_) {
-      if (!t.holds(*parent)) continue;
-      auto folder = t.enter(*parent, true);
-      sys::Status in = folder ? t.still_in_place() : sys::Status(std::unexpected(folder.error()));
-      if (in) in = t.root_in_place();
-      if (!in) {
-        t.let_go();
-        return std::unexpected(target + ": " +
-                               (in.error().code == sys::ERROR_DIRECTORY ? std::string(kSyncFolderReplaced)
-                                                                        : sys::io_error_text(in.error())));
-      }
-      return *folder;
-    }
-    return std::nullopt;
-  }
-
- private:
-  std::vector<sys::HeldTree> trees_;
-};
+// The failure of a copy whose folder couldn't be reached through the held folders.
+std::string held_folder_failure(const std::string& target, const sys::Error& e) {
+  return target + ": " + (e.code == sys::ERROR_DIRECTORY ? std::string(kSyncFolderReplaced) : sys::io_error_text(e));
+}
 
 }  // namespace
 
@@ -177,7 +140,14 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
   bool stopped = false;
   uint64_t left_alone = 0;  // changed since the comparison: not overwritten or deleted
   std::vector<shell::RecycledItem> recycled;
-  HeldTargets targets(copies);
+  // The folders copied into are held from here on: nothing is written
+  // through a link put in one's place meanwhile.
+  sys::HeldTrees targets([&] {
+    std::vector<std::string> parents;
+    for (const auto& c : copies)
+      if (auto parent = core::parent_path(c.target)) parents.push_back(std::move(*parent));
+    return parents;
+  }());
   auto copy_step = [&] {
     ProgressTicker ticker(ctx);
     ConflictHandler overwrite = [](std::string_view, std::string_view) -> CopyAction { return copy_action::Overwrite{}; };
@@ -205,14 +175,15 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
         if (failure) break;
       }
       CopyOutcome r;
-      if (auto held = targets.folder_of(target)) {
+      const std::optional<std::string> parent = core::parent_path(target);
+      if (auto held = parent ? targets.enter(*parent) : std::nullopt) {
         if (!*held) {
-          failure = std::move(held->error());
+          failure = held_folder_failure(target, held->error());
           break;
         }
         r = copy_item_into(run, c.source, target, overwrite, ***held);
       } else {
-        if (auto parent = core::parent_path(target)) (void)sys::create_directories(*parent);
+        if (parent) (void)sys::create_directories(*parent);
         r = copy_item(run, c.source, target, overwrite);
       }
       if (std::holds_alternative<copy_outcome::Stopped>(r)) {

@@ -63,6 +63,25 @@ class HeldTree {
   std::vector<Step> steps_;  // the root, then each folder down to the last entered
 };
 
+// The trees of the folders a job writes items into, each held from the
+// start: every folder given that lies in no other given one is a root,
+// reached by its path (or, while missing, its nearest folder above that
+// stands); the rest are entered by name below it, made where missing.
+class HeldTrees {
+ public:
+  explicit HeldTrees(std::vector<std::string> folders);
+
+  // The held folder at `folder`, made where missing, once it and every
+  // folder on its way, its root too, are checked to stand where they were
+  // entered: one moved away or replaced (a link put in its place) fails
+  // with ERROR_DIRECTORY naming it. None when no tree holds the folder
+  // (its items go by their paths).
+  std::optional<Result<const OpenFolder*>> enter(std::string_view folder);
+
+ private:
+  std::vector<HeldTree> trees_;
+};
+
 // A new file of an open folder written where no one sees it, as
 // create_unseen_file: `name` is its name in the folder, `shown` its whole
 // Windows path, which errors name and injected faults match. The folder
