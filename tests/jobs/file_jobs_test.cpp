@@ -518,6 +518,38 @@ TEST(PictureJob, ConvertsToAFreeNameAndUndoRemovesThePictures) {
   EXPECT_EQ(tree_hashes(t.host("out")), before);
 }
 
+// Another process renames the folder pictures are converted into away after
+// a few of them and puts a link to a folder outside in its place: no picture
+// lands outside, and the job fails naming those it didn't write.
+TEST(PictureJob, NoPictureLandsInAFolderSwappedForALinkMidway) {
+  TrashRun t;
+  constexpr int kPictures = 5, kSwapAt = 3;
+  std::vector<std::string> pictures;
+  for (int i = 0; i < kPictures; ++i) {
+    t.dir.write("p/p" + std::to_string(i) + ".bmp", bmp_bytes());
+    pictures.push_back(t.win("p\\p" + std::to_string(i) + ".bmp"));
+  }
+  t.dir.mkdir("w");
+  t.dir.mkdir("outside");
+  // The swap comes as the third picture's file is made (which goes where the folder went).
+  sys::FaultRule swap{"create", t.win("w"), 0, 1, kSwapAt - 1};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  records::ConvertOptions o;
+  o.format = records::PictureFormat::Png;
+  std::string id;
+  auto f = t.run(spec::ConvertPictures{pictures, t.win("w"), o}, &id);
+  EXPECT_TRUE(f.failed);
+  EXPECT_TRUE(fs::is_empty(t.host("outside")));
+  EXPECT_EQ(f.text, "Converted 3 pictures; 2 pictures couldn't be (the folder was moved or replaced while the pictures "
+                    "were converted, so it isn't written there)");
+  EXPECT_EQ(t.row(id, "state"), "failed");
+  std::vector<std::string> made;
+  for (const auto& e : fs::directory_iterator(t.host("w.away"))) made.push_back(e.path().filename().string());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<std::string>{"p0.png", "p1.png", "p2.png"}));
+}
+
 TEST(ArchiveJobs, ZipExtractAndTheirUndo) {
   TrashRun t;
   t.dir.write("src/a.txt", std::string(1000, 'a'));
