@@ -34,7 +34,7 @@ std::string pictures_text(uint64_t n) {
 
 // Why a picture isn't written: the folder was moved or replaced (by a link)
 // while the pictures were converted.
-constexpr std::string_view kFolderReplaced =
+constexpr std::string_view kPictureFolderReplaced =
     "the folder was moved or replaced while the pictures were converted, so it isn't written there";
 
 }  // namespace
@@ -80,7 +80,7 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
       if (held->root_in_place())
         in = held->enter(held->root(), false).value();
       else
-        error = sys::Error{sys::ERROR_DIRECTORY, dest, std::string(kFolderReplaced)};
+        error = sys::Error{sys::ERROR_DIRECTORY, dest, std::string(kPictureFolderReplaced)};
     }
     auto converted = error   ? sys::Result<std::pair<uint32_t, uint32_t>>(std::unexpected(*error))
                      : in    ? shell::convert_picture_in(source, *in, temp_name, temp, co)

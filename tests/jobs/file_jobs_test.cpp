@@ -550,6 +550,30 @@ TEST(PictureJob, NoPictureLandsInAFolderSwappedForALinkMidway) {
   EXPECT_EQ(made, (std::vector<std::string>{"p0.png", "p1.png", "p2.png"}));
 }
 
+// Another process renames the folder an archive is made in away as the
+// archive's file is made and puts a link to a folder outside in its place:
+// nothing lands outside, nothing is left where the folder went, and the job
+// says it didn't make the archive.
+TEST(ArchiveJobs, AnArchiveIsNeverMadeInAFolderSwappedForALink) {
+  for (vfs::ArchiveKind kind : {vfs::ArchiveKind::Zip, vfs::ArchiveKind::SevenZ}) {
+    TrashRun t;
+    orv::test::fill_folder(t.host("src/s"), 3, "inside");
+    t.dir.mkdir("w");
+    t.dir.mkdir("outside");
+    sys::FaultRule swap{"create", t.win("w"), 0, 1, 0};
+    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
+    sys::ScopedFault at(swap);
+    std::string id;
+    auto made = t.run(spec::Archive{{t.win("src\\s")}, t.win("w\\s.pack"), std::nullopt, 1, kind}, &id);
+    EXPECT_TRUE(made.failed) << int(kind);
+    EXPECT_EQ(made.text, "Couldn't make s.pack: the folder was moved or replaced while the archive was made, so it "
+                         "isn't left there");
+    EXPECT_TRUE(fs::is_empty(t.host("outside"))) << int(kind);
+    EXPECT_TRUE(fs::is_empty(t.host("w.away"))) << int(kind);
+    EXPECT_EQ(t.row(id, "state"), "failed");
+  }
+}
+
 TEST(ArchiveJobs, ZipExtractAndTheirUndo) {
   TrashRun t;
   t.dir.write("src/a.txt", std::string(1000, 'a'));
