@@ -8,8 +8,8 @@
 #include "core/path.h"
 #include "sys/expected.h"
 #include "sys/files.h"
-#include "sys/file_copy.h"
 #include "sys/fs_file.h"
+#include "sys/fs_walk.h"
 #include "sys/held_tree.h"
 #include "sys/fs_links.h"
 #include "sys/fs_list.h"
@@ -251,7 +251,7 @@ WalkedSources walk_sources(const std::vector<std::string>& sources) {
 namespace {
 
 // Where the archive's file is made: at its path, or (with `folder`) as the
-// new file `name` of an open folder, which takes the name once whole.
+// new file `name` of an open folder.
 struct ArchiveFileAt {
   std::string_view target;
   const sys::OpenFolder* folder = nullptr;
@@ -263,39 +263,33 @@ class ArchiveFile {
  public:
   static sys::Expected<ArchiveFile, std::string> make(const ArchiveFileAt& at) {
     ArchiveFile f;
-    if (at.folder) {
-      auto unseen = sys::create_unseen_file_in(*at.folder, at.name, at.target);
-      if (!unseen) return std::unexpected(sys::io_error_text(unseen.error()));
-      f.unseen_.emplace(std::move(*unseen));
-    } else {
-      f.path_ = long_path(at.target);
-      auto file = sys::create_file(f.path_, sys::CreateMode::CreateNew);
-      if (!file) return std::unexpected(sys::io_error_text(file.error()));
-      f.file_.emplace(std::move(*file));
-    }
+    f.at_ = at;
+    if (!at.folder) f.path_ = long_path(at.target);
+    auto file = at.folder ? sys::create_new_file_in(*at.folder, at.name, at.target)
+                          : sys::create_file(f.path_, sys::CreateMode::CreateNew);
+    if (!file) return std::unexpected(sys::io_error_text(file.error()));
+    f.file_ = std::move(*file);
     return f;
   }
-  sys::File& file() { return unseen_ ? unseen_->file() : *file_; }
-  // Closes the whole archive under its name.
+  sys::File& file() { return file_; }
+  // Closes the whole archive.
   sys::Status finish() {
-    if (unseen_) return unseen_->publish();
-    auto closed = file_->close();
-    if (!closed) (void)sys::delete_file(path_);
+    auto closed = file_.close();
+    if (!closed) remove();
     return closed;
   }
   // Leaves nothing of it.
   void drop() {
-    if (unseen_) {
-      unseen_.reset();
-      return;
-    }
-    (void)file_->close();
-    (void)sys::delete_file(path_);
+    (void)file_.close();
+    remove();
   }
 
  private:
-  std::optional<sys::UnseenFile> unseen_;
-  std::optional<sys::File> file_;
+  void remove() {
+    (void)(at_.folder ? sys::delete_file_at(sys::ItemIn{*at_.folder, at_.name, at_.target}) : sys::delete_file(path_));
+  }
+  ArchiveFileAt at_;
+  sys::File file_;
   std::string path_;
 };
 

@@ -66,9 +66,8 @@ sys::Expected<ArchiveMade, std::string> create_archive(const std::vector<std::st
                                                        std::string_view target, ArchiveKind kind, uint8_t level,
                                                        const std::string* password, const OnFile& on_file);
 // The same with the archive written as the new file `name` of the open
-// folder `folder`, never through a link put in its place, and given the name
-// only once whole; `target` is its whole path, which errors name ("create"
-// fault with it).
+// folder `folder`, never through a link put in its place; `target` is its
+// whole path, which errors name ("create" fault with it).
 sys::Expected<ArchiveMade, std::string> create_archive_in(const std::vector<std::string>& sources,
                                                           const sys::OpenFolder& folder, std::string_view name,
                                                           std::string_view target, ArchiveKind kind, uint8_t level,

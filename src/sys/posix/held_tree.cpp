@@ -168,6 +168,12 @@ HeldTrees::HeldTrees(std::vector<std::string> folders) {
   }
 }
 
+Status HeldTrees::make_new_folder(std::string_view folder) {
+  for (auto& t : trees_)
+    if (t.holds(folder)) return t.make_new_folder(folder);
+  return fail(ERROR_INVALID_PARAMETER, std::string(folder));
+}
+
 std::optional<Result<const OpenFolder*>> HeldTrees::enter(std::string_view folder) {
   for (auto& t : trees_) {
     if (!t.holds(folder)) continue;
@@ -181,6 +187,19 @@ std::optional<Result<const OpenFolder*>> HeldTrees::enter(std::string_view folde
     return in;
   }
   return std::nullopt;
+}
+
+Result<File> create_new_file_in(const OpenFolder& folder, std::string_view name, std::string_view shown) {
+  if (auto f = injected_fault("create", detail::fault_path(shown))) return std::unexpected(*f);
+  const std::string n = name_to_host(name);
+  if (n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos)
+    return fail(ERROR_INVALID_NAME, std::string(shown));
+  const int fd = ::openat(folder.native_handle(), n.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return fail(ERROR_FILE_EXISTS, std::string(shown));
+    return std::unexpected(last_error(std::string(shown)));
+  }
+  return File(fd);
 }
 
 Status create_symbolic_link_in(const OpenFolder& folder, std::string_view name, std::string_view shown,
