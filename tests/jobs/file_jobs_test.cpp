@@ -173,6 +173,37 @@ TEST(StoredJobs, NoPasswordOfAServerAddressIsStored) {
   }
 }
 
+// Another process renames the folder items are moved into away after a few
+// of them and puts a link to a folder outside in its place: none lands
+// outside, nor is a folder made there, and the job names those it didn't move.
+TEST(RenameJobs, NothingIsMovedIntoAFolderSwappedForALinkMidway) {
+  JobRun t;
+  constexpr int kItems = 6, kSwapAt = 3;
+  std::vector<PathPair> pairs;
+  for (int i = 0; i < kItems; ++i) {
+    t.dir.write("w/f" + std::to_string(i), "x");
+    // Every other item goes one folder deeper, made as it goes.
+    pairs.emplace_back(t.win("w\\f" + std::to_string(i)),
+                       t.win(std::string(i % 2 ? "w\\sub\\deep\\f" : "w\\sub\\f") + std::to_string(i)));
+  }
+  t.dir.mkdir("w/sub");
+  t.dir.mkdir("outside");
+  // The swap comes as the third item is moved (which goes where the folder went).
+  sys::FaultRule swap{"rename", t.win("w"), 0, 1, kSwapAt - 1};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w/sub"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  std::string id;
+  auto r = t.run(spec::Rename{pairs}, &id);
+  EXPECT_TRUE(r.failed);
+  EXPECT_TRUE(fs::is_empty(t.host("outside")));
+  EXPECT_EQ(r.text, "Renamed 3 items; 3 didn't (f3: A folder on its way was moved or replaced meanwhile, so it isn't "
+                    "moved there)");
+  EXPECT_EQ(read_host(t.host("w/sub.away/f0")), "x");
+  EXPECT_EQ(read_host(t.host("w/sub.away/deep/f1")), "x");
+  EXPECT_EQ(read_host(t.host("w/sub.away/f2")), "x");
+  for (int i = kSwapAt; i < kItems; ++i) EXPECT_EQ(read_host(t.host("w/f" + std::to_string(i))), "x") << i;
+}
+
 TEST(RenameJobs, RenamesNewFoldersAndLinksAreUndone) {
   JobRun t;
   t.dir.write("w/a.txt", "a");
