@@ -15,6 +15,8 @@
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_list.h"
+#include "sys/fs_walk.h"
+#include "sys/held_tree.h"
 #include "sys/host_names.h"
 #include "vfs/archive_create.h"
 #include "vfs/archive_extract.h"
@@ -24,6 +26,15 @@ namespace orv::jobs {
 
 using i18n::fill_placeholders;
 using i18n::translate;
+
+namespace {
+
+// Why an archive isn't named: its folder was moved or replaced (by a link)
+// while it was made.
+constexpr std::string_view kArchiveFolderReplaced =
+    "the folder was moved or replaced while the archive was made, so it isn't left there";
+
+}  // namespace
 
 JobOutcome run_kind(JobContext& ctx, spec::Archive& s) {
   bool has_password = s.password && !s.password->empty();
@@ -44,17 +55,31 @@ JobOutcome run_kind(JobContext& ctx, spec::Archive& s) {
   if (auto written = ctx.name_ahead({UndoIntent{temp, s.dest, "zip"}}); !written)
     return ctx.names_refused(s.dest, written.error().text(), std::move(folders));
   bool refused = false;  // the job said stop: the archive maker ends without making it
-  auto made = vfs::create_archive(s.sources, temp, s.format, s.level, s.password ? &*s.password : nullptr,
-                                  [&](std::string_view name, uint64_t size) {
-                                    const bool go_on = ctx.item_done(name, size);
-                                    refused = refused || !go_on;
-                                    return go_on;
-                                  });
+  const vfs::OnFile on_file = [&](std::string_view name, uint64_t size) {
+    const bool go_on = ctx.item_done(name, size);
+    refused = refused || !go_on;
+    return go_on;
+  };
+  // The folder is held open for the whole job: the archive is written and
+  // named in it by name, never in a folder put in its place meanwhile.
+  const std::string temp_leaf = core::path_leaf_name(temp);
+  auto held = folders.empty() ? sys::Result<sys::HeldTree>(std::unexpected(sys::Error{}))
+                              : sys::HeldTree::open(folders.front());
+  const sys::OpenFolder* in = held ? held->enter(held->root(), false).value() : nullptr;
+  const std::string* password = s.password ? &*s.password : nullptr;
+  auto made = in ? vfs::create_archive_in(s.sources, *in, temp_leaf, temp, s.format, s.level, password, on_file)
+                 : vfs::create_archive(s.sources, temp, s.format, s.level, password, on_file);
   ctx.send_progress();
+  if (made && in && !held->root_in_place()) {
+    (void)sys::delete_file_at(sys::ItemIn{*in, temp_leaf, temp});
+    made = std::unexpected(std::string(kArchiveFolderReplaced));
+  }
   if (made) {
     // Never over an item that came under the name meanwhile.
-    if (auto named = sys::move_file(temp, s.dest, /*replace_existing=*/false); !named) {
-      (void)sys::delete_file(temp);
+    auto named = in ? sys::move_file_between(sys::ItemIn{*in, temp_leaf, temp}, *in, leaf, false)
+                    : sys::move_file(temp, s.dest, /*replace_existing=*/false);
+    if (!named) {
+      (void)(in ? sys::delete_file_at(sys::ItemIn{*in, temp_leaf, temp}) : sys::delete_file(temp));
       made = std::unexpected(sys::io_error_text(named.error()));
     }
   }

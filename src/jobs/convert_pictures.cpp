@@ -17,6 +17,8 @@
 #include "sys/files.h"
 #include "sys/host_names.h"
 #include "sys/fs_file.h"
+#include "sys/fs_walk.h"
+#include "sys/held_tree.h"
 #include "sys/utf16.h"
 #include "vfs/free_name.h"
 
@@ -30,6 +32,11 @@ std::string pictures_text(uint64_t n) {
   auto c = static_cast<int64_t>(n);
   return fill_placeholders(i18n::translate_plural("", "{n} picture", "{n} pictures", c), {}, c);
 }
+
+// Why a picture isn't written: the folder was moved or replaced (by a link)
+// while the pictures were converted.
+constexpr std::string_view kPictureFolderReplaced =
+    "the folder was moved or replaced while the pictures were converted, so it isn't written there";
 
 }  // namespace
 
@@ -48,6 +55,9 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
   std::vector<std::pair<std::string, std::string>> failures;
   bool stopped = false;
   std::optional<std::pair<std::string, std::string>> refused;  // the picture the store didn't name, and its text
+  // The folder is held open for the whole job: every picture is written in
+  // it by name, never in a folder put in its place meanwhile.
+  auto held = sys::HeldTree::open(dest);
   for (const auto& source : sources) {
     if (ctx.control->stopped()) {
       stopped = true;
@@ -64,9 +74,19 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
       refused.emplace(source, named.error().text());
       break;
     }
-    auto converted = shell::convert_picture(source, temp, co);
+    const std::string temp_name = core::path_leaf_name(temp);
+    const sys::OpenFolder* in = nullptr;
     std::optional<std::string> out;
     std::optional<sys::Error> error;
+    if (held) {
+      if (held->root_in_place())
+        in = held->enter(held->root(), false).value();
+      else
+        error = sys::Error{sys::ERROR_DIRECTORY, dest, std::string(kPictureFolderReplaced)};
+    }
+    auto converted = error   ? sys::Result<std::pair<uint32_t, uint32_t>>(std::unexpected(*error))
+                     : in    ? shell::convert_picture_in(source, *in, temp_name, temp, co)
+                             : shell::convert_picture(source, temp, co);
     if (!converted) {
       error = converted.error();
     } else {
@@ -81,14 +101,15 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
           refused.emplace(source, named.error().text());
           break;
         }
-        auto moved = sys::move_file(temp, path, /*replace_existing=*/false);
+        auto moved = in ? sys::move_file_between(sys::ItemIn{*in, temp_name, temp}, *in, *name, false)
+                        : sys::move_file(temp, path, /*replace_existing=*/false);
         if (moved) out = path;
         else if (moved.error().code != sys::ERROR_ALREADY_EXISTS) {
           error = moved.error();
           break;
         }
       }
-      if (!out) (void)sys::delete_file(temp);
+      if (!out) (void)(in ? sys::delete_file_at(sys::ItemIn{*in, temp_name, temp}) : sys::delete_file(temp));
     }
     // Left alone with those after it.
     if (refused) break;

@@ -302,6 +302,21 @@ class Walk {
     while (decided(first) == Decided::Again);
     return drain(std::move(first));
   }
+  // The same with the item made by its name in `into`, the held folder of
+  // the destination, and its source read from its open folder: never
+  // through a link put in either folder's place.
+  CopyOutcome item_into(std::string_view source, std::string_view destination, const sys::OpenFolder& into) {
+    From from;
+    if (auto parent = core::parent_path(source))
+      if (auto folder = sys::open_listing_folder(*parent))
+        from = From{std::make_shared<const sys::OpenFolder>(std::move(*folder)), core::path_leaf_name(source)};
+    top_into_ = &into;
+    top_parent_ = core::parent_path(destination).value_or("");
+    CopyOutcome first;
+    do first = weigh(std::string(source), std::string(destination), from);
+    while (decided(first) == Decided::Again);
+    return drain(std::move(first));
+  }
   // The same for a top item of a move that is renamed by its names in open
   // folders when its destination is free; `destination` is taken then.
   CopyOutcome top_item(std::string_view source, std::string& destination, const sys::KindSize* seen,
@@ -329,6 +344,21 @@ class Walk {
   // Then the folder the walk made, held open, and the item's name in it.
   const sys::OpenFolder* into_ = nullptr;
   std::string_view into_name_;
+  // The held folder a top item is made in by name (item_into), and its path.
+  const sys::OpenFolder* top_into_ = nullptr;
+  std::string top_parent_;
+  // The open folder a new item at the destination is made in and its name
+  // there: the folder the walk made, or the top item's held folder; none:
+  // by its path.
+  const sys::OpenFolder* made_in(const std::string& destination, std::string& name) const {
+    if (into_) {
+      name = into_name_;
+      return into_;
+    }
+    if (!top_into_ || !stack_.empty() || core::parent_path(destination).value_or("") != top_parent_) return nullptr;
+    name = core::path_leaf_name(destination);
+    return top_into_;
+  }
   // The folders entered (and the destination's chain, taken in once the
   // walk reads a folder: most items of a move are files): none is entered twice.
   std::unordered_set<sys::ItemIdentity, sys::ItemIdentityHash> entered_;
@@ -646,12 +676,17 @@ class Walk {
     Listed& listed = std::get<Listed>(read);
     std::shared_ptr<const sys::OpenFolder> made;
     if (kind == Frame::NewFolder) {
-      if (auto created = sys::create_folder_for_copy(destination); !created) {
+      std::string name;
+      const sys::OpenFolder* in = made_in(destination, name);
+      if (auto created = in ? sys::create_folder_for_copy_in(*in, name, destination)
+                            : sys::create_folder_for_copy(destination);
+          !created) {
         if (denied(created.error())) return defer(run_, source, destination, created.error());
         return item_failed(source, destination, io_failure(destination, created.error()), created.error());
       }
       // Where it can't be held, its items are made by their paths.
-      if (auto open = sys::open_walk_folder(destination)) made = std::make_shared<const sys::OpenFolder>(std::move(*open));
+      if (auto open = in ? sys::open_subfolder(*in, name) : sys::open_walk_folder(destination))
+        made = std::make_shared<const sys::OpenFolder>(std::move(*open));
     } else if (auto there = sys::item_identity(destination)) {
       entered().insert(*there);
     }
@@ -845,8 +880,9 @@ class Walk {
     const uint64_t base = c.bytes_done.load();
     const auto progress = progress_from(base);
     const sys::CopyFileFlags flags{.fail_if_exists = !replace, .flush = run_.flush};
-    auto copied = from && into_ && !replace
-                      ? sys::copy_file_between(from.in(source), *into_, into_name_, destination, flags, progress)
+    std::string name;
+    const sys::OpenFolder* in = from && !replace ? made_in(destination, name) : nullptr;
+    auto copied = in ? sys::copy_file_between(from.in(source), *in, name, destination, flags, progress)
                   : from ? sys::copy_file_from(from.in(source), destination, flags, progress)
                          : sys::copy_file(source, destination, flags, progress);
     return file_placed(std::move(source), std::move(destination), replace, record, from, copied, base);
@@ -938,6 +974,11 @@ CopyOutcome copy_top_item(CopyRun& run, std::string_view source, std::string des
 CopyOutcome copy_item(CopyRun& run, std::string_view source, std::string_view destination,
                       const ConflictHandler& handler) {
   return Walk(run, handler).item(source, destination, nullptr);
+}
+
+CopyOutcome copy_item_into(CopyRun& run, std::string_view source, std::string_view destination,
+                           const ConflictHandler& handler, const sys::OpenFolder& into) {
+  return Walk(run, handler).item_into(source, destination, into);
 }
 
 bool folder_on_volume_of(std::string_view folder, std::string_view destination) {

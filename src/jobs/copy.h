@@ -168,6 +168,12 @@ bool folder_on_volume_of(std::string_view folder, std::string_view destination);
 // Copies or moves one item with all conflict handling.
 CopyOutcome copy_item(CopyRun& run, std::string_view source, std::string_view destination,
                       const ConflictHandler& handler);
+// copy_item with a new item made by its name in `into`, the destination's
+// folder held open (the item's source read from its folder opened by path):
+// nothing goes through a link put in that folder's place meanwhile. An item
+// that replaces one there is written by its path.
+CopyOutcome copy_item_into(CopyRun& run, std::string_view source, std::string_view destination,
+                           const ConflictHandler& handler, const sys::OpenFolder& into);
 // Removes a folder a move emptied (read-only ones too).
 sys::Status remove_emptied_folder(std::string_view path);
 

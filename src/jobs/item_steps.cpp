@@ -16,6 +16,7 @@
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_walk.h"
+#include "sys/held_tree.h"
 #include "sys/item_settings.h"
 #include "vfs/free_name.h"
 #include "vfs/listing.h"
@@ -306,10 +307,59 @@ namespace {
 
 std::string gone_text() { return translate("", "It's no longer there"); }
 
+// Why an item isn't renamed into its new folder: a folder on its way was
+// moved or replaced (by a link) while the renames ran.
+std::string folder_replaced_text() {
+  return translate("", "A folder on its way was moved or replaced meanwhile, so it isn't moved there");
+}
+
+// make_missing_folders with each folder made by name in its held parent.
+StepResult make_missing_held_folders(sys::HeldTrees& held, const std::string& folder, std::vector<std::string>& made,
+                                     const std::function<StepResult(const std::string&)>& before) {
+  std::vector<std::string> missing;
+  std::optional<std::string> at = folder;
+  while (at && !item_exists(*at)) {
+    missing.push_back(*at);
+    at = core::parent_path(*at);
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (before)
+      if (auto named = before(*it); !named) return named;
+    auto s = held.make_new_folder(*it);
+    // One there in the held tree though not at its path: the tree's own
+    // check of its folders says what became of them.
+    if (!s && s.error().code == sys::ERROR_ALREADY_EXISTS) continue;
+    if (!s)
+      return std::unexpected(s.error().code == sys::ERROR_DIRECTORY
+                                 ? folder_replaced_text()
+                                 : core::path_leaf_name(*it) + ": " + sys::io_error_text(s.error()));
+    made.push_back(*it);
+  }
+  return {};
+}
+
 // Renames whose old and new names share a folder go through that folder,
 // held open: no path is looked up again for each. Others go by path.
 class SameFolderMoves {
  public:
+  // A rename into another folder, held open (`into`): the item is reached
+  // from its own folder, held while renames leave it, and takes its name in
+  // `into`.
+  StepResult move_into(const std::string& from, const std::string& to, const sys::OpenFolder& into, bool untouched) {
+    auto from_parent = core::parent_path(from);
+    if (!from_parent) return by_path(from, to, untouched);
+    if (!source_ || *from_parent != source_text_) {
+      source_text_ = *from_parent;
+      source_ = sys::open_item_folder(source_text_);
+    }
+    if (!source_) return by_path(from, to, untouched);
+    const std::string from_name = core::path_leaf_name(from), to_name = core::path_leaf_name(to);
+    const sys::ItemIn item{*source_, from_name, from};
+    return gone_if_missing(
+        retry_while_busy([&] { return sys::move_file_between(item, into, to_name, /*replace_existing=*/false); }),
+        from, untouched);
+  }
+
   StepResult move(const std::string& from, const std::string& to, bool untouched) {
     // Most renames stay in the folder of the one before: its text and a name.
     if (folder_ && plain_name_after(from, prefix_) && plain_name_after(to, prefix_))
@@ -357,6 +407,9 @@ class SameFolderMoves {
   std::string held_;  // the text of the folder last asked for, whose key is key_
   std::string prefix_;  // the text before the names of the last rename within folder_, when both had the same
   sys::Result<sys::OpenFolder> folder_ = std::unexpected(sys::Error{});
+  // The folder of the last item renamed into another folder, and its text.
+  std::string source_text_;
+  sys::Result<sys::OpenFolder> source_ = std::unexpected(sys::Error{});
 };
 
 }  // namespace
@@ -395,6 +448,21 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
     bool clash = false;
     for (size_t k = 0; k < to_keys.size() && !clash; ++k)
       clash = to_keys[k] != from_keys[k] && sources.contains(to_keys[k]);
+
+    // The folders of this depth's targets that aren't their items' own,
+    // held from here on: no item goes into one through a link put in its
+    // place meanwhile, nor is a folder made through one.
+    std::optional<sys::HeldTrees> held;
+    auto held_trees = [&]() -> sys::HeldTrees& {
+      if (!held) {
+        std::vector<std::string> folders;
+        for (size_t i = start; i < end; ++i)
+          if (auto to = core::parent_path(pairs[i].second); to && to != core::parent_path(pairs[i].first))
+            folders.push_back(std::move(*to));
+        held.emplace(std::move(folders));
+      }
+      return *held;
+    };
 
     std::vector<Step> steps;
     for (size_t i = start; i < end; ++i) {
@@ -439,20 +507,40 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
         return result;
       }
       StepResult moved;
-      // A target after the same text as the last one found has that one's folder.
-      if (!ready_key || !plain_name_after(target, ready_prefix)) {
-        ready_prefix.clear();
-        auto parent = core::parent_path(target);
-        if (parent && (!ready_key || (*parent != ready_text && core::path_key(*parent) != *ready_key))) {
-          moved = make_missing_folders(*parent, result.created_folders, before_folder);
-          if (moved) {
-            ready_key = core::path_key(*parent);
-            ready_text = *parent;
-          }
+      // An item that goes into another folder goes into it held.
+      const bool elsewhere = !aside && !plain_name_after(target, text_to_last_separator(source)) &&
+                             core::parent_path(target) != core::parent_path(source);
+      if (elsewhere) {
+        const std::string parent = core::parent_path(target).value_or("");
+        sys::HeldTrees& trees = held_trees();
+        moved = make_missing_held_folders(trees, parent, result.created_folders, before_folder);
+        if (moved) {
+          if (auto into = trees.enter(parent); !into)
+            moved = within.move(source, target, true);
+          else if (!*into)
+            moved = std::unexpected(into->error().code == sys::ERROR_DIRECTORY ? folder_replaced_text()
+                                                                                : sys::io_error_text(into->error()));
+          else
+            moved = within.move_into(source, target, ***into, true);
         }
-        if (moved && parent && ready_key) ready_prefix.assign(text_to_last_separator(target));
+        ready_key.reset();
+        ready_prefix.clear();
+      } else {
+        // A target after the same text as the last one found has that one's folder.
+        if (!ready_key || !plain_name_after(target, ready_prefix)) {
+          ready_prefix.clear();
+          auto parent = core::parent_path(target);
+          if (parent && (!ready_key || (*parent != ready_text && core::path_key(*parent) != *ready_key))) {
+            moved = make_missing_folders(*parent, result.created_folders, before_folder);
+            if (moved) {
+              ready_key = core::path_key(*parent);
+              ready_text = *parent;
+            }
+          }
+          if (moved && parent && ready_key) ready_prefix.assign(text_to_last_separator(target));
+        }
+        if (moved) moved = within.move(aside ? st.temp : source, target, !aside);
       }
-      if (moved) moved = within.move(aside ? st.temp : source, target, !aside);
       if (moved) {
         result.done.emplace_back(source, target);
         if (on_done) on_done(result.done.back());

@@ -16,6 +16,7 @@
 #include "sys/fs_file.h"
 #include "sys/fs_list.h"
 #include "sys/fs_walk.h"
+#include "sys/held_tree.h"
 #include "sys/item_settings.h"
 #include "vfs/archive_create.h"
 #include "vfs/archive_extract.h"
@@ -52,6 +53,16 @@ bool give_folder_details(const std::string& source, const std::string& target) {
   if (!folder) return false;
   auto facts = sys::open_folder_facts(*folder);
   return facts && sys::give_folder_mode_of(*folder, target, &*facts);
+}
+
+// The text of a copy not made because a folder on its way was moved or
+// replaced (by a link) while the synchronisation ran.
+constexpr std::string_view kSyncFolderReplaced =
+    "a folder on its way was moved or replaced while the synchronisation ran, so it isn't copied there";
+
+// The failure of a copy whose folder couldn't be reached through the held folders.
+std::string held_folder_failure(const std::string& target, const sys::Error& e) {
+  return target + ": " + (e.code == sys::ERROR_DIRECTORY ? std::string(kSyncFolderReplaced) : sys::io_error_text(e));
 }
 
 }  // namespace
@@ -129,6 +140,14 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
   bool stopped = false;
   uint64_t left_alone = 0;  // changed since the comparison: not overwritten or deleted
   std::vector<shell::RecycledItem> recycled;
+  // The folders copied into are held from here on: nothing is written
+  // through a link put in one's place meanwhile.
+  sys::HeldTrees targets([&] {
+    std::vector<std::string> parents;
+    for (const auto& c : copies)
+      if (auto parent = core::parent_path(c.target)) parents.push_back(std::move(*parent));
+    return parents;
+  }());
   auto copy_step = [&] {
     ProgressTicker ticker(ctx);
     ConflictHandler overwrite = [](std::string_view, std::string_view) -> CopyAction { return copy_action::Overwrite{}; };
@@ -155,8 +174,18 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
         recycled.insert(recycled.end(), went.begin(), went.end());
         if (failure) break;
       }
-      if (auto parent = core::parent_path(target)) (void)sys::create_directories(*parent);
-      CopyOutcome r = copy_item(run, c.source, target, overwrite);
+      CopyOutcome r;
+      const std::optional<std::string> parent = core::parent_path(target);
+      if (auto held = parent ? targets.enter(*parent) : std::nullopt) {
+        if (!*held) {
+          failure = held_folder_failure(target, held->error());
+          break;
+        }
+        r = copy_item_into(run, c.source, target, overwrite, ***held);
+      } else {
+        if (parent) (void)sys::create_directories(*parent);
+        r = copy_item(run, c.source, target, overwrite);
+      }
       if (std::holds_alternative<copy_outcome::Stopped>(r)) {
         stopped = true;
         break;

@@ -11,6 +11,7 @@
 #include "sys/entry_kinds.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
+#include "sys/held_tree.h"
 #include "sys/whole_items.h"
 #include "sys/trash.h"
 #include "vfs/free_name.h"
@@ -59,9 +60,27 @@ ShellOpResult delete_items(WindowHandle, const std::vector<std::string>& paths, 
   return true;
 }
 
+namespace {
+
+// Why an item didn't go back: its folder was moved away or replaced (by a
+// link) while the items went back.
+constexpr std::string_view kFolderReplacedText =
+    "A folder on its way was moved or replaced meanwhile, so it isn't put back there.";
+
+}  // namespace
+
 BinRestoreOutcome restore_bin_items(const std::vector<std::string>& bin_paths) {
   BinRestoreOutcome out;
   const auto entries = recycle_bin_entries_of(bin_paths);
+  // The folders the items go back to are held from here on: none goes
+  // through a link put in one's place meanwhile.
+  sys::HeldTrees folders([&] {
+    std::vector<std::string> parents;
+    for (const auto& entry : entries)
+      if (entry)
+        if (auto parent = core::parent_path(entry->former_path)) parents.push_back(std::move(*parent));
+    return parents;
+  }());
   for (size_t i = 0; i < bin_paths.size(); ++i) {
     const std::string& path = bin_paths[i];
     const auto& entry = entries[i];
@@ -79,12 +98,24 @@ BinRestoreOutcome restore_bin_items(const std::vector<std::string>& bin_paths) {
       continue;
     }
     // The folder it came from may be gone too: it is made again.
-    if (!sys::path_exists(*parent))
-      if (auto made = sys::create_directories(*parent); !made) {
-        out.failed.emplace_back(path, made.error().message());
+    sys::Status moved;
+    if (auto held = folders.enter(*parent)) {
+      if (!*held) {
+        out.failed.emplace_back(path, held->error().code == sys::ERROR_DIRECTORY
+                                          ? std::string(kFolderReplacedText)
+                                          : held->error().message());
         continue;
       }
-    if (auto moved = sys::restore_from_trash(*entry, entry->former_path); !moved) {
+      moved = sys::restore_from_trash_in(*entry, ***held, core::path_leaf_name(entry->former_path), entry->former_path);
+    } else {
+      if (!sys::path_exists(*parent))
+        if (auto made = sys::create_directories(*parent); !made) {
+          out.failed.emplace_back(path, made.error().message());
+          continue;
+        }
+      moved = sys::restore_from_trash(*entry, entry->former_path);
+    }
+    if (!moved) {
       if (moved.error().code == sys::ERROR_ALREADY_EXISTS || moved.error().code == sys::ERROR_FILE_EXISTS)
         out.taken.push_back(path);
       else

@@ -16,6 +16,7 @@
 #include "shell/file_device.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
+#include "sys/held_tree.h"
 #include "sys/whole_items.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
@@ -158,8 +159,15 @@ sys::Result<RgbaImage> load_picture(std::string_view path, uint32_t max_side) {
   return picture_to_rgba(*image);
 }
 
-sys::Result<std::pair<uint32_t, uint32_t>> convert_picture(std::string_view source, std::string_view dest,
-                                                            const ConvertOptions& options) {
+namespace {
+
+// A converted picture: its file's bytes, its width and height.
+struct Encoded {
+  QByteArray bytes;
+  uint32_t width = 0, height = 0;
+};
+
+sys::Result<Encoded> encode_picture(std::string_view source, const ConvertOptions& options) {
   auto image = read_upright(source, options.max_width, options.max_height);
   if (!image) return std::unexpected(image.error());
   QImage out = turned(*image, options.rotate);
@@ -181,7 +189,16 @@ sys::Result<std::pair<uint32_t, uint32_t>> convert_picture(std::string_view sour
   QImageWriter writer(&buffer, format);
   if (options.format == PictureFormat::Jpeg) writer.setQuality(std::clamp<int>(options.quality, 1, 100));
   if (!writer.write(out)) return sys::fail(sys::ERROR_NOT_SUPPORTED, writer.errorString().toStdString());
+  return Encoded{std::move(bytes), uint32_t(out.width()), uint32_t(out.height())};
+}
 
+}  // namespace
+
+sys::Result<std::pair<uint32_t, uint32_t>> convert_picture(std::string_view source, std::string_view dest,
+                                                            const ConvertOptions& options) {
+  auto encoded = encode_picture(source, options);
+  if (!encoded) return std::unexpected(encoded.error());
+  const QByteArray& bytes = encoded->bytes;
   // Written beside the destination and moved over it only when complete.
   std::string temp = temp_name_beside(dest);
   auto file = sys::create_file(temp, sys::CreateMode::CreateNew);
@@ -193,7 +210,20 @@ sys::Result<std::pair<uint32_t, uint32_t>> convert_picture(std::string_view sour
     (void)sys::delete_file(temp);
     return std::unexpected(!written ? written.error() : closed.error());
   }
-  return std::pair{uint32_t(out.width()), uint32_t(out.height())};
+  return std::pair{encoded->width, encoded->height};
+}
+
+sys::Result<std::pair<uint32_t, uint32_t>> convert_picture_in(std::string_view source, const sys::OpenFolder& folder,
+                                                               std::string_view name, std::string_view dest,
+                                                               const ConvertOptions& options) {
+  auto encoded = encode_picture(source, options);
+  if (!encoded) return std::unexpected(encoded.error());
+  auto file = sys::create_unseen_file_in(folder, name, dest);
+  if (!file) return std::unexpected(file.error());
+  sys::Status written = file->file().write_all(encoded->bytes.constData(), size_t(encoded->bytes.size()));
+  if (written) written = file->publish();
+  if (!written) return std::unexpected(written.error());
+  return std::pair{encoded->width, encoded->height};
 }
 
 }  // namespace orv::shell

@@ -12,6 +12,10 @@
 
 class QImage;
 
+namespace orv::sys {
+class OpenFolder;
+}
+
 namespace orv::shell {
 
 enum class PictureFormat : uint8_t { Jpeg = 0, Png, Bmp, Tiff };
@@ -53,5 +57,12 @@ RgbaImage picture_to_rgba(const QImage& image);
 // output file behind (and an existing destination untouched).
 sys::Result<std::pair<uint32_t, uint32_t>> convert_picture(std::string_view source, std::string_view dest,
                                                             const ConvertOptions& options);
+// The same written as the new file `name` of the open folder `folder`,
+// never through a link put in its place; `dest` is its whole path, which
+// errors name ("create" fault with it). An item at the name stays
+// (ERROR_FILE_EXISTS).
+sys::Result<std::pair<uint32_t, uint32_t>> convert_picture_in(std::string_view source, const sys::OpenFolder& folder,
+                                                               std::string_view name, std::string_view dest,
+                                                               const ConvertOptions& options);
 
 }  // namespace orv::shell

@@ -121,6 +121,9 @@ Status copy_file_between(const ItemIn& source, const OpenFolder& to, std::string
 // create_directory for a copy: the new folder is open to its owner only
 // until give_folder_mode_of gives it its source's bits ("mkdir" fault).
 Status create_folder_for_copy(std::string_view windows_path);
+// create_folder_for_copy of the folder `name` made in the open folder
+// `parent`; `shown` is its whole Windows path ("mkdir" fault with it).
+Status create_folder_for_copy_in(const OpenFolder& parent, std::string_view name, std::string_view shown);
 // Who an open folder is and its times as they are now (nanoseconds since 1970).
 struct FolderFacts {
   ItemIdentity identity;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sys/error.h"
+#include "sys/fs_file.h"
 #include "sys/fs_walk.h"
 
 namespace orv::sys {
@@ -62,6 +63,33 @@ class HeldTree {
   HeldTree() = default;
   std::vector<Step> steps_;  // the root, then each folder down to the last entered
 };
+
+// The trees of the folders a job writes items into, each held from the
+// start: every folder given that lies in no other given one is a root,
+// reached by its path (or, while missing, its nearest folder above that
+// stands); the rest are entered by name below it, made where missing.
+class HeldTrees {
+ public:
+  explicit HeldTrees(std::vector<std::string> folders);
+
+  // The held folder at `folder`, made where missing, once it and every
+  // folder on its way, its root too, are checked to stand where they were
+  // entered: one moved away or replaced (a link put in its place) fails
+  // with ERROR_DIRECTORY naming it. None when no tree holds the folder
+  // (its items go by their paths).
+  std::optional<Result<const OpenFolder*>> enter(std::string_view folder);
+  // HeldTree::make_new_folder in the tree that holds the folder; none holds
+  // it: ERROR_INVALID_PARAMETER.
+  Status make_new_folder(std::string_view folder);
+
+ private:
+  std::vector<HeldTree> trees_;
+};
+
+// A new file `name` of an open folder, open for writing: an item already at
+// the name is never replaced nor followed (ERROR_FILE_EXISTS) ("create"
+// fault with `shown`, its whole Windows path).
+Result<File> create_new_file_in(const OpenFolder& folder, std::string_view name, std::string_view shown);
 
 // A new file of an open folder written where no one sees it, as
 // create_unseen_file: `name` is its name in the folder, `shown` its whole

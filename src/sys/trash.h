@@ -14,6 +14,8 @@
 
 namespace orv::sys {
 
+class OpenFolder;
+
 struct TrashEntry {
   std::string trash_folder;   // host path of the trash folder (holding files/ and info/)
   std::string id;             // the item's name in files/ (its record is info/<id>.trashinfo)
@@ -41,6 +43,11 @@ size_t forget_orphan_trash_records();
 // Moves the entry's item back to `target` (which must not exist; its folder
 // must) and removes its record ("trash_restore" fault).
 Status restore_from_trash(const TrashEntry& entry, std::string_view target);
+// The same with the item moved back as `name` of the open folder `folder`,
+// never through a link put in that folder's place; `target` is its whole
+// Windows path ("trash_restore" fault with it).
+Status restore_from_trash_in(const TrashEntry& entry, const OpenFolder& folder, std::string_view name,
+                             std::string_view target);
 
 // The home trash folder (host path).
 std::string home_trash_folder();

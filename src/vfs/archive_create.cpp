@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 #include "core/path.h"
 #include "sys/expected.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
+#include "sys/fs_walk.h"
+#include "sys/held_tree.h"
 #include "sys/fs_links.h"
 #include "sys/fs_list.h"
 #include "sys/host_names.h"
@@ -253,9 +256,54 @@ WalkedSources walk_sources(const std::vector<std::string>& sources) {
   return out;
 }
 
-sys::Expected<ArchiveMade, std::string> create_archive(const std::vector<std::string>& sources,
-                                                       std::string_view target, ArchiveKind kind, uint8_t level,
-                                                       const std::string* password_in, const OnFile& on_file) {
+namespace {
+
+// Where the archive's file is made: at its path, or (with `folder`) as the
+// new file `name` of an open folder.
+struct ArchiveFileAt {
+  std::string_view target;
+  const sys::OpenFolder* folder = nullptr;
+  std::string_view name;
+};
+
+// The archive's file being written, as made where ArchiveFileAt says.
+class ArchiveFile {
+ public:
+  static sys::Expected<ArchiveFile, std::string> make(const ArchiveFileAt& at) {
+    ArchiveFile f;
+    f.at_ = at;
+    if (!at.folder) f.path_ = long_path(at.target);
+    auto file = at.folder ? sys::create_new_file_in(*at.folder, at.name, at.target)
+                          : sys::create_file(f.path_, sys::CreateMode::CreateNew);
+    if (!file) return std::unexpected(sys::io_error_text(file.error()));
+    f.file_ = std::move(*file);
+    return f;
+  }
+  sys::File& file() { return file_; }
+  // Closes the whole archive.
+  sys::Status finish() {
+    auto closed = file_.close();
+    if (!closed) remove();
+    return closed;
+  }
+  // Leaves nothing of it.
+  void drop() {
+    (void)file_.close();
+    remove();
+  }
+
+ private:
+  void remove() {
+    (void)(at_.folder ? sys::delete_file_at(sys::ItemIn{*at_.folder, at_.name, at_.target}) : sys::delete_file(path_));
+  }
+  ArchiveFileAt at_;
+  sys::File file_;
+  std::string path_;
+};
+
+sys::Expected<ArchiveMade, std::string> make_archive(const std::vector<std::string>& sources, const ArchiveFileAt& at,
+                                                     ArchiveKind kind, uint8_t level, const std::string* password_in,
+                                                     const OnFile& on_file) {
   const std::string* password = password_in && !password_in->empty() ? password_in : nullptr;
   if (kind == ArchiveKind::Gz || kind == ArchiveKind::Bz2 || kind == ArchiveKind::Rar) {
     std::string_view what = kind == ArchiveKind::Gz ? "gzip" : kind == ArchiveKind::Bz2 ? "bzip2" : "RAR";
@@ -275,9 +323,8 @@ sys::Expected<ArchiveMade, std::string> create_archive(const std::vector<std::st
   made.files = static_cast<uint64_t>(std::count_if(items->begin(), items->end(), [](const ArchiveItem& i) { return !i.is_dir; }));
   made.skipped = std::move(walked.skipped);
 
-  std::string lp = long_path(target);
-  auto file = sys::create_file(lp, sys::CreateMode::CreateNew);
-  if (!file) return std::unexpected(sys::io_error_text(file.error()));
+  auto file = ArchiveFile::make(at);
+  if (!file) return std::unexpected(std::move(file.error()));
 
   // The writer stores names in the thread's character set: UTF-8 while it lives.
   detail::Utf8Names utf8_names;
@@ -285,8 +332,7 @@ sys::Expected<ArchiveMade, std::string> create_archive(const std::vector<std::st
   std::unique_ptr<archive, WriteFree> a;
   auto fail = [&](std::string message) -> sys::Expected<ArchiveMade, std::string> {
     a.reset();
-    (void)file->close();
-    (void)sys::delete_file(lp);
+    file->drop();
     return std::unexpected(std::move(message));
   };
   if (kind == ArchiveKind::SevenZ) {
@@ -296,30 +342,39 @@ sys::Expected<ArchiveMade, std::string> create_archive(const std::vector<std::st
       sources7.push_back({item.source, std::move(name), item.is_dir, item.size, item.modified, stored_mode(item),
                           item.is_link, item.link_target});
     }
-    auto r = sevenz::write_archive(*file, sources7, level, password ? *password : std::string(),
+    auto r = sevenz::write_archive(file->file(), sources7, level, password ? *password : std::string(),
                                    [&](const sevenz::SourceItem& i) {
                                      return !on_file || on_file(core::path_leaf_name(i.source), i.size);
                                    });
     if (!r) return fail(r.error());
-    if (auto c = file->close(); !c) {
-      (void)sys::delete_file(lp);
-      return std::unexpected(sys::io_error_text(c.error()));
-    }
+    if (auto c = file->finish(); !c) return std::unexpected(sys::io_error_text(c.error()));
     return made;
   }
   a.reset(archive_write_new());
   if (auto r = set_up_writer(a.get(), kind, level, password); !r) return fail(r.error());
-  if (archive_write_open_fd(a.get(), file->native_handle()) != ARCHIVE_OK) return fail(writer_error(a.get()));
+  if (archive_write_open_fd(a.get(), file->file().native_handle()) != ARCHIVE_OK) return fail(writer_error(a.get()));
   std::vector<char> buffer(kCopyBuffer);
   for (const auto& item : *items)
     if (auto r = write_item(a.get(), kind, item, on_file, buffer); !r) return fail(r.error());
   if (archive_write_close(a.get()) != ARCHIVE_OK) return fail(writer_error(a.get()));
   a.reset();
-  if (auto c = file->close(); !c) {
-    (void)sys::delete_file(lp);
-    return std::unexpected(sys::io_error_text(c.error()));
-  }
+  if (auto c = file->finish(); !c) return std::unexpected(sys::io_error_text(c.error()));
   return made;
+}
+
+}  // namespace
+
+sys::Expected<ArchiveMade, std::string> create_archive(const std::vector<std::string>& sources,
+                                                       std::string_view target, ArchiveKind kind, uint8_t level,
+                                                       const std::string* password, const OnFile& on_file) {
+  return make_archive(sources, ArchiveFileAt{target}, kind, level, password, on_file);
+}
+
+sys::Expected<ArchiveMade, std::string> create_archive_in(const std::vector<std::string>& sources,
+                                                          const sys::OpenFolder& folder, std::string_view name,
+                                                          std::string_view target, ArchiveKind kind, uint8_t level,
+                                                          const std::string* password, const OnFile& on_file) {
+  return make_archive(sources, ArchiveFileAt{target, &folder, name}, kind, level, password, on_file);
 }
 
 }  // namespace orv::vfs

@@ -9,6 +9,10 @@
 #include "vfs/archive_extract.h"
 #include "vfs/archive_kind.h"
 
+namespace orv::sys {
+class OpenFolder;
+}
+
 namespace orv::vfs {
 
 struct ArchiveItem {
@@ -61,5 +65,12 @@ struct ArchiveMade {
 sys::Expected<ArchiveMade, std::string> create_archive(const std::vector<std::string>& sources,
                                                        std::string_view target, ArchiveKind kind, uint8_t level,
                                                        const std::string* password, const OnFile& on_file);
+// The same with the archive written as the new file `name` of the open
+// folder `folder`, never through a link put in its place; `target` is its
+// whole path, which errors name ("create" fault with it).
+sys::Expected<ArchiveMade, std::string> create_archive_in(const std::vector<std::string>& sources,
+                                                          const sys::OpenFolder& folder, std::string_view name,
+                                                          std::string_view target, ArchiveKind kind, uint8_t level,
+                                                          const std::string* password, const OnFile& on_file);
 
 }  // namespace orv::vfs

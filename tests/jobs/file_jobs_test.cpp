@@ -178,6 +178,37 @@ TEST(StoredJobs, NoPasswordOfAServerAddressIsStored) {
   }
 }
 
+// Another process renames the folder items are moved into away after a few
+// of them and puts a link to a folder outside in its place: none lands
+// outside, nor is a folder made there, and the job names those it didn't move.
+TEST(RenameJobs, NothingIsMovedIntoAFolderSwappedForALinkMidway) {
+  JobRun t;
+  constexpr int kItems = 6, kSwapAt = 3;
+  std::vector<PathPair> pairs;
+  for (int i = 0; i < kItems; ++i) {
+    t.dir.write("w/f" + std::to_string(i), "x");
+    // Every other item goes one folder deeper, made as it goes.
+    pairs.emplace_back(t.win("w\\f" + std::to_string(i)),
+                       t.win(std::string(i % 2 ? "w\\sub\\deep\\f" : "w\\sub\\f") + std::to_string(i)));
+  }
+  t.dir.mkdir("w/sub");
+  t.dir.mkdir("outside");
+  // The swap comes as the third item is moved (which goes where the folder went).
+  sys::FaultRule swap{"rename", t.win("w"), 0, 1, kSwapAt - 1};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w/sub"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  std::string id;
+  auto r = t.run(spec::Rename{pairs}, &id);
+  EXPECT_TRUE(r.failed);
+  EXPECT_TRUE(fs::is_empty(t.host("outside")));
+  EXPECT_EQ(r.text, "Renamed 3 items; 3 didn't (f3: A folder on its way was moved or replaced meanwhile, so it isn't "
+                    "moved there)");
+  EXPECT_EQ(read_host(t.host("w/sub.away/f0")), "x");
+  EXPECT_EQ(read_host(t.host("w/sub.away/deep/f1")), "x");
+  EXPECT_EQ(read_host(t.host("w/sub.away/f2")), "x");
+  for (int i = kSwapAt; i < kItems; ++i) EXPECT_EQ(read_host(t.host("w/f" + std::to_string(i))), "x") << i;
+}
+
 TEST(RenameJobs, RenamesNewFoldersAndLinksAreUndone) {
   JobRun t;
   t.dir.write("w/a.txt", "a");
@@ -523,6 +554,62 @@ TEST(PictureJob, ConvertsToAFreeNameAndUndoRemovesThePictures) {
   EXPECT_EQ(tree_hashes(t.host("out")), before);
 }
 
+// Another process renames the folder pictures are converted into away after
+// a few of them and puts a link to a folder outside in its place: no picture
+// lands outside, and the job fails naming those it didn't write.
+TEST(PictureJob, NoPictureLandsInAFolderSwappedForALinkMidway) {
+  TrashRun t;
+  constexpr int kPictures = 5, kSwapAt = 3;
+  std::vector<std::string> pictures;
+  for (int i = 0; i < kPictures; ++i) {
+    t.dir.write("p/p" + std::to_string(i) + ".bmp", bmp_bytes());
+    pictures.push_back(t.win("p\\p" + std::to_string(i) + ".bmp"));
+  }
+  t.dir.mkdir("w");
+  t.dir.mkdir("outside");
+  // The swap comes as the third picture's file is made (which goes where the folder went).
+  sys::FaultRule swap{"create", t.win("w"), 0, 1, kSwapAt - 1};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  records::ConvertOptions o;
+  o.format = records::PictureFormat::Png;
+  std::string id;
+  auto f = t.run(spec::ConvertPictures{pictures, t.win("w"), o}, &id);
+  EXPECT_TRUE(f.failed);
+  EXPECT_TRUE(fs::is_empty(t.host("outside")));
+  EXPECT_EQ(f.text, "Converted 3 pictures; 2 pictures couldn't be (the folder was moved or replaced while the pictures "
+                    "were converted, so it isn't written there)");
+  EXPECT_EQ(t.row(id, "state"), "failed");
+  std::vector<std::string> made;
+  for (const auto& e : fs::directory_iterator(t.host("w.away"))) made.push_back(e.path().filename().string());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<std::string>{"p0.png", "p1.png", "p2.png"}));
+}
+
+// Another process renames the folder an archive is made in away as the
+// archive's file is made and puts a link to a folder outside in its place:
+// nothing lands outside, nothing is left where the folder went, and the job
+// says it didn't make the archive.
+TEST(ArchiveJobs, AnArchiveIsNeverMadeInAFolderSwappedForALink) {
+  for (vfs::ArchiveKind kind : {vfs::ArchiveKind::Zip, vfs::ArchiveKind::SevenZ}) {
+    TrashRun t;
+    orv::test::fill_folder(t.host("src/s"), 3, "inside");
+    t.dir.mkdir("w");
+    t.dir.mkdir("outside");
+    sys::FaultRule swap{"create", t.win("w"), 0, 1, 0};
+    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
+    sys::ScopedFault at(swap);
+    std::string id;
+    auto made = t.run(spec::Archive{{t.win("src\\s")}, t.win("w\\s.pack"), std::nullopt, 1, kind}, &id);
+    EXPECT_TRUE(made.failed) << int(kind);
+    EXPECT_EQ(made.text, "Couldn't make s.pack: the folder was moved or replaced while the archive was made, so it "
+                         "isn't left there");
+    EXPECT_TRUE(fs::is_empty(t.host("outside"))) << int(kind);
+    EXPECT_TRUE(fs::is_empty(t.host("w.away"))) << int(kind);
+    EXPECT_EQ(t.row(id, "state"), "failed");
+  }
+}
+
 TEST(ArchiveJobs, ZipExtractAndTheirUndo) {
   TrashRun t;
   t.dir.write("src/a.txt", std::string(1000, 'a'));
@@ -796,6 +883,34 @@ TEST(SyncJob, CopiesReplacesRecyclesAndUndoes) {
   EXPECT_EQ(read_host(t.host("r/gone.txt")), "g");
   auto nothing = t.run(spec::Sync{{}, false});
   EXPECT_EQ(nothing.text, "Synchronized: Nothing to do");
+}
+
+// Another process renames a folder a synchronisation copies into away after
+// a few of its files and puts a link to a folder outside in its place:
+// nothing lands outside, and the job fails naming the first file it didn't
+// copy, its summary counting only those it did.
+TEST(SyncJob, AFolderSwappedForALinkMidwayGetsNothingWrittenOutside) {
+  TrashRun t;
+  constexpr int kFiles = 10, kSwapAfter = 4;
+  orv::test::fill_folder(t.host("l/s"), kFiles, "inside");
+  t.dir.mkdir("r/s");
+  t.dir.mkdir("outside");
+  std::vector<SyncOp> ops;
+  for (int i = 0; i < kFiles; ++i)
+    ops.push_back(CopyEntry{t.win("l\\s\\f" + std::to_string(i)), t.win("r\\s\\f" + std::to_string(i)), std::nullopt});
+  // The swap comes as the file after the first few is copied (which goes where the folder went).
+  sys::FaultRule swap{"copy_file", t.win("l\\s"), 0, 1, kSwapAfter};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("r/s"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  std::string id;
+  auto f = t.run(spec::Sync{ops, false}, &id);
+  EXPECT_TRUE(f.failed);
+  EXPECT_TRUE(fs::is_empty(t.host("outside")));
+  EXPECT_EQ(f.text, t.host("r/s/f" + std::to_string(kSwapAfter + 1)) +
+                        ": a folder on its way was moved or replaced while the synchronisation ran, so it isn't "
+                        "copied there. Copied " + std::to_string(kSwapAfter + 1) + " items");
+  EXPECT_EQ(t.row(id, "state"), "failed");
+  EXPECT_EQ(orv::test::intact_files(t.host("r/s.away"), kFiles, "inside"), kSwapAfter + 1);
 }
 
 // A synchronisation runs on a comparison made earlier: what changed at a

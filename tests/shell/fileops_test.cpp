@@ -10,6 +10,7 @@
 
 #include "commands.h"
 #include "support/desktop_session.h"
+#include "support/folder_swap.h"
 #include "shell/shell_folders.h"
 #include "support/odd_names.h"
 #include "support/private_mount.h"
@@ -230,6 +231,40 @@ TEST_F(TrashTest, BinItemsGoBackOrSayWhyNot) {
     (void)sys::forget_orphan_trash_records();
     for (const auto& e : mine()) (void)sys::restore_from_trash(e, e.former_path + ".left");
   }
+}
+
+// Another process renames the folder items go back to away after a few of
+// them and puts a link to a folder outside in its place: none lands outside,
+// and those left stay in the bin, named with why.
+TEST_F(TrashTest, BinItemsNeverGoBackThroughAFolderSwappedForALink) {
+  constexpr int kItems = 6, kSwapAfter = 2;
+  test::fill_folder(dir_.host_path("work/d"), kItems, "inside");
+  fs::create_directories(dir_.host_path("outside"));
+  std::vector<std::string> bins;
+  for (int i = 0; i < kItems; ++i) {
+    const std::string item = dir_.win_path("work\\d\\f" + std::to_string(i));
+    ASSERT_EQ(recycle_items(nullptr, {item}), true);
+    bins.push_back(bin_path_of(item));
+    ASSERT_FALSE(bins.back().empty());
+  }
+  // The swap comes as the item after the first few goes back (which goes where the folder went).
+  sys::FaultRule swap{"trash_restore", dir_.win_path("work\\d"), 0, 1, kSwapAfter};
+  swap.act = [&] { ASSERT_TRUE(test::swap_for_link(dir_.host_path("work/d"), dir_.host_path("outside"))); };
+  sys::ScopedFault at(swap);
+  BinRestoreOutcome out = restore_bin_items(bins);
+  EXPECT_TRUE(fs::is_empty(dir_.host_path("outside")));
+  EXPECT_EQ(out.restored.size(), size_t(kSwapAfter + 1));
+  EXPECT_TRUE(out.taken.empty());
+  ASSERT_EQ(out.failed.size(), size_t(kItems - kSwapAfter - 1));
+  for (size_t i = 0; i < out.failed.size(); ++i) {
+    EXPECT_EQ(out.failed[i].first, bins[kSwapAfter + 1 + i]);
+    EXPECT_EQ(out.failed[i].second, "A folder on its way was moved or replaced meanwhile, so it isn't put back there.");
+    EXPECT_TRUE(recycle_bin_entry(out.failed[i].first)) << "it stays in the bin";
+  }
+  EXPECT_EQ(test::intact_files(dir_.host_path("work/d.away"), kItems, "inside"), kSwapAfter + 1);
+  fs::remove(dir_.host_path("work/d"));
+  fs::rename(dir_.host_path("work/d.away"), dir_.host_path("work/d"));
+  for (const auto& e : mine()) (void)sys::restore_from_trash(e, e.former_path + ".left");
 }
 
 TEST_F(TrashTest, ATakenPlaceKeepsBothOrIsReplaced) {

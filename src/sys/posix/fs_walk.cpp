@@ -145,6 +145,15 @@ Status create_folder_for_copy(std::string_view windows_path) {
   return {};
 }
 
+Status create_folder_for_copy_in(const OpenFolder& parent, std::string_view name, std::string_view shown) {
+  if (auto f = injected_fault("mkdir", detail::fault_path(shown))) return std::unexpected(*f);
+  const std::string n = name_to_host(name);
+  if (n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos)
+    return fail(ERROR_INVALID_NAME, std::string(shown));
+  if (::mkdirat(parent.native_handle(), n.c_str(), 0700) != 0) return std::unexpected(last_error(std::string(shown)));
+  return {};
+}
+
 Result<FolderFacts> open_folder_facts(const OpenFolder& folder) {
   struct stat st {};
   if (::fstat(folder.native_handle(), &st) != 0) return std::unexpected(last_error());

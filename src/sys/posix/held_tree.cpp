@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
 #include "sys/faults.h"
+#include "sys/files.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
@@ -132,6 +134,73 @@ Status HeldTree::root_in_place() const {
 }
 
 void HeldTree::let_go() { steps_.resize(1); }
+
+namespace {
+
+// The folder above a Windows path; none above a drive's root.
+std::optional<std::string> folder_above(std::string_view path) {
+  path = tree_form(path);
+  const size_t cut = path.find_last_of('\\');
+  if (cut == std::string_view::npos || path.size() <= 3) return std::nullopt;
+  return std::string(path.substr(0, cut == 2 && path[1] == ':' ? 3 : cut));
+}
+
+}  // namespace
+
+HeldTrees::HeldTrees(std::vector<std::string> folders) {
+  for (auto& f : folders) {
+    f = std::string(tree_form(f));
+    // A missing folder is made below the nearest one that stands.
+    std::string at = f;
+    while (!path_exists(at))
+      if (auto up = folder_above(at))
+        at = std::move(*up);
+      else
+        break;
+    f = std::move(at);
+  }
+  std::sort(folders.begin(), folders.end());
+  folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+  // An outer folder sorts before those inside it.
+  for (const auto& f : folders) {
+    if (std::any_of(trees_.begin(), trees_.end(), [&](const HeldTree& t) { return t.holds(f); })) continue;
+    if (auto tree = HeldTree::open(f)) trees_.push_back(std::move(*tree));
+  }
+}
+
+Status HeldTrees::make_new_folder(std::string_view folder) {
+  for (auto& t : trees_)
+    if (t.holds(folder)) return t.make_new_folder(folder);
+  return fail(ERROR_INVALID_PARAMETER, std::string(folder));
+}
+
+std::optional<Result<const OpenFolder*>> HeldTrees::enter(std::string_view folder) {
+  for (auto& t : trees_) {
+    if (!t.holds(folder)) continue;
+    auto in = t.enter(folder, true);
+    Status standing = in ? t.still_in_place() : Status(std::unexpected(in.error()));
+    if (standing) standing = t.root_in_place();
+    if (!standing) {
+      t.let_go();
+      return Result<const OpenFolder*>(std::unexpected(standing.error()));
+    }
+    return in;
+  }
+  return std::nullopt;
+}
+
+Result<File> create_new_file_in(const OpenFolder& folder, std::string_view name, std::string_view shown) {
+  if (auto f = injected_fault("create", detail::fault_path(shown))) return std::unexpected(*f);
+  const std::string n = name_to_host(name);
+  if (n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos)
+    return fail(ERROR_INVALID_NAME, std::string(shown));
+  const int fd = ::openat(folder.native_handle(), n.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return fail(ERROR_FILE_EXISTS, std::string(shown));
+    return std::unexpected(last_error(std::string(shown)));
+  }
+  return File(fd);
+}
 
 Status create_symbolic_link_in(const OpenFolder& folder, std::string_view name, std::string_view shown,
                                std::string_view host_text) {

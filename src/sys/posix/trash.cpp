@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "sys/faults.h"
+#include "sys/fs_walk.h"
 #include "sys/hex_digit.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
@@ -372,6 +373,19 @@ Status restore_from_trash(const TrashEntry& entry, std::string_view target) {
   if (!host) return std::unexpected(host.error());
   std::string item = join(join(entry.trash_folder, "files"), entry.id);
   if (rename_noreplace(item.c_str(), host->c_str()) != 0) return std::unexpected(last_error(std::string(target)));
+  ::unlink(join(join(entry.trash_folder, "info"), entry.id + std::string(kInfoSuffix)).c_str());
+  return {};
+}
+
+Status restore_from_trash_in(const TrashEntry& entry, const OpenFolder& folder, std::string_view name,
+                             std::string_view target) {
+  if (auto f = injected_fault("trash_restore", detail::fault_path(target))) return std::unexpected(*f);
+  const std::string n = name_to_host(name);
+  if (n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos)
+    return fail(ERROR_INVALID_NAME, std::string(target));
+  std::string item = join(join(entry.trash_folder, "files"), entry.id);
+  if (::syscall(SYS_renameat2, AT_FDCWD, item.c_str(), folder.native_handle(), n.c_str(), RENAME_NOREPLACE) != 0)
+    return std::unexpected(last_error(std::string(target)));
   ::unlink(join(join(entry.trash_folder, "info"), entry.id + std::string(kInfoSuffix)).c_str());
   return {};
 }
