@@ -428,7 +428,7 @@ TEST_F(JobsWindow, TheAnswerForTheRestAndASecondConflictThatWaits) {
 
 // An upload to a real SFTP server stopped part-way leaves the start of the
 // file there; copying it again offers Resume, which adds only the rest.
-TEST_F(JobsWindow, AnUploadStoppedPartWayResumesThroughTheDialog) {
+TEST_F(JobsWindow, AnUploadOverAPartOfItResumesThroughTheDialog) {
   if (!test::test_account()) GTEST_SKIP() << "the server needs root";
   test::Sshd server;
   const SignedInServer signed_in(server);
@@ -444,16 +444,15 @@ TEST_F(JobsWindow, AnUploadStoppedPartWayResumesThroughTheDialog) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
 
-  // Held paused after its first piece, then stopped: the start of the file stays on the server.
-  start_next_job_paused(*w);
-  auto first = submit_job(*w, jobs::spec::Copy{{dir_.win_path("big.bin")}, folder});
-  ASSERT_TRUE(first);
-  ASSERT_TRUE(wait_for([&] { return server_size() > 0; }));
-  engine_cancel(*first);
-  ASSERT_TRUE(wait_for([&] { return idle(*w); }));
-  const uint64_t partial = server_size();
-  ASSERT_GT(partial, 0u);
-  ASSERT_LT(partial, bytes.size());
+  // The start of the file already stands on the server under its name (an upload stopped part way
+  // writes only a hidden file, which goes with the stop; another program's may leave this).
+  const uint64_t partial = uint64_t(5) << 20;
+  {
+    std::ofstream part(on_server, std::ios::binary);
+    part.write(bytes.data(), std::streamsize(partial));
+  }
+  test::chown_tree(on_server, *test::test_account());
+  ASSERT_EQ(server_size(), partial);
   // A mark in the part that is there shows that Resume keeps it.
   std::string expected = bytes;
   expected[0] = char(~bytes[0]);
@@ -461,8 +460,7 @@ TEST_F(JobsWindow, AnUploadStoppedPartWayResumesThroughTheDialog) {
     std::fstream part(on_server, std::ios::in | std::ios::out | std::ios::binary);
     part.put(expected[0]);
   }
-
-  // Copied again: the dialog offers Resume; a click on it adds the rest.
+  // Copied: the dialog offers Resume; a click on it adds the rest.
   auto again = submit_job(*w, jobs::spec::Copy{{dir_.win_path("big.bin")}, folder});
   ASSERT_TRUE(again);
   ASSERT_TRUE(wait_for([&] { return w->face->conflict_open(); }));
