@@ -201,8 +201,9 @@ TEST(RenameJobs, NothingIsMovedIntoAFolderSwappedForALinkMidway) {
   auto r = t.run(spec::Rename{pairs}, &id);
   EXPECT_TRUE(r.failed);
   EXPECT_TRUE(fs::is_empty(t.host("outside")));
-  EXPECT_EQ(r.text, "Renamed 3 items; 3 didn't (f3: A folder on its way was moved or replaced meanwhile, so it isn't "
-                    "moved there)");
+  // The failing item is named by its path.
+  EXPECT_EQ(r.text, "Renamed 3 items; 3 didn't (" + t.host("w/f3") +
+                        ": A folder on its way was moved or replaced meanwhile, so it isn't moved there)");
   EXPECT_EQ(read_host(t.host("w/sub.away/f0")), "x");
   EXPECT_EQ(read_host(t.host("w/sub.away/deep/f1")), "x");
   EXPECT_EQ(read_host(t.host("w/sub.away/f2")), "x");
