@@ -32,7 +32,7 @@ class CopyWalksInTheWindow(AccessTest):
         return proc
 
     def shows(self, folder):
-        until(lambda: self.send("path").stdout.strip() == windows(folder), 30, f"{folder} shown")
+        until(lambda: self.send("path").stdout.strip() == folder, 30, f"{folder} shown")
 
     def go(self, folder):
         self.assertEqual(self.send("go", folder).returncode, 0)

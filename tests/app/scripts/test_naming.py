@@ -302,7 +302,7 @@ class BatchRenameByKeys(AccessTest):
         self.assertEqual(sorted(os.listdir(folder)),
                          ["a.txt", "m.txt", "sub", "x1.jpg", "x2.jpg", "x3.jpg", "y.txt"])
         self.node(self.pyatspi.ROLE_LIST_ITEM, "x3.jpg", timeout=30.0)
-        win = lambda *names: ["C:" + os.path.join(folder, n).replace("/", "\\") for n in names]  # noqa: E731
+        win = lambda *names: [os.path.join(folder, n) for n in names]  # noqa: E731
         until(lambda: self.send("selected").stdout.splitlines() == win("x1.jpg", "x2.jpg", "x3.jpg"), 30,
               "the renamed files selected")
         for old in ("b.jpg", "c.jpg", "d.jpg"):

@@ -13,9 +13,6 @@ import time
 from apptest import AccessTest, main_on_a_private_bus, uitest, until
 
 
-def windows(host):
-    return "C:" + host.replace("/", "\\")
-
 
 class TabSwitcherInTheWindow(AccessTest):
     def setUp(self):
@@ -25,7 +22,7 @@ class TabSwitcherInTheWindow(AccessTest):
             os.makedirs(os.path.join(self.root, sub))
 
     def folder(self, name):
-        return windows(os.path.join(self.root, name))
+        return os.path.join(self.root, name)
 
     def path(self):
         return self.send("path").stdout.strip()
