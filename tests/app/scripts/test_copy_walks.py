@@ -45,7 +45,7 @@ class CopyWalksInTheWindow(AccessTest):
 
     def select(self, *names):
         self.assertEqual(self.send("select", ";".join(names)).returncode, 0)
-        until(lambda: sorted(p.replace("/", "\\").split("\\")[-1] for p in self.send("selected").stdout.split("\n")
+        until(lambda: sorted(p.split("/")[-1] for p in self.send("selected").stdout.split("\n")
                              if p) == sorted(names), 20, f"{names} selected")
 
     def notice(self, start, timeout=60.0):

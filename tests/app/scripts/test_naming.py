@@ -331,7 +331,7 @@ class BatchRenameByKeys(AccessTest):
         proc = self.home.start_ready(os.path.join(folder, "inner"), env=self.env)
         self.find_app()
         self.focus_main_window()
-        until(lambda: self.send("path").stdout.strip().endswith("\\inner"), 30, "the folder below shown")
+        until(lambda: self.send("path").stdout.strip().endswith("/inner"), 30, "the folder below shown")
         self.assertEqual(self.send("go", self.send("path").stdout.strip()[: -len("\\inner")]).returncode, 0)
         self.node(self.pyatspi.ROLE_LIST_ITEM, "p00.jpg", timeout=30.0)
         self.assertEqual(self.send("select", "*.jpg").returncode, 0)

@@ -150,6 +150,7 @@ class Opening(Sandbox):
                      ["7zz", "a", "-bso0", "-bsp0", "../sample.7z", "one.txt"]):
             subprocess.run(make, cwd=docs, check=True)
         proc = self.start(self.work)
+        work = self.work
         for name in ("sample.zip", "sample.tar.gz", "sample.7z"):
             until(lambda: self.send("select", name).stdout.strip() == "1 item selected", 20, f"{name} selected")
             self.focus_main_window()

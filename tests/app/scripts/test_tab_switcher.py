@@ -163,7 +163,7 @@ class TabSwitcherInTheWindow(AccessTest):
             f.write("b")
         self.named("b.txt")
         self.x.xdotool("key", "ctrl+a")
-        until(lambda: self.send("selected").stdout.strip().endswith("\\b.txt"), 20, "b.txt selected in B")
+        until(lambda: self.send("selected").stdout.strip().endswith("/b.txt"), 20, "b.txt selected in B")
 
     def test_a_locked_tab_reads_locked(self):
         proc = self.home.start_ready(os.path.join(self.root, "A"), "--second", os.path.join(self.root, "B"),

@@ -40,7 +40,7 @@ class TypeAheadInTheWindow(AccessTest):
 
     def selected(self):
         text = self.send("selected").stdout.rstrip("\n")
-        return sorted(p.split("\\")[-1] for p in text.split("\n")) if text else []
+        return sorted(p.split("/")[-1] for p in text.split("\n")) if text else []
 
     def type(self, text):
         self.x.xdotool("type", "--delay", "40", text)
