@@ -99,7 +99,7 @@ class FavoritesRow(AccessTest):
         self.assertEqual(self.send("go", path[: -len("Projects")] + "Other").returncode, 0)
         until(lambda: self.path().endswith("/Other"), 20, "the other folder")
         self.click(self.button("Work"))
-        until(lambda: self.path() == path, 20, "the favourite's folder")
+        until(lambda: self.path() == os.path.join(self.root, "Projects"), 20, "the favourite's folder")
 
         # Escape in the dialog writes nothing.
         self.key("ctrl+d")
