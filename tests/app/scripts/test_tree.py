@@ -187,8 +187,7 @@ class TreeScrolledToTheFolder(TreeWindow):
             self.x.xdotool("key", "--delay", "80", k)
 
     def shown(self, folder):
-        host = folder.replace("/", "\\")
-        until(lambda: self.path().endswith(host), 30, f"{folder} shown")
+        until(lambda: self.path().endswith(folder), 30, f"{folder} shown")
 
     def start_on(self, folder, language, run):
         # A database of its own (no session of the run before), which the pipe's requests find it by.
