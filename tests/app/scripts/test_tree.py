@@ -114,7 +114,7 @@ class TreeInTheWindow(TreeWindow):
         proc = self.home.start_ready(os.path.join(self.root, "start"), env=self.env)
         self.find_app()
         start = until(lambda: self.path() if self.path().endswith("/start") else None, 30, "the first folder")
-        self.assertEqual(self.send("go", start[: -len("start")] + "deep\\one\\two\\three").returncode, 0)
+        self.assertEqual(self.send("go", start[: -len("start")] + "deep/one/two/three").returncode, 0)
         until(lambda: self.expanded(self.tree_row("one")), 20, "one expanded")
         self.tree_row("three")
         gone = lambda name: uitest.find_accessible(self.app, lambda n: n.name == name) is None  # noqa: E731
