@@ -14,7 +14,8 @@
 #include "sys/held_tree.h"
 #include "sys/whole_items.h"
 #include "sys/trash.h"
-#include "vfs/free_name.h"
+#include "core/name.h"
+#include "sys/fs_walk.h"
 
 namespace orv::shell {
 namespace {
@@ -133,29 +134,90 @@ sys::Result<std::string> restore_bin_item_anyway(std::string_view bin_path, bool
   return restore_bin_item_anyway(*entry, replace);
 }
 
-sys::Result<std::string> restore_bin_item_anyway(const sys::TrashEntry& entry, bool replace) {
-  auto parent = core::parent_path(entry.former_path);
-  if (!parent) return sys::fail(sys::ERROR_PATH_NOT_FOUND, entry.former_path);
-  if (replace) {
-    if (sys::file_info(entry.former_path, false))
-      if (auto gone = sys::remove_tree(entry.former_path); !gone) return std::unexpected(gone.error());
-    if (auto moved = sys::restore_from_trash(entry, entry.former_path); !moved) return std::unexpected(moved.error());
-    return entry.former_path;
-  }
+namespace {
+
+// The held folder an item goes back into, made where missing, or why it
+// can't go there (a folder on its way moved or replaced meanwhile).
+sys::Result<const sys::OpenFolder*> held_folder_of(sys::HeldTrees& folders, const std::string& folder) {
+  auto held = folders.enter(folder);
+  if (!held) return sys::fail(sys::ERROR_INVALID_PARAMETER, folder);
+  if (!*held && held->error().code == sys::ERROR_DIRECTORY)
+    return std::unexpected(sys::Error{sys::ERROR_DIRECTORY, folder, std::string(kFolderReplacedText)});
+  return *held;
+}
+
+// Whether a name is taken in a held folder (a link counts); a failure other
+// than "not found" is an error, never "free".
+sys::Result<bool> taken_in(const sys::OpenFolder& folder, std::string_view name, const std::string& path) {
+  auto kind = sys::item_kind_in({folder, name, path});
+  if (kind) return true;
+  if (kind.error().code == sys::ERROR_FILE_NOT_FOUND || kind.error().code == sys::ERROR_PATH_NOT_FOUND) return false;
+  return std::unexpected(kind.error());
+}
+
+// Puts the entry's item back as a free "name (2)" style name in its held
+// folder `folder`, the path `parent`; the path it went to.
+sys::Result<std::string> restore_with_free_name(const sys::TrashEntry& entry, const sys::OpenFolder& folder,
+                                                const std::string& parent, std::string_view name) {
   auto info = sys::file_info(entry.item_path, false);
   const bool is_folder = info && info->is_dir && !info->is_link;
   sys::Status moved = sys::fail(sys::ERROR_ALREADY_EXISTS, entry.former_path);
   std::string target;
   for (int tries = 0; tries < 10 && !moved; ++tries) {  // the free name may be taken meanwhile
-    auto name = vfs::free_name_in_folder(*parent, core::path_leaf_name(entry.former_path), is_folder);
-    if (!name) return std::unexpected(name.error());
-    target = core::join_path(*parent, *name);
-    moved = sys::restore_from_trash(entry, target);
+    auto free = core::free_name(name, is_folder, [&](std::string_view candidate) {
+      return taken_in(folder, candidate, core::join_path(parent, candidate));
+    });
+    if (!free) return std::unexpected(free.error());
+    target = core::join_path(parent, *free);
+    moved = sys::restore_from_trash_in(entry, folder, *free, target);
     if (!moved && moved.error().code != sys::ERROR_ALREADY_EXISTS && moved.error().code != sys::ERROR_FILE_EXISTS)
       return std::unexpected(moved.error());
   }
   if (!moved) return std::unexpected(moved.error());
   return target;
+}
+
+// restore_bin_item_anyway with the former folder held in `folders`.
+sys::Result<std::string> restore_anyway_in(sys::HeldTrees& folders, const sys::TrashEntry& entry, bool replace) {
+  auto parent = core::parent_path(entry.former_path);
+  if (!parent) return sys::fail(sys::ERROR_PATH_NOT_FOUND, entry.former_path);
+  auto folder = held_folder_of(folders, *parent);
+  if (!folder) return std::unexpected(folder.error());
+  const std::string name = core::path_leaf_name(entry.former_path);
+  if (!replace) return restore_with_free_name(entry, **folder, *parent, name);
+  if (auto there = taken_in(**folder, name, entry.former_path); there && *there)
+    if (auto gone = sys::remove_tree_in(**folder, name, entry.former_path); !gone) return std::unexpected(gone.error());
+  if (auto moved = sys::restore_from_trash_in(entry, **folder, name, entry.former_path); !moved)
+    return std::unexpected(moved.error());
+  return entry.former_path;
+}
+
+// The former folders of the entries, for a HeldTrees.
+std::vector<std::string> former_folders(const std::vector<const sys::TrashEntry*>& entries) {
+  std::vector<std::string> parents;
+  for (const sys::TrashEntry* entry : entries)
+    if (entry)
+      if (auto parent = core::parent_path(entry->former_path)) parents.push_back(std::move(*parent));
+  return parents;
+}
+
+}  // namespace
+
+sys::Result<std::string> restore_bin_item_anyway(const sys::TrashEntry& entry, bool replace) {
+  return std::move(restore_bin_items_anyway({entry}, replace).front());
+}
+
+std::vector<sys::Result<std::string>> restore_bin_items_anyway(const std::vector<sys::TrashEntry>& entries,
+                                                               bool replace) {
+  std::vector<const sys::TrashEntry*> all;
+  for (const auto& e : entries) all.push_back(&e);
+  // The folders the items go back to are held from here on: none goes, and
+  // nothing is removed, through a link put in one's place meanwhile.
+  sys::HeldTrees folders(former_folders(all));
+  std::vector<sys::Result<std::string>> out;
+  out.reserve(entries.size());
+  for (const auto& e : entries) out.push_back(restore_anyway_in(folders, e, replace));
+  return out;
 }
 
 int choose_recycled_entry(const std::vector<int64_t>& deleted_ms, const std::vector<bool>& taken,
@@ -208,19 +270,17 @@ sys::Result<std::vector<std::string>> restore_recycled_items(WindowHandle, const
     moves.push_back({index[size_t(pick)], *parent, core::path_leaf_name(item.former_path), item.former_path});
   }
 
+  // The folders the items go back to are held from here on: none goes
+  // through a link put in one's place meanwhile.
+  std::vector<const sys::TrashEntry*> chosen;
+  for (const auto& m : moves) chosen.push_back(&(*entries)[m.entry]);
+  sys::HeldTrees folders(former_folders(chosen));
   std::vector<std::string> restored;
   for (const auto& m : moves) {
-    const auto& entry = (*entries)[m.entry];
-    auto info = sys::file_info(entry.item_path, false);
-    bool is_folder = info && info->is_dir && !info->is_link;
-    sys::Status moved;
-    for (int tries = 0; tries < 10; ++tries) {  // the free name may be taken meanwhile
-      auto name = vfs::free_name_in_folder(m.folder, m.name, is_folder);
-      if (!name) return std::unexpected(name.error());
-      moved = sys::restore_from_trash(entry, core::join_path(m.folder, *name));
-      if (moved || moved.error().code != sys::ERROR_ALREADY_EXISTS) break;
-    }
-    if (!moved) return std::unexpected(moved.error());
+    auto folder = held_folder_of(folders, m.folder);
+    if (!folder) return std::unexpected(folder.error());
+    if (auto moved = restore_with_free_name((*entries)[m.entry], **folder, m.folder, m.name); !moved)
+      return std::unexpected(moved.error());
     restored.push_back(m.former);
   }
   return restored;

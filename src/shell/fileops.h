@@ -68,6 +68,12 @@ BinRestoreOutcome restore_bin_items(const std::vector<std::string>& bin_paths);
 sys::Result<std::string> restore_bin_item_anyway(std::string_view bin_path, bool replace);
 // The same for an item whose trash record is at hand.
 sys::Result<std::string> restore_bin_item_anyway(const sys::TrashEntry& entry, bool replace);
+// The same for each of the entries in turn, the folders they go back to held
+// from the start: none goes, nor is anything removed, through a link put in
+// one's place meanwhile (that one fails with ERROR_DIRECTORY, its text
+// saying so). The path each went back to, or its failure.
+std::vector<sys::Result<std::string>> restore_bin_items_anyway(const std::vector<sys::TrashEntry>& entries,
+                                                               bool replace);
 
 // The entry chosen for one request among candidates (their deletion times),
 // or -1: the rule above, ties going to the later candidate.

@@ -30,6 +30,11 @@ struct TrashEntry {
 // failure; the trash of a volume is looked up once for all its items.
 // ERROR_NOT_SUPPORTED when a volume has no usable trash ("trash" fault).
 Status move_all_to_trash(const std::vector<std::string>& windows_paths, const std::function<int64_t()>& now_ms);
+// Moves the item `name` of an open folder (never followed, nor reached
+// through a link put in that folder's place) to the trash of its volume,
+// recorded under `windows_path`, its whole path ("trash" fault with it).
+Status move_to_trash_in(const OpenFolder& folder, std::string_view name, std::string_view windows_path,
+                        int64_t deleted_ms);
 
 // Every readable record of the home trash and of the trash folders at the top
 // of the mapped drives, each trash in name order. Records whose item is

@@ -10,6 +10,8 @@
 
 namespace orv::sys {
 
+class OpenFolder;
+
 // Copies the item to `target`. An existing file (or link) at the target is
 // replaced (the copy is written beside it and renamed over it); a folder
 // meeting a folder is merged; a folder meeting a file, or the other way
@@ -29,5 +31,9 @@ Status move_tree(std::string_view source, std::string_view target);
 // went whole (a folder for all in it), as Windows paths; the failure's
 // context names the item that failed.
 Status remove_tree(std::string_view path, std::vector<std::string>* removed = nullptr);
+// remove_tree of the item `name` of an open folder, never reached through a
+// link put in that folder's place; `windows_path` is its whole path, which
+// errors name ("delete" fault with it).
+Status remove_tree_in(const OpenFolder& folder, std::string_view name, std::string_view windows_path);
 
 }  // namespace orv::sys

@@ -267,6 +267,75 @@ TEST_F(TrashTest, BinItemsNeverGoBackThroughAFolderSwappedForALink) {
   for (const auto& e : mine()) (void)sys::restore_from_trash(e, e.former_path + ".left");
 }
 
+// The same swap while items whose place is taken go back beside what is
+// there or replace it, and while an undo puts recycled items back: nothing
+// outside is removed, nor does an item land there; those after the swap stay
+// in the bin, named with why.
+TEST_F(TrashTest, TakenPlacesAndUndoNeverReachThroughAFolderSwappedForALink) {
+  constexpr int kItems = 6, kSwapAfter = 2;
+  enum class Way { KeepBoth, Replace, Undo };
+  for (const Way way : {Way::KeepBoth, Way::Replace, Way::Undo}) {
+    SCOPED_TRACE(way == Way::KeepBoth ? "keep both" : way == Way::Replace ? "replace" : "undo");
+    fs::remove_all(dir_.host_path("work"));
+    fs::remove_all(dir_.host_path("outside"));
+    test::fill_folder(dir_.host_path("work/d"), kItems, "inside");
+    test::fill_folder(dir_.host_path("outside"), kItems, "outside");
+    std::vector<RecycledItem> recycled;
+    for (int i = 0; i < kItems; ++i) {
+      const std::string item = dir_.win_path("work\\d\\f" + std::to_string(i));
+      recycled.push_back({item, now_ms()});
+      ASSERT_EQ(recycle_items(nullptr, {item}), true);
+      // What took its place meanwhile.
+      if (way != Way::Undo) dir_.write("work/d/f" + std::to_string(i), "there");
+    }
+    std::vector<sys::TrashEntry> entries;
+    for (const auto& r : recycled) {
+      auto entry = recycle_bin_entry(bin_path_of(r.former_path));
+      ASSERT_TRUE(entry);
+      entries.push_back(*entry);
+    }
+    // The swap comes as the item after the first few goes back (which goes
+    // where the folder went), or as what is in its place is removed.
+    sys::FaultRule swap{way == Way::Replace ? "delete" : "trash_restore", dir_.win_path("work\\d"), 0, 1, kSwapAfter};
+    swap.act = [&] { ASSERT_TRUE(test::swap_for_link(dir_.host_path("work/d"), dir_.host_path("outside"))); };
+    sys::ScopedFault at(swap);
+    const std::string why = "A folder on its way was moved or replaced meanwhile, so it isn't put back there.";
+    if (way == Way::Undo) {
+      auto restored = restore_recycled_items(nullptr, recycled);
+      ASSERT_FALSE(restored);
+      EXPECT_EQ(restored.error().message(), why);
+    } else {
+      auto put = restore_bin_items_anyway(entries, way == Way::Replace);
+      ASSERT_EQ(put.size(), size_t(kItems));
+      for (int i = 0; i < kItems; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        if (i > kSwapAfter) {
+          ASSERT_FALSE(put[size_t(i)]) << i;
+          EXPECT_EQ(put[size_t(i)].error().message(), why);
+          EXPECT_FALSE(bin_path_of(recycled[size_t(i)].former_path).empty()) << "it stays in the bin";
+          continue;
+        }
+        ASSERT_TRUE(put[size_t(i)]) << i;
+        EXPECT_EQ(*put[size_t(i)], dir_.win_path("work\\d\\" + (way == Way::Replace ? name : name + " (2)")));
+      }
+    }
+    EXPECT_EQ(test::intact_files(dir_.host_path("outside"), kItems, "outside"), kItems);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.host_path("outside")), fs::directory_iterator()), kItems);
+    // The first few and the one the swap came with went back where the folder went.
+    int back = 0;
+    for (int i = 0; i < kItems; ++i) {
+      const std::string name = "work/d.away/f" + std::to_string(i);
+      if (test::read_file(dir_.host_path(way == Way::KeepBoth ? name + " (2)" : name)) ==
+          "inside " + std::to_string(i))
+        ++back;
+    }
+    EXPECT_EQ(back, kSwapAfter + 1);
+    fs::remove(dir_.host_path("work/d"));
+    fs::rename(dir_.host_path("work/d.away"), dir_.host_path("work/d"));
+    for (const auto& e : mine()) (void)sys::restore_from_trash(e, e.former_path + ".left");
+  }
+}
+
 TEST_F(TrashTest, ATakenPlaceKeepsBothOrIsReplaced) {
   for (const bool replace : {false, true}) {
     SCOPED_TRACE(replace ? "replace" : "keep both");

@@ -246,8 +246,11 @@ struct Stamps {
   }
 };
 
-// Writes the item's record and renames the item into the place, under a free name.
-Status trash_into(const TrashPlace& place, const std::string& host, const std::string& stamp) {
+// Writes the item's record and renames the item into the place, under a
+// free name: the item is `host`, or the name `at_name` of the folder `at`
+// when given (`host` then only its recorded path).
+Status trash_into(const TrashPlace& place, const std::string& host, const std::string& stamp, int at = AT_FDCWD,
+                  const char* at_name = nullptr) {
   if (host.starts_with(place.folder + "/") || host == place.folder) return fail(ERROR_ACCESS_DENIED, host);
   std::string recorded = host;
   if (!place.top.empty()) recorded = place.top == "/" ? host.substr(1) : host.substr(place.top.size() + 1);
@@ -271,7 +274,9 @@ Status trash_into(const TrashPlace& place, const std::string& host, const std::s
       ::unlink(info_file.c_str());
       return std::unexpected(e);
     }
-    if (rename_noreplace(host.c_str(), join(place.files, id).c_str()) == 0) return {};
+    if (::syscall(SYS_renameat2, at, at_name ? at_name : host.c_str(), AT_FDCWD, join(place.files, id).c_str(),
+                  RENAME_NOREPLACE) == 0)
+      return {};
     int err = errno;
     ::unlink(info_file.c_str());
     if (err == EEXIST) continue;
@@ -318,6 +323,24 @@ Status move_all_to_trash(const std::vector<std::string>& windows_paths, const st
   for (const auto& p : windows_paths)
     if (auto r = detail::windows_context(trasher.item(p, now_ms())); !r) return r;
   return {};
+}
+
+Status move_to_trash_in(const OpenFolder& folder, std::string_view name, std::string_view windows_path,
+                        int64_t deleted_ms) {
+  if (auto f = injected_fault("trash", detail::fault_path(windows_path))) return std::unexpected(*f);
+  auto host = to_host(windows_path);
+  if (!host) return std::unexpected(host.error());
+  while (host->size() > 1 && host->back() == '/') host->pop_back();
+  const std::string n = name_to_host(name);
+  if (n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos)
+    return fail(ERROR_INVALID_NAME, std::string(windows_path));
+  struct stat st;
+  if (::fstatat(folder.native_handle(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return std::unexpected(last_error(std::string(windows_path)));
+  auto place = find_place(*host, st.st_dev);
+  if (!place) return std::unexpected(place.error());
+  Stamps stamps;
+  return detail::windows_context(trash_into(*place, *host, stamps.of(deleted_ms), folder.native_handle(), n.c_str()));
 }
 
 namespace {

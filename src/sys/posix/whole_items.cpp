@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sys/faults.h"
+#include "sys/fs_walk.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
@@ -291,6 +292,16 @@ Status remove_tree(std::string_view path, std::vector<std::string>* removed) {
     }
   }
   return done;
+}
+
+Status remove_tree_in(const OpenFolder& folder, std::string_view name, std::string_view windows_path) {
+  if (auto f = injected_fault("delete", detail::fault_path(windows_path))) return std::unexpected(*f);
+  auto host = to_host(windows_path);
+  if (!host) return std::unexpected(host.error());
+  const std::string n = name_to_host(name);
+  if (n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos)
+    return fail(ERROR_INVALID_NAME, std::string(windows_path));
+  return detail::windows_context(remove_at({folder.native_handle(), n, *host}));
 }
 
 }  // namespace orv::sys
