@@ -359,6 +359,13 @@ class Walk {
     name = core::path_leaf_name(destination);
     return top_into_;
   }
+  // What is at the destination now, its link not followed: looked at in the
+  // open folder it would be made in, where there is one.
+  sys::Result<sys::KindSize> destination_kind(const std::string& destination) const {
+    std::string name;
+    if (const sys::OpenFolder* in = made_in(destination, name)) return sys::item_kind_in({*in, name, destination});
+    return own_kind(destination);
+  }
   // The folders entered (and the destination's chain, taken in once the
   // walk reads a folder: most items of a move are files): none is entered twice.
   std::unordered_set<sys::ItemIdentity, sys::ItemIdentityHash> entered_;
@@ -729,7 +736,7 @@ class Walk {
         count_left_alone(run_, source, run_.filtered);
         return Done{};
       }
-      auto dst = own_kind(destination);
+      auto dst = destination_kind(destination);
       if (!dst) {
         if (run_.options.update == records::CopyUpdate::ExistingNewer) return skip(source, destination);
         return place(std::move(source), std::move(destination), sk, false, true, std::move(from), src->size);
@@ -835,7 +842,9 @@ class Walk {
                     From from, std::optional<uint64_t> own_size = std::nullopt) {
     if (!pause_point(run_.progress)) return Stopped{};
     if (auto named = name_ahead(source, destination, replace); !named) return Failed{std::move(named.error())};
-    if (replace) clear_read_only(destination);
+    // A file written into an open folder is renamed over the one it
+    // replaces, whatever that one's bits; by its path it is made writable.
+    if (std::string held; replace && !(from && made_in(destination, held))) clear_read_only(destination);
     if (run_.is_move && (kind == ItemKind::Folder ? same_volume(source, destination)
                                                   : same_volume_as_folder(run_, source, destination))) {
       auto moved = from ? sys::move_file_from(from.in(source), destination, replace)
@@ -881,7 +890,7 @@ class Walk {
     const auto progress = progress_from(base);
     const sys::CopyFileFlags flags{.fail_if_exists = !replace, .flush = run_.flush};
     std::string name;
-    const sys::OpenFolder* in = from && !replace ? made_in(destination, name) : nullptr;
+    const sys::OpenFolder* in = from ? made_in(destination, name) : nullptr;
     auto copied = in ? sys::copy_file_between(from.in(source), *in, name, destination, flags, progress)
                   : from ? sys::copy_file_from(from.in(source), destination, flags, progress)
                          : sys::copy_file(source, destination, flags, progress);

@@ -170,8 +170,8 @@ CopyOutcome copy_item(CopyRun& run, std::string_view source, std::string_view de
                       const ConflictHandler& handler);
 // copy_item with a new item made by its name in `into`, the destination's
 // folder held open (the item's source read from its folder opened by path):
-// nothing goes through a link put in that folder's place meanwhile. An item
-// that replaces one there is written by its path.
+// nothing goes through a link put in that folder's place meanwhile. A file
+// that replaces one there is written there too and renamed over it.
 CopyOutcome copy_item_into(CopyRun& run, std::string_view source, std::string_view destination,
                            const ConflictHandler& handler, const sys::OpenFolder& into);
 // Removes a folder a move emptied (read-only ones too).

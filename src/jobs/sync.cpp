@@ -10,6 +10,7 @@
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "jobs/recycle.h"
+#include "store/ids.h"
 #include "store/jobs.h"
 #include "sys/entry_kinds.h"
 #include "sys/files.h"
@@ -18,6 +19,7 @@
 #include "sys/fs_walk.h"
 #include "sys/held_tree.h"
 #include "sys/item_settings.h"
+#include "sys/trash.h"
 #include "vfs/archive_create.h"
 #include "vfs/archive_extract.h"
 #include "vfs/archive_list.h"
@@ -154,8 +156,17 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
     std::optional<StandingAnswer> standing;
     for (const auto& c : copies) {
       std::string target = c.target;
+      // A folder on its way moved or replaced meanwhile: what is there now is
+      // no longer looked at through it.
+      if (auto parent = core::parent_path(target))
+        if (auto held = targets.enter(*parent); held && !*held) {
+          failure = held_folder_failure(target, held->error());
+          break;
+        }
       // Something at the target that the comparison didn't see is the user's to decide.
-      if (auto now = item_now(c.target); now && now != c.target_seen) {
+      const std::optional<SeenItem> now = item_now(c.target);
+      const bool asked = now && now != c.target_seen;
+      if (asked) {
         CopyAction action = ask_conflict(ctx, standing, c.source, c.target);
         if (std::holds_alternative<copy_action::Stop>(action)) {
           stopped = true;
@@ -166,14 +177,8 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
           continue;
         }
         if (auto* renamed = std::get_if<copy_action::NewName>(&action)) target = renamed->path;
-      } else if (now && std::find(clashing.begin(), clashing.end(), target) != clashing.end()) {
-        // The item of the other kind goes the way a deleted one goes, so
-        // that an undo brings it back; the copy takes its name.
-        std::vector<shell::RecycledItem> went;
-        recycle_and_record(ctx.owner_window, {target}, failure, went);
-        recycled.insert(recycled.end(), went.begin(), went.end());
-        if (failure) break;
       }
+      const bool clash = now && !asked && std::find(clashing.begin(), clashing.end(), target) != clashing.end();
       CopyOutcome r;
       const std::optional<std::string> parent = core::parent_path(target);
       if (auto held = parent ? targets.enter(*parent) : std::nullopt) {
@@ -181,8 +186,25 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
           failure = held_folder_failure(target, held->error());
           break;
         }
+        // The item of the other kind goes the way a deleted one goes, so
+        // that an undo brings it back; the copy takes its name. Both in the
+        // held folder.
+        if (clash) {
+          const int64_t when = store::now_ms();
+          if (auto went = sys::move_to_trash_in(***held, core::path_leaf_name(target), target, when); !went) {
+            failure = fill_placeholders(translate("", "Couldn't delete: {0}"), {went.error().message()});
+            break;
+          }
+          recycled.push_back({target, when});
+        }
         r = copy_item_into(run, c.source, target, overwrite, ***held);
       } else {
+        if (clash) {
+          std::vector<shell::RecycledItem> went;
+          recycle_and_record(ctx.owner_window, {target}, failure, went);
+          recycled.insert(recycled.end(), went.begin(), went.end());
+          if (failure) break;
+        }
         if (parent) (void)sys::create_directories(*parent);
         r = copy_item(run, c.source, target, overwrite);
       }

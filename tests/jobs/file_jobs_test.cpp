@@ -914,6 +914,48 @@ TEST(SyncJob, AFolderSwappedForALinkMidwayGetsNothingWrittenOutside) {
   EXPECT_EQ(orv::test::intact_files(t.host("r/s.away"), kFiles, "inside"), kSwapAfter + 1);
 }
 
+// The same swap while a synchronisation replaces the files there, or sends
+// the folders in their way to the Recycle Bin before copying the files in
+// their place: nothing outside is written, replaced or recycled, and the
+// summary counts only what was done before the swap.
+TEST(SyncJob, ReplacingAndClearingTheWayNeverReachThroughAFolderSwappedForALink) {
+  constexpr int kFiles = 8, kSwapAfter = 3;
+  struct Case {
+    const char* what;
+    bool clash;  // a folder is in each file's way
+    std::string op, summary;
+  };
+  for (const Case& c : {Case{"replace", false, "copy_file", "Replaced 4 items"},
+                        Case{"clear the way", true, "trash", "Copied 4 items, deleted 4 items"}}) {
+    SCOPED_TRACE(c.what);
+    TrashRun t;
+    orv::test::fill_folder(t.host("l/s"), kFiles, "inside");
+    orv::test::fill_folder(t.host("outside"), kFiles, "outside");
+    std::vector<SyncOp> ops;
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string f = "f" + std::to_string(i);
+      if (c.clash)
+        t.dir.write("r/s/" + f + "/in.txt", "in the way");
+      else
+        t.dir.write("r/s/" + f, "old");
+      ops.push_back(CopyEntry{t.win("l\\s\\" + f), t.win("r\\s\\" + f), seen_now(t.win("r\\s\\" + f))});
+    }
+    // The swap comes as the item after the first few is replaced or sent
+    // away (which goes where the folder went).
+    sys::FaultRule swap{c.op, c.clash ? t.win("r\\s") : t.win("l\\s"), 0, 1, kSwapAfter};
+    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("r/s"), t.host("outside"))); };
+    sys::ScopedFault at(swap);
+    auto f = t.run(spec::Sync{ops, false});
+    EXPECT_TRUE(f.failed);
+    EXPECT_EQ(orv::test::intact_files(t.host("outside"), kFiles, "outside"), kFiles);
+    EXPECT_EQ(std::distance(fs::directory_iterator(t.host("outside")), fs::directory_iterator()), kFiles);
+    EXPECT_EQ(f.text, t.host("r/s/f" + std::to_string(kSwapAfter + 1)) +
+                          ": a folder on its way was moved or replaced while the synchronisation ran, so it isn't "
+                          "copied there. " + c.summary);
+    EXPECT_EQ(orv::test::intact_files(t.host("r/s.away"), kFiles, "inside"), kSwapAfter + 1);
+  }
+}
+
 // A synchronisation runs on a comparison made earlier: what changed at a
 // target since is asked about, what changed at an item to delete stays.
 TEST(SyncJob, ItemsChangedSinceTheComparisonAreNeverOverwrittenOrDeleted) {
