@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <thread>
 #include <unordered_set>
@@ -285,8 +286,17 @@ StepResult move_with_retry(std::string_view from, std::string_view to) {
   return retry_while_busy([&] { return sys::move_file(from, to, /*replace_existing=*/false); });
 }
 
-StepResult make_missing_folders(std::string_view folder, std::vector<std::string>& made,
-                                const std::function<StepResult(const std::string&)>& before) {
+namespace {
+
+// How one missing folder is made: true when made, false when one turned out
+// to be there already (it is then not among those made), or why it wasn't.
+using MakeFolderFn = std::function<sys::Expected<bool, std::string>(const std::string&)>;
+
+// make_missing_folders with each folder made by `make`: the folders missing
+// up to the first that is there, outermost first.
+StepResult make_missing_folders_by(std::string_view folder, std::vector<std::string>& made,
+                                   const std::function<StepResult(const std::string&)>& before,
+                                   const MakeFolderFn& make) {
   std::vector<std::string> missing;
   std::optional<std::string> at = std::string(folder);
   while (at && !item_exists(*at)) {
@@ -296,11 +306,22 @@ StepResult make_missing_folders(std::string_view folder, std::vector<std::string
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
     if (before)
       if (auto named = before(*it); !named) return named;
-    if (auto s = sys::create_directory(*it); !s)
-      return std::unexpected(core::path_leaf_name(*it) + ": " + sys::io_error_text(s.error()));
-    made.push_back(*it);
+    auto made_it = make(*it);
+    if (!made_it) return std::unexpected(std::move(made_it.error()));
+    if (*made_it) made.push_back(*it);
   }
   return {};
+}
+
+}  // namespace
+
+StepResult make_missing_folders(std::string_view folder, std::vector<std::string>& made,
+                                const std::function<StepResult(const std::string&)>& before) {
+  return make_missing_folders_by(folder, made, before, [](const std::string& path) -> sys::Expected<bool, std::string> {
+    if (auto s = sys::create_directory(path); !s)
+      return std::unexpected(core::path_leaf_name(path) + ": " + sys::io_error_text(s.error()));
+    return true;
+  });
 }
 
 namespace {
@@ -316,26 +337,17 @@ std::string folder_replaced_text() {
 // make_missing_folders with each folder made by name in its held parent.
 StepResult make_missing_held_folders(sys::HeldTrees& held, const std::string& folder, std::vector<std::string>& made,
                                      const std::function<StepResult(const std::string&)>& before) {
-  std::vector<std::string> missing;
-  std::optional<std::string> at = folder;
-  while (at && !item_exists(*at)) {
-    missing.push_back(*at);
-    at = core::parent_path(*at);
-  }
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    if (before)
-      if (auto named = before(*it); !named) return named;
-    auto s = held.make_new_folder(*it);
+  return make_missing_folders_by(folder, made, before, [&held](const std::string& path) -> sys::Expected<bool, std::string> {
+    auto s = held.make_new_folder(path);
     // One there in the held tree though not at its path: the tree's own
     // check of its folders says what became of them.
-    if (!s && s.error().code == sys::ERROR_ALREADY_EXISTS) continue;
+    if (!s && s.error().code == sys::ERROR_ALREADY_EXISTS) return false;
     if (!s)
       return std::unexpected(s.error().code == sys::ERROR_DIRECTORY
                                  ? folder_replaced_text()
-                                 : core::path_leaf_name(*it) + ": " + sys::io_error_text(s.error()));
-    made.push_back(*it);
-  }
-  return {};
+                                 : core::path_leaf_name(path) + ": " + sys::io_error_text(s.error()));
+    return true;
+  });
 }
 
 // Renames whose old and new names share a folder go through that folder,
@@ -412,6 +424,40 @@ class SameFolderMoves {
   sys::Result<sys::OpenFolder> source_ = std::unexpected(sys::Error{});
 };
 
+// The folders of the items a group of renames moves aside under temporary
+// names, each held from its first move on: a move aside and on to the new
+// name goes only while the folder still stands at its path (one moved away
+// or replaced by a link fails), and a move back to the former name goes back
+// in the folder held, wherever it stands now.
+class AsideFolders {
+ public:
+  // The item's move to `to`, a name in its own folder.
+  StepResult forward(const std::string& from, const std::string& to) { return move(from, to, true); }
+  // The item's move back to its former name `to`.
+  StepResult back(const std::string& from, const std::string& to) { return move(from, to, false); }
+
+ private:
+  StepResult move(const std::string& from, const std::string& to, bool check) {
+    auto parent = core::parent_path(from);
+    if (!parent || *parent != core::parent_path(to)) return move_with_retry(from, to);
+    auto it = held_.find(*parent);
+    if (it == held_.end()) it = held_.emplace(*parent, sys::HeldTree::open(*parent)).first;
+    if (!it->second) return move_with_retry(from, to);
+    sys::HeldTree& tree = *it->second;
+    if (check)
+      if (auto standing = tree.root_in_place(); !standing)
+        return std::unexpected(standing.error().code == sys::ERROR_DIRECTORY ? folder_replaced_text()
+                                                                             : sys::io_error_text(standing.error()));
+    auto folder = tree.enter(*parent, false);
+    if (!folder) return std::unexpected(sys::io_error_text(folder.error()));
+    const std::string from_name = core::path_leaf_name(from), to_name = core::path_leaf_name(to);
+    const sys::ItemIn item{**folder, from_name, from};
+    return retry_while_busy([&] { return sys::move_file_between(item, **folder, to_name, /*replace_existing=*/false); });
+  }
+
+  std::map<std::string, sys::Result<sys::HeldTree>> held_;
+};
+
 }  // namespace
 
 RenameResult rename_items(const std::vector<PathPair>& pairs, const std::function<void(const PathPair&)>& on_done,
@@ -464,6 +510,7 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
       return *held;
     };
 
+    AsideFolders aside_in;
     std::vector<Step> steps;
     for (size_t i = start; i < end; ++i) {
       const auto& [from, to] = pairs[i];
@@ -480,7 +527,7 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
       if (before_item && !before_item(i)) {
         // Held back: what this group moved aside goes back.
         for (const Step& aside : steps)
-          if (!aside.temp.empty()) (void)move_with_retry(aside.temp, pairs[aside.pair].first);
+          if (!aside.temp.empty()) (void)aside_in.back(aside.temp, pairs[aside.pair].first);
         result.held_at = i;
         return result;
       }
@@ -489,7 +536,7 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
         temp = from + ".ks-rename-" + std::to_string(i - start) + "-" + std::to_string(n);
         if (!item_exists(temp)) break;
       }
-      if (auto s = move_with_retry(from, temp); !s)
+      if (auto s = aside_in.forward(from, temp); !s)
         result.failed.emplace_back(from, s.error());
       else
         steps.push_back({i, std::move(temp)});
@@ -502,7 +549,7 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
       if (before_item && !before_item(st.pair)) {
         // Held back: this item and those after it that wait aside go back.
         for (size_t rest = k; rest < steps.size(); ++rest)
-          if (!steps[rest].temp.empty()) (void)move_with_retry(steps[rest].temp, pairs[steps[rest].pair].first);
+          if (!steps[rest].temp.empty()) (void)aside_in.back(steps[rest].temp, pairs[steps[rest].pair].first);
         result.held_at = st.pair;
         return result;
       }
@@ -539,14 +586,18 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
           }
           if (moved && parent && ready_key) ready_prefix.assign(text_to_last_separator(target));
         }
-        if (moved) moved = within.move(aside ? st.temp : source, target, !aside);
+        // An item moved aside takes its new name in the folder it waits in.
+        if (moved && aside && core::parent_path(st.temp) == core::parent_path(target))
+          moved = aside_in.forward(st.temp, target);
+        else if (moved)
+          moved = within.move(aside ? st.temp : source, target, !aside);
       }
       if (moved) {
         result.done.emplace_back(source, target);
         if (on_done) on_done(result.done.back());
         continue;
       }
-      if (aside) (void)move_with_retry(st.temp, source);
+      if (aside) (void)aside_in.back(st.temp, source);
       result.failed.emplace_back(source, moved.error());
     }
     start = end;

@@ -210,6 +210,39 @@ TEST(RenameJobs, NothingIsMovedIntoAFolderSwappedForALinkMidway) {
   for (int i = kSwapAt; i < kItems; ++i) EXPECT_EQ(read_host(t.host("w/f" + std::to_string(i))), "x") << i;
 }
 
+// The same swap of the items' own folder while renames that go through
+// temporary names (a swap of names, a change of letter case) move the items
+// aside: nothing outside is renamed, and every item keeps its name in the
+// folder where it went.
+TEST(RenameJobs, NamesSwappedOrRecasedNeverReachThroughAFolderSwappedForALink) {
+  constexpr int kItems = 4;
+  for (const bool recase : {false, true}) {
+    SCOPED_TRACE(recase ? "letter case" : "swapped names");
+    JobRun t;
+    std::vector<PathPair> pairs;
+    for (int i = 0; i < kItems; ++i) {
+      const std::string name = "f" + std::to_string(i);
+      t.dir.write("w/" + name, "inside " + std::to_string(i));
+      t.dir.write("outside/" + name, "outside " + std::to_string(i));
+      // f0 and f1 swap their names, and so do f2 and f3; or each takes a capital.
+      const std::string to = recase ? "F" + std::to_string(i) : "f" + std::to_string(i ^ 1);
+      pairs.emplace_back(t.win("w\\" + name), t.win("w\\" + to));
+    }
+    // The swap comes as the second item is moved aside (which goes where the folder went).
+    sys::FaultRule swap{"rename", t.win("w"), 0, 1, 1};
+    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
+    sys::ScopedFault at(swap);
+    auto r = t.run(spec::Rename{pairs});
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(orv::test::intact_files(t.host("outside"), kItems, "outside"), kItems);
+    EXPECT_EQ(std::distance(fs::directory_iterator(t.host("outside")), fs::directory_iterator()), kItems);
+    EXPECT_EQ(orv::test::intact_files(t.host("w.away"), kItems, "inside"), kItems);
+    EXPECT_EQ(std::distance(fs::directory_iterator(t.host("w.away")), fs::directory_iterator()), kItems);
+    EXPECT_EQ(r.text, "Couldn't rename " + t.host("w/f2") +
+                          ": A folder on its way was moved or replaced meanwhile, so it isn't moved there");
+  }
+}
+
 TEST(RenameJobs, RenamesNewFoldersAndLinksAreUndone) {
   JobRun t;
   t.dir.write("w/a.txt", "a");
