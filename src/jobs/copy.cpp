@@ -18,9 +18,11 @@
 #include "sys/file_copy.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
+#include "sys/fs_links.h"
 #include "sys/fs_list.h"
 #include "sys/fs_volume.h"
 #include "sys/fs_walk.h"
+#include "sys/held_tree.h"
 #include "sys/host_names.h"
 #include "sys/item_settings.h"
 #include "vfs/links.h"
@@ -940,15 +942,26 @@ class Walk {
       auto parent = core::parent_path(destination);
       made_at = free_name_beside(core::join_path(parent.value_or(""), sys::temp_name_beside(core::path_leaf_name(destination), "link")));
     }
-    auto made = vfs::recreate_link(link, target, made_at);
+    // Made by name in the open folder it goes into, where there is one (a
+    // junction goes by its path).
+    std::string held_name;
+    const sys::OpenFolder* in = link.is_junction ? nullptr : made_in(destination, held_name);
+    const std::string made_name = core::path_leaf_name(made_at);
+    const uint32_t flags = sys::SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE |
+                           (link.is_dir ? uint32_t(sys::SYMBOLIC_LINK_FLAG_DIRECTORY) : 0u);
+    auto made = in ? sys::create_symbolic_link_at(*in, made_name, made_at, target, flags)
+                   : vfs::recreate_link(link, target, made_at);
     if (!made && vfs::is_privilege_error(made.error()) && link.is_dir && !link.is_junction) {
+      in = nullptr;
       vfs::LinkSpec junction{.target = link.target, .is_junction = true, .is_dir = true};
       auto parent = core::parent_path(destination);
       made = vfs::recreate_link(junction, vfs::resolve_link_target(parent.value_or(""), target), made_at);
     }
     if (made && replace) {
-      if (auto moved = sys::move_file(made_at, destination, true); !moved) {
-        (void)vfs::remove_link_itself(made_at);
+      auto moved = in ? sys::move_file_between({*in, made_name, made_at}, *in, held_name, true)
+                      : sys::move_file(made_at, destination, true);
+      if (!moved) {
+        (void)(in ? sys::delete_file_at({*in, made_name, made_at}) : vfs::remove_link_itself(made_at));
         made = std::unexpected(moved.error());
       }
     }

@@ -989,6 +989,51 @@ TEST(SyncJob, ReplacingAndClearingTheWayNeverReachThroughAFolderSwappedForALink)
   }
 }
 
+// The same swap while a synchronisation copies links, new ones and ones
+// that replace a link there: none is made outside, nor replaces anything there.
+TEST(SyncJob, LinksAreNeverMadeThroughAFolderSwappedForALink) {
+  constexpr int kLinks = 6, kSwapAfter = 2;
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "replace" : "new");
+    TrashRun t;
+    // What a link replacing one would replace outside.
+    if (replace)
+      orv::test::fill_folder(t.host("outside"), kLinks, "outside");
+    else
+      t.dir.mkdir("outside");
+    t.dir.mkdir("l/s");
+    t.dir.mkdir("r/s");
+    std::vector<SyncOp> ops;
+    for (int i = 0; i < kLinks; ++i) {
+      const std::string f = "f" + std::to_string(i);
+      fs::create_symlink("target-" + std::to_string(i), t.host("l/s/" + f));
+      if (replace) fs::create_symlink("old", t.host("r/s/" + f));
+      ops.push_back(CopyEntry{t.win("l\\s\\" + f), t.win("r\\s\\" + f),
+                              replace ? seen_now(t.win("r\\s\\" + f)) : std::nullopt});
+    }
+    // The swap comes as the link after the first few is made (which goes where the folder went).
+    sys::FaultRule swap{"symlink", t.win("r\\s"), 0, 1, kSwapAfter};
+    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("r/s"), t.host("outside"))); };
+    sys::ScopedFault at(swap);
+    auto f = t.run(spec::Sync{ops, false});
+    EXPECT_TRUE(f.failed);
+    EXPECT_EQ(orv::test::intact_files(t.host("outside"), kLinks, "outside"), replace ? kLinks : 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(t.host("outside")), fs::directory_iterator()), replace ? kLinks : 0);
+    EXPECT_EQ(f.text, t.host("r/s/f" + std::to_string(kSwapAfter + 1)) +
+                          ": a folder on its way was moved or replaced while the synchronisation ran, so it isn't "
+                          "copied there. " + (replace ? "Replaced 3 items" : "Copied 3 items"));
+    for (int i = 0; i < kLinks; ++i) {
+      const std::string f = t.host("r/s.away/f" + std::to_string(i));
+      if (i <= kSwapAfter)
+        EXPECT_EQ(fs::read_symlink(f), "target-" + std::to_string(i)) << i;
+      else if (replace)
+        EXPECT_EQ(fs::read_symlink(f), "old") << i;
+      else
+        EXPECT_FALSE(fs::exists(fs::symlink_status(f))) << i;
+    }
+  }
+}
+
 // A synchronisation runs on a comparison made earlier: what changed at a
 // target since is asked about, what changed at an item to delete stays.
 TEST(SyncJob, ItemsChangedSinceTheComparisonAreNeverOverwrittenOrDeleted) {
