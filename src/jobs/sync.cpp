@@ -62,6 +62,10 @@ bool give_folder_details(const std::string& source, const std::string& target) {
 constexpr std::string_view kSyncFolderReplaced =
     "a folder on its way was moved or replaced while the synchronisation ran, so it isn't copied there";
 
+// The same for an item to delete, which stays where it is.
+constexpr std::string_view kSyncFolderReplacedDeleting =
+    "a folder on its way was moved or replaced while the synchronisation ran, so nothing is deleted there";
+
 // The failure of a copy whose folder couldn't be reached through the held folders.
 std::string held_folder_failure(const std::string& target, const sys::Error& e) {
   return target + ": " + (e.code == sys::ERROR_DIRECTORY ? std::string(kSyncFolderReplaced) : sys::io_error_text(e));
@@ -229,9 +233,45 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
       }
       deletions.push_back(d.path);
     }
-    std::vector<shell::RecycledItem> went;
-    recycle_and_record(ctx.owner_window, deletions, failure, went);
-    recycled.insert(recycled.end(), went.begin(), went.end());
+    // Every item must be there before any goes, as the recycling by path says.
+    if (failure || deletions.empty()) return;
+    if (!std::all_of(deletions.begin(), deletions.end(), [](const std::string& p) { return item_exists(p); })) {
+      std::vector<shell::RecycledItem> went;
+      recycle_and_record(ctx.owner_window, deletions, failure, went);
+      recycled.insert(recycled.end(), went.begin(), went.end());
+      return;
+    }
+    // Each goes from its folder held from here on: nothing is sent away
+    // through a link put in one's place meanwhile.
+    sys::HeldTrees doomed_in([&] {
+      std::vector<std::string> parents;
+      for (const auto& p : deletions)
+        if (auto parent = core::parent_path(p)) parents.push_back(std::move(*parent));
+      return parents;
+    }());
+    const int64_t when = store::now_ms();
+    for (const auto& p : deletions) {
+      const std::optional<std::string> parent = core::parent_path(p);
+      auto held = parent ? doomed_in.enter(*parent, /*make=*/false) : std::nullopt;
+      if (!held) {
+        std::vector<shell::RecycledItem> went;
+        recycle_and_record(ctx.owner_window, {p}, failure, went);
+        recycled.insert(recycled.end(), went.begin(), went.end());
+        if (failure) break;
+        continue;
+      }
+      if (!*held) {
+        failure = p + ": " +
+                  (held->error().code == sys::ERROR_DIRECTORY ? std::string(kSyncFolderReplacedDeleting)
+                                                              : sys::io_error_text(held->error()));
+        break;
+      }
+      if (auto went = sys::move_to_trash_in(***held, core::path_leaf_name(p), p, when); !went) {
+        failure = fill_placeholders(translate("", "Couldn't delete: {0}"), {went.error().message()});
+        break;
+      }
+      recycled.push_back({p, when});
+    }
   };
   if (delete_first) {
     delete_step();

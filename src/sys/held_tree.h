@@ -72,12 +72,12 @@ class HeldTrees {
  public:
   explicit HeldTrees(std::vector<std::string> folders);
 
-  // The held folder at `folder`, made where missing, once it and every
-  // folder on its way, its root too, are checked to stand where they were
-  // entered: one moved away or replaced (a link put in its place) fails
-  // with ERROR_DIRECTORY naming it. None when no tree holds the folder
-  // (its items go by their paths).
-  std::optional<Result<const OpenFolder*>> enter(std::string_view folder);
+  // The held folder at `folder`, made where missing (with `make`), once it
+  // and every folder on its way, its root too, are checked to stand where
+  // they were entered: one moved away or replaced (a link put in its place)
+  // fails with ERROR_DIRECTORY naming it. None when no tree holds the
+  // folder (its items go by their paths).
+  std::optional<Result<const OpenFolder*>> enter(std::string_view folder, bool make = true);
   // HeldTree::make_new_folder in the tree that holds the folder; none holds
   // it: ERROR_INVALID_PARAMETER.
   Status make_new_folder(std::string_view folder);

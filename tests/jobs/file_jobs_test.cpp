@@ -989,6 +989,38 @@ TEST(SyncJob, ReplacingAndClearingTheWayNeverReachThroughAFolderSwappedForALink)
   }
 }
 
+// The same swap while a synchronisation deletes the items there: nothing
+// outside goes to the Recycle Bin, and the summary counts what went before.
+TEST(SyncJob, NothingOutsideIsDeletedThroughAFolderSwappedForALink) {
+  constexpr int kFiles = 6, kSwapAfter = 2;
+  TrashRun t;
+  orv::test::fill_folder(t.host("r/s"), kFiles, "inside");
+  orv::test::fill_folder(t.host("outside"), kFiles, "outside");
+  std::vector<SyncOp> ops;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string f = t.win("r\\s\\f" + std::to_string(i));
+    ops.push_back(DeleteEntry{f, *seen_now(f)});
+  }
+  // The swap comes as the item after the first few goes (which goes from where the folder went).
+  sys::FaultRule swap{"trash", t.win("r\\s"), 0, 1, kSwapAfter};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("r/s"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto f = t.run(spec::Sync{ops, false});
+  EXPECT_TRUE(f.failed);
+  EXPECT_EQ(orv::test::intact_files(t.host("outside"), kFiles, "outside"), kFiles);
+  EXPECT_EQ(f.text, t.host("r/s/f" + std::to_string(kSwapAfter + 1)) +
+                        ": a folder on its way was moved or replaced while the synchronisation ran, so nothing is "
+                        "deleted there. Deleted 3 items");
+  for (int i = 0; i < kFiles; ++i)
+    EXPECT_EQ(fs::exists(t.host("r/s.away/f" + std::to_string(i))), i > kSwapAfter) << i;
+  // Its undo brings back what went.
+  fs::remove(t.host("r/s"));
+  fs::rename(t.host("r/s.away"), t.host("r/s"));
+  auto u = t.undo_last();
+  EXPECT_FALSE(u.failed) << u.text;
+  EXPECT_EQ(orv::test::intact_files(t.host("r/s"), kFiles, "inside"), kFiles);
+}
+
 // The same swap while a synchronisation copies links, new ones and ones
 // that replace a link there: none is made outside, nor replaces anything there.
 TEST(SyncJob, LinksAreNeverMadeThroughAFolderSwappedForALink) {

@@ -174,10 +174,10 @@ Status HeldTrees::make_new_folder(std::string_view folder) {
   return fail(ERROR_INVALID_PARAMETER, std::string(folder));
 }
 
-std::optional<Result<const OpenFolder*>> HeldTrees::enter(std::string_view folder) {
+std::optional<Result<const OpenFolder*>> HeldTrees::enter(std::string_view folder, bool make) {
   for (auto& t : trees_) {
     if (!t.holds(folder)) continue;
-    auto in = t.enter(folder, true);
+    auto in = t.enter(folder, make);
     Status standing = in ? t.still_in_place() : Status(std::unexpected(in.error()));
     if (standing) standing = t.root_in_place();
     if (!standing) {
