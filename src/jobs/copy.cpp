@@ -792,12 +792,21 @@ class Walk {
                                             const sys::KindSize* seen, const From& from) {
     if (!renames_free_items() || !named_ahead(destination) || !same_volume_as_folder(run_, source, destination))
       return std::nullopt;
-    auto moved = from ? sys::move_file_from(from.in(source), destination, false)
-                      : sys::move_file(source, destination, false);
+    auto moved = move_to(source, destination, from, false);
     if (!moved) return std::nullopt;
     count_renamed(seen, destination);
     run_.created.emplace_back(std::move(source), std::move(destination));  // the caller is done with them
     return CopyOutcome{Done{}};
+  }
+
+  // The rename of a moved item to its destination: by its name in the open
+  // folder it goes into, where there is one and its own folder is open.
+  sys::Status move_to(const std::string& source, const std::string& destination, const From& from, bool replace) {
+    std::string name;
+    if (const sys::OpenFolder* in = from ? made_in(destination, name) : nullptr)
+      return sys::move_file_between(from.in(source), *in, name, replace);
+    return from ? sys::move_file_from(from.in(source), destination, replace)
+                : sys::move_file(source, destination, replace);
   }
 
   // A move renames an item whose destination is free before weighing it,
@@ -849,8 +858,7 @@ class Walk {
     if (std::string held; replace && !(from && made_in(destination, held))) clear_read_only(destination);
     if (run_.is_move && (kind == ItemKind::Folder ? same_volume(source, destination)
                                                   : same_volume_as_folder(run_, source, destination))) {
-      auto moved = from ? sys::move_file_from(from.in(source), destination, replace)
-                        : sys::move_file(source, destination, replace);
+      auto moved = move_to(source, destination, from, replace);
       if (moved) {
         if (kind != ItemKind::Folder && own_size) {
           ++run_.progress.files_done;

@@ -22,6 +22,7 @@
 #include "vfs/links.h"
 #include "jobs/kinds.h"
 #include "store/jobs.h"
+#include "sys/held_tree.h"
 #include "sys/systime.h"
 #include "sys/trash.h"
 
@@ -368,6 +369,14 @@ Undone undo_move(JobContext& ctx, const UndoCopy& items) {
   }
   changed = std::move(changed_copies);
   for (const auto& p : changed) left.push_back(left_with_reason(p, translate("", "changed since")));
+  // The folders the items go back to are held from here on: none goes back
+  // through a link put in one's place meanwhile.
+  sys::HeldTrees back_into([&] {
+    std::vector<std::string> parents;
+    for (const auto& [former, now] : items_of(items.pairs))
+      if (auto parent = core::parent_path(former)) parents.push_back(std::move(*parent));
+    return parents;
+  }());
   for (const auto& [former, now] : items_of(items.pairs)) {
     add_parent(folders, now);
     if (!item_exists(now)) {
@@ -386,7 +395,7 @@ Undone undo_move(JobContext& ctx, const UndoCopy& items) {
       left.push_back(left_with_reason(now, translate("", "its former place is taken")));
       continue;
     }
-    if (auto r = copy_back(now, former, *ctx.control); !r) return failed(r.error(), folders);
+    if (auto r = copy_back(now, former, *ctx.control, &back_into); !r) return failed(r.error(), folders);
     (void)store::store_follow_item_fates(ctx.store, {.moved = {{now, former}}, .gone = {}});
     ++moved;
   }
@@ -814,13 +823,22 @@ JobOutcome run_kind(JobContext& ctx, spec::UndoEntries& s) {
   return JobFailed{std::move(text), std::move(folders)};
 }
 
-StepResult copy_back(std::string_view current, std::string_view former, JobControl& control) {
-  if (auto parent = core::parent_path(former)) (void)sys::create_directories(*parent);
+StepResult copy_back(std::string_view current, std::string_view former, JobControl& control, sys::HeldTrees* held) {
+  const std::optional<std::string> parent = core::parent_path(former);
+  std::optional<sys::Result<const sys::OpenFolder*>> into;
+  if (held && parent) into = held->enter(*parent);
+  if (into && !*into)
+    return std::unexpected(
+        std::string(former) + ": " +
+        (into->error().code == sys::ERROR_DIRECTORY
+             ? translate("", "A folder on its way was moved or replaced meanwhile, so it isn't moved there")
+             : sys::io_error_text(into->error())));
+  if (!into && parent) (void)sys::create_directories(*parent);
   // A move of one item by the copy engine: one step on one volume, copied
   // and removed across volumes. Whatever is at the former place by now stays.
   CopyRun run(control, {}, /*move=*/true);
-  auto outcome = copy_item(run, current, former,
-                           [](std::string_view, std::string_view) -> CopyAction { return copy_action::Skip{}; });
+  const ConflictHandler skip = [](std::string_view, std::string_view) -> CopyAction { return copy_action::Skip{}; };
+  auto outcome = into ? copy_item_into(run, current, former, skip, ***into) : copy_item(run, current, former, skip);
   if (std::holds_alternative<copy_outcome::Stopped>(outcome)) return std::unexpected("cancelled");
   if (const auto* f = std::get_if<copy_outcome::Failed>(&outcome)) return std::unexpected(f->text);
   if (!run.kept.empty())

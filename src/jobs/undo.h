@@ -13,6 +13,10 @@
 #include "shell/fileops.h"
 #include "store/jobs.h"
 
+namespace orv::sys {
+class HeldTrees;
+}  // namespace orv::sys
+
 namespace orv::jobs {
 
 // The name the undo log shows for a record: "Copy", "{0} of {1}" with a
@@ -40,8 +44,11 @@ void record_new_item(const store::Store& store, const std::string& path);
 // Puts a moved item back at its former path (its folders made as needed);
 // nothing at the former path is ever replaced. The failure's text:
 // "cancelled" when the job was stopped, the item kept at both places, access
-// denied, or the copy engine's own.
-StepResult copy_back(std::string_view current, std::string_view former, JobControl& control);
+// denied, or the copy engine's own. With `held`, the former folder is
+// entered (made where missing) in the folders it holds, and the item goes
+// into it there: never through a link put in one's place meanwhile.
+StepResult copy_back(std::string_view current, std::string_view former, JobControl& control,
+                     sys::HeldTrees* held = nullptr);
 
 // Writes the item's former details back (failures ignored) and gives its
 // own values the former text, or removes them when there was none. Fails

@@ -243,6 +243,32 @@ TEST(RenameJobs, NamesSwappedOrRecasedNeverReachThroughAFolderSwappedForALink) {
   }
 }
 
+// Another process renames the folder a move's undo puts the items back into
+// away after a few of them and puts a link to a folder outside in its place:
+// none goes outside, and the undo names the first it didn't move back.
+TEST(MoveJob, ItsUndoPutsNothingBackThroughAFolderSwappedForALink) {
+  JobRun t;
+  constexpr int kItems = 6, kSwapAfter = 2;
+  orv::test::fill_folder(t.host("w/d"), kItems, "inside");
+  t.dir.mkdir("dest");
+  t.dir.mkdir("outside");
+  std::vector<std::string> sources;
+  for (int i = 0; i < kItems; ++i) sources.push_back(t.win("w\\d\\f" + std::to_string(i)));
+  auto m = t.run(spec::Move{sources, t.win("dest")});
+  ASSERT_FALSE(m.failed) << m.text;
+  // The swap comes as the item after the first few goes back (which goes where the folder went).
+  sys::FaultRule swap{"rename", t.win("dest"), 0, 1, kSwapAfter};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w/d"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto u = t.undo_last();
+  EXPECT_TRUE(u.failed);
+  EXPECT_TRUE(fs::is_empty(t.host("outside")));
+  EXPECT_EQ(u.text, t.host("w/d/f" + std::to_string(kSwapAfter + 1)) +
+                        ": A folder on its way was moved or replaced meanwhile, so it isn't moved there");
+  EXPECT_EQ(orv::test::intact_files(t.host("w/d.away"), kItems, "inside"), kSwapAfter + 1);
+  EXPECT_EQ(orv::test::intact_files(t.host("dest"), kItems, "inside"), kItems - kSwapAfter - 1);
+}
+
 TEST(RenameJobs, RenamesNewFoldersAndLinksAreUndone) {
   JobRun t;
   t.dir.write("w/a.txt", "a");
