@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/location.h"
 #include "core/name.h"
 #include "core/path.h"
 #include "core/rename_codes.h"
@@ -231,7 +232,8 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
     // names the first item that didn't.
     ctx.control->files_done = changed;
     const auto& [failing, why] = failures.front();
-    std::string failure = fill_placeholders(translate("", "Couldn't change {0}: {1}"), {failing, why});
+    std::string failure =
+        fill_placeholders(translate("", "Couldn't change {0}: {1}"), {core::without_password(failing), why});
     if (failures.size() > 1)
       failure = then_sentence(failure, fill_placeholders(i18n::translate_plural("", "{n} item wasn't changed.",
                                                                 "{n} items weren't changed.", int64_t(failures.size())),

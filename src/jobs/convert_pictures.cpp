@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/location.h"
 #include "core/path.h"
 #include "core/rename_codes.h"
 #include "i18n/translate.h"
@@ -152,7 +153,8 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
     // and names the first picture that wasn't.
     ctx.control->files_done = written.size();
     const auto& [failing, why] = failures.front();
-    std::string failure = fill_placeholders(translate("", "Couldn't convert {0}: {1}"), {failing, why});
+    std::string failure =
+        fill_placeholders(translate("", "Couldn't convert {0}: {1}"), {core::without_password(failing), why});
     if (failures.size() > 1)
       failure = then_sentence(failure, fill_placeholders(i18n::translate_plural("", "{n} picture wasn't converted.",
                                                                 "{n} pictures weren't converted.",

@@ -90,7 +90,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Link& s) {
       links.push_back(at);
     } else {
       ctx.log("link", source, at, "failed", made.error());
-      failures.emplace_back(source, made.error());
+      failures.emplace_back(without_password(source), made.error());  // shown, never with its password
     }
   }
   if (!links.empty()) ctx.push_undo(UndoAction::Link, records::to_json(UndoLinks{links}), std::move(made_rows));

@@ -146,7 +146,9 @@ std::string dupes_summary(const std::vector<core::DupeFile>& files, const core::
   const int64_t n = signed_count(changed.size());
   return fill_placeholders(i18n::translate_plural("", "{0} \u00b7 {n} file left out ({1}: {2})",
                                                   "{0} \u00b7 {n} files left out ({1} and more: {2})", n),
-                           {std::move(text), sys::to_host(changed.front()).value_or(changed.front()), sys::system_message(sys::ERROR_SOURCE_CHANGED)}, n);
+                           {std::move(text), sys::to_host(changed.front()).value_or(changed.front()),
+                            sys::system_message(sys::ERROR_SOURCE_CHANGED)},
+                           n);
 }
 
 std::string dupes_heading(size_t number, const std::vector<core::DupeFile>& files, const std::vector<size_t>& set,
