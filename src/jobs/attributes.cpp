@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/location.h"
 #include "core/name.h"
 #include "core/path.h"
 #include "core/rename_codes.h"
@@ -110,6 +111,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
   const bool mode_only = !undo_kept && ((change.set | change.clear) & ~sys::FILE_ATTRIBUTE_READONLY) == 0 &&
                          !change.created && !change.modified;
   uint64_t changed = 0;
+  std::vector<store::FileLogEntry> done_rows;  // a row for each item changed
   std::vector<std::pair<std::string, std::string>> failures;
   for (const auto& [folder, reason] : walk.unlisted) {
     ctx.log("attributes", folder, std::nullopt, "failed", reason);
@@ -194,6 +196,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
       };
       if (StepResult r = step()) {
         ++changed;
+        done_rows.push_back({ctx.id, "attributes", item, std::nullopt, "ok", std::nullopt});
         if (undo_kept) before.push_back(attr_state_of(item, *info));
       } else {
         ctx.log("attributes", item, std::nullopt, "failed", r.error());
@@ -203,7 +206,10 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
       if (walk.items.size() > kAttributeReportEvery && done % kAttributeReportEvery == 0) ctx.send_progress();
     }
   }
-  if (!before.empty()) ctx.push_undo(UndoAction::Attributes, records::to_json(UndoAttributes{before}));
+  if (!before.empty())
+    ctx.push_undo(UndoAction::Attributes, records::to_json(UndoAttributes{before}), std::move(done_rows));
+  else if (!done_rows.empty())
+    (void)store::store_add_file_log_rows(ctx.store, done_rows);
 
   std::vector<std::pair<std::string, std::string>> keyed;
   for (const auto& p : paths) {
@@ -222,13 +228,18 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
                      std::move(folders)};
   }
   if (!failures.empty()) {
-    ctx.set_state(JobState::Failed, failures.front().second);
-    std::string lead =
-        changed ? fill_placeholders(translate("", "Changed {0}; "), {items_text(changed)}) : std::string();
-    return JobFailed{fill_placeholders(translate("", "{0}{1} couldn't be changed ({2}: {3})"),
-                                       {lead, std::to_string(failures.size()),
-                                        core::path_leaf_name(failures.front().first), failures.front().second}),
-                     std::move(folders)};
+    // Each failure has its row already; the ending counts what changed and
+    // names the first item that didn't.
+    ctx.control->files_done = changed;
+    const auto& [failing, why] = failures.front();
+    std::string failure =
+        fill_placeholders(translate("", "Couldn't change {0}: {1}"), {core::without_password(failing), why});
+    if (failures.size() > 1)
+      failure = then_sentence(failure, fill_placeholders(i18n::translate_plural("", "{n} item wasn't changed.",
+                                                                "{n} items weren't changed.", int64_t(failures.size())),
+                                         {}, int64_t(failures.size())));
+    return ctx.failed_part_way(changed, fill_placeholders(translate("", "Changed {0}"), {items_text(changed)}),
+                               failure, {"attributes", {}, std::nullopt, why}, std::move(folders));
   }
   ctx.set_state(JobState::Done);
   return JobDone{fill_placeholders(translate("", "Changed {0}"), {items_text(changed)}), std::move(folders), {}};

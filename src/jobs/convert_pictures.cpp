@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/location.h"
 #include "core/path.h"
 #include "core/rename_codes.h"
 #include "i18n/translate.h"
@@ -148,13 +149,20 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
   std::vector<std::string> folders{dest};
   if (refused) return ctx.names_refused(refused->first, refused->second, std::move(folders));
   if (!failures.empty()) {
-    ctx.set_state(JobState::Failed, failures.front().second);
-    std::string who = failures.size() == 1
-                          ? core::path_leaf_name(failures.front().first)
-                          : fill_placeholders(translate("", "{0} pictures"), {std::to_string(failures.size())});
-    return JobFailed{fill_placeholders(translate("", "Converted {0}; {1} couldn't be ({2})"),
-                                       {pictures_text(written.size()), who, failures.front().second}),
-                     std::move(folders)};
+    // Each failure has its row already; the ending counts what was written
+    // and names the first picture that wasn't.
+    ctx.control->files_done = written.size();
+    const auto& [failing, why] = failures.front();
+    std::string failure =
+        fill_placeholders(translate("", "Couldn't convert {0}: {1}"), {core::without_password(failing), why});
+    if (failures.size() > 1)
+      failure = then_sentence(failure, fill_placeholders(i18n::translate_plural("", "{n} picture wasn't converted.",
+                                                                "{n} pictures weren't converted.",
+                                                                int64_t(failures.size())),
+                                         {}, int64_t(failures.size())));
+    return ctx.failed_part_way(written.size(),
+                               fill_placeholders(translate("", "Converted {0}"), {pictures_text(written.size())}),
+                               failure, {"convert", {}, std::nullopt, why}, std::move(folders));
   }
   if (stopped) {
     ctx.set_state(JobState::Aborted);

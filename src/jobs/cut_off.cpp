@@ -174,7 +174,11 @@ class Finder {
     }
     if (n.flag == "upload") return;  // on a server: its hidden file goes once the start reaches it
     beside(n.path);
-    if (n.flag == "download" || held_.has_whole(n.path)) return;
+    if (n.flag == "download") {
+      if (auto there = sys::file_info(n.path, false); there && !there->is_dir) ++found.came;
+      return;
+    }
+    if (held_.has_whole(n.path)) return;
     auto there = sys::file_info(n.path, false);
     if (!there) return;
     auto source = sys::file_info(n.source, false);
@@ -585,6 +589,7 @@ nlohmann::json with_found(std::string_view, const nlohmann::json& items, const F
   out.erase("intents");
   out.erase("over");
   for (auto& [member, text] : found_members(found)) append(out, member, json_value(text));
+  if (found.came > 0) append(out, "came", nlohmann::json::array({int64_t(found.came)}));
   return out;
 }
 
@@ -603,15 +608,17 @@ std::vector<SettledJob> settle_cut_off_jobs(const store::Store& store, const std
       const bool something = holds_something(items) || found.any();
       if (auto rows = rows_of(entry.job_id, entry.action, found); !rows.empty())
         (void)store::store_add_file_log_rows(store, rows);
+      // A server transfer's finished files are those its log has.
+      uint64_t done = finished;
+      if (remote && entry.job_id) done = uint64_t(store::store_count_file_log(store, *entry.job_id, "ok").value_or(0));
       auto parts = parts_of(entry.id, found);
       // Marked as a cut-off job's, so that its undo can tell that it hadn't done anything yet.
       parts.push_back({entry.id, "cut", records::to_json(std::vector<int64_t>{cut_at})});
+      // A server transfer's files that came whole stay (it keeps no undo): its undo says how many.
+      if (remote) parts.push_back({entry.id, "came", records::to_json(std::vector<int64_t>{int64_t(done)})});
       (void)store::store_settle_undo(store, entry.id, std::move(parts), cut_at, keep, int64_t(finished));
       if (!entry.job_id) continue;
       with_record.insert(*entry.job_id);
-      // A server transfer's finished files are those its log has.
-      uint64_t done = finished;
-      if (remote) done = uint64_t(store::store_count_file_log(store, *entry.job_id, "ok").value_or(0));
       settled.push_back({*entry.job_id, done, found.partials_removed, keep && something,
                          remote ? upload_leftovers(items) : std::vector<std::string>{}});
     }

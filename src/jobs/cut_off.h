@@ -41,6 +41,7 @@ struct FoundMade {
   std::vector<Row> rows;
   uint64_t finished = 0;               // of what was found: the items it finished
   uint64_t partials_removed = 0;       // hidden partial files removed
+  uint64_t came = 0;                   // a server transfer's downloads found under their names (they stay)
   bool drop = false;                   // the record can't take back what the job did: it goes
 
   bool any() const {

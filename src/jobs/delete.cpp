@@ -40,15 +40,9 @@ JobOutcome run_local_delete(JobContext& ctx, const std::vector<core::Location>& 
   if (!result) {
     const sys::Error& e = result.error();
     std::string why = e.message();
-    // The failing item by its path: the one the failure names, else the
-    // first chosen item still there.
-    std::string failing = e.context;
-    if (failing.empty())
-      for (const auto& p : paths)
-        if (sys::item_kind(p)) {
-          failing = p;
-          break;
-        }
+    // A chosen item is still there while the disk has it.
+    const std::string failing =
+        failing_item(e.context, paths, [](const std::string& p) { return sys::item_kind(p).has_value(); });
     std::string failure = failing.empty()
                               ? fill_placeholders(translate("", "Couldn't delete: {0}"), {why})
                               : fill_placeholders(translate("", "Couldn't delete {0}: {1}"), {failing, why});

@@ -59,7 +59,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Link& s) {
   ctx.start_row(JobKind::Link, records::to_json(SpecLink{sources, dest, kind}), JobState::Running);
   std::vector<std::string> links;
   std::vector<store::FileLogEntry> made_rows;
-  std::vector<std::pair<std::string, std::string>> failures;  // leaf, error
+  std::vector<std::pair<std::string, std::string>> failures;  // source, error
   std::optional<std::pair<std::string, std::string>> refused;  // the link the store didn't name, and its text
   // The folder is held open for the whole job: every link is made in it by
   // name, never in a folder put in its place meanwhile.
@@ -90,7 +90,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Link& s) {
       links.push_back(at);
     } else {
       ctx.log("link", source, at, "failed", made.error());
-      failures.emplace_back(core::path_leaf_name(source), made.error());
+      failures.emplace_back(without_password(source), made.error());  // shown, never with its password
     }
   }
   if (!links.empty()) ctx.push_undo(UndoAction::Link, records::to_json(UndoLinks{links}), std::move(made_rows));
@@ -98,12 +98,19 @@ JobOutcome run_kind(JobContext& ctx, spec::Link& s) {
   for (const auto& l : links) select.push_back(core::path_leaf_name(l));
   if (refused) return ctx.names_refused(refused->first, refused->second, {dest});
   if (!failures.empty()) {
-    ctx.set_state(JobState::Failed, failures.front().second);
-    std::string made_text =
-        links.empty() ? std::string() : fill_placeholders(translate("", " (made {0})"), {links_text(kind, links.size())});
-    return JobFailed{fill_placeholders(link_failure_template(kind),
-                                       {failures.front().first, failures.front().second, made_text}),
-                     {dest}};
+    // Each failure has its row already; the ending counts the links made
+    // and names the first item that got none.
+    const auto& [failing, why] = failures.front();
+    std::string failure = fill_placeholders(link_failure_template(kind), {failing, why, ""});
+    if (failures.size() > 1)
+      failure = then_sentence(failure, fill_placeholders(i18n::translate_plural("", "{n} link wasn't made.",
+                                                                                 "{n} links weren't made.",
+                                                                                 int64_t(failures.size())),
+                                                         {}, int64_t(failures.size())));
+    return ctx.failed_part_way(links.size(),
+                               fill_placeholders(translate("", "Made {0}"), {links_text(kind, links.size())}),
+                               failure,
+                               {"link", {}, std::nullopt, why}, {dest});
   }
   ctx.set_state(JobState::Done);
   return JobDone{fill_placeholders(translate("", "Made {0}"), {links_text(kind, links.size())}), {dest},

@@ -49,15 +49,10 @@ JobOutcome run_recycle(JobContext& ctx, const std::vector<core::Location>& items
   if (!result) {
     const sys::Error& e = result.error();
     std::string why = e.message();
-    // The failing item by its path: the one the failure names, else the
-    // first chosen item still there.
-    std::string failing = e.context;
-    if (failing.empty())
-      for (const auto& p : paths)
-        if (std::find(gone.begin(), gone.end(), p) == gone.end()) {
-          failing = p;
-          break;
-        }
+    // A chosen item is still there while it isn't among those that went.
+    const std::string failing = failing_item(e.context, paths, [&](const std::string& p) {
+      return std::find(gone.begin(), gone.end(), p) == gone.end();
+    });
     std::string failure =
         failing.empty()
             ? i18n::fill_placeholders(i18n::translate("", "Couldn't delete: {0}"), {why})

@@ -322,6 +322,20 @@ std::string names_refused_text(std::string_view item, std::string_view why) {
                                  {shown_leaf_name(item), std::string(why)});
 }
 
+std::string then_sentence(std::string text, std::string_view sentence) {
+  if (sentence.empty()) return text;
+  if (!text.empty()) text += text.back() == '.' ? " " : ". ";
+  return text.append(sentence);
+}
+
+std::string failing_item(const std::string& named, const std::vector<std::string>& paths,
+                         const std::function<bool(const std::string&)>& still_there) {
+  if (!named.empty()) return named;
+  for (const auto& p : paths)
+    if (still_there(p)) return p;
+  return {};
+}
+
 void JobContext::drop_record() const {
   write([store = store, record = record] {
     if (!record->entry || record->ended) return;

@@ -239,6 +239,16 @@ class ProgressTicker {
 // store refused to name it in the job's record ahead (`why`, its text).
 std::string names_refused_text(std::string_view item, std::string_view why);
 
+// The text with one more sentence after it ("Access is denied" and "2 items
+// weren't changed." read "Access is denied. 2 items weren't changed.").
+std::string then_sentence(std::string text, std::string_view sentence);
+
+// The item a job failed at, by its path: the one its failure names
+// (`named`), else the first of the chosen `paths` still there by
+// `still_there`; empty when neither.
+std::string failing_item(const std::string& named, const std::vector<std::string>& paths,
+                         const std::function<bool(const std::string&)>& still_there);
+
 // The parents of the items, sorted by path identity, one per identity.
 std::vector<std::string> touched_folders(const std::vector<std::string>& items);
 // The same of both paths of each pair, without a list of them.

@@ -319,6 +319,28 @@ bool cut_off_empty(const nlohmann::json& items) {
   return true;
 }
 
+// The record of a server transfer cut off (it keeps no undo): nothing goes,
+// and the files that came whole stay where they came, counted.
+std::optional<Undone> server_transfer_undone(const nlohmann::json& items) {
+  if (!items.is_object() || !items.value("remote", false)) return std::nullopt;
+  int64_t came = 0;
+  if (const auto* a = array_member(items, "came"))
+    for (const auto& n : *a)
+      if (n.is_number_integer()) came = std::max(came, n.get<int64_t>());
+  if (came <= 0) return nothing_made();
+  const std::string folder = core::path_leaf_name(undo_record<UndoOpened>(items).dest.value_or(""));
+  Undone r = done(fill_placeholders(translate_plural("",
+                                                     "Nothing to take back: a transfer with a server keeps no undo; "
+                                                     "the {n} file that came stays in {0}",
+                                                     "Nothing to take back: a transfer with a server keeps no undo; "
+                                                     "the {n} files that came stay in {0}",
+                                                     came),
+                                    {folder}, came),
+                  {});
+  r.nothing = true;
+  return r;
+}
+
 Undone undo_copy(JobContext& ctx, const UndoCopy& items) {
   if (holds_nothing(items)) return nothing_made();
   // Only what is still the copy goes: an item put in a copy's place since
@@ -617,6 +639,7 @@ Undone undo_action(JobContext& ctx, const std::string& action, const nlohmann::j
   const bool unsettled = given.is_object() && given.contains("intents");
   if (unsettled) settled = with_found(action, given, find_made(action, given, made_at));
   const nlohmann::json& items = unsettled ? settled : given;
+  if (auto transfer = server_transfer_undone(items)) return *transfer;
   // A cut-off job's record that holds nothing: the job hadn't changed anything yet.
   if (*kind != UndoAction::Copy && *kind != UndoAction::Move && cut_off_empty(items)) {
     Undone r = done(translate("", "Nothing to take back: the job hadn't changed anything yet"), {});

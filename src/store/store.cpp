@@ -162,12 +162,16 @@ void note_trouble(StoreHealth& health, StoreTrouble trouble) {
   if (tell) tell(trouble);
 }
 
-StoreTrouble trouble_of(const StoreError& e) {
+StoreTrouble trouble_of(const StoreError& e, const StoreHealth& health) {
   const int err = e.system_errno;
   if (e.extended_code == SQLITE_READONLY_DBMOVED || (e.code == SQLITE_CANTOPEN && err == ENOENT))
     return StoreTrouble::gone;
   if (e.code == SQLITE_FULL || err == ENOSPC || err == EDQUOT) return StoreTrouble::full;
   if (e.code == SQLITE_READONLY || err == EROFS || err == EACCES || err == EPERM) return StoreTrouble::read_only;
+  // SQLite doesn't always keep the system's error of a failed write: a disk
+  // that turned read-only under the open file (after an error of its own)
+  // is found read-only by asking it.
+  if (!health.host_path.empty() && sys::host_volume_read_only(health.host_path)) return StoreTrouble::read_only;
   return StoreTrouble::failing;
 }
 
@@ -297,7 +301,7 @@ StoreResult<Store> migrate_store(Connection conn) {
   }
   shared.conn.watch_write_failures(
       [health = std::weak_ptr<StoreHealth>(shared.health)](const StoreError& e) {
-        if (auto h = health.lock()) note_trouble(*h, trouble_of(e));
+        if (auto h = health.lock()) note_trouble(*h, trouble_of(e, *h));
       });
   return store;
 }
@@ -371,7 +375,7 @@ StoreResult<Store> open_store_again(const Store& store) {
                                       "the database file is no longer where it was opened"});
   other.conn.watch_write_failures(
       [health = std::weak_ptr<StoreHealth>(shared.health)](const StoreError& e) {
-        if (auto h = health.lock()) note_trouble(*h, trouble_of(e));
+        if (auto h = health.lock()) note_trouble(*h, trouble_of(e, *h));
       });
   other.health = shared.health;
   return again;

@@ -28,6 +28,10 @@ struct HostIdentity {
   bool operator==(const HostIdentity&) const = default;
 };
 std::optional<HostIdentity> host_identity(const std::string& host_path);
+// Whether the file system that holds the item takes no writes now (mounted
+// read-only, or turned read-only after an error of its own, which a nameless
+// file made in the item's folder finds); false when unknown.
+bool host_volume_read_only(const std::string& host_path);
 // The path with its links, "." and ".." resolved: the item's own path when it
 // resolves; else its folder's resolved and its last name (a dangling link's
 // target followed, a few links deep); as it is when even its folder doesn't.

@@ -12,6 +12,7 @@
 #include "sys/entry_kinds.h"
 #include "sys/expected.h"
 #include "sys/files.h"
+#include "sys/paths.h"
 #include "tools/find.h"
 #include "tools/scans.h"
 #include "vfs/dupe_files.h"
@@ -28,6 +29,20 @@ int64_t signed_count(uint64_t n) { return static_cast<int64_t>(n); }
 std::string files_text(uint64_t n) { return counted(i18n::translate_plural("", "{n} file", "{n} files", signed_count(n)), n); }
 std::string copies_text(uint64_t n) {
   return counted(i18n::translate_plural("", "{n} copy", "{n} copies", signed_count(n)), n);
+}
+
+// "No duplicates among {0}", "{0} among {1} · {2} could go[, freeing {3}]".
+std::string dupes_found_text(const std::vector<core::DupeFile>& files, const core::DupeSets& sets,
+                             core::DupeMatch match) {
+  if (sets.empty()) return fill_placeholders(translate("", "No duplicates among {0}"), {files_text(files.size())});
+  uint64_t copies = 0;
+  for (const auto& s : sets) copies += s.size() - 1;
+  std::vector<std::string> args{
+      counted(i18n::translate_plural("", "{n} set", "{n} sets", signed_count(sets.size())), sets.size()),
+      files_text(files.size()), copies_text(copies)};
+  if (match == core::DupeMatch::Name) return fill_placeholders(translate("", "{0} among {1} \u00b7 {2} could go"), args);
+  args.push_back(core::format_size(core::duplicates_wasted_bytes(files, sets)));
+  return fill_placeholders(translate("", "{0} among {1} \u00b7 {2} could go, freeing {3}"), args);
 }
 
 }  // namespace
@@ -93,10 +108,24 @@ DupesResult duplicates_worker(const DupesRequest& q, const std::function<void(Du
   if (!stopped()) {
     if (q.match == core::DupeMatch::Contents) {
       vfs::HeadHashCache heads(out.files, 0, q.stop.get());
+      std::set<std::string> changed;
       out.sets = core::find_duplicates(out.files, q.match, std::cref(heads),
                                        [&](const core::DupeFile& a, const core::DupeFile& b) {
-                                         return !stopped() && vfs::same_file_content(a.path, b.path);
+                                         if (stopped()) return false;
+                                         std::string moved;
+                                         const bool same = vfs::same_file_content(a.path, b.path, &moved);
+                                         if (!moved.empty()) changed.insert(std::move(moved));
+                                         return same;
                                        });
+      for (size_t i : heads.changed()) changed.insert(out.files[i].path);
+      // A file that changed while it was read is no duplicate of anything:
+      // what was read of it may be of neither version.
+      if (!changed.empty()) {
+        for (auto& set : out.sets)
+          std::erase_if(set, [&](size_t i) { return changed.contains(out.files[i].path); });
+        std::erase_if(out.sets, [](const std::vector<size_t>& set) { return set.size() < 2; });
+        out.changed.assign(changed.begin(), changed.end());
+      }
     } else {
       out.sets = core::find_duplicates(out.files, q.match, {}, {});
     }
@@ -111,16 +140,15 @@ std::string dupes_progress_text(const DupesProgress& p) {
 }
 
 std::string dupes_summary(const std::vector<core::DupeFile>& files, const core::DupeSets& sets,
-                          core::DupeMatch match) {
-  if (sets.empty()) return fill_placeholders(translate("", "No duplicates among {0}"), {files_text(files.size())});
-  uint64_t copies = 0;
-  for (const auto& s : sets) copies += s.size() - 1;
-  std::vector<std::string> args{
-      counted(i18n::translate_plural("", "{n} set", "{n} sets", signed_count(sets.size())), sets.size()),
-      files_text(files.size()), copies_text(copies)};
-  if (match == core::DupeMatch::Name) return fill_placeholders(translate("", "{0} among {1} \u00b7 {2} could go"), args);
-  args.push_back(core::format_size(core::duplicates_wasted_bytes(files, sets)));
-  return fill_placeholders(translate("", "{0} among {1} \u00b7 {2} could go, freeing {3}"), args);
+                          core::DupeMatch match, const std::vector<std::string>& changed) {
+  std::string text = dupes_found_text(files, sets, match);
+  if (changed.empty()) return text;
+  const int64_t n = signed_count(changed.size());
+  return fill_placeholders(i18n::translate_plural("", "{0} \u00b7 {n} file left out ({1}: {2})",
+                                                  "{0} \u00b7 {n} files left out ({1} and more: {2})", n),
+                           {std::move(text), sys::to_host(changed.front()).value_or(changed.front()),
+                            sys::system_message(sys::ERROR_SOURCE_CHANGED)},
+                           n);
 }
 
 std::string dupes_heading(size_t number, const std::vector<core::DupeFile>& files, const std::vector<size_t>& set,

@@ -49,6 +49,8 @@ struct DupesResult {
   uint64_t run = 0;
   bool stopped = false;
   uint64_t window = 0;
+  // Files that changed while they were compared, by path: left out of every set.
+  std::vector<std::string> changed;
 };
 
 // Runs one search on the calling thread. Links are never candidates, and a
@@ -59,9 +61,11 @@ DupesResult duplicates_worker(const DupesRequest& request, const std::function<v
 
 // "Looked at {0}…" / "Comparing {0}…".
 std::string dupes_progress_text(const DupesProgress& progress);
-// "No duplicates among {0}", "{0} among {1} · {2} could go[, freeing {3}]".
+// "No duplicates among {0}", "{0} among {1} · {2} could go[, freeing {3}]",
+// followed by the files left out because they changed while they were read
+// (" · 1 file left out (path: The file changed while it was being read.)").
 std::string dupes_summary(const std::vector<core::DupeFile>& files, const core::DupeSets& sets,
-                          core::DupeMatch match);
+                          core::DupeMatch match, const std::vector<std::string>& changed = {});
 // "Set {0} · {1} copies of {2}" (the first file's size in KB), by name:
 // "Set {0} · {1} files named {2}". `number` counts from 1.
 std::string dupes_heading(size_t number, const std::vector<core::DupeFile>& files, const std::vector<size_t>& set,

@@ -26,5 +26,9 @@ sys::Expected<void, std::string> write_extracted_file(const ReadBlock& read, std
 // Sets the last-write time (0 leaves the file as it is, a negative time
 // counts as 1970-01-01); failures are ignored.
 void set_modified_time(std::string_view path, int64_t modified);
+// Called by the duplicate finder's reads after each read of a file, with
+// its path and the bytes read of it so far (none: no hook).
+using DupeReadHook = std::function<void(std::string_view path, uint64_t read)>;
+void set_dupe_read_hook(DupeReadHook hook);
 
 }  // namespace orv::vfs

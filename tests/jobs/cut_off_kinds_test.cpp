@@ -903,7 +903,8 @@ class CutOffOnAServer : public test::ServerJobTest {};
 
 // A download from the SSH server killed while it writes its files: the next
 // start keeps its record, so that Ctrl+Z stops at it ("nothing to take
-// back") and doesn't reach past it to the older job, whose record stays.
+// back", the files that came counted) and doesn't reach past it to the
+// older job, whose record stays.
 TEST_F(CutOffOnAServer, ACutOffDownloadKeepsItsRecordAndCtrlZStopsAtIt) {
   if (const char* root = std::getenv("ORV_CUT_DOWN_ROOT")) {
     i18n::set_language("en");
@@ -959,7 +960,10 @@ TEST_F(CutOffOnAServer, ACutOffDownloadKeepsItsRecordAndCtrlZStopsAtIt) {
   ASSERT_EQ(next->settled.size(), 1u);
   EXPECT_FALSE(next->settled[0].undoable);
   const auto f = test::run_alone(s, spec::UndoLast{});
-  EXPECT_TRUE(f.text.starts_with("Nothing to take back")) << f.text;
+  // It says what came: a.txt stays, whole, as it came.
+  EXPECT_EQ(f.text,
+            "Nothing to take back: a transfer with a server keeps no undo; the 1 file that came stays in work");
+  EXPECT_EQ(read_host(c.host("work/a.txt")), content(0));
   EXPECT_EQ(test::scalar(s, "SELECT group_concat(state) FROM undo_entries WHERE job_id = '" + older + "'"), "done")
       << f.text;
   EXPECT_TRUE(fs::exists(c.host("work/older.txt"))) << f.text;

@@ -424,7 +424,7 @@ TEST(AttributeJobs, OverTheUndoLimitNoRecordIsKeptEachItemIsReadOnceAndStoredBit
     sys::ScopedFault refused({"setattr", t.win("w\\f3"), sys::ERROR_ACCESS_DENIED});
     auto r = t.run(spec::Attributes{AttrChange{.set = kReadOnly, .recursive = true}, {t.win("w")}}, &id);
     EXPECT_TRUE(r.failed);
-    EXPECT_EQ(r.text, "Changed 20,005 items; 1 couldn't be changed (f3: Access is denied)");
+    EXPECT_EQ(r.text, "Changed 20,005 items. Couldn't change " + t.host("w/f3") + ": Access is denied");
     EXPECT_FALSE(r.undoable);
     EXPECT_EQ(t.undo_action(id), "");
     EXPECT_FALSE(sys::file_info(first, false)) << "the item was read again after its change";
@@ -477,7 +477,8 @@ TEST(AttributeJobs, ChangesAreUndoneAndProgressComesEveryFiftyItems) {
   AttrChange created{.set = 0, .clear = 0, .created = 5000, .modified = std::nullopt, .recursive = false};
   auto c = t.run(spec::Attributes{created, {t.win("w\\f1")}}, &id);
   EXPECT_TRUE(c.failed);
-  EXPECT_EQ(c.text, "1 couldn't be changed (f1: Couldn't set its dates: The request is not supported. (os error 50))");
+  EXPECT_EQ(c.text, "Couldn't change " + t.host("w/f1") +
+                        ": Couldn't set its dates: The request is not supported. (os error 50)");
 }
 
 // Inside the chosen folders every item is reached by its name in its folder:
@@ -520,7 +521,7 @@ TEST(AttributeJobs, ItemsInsideFoldersAreChangedByNameAndLinksAreNotEntered) {
   AttrChange hide{.set = sys::FILE_ATTRIBUTE_HIDDEN | sys::FILE_ATTRIBUTE_ARCHIVE, .recursive = true};
   auto h = t.run(spec::Attributes{hide, {t.win("w")}}, &id);
   EXPECT_TRUE(h.failed);
-  EXPECT_EQ(h.text, "Changed 7 items; 1 couldn't be changed (to-sub: Access is denied)");
+  EXPECT_EQ(h.text, "Changed 7 items. Couldn't change " + t.host("w/to-sub") + ": Access is denied");
   for (const auto& f : files)
     EXPECT_EQ(attrs_of(f), sys::FILE_ATTRIBUTE_READONLY | sys::FILE_ATTRIBUTE_HIDDEN | sys::FILE_ATTRIBUTE_ARCHIVE) << f;
   EXPECT_EQ(attrs_of("w/sub/deep"), sys::FILE_ATTRIBUTE_DIRECTORY | sys::FILE_ATTRIBUTE_HIDDEN | sys::FILE_ATTRIBUTE_ARCHIVE);
@@ -530,7 +531,8 @@ TEST(AttributeJobs, ItemsInsideFoldersAreChangedByNameAndLinksAreNotEntered) {
                    .recursive = true};
   auto c = t.run(spec::Attributes{clear, {t.win("w")}}, &id);
   EXPECT_TRUE(c.failed);
-  EXPECT_EQ(c.text, "Changed 7 items; 1 couldn't be changed (.dot: Its name starts with a dot, so it stays hidden)");
+  EXPECT_EQ(c.text, "Changed 7 items. Couldn't change " + t.host("w/sub/.dot") +
+                        ": Its name starts with a dot, so it stays hidden");
   for (const char* f : {"w/a.txt", "w/sub/b.txt", "w/sub/deep/c.txt"}) {
     EXPECT_EQ(mode_of(f), 0644u) << f;
     EXPECT_EQ(attrs_of(f), 0u) << f;
@@ -547,7 +549,7 @@ TEST(AttributeJobs, ItemsInsideFoldersAreChangedByNameAndLinksAreNotEntered) {
     sys::ScopedFault unlisted({"list", t.win("w\\sub\\deep"), sys::ERROR_ACCESS_DENIED, 1});
     auto l = t.run(spec::Attributes{writable, {t.win("w")}}, &id);
     EXPECT_TRUE(l.failed);
-    EXPECT_EQ(l.text, "Changed 7 items; 1 couldn't be changed (deep: Access is denied. (os error 5))");
+    EXPECT_EQ(l.text, "Changed 7 items. Couldn't change " + t.host("w/sub/deep") + ": Access is denied. (os error 5)");
   }
   EXPECT_EQ(mode_of("w/sub/deep/c.txt"), 0444u);
   EXPECT_EQ(mode_of("w/sub/b.txt"), 0644u);
@@ -605,7 +607,7 @@ TEST(PictureJob, ConvertsToAFreeNameAndUndoRemovesThePictures) {
   std::string id;
   auto f = t.run(spec::ConvertPictures{{t.win("p\\photo.bmp"), t.win("p\\nothing.bmp")}, t.win("out"), o}, &id);
   EXPECT_TRUE(f.failed);
-  EXPECT_TRUE(f.text.starts_with("Converted 1 picture; nothing.bmp couldn't be (")) << f.text;
+  EXPECT_TRUE(f.text.starts_with("Converted 1 picture. Couldn't convert " + t.host("p/nothing.bmp") + ": ")) << f.text;
   EXPECT_TRUE(fs::exists(t.host("out/photo (2).png")));
   EXPECT_EQ(t.log(id).size(), 2u);
   EXPECT_EQ(t.undo_action(id), "convert");
@@ -637,8 +639,9 @@ TEST(PictureJob, NoPictureLandsInAFolderSwappedForALinkMidway) {
   auto f = t.run(spec::ConvertPictures{pictures, t.win("w"), o}, &id);
   EXPECT_TRUE(f.failed);
   EXPECT_TRUE(fs::is_empty(t.host("outside")));
-  EXPECT_EQ(f.text, "Converted 3 pictures; 2 pictures couldn't be (the folder was moved or replaced while the pictures "
-                    "were converted, so it isn't written there)");
+  EXPECT_EQ(f.text, "Converted 3 pictures. Couldn't convert " + t.host("p/p3.bmp") +
+                        ": the folder was moved or replaced while the pictures were converted, so it isn't written "
+                        "there. 2 pictures weren't converted.");
   EXPECT_EQ(t.row(id, "state"), "failed");
   std::vector<std::string> made;
   for (const auto& e : fs::directory_iterator(t.host("w.away"))) made.push_back(e.path().filename().string());

@@ -186,6 +186,91 @@ PartWayCase recycle_case() {
           [](JobRun& t) { return t.host("w/b.txt"); }};
 }
 
+// Attributes, picture conversion and links, each meeting a refused write on
+// its second item and going on with the third. An attribute change meets a
+// read-only mount (with no mount namespace, where the owner's changes can't
+// be refused, the refusal is injected); a conversion's and a link's second
+// write in their one folder is refused.
+std::vector<PartWayCase> going_on_cases(bool mounts) {
+  auto three = [](JobRun& t) {
+    t.dir.write("a.txt", "a");
+    t.dir.write("R/r.txt", "r");
+    t.dir.write("c.txt", "c");
+  };
+  auto pictures = [](JobRun& t) {
+    for (const char* name : {"p/a.bmp", "p/b.bmp", "p/c.bmp"}) t.dir.write(name, test::bmp_bytes());
+    t.dir.mkdir("out");
+  };
+  const std::string protect = "The media is write protected.";
+  return {
+      {"an attribute change that meets a read-only mount", [three](JobRun& t) { three(t); }, mounts ? "R" : "",
+       [mounts](JobRun& t) {
+         if (mounts) return std::vector<sys::FaultRule>{};
+         return std::vector<sys::FaultRule>{{"setattr", t.win("R\\r.txt"), sys::ERROR_WRITE_PROTECT}};
+       },
+       [](JobRun& t) -> JobSpec {
+         return spec::Attributes{AttrChange{.set = sys::FILE_ATTRIBUTE_READONLY},
+                                 {t.win("a.txt"), t.win("R\\r.txt"), t.win("c.txt")}};
+       },
+       // The attribute change gives the system's reason without its full stop.
+       [](JobRun& t, const std::string& why) {
+         return "Changed 2 items. Couldn't change " + t.host("R/r.txt") + ": " + why.substr(0, why.size() - 1);
+       },
+       [](JobRun&) { return std::string("2"); },
+       [](JobRun& t, const std::string& why) {
+         return std::vector<std::string>{"attributes|" + t.win("a.txt") + "||ok|",
+                                         "attributes|" + t.win("R\\r.txt") + "||failed|" + why.substr(0, why.size() - 1),
+                                         "attributes|" + t.win("c.txt") + "||ok|"};
+       },
+       [](JobRun& t) { return t.host("R/r.txt"); }},
+      {"a picture conversion whose second picture's write is refused", pictures, "",
+       [](JobRun& t) {
+         return std::vector<sys::FaultRule>{{"create", t.win("out"), sys::ERROR_WRITE_PROTECT, 1, 1}};
+       },
+       [](JobRun& t) -> JobSpec {
+         records::ConvertOptions o;
+         o.format = records::PictureFormat::Png;
+         return spec::ConvertPictures{{t.win("p\\a.bmp"), t.win("p\\b.bmp"), t.win("p\\c.bmp")}, t.win("out"), o};
+       },
+       [protect](JobRun& t, const std::string&) {
+         return "Converted 2 pictures. Couldn't convert " + t.host("p/b.bmp") + ": " + protect;
+       },
+       [](JobRun&) { return std::string("2"); },
+       [protect](JobRun& t, const std::string&) {
+         return std::vector<std::string>{"convert|" + t.win("p\\a.bmp") + "|" + t.win("out\\a.png") + "|ok|",
+                                         "convert|" + t.win("p\\b.bmp") + "||failed|" + protect,
+                                         "convert|" + t.win("p\\c.bmp") + "|" + t.win("out\\c.png") + "|ok|"};
+       },
+       [](JobRun& t) { return t.host("p/b.bmp"); }},
+      {"links whose second is refused",
+       [three](JobRun& t) {
+         three(t);
+         t.dir.mkdir("links");
+       },
+       "",
+       [](JobRun& t) {
+         return std::vector<sys::FaultRule>{{"symlink", t.win("links"), sys::ERROR_WRITE_PROTECT, 1, 1}};
+       },
+       [](JobRun& t) -> JobSpec {
+         return spec::Link{{t.win("a.txt"), t.win("R\\r.txt"), t.win("c.txt")}, t.win("links"),
+                           vfs::LinkKind::Symbolic};
+       },
+       // A link's failure gives the system's number too.
+       [protect](JobRun& t, const std::string&) {
+         return "Made 2 symbolic links. Couldn't make a symbolic link to " + t.host("R/r.txt") + ": " + protect +
+                " (os error 19)";
+       },
+       [](JobRun&) { return std::string("2"); },
+       [protect](JobRun& t, const std::string&) {
+         return std::vector<std::string>{"link|" + t.win("a.txt") + "|" + t.win("links\\a.txt") + "|ok|",
+                                         "link|" + t.win("R\\r.txt") + "|" + t.win("links\\r.txt") + "|failed|" +
+                                             protect + " (os error 19)",
+                                         "link|" + t.win("c.txt") + "|" + t.win("links\\c.txt") + "|ok|"};
+       },
+       [](JobRun& t) { return t.host("R/r.txt"); }},
+  };
+}
+
 // Runs the case; `mounts`: read-only folders are read-only bind mounts (in
 // a mount namespace of the test's own), else folders without write bits.
 void run_case(PartWayProblems& p, JobRun& t, const PartWayCase& c, bool mounts) {
@@ -220,6 +305,26 @@ void run_case(PartWayProblems& p, JobRun& t, const PartWayCase& c, bool mounts) 
     else
       ::chmod(folder.c_str(), 0755);
   }
+}
+
+// The kinds that go on past a failing item end as the others do: the notice
+// and the row count what was done and name the failing item by its path,
+// and the file log has a row for each item done and the one that failed.
+TEST(PartWay, AJobThatGoesOnPastAFailureCountsAndNamesWhatItDidAndTheFailingItem) {
+  const auto body = [](bool mounts) {
+    PartWayProblems p;
+    for (const PartWayCase& c : going_on_cases(mounts)) {
+      test::TrashRun t;
+      run_case(p, t, c, mounts);
+    }
+    return p.text;
+  };
+  auto problem = orv::test::in_private_mounts([&] { return body(true); });
+  if (!problem) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root without a mount namespace: nothing here refuses a write";
+    problem = body(false);
+  }
+  EXPECT_EQ(*problem, "");
 }
 
 TEST(PartWay, AJobThatFailsPartWayCountsAndNamesWhatItDidAndTheFailingItem) {

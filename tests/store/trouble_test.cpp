@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -109,6 +110,47 @@ TEST(StoreTrouble, ADiskThatFillsUpIsToldAtOnceAndAJobsLostRecordIsNoted) {
   }, "size=4m");
   if (!problem) GTEST_SKIP() << "no mount namespace with a tmpfs here (the test isn't root)";
   EXPECT_EQ(*problem, "full;full;noted;full;none;none");
+}
+
+// The disk that holds the database turned read-only while the store has
+// its file open, as a file system does after an error (ext4 with
+// errors=remount-ro, its error brought on by the "abort" remount; a plain
+// read-only remount is refused while files are open for writing): the next
+// record's write is refused, said at once as read-only, and the job noted;
+// asked again it is still read-only.
+TEST(StoreTrouble, ADiskThatTurnsReadOnlyWhileOpenIsToldAtOnce) {
+  orv::test::TempDir dir;
+  dir.mkdir("data");
+  const std::string folder = dir.host_path("data");
+  const std::string image = dir.host_path("disk.img");
+  const std::string made = "truncate -s 8M " + image + " && mkfs.ext4 -q -F " + image + " >/dev/null 2>&1";
+  if (std::system(made.c_str()) != 0) GTEST_SKIP() << "no mkfs.ext4 here to make a disk of the test's own";
+  std::string skipped;
+  auto problem = orv::test::in_private_mounts([&]() -> std::string {
+    if (std::system(("mount -o loop,errors=remount-ro " + image + " " + folder + " 2>/dev/null").c_str()) != 0)
+      return "skip: no loop device here to mount the test's disk";
+    std::ostringstream out;
+    {
+      Told told;
+      Listening listening(told);
+      auto opened = open_store(folder + "/orvanel.db");
+      if (!opened) return "open: " + opened.error().text();
+      Store store = *opened;
+      auto first = start_copy(store, "job-1", "C:\\work");
+      if (!first || !*first) return "first copy's start";
+      if (store_trouble(store) != StoreTrouble::none || store_unrecorded_since(store)) return "trouble before";
+      if (std::system(("mount -o remount,abort " + folder).c_str()) != 0) return "the disk didn't turn read-only";
+      auto second = start_copy(store, "job-2", "C:\\other");
+      if (second) return "the second copy's record was written on a read-only disk";
+      out << text_of(store_trouble(store)) << ";" << texts_of(told.taken()) << ";"
+          << (store_unrecorded_since(store) ? "noted" : "not noted") << ";" << text_of(probe_store(store));
+    }
+    orv::test::unbind(folder);
+    return out.str();
+  });
+  if (!problem) GTEST_SKIP() << "no mount namespace here (the test isn't root)";
+  if (problem->starts_with("skip: ")) GTEST_SKIP() << problem->substr(6);
+  EXPECT_EQ(*problem, "read_only;read_only;noted;read_only");
 }
 
 TEST(StoreTrouble, AJobWithoutARecordFailingLeavesNoMark) {

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <set>
 
 #include "helpers.h"
 #include "sys/paths.h"
 #include "tools/dupes.h"
 #include "tools/find.h"
+#include "vfs/test_hooks.h"
 
 namespace orv::tools {
 namespace {
@@ -207,6 +210,51 @@ TEST(DupesTexts, SummariesAndHeadings) {
       {12, {2, 0}, core::DupeMatch::Name, "Set 12 \u00b7 2 files named report.txt"},
   };
   for (const Case& c : cases) EXPECT_EQ(dupes_heading(c.number, reports, c.set, c.match), c.heading) << c.heading;
+}
+
+// A file that changes while the finder reads it (its bytes, or only its
+// change time) is in no set and is named with the reason; its twin that
+// stayed still pairs with nothing, while the other set stands.
+TEST(DupesChanged, AFileChangedWhileItIsReadIsNoDuplicate) {
+  struct Point {
+    const char* name;
+    uint64_t after;      // bytes read of it when it changes
+    bool same_bytes;     // written again with the same bytes, its time put back
+  };
+  for (const Point& p : {Point{"an edit behind the compare's read", 200'000, false},
+                         Point{"the same bytes again, time put back, during the compare", 200'000, true},
+                         Point{"the same bytes again during the first bytes' read", 1'000, true}}) {
+    SCOPED_TRACE(p.name);
+    test::Tree t;
+    const std::string big = bytes_of('b', 300'000, 'z');
+    t.write("a/big.bin", big);
+    t.write("b/big.bin", big);
+    t.write("a/small.txt", "same words");
+    t.write("b/small.txt", "same words");
+    const std::string target = t.host("b/big.bin");
+    bool changed = false;
+    vfs::set_dupe_read_hook([&](std::string_view path, uint64_t read) {
+      if (changed || read < p.after || *sys::to_host(path) != target) return;
+      changed = true;
+      const auto time = std::filesystem::last_write_time(target);
+      std::string now = big;
+      if (!p.same_bytes) now[0] = 'X';
+      std::FILE* f = std::fopen(target.c_str(), "r+b");
+      ASSERT_TRUE(f);
+      ASSERT_EQ(std::fwrite(now.data(), 1, now.size(), f), now.size());
+      std::fclose(f);
+      if (p.same_bytes) std::filesystem::last_write_time(target, time);
+    });
+    auto r = search({t.win()});
+    vfs::set_dupe_read_hook({});
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(host_sets(r), (Sets{{t.host("a/small.txt"), t.host("b/small.txt")}}));
+    ASSERT_EQ(r.changed.size(), 1u);
+    EXPECT_EQ(*sys::to_host(r.changed[0]), target);
+    EXPECT_EQ(dupes_summary(r.files, r.sets, core::DupeMatch::Contents, r.changed),
+              "1 set among 4 files \u00b7 1 copy could go, freeing 10 bytes \u00b7 1 file left out (" + target +
+                  ": The file changed while it was being read.)");
+  }
 }
 
 TEST(DupesStop, AStoppedSearchHasNoSets) {

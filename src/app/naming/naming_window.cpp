@@ -249,9 +249,12 @@ void create_new_folders(WindowState& w, bool create) {
   if (!c.problem.empty() || c.paths.empty() || !s->summary().isEmpty()) return;
   const NewFolderDialog dialog = *std::exchange(n.new_folder, std::nullopt);
   s->set_open(false);
-  auto id = submit_window_job(w, jobs::spec::NewFolders{dialog.folder, c.paths});
-  if (id && dialog.then != NewFolderThen::Stay)
-    n.after_making[*id] = AfterMaking{core::join_path(dialog.folder, c.paths.front()), dialog.display, dialog.then};
+  // What follows the folders' making waits for the job's id: at once, or
+  // once the user chose to run it without undo (the question is the window's).
+  const AfterMaking after{core::join_path(dialog.folder, c.paths.front()), dialog.display, dialog.then};
+  submit_window_job(w, jobs::spec::NewFolders{dialog.folder, c.paths}, [&w, after](const std::string& id) {
+    if (after.then != NewFolderThen::Stay) naming_of(w).after_making[id] = after;
+  });
   refresh_active(w);
 }
 

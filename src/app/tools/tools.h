@@ -79,8 +79,10 @@ class ToolsHost {
   virtual void show_prompt(const ToolPrompt& prompt, PromptAnswer answer) = 0;
   // kind: 0 information (goes after 8 s), 1 success, 2 warning, 3 error.
   virtual void show_notice(int kind, const std::string& title, const std::string& detail) = 0;
-  // The job's id, or none when it couldn't be handed to the engine.
-  virtual std::optional<std::string> submit_job(jobs::JobSpec spec) = 0;
+  // Starts the job as the window starts its own (asking first when the
+  // database can't take its record); `started` hears its id whenever it
+  // runs. False when it couldn't be handed to the engine.
+  virtual bool submit_job(jobs::JobSpec spec, std::function<void(const std::string& id)> started) = 0;
   // Opens a folder in a display as a new history step with one item selected.
   virtual void open_location(size_t display, const std::string& folder, const std::string& select) = 0;
   // A collection's items changed: a display that shows it lists them again.

@@ -162,7 +162,7 @@ void ToolsController::finish_archive_dialog(bool create) {
     archive_->set_password({});
     job.level = static_cast<jobs::ArchiveLevel>(std::min<uint64_t>(d.level, 3));
     job.format = tools::archive_dialog_kind(d.kind);
-    host_.submit_job(std::move(job));
+    host_.submit_job(std::move(job), {});
   } else {
     draft_.reset();
     archive_->set_password({});
@@ -191,7 +191,7 @@ void ToolsController::extract_whole_archive(const std::string& archive, const st
 
 void ToolsController::submit_extract(jobs::spec::Extract job) {
   if (!vfs::archive_needs_password(job.archive, job.items)) {
-    host_.submit_job(std::move(job));
+    host_.submit_job(std::move(job), {});
     return;
   }
   host_.show_prompt(password_prompt(job.archive, translate("", "Type the password for {0}."), translate("", "Extract")),
@@ -202,7 +202,7 @@ void ToolsController::submit_extract(jobs::spec::Extract job) {
                       // Tried first, so that a wrong one is said here and not by a failed job.
                       if (auto problem = tools::archive_password_problem(job.archive, typed)) return *problem;
                       vfs::remember_archive_password(job.archive, typed);
-                      c->host_.submit_job(job);
+                      c->host_.submit_job(job, {});
                       return std::nullopt;
                     });
 }

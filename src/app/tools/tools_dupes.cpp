@@ -82,7 +82,7 @@ void ToolsController::apply_duplicate_results(tools::DupesResult result) {
     tools_->set_dupes_message(q(translate("", "Stopped")));
     return;
   }
-  tools_->set_dupes_message(q(tools::dupes_summary(result.files, result.sets, dupes_.match)));
+  tools_->set_dupes_message(q(tools::dupes_summary(result.files, result.sets, dupes_.match, result.changed)));
   tools_->set_dupes_found(!result.sets.empty());
   ResultsRecord record;
   record.window = host_.window_key();

@@ -199,11 +199,15 @@ void ToolsController::show_sync_presets_menu(double x, double y) {
 void ToolsController::run_sync() {
   auto ops = tools::sync_plan(sync_.left_folder, sync_.right_folder, sync_.options.direction, sync_.rows, sync_.ticks);
   if (ops.empty() || sync_.job) return;
-  auto id = host_.submit_job(jobs::spec::Sync{std::move(ops), sync_.options.delete_first});
-  if (!id) return;
-  sync_.job = *id;
-  tools_->set_sync_stage(3);
-  show_sync_rows();
+  // The rows show the synchronisation once it runs (after the question, when asked).
+  host_.submit_job(jobs::spec::Sync{std::move(ops), sync_.options.delete_first},
+                   [weak = weak_from_this()](const std::string& id) {
+                     auto c = weak.lock();
+                     if (!c || c->sync_.job) return;
+                     c->sync_.job = id;
+                     c->tools_->set_sync_stage(3);
+                     c->show_sync_rows();
+                   });
 }
 
 void ToolsController::job_event(const jobs::JobEvent& event) {

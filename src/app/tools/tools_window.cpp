@@ -155,11 +155,14 @@ class WindowToolsHost : public ToolsHost {
       });
   }
 
-  std::optional<std::string> submit_job(jobs::JobSpec spec) override {
-    if (auto w = window_.lock()) return submit_window_job(*w, std::move(spec));
-    auto id = submit_to_engine(std::move(spec));
-    if (id) remember_job_window(*id, key_);
-    return id;
+  bool submit_job(jobs::JobSpec spec, std::function<void(const std::string& id)> started) override {
+    // A job whose window closed meanwhile starts from another open window,
+    // asking there as any job does; with none open it doesn't start.
+    WindowRef w = window_.lock();
+    if (!w && !all_windows().empty()) w = all_windows().front();
+    if (!w) return false;
+    const JobStart start = start_window_job(*w, std::move(spec), std::move(started));
+    return start.id || start.asking;
   }
 
   void open_location(size_t display, const std::string& folder, const std::string& select) override {
@@ -251,7 +254,7 @@ class WindowToolsHost : public ToolsHost {
     prompt.ok_text = translate("", "Delete");
     prompt.confirm_only = true;
     open_window_prompt(*w, prompt, [this, paths](WindowState&, const std::string&, bool) -> PromptResult {
-      if (auto id = submit_job(jobs::spec::Recycle{paths})) recycling_.insert(*id);
+      submit_job(jobs::spec::Recycle{paths}, [this](const std::string& id) { recycling_.insert(id); });
       return std::nullopt;
     });
   }

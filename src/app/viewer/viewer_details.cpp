@@ -1,6 +1,7 @@
 #include "app/viewer/viewer_details.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <algorithm>
 #include <array>
 #include <thread>
@@ -280,19 +281,24 @@ void DetailsController::save() {
     changes.push_back(shell::PropertyEdit{f.key, std::move(*value)});
   }
   if (paths_.empty() || changes.empty()) return;
-  std::optional<std::string> id = hooks_.submit ? hooks_.submit(jobs::spec::Details{paths_, std::move(changes)})
-                                                : std::nullopt;
-  if (!id) {
+  // Once the job runs (at once, or after the question when the database
+  // can't take its record), the rows show the values being written until it
+  // ends and they are read back.
+  auto running = [self = QPointer<DetailsController>(this), paths = paths_,
+                  saved = std::move(saved)](const std::string& id) {
+    if (!self) return;
+    self->pending_job_ = id;
+    if (self->paths_ != paths) return;
+    for (const auto& [field, value] : saved) self->values_[field] = value;
+    self->edits_.clear();
+    self->rebuild_rows();
+    self->set_status(i18n::translate("", "Saving\u2026"), false);
+  };
+  if (!hooks_.submit || !hooks_.submit(jobs::spec::Details{paths_, std::move(changes)}, std::move(running))) {
     // Nothing runs: the edits stay for another try.
     set_status(i18n::translate("", "The details couldn't be saved: no job could be started."), true);
     return;
   }
-  pending_job_ = std::move(id);
-  // The rows show the values being written until the job ends and they are read back.
-  for (auto& [field, value] : saved) values_[field] = std::move(value);
-  edits_.clear();
-  rebuild_rows();
-  set_status(i18n::translate("", "Saving\u2026"), false);
 }
 
 void DetailsController::discard() {

@@ -42,8 +42,10 @@ bool is_music_file(std::string_view path);
 struct DetailsHooks {
   // The selected paths of the active tab in list order, else its focused one.
   std::function<std::vector<std::string>()> chosen;
-  // Starts a details job; its id, or none when the engine didn't take it.
-  std::function<std::optional<std::string>(jobs::JobSpec spec)> submit;
+  // Starts a details job as the window starts its own (asking first when
+  // the database can't take its record): `started` hears its id whenever it
+  // runs. False when the engine didn't take it.
+  std::function<bool(jobs::JobSpec spec, std::function<void(const std::string& id)> started)> submit;
   // The custom fields in use (empty: none).
   std::function<std::vector<core::MetaField>()> custom_fields;
   int64_t (*now_ms)() = nullptr;

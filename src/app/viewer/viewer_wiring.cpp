@@ -17,6 +17,7 @@
 #include "app/viewer/viewer_files.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
+#include "app/window/window_jobs.h"
 #include "app/window/commands.h"
 #include "app/window/wiring.h"
 #include "core/path.h"
@@ -67,12 +68,11 @@ std::unique_ptr<DetailsController> make_details(WindowState& w) {
       paths.push_back(tab->entries[*tab->selection.focus].path);
     return paths;
   };
-  hooks.submit = [weak](jobs::JobSpec spec) -> std::optional<std::string> {
+  hooks.submit = [weak](jobs::JobSpec spec, JobStarted started) {
     WindowRef w = open_window_of(weak);
-    if (!w) return std::nullopt;
-    auto id = submit_to_engine(std::move(spec));
-    if (id) remember_job_window(*id, w->window_key);
-    return id;
+    if (!w) return false;
+    const JobStart start = start_window_job(*w, std::move(spec), std::move(started));
+    return start.id.has_value() || start.asking;
   };
   hooks.custom_fields = [] {
     std::vector<core::MetaField> fields;

@@ -36,7 +36,7 @@ bool keeps_undo_record(const jobs::JobSpec& spec) {
 
 // A job whose record the database can't take runs only when the user says so;
 // Return and Esc keep it from running.
-void ask_to_run_unrecorded(WindowState& w, jobs::JobSpec spec, store::StoreTrouble trouble) {
+void ask_to_run_unrecorded(WindowState& w, jobs::JobSpec spec, store::StoreTrouble trouble, JobStarted started) {
   WindowPrompt prompt;
   prompt.title = std::string(i18n::tr("Run without undo?"));
   prompt.label = jobs::job_title(spec);
@@ -47,24 +47,30 @@ void ask_to_run_unrecorded(WindowState& w, jobs::JobSpec spec, store::StoreTroub
   prompt.confirm_only = true;
   prompt.keys_decline = true;
   auto held = std::make_shared<jobs::JobSpec>(std::move(spec));
-  open_window_prompt(w, prompt, [held](WindowState& window, const std::string&, bool) -> PromptResult {
+  open_window_prompt(w, prompt, [held, started](WindowState& window, const std::string&, bool) -> PromptResult {
     store::store_note_unrecorded(store::ui_store());
-    (void)submit_now(window, std::move(*held));
+    if (auto id = submit_now(window, std::move(*held)); id && started) started(*id);
     return std::nullopt;
   });
 }
 
 }  // namespace
 
-std::optional<std::string> submit_window_job(WindowState& w, jobs::JobSpec spec) {
+JobStart start_window_job(WindowState& w, jobs::JobSpec spec, JobStarted started) {
   // Once a write of the database failed, a job that would keep a record asks
   // first, unless the database takes writes again.
   if (keeps_undo_record(spec) && store::store_trouble(store::ui_store()) != store::StoreTrouble::none)
     if (const auto trouble = store::probe_store(store::ui_store()); trouble != store::StoreTrouble::none) {
-      ask_to_run_unrecorded(w, std::move(spec), trouble);
-      return std::nullopt;
+      ask_to_run_unrecorded(w, std::move(spec), trouble, std::move(started));
+      return {std::nullopt, true};
     }
-  return submit_now(w, std::move(spec));
+  auto id = submit_now(w, std::move(spec));
+  if (id && started) started(*id);
+  return {id, false};
+}
+
+std::optional<std::string> submit_window_job(WindowState& w, jobs::JobSpec spec, JobStarted started) {
+  return start_window_job(w, std::move(spec), std::move(started)).id;
 }
 
 std::optional<int64_t> undo_entry_of_job(std::string_view job_id) {

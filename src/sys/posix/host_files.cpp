@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,6 +45,21 @@ std::optional<HostIdentity> host_identity(const std::string& p) {
   struct stat st {};
   if (::stat(p.c_str(), &st) != 0) return std::nullopt;
   return HostIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+}
+
+bool host_volume_read_only(const std::string& p) {
+  struct statvfs sv {};
+  if (::statvfs(p.c_str(), &sv) == 0 && (sv.f_flag & ST_RDONLY) != 0) return true;
+  // A file system that turned read-only after an error of its own may still
+  // be mounted for writing: a nameless file in the item's folder, which
+  // leaves nothing behind, tells.
+  const std::string folder = std::filesystem::path(p).parent_path().string();
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+    return false;
+  }
+  return errno == EROFS;
 }
 
 std::string resolved_host_path(const std::string& p) {

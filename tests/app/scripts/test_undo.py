@@ -250,6 +250,51 @@ class UndoInTheWindow(JobSteps, AccessTest):
         self.assertIn("report 5.txt", os.listdir(self.docs))
         self.home.stop(proc)
 
+    def test_a_database_whose_disk_turns_read_only_says_so_and_asks(self):
+        # The database's folder is a disk of its own (ext4 on a file, seen by the program only) that turns
+        # read-only while the program has the database open, as it does after an error of its own: a plain
+        # read-only remount is refused while files are open for writing.
+        need("mkfs.ext4", "nsenter")
+        disk = self.home.path("home", "db-disk")
+        os.makedirs(disk)
+        image = self.home.path("db-disk.img")
+        with open(image, "wb") as f:
+            f.truncate(8 << 20)
+        subprocess.run(["mkfs.ext4", "-q", "-F", image], check=True, capture_output=True)
+        self.db = os.path.join(disk, "orv.db")
+        self.env["ORVANEL_DB"] = self.db
+        self.home.wrap = in_private_mounts(
+            f"mount -o loop,errors=remount-ro {shlex.quote(image)} {shlex.quote(disk)} || exit 1; exec \"$@\"")
+        proc = self.start(self.docs, self.work)
+        self.job("ctrl+shift+c", ["report 1.txt"], "Copied 1 item. Ctrl+Z undoes it.")
+        subprocess.run(["nsenter", "-t", str(proc.pid), "-m", "mount", "-o", "remount,abort", disk], check=True)
+        read_only = (f"{self.db} can't be written: it or its disk became read-only. Until it can, jobs can't be undone, "
+                     "and changes to settings and history aren't kept. A job that would keep a record for undo asks "
+                     "before it runs without one.")
+        # A copy whose record the disk refuses runs without one and says why (asked first when the program
+        # knew already).
+        self.select("report 4.txt")
+        self.keys("ctrl+shift+c")
+        a = self.pyatspi
+        told = "Copied 1 item. " + read_only
+        until(lambda: self.all_matching(lambda n: n.name == told)
+              or self.all_matching(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Run without undo"),
+              60, "the copy's notice or its question")
+        if not self.all_matching(lambda n: n.name == told):
+            self.click(self.node(a.ROLE_PUSH_BUTTON, "Run without undo"))
+            self.notice(told)
+        self.assertIn("report 4.txt", os.listdir(self.work))
+        # The next job asks first, naming the read-only disk; Return keeps it from running.
+        self.select("report 5.txt")
+        self.keys("ctrl+shift+c")
+        self.named("Run without undo?", timeout=30.0)
+        self.node(a.ROLE_LABEL, f"{self.db} can't be written: it or its disk became read-only. Its record for undo "
+                                "can't be written, so Ctrl+Z couldn't take it back, nor any job before it.")
+        self.keys("Return")
+        until(lambda: not self.all_matching(lambda n: n.name == "Run without undo?"), 30, "the question closed")
+        self.assertNotIn("report 5.txt", os.listdir(self.work))
+        self.home.stop(proc)
+
     def test_a_database_whose_folder_is_renamed_away_is_not_made_anew(self):
         data = self.home.path("home", "db-folder")
         self.db = os.path.join(data, "orv.db")

@@ -108,10 +108,11 @@ class TestHost : public ToolsHost {
   void show_notice(int, const std::string& title, const std::string& detail) override {
     notices.emplace_back(title, detail);
   }
-  std::optional<std::string> submit_job(jobs::JobSpec spec) override {
-    if (!engine) return std::nullopt;
+  bool submit_job(jobs::JobSpec spec, std::function<void(const std::string&)> started) override {
+    if (!engine) return false;
     jobs.push_back(jobs::enqueue_job(engine->engine, std::move(spec)));
-    return jobs.back();
+    if (started) started(jobs.back());
+    return true;
   }
   void open_location(size_t d, const std::string& folder, const std::string& select) override {
     opened.emplace_back(d, folder, select);

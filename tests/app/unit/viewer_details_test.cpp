@@ -20,6 +20,7 @@
 #include "app/viewer/viewer_details.h"
 #include "app/window/window.h"
 #include "app/window/window_list.h"
+#include "app/window/prompt.h"
 #include "core/format.h"
 #include "core/properties.h"
 #include "jobs/metadata_stream.h"
@@ -269,7 +270,7 @@ TEST_F(DetailsPage, SaveRunsOneJobAndReadsBack) {
   // A save the engine doesn't take keeps the edits and says so.
   DetailsHooks hooks;
   hooks.chosen = [&] { return std::vector<std::string>{dir_.win_path("a.txt")}; };
-  hooks.submit = [](jobs::JobSpec) { return std::optional<std::string>(); };
+  hooks.submit = [](jobs::JobSpec, std::function<void(const std::string&)>) { return false; };
   DetailsController lone(s, hooks);
   lone.load({dir_.win_path("a.txt")});
   lone.edit_text(3 + 4, "x");  // Comments, after Type, Size and Modified
@@ -278,6 +279,56 @@ TEST_F(DetailsPage, SaveRunsOneJobAndReadsBack) {
   EXPECT_TRUE(s->details_dirty());
   EXPECT_EQ(lone.edits().size(), 1u);
   EXPECT_FALSE(pending_job(lone));
+}
+
+// A store on disk whose folder is renamed away while the window runs: it
+// can't take the details job's record.
+class DetailsUnrecorded : public DetailsPage {
+ protected:
+  static test::TempDir& data() {
+    static test::TempDir d;
+    return d;
+  }
+  static void SetUpTestSuite() {
+    data().mkdir("db");
+    static store::Store s = *store::open_store(data().host_path("db/orvanel.db"));
+    use_store(s);
+  }
+  void TearDown() override {
+    if (std::filesystem::exists(data().host_path("away")))
+      std::filesystem::rename(data().host_path("away"), data().host_path("db"));
+    DetailsPage::TearDown();
+  }
+};
+
+// The Details page starts its job as the window's jobs start: while the
+// database can't be written it asks first, keeps the edits until the answer,
+// and runs without undo once told to.
+TEST_F(DetailsUnrecorded, ASaveWhileTheDatabaseCantBeWrittenAsksFirst) {
+  WindowRef w = open();
+  ASSERT_TRUE(w);
+  ui::PreviewState* s = w->globals->preview_state();
+  DetailsController& d = show(*w, {"a.txt"});
+  const int comments = row_of(*w, "Comments");
+  emit s->details_edit(comments, QStringLiteral("checked by hand"));
+  std::filesystem::rename(data().host_path("db"), data().host_path("away"));
+  (void)store::store_list_undo_entries(store::ui_store(), 10);
+  ASSERT_EQ(store::store_trouble(store::ui_store()), store::StoreTrouble::gone);
+
+  emit s->details_save();
+  EXPECT_EQ(w->globals->main_state()->prompt_title().toStdString(), "Run without undo?");
+  EXPECT_FALSE(pending_job(d));
+  EXPECT_TRUE(s->details_dirty());
+  EXPECT_EQ(d.edits().size(), 1u);
+
+  window_prompt_done(*w, true);
+  ASSERT_TRUE(pending_job(d)) << status(*w);
+  EXPECT_EQ(status(*w), "Saving\u2026");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !pending_job(d) && values_read(d); }, 30000)) << status(*w);
+  const std::vector<core::MetaField> fields = {core::builtin_meta_fields()[4]};
+  auto values = jobs::read_item_details(dir_.win_path("a.txt"), fields);
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_EQ(values[0], core::MetaValue(core::MetaText{"checked by hand"}));
 }
 
 // The items the page is about, and the fields it offers for them, as tables:
