@@ -192,12 +192,15 @@ sys::Expected<void, std::string> write_item(archive* a, ArchiveKind kind, const 
 namespace {
 
 // What the walk learns of one item: its metadata (a link's own), a link's
-// target, and for a file whether it can be opened; or the error that leaves
-// it out.
+// target, for a file whether it can be opened, for a folder the names in it
+// in byte order (or why they can't be listed); or the error that leaves it
+// out.
 struct Looked {
   std::optional<sys::Error> error;
   sys::FileInfo info;
   std::string link_text;
+  std::optional<sys::Error> list_error;
+  std::vector<std::string> names;
 };
 
 Looked look_at(const std::string& source) {
@@ -218,13 +221,26 @@ Looked look_at(const std::string& source) {
   } else if (!info->is_dir) {
     // Only what can be opened is written: not a file without read rights, a pipe or a device.
     if (auto f = sys::open_file(long_path(source)); !f) l.error = f.error();
+  } else {
+    auto handle = sys::find_first_file_ex(long_path(core::join_path(source, "*")));
+    if (!handle) {
+      l.list_error = handle.error();
+      return l;
+    }
+    auto children = sys::find_next_files(*handle);
+    if (!children) {
+      l.list_error = children.error();
+      return l;
+    }
+    for (auto& c : *children) l.names.push_back(std::move(c.name));
+    std::sort(l.names.begin(), l.names.end());
   }
   return l;
 }
 
-// A folder's items are looked at this many to a thread at least: a walk of
-// many small files spends most of its time in those calls, while the
-// archive's compressors wait for it.
+// A folder's items (and the names in its folders) are looked at this many to
+// a thread at least: a walk of many small files spends most of its time in
+// those calls, while the archive's compressors wait for it.
 constexpr size_t kLooksEach = 32;
 constexpr size_t kMostLookThreads = 8;
 
@@ -270,21 +286,13 @@ WalkedSources walk_sources(const std::vector<std::string>& sources) {
       out.items.push_back(std::move(item));  // a link back up: not walked again
       continue;
     }
-    auto handle = sys::find_first_file_ex(long_path(core::join_path(p.source, "*")));
-    if (!handle) {
-      skip(p.source, handle.error());
-      continue;
-    }
-    auto children = sys::find_next_files(*handle);
-    if (!children) {
-      skip(p.source, children.error());
+    if (l.list_error) {
+      skip(p.source, *l.list_error);
       continue;
     }
     out.items.push_back(std::move(item));
     auto chain = std::make_shared<const Chain>(Chain{info->device, info->inode, p.chain});
-    std::vector<std::string> names;
-    for (auto& c : *children) names.push_back(std::move(c.name));
-    std::sort(names.begin(), names.end());
+    const std::vector<std::string>& names = l.names;
     std::vector<std::string> paths;
     paths.reserve(names.size());
     for (const auto& n : names) paths.push_back(core::join_path(p.source, n));
