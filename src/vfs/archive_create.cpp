@@ -187,10 +187,6 @@ sys::Expected<void, std::string> write_item(archive* a, ArchiveKind kind, const 
   return {};
 }
 
-}  // namespace
-
-namespace {
-
 // What the walk learns of one item: its metadata (a link's own), a link's
 // target, for a file whether it can be opened, for a folder the names in it
 // in byte order (or why they can't be listed); or the error that leaves it
