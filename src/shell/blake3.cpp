@@ -213,7 +213,10 @@ void subtree_children(const uint8_t* data, size_t chunks, uint64_t counter, uint
 
 }  // namespace
 
-size_t hash_sixteen_emulated(const Job& job) { return hash_groups<Sixteen<Emulated>>(job); }
+size_t hash_sixteen_emulated(const Job& job) {
+  size_t done = hash_groups<Two<Sixteen<Emulated>>>(job);
+  return done + hash_groups<Sixteen<Emulated>>(skip(job, done));
+}
 
 }  // namespace blake3_lanes
 

@@ -1,7 +1,8 @@
 // BLAKE3, unkeyed: the digest of the checksum column and of the file-hash
 // tool. Whole chunks, and the parent nodes above them, are compressed many at
 // a time in the lanes of the widest vector registers the processor has:
-// sixteen with AVX-512, eight with AVX2, one at a time otherwise.
+// sixteen with AVX-512 (two such groups side by side where there are enough),
+// eight with AVX2, one at a time otherwise.
 #pragma once
 #include <array>
 #include <cstddef>

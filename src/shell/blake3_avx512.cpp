@@ -35,8 +35,20 @@ struct Avx512 {
   static void prefetch(const void* p) { _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0); }
 };
 
+// The job less its first `done` inputs.
+Job after(Job job, size_t done) {
+  job.in += done * job.stride;
+  job.n -= done;
+  if (job.increment) job.counter += done;
+  job.out += 32 * done;
+  return job;
+}
+
 }  // namespace
 
-size_t hash_avx512(const Job& job) { return hash_groups<Sixteen<Avx512>>(job); }
+size_t hash_avx512(const Job& job) {
+  size_t done = hash_groups<Two<Sixteen<Avx512>>>(job);
+  return done + hash_groups<Sixteen<Avx512>>(after(job, done));
+}
 
 }  // namespace orv::shell::blake3_lanes

@@ -297,4 +297,43 @@ struct Sixteen {
   }
 };
 
+// Two groups of T side by side, each operation done on both: the rounds of
+// one group are a chain of dependent operations four wide, too narrow to
+// keep the vector units busy where each takes two cycles; two independent
+// groups fill the gaps. Their states take every register of AVX-512, the
+// messages are read from memory.
+template <class T>
+struct Two {
+  struct V {
+    typename T::V a, b;
+  };
+  static constexpr size_t N = 2 * T::N;
+  static V add(V x, V y) { return {T::add(x.a, y.a), T::add(x.b, y.b)}; }
+  static V xor_(V x, V y) { return {T::xor_(x.a, y.a), T::xor_(x.b, y.b)}; }
+  template <int n>
+  static V rot(V x) {
+    return {T::template rot<n>(x.a), T::template rot<n>(x.b)};
+  }
+  static V set1(uint32_t w) { return {T::set1(w), T::set1(w)}; }
+  static V loadu(const uint32_t* w) { return {T::loadu(w), T::loadu(w + T::N)}; }
+  static void hide(const V*& p) {
+    const typename T::V* q = &p->a;
+    T::hide(q);
+    p = reinterpret_cast<const V*>(q);
+  }
+  static void block(V* h, const V* m, const V* tail) { block_in_c<Two>(h, m, tail); }
+  static void load_message(const uint8_t* in, size_t stride, size_t offset, V* m) {
+    typename T::V x[16], y[16];
+    T::load_message(in, stride, offset, x);
+    T::load_message(in + T::N * stride, stride, offset, y);
+    for (int i = 0; i < 16; ++i) m[i] = {x[i], y[i]};
+  }
+  static void store_cvs(const V* h, uint8_t* out) {
+    typename T::V x[8], y[8];
+    for (int i = 0; i < 8; ++i) x[i] = h[i].a, y[i] = h[i].b;
+    T::store_cvs(x, out);
+    T::store_cvs(y, out + 32 * T::N);
+  }
+};
+
 }  // namespace orv::shell::blake3_lanes

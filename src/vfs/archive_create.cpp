@@ -15,6 +15,7 @@
 #include "sys/fs_list.h"
 #include "sys/host_names.h"
 #include "sys/libarchive.h"
+#include "sys/parts.h"
 #include "vfs/archive_reader.h"
 #include "vfs/listing.h"
 #include "vfs/seven_z.h"
@@ -186,15 +187,70 @@ sys::Expected<void, std::string> write_item(archive* a, ArchiveKind kind, const 
   return {};
 }
 
+// What the walk learns of one item: its metadata (a link's own), a link's
+// target, for a file whether it can be opened, for a folder the names in it
+// in byte order (or why they can't be listed); or the error that leaves it
+// out.
+struct Looked {
+  std::optional<sys::Error> error;
+  sys::FileInfo info;
+  std::string link_text;
+  std::optional<sys::Error> list_error;
+  std::vector<std::string> names;
+};
+
+Looked look_at(const std::string& source) {
+  Looked l;
+  // The item itself: a link is stored as one, never followed.
+  auto info = sys::file_info(long_path(source), false);
+  if (!info) {
+    l.error = info.error();
+    return l;
+  }
+  l.info = *info;
+  if (info->is_link) {
+    auto text = sys::read_link_host_text(long_path(source));
+    if (!text)
+      l.error = text.error();
+    else
+      l.link_text = std::move(*text);
+  } else if (!info->is_dir) {
+    // Only what can be opened is written: not a file without read rights, a pipe or a device.
+    if (auto f = sys::open_file(long_path(source)); !f) l.error = f.error();
+  } else {
+    auto handle = sys::find_first_file_ex(long_path(core::join_path(source, "*")));
+    if (!handle) {
+      l.list_error = handle.error();
+      return l;
+    }
+    auto children = sys::find_next_files(*handle);
+    if (!children) {
+      l.list_error = children.error();
+      return l;
+    }
+    for (auto& c : *children) l.names.push_back(std::move(c.name));
+    std::sort(l.names.begin(), l.names.end());
+  }
+  return l;
+}
+
+// A folder's items (and the names in its folders) are looked at this many to
+// a thread at least: a walk of many small files spends most of its time in
+// those calls, while the archive's compressors wait for it.
+constexpr size_t kLooksEach = 32;
+constexpr size_t kMostLookThreads = 8;
+
 }  // namespace
 
 WalkedSources walk_sources(const std::vector<std::string>& sources) {
   struct Pending {
     std::string source, archive_name;
     std::shared_ptr<const Chain> chain;
+    std::optional<Looked> looked;  // looked at already, with the rest of its folder
   };
   std::vector<Pending> stack;
-  for (auto it = sources.rbegin(); it != sources.rend(); ++it) stack.push_back({*it, core::path_leaf_name(*it), nullptr});
+  for (auto it = sources.rbegin(); it != sources.rend(); ++it)
+    stack.push_back({*it, core::path_leaf_name(*it), nullptr, std::nullopt});
   WalkedSources out;
   auto skip = [&](const std::string& source, const sys::Error& e) {
     out.skipped.push_back({source, source + ": " + sys::io_error_text(e)});
@@ -202,32 +258,23 @@ WalkedSources walk_sources(const std::vector<std::string>& sources) {
   while (!stack.empty()) {
     Pending p = std::move(stack.back());
     stack.pop_back();
-    // The item itself: a link is stored as one, never followed.
-    auto info = sys::file_info(long_path(p.source), false);
-    if (!info) {
-      skip(p.source, info.error());
+    Looked l = p.looked ? std::move(*p.looked) : look_at(p.source);
+    if (l.error) {
+      skip(p.source, *l.error);
       continue;
     }
+    const sys::FileInfo* info = &l.info;
     if (info->is_link) {
-      auto text = sys::read_link_host_text(long_path(p.source));
-      if (!text) {
-        skip(p.source, text.error());
-        continue;
-      }
-      ArchiveItem link{p.source, p.archive_name, text->size(), false, info->modified_ms < 0 ? 0 : info->modified_ms, 0777};
+      ArchiveItem link{p.source, p.archive_name, l.link_text.size(), false,
+                       info->modified_ms < 0 ? 0 : info->modified_ms, 0777};
       link.is_link = true;
-      link.link_target = std::move(*text);
+      link.link_target = std::move(l.link_text);
       out.items.push_back(std::move(link));
       continue;
     }
     ArchiveItem item{p.source, p.archive_name, info->is_dir ? 0 : info->size, info->is_dir,
                      info->modified_ms < 0 ? 0 : info->modified_ms, info->mode & 0777};
     if (!info->is_dir) {
-      // Only what can be opened is written: not a file without read rights, a pipe or a device.
-      if (auto f = sys::open_file(long_path(p.source)); !f) {
-        skip(p.source, f.error());
-        continue;
-      }
       out.items.push_back(std::move(item));
       continue;
     }
@@ -235,23 +282,22 @@ WalkedSources walk_sources(const std::vector<std::string>& sources) {
       out.items.push_back(std::move(item));  // a link back up: not walked again
       continue;
     }
-    auto handle = sys::find_first_file_ex(long_path(core::join_path(p.source, "*")));
-    if (!handle) {
-      skip(p.source, handle.error());
-      continue;
-    }
-    auto children = sys::find_next_files(*handle);
-    if (!children) {
-      skip(p.source, children.error());
+    if (l.list_error) {
+      skip(p.source, *l.list_error);
       continue;
     }
     out.items.push_back(std::move(item));
     auto chain = std::make_shared<const Chain>(Chain{info->device, info->inode, p.chain});
-    std::vector<std::string> names;
-    for (auto& c : *children) names.push_back(std::move(c.name));
-    std::sort(names.begin(), names.end());
-    for (auto it = names.rbegin(); it != names.rend(); ++it)
-      stack.push_back({core::join_path(p.source, *it), p.archive_name + "\\" + *it, chain});
+    const std::vector<std::string>& names = l.names;
+    std::vector<std::string> paths;
+    paths.reserve(names.size());
+    for (const auto& n : names) paths.push_back(core::join_path(p.source, n));
+    std::vector<Looked> looks(names.size());
+    sys::in_parts(names.size(), kLooksEach, kMostLookThreads, [&](size_t begin, size_t end) {
+      for (size_t i = begin; i < end; ++i) looks[i] = look_at(paths[i]);
+    });
+    for (size_t i = names.size(); i-- > 0;)
+      stack.push_back({std::move(paths[i]), p.archive_name + "\\" + names[i], chain, std::move(looks[i])});
   }
   return out;
 }

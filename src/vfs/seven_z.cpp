@@ -1023,16 +1023,17 @@ Method method_for(int level) {
   m.copy = false;
   if (level == 1) {
     // The fast level: a 256 KiB dictionary, the fast mode, hash chains of 4
-    // bytes. (A 1 MiB dictionary walked 8 deep packs text that repeats itself
+    // bytes, walked 28 deep. (A 1 MiB dictionary walked 8 deep packs text that repeats itself
     // far back much smaller, but took a fifth longer on other text: its tables
     // no longer stay in the caches; on source text it packs no smaller, nor does
     // 2 MiB, for a quarter more time. 128 KiB walked 24 deep packs source text
-    // as small as 256 KiB in 5% less time, but real headers 2% larger.) The
-    // chains are walked 32 deep, a match of 12 bytes taken at once: 16 deep
-    // packed source text 1.5% and text of words 3.5% smaller than preset 1's 8
-    // deep for 32 bytes, for 2-5% more time, and 32 deep packs source text 2.2%
-    // smaller again for 7% more (24 deep: 1.3% smaller, 2.5% longer; 40 deep:
-    // 2.9%, 11%), which brings it level with other archivers' fast level.
+    // as small as 256 KiB in 5% less time, but real headers 2% larger.) A
+    // match of 12 bytes is taken at once: 16 deep packed source text 1.5% and
+    // text of words 3.5% smaller than preset 1's 8 deep for 32 bytes, for 2-5%
+    // more time; 28 deep packs source text 1.7% smaller again for 5% more (24
+    // deep: 1.3% smaller, 2.5% longer; 32 deep: 2.2%, 7%; 40 deep: 2.9%, 11%),
+    // within 2% of other archivers' fast level; the last half a percent of 32
+    // deep cost more time than that fast level takes in all.
     // Longer matches waited for pack smaller still at a higher cost (14 bytes:
     // 1.1% smaller, 7% longer), most of it in liblzma's range coder and
     // hashing, which no setting makes cheaper. Four bits of the byte before
@@ -1047,7 +1048,7 @@ Method method_for(int level) {
     m.opt.mode = LZMA_MODE_FAST;
     m.opt.mf = LZMA_MF_HC4;
     m.opt.nice_len = 12;
-    m.opt.depth = 32;
+    m.opt.depth = 28;
     m.opt.lc = 4;
     m.block = 4u << 20;
     m.small_block = 512u << 10;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -452,6 +453,51 @@ TEST(Create, TimesAndLinkLoops) {
   for (const auto& i : walked.items)
     names.push_back(i.archive_name + (i.is_dir ? "/" : "") + (i.is_link ? " -> " + i.link_target : ""));
   EXPECT_EQ(names, (std::vector<std::string>{"loop/", "loop\\self -> .", "loop\\up -> ..", "loop\\x.txt"}));
+}
+
+// A folder of many items, looked at on several threads: the walk still gives
+// them in byte order of their names, each folder before its contents, links
+// with their targets, sizes and modes as they are, and names what can't be
+// read (pipes) in that order.
+TEST(Create, AWalkOfAFolderOfManyItemsKeepsItsOrder) {
+  test::TempDir dir;
+  std::vector<std::string> want, want_skipped;
+  std::string script = "mkdir -p big";
+  want.push_back("big/");
+  for (int i = 0; i < 300; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "n%03d", i);
+    std::string path = std::string("big/") + name;
+    switch (i % 5) {
+      case 0:
+      case 1:
+        dir.write(path, std::string(size_t(i), 'x'));
+        want.push_back("big\\" + std::string(name) + " " + std::to_string(i));
+        break;
+      case 2:
+        script += " && ln -s target" + std::to_string(i) + " " + path;
+        want.push_back("big\\" + std::string(name) + " -> target" + std::to_string(i));
+        break;
+      case 3:
+        script += " && mkfifo " + path;
+        want_skipped.push_back(dir.win_path("big\\" + std::string(name)));
+        break;
+      default:
+        dir.write(path + "/inner", "in");
+        want.push_back("big\\" + std::string(name) + "/");
+        want.push_back("big\\" + std::string(name) + "\\inner 2");
+    }
+  }
+  ASSERT_TRUE(sh(dir.host(), script + " && chmod 600 big/n000"));
+  auto walked = walk_sources({dir.win_path("big")});
+  std::vector<std::string> names, skipped;
+  for (const auto& i : walked.items)
+    names.push_back(i.archive_name + (i.is_dir ? "/" : i.is_link ? " -> " + i.link_target : " " + std::to_string(i.size)));
+  for (const auto& s : walked.skipped) skipped.push_back(s.source);
+  EXPECT_EQ(names, want);
+  EXPECT_EQ(skipped, want_skipped);
+  ASSERT_GT(walked.items.size(), 1u);
+  EXPECT_EQ(walked.items[1].mode, 0600u);
 }
 
 // Every host name goes into each kind of archive, lists under its own name
