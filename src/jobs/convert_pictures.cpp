@@ -102,6 +102,15 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
           refused.emplace(source, named.error().text());
           break;
         }
+        // What the picture is under that name, in the record before it takes
+        // it (all but its change time, which the rename moves): a job cut off
+        // before the full identity below is written still tells its picture
+        // from one changed since.
+        if (auto ahead = read_made_item(temp)) {
+          ahead->path = path;
+          ahead->changed.reset();
+          (void)ctx.name_ahead_json(records::to_json(std::vector<MadeItem>{*ahead}), "made");
+        }
         auto moved = in ? sys::move_file_between(sys::ItemIn{*in, temp_name, temp}, *in, *name, false)
                         : sys::move_file(temp, path, /*replace_existing=*/false);
         if (moved) out = path;

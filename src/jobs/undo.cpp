@@ -96,7 +96,9 @@ class Since {
     for (const auto& p : items_of(changed)) replaced_.insert(core::path_key(p));
     if (made) {
       made_.emplace();
-      for (const auto& m : *made) made_->emplace(core::path_key(m.path), m);
+      // A later record of an item holds over an earlier one (what it was before
+      // it took its name, then what it was after).
+      for (const auto& m : *made) made_->insert_or_assign(core::path_key(m.path), m);
     }
   }
   template <class Record>

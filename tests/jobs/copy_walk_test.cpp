@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,12 @@ TEST(CopyWalk, AnUnreadableFolderIsAskedAboutAndTheRestIsCopied) {
       EXPECT_TRUE(f.text == want || f.text == "Copied 1 item (2 were left out; shut: Access is denied.)") << f.text;
       EXPECT_TRUE(f.warning);
     } else if (c.answer == FailureChoice::Stop) {
-      EXPECT_TRUE(f.text == want || f.text == t.host("src/sub/shut") + ": Access is denied. (os error 5) 1 item wasn't copied.") << f.text;
+      // What was copied before the stop leads the text: nothing when the
+      // listing met "locked" first, else what came before the refused folder.
+      std::string rest = f.text;
+      std::smatch done;
+      if (std::regex_search(rest, done, std::regex("^Copied [1-9][0-9]* items?\\. "))) rest = done.suffix();
+      EXPECT_TRUE(rest == want || rest == t.host("src/sub/shut") + ": Access is denied. (os error 5) 1 item wasn't copied.") << f.text;
     } else {
       EXPECT_EQ(f.text, want);
     }

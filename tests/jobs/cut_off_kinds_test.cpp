@@ -786,6 +786,15 @@ TEST(CutOffKinds, WhatChangedAfterACutOffJobIsLeftByItsUndoAndNamed) {
     std::function<std::string(const Case&)> make;
   };
   const Change changes[] = {
+      {"copy",
+       [](const Case& c) {
+         for (const auto& e : fs::directory_iterator(c.host("work")))
+           if (e.is_regular_file() && !hidden(e) && e.path().filename().string().starts_with("f")) {
+             write(e.path().string(), "the user's own");
+             return e.path().string();
+           }
+         return std::string();
+       }},
       {"extract tar.gz",
        [](const Case& c) {
          write(c.host("work/pack/mine.txt"), "the user's own");
@@ -845,8 +854,66 @@ TEST(CutOffKinds, WhatChangedAfterACutOffJobIsLeftByItsUndoAndNamed) {
     EXPECT_NE(f.text.find(fs::path(mine).filename().string()), std::string::npos) << f.text;
     EXPECT_EQ(test::scalar(s, "SELECT group_concat(state) FROM undo_entries WHERE job_id = '" + older + "'"), "done");
     // Nothing else of the job's is left.
-    EXPECT_EQ(files_in("work", "f")(c) + files_in("work", "p")(c), ch.kind == std::string("convert pictures") ? 1u : 0u)
+    EXPECT_EQ(files_in("work", "f")(c) + files_in("work", "p")(c), ch.kind == std::string("extract tar.gz") ? 0u : 1u)
         << f.text;
+  }
+}
+
+// A picture cut off just as it took its name, before what it is was written
+// down (every look at the folder's items waits, so the job is killed in that
+// moment): its undo still tells it from one the user changed since, taking
+// back the job's picture and leaving an edited one, named.
+TEST(CutOffKinds, APictureCutOffAsItTakesItsNameIsToldFromAChangedOne) {
+  i18n::set_language("en");
+  for (const bool edited : {false, true}) {
+    SCOPED_TRACE(edited ? "edited" : "as the job left it");
+    const Kind& k = kind_named("convert pictures");
+    orv::test::TempDir dir;
+    test::ScopedEnv trash("XDG_DATA_HOME", dir.host_path("xdg"));
+    Case c{dir.host_path("named")};
+    const std::string db = c.host("orvanel.db");
+    k.fixture(c);
+    { ASSERT_TRUE(store::open_store(db)); }
+    const std::string older = run_older_copy(c, db);
+    const pid_t pid = start_self("EveryKindCutOffAnywhereIsSettledAndTakenBackExactly",
+                                 {"ORVANEL_FAULT_DELAY=stat 4000 " + c.win("work/out"),
+                                  std::string("ORV_CUT_KIND=") + k.name, "ORV_CUT_ROOT=" + c.root, "ORV_CUT_DB=" + db});
+    ASSERT_GT(pid, 0);
+    bool killed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (k.done(c) > 0) {
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        killed = WIFSIGNALED(status);
+        break;
+      }
+      if (::waitpid(pid, nullptr, WNOHANG) == pid) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!killed) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+      FAIL() << "not cut off as a picture took its name";
+    }
+    std::string picture;
+    for (const auto& e : fs::directory_iterator(c.host("work/out")))
+      if (e.is_regular_file() && !hidden(e)) picture = e.path().string();
+    ASSERT_FALSE(picture.empty());
+    if (edited) write(picture, "the user's own");
+
+    auto next = start_again(db);
+    ASSERT_TRUE(next);
+    const auto f = test::run_alone(next->store, spec::UndoLast{});
+    EXPECT_EQ(fs::exists(picture), edited) << f.text;
+    if (edited) {
+      EXPECT_EQ(read_host(picture), "the user's own") << f.text;
+      EXPECT_NE(f.text.find(fs::path(picture).filename().string()), std::string::npos) << f.text;
+    }
+    EXPECT_EQ(files_in("work/out", "p")(c), edited ? 1u : 0u) << f.text;
+    EXPECT_EQ(test::scalar(next->store, "SELECT group_concat(state) FROM undo_entries WHERE job_id = '" + older + "'"),
+              "done");
   }
 }
 
