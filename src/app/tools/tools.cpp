@@ -12,6 +12,7 @@
 #include "core/path.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "store/collections.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "sys/files.h"
@@ -35,6 +36,13 @@ std::map<std::string, ResultsRecord, std::less<>>& results_map() {
   return map;
 }
 
+// The folder the record's search looked in, without a copy of its items.
+std::string results_record_source(std::string_view collection) {
+  std::lock_guard lock(g_results_lock);
+  auto it = results_map().find(collection);
+  return it == results_map().end() ? std::string() : it->second.source;
+}
+
 }  // namespace
 
 std::optional<ResultsRecord> results_record(std::string_view collection) {
@@ -42,6 +50,39 @@ std::optional<ResultsRecord> results_record(std::string_view collection) {
   auto it = results_map().find(collection);
   if (it == results_map().end()) return std::nullopt;
   return it->second;
+}
+
+size_t results_count(std::string_view collection) {
+  std::lock_guard lock(g_results_lock);
+  auto it = results_map().find(collection);
+  return it == results_map().end() ? 0 : it->second.handed + it->second.items.size();
+}
+
+std::vector<std::string> results_paths(std::string_view collection) {
+  std::vector<std::string> paths;
+  size_t handed = 0;
+  {
+    std::lock_guard lock(g_results_lock);
+    auto it = results_map().find(collection);
+    if (it == results_map().end()) return paths;
+    handed = it->second.handed;
+    for (const auto& item : it->second.items) paths.push_back(item.path);
+  }
+  if (handed == 0) return paths;
+  auto held = store::find_collection(collection);
+  if (!held) return paths;
+  held->items.insert(held->items.end(), std::make_move_iterator(paths.begin()), std::make_move_iterator(paths.end()));
+  return std::move(held->items);
+}
+
+std::optional<ResultsRecord> take_results(std::string_view collection) {
+  std::lock_guard lock(g_results_lock);
+  auto it = results_map().find(collection);
+  if (it == results_map().end()) return std::nullopt;
+  ResultsRecord& kept = it->second;
+  ResultsRecord out{kept.source, std::exchange(kept.items, {}), kept.window, kept.run, kept.handed};
+  kept.handed += out.items.size();
+  return out;
 }
 
 void set_results_record(std::string_view collection, ResultsRecord record) {
@@ -193,8 +234,7 @@ void ToolsController::open_tool(int kind) {
   const auto here = plain_folder(host_.active_display());
   if (kind == 0 && !tools_->find_running() && here) tools_->set_find_folder(q(tools::shown_folder_list(*here)));
   tools_->set_find_flag(host_.display_count() >= 2);
-  auto record = results_record(store::kFindResults);
-  tools_->set_find_has_results(record && !record->items.empty());
+  tools_->set_find_has_results(results_count(store::kFindResults) != 0);
   if (kind == 1 && tools_->sync_left().isEmpty() && tools_->sync_right().isEmpty()) fill_sync_folders();
   if (kind == 2 && !tools_->dupes_busy() && tools_->dupes_folder().isEmpty() && here)
     tools_->set_dupes_folder(q(tools::shown_folder_list(*here)));
@@ -243,8 +283,8 @@ void ToolsController::stop_find() {
 void ToolsController::start_find() {
   tools_->set_find_message({});
   auto fail = [&](const std::string& message) { tools_->set_find_message(q(sys::display_name(message))); };
-  auto previous = results_record(store::kFindResults).value_or(ResultsRecord{});
-  const bool in_results = tools_->find_extra_option() && !previous.items.empty();
+  const std::string previous_source = results_record_source(store::kFindResults);
+  const bool in_results = tools_->find_extra_option() && results_count(store::kFindResults) != 0;
   std::vector<std::string> folders;
   if (!in_results) {
     folders = tools::resolve_folder_input(s(tools_->find_folder()), tools::normalize_folder_text);
@@ -291,7 +331,9 @@ void ToolsController::start_find() {
   find_.stop = std::make_shared<std::atomic<bool>>(false);
   ++find_.run;
   const uint64_t window = host_.window_key();
-  set_results_record(store::kFindResults, {in_results ? previous.source : folders.size() == 1 ? folders[0] : std::string(),
+  // What is looked in again, before the record starts over.
+  std::vector<std::string> previous_results = in_results ? results_paths(store::kFindResults) : std::vector<std::string>{};
+  set_results_record(store::kFindResults, {in_results ? previous_source : folders.size() == 1 ? folders[0] : std::string(),
                                     {}, window, find_.run});
   host_.show_collection(store::kFindResults);
   tools_->set_find_running(true);
@@ -304,8 +346,8 @@ void ToolsController::start_find() {
   }
 
   tools::FindRequest r;
-  r.look_in = previous.source;
-  for (auto& item : previous.items) r.previous_results.push_back(std::move(item.path));
+  r.look_in = previous_source;
+  r.previous_results = std::move(previous_results);
   r.skip = std::move(*skip);
   r.exclude_keys = std::move(exclude);
   r.rule = std::move(*compiled);

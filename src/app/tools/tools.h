@@ -110,14 +110,25 @@ class ToolsHost {
 // The process-wide results of the searches, kept under their collection's
 // name with the window and run that made them: a late hand-over of another
 // window's or an older run's search adds nothing.
+// A window that shows the results hands its items over to their collection
+// as they come (take_results): the record then keeps only those it hasn't
+// handed over yet, and the collection holds the rest.
 struct ResultsRecord {
   std::string source;  // the one folder searched, else empty
   std::vector<CollectionItem> items;
   uint64_t window = 0;
   uint64_t run = 0;
+  size_t handed = 0;  // items handed over to the collection before these
 };
 // A copy of the record, or none.
 std::optional<ResultsRecord> results_record(std::string_view collection);
+// How many items the record has had, handed over or not.
+size_t results_count(std::string_view collection);
+// The paths of the results: the collection's (what was handed over and is
+// still in it), then the record's own.
+std::vector<std::string> results_paths(std::string_view collection);
+// Moves the record's items out (it keeps their count): a copy of the record with them.
+std::optional<ResultsRecord> take_results(std::string_view collection);
 // Replaces the record.
 void set_results_record(std::string_view collection, ResultsRecord record);
 // Appends when the record still belongs to that window and run; false otherwise.

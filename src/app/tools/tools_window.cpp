@@ -51,25 +51,69 @@ struct Published {
 };
 void publish_results(std::string_view collection) {
   static std::map<std::string, Published, std::less<>> published;
-  auto record = results_record(collection);
-  if (!record) return;
   auto& seen = published[std::string(collection)];
-  const bool grouped = collection == store::kDuplicates;
-  if (grouped || seen.window != record->window || seen.run != record->run || seen.count > record->items.size()) {
-    if (grouped) {
-      std::vector<std::pair<std::string, std::string>> pairs;
-      for (const auto& item : record->items) pairs.emplace_back(item.path, item.heading);
-      store::register_grouped_collection(collection, pairs);
-      seen = {record->window, record->run, record->items.size()};
-      return;
-    }
+  if (collection == store::kDuplicates) {
+    // The sets are registered whole each time, their headings with them.
+    auto record = results_record(collection);
+    if (!record) return;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (auto& item : record->items) pairs.emplace_back(std::move(item.path), std::move(item.heading));
+    store::register_grouped_collection(collection, pairs);
+    seen = {record->window, record->run, record->items.size()};
+    return;
+  }
+  // The items go over to the collection, which from then on holds them alone.
+  auto taken = take_results(collection);
+  if (!taken) return;
+  if (seen.window != taken->window || seen.run != taken->run || seen.count != taken->handed) {
     store::register_collection(collection);
-    seen = {record->window, record->run, 0};
+    seen = {taken->window, taken->run, 0};
   }
   std::vector<std::string> added;
-  for (size_t i = seen.count; i < record->items.size(); ++i) added.push_back(record->items[i].path);
+  added.reserve(taken->items.size());
+  for (auto& item : taken->items) added.push_back(std::move(item.path));
   if (!added.empty()) store::append_to_collection(collection, added);
-  seen.count = record->items.size();
+  seen.count = taken->handed + added.size();
+}
+
+// A collection that grows while its tab reads it (a search's batches) is
+// read again once that read has landed, never beside it: each read lists
+// every item, so reads started at each batch would pile up, each holding a
+// whole listing.
+struct CollectionRead {
+  uint64_t generation = 0;  // the tab's read that is running
+  std::string collection;   // the key of the collection it reads
+  bool again = false;       // the collection changed meanwhile
+};
+std::map<std::pair<uint64_t, uint64_t>, CollectionRead>& collection_reads() {
+  static std::map<std::pair<uint64_t, uint64_t>, CollectionRead> reads;
+  return reads;
+}
+
+void read_collection_again(WindowState& w, const TabRef& tab) {
+  auto& reads = collection_reads();
+  const auto key = std::make_pair(w.window_key, tab->id);
+  if (auto it = reads.find(key); it != reads.end() && it->second.generation == tab->generation) {
+    it->second.again = true;
+    return;
+  }
+  start_folder_read(w, tab, {}, false);
+  reads[key] = CollectionRead{tab->generation, core::path_key(tab->location.text()), false};
+}
+
+// A read of the tab ended (shown or failed): the one the collection waited for
+// lets the next go.
+void collection_read_ended(WindowState& w, uint64_t tab_id) {
+  auto& reads = collection_reads();
+  auto it = reads.find(std::make_pair(w.window_key, tab_id));
+  if (it == reads.end()) return;
+  const CollectionRead ended = std::move(it->second);
+  reads.erase(it);
+  if (!ended.again) return;
+  for (size_t d = 0; d < w.displays.size(); ++d) {
+    TabRef tab = display_active_tab(w, d);
+    if (tab->id == tab_id && core::path_key(tab->location.text()) == ended.collection) read_collection_again(w, tab);
+  }
 }
 
 // The window's services as the tools use them. Menus are the window's popup
@@ -179,7 +223,7 @@ class WindowToolsHost : public ToolsHost {
     for (const WindowRef& w : all_windows())
       for (size_t d = 0; d < w->displays.size(); ++d) {
         TabRef tab = display_active_tab(*w, d);
-        if (core::path_key(tab->location.text()) == core::path_key(collection)) start_folder_read(*w, tab, {}, false);
+        if (core::path_key(tab->location.text()) == core::path_key(collection)) read_collection_again(*w, tab);
       }
   }
 
@@ -458,6 +502,9 @@ void wire_tools(const WindowRef& window) {
   });
   add_command(w, "archive.password",
               [](WindowState& win, const CommandCall& c) { prompt_archive_password(win, c.display); });
+  w.listeners.listing_applied.push_back(
+      [](WindowState& win, Tab& tab, bool) { collection_read_ended(win, tab.id); });
+  w.listeners.listing_failed.push_back([](WindowState& win, uint64_t tab_id) { collection_read_ended(win, tab_id); });
   auto host = std::make_unique<WindowToolsHost>(window);
   auto* globals = window->globals;
   auto controller = std::make_shared<ToolsController>(*host, globals->tools_state(), globals->archive_state());

@@ -238,6 +238,34 @@ TEST_F(ToolsWindow, FindResultsOpenAsACollectionTabAfterTheActiveOne) {
   EXPECT_EQ(store::find_collection(store::kFindResults)->items.size(), 1u);
 }
 
+// The results a window shows are held once, by their collection: the
+// search's record hands them over as they come and keeps only their count;
+// "Only in the results" still looks in every one of them.
+TEST_F(ToolsWindow, ResultsShownAreHeldByTheirCollectionAloneAndSearchedAgainWhole) {
+  for (int i = 0; i < 400; ++i) dir_.write("d" + std::to_string(i % 4) + "/f" + std::to_string(i) + (i % 2 ? ".png" : ".txt"), "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ui::ToolsState* t = w->globals->tools_state();
+  open_find_tool(*w, 0);
+  t->set_find_name(QStringLiteral("f*"));
+  emit t->find_start();
+  ASSERT_TRUE(wait_for([&] { return !t->find_running(); }));
+  ASSERT_TRUE(wait_for([&] { return shown(*w, 0).size() == 400; })) << shown(*w, 0).size();
+  const auto record = results_record(store::kFindResults);
+  ASSERT_TRUE(record);
+  EXPECT_TRUE(record->items.empty()) << record->items.size();
+  EXPECT_EQ(results_count(store::kFindResults), 400u);
+  EXPECT_EQ(store::find_collection(store::kFindResults)->items.size(), 400u);
+
+  // Only in the results: the search goes through every result handed over.
+  t->set_find_extra_option(true);
+  t->set_find_name(QStringLiteral("*.png"));
+  emit t->find_start();
+  ASSERT_TRUE(wait_for([&] { return !t->find_running(); }));
+  ASSERT_TRUE(wait_for([&] { return shown(*w, 0).size() == 200; })) << shown(*w, 0).size();
+  for (const auto& p : shown(*w, 0)) EXPECT_TRUE(p.ends_with(".png")) << p;
+}
+
 // Shown in a collection, the results take its place: no tab is added.
 TEST_F(ToolsWindow, FindResultsTakeTheActiveCollectionTabsPlace) {
   dir_.write("a.png", "x");
