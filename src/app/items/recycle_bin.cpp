@@ -92,16 +92,23 @@ void ask_about_taken(WindowState& w, std::vector<std::string> taken, std::vector
                              std::vector<std::string> back;
                              std::vector<std::pair<std::string, std::string>> failed;
                              const auto entries = shell::recycle_bin_entries_of(taken);
+                             // The items still in the bin go back in one batch, their former folders held throughout.
+                             std::vector<sys::TrashEntry> found;
+                             std::vector<size_t> found_at;
                              for (size_t i = 0; i < taken.size(); ++i) {
                                if (!entries[i]) {
                                  failed.emplace_back(taken[i], sys::system_message(sys::ERROR_FILE_NOT_FOUND));
                                  continue;
                                }
-                               auto put = shell::restore_bin_item_anyway(*entries[i], replace);
-                               if (put)
-                                 back.push_back(*put);
+                               found.push_back(*entries[i]);
+                               found_at.push_back(i);
+                             }
+                             auto put = shell::restore_bin_items_anyway(found, replace);
+                             for (size_t k = 0; k < put.size() && k < found_at.size(); ++k) {
+                               if (put[k])
+                                 back.push_back(*put[k]);
                                else
-                                 failed.emplace_back(taken[i], put.error().message());
+                                 failed.emplace_back(taken[found_at[k]], put[k].error().message());
                              }
                              (void)post_to_window(key, [back, failed](WindowState& again) { restored(again, back, failed); });
                            }))
