@@ -347,8 +347,7 @@ int run_program(int argc, char** argv) {
   set_ui_loop(&app);
   install_window_features();
   // What uploads cut off left on servers goes once the servers can be reached and signed in to.
-  if (auto leftovers = take_server_leftovers(); !leftovers.empty())
-    (void)start_worker([leftovers = std::move(leftovers)] { jobs::remove_server_leftovers(leftovers); });
+  remove_server_leftovers_when_signed_in();
   if (!plan.snapshot) {
     start_pipe_server(pipe);
     if (auto by_file = file_pipe_name(db)) start_pipe_server(*by_file);

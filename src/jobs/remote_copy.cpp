@@ -580,14 +580,21 @@ std::pair<uint64_t, uint64_t> count_location(const core::Location& item, const J
   return count_below(item, control, 0);
 }
 
-void remove_server_leftovers(const std::vector<std::string>& locations) {
+std::vector<std::string> remove_server_leftovers(const std::vector<std::string>& locations) {
+  std::vector<std::string> kept;
   for (const auto& text : locations) {
     const core::Location item = core::Location::parse(text);
     // Read from the store: only an upload's hidden name on a server is taken away.
     if (!item.server() || !partial_leaf_once(leaf_of(item))) continue;
     const vfs::Place& p = place(item);
-    if (p.remove) (void)p.remove(item, vfs::Removal::File, {});
+    if (!p.remove) continue;
+    // One that is gone already is done with; any other refusal (the server
+    // out of reach, no password yet) leaves it to be tried again.
+    if (auto done = p.remove(item, vfs::Removal::File, {});
+        !done && done.error().code != sys::ERROR_FILE_NOT_FOUND && done.error().code != sys::ERROR_PATH_NOT_FOUND)
+      kept.push_back(text);
   }
+  return kept;
 }
 
 core::Location free_target_location(const core::Location& target, bool is_folder) {

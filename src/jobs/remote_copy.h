@@ -37,8 +37,9 @@ core::Location free_target_location(const core::Location& target, bool is_folder
 
 // Removes the hidden files that the uploads of server transfers cut off
 // left (SettledJob::server_leftovers): each one only where it still has its
-// hidden name, what can't be reached or removed staying as it is.
-void remove_server_leftovers(const std::vector<std::string>& locations);
+// hidden name, what can't be reached or removed staying as it is. Those
+// still there to be tried again (a server out of reach or not signed in to).
+std::vector<std::string> remove_server_leftovers(const std::vector<std::string>& locations);
 
 // Folders deeper than this below a copied item are not walked (a link that
 // leads back up would otherwise never end).

@@ -1,10 +1,15 @@
 #include "app/base/notices.h"
 
+#include <algorithm>
+#include <mutex>
 #include <utility>
 
+#include "app/base/ui_thread.h"
+#include "core/location.h"
 #include "i18n/translate.h"
 #include "jobs/cut_off.h"
 #include "jobs/events.h"
+#include "jobs/remote_copy.h"
 #include "jobs/undo.h"
 #include "store/maintenance.h"
 #include "store/store.h"
@@ -44,17 +49,23 @@ constexpr size_t kNamed = 5;
 
 }  // namespace
 
+std::mutex g_leftovers_lock;
 std::vector<std::string>& server_leftovers() {
   static std::vector<std::string> list;
   return list;
 }
+// A removal is under way: a listing meanwhile doesn't start another.
+bool g_removing = false;
 
 void settle_interrupted_jobs(const store::Store& store, std::vector<store::InterruptedJob>& jobs) {
   std::vector<std::string> ids;
   for (const auto& job : jobs) ids.push_back(job.id);
   for (const auto& settled : jobs::settle_cut_off_jobs(store, ids)) {
-    server_leftovers().insert(server_leftovers().end(), settled.server_leftovers.begin(),
-                              settled.server_leftovers.end());
+    {
+      std::lock_guard lock(g_leftovers_lock);
+      server_leftovers().insert(server_leftovers().end(), settled.server_leftovers.begin(),
+                                settled.server_leftovers.end());
+    }
     for (auto& job : jobs)
       if (job.id == settled.job_id) {
         job.finished = settled.finished;
@@ -64,7 +75,35 @@ void settle_interrupted_jobs(const store::Store& store, std::vector<store::Inter
   }
 }
 
-std::vector<std::string> take_server_leftovers() { return std::exchange(server_leftovers(), {}); }
+void remove_server_leftovers_when_signed_in(const std::optional<core::ServerAddress>& shown) {
+  std::vector<std::string> taken;
+  {
+    std::lock_guard lock(g_leftovers_lock);
+    if (g_removing || server_leftovers().empty()) return;
+    // A listing of another server leaves them be.
+    if (shown) {
+      const bool ours = std::any_of(server_leftovers().begin(), server_leftovers().end(), [&](const std::string& text) {
+        const auto item = core::Location::parse(text);
+        return item.server() && item.server()->scheme == shown->scheme && item.server()->host == shown->host &&
+               item.server()->port == shown->port && item.server()->user == shown->user;
+      });
+      if (!ours) return;
+    }
+    taken = std::exchange(server_leftovers(), {});
+    g_removing = true;
+  }
+  const bool started = start_worker([taken] {
+    auto kept = jobs::remove_server_leftovers(taken);
+    std::lock_guard lock(g_leftovers_lock);
+    server_leftovers().insert(server_leftovers().end(), kept.begin(), kept.end());
+    g_removing = false;
+  });
+  if (!started) {
+    std::lock_guard lock(g_leftovers_lock);
+    server_leftovers().insert(server_leftovers().end(), taken.begin(), taken.end());
+    g_removing = false;
+  }
+}
 
 std::string store_trouble_reason(store::StoreTrouble trouble, const std::string& db_path) {
   const std::string file = sys::display_name(db_path);

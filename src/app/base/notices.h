@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/location.h"
+
 namespace orv::store {
 class Store;
 struct InterruptedJob;
@@ -33,9 +35,10 @@ const std::vector<StartNotice>& start_notices();
 // Settles the records the cut-off jobs left (what they made, found on the
 // disk; their partial files removed), and gives each job what came of it.
 void settle_interrupted_jobs(const store::Store& store, std::vector<store::InterruptedJob>& jobs);
-// The hidden files their uploads left on servers, taken once (the start
-// removes them when it can reach the servers).
-std::vector<std::string> take_server_leftovers();
+// The hidden files their uploads left on servers go once each server can be
+// reached and signed in to: tried at the start, then again whenever a listing
+// of that server shows (`shown` the listed location's server).
+void remove_server_leftovers_when_signed_in(const std::optional<core::ServerAddress>& shown = std::nullopt);
 
 // The warning about the jobs that the last run left unfinished: each named
 // with its destination and what came of it (the items finished, the partial

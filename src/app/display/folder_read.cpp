@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "app/base/job_engine.h"
+#include "app/base/notices.h"
 #include "app/base/prefs.h"
 #include "app/base/ui_thread.h"
 #include "app/base/window_memory.h"
@@ -353,6 +354,9 @@ void apply_listing(WindowState& w, ListingResult r) {
     if (shown_in && (!tab->watching || (fresh && !r.watched_first))) watch(w, *tab);
 
     if (fresh) save_session(w);
+    // A server that shows a listing can be reached and is signed in to: what
+    // an upload cut off left on it goes now.
+    if (tab->location.server()) remove_server_leftovers_when_signed_in(tab->location.server());
     tell(w, w.listeners.listing_applied, *tab, fresh);
     // The listing it replaced has gone (or goes on a worker).
     trim_heap_when_quiet();

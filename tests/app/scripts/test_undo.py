@@ -458,6 +458,59 @@ class UndoInTheWindow(JobSteps, AccessTest):
         self.assertFalse(os.path.exists(os.path.join(self.work, "big.bin")))
         self.home.stop(proc)
 
+    def test_an_upload_over_a_file_cut_off_by_sigkill_leaves_the_old_file_whole(self):
+        account = test_account()
+        if not account:
+            self.skipTest("needs root for the test account")
+        user, password, uid, gid = account
+        server = Vsftpd(account, extra="local_max_rate=300000\n")
+        self.addCleanup(server.close)
+        docs = os.path.join(server.root, "docs")
+        old = os.path.join(docs, "up.bin")
+        with open(old, "wb") as f:
+            f.write(os.urandom(1 << 20))
+        os.chown(old, uid, gid)
+        old_hash = tree(docs)["up.bin"]
+        named = sorted(n for n in os.listdir(docs) if not n.startswith("."))
+        with open(os.path.join(self.work, "up.bin"), "wb") as f:
+            f.write(os.urandom(6 << 20))
+        a = self.pyatspi
+        url = f"ftp://{user}@127.0.0.1:{server.port}/docs"
+
+        def signed_in():
+            field = self.matching(lambda n: n.getRole() == a.ROLE_PASSWORD_TEXT
+                                  and n.getState().contains(a.STATE_SHOWING), "the password field", 60)
+            self.click(field)
+            self.x.xdotool("type", "--delay", "20", password)
+            self.keys("Return")
+
+        proc = self.home.start_ready(self.work, "--second", url, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        signed_in()
+        self.node(a.ROLE_LIST_ITEM, "up.bin", timeout=60.0)
+        self.select("up.bin")
+        self.focus_main_window()
+        self.keys("ctrl+shift+c")
+        self.answer("Replace")
+        hidden = lambda: [n for n in os.listdir(docs) if n.startswith(".up.bin.orv-up-")]
+        until(lambda: hidden() and os.path.getsize(os.path.join(docs, hidden()[0])) > (256 << 10), 60,
+              "the upload under way")
+        proc.kill()
+        proc.wait(30)
+        # The server's file is the old one, whole; nothing new stands under a name of its own.
+        self.assertEqual(tree(docs)["up.bin"], old_hash)
+        self.assertEqual(sorted(n for n in os.listdir(docs) if not n.startswith(".")), named)
+
+        # The next start, signed in again, removes what the upload left.
+        proc = self.home.start_ready(self.work, "--second", url, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        signed_in()
+        until(lambda: not hidden(), 60, "the upload's hidden file gone")
+        self.assertEqual(tree(docs)["up.bin"], old_hash)
+        self.home.stop(proc)
+
 
 if __name__ == "__main__":
     main_on_a_private_bus()
