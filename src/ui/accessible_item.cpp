@@ -52,12 +52,20 @@ bool listed(const QQuickItem* item) {
 // listed descendants, in the items' order.
 const AccessibleParts* parts_of(const QQuickItem* item) { return dynamic_cast<const AccessibleParts*>(item); }
 
+// Whether the item is kept from assistive technology (Accessible.ignored).
+bool ignored(const QQuickItem* item) {
+  const QObject* a = attached_of(item);
+  return a && !listed(item);
+}
+
 // The nearest listed descendants, and the items that speak for parts of their own.
+// What an ignored item that is hidden holds is hidden with it and isn't lifted
+// to the element above (a list of another view, its pooled rows).
 void listed_children(const QQuickItem* item, QList<QQuickItem*>& out) {
   for (QQuickItem* child : item->childItems()) {
     if (listed(child) || parts_of(child))
       out.append(child);
-    else
+    else if (!(ignored(child) && !child->isVisible()))
       listed_children(child, out);
   }
 }
@@ -792,6 +800,9 @@ class Interface : public QAccessibleObject, public QAccessibleActionInterface {
       case QAccessible::List:
       case QAccessible::Tree:
       case QAccessible::PopupMenu:
+        // A shown list's rows are those it shows: the rows its view keeps
+        // hidden for later (pooled, made ahead) are no rows of it.
+        if (item()->isVisible()) found.removeIf([](const QQuickItem* child) { return !child->isVisible(); });
         std::stable_sort(found.begin(), found.end(), [](const QQuickItem* a, const QQuickItem* b) {
           const QPointF pa = a->mapToScene(QPointF(0, 0)), pb = b->mapToScene(QPointF(0, 0));
           return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();

@@ -300,6 +300,8 @@ Rectangle {
         id: spare_holder
         objectName: "spare_rows"
         visible: false
+        // Rows made ahead are no element of any list until a line takes them.
+        Accessible.ignored: true
     }
     Timer {
         id: spare_timer
