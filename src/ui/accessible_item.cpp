@@ -260,8 +260,17 @@ class FocusTeller : public QObject {
     m_queued = false;
     QQuickItem* item = m_pending;
     m_pending = nullptr;
-    if (!item || !drawn(item) || !QAccessible::isActive()) return;
+    if (!item || !QAccessible::isActive()) return;
+    // One that lost the focus again in the turn gives way to the nearest
+    // element holding it that still has it (a list whose current row went).
     QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+    while (element && element->isValid() && !element->state().focused && element->object()) {
+      auto* holder = qobject_cast<QQuickItem*>(element->object());
+      element = holder ? listed_ancestor(holder, false) : nullptr;
+      item = element ? qobject_cast<QQuickItem*>(element->object()) : nullptr;
+      if (!item) return;
+    }
+    if (!item || !drawn(item)) return;
     if (!element || !element->isValid() || !element->state().focused || element->state().invisible) return;
     m_told = item;
     QAccessibleEvent event(element, QAccessible::Focus);
@@ -989,6 +998,18 @@ QAccessibleInterface* make_interface(const QString& class_name, QObject* object)
 }
 
 }  // namespace
+
+void tell_focus_within(QQuickItem* item) {
+  if (!QAccessible::isActive() || !item || !listed(item) || !drawn(item)) return;
+  QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+  if (!element || !element->isValid() || !element->state().focused) return;
+  FocusTeller::get().offer(item);
+  for (QQuickItem* child : listed_children(item)) {
+    if (!listed(child) || !drawn(child)) continue;
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(child);
+    if (row && row->isValid() && row->state().focused) FocusTeller::get().offer(child);
+  }
+}
 
 QObject* attached_of(const QObject* item) {
   if (!item) return nullptr;

@@ -85,6 +85,55 @@ class ListsTold(AccessTest):
             self.key(f"ctrl+shift+{digit}")
             self.list_told("work", ["a.txt", "b.txt", "many"])
 
+    def told_after(self, what, *keys, typed=None):
+        """Presses the keys (types `typed` and Return after them, when given): a focus event then
+        names an element of the file list that has the keyboard, shown."""
+        a = self.pyatspi
+        mark = len(self.heard)
+        self.key(*keys)
+        if typed is not None:
+            field = self.focused_text(what="the Go to path field")
+            # The field is named for what it asks.
+            self.assertEqual(field.name, "Go to path")
+            self.key("ctrl+a")
+            self.x.xdotool("type", "--delay", "40", typed)
+            until(lambda: field.queryText().getText(0, -1) == typed, 30, "the whole path typed")
+            mark = len(self.heard)
+            self.key("Return")
+        try:
+            return self.heard_event(lambda e: e.focus() and e.role in (a.ROLE_LIST, a.ROLE_LIST_ITEM) and not e.gone
+                                    and a.STATE_SHOWING in e.states, f"a focus event for the list after {what}", 30,
+                                    mark)
+        except AssertionError:
+            self.fail(f"no focus event for the list after {what}; heard {[e for e in self.heard[mark:] if e.focus()]}; held {[(n.getRole(), n.name) for n in self.holding()]}")
+
+    def test_each_key_that_shows_another_folder_or_tab_tells_the_keyboard(self):
+        a = self.pyatspi
+        self.start_heard(self.work, "--second", self.other)
+        until(lambda: any(n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM) for n in self.holding()), 30,
+              "the file list with the keyboard")
+        # Down to the folder "many", Return: the new folder's list (or its current row) is told.
+        self.key("Home")
+        until(lambda: self.selected_names() == ["many"], 30, "many selected")
+        e = self.told_after("Return into a folder", "Return")
+        self.assertTrue(e.name.endswith("many") or e.name.startswith("f"), e)
+        # Back, Up and Forward.
+        self.told_after("Back", "alt+Left")
+        self.told_after("Forward", "alt+Right")
+        self.told_after("Up", "BackSpace")
+        # Go to path.
+        e = self.told_after("Go to path", "ctrl+g", typed=self.many)
+        self.assertTrue(e.name.endswith("many") or e.name.startswith("f"), e)
+        # A new tab, the next tab, closing a tab.
+        self.told_after("a new tab", "ctrl+t")
+        self.told_after("the next tab", "ctrl+Tab")
+        self.told_after("closing a tab", "ctrl+w")
+        # F6: back to one display, then two again; the list keeps the keyboard and is told.
+        e = self.told_after("F6 to one display", "F6")
+        self.assertTrue(e.name == "many" or e.name.startswith("f"), e)
+        e = self.told_after("F6 to two displays", "F6")
+        until(lambda: e.name in [n.name for n in self.holding()], 30, f"{e} holding the keyboard")
+
 
 if __name__ == "__main__":
     main_on_a_private_bus()
