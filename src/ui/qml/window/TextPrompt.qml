@@ -99,9 +99,8 @@ DialogFrame {
             sourceComponent: TextField {
                 objectName: "promptText"
                 width: 372
-                // The field is named for what it asks (Go to path, Rename the folder).
                 accessible_label: MainState.prompt_password ? qsTr("Password")
-                    : MainState.prompt_title !== "" ? MainState.prompt_title : qsTr("Name")
+                    : MainState.prompt_field !== "" ? MainState.prompt_field : qsTr("Name")
                 input_type: MainState.prompt_password ? TextInput.Password : TextInput.Normal
                 text: MainState.prompt_text
                 onEdited: t => MainState.prompt_text = t
