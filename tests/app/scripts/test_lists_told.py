@@ -135,5 +135,33 @@ class ListsTold(AccessTest):
         until(lambda: e.name in [n.name for n in self.holding()], 30, f"{e} holding the keyboard")
 
 
+class ButtonsGreyedOut(AccessTest):
+    screen_size = "1400x900"
+
+    def test_the_keyboard_stays_in_the_window_when_synchronize_greys_out(self):
+        a = self.pyatspi
+        # Three files only on the left, to be copied to the right.
+        left, right = self.home.path("home", "l"), self.home.path("home", "r")
+        files(left, ["same.txt", "new0.png", "new1.png", "new2.png"])
+        files(right, ["same.txt"])
+        self.home.start_ready(left, "--second", right, "--demo", "sync", env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.x.xdotool("mousemove", "1395", "895")
+        # The demo compares as the window comes up; Synchronize is then offered.
+        self.matching(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Synchronize"
+                               and n.getState().contains(a.STATE_SENSITIVE) and n.getState().contains(a.STATE_SHOWING)
+                               and self.extents(n).y > 450, "the Synchronize button offered", 60)
+        self.tab_until(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Synchronize"
+                       and self.extents(n).y > 450, "the Synchronize button")
+        self.x.xdotool("key", "--delay", "60", "space")
+        until(lambda: os.path.exists(os.path.join(right, "new2.png")), 60, "the copies on the right")
+        # While the job runs and after, the button greys out: the keyboard is still with a control
+        # of the window, and Tab moves it on from there.
+        held = until(lambda: [n for n in self.holding() if n.getRole() != a.ROLE_PANEL], 30,
+                     "a control of the window with the keyboard")
+        self.assertTrue(held, held)
+
+
 if __name__ == "__main__":
     main_on_a_private_bus()
