@@ -163,5 +163,35 @@ class ButtonsGreyedOut(AccessTest):
         self.assertTrue(held, held)
 
 
+class DeleteLeavesARow(AccessTest):
+    screen_size = "1400x900"
+
+    def test_the_row_that_takes_a_deleted_ones_place_is_selected(self):
+        a = self.pyatspi
+        work = self.home.path("home", "work")
+        files(work, ["a.txt", "b.txt", "c.txt"])
+        self.home.start_ready(work, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.x.xdotool("mousemove", "1395", "895")
+        until(lambda: any(n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM) for n in self.holding()), 30,
+              "the file list with the keyboard")
+        self.send("select", "b.txt")
+        until(lambda: self.selected_names() == ["b.txt"], 30, "b.txt selected")
+        self.x.xdotool("key", "--delay", "60", "Delete")
+        self.named("Move \u201cb.txt\u201d to the Recycle Bin?", 30)
+        self.x.xdotool("key", "--delay", "60", "Return")
+        until(lambda: sorted(os.listdir(work)) == ["a.txt", "c.txt"], 30, "b.txt moved away")
+        # The row after it is current and selected: the next key acts on it.
+        until(lambda: self.selected_names() == ["c.txt"], 30, "c.txt selected")
+        self.matching(lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.name == "c.txt"
+                      and n.getState().contains(a.STATE_FOCUSED) and n.getState().contains(a.STATE_SELECTED),
+                      "c.txt with the ring and selected", 30)
+        # Shift+Delete asks about it.
+        self.x.xdotool("key", "--delay", "60", "shift+Delete")
+        self.named("Permanently delete \u201cc.txt\u201d?", 30)
+        self.x.xdotool("key", "--delay", "60", "Escape")
+
+
 if __name__ == "__main__":
     main_on_a_private_bus()
