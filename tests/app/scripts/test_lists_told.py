@@ -193,5 +193,28 @@ class DeleteLeavesARow(AccessTest):
         self.x.xdotool("key", "--delay", "60", "Escape")
 
 
+class CombosTell(AccessTest):
+    screen_size = "1400x900"
+
+    def test_a_combo_box_tells_its_value(self):
+        a = self.pyatspi
+        left, right = self.home.path("home", "l"), self.home.path("home", "r")
+        files(left, ["same.txt"])
+        files(right, ["same.txt"])
+        self.home.start_ready(left, "--second", right, "--demo", "sync", env=self.env)
+        self.find_app()
+        self.focus_main_window()
+
+        def combos():
+            found = self.all_matching(lambda n: n.getRole() == a.ROLE_COMBO_BOX and n.getState().contains(a.STATE_SHOWING))
+            return found if found else None
+        shown = until(combos, 60, "the Synchronize panel's combo boxes")
+        for combo in shown:
+            values = [combo.getChildAtIndex(i).name for i in range(combo.childCount)
+                      if combo.getChildAtIndex(i).getRole() == a.ROLE_LABEL]
+            self.assertTrue(values and values[0], f"{combo.name}: no value shown")
+            self.assertEqual(combo.description, values[0], combo.name)
+
+
 if __name__ == "__main__":
     main_on_a_private_bus()
