@@ -316,6 +316,20 @@ void send_selection_change(QAccessibleInterface* row) {
   }, Qt::QueuedConnection);
 }
 
+// A row expanded or collapsed: the toolkit's bridge (6.4) tells no change of
+// the expanded state, so it is sent on the bridge's own connection, from the
+// path the bridge gives the element.
+void send_expansion_change(QAccessibleInterface* element) {
+  QDBusConnection bridge(QStringLiteral("a11y"));
+  if (!bridge.isConnected() || !QAccessible::isActive()) return;
+  const QString path = QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(element));
+  QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"),
+                                                   QStringLiteral("StateChanged"));
+  signal << QStringLiteral("expanded") << (element->state().expanded ? 1 : 0) << 0
+         << QVariant::fromValue(QDBusVariant(0)) << QVariantMap();
+  bridge.send(signal);
+}
+
 // ---- What the accessibility bus hears beyond the toolkit's bridge ----
 //
 // The toolkit's bridge (6.4) answers the bus's questions about an element from
@@ -745,6 +759,8 @@ void on_update(QAccessibleEvent* event) {
     }
     pass_on(event);
     if (element && changed.selected) send_selection_change(element);
+    if (element && element->isValid() && (changed.expanded || changed.collapsed) && element->state().expandable)
+      send_expansion_change(element);
     return;
   }
   pass_on(event);

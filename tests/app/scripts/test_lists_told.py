@@ -216,5 +216,36 @@ class CombosTell(AccessTest):
             self.assertEqual(combo.description, values[0], combo.name)
 
 
+class TreeRowsTell(AccessTest):
+    screen_size = "1400x900"
+
+    def test_a_tree_row_tells_it_expanded_and_collapsed(self):
+        a = self.pyatspi
+        work = self.home.path("home", "work")
+        files(os.path.join(work, "sub"), ["deep.txt"])
+        self.listen(*self.FOCUS_EVENTS, "object:state-changed:expanded")
+        self.home.start_ready(work, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.x.xdotool("mousemove", "1395", "895")
+        until(lambda: any(n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM) for n in self.holding()), 30,
+              "the file list with the keyboard")
+        mark = len(self.heard)
+        self.x.xdotool("key", "--delay", "60", "Tab")
+        self.heard_event(lambda e: e.focus() and e.role == a.ROLE_TREE_ITEM and e.name == "work", "the tree's row work",
+                         30, mark)
+        row = self.matching(lambda n: n.getRole() == a.ROLE_TREE_ITEM and n.name == "work"
+                            and n.getState().contains(a.STATE_FOCUSED), "the tree's row work with the keyboard")
+        expanded = row.getState().contains(a.STATE_EXPANDED)
+        for key in (("Left", "Right") if expanded else ("Right", "Left")):
+            mark = len(self.heard)
+            self.x.xdotool("key", "--delay", "60", key)
+            want = 1 if key == "Right" else 0
+            self.heard_event(lambda e: e.type == "object:state-changed:expanded" and e.detail1 == want
+                             and e.role == a.ROLE_TREE_ITEM and e.name == "work",
+                             f"work told {'expanded' if want else 'collapsed'}", 30, mark)
+            until(lambda: row.getState().contains(a.STATE_EXPANDED) == bool(want), 30, "the row's state read")
+
+
 if __name__ == "__main__":
     main_on_a_private_bus()
