@@ -27,6 +27,12 @@ namespace orv::ui {
 // once, when assistive technology first asks for it. Later calls do nothing.
 void install_accessible_items();
 
+// Tells assistive technology again where the keyboard is, when it is on the
+// item: the item's element, or its child that has the accessible focus (a
+// list's current row), after the turn of the event loop. For an item that
+// keeps the keyboard while what it shows changes (a list shown another folder).
+void tell_focus_within(QQuickItem* item);
+
 // The Accessible properties of an item (Qt Quick's attached object), or none.
 QObject* attached_of(const QObject* item);
 

@@ -4,6 +4,7 @@
 
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QStyleHints>
 
 namespace orv::ui {
@@ -55,7 +56,24 @@ void ControlBase::focusOutEvent(QFocusEvent* event) {
 // the window); it comes with one, which says how.
 void ControlBase::itemChange(ItemChange change, const ItemChangeData& value) {
   QQuickItem::itemChange(change, value);
-  if (change == ItemActiveFocusHasChanged && !value.boolValue) set_focus_reason(m_focus_reason);
+  if (change == ItemActiveFocusHasChanged && !value.boolValue) {
+    set_focus_reason(m_focus_reason);
+    if (!isEnabled() && isVisible() && window())
+      QMetaObject::invokeMethod(this, &ControlBase::hand_on_keyboard, Qt::QueuedConnection);
+  }
+}
+
+// A control that greyed out while it had the keyboard (its action started a
+// job) leaves it to the scope that held it, where no key acts: the keyboard
+// goes on to the next control, as Tab would take it, unless something else
+// took it meanwhile.
+void ControlBase::hand_on_keyboard() {
+  QQuickWindow* w = window();
+  if (!w || isEnabled() || !isVisible()) return;
+  QQuickItem* held = w->activeFocusItem();
+  if (held && held != w->contentItem() && !held->isAncestorOf(this)) return;
+  QQuickItem* next = nextItemInFocusChain(true);
+  if (next && next != this && next->isEnabled() && next->isVisible()) next->forceActiveFocus(Qt::TabFocusReason);
 }
 
 }  // namespace orv::ui

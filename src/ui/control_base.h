@@ -44,6 +44,7 @@ class ControlBase : public QQuickItem {
 
  private:
   void set_focus_reason(Qt::FocusReason reason);
+  void hand_on_keyboard();
 
   Qt::FocusReason m_focus_reason = Qt::OtherFocusReason;
   bool m_visual_focus = false;

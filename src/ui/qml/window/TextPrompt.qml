@@ -99,7 +99,8 @@ DialogFrame {
             sourceComponent: TextField {
                 objectName: "promptText"
                 width: 372
-                accessible_label: MainState.prompt_password ? qsTr("Password") : qsTr("Name")
+                accessible_label: MainState.prompt_password ? qsTr("Password")
+                    : MainState.prompt_field !== "" ? MainState.prompt_field : qsTr("Name")
                 input_type: MainState.prompt_password ? TextInput.Password : TextInput.Normal
                 text: MainState.prompt_text
                 onEdited: t => MainState.prompt_text = t
