@@ -316,6 +316,27 @@ void send_selection_change(QAccessibleInterface* row) {
   }, Qt::QueuedConnection);
 }
 
+// The element told as the focus keeps the keyboard while the current one of
+// the rows it drives changes (a search field over its results): the bridge
+// (6.4) has no way to say so, so "active-descendant-changed" is sent from the
+// focused element on the bridge's own connection, naming the row.
+void send_active_descendant(QAccessibleInterface* holder, QAccessibleInterface* row) {
+  QDBusConnection bridge(QStringLiteral("a11y"));
+  if (!bridge.isConnected() || !QAccessible::isActive()) return;
+  const auto path_of = [](QAccessibleInterface* element) {
+    return QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(element));
+  };
+  QDBusMessage signal = QDBusMessage::createSignal(path_of(holder), QStringLiteral("org.a11y.atspi.Event.Object"),
+                                                   QStringLiteral("ActiveDescendantChanged"));
+  QDBusArgument reference;
+  reference.beginStructure();
+  reference << bridge.baseService() << QDBusObjectPath(path_of(row));
+  reference.endStructure();
+  signal << QString() << 0 << 0 << QVariant::fromValue(QDBusVariant(QVariant::fromValue(reference)))
+         << QVariantMap();
+  bridge.send(signal);
+}
+
 // A row expanded or collapsed: the toolkit's bridge (6.4) tells no change of
 // the expanded state, so it is sent on the bridge's own connection, from the
 // path the bridge gives the element.
@@ -1025,6 +1046,17 @@ void tell_focus_within(QQuickItem* item) {
     QAccessibleInterface* row = QAccessible::queryAccessibleInterface(child);
     if (row && row->isValid() && row->state().focused) FocusTeller::get().offer(child);
   }
+}
+
+void tell_current_row(QQuickItem* row) {
+  if (!QAccessible::isActive() || !row || !listed(row) || !drawn(row)) return;
+  QQuickItem* holder = FocusTeller::get().told();
+  auto* speaking = qobject_cast<AccessibleItem*>(holder);
+  if (!holder || !(speaking ? speaking->speaker() : holder)->hasActiveFocus()) return;
+  QAccessibleInterface* from = QAccessible::queryAccessibleInterface(holder);
+  QAccessibleInterface* to = QAccessible::queryAccessibleInterface(row);
+  if (!from || !from->isValid() || !to || !to->isValid()) return;
+  send_active_descendant(from, to);
 }
 
 QObject* attached_of(const QObject* item) {

@@ -33,6 +33,10 @@ void install_accessible_items();
 // keeps the keyboard while what it shows changes (a list shown another folder).
 void tell_focus_within(QQuickItem* item);
 
+// Tells assistive technology that the row is now the current one of the
+// element with the keyboard, which keeps it (a search field over its results).
+void tell_current_row(QQuickItem* row);
+
 // The Accessible properties of an item (Qt Quick's attached object), or none.
 QObject* attached_of(const QObject* item);
 
@@ -96,6 +100,9 @@ class AccessibleItem : public QQuickItem {
   // Tells assistive technology that the element has come into view, so that
   // a screen reader speaks it (a notice, as it comes and as its text changes).
   Q_INVOKABLE void announce();
+  // Tells assistive technology that `row`, inside the element, is the current
+  // one of the control with the keyboard (tell_current_row).
+  Q_INVOKABLE void tell_current(QQuickItem* row) { tell_current_row(row); }
 
  signals:
   void controlChanged();

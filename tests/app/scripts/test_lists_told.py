@@ -161,6 +161,9 @@ class ButtonsGreyedOut(AccessTest):
         held = until(lambda: [n for n in self.holding() if n.getRole() != a.ROLE_PANEL], 30,
                      "a control of the window with the keyboard")
         self.assertTrue(held, held)
+        # It stays in the tool band beside the button (not thrown to the toolbar at the window's top).
+        for n in held:
+            self.assertGreater(self.extents(n).y, 450, (n.getRoleName(), n.name))
 
 
 class DeleteLeavesARow(AccessTest):
