@@ -1151,6 +1151,9 @@ void AccessibleItem::set_expanded(bool expanded) {
 
 void AccessibleItem::announce() {
   if (!QAccessible::isActive() || !listed(this) || !drawn(this)) return;
+  // An element with nothing to say (a notice whose texts are cleared as it goes) isn't spoken.
+  QAccessibleInterface* element = QAccessible::queryAccessibleInterface(this);
+  if (!element || !element->isValid() || element->text(QAccessible::Name).trimmed().isEmpty()) return;
   QAccessibleEvent shown(this, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
 }

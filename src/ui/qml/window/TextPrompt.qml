@@ -126,6 +126,7 @@ DialogFrame {
             }
         }
         Text {
+            id: promptError
             objectName: "promptError"
             width: parent.width
             visible: text !== ""
@@ -135,8 +136,11 @@ DialogFrame {
             color: Theme.error
             font.pixelSize: Theme.scaled_12
             font.family: Theme.text_font
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            // Spoken as it comes: the keyboard stays in the field.
+            Accessible.ignored: true
+            SpokenLine {
+                text: promptError.text
+            }
         }
     }
     footer_end: [
