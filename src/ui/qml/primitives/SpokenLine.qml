@@ -13,6 +13,9 @@ AccessibleItem {
     property string text: ""
     // Off while the text is only progress (a search counting what it found).
     property bool spoken: true
+    // Whether a text there as the line comes is spoken too (a card opened on
+    // its error), or only the texts it changes to (a panel's standing hint).
+    property bool told_at_start: true
 
     anchors.fill: parent
     Accessible.role: Accessible.Notification
@@ -23,7 +26,7 @@ AccessibleItem {
         if (root.spoken && root.text !== "" && root.parent.visible)
             root.announce()
     }
-    Component.onCompleted: Qt.callLater(root.tell)
+    Component.onCompleted: if (told_at_start) Qt.callLater(root.tell)
     onTextChanged: Qt.callLater(root.tell)
     onSpokenChanged: Qt.callLater(root.tell)
 }

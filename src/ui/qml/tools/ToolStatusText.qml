@@ -25,5 +25,6 @@ Text {
     SpokenLine {
         text: root.text
         spoken: root.spoken
+        told_at_start: false
     }
 }
