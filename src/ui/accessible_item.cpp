@@ -52,12 +52,20 @@ bool listed(const QQuickItem* item) {
 // listed descendants, in the items' order.
 const AccessibleParts* parts_of(const QQuickItem* item) { return dynamic_cast<const AccessibleParts*>(item); }
 
+// Whether the item is kept from assistive technology (Accessible.ignored).
+bool ignored(const QQuickItem* item) {
+  const QObject* a = attached_of(item);
+  return a && !listed(item);
+}
+
 // The nearest listed descendants, and the items that speak for parts of their own.
+// What an ignored item that is hidden holds is hidden with it and isn't lifted
+// to the element above (a list of another view, its pooled rows).
 void listed_children(const QQuickItem* item, QList<QQuickItem*>& out) {
   for (QQuickItem* child : item->childItems()) {
     if (listed(child) || parts_of(child))
       out.append(child);
-    else
+    else if (!(ignored(child) && !child->isVisible()))
       listed_children(child, out);
   }
 }
@@ -252,8 +260,17 @@ class FocusTeller : public QObject {
     m_queued = false;
     QQuickItem* item = m_pending;
     m_pending = nullptr;
-    if (!item || !drawn(item) || !QAccessible::isActive()) return;
+    if (!item || !QAccessible::isActive()) return;
+    // One that lost the focus again in the turn gives way to the nearest
+    // element holding it that still has it (a list whose current row went).
     QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+    while (element && element->isValid() && !element->state().focused && element->object()) {
+      auto* holder = qobject_cast<QQuickItem*>(element->object());
+      element = holder ? listed_ancestor(holder, false) : nullptr;
+      item = element ? qobject_cast<QQuickItem*>(element->object()) : nullptr;
+      if (!item) return;
+    }
+    if (!item || !drawn(item)) return;
     if (!element || !element->isValid() || !element->state().focused || element->state().invisible) return;
     m_told = item;
     QAccessibleEvent event(element, QAccessible::Focus);
@@ -297,6 +314,41 @@ void send_selection_change(QAccessibleInterface* row) {
       bridge.send(signal);
     }
   }, Qt::QueuedConnection);
+}
+
+// The element told as the focus keeps the keyboard while the current one of
+// the rows it drives changes (a search field over its results): the bridge
+// (6.4) has no way to say so, so "active-descendant-changed" is sent from the
+// focused element on the bridge's own connection, naming the row.
+void send_active_descendant(QAccessibleInterface* holder, QAccessibleInterface* row) {
+  QDBusConnection bridge(QStringLiteral("a11y"));
+  if (!bridge.isConnected() || !QAccessible::isActive()) return;
+  const auto path_of = [](QAccessibleInterface* element) {
+    return QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(element));
+  };
+  QDBusMessage signal = QDBusMessage::createSignal(path_of(holder), QStringLiteral("org.a11y.atspi.Event.Object"),
+                                                   QStringLiteral("ActiveDescendantChanged"));
+  QDBusArgument reference;
+  reference.beginStructure();
+  reference << bridge.baseService() << QDBusObjectPath(path_of(row));
+  reference.endStructure();
+  signal << QString() << 0 << 0 << QVariant::fromValue(QDBusVariant(QVariant::fromValue(reference)))
+         << QVariantMap();
+  bridge.send(signal);
+}
+
+// A row expanded or collapsed: the toolkit's bridge (6.4) tells no change of
+// the expanded state, so it is sent on the bridge's own connection, from the
+// path the bridge gives the element.
+void send_expansion_change(QAccessibleInterface* element) {
+  QDBusConnection bridge(QStringLiteral("a11y"));
+  if (!bridge.isConnected() || !QAccessible::isActive()) return;
+  const QString path = QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(element));
+  QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"),
+                                                   QStringLiteral("StateChanged"));
+  signal << QStringLiteral("expanded") << (element->state().expanded ? 1 : 0) << 0
+         << QVariant::fromValue(QDBusVariant(0)) << QVariantMap();
+  bridge.send(signal);
 }
 
 // ---- What the accessibility bus hears beyond the toolkit's bridge ----
@@ -728,6 +780,8 @@ void on_update(QAccessibleEvent* event) {
     }
     pass_on(event);
     if (element && changed.selected) send_selection_change(element);
+    if (element && element->isValid() && (changed.expanded || changed.collapsed) && element->state().expandable)
+      send_expansion_change(element);
     return;
   }
   pass_on(event);
@@ -792,6 +846,9 @@ class Interface : public QAccessibleObject, public QAccessibleActionInterface {
       case QAccessible::List:
       case QAccessible::Tree:
       case QAccessible::PopupMenu:
+        // A shown list's rows are those it shows: the rows its view keeps
+        // hidden for later (pooled, made ahead) are no rows of it.
+        if (item()->isVisible()) found.removeIf([](const QQuickItem* child) { return !child->isVisible(); });
         std::stable_sort(found.begin(), found.end(), [](const QQuickItem* a, const QQuickItem* b) {
           const QPointF pa = a->mapToScene(QPointF(0, 0)), pb = b->mapToScene(QPointF(0, 0));
           return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
@@ -979,6 +1036,29 @@ QAccessibleInterface* make_interface(const QString& class_name, QObject* object)
 
 }  // namespace
 
+void tell_focus_within(QQuickItem* item) {
+  if (!QAccessible::isActive() || !item || !listed(item) || !drawn(item)) return;
+  QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+  if (!element || !element->isValid() || !element->state().focused) return;
+  FocusTeller::get().offer(item);
+  for (QQuickItem* child : listed_children(item)) {
+    if (!listed(child) || !drawn(child)) continue;
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(child);
+    if (row && row->isValid() && row->state().focused) FocusTeller::get().offer(child);
+  }
+}
+
+void tell_current_row(QQuickItem* row) {
+  if (!QAccessible::isActive() || !row || !listed(row) || !drawn(row)) return;
+  QQuickItem* holder = FocusTeller::get().told();
+  auto* speaking = qobject_cast<AccessibleItem*>(holder);
+  if (!holder || !(speaking ? speaking->speaker() : holder)->hasActiveFocus()) return;
+  QAccessibleInterface* from = QAccessible::queryAccessibleInterface(holder);
+  QAccessibleInterface* to = QAccessible::queryAccessibleInterface(row);
+  if (!from || !from->isValid() || !to || !to->isValid()) return;
+  send_active_descendant(from, to);
+}
+
 QObject* attached_of(const QObject* item) {
   if (!item) return nullptr;
   for (QObject* child : item->children())
@@ -1071,6 +1151,9 @@ void AccessibleItem::set_expanded(bool expanded) {
 
 void AccessibleItem::announce() {
   if (!QAccessible::isActive() || !listed(this) || !drawn(this)) return;
+  // An element with nothing to say (a notice whose texts are cleared as it goes) isn't spoken.
+  QAccessibleInterface* element = QAccessible::queryAccessibleInterface(this);
+  if (!element || !element->isValid() || element->text(QAccessible::Name).trimmed().isEmpty()) return;
   QAccessibleEvent shown(this, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
 }

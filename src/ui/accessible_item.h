@@ -27,6 +27,16 @@ namespace orv::ui {
 // once, when assistive technology first asks for it. Later calls do nothing.
 void install_accessible_items();
 
+// Tells assistive technology again where the keyboard is, when it is on the
+// item: the item's element, or its child that has the accessible focus (a
+// list's current row), after the turn of the event loop. For an item that
+// keeps the keyboard while what it shows changes (a list shown another folder).
+void tell_focus_within(QQuickItem* item);
+
+// Tells assistive technology that the row is now the current one of the
+// element with the keyboard, which keeps it (a search field over its results).
+void tell_current_row(QQuickItem* row);
+
 // The Accessible properties of an item (Qt Quick's attached object), or none.
 QObject* attached_of(const QObject* item);
 
@@ -90,6 +100,9 @@ class AccessibleItem : public QQuickItem {
   // Tells assistive technology that the element has come into view, so that
   // a screen reader speaks it (a notice, as it comes and as its text changes).
   Q_INVOKABLE void announce();
+  // Tells assistive technology that `row`, inside the element, is the current
+  // one of the control with the keyboard (tell_current_row).
+  Q_INVOKABLE void tell_current(QQuickItem* row) { tell_current_row(row); }
 
  signals:
   void controlChanged();

@@ -11,6 +11,7 @@
 //       readonly property bool focus_visible: visualFocus
 //   }
 #pragma once
+#include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -44,9 +45,15 @@ class ControlBase : public QQuickItem {
 
  private:
   void set_focus_reason(Qt::FocusReason reason);
+  void hand_on_keyboard();
+  void take_keyboard_back();
 
   Qt::FocusReason m_focus_reason = Qt::OtherFocusReason;
   bool m_visual_focus = false;
+  // The control the keyboard was handed to while this one greyed out, until it moves on.
+  QPointer<QQuickItem> m_resting;
+  Qt::FocusReason m_resting_reason = Qt::OtherFocusReason;
+  QMetaObject::Connection m_resting_moved;
 };
 
 }  // namespace orv::ui

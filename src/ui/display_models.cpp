@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <bit>
+#include "ui/accessible_item.h"
 #include "ui/objects_gen.h"
 #include "ui/test_hooks.h"
 
@@ -374,6 +375,8 @@ QImage ItemPictures::requestImage(const QString& id, QSize* size, const QSize& r
 ItemPictures* item_pictures(QQmlEngine* engine) {
   return static_cast<ItemPictures*>(engine->imageProvider(QStringLiteral("items")));
 }
+
+void FileList::tell_keyboard(QQuickItem* list) const { tell_focus_within(list); }
 
 QVariantMap FileList::empty_row() const {
   QVariantMap row;

@@ -4,6 +4,7 @@
 #pragma once
 #include <QHash>
 #include <QQuickImageProvider>
+#include <QQuickItem>
 #include <QReadWriteLock>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -194,6 +195,9 @@ class FileList : public QObject {
   Q_INVOKABLE void hand_to(QObject* object, QObject* owner) const {
     if (object && owner) object->setParent(owner);
   }
+  // Assistive technology is told again of the list's row that has the
+  // keyboard, or of the list (it shows another folder or tab).
+  Q_INVOKABLE void tell_keyboard(QQuickItem* list) const;
 };
 
 }  // namespace orv::ui

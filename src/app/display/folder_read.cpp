@@ -310,7 +310,16 @@ void apply_listing(WindowState& w, ListingResult r) {
       if (!sel.focus && focus_name && name == *focus_name) sel.focus = i;
     }
     if (!sel.focus) sel.focus = first_selected;
-    if (!sel.focus && focus_at && !tab->entries.empty()) sel.focus = std::min(*focus_at, tab->entries.size() - 1);
+    if (!sel.focus && focus_at && !tab->entries.empty()) {
+      sel.focus = std::min(*focus_at, tab->entries.size() - 1);
+      // The focused entry went (deleted, moved away) and no selection stays
+      // (a delete takes its items out of the selection as it starts): the
+      // row that took its place is selected too, so that the keys act on it.
+      if (focus_name && !first_selected) {
+        sel.selected[*sel.focus] = true;
+        first_selected = sel.focus;
+      }
+    }
     sel.anchor = sel.focus;
     tab->loaded = true;
     tab->listing_error.reset();

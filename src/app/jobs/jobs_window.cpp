@@ -950,6 +950,10 @@ void deselect_in_displays(WindowState& w, const std::vector<std::string>& paths)
       if (!tab->selection.selected[i]) continue;
       if (!std::binary_search(keys.begin(), keys.end(), core::path_key(tab->entries[i].path))) continue;
       tab->selection.selected[i] = false;
+      // With no row current (the items were selected by pattern), the first
+      // of them becomes it: the row that takes its place once it is gone is
+      // then current and selected.
+      if (!tab->selection.focus) tab->selection.focus = i;
       changed = true;
     }
     if (changed) {

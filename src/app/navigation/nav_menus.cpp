@@ -476,6 +476,7 @@ void prompt_go_to_path(WindowState& w, size_t display, std::optional<std::string
   if (!vfs::place_of(core::Location::parse(text)).can(vfs::Ability::Nested)) text.clear();
   WindowPrompt p;
   p.title = i18n::tr("Go to path");
+  p.field = p.title;
   p.label = i18n::tr("A folder to open, or a file to show selected in its folder. Aliases such as /downloads work too.");
   p.ok_text = i18n::tr("Go");
   p.text = sys::display_name(text);

@@ -34,6 +34,7 @@ void open_window_prompt_later(WindowState& w, const WindowPrompt& p, WindowPromp
   state->set_prompt_check_label(shown(p.check_label));
   state->set_prompt_remember(p.checked);
   state->set_prompt_title(shown(p.title));
+  state->set_prompt_field(qs(p.field));
   state->set_prompt_label(shown(p.label));
   state->set_prompt_ok_text(qs(p.ok_text));
   state->set_prompt_text(qs(p.text));

@@ -15,6 +15,7 @@ namespace orv::app {
 struct WindowPrompt {
   std::string title;
   std::string label;
+  std::string field;        // the text box's name; empty: Name
   std::string detail;       // a line under the label; empty: none
   std::string ok_text;
   std::string text;         // the initial text

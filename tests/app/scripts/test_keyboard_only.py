@@ -468,10 +468,14 @@ class KeyboardOnly(AccessTest):
         self.matching(lambda n: n.name == "Preferences" and n.getRole() != a.ROLE_TEXT
                       and n.getState().contains(a.STATE_SHOWING), "the palette's row")
         self.key("Return")
-        chosen = lambda: self.matching(lambda n: n.getRole() == a.ROLE_LIST_ITEM and n.getState().contains(
-            a.STATE_SELECTED) and n.getState().contains(a.STATE_SHOWING) and n.getRole() == a.ROLE_LIST_ITEM
-            and self.matching(lambda l: l.getRole() == a.ROLE_LIST and l.name == "Sections", "the sections") is not None,
-            "the chosen section").name
+        # The chosen section is the Sections list's selected row (a file list behind the dialog has a
+        # selected row too).
+        def chosen():
+            sections = self.matching(lambda l: l.getRole() == a.ROLE_LIST and l.name == "Sections", "the sections")
+            return until(lambda: next((r.name for r in (sections.getChildAtIndex(i) for i in range(sections.childCount))
+                                       if r is not None and r.getRole() == a.ROLE_LIST_ITEM
+                                       and r.getState().contains(a.STATE_SELECTED)
+                                       and r.getState().contains(a.STATE_SHOWING)), None), 20, "the chosen section")
         self.keyboard("the settings search", lambda n: n.getRole() == a.ROLE_TEXT)
         first = chosen()
         self.key("ctrl+Tab")

@@ -156,7 +156,8 @@ class TypeAheadInTheWindow(AccessTest):
         self.x.xdotool("key", "ctrl+g")
         card = self.node(self.pyatspi.ROLE_DIALOG, "Go to path")
         self.assertEqual(self.extents(card).width, 420)
-        field = self.node(self.pyatspi.ROLE_TEXT, "Name", within=self.extents(card))
+        # The field is named for what it asks.
+        field = self.node(self.pyatspi.ROLE_TEXT, "Go to path", within=self.extents(card))
         self.assertNotEqual(field.getRole(), self.pyatspi.ROLE_PASSWORD_TEXT)
         self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Cancel", within=self.extents(card))
         ok = uitest.wait_accessible(self.app, lambda n: n.getRole() == self.pyatspi.ROLE_PUSH_BUTTON

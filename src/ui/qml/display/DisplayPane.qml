@@ -300,6 +300,8 @@ Rectangle {
         id: spare_holder
         objectName: "spare_rows"
         visible: false
+        // Rows made ahead are no element of any list until a line takes them.
+        Accessible.ignored: true
     }
     Timer {
         id: spare_timer
@@ -310,6 +312,28 @@ Rectangle {
             for (const row of root.spare_rows)
                 row.destroy()
             root.spare_rows = []
+        }
+    }
+    // The list keeps the keyboard while it is shown another folder or tab:
+    // assistive technology is told again of its row with the keyboard (or
+    // of the list), once the new rows are laid out.
+    onRows_replacingChanged: if (!rows_replacing) keyboard_teller.restart()
+    onRowsChanged: keyboard_teller.restart()
+    // Given back the keyboard (a card closed), the list may show other rows than when it lost it.
+    onList_has_keyboardChanged: if (list_has_keyboard) keyboard_teller.restart()
+    Connections {
+        target: root.record
+        function onList_labelChanged() { keyboard_teller.restart() }
+        function onActive_tabChanged() { keyboard_teller.restart() }
+    }
+    Timer {
+        id: keyboard_teller
+        interval: 0
+        onTriggered: {
+            if (!root.list_has_keyboard)
+                return
+            root.take_row_changes()
+            FileList.tell_keyboard(root.view_mode === 0 ? details_view : root.view_mode === 1 ? list_view : icon_view)
         }
     }
     // Brings row r into view: the List view by whole columns, the others by lines.
@@ -361,7 +385,10 @@ Rectangle {
     onScroll_xChanged: queue_report()
     onScroll_yChanged: queue_report()
     onWidthChanged: queue_report()
-    onView_modeChanged: queue_report()
+    onView_modeChanged: {
+        queue_report()
+        keyboard_teller.restart()
+    }
     onItems_per_rowChanged: queue_report()
     onPage_linesChanged: queue_report()
     onAutoscrollingChanged: autoscroll_timer.running = autoscrolling

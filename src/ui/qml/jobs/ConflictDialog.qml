@@ -22,6 +22,13 @@ DialogFrame {
     default_button: keepBothButton
 
     property string new_name: MainWindow.conflict_text
+    // Read with the title: each item's label, size, date and how it compares ("Newer, larger").
+    function side_told(item) {
+        return item ? [item.label, item.size, item.date, item.badge].filter(t => t && t !== "").join(", ") : ""
+    }
+    description: [MainWindow.conflict_identical ? qsTr("They have the same size and date.") : "",
+                  side_told(MainWindow.conflict_incoming), side_told(MainWindow.conflict_existing)]
+        .filter(t => t !== "").join(". ")
     readonly property color grey: Theme.dark ? "#c8c8c8" : "#5c5c5c"
 
     function answer(choice) {

@@ -116,6 +116,16 @@ FocusScope {
             model: PaletteState.rows
             Accessible.role: Accessible.List
             Accessible.name: qsTr("Find anything")
+            // Moving through the results keeps the keyboard in the field: the row is told as its current one.
+            Connections {
+                target: PaletteState
+                function onSelectedChanged() { Qt.callLater(rowsView.tell_selected) }
+            }
+            function tell_selected() {
+                const row = rowsView.itemAtIndex(PaletteState.selected)
+                if (row)
+                    panel.tell_current(row)
+            }
             delegate: PaletteRowView {
                 required property int index
                 required title

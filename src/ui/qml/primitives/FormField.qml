@@ -26,7 +26,8 @@ ControlBase {
         control: root
         Accessible.role: Accessible.ComboBox
         Accessible.name: root.label
-        Accessible.description: ""
+        // The value chosen, read with the field's name as it takes the keyboard.
+        Accessible.description: root.value
         Accessible.onPressAction: MenuByKey.run(() => { if (root.enabled) root.clicked() })
 
         Rectangle {

@@ -368,6 +368,8 @@ Column {
             objectName: "findStatus"
             error: ToolsState.find_message
             status: ToolsState.find_status
+            // What it found is spoken once the search ends, not each count on the way.
+            spoken: !ToolsState.find_running
             CellRow.min_width: 0
             CellRow.stretch: 1
         }

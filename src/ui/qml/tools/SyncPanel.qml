@@ -287,6 +287,7 @@ Item {
             error: ToolsState.sync_message
             warning: ToolsState.sync_needs_compare ? qsTr("Options changed: compare again before synchronizing.") : ""
             status: ToolsState.sync_status
+            spoken: ToolsState.sync_stage !== 1 && ToolsState.sync_stage !== 3
             CellRow.min_width: 0
             CellRow.stretch: 1
         }

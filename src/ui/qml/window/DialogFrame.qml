@@ -20,6 +20,8 @@ import Orvanel.Ui
 FocusScope {
     id: root
     property string title: ""
+    // What assistive technology reads with the title as the card opens (what it asks about); none by default.
+    property string description: ""
     // Sized to content: the panel's fixed width.
     property real panel_width: 480
     // Sized to the window: the panel's largest size; both set choose this kind.
@@ -198,6 +200,7 @@ FocusScope {
         modal: true
         Accessible.role: Accessible.Dialog
         Accessible.name: root.title
+        Accessible.description: root.description
 
         Rectangle {
             anchors.fill: parent

@@ -99,7 +99,8 @@ DialogFrame {
             sourceComponent: TextField {
                 objectName: "promptText"
                 width: 372
-                accessible_label: MainState.prompt_password ? qsTr("Password") : qsTr("Name")
+                accessible_label: MainState.prompt_password ? qsTr("Password")
+                    : MainState.prompt_field !== "" ? MainState.prompt_field : qsTr("Name")
                 input_type: MainState.prompt_password ? TextInput.Password : TextInput.Normal
                 text: MainState.prompt_text
                 onEdited: t => MainState.prompt_text = t
@@ -125,6 +126,7 @@ DialogFrame {
             }
         }
         Text {
+            id: promptError
             objectName: "promptError"
             width: parent.width
             visible: text !== ""
@@ -134,8 +136,11 @@ DialogFrame {
             color: Theme.error
             font.pixelSize: Theme.scaled_12
             font.family: Theme.text_font
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            // Spoken as it comes: the keyboard stays in the field.
+            Accessible.ignored: true
+            SpokenLine {
+                text: promptError.text
+            }
         }
     }
     footer_end: [
