@@ -15,6 +15,7 @@
 #include "app/window/window.h"
 #include "sys/expected.h"
 #include "sys/files.h"
+#include "sys/host_names.h"
 #include "vfs/archive_kind.h"
 #include "vfs/places.h"
 #include "core/filter.h"
@@ -153,7 +154,9 @@ const std::vector<std::pair<std::string_view, WindowCommand>>& window_commands()
   return kCommands;
 }
 
-Reply handle_pipe_command(const std::vector<std::string>& words) {
+namespace {
+
+Reply answer_of(const std::vector<std::string>& words) {
   if (words.empty()) return Reply{false, std::string(kHelp)};
   const std::string command = core::to_lower_full(words[0]);
   std::string argument;
@@ -169,6 +172,16 @@ Reply handle_pipe_command(const std::vector<std::string>& words) {
   for (const auto& [known, run] : window_commands())
     if (known == name) return run(*target, argument);
   return Reply{false, i18n::fill_placeholders(i18n::tr("{0}? Send help for the list of commands."), {command})};
+}
+
+}  // namespace
+
+// A script on this machine reads the answer: every path in it is this
+// machine's own (host paths with "/" and the names' real characters).
+Reply handle_pipe_command(const std::vector<std::string>& words) {
+  Reply reply = answer_of(words);
+  reply.text = sys::display_name(reply.text);
+  return reply;
 }
 
 }  // namespace orv::app

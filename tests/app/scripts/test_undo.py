@@ -64,7 +64,7 @@ class JobSteps:
         proc = self.home.start_ready(left, "--second", right, env=self.env)
         self.find_app()
         self.focus_main_window()
-        until(lambda: self.send("path").stdout.strip().endswith("\\" + os.path.basename(left)), 30,
+        until(lambda: self.send("path").stdout.strip().endswith("/" + os.path.basename(left)), 30,
               "the left display in use")
         return proc
 
@@ -263,7 +263,7 @@ class UndoInTheWindow(JobSteps, AccessTest):
                     "Until it can, jobs can't be undone, and changes to settings and history aren't kept. A job that "
                     "would keep a record for undo asks before it runs without one.")
         self.assertEqual(self.send("go", self.docs).returncode, 0)
-        until(lambda: self.send("path").stdout.strip().endswith("\\Documents"), 30, "back in Documents")
+        until(lambda: self.send("path").stdout.strip().endswith("/Documents"), 30, "back in Documents")
         self.assertFalse(os.path.exists(data), "a new database at the old path")
         # A job asks first; Return keeps it from running.
         self.select("report 4.txt")

@@ -1160,7 +1160,7 @@ TEST_F(Navigation, PipeGoAndNewTab) {
     std::string text;
   };
   for (const Case& c : {Case{{"go"}, false, "go needs a folder"}, Case{{"new-tab"}, false, "new-tab needs a folder"},
-                        Case{{"go", p("missing")}, false, "There's no folder " + p("missing")},
+                        Case{{"go", p("missing")}, false, "There's no folder " + dir_.host_path("missing")},
                         Case{{"go", "ftp://host/"}, false, "There's no folder ftp://host/"},
                         Case{{"go", "coll://"}, false, "There's no folder coll://"},
                         Case{{"go", std::string(core::kComputerPath)}, true, ""},
@@ -1174,10 +1174,10 @@ TEST_F(Navigation, PipeGoAndNewTab) {
     EXPECT_EQ(r.ok, c.ok) << c.words.size();
     EXPECT_EQ(r.text, c.text);
   }
-  EXPECT_EQ(handle_pipe_command({"path"}).text, p("b"));
+  EXPECT_EQ(handle_pipe_command({"path"}).text, dir_.host_path("b"));  // the answer is a host path
   EXPECT_TRUE(handle_pipe_command({"new-tab", p("a")}).ok);
   EXPECT_EQ(w->displays[0].tabs.size(), 2u);
-  EXPECT_EQ(handle_pipe_command({"path"}).text, p("a"));
+  EXPECT_EQ(handle_pipe_command({"path"}).text, dir_.host_path("a"));
 }
 
 }  // namespace
