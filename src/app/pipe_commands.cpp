@@ -41,6 +41,11 @@ constexpr std::string_view kHelp =
     "  texts                every text the window shows, one per line\n"
     "  help                 this list";
 
+// A path or location as a script on this machine reads it in an answer: a
+// host path with "/" and the names' real characters. Only the answer's paths
+// are mapped: the window's texts are given exactly as it shows them.
+std::string answer_path(std::string_view location) { return sys::display_name(location); }
+
 Reply new_window(const std::string& argument) {
   std::optional<std::string> folder;
   if (!argument.empty()) {
@@ -68,7 +73,7 @@ sys::Expected<std::string, Reply> folder_argument(std::string_view command, cons
   }
   // A place of the shell's own here (This PC): on this computer, and of no files.
   if (place.can(vfs::Ability::Nearby) && !place.can(vfs::Ability::LocalFiles)) return location;
-  return std::unexpected(Reply{false, i18n::fill_placeholders(i18n::tr("There's no folder {0}"), {location})});
+  return std::unexpected(Reply{false, i18n::fill_placeholders(i18n::tr("There's no folder {0}"), {answer_path(location)})});
 }
 
 Reply go(WindowState& w, const std::string& argument) {
@@ -108,7 +113,9 @@ const std::vector<std::pair<std::string_view, WindowCommand>>& window_commands()
   static const std::vector<std::pair<std::string_view, WindowCommand>> kCommands{
       {"help", [](WindowState&, const std::string&) { return Reply{true, std::string(kHelp)}; }},
       {"path",
-       [](WindowState& w, const std::string&) { return Reply{true, display_active_tab(w, w.active_display)->location.text()}; }},
+       [](WindowState& w, const std::string&) {
+         return Reply{true, answer_path(display_active_tab(w, w.active_display)->location.text())};
+       }},
       {"go", go},
       {"new-tab", new_tab},
       {"selected",
@@ -116,7 +123,7 @@ const std::vector<std::pair<std::string_view, WindowCommand>>& window_commands()
          std::string text;
          for (const std::string& path : tab_selected_paths(*display_active_tab(w, w.active_display))) {
            if (!text.empty()) text += '\n';
-           text += path;
+           text += answer_path(path);
          }
          return Reply{true, text};
        }},
@@ -154,9 +161,7 @@ const std::vector<std::pair<std::string_view, WindowCommand>>& window_commands()
   return kCommands;
 }
 
-namespace {
-
-Reply answer_of(const std::vector<std::string>& words) {
+Reply handle_pipe_command(const std::vector<std::string>& words) {
   if (words.empty()) return Reply{false, std::string(kHelp)};
   const std::string command = core::to_lower_full(words[0]);
   std::string argument;
@@ -172,16 +177,6 @@ Reply answer_of(const std::vector<std::string>& words) {
   for (const auto& [known, run] : window_commands())
     if (known == name) return run(*target, argument);
   return Reply{false, i18n::fill_placeholders(i18n::tr("{0}? Send help for the list of commands."), {command})};
-}
-
-}  // namespace
-
-// A script on this machine reads the answer: every path in it is this
-// machine's own (host paths with "/" and the names' real characters).
-Reply handle_pipe_command(const std::vector<std::string>& words) {
-  Reply reply = answer_of(words);
-  reply.text = sys::display_name(reply.text);
-  return reply;
 }
 
 }  // namespace orv::app
