@@ -290,6 +290,31 @@ TEST_F(UndoLogWindow, ExpiredEntriesReadTooOldAndOnlyTheNewest200Show) {
   EXPECT_TRUE(rows[2].can_undo);
 }
 
+// The record of a copy that only replaced items (kept so, never to be undone)
+// reads as one that can't be undone, with what it copied; a copy's record that
+// grew too old still reads too old.
+TEST_F(UndoLogWindow, ACopyThatOnlyReplacedReadsCantBeUndone) {
+  const nlohmann::json old_copy = {{"pairs", nlohmann::json::array({nlohmann::json::array({"C:\\x\\a.txt", "C:\\y\\a.txt"})})},
+                                   {"replaced", {"C:\\y\\b.txt"}}};
+  const nlohmann::json replacing = {{"pairs", nlohmann::json::array()}, {"replaced", {"C:\\y\\b.txt"}}, {"dest", "C:\\y"}};
+  ASSERT_TRUE(store::store_push_undo(store::ui_store(), std::nullopt, "copy", old_copy));
+  ASSERT_TRUE(store::store_push_undo(store::ui_store(), std::nullopt, "copy", replacing));
+  {
+    auto lock = store::lock_store(store::ui_store());
+    ASSERT_TRUE(lock->exec("UPDATE undo_entries SET state = 'expired'"));
+  }
+  WindowRef w = open();
+  ASSERT_TRUE(w);
+  load_undo_log(*w);
+  const auto& rows = rows_of<ui::UndoRowData>(log(*w)->undo_rows());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].title.toStdString(), "Copy of 1 item");
+  EXPECT_EQ(rows[0].status.toStdString(), "Can't be undone");
+  EXPECT_FALSE(rows[0].can_undo);
+  EXPECT_EQ(rows[1].status.toStdString(), "Too old to undo");
+  EXPECT_FALSE(rows[1].can_undo);
+}
+
 TEST_F(UndoLogWindow, FileLogSearchCountsTabsAndEscape) {
   ASSERT_TRUE(store::store_add_file_log(store::ui_store(), std::nullopt, "copy", "C:\\x\\my_file.txt", "C:\\y",
                                         "ok", std::nullopt));
