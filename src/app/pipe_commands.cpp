@@ -94,7 +94,9 @@ Reply new_tab(WindowState& w, const std::string& argument) {
 
 // Exactly the items whose names match one of the ';'-separated patterns.
 Reply select_matching(WindowState& w, const std::string& argument) {
-  const std::vector<std::string> patterns = core::split_on_semicolons(argument);
+  // A name as the answers give it (its real characters) or in the carried form.
+  std::vector<std::string> patterns = core::split_on_semicolons(argument);
+  for (std::string& pattern : patterns) pattern = sys::carried_from_typed(pattern);
   if (patterns.empty()) return Reply{false, std::string(i18n::tr("select needs a pattern, such as *.jpg"))};
   TabRef tab = display_active_tab(w, w.active_display);
   const size_t count = tab_select_wildcards(*tab, patterns);

@@ -184,6 +184,13 @@ class Pipe(AppTest):
               "the file selected")
         self.assertEqual(self.home.run("--send", "selected", env=self.env).stdout,
                          os.path.join(folder, name) + "\n")
+        # The name as the answer gave it selects the item again.
+        open(os.path.join(folder, "other.txt"), "w").close()
+        until(lambda: self.home.run("--send", "select", "*.txt", env=self.env).stdout.strip() == "2 items selected", 30,
+              "both files listed")
+        self.assertEqual(self.home.run("--send", "select", name, env=self.env).stdout, "1 item selected\n")
+        self.assertEqual(self.home.run("--send", "selected", env=self.env).stdout,
+                         os.path.join(folder, name) + "\n")
 
     def test_a_slow_client_holds_up_no_other(self):
         self.home.start_ready(env=self.env)

@@ -1195,6 +1195,10 @@ TEST_F(Navigation, PipeAnswersInHostPathsAndShownTextsAsShown) {
   EXPECT_EQ(handle_pipe_command({"path"}), (Reply{true, folder}));
   EXPECT_EQ(handle_pipe_command({"select", "*.txt"}), (Reply{true, "2 items selected"}));
   EXPECT_EQ(handle_pipe_command({"selected"}), (Reply{true, folder + "/a \"quoted\" name.txt\n" + folder + "/b.txt"}));
+  // A name as the answer gave it selects that item again, and so does its carried form.
+  EXPECT_EQ(handle_pipe_command({"select", "a \"quoted\" name.txt"}), (Reply{true, "1 item selected"}));
+  EXPECT_EQ(handle_pipe_command({"select", "a \uF022quoted\uF022 name.txt"}), (Reply{true, "1 item selected"}));
+  EXPECT_EQ(handle_pipe_command({"selected"}), (Reply{true, folder + "/a \"quoted\" name.txt"}));
   EXPECT_EQ(handle_pipe_command({"go", *stored + "\\gone"}),
             (Reply{false, "There's no folder " + folder + "/gone"}));
 
