@@ -15,6 +15,7 @@
 #include "app/window/window.h"
 #include "sys/expected.h"
 #include "sys/files.h"
+#include "sys/host_names.h"
 #include "vfs/archive_kind.h"
 #include "vfs/places.h"
 #include "core/filter.h"
@@ -39,6 +40,11 @@ constexpr std::string_view kHelp =
     "  cut-texts            the texts the window shows shorter than they are, one per line\n"
     "  texts                every text the window shows, one per line\n"
     "  help                 this list";
+
+// A path or location as a script on this machine reads it in an answer: a
+// host path with "/" and the names' real characters. Only the answer's paths
+// are mapped: the window's texts are given exactly as it shows them.
+std::string answer_path(std::string_view location) { return sys::display_name(location); }
 
 Reply new_window(const std::string& argument) {
   std::optional<std::string> folder;
@@ -67,7 +73,7 @@ sys::Expected<std::string, Reply> folder_argument(std::string_view command, cons
   }
   // A place of the shell's own here (This PC): on this computer, and of no files.
   if (place.can(vfs::Ability::Nearby) && !place.can(vfs::Ability::LocalFiles)) return location;
-  return std::unexpected(Reply{false, i18n::fill_placeholders(i18n::tr("There's no folder {0}"), {location})});
+  return std::unexpected(Reply{false, i18n::fill_placeholders(i18n::tr("There's no folder {0}"), {answer_path(location)})});
 }
 
 Reply go(WindowState& w, const std::string& argument) {
@@ -88,7 +94,9 @@ Reply new_tab(WindowState& w, const std::string& argument) {
 
 // Exactly the items whose names match one of the ';'-separated patterns.
 Reply select_matching(WindowState& w, const std::string& argument) {
-  const std::vector<std::string> patterns = core::split_on_semicolons(argument);
+  // A name as the answers give it (its real characters) or in the carried form.
+  std::vector<std::string> patterns = core::split_on_semicolons(argument);
+  for (std::string& pattern : patterns) pattern = sys::carried_from_typed(pattern);
   if (patterns.empty()) return Reply{false, std::string(i18n::tr("select needs a pattern, such as *.jpg"))};
   TabRef tab = display_active_tab(w, w.active_display);
   const size_t count = tab_select_wildcards(*tab, patterns);
@@ -107,7 +115,9 @@ const std::vector<std::pair<std::string_view, WindowCommand>>& window_commands()
   static const std::vector<std::pair<std::string_view, WindowCommand>> kCommands{
       {"help", [](WindowState&, const std::string&) { return Reply{true, std::string(kHelp)}; }},
       {"path",
-       [](WindowState& w, const std::string&) { return Reply{true, display_active_tab(w, w.active_display)->location.text()}; }},
+       [](WindowState& w, const std::string&) {
+         return Reply{true, answer_path(display_active_tab(w, w.active_display)->location.text())};
+       }},
       {"go", go},
       {"new-tab", new_tab},
       {"selected",
@@ -115,7 +125,7 @@ const std::vector<std::pair<std::string_view, WindowCommand>>& window_commands()
          std::string text;
          for (const std::string& path : tab_selected_paths(*display_active_tab(w, w.active_display))) {
            if (!text.empty()) text += '\n';
-           text += path;
+           text += answer_path(path);
          }
          return Reply{true, text};
        }},

@@ -806,8 +806,10 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
     ctx.write([store = ctx.store, id = ctx.id, replaced = std::move(st.replaced_paths)] {
       (void)store::store_mark_undo_changed(store, id, replaced);
     });
-  // The undo record made done; one with nothing to take back goes.
-  ctx.write([&st, store = ctx.store, id = ctx.id, record = ctx.record, content = st.undo_content] {
+  // The undo record made done; one with nothing to take back goes, unless it
+  // replaced items: then it stays listed as one that can't be undone.
+  const bool only_replaced = !st.undo_content && st.replaced + st.kept_replacing > 0;
+  ctx.write([&st, store = ctx.store, id = ctx.id, record = ctx.record, content = st.undo_content, only_replaced] {
     // A job cut off has both the rows of its one batch and its record's end, or neither.
     if (record->entry && content && !st.undo_whole.empty()) {
       (void)store::store_add_file_log_rows_closing_undo(store, st.whole_rows, {}, record->entry,
@@ -819,6 +821,13 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run) {
     if (!record->entry) {
       if (content && !st.undo_whole.empty())
         (void)store::store_push_undo_record(store, id, undo_action_text(undo_action(st)), std::move(st.undo_whole));
+      else if (only_replaced && !st.undo_whole.empty())
+        (void)store::store_push_final_undo_record(store, id, undo_action_text(undo_action(st)), std::move(st.undo_whole));
+    } else if (only_replaced) {
+      if (st.undo_whole.empty())
+        (void)store::store_close_undo_final(store, record->entry);
+      else
+        (void)store::store_close_undo_final(store, record->entry, std::move(st.undo_whole));
     } else if (!content) {
       (void)store::store_drop_undo(store, record->entry);
     } else if (!st.undo_whole.empty()) {

@@ -686,7 +686,12 @@ std::string describe_undo_entry(std::string_view action, const nlohmann::json& i
     case UndoAction::Copy:
     case UndoAction::Move:
     case UndoAction::Sync:
-    case UndoAction::Rename: count = count_elements(items, "pairs", pair_ok); break;
+    case UndoAction::Rename:
+      count = count_elements(items, "pairs", pair_ok);
+      // A copy that only replaced items names those.
+      if (count == 0 && action != "rename")
+        count = count_elements(items, "replaced", [](const nlohmann::json& e) { return e.is_string(); });
+      break;
     case UndoAction::Recycle:
       count = count_elements(items, "recycled", [](const nlohmann::json& e) { return parse_recycled_item(e).has_value(); });
       break;
@@ -704,6 +709,13 @@ std::string describe_undo_entry(std::string_view action, const nlohmann::json& i
   }
   if (count == 0) return name;
   return fill(translate("undo", "{0} of {1}"), {name, items_text(count)});
+}
+
+bool undo_takes_nothing_back(std::string_view action, const nlohmann::json& items) {
+  const auto kind = undo_action_from_text(action);
+  if (kind != UndoAction::Copy && kind != UndoAction::Move) return false;
+  const UndoCopy record = undo_record<UndoCopy>(items);
+  return holds_nothing(record) && !items_of(record.replaced).empty();
 }
 
 std::vector<PathPair> undo_pairs(const nlohmann::json& items) {

@@ -28,6 +28,10 @@ std::string describe_undo_entry(std::string_view action, const nlohmann::json& i
 // later job still stands, the text names the job it undid, its folder and time.
 JobOutcome run_undo(JobContext& ctx, store::UndoEntry entry, bool name_older = false);
 
+// True for the record of a copy or move whose every change replaced an item:
+// nothing of it can be taken back (it is listed as one that can't be undone).
+bool undo_takes_nothing_back(std::string_view action, const nlohmann::json& items);
+
 // The record's `pairs` and `recycled`; empty when the member doesn't read.
 std::vector<PathPair> undo_pairs(const nlohmann::json& items);
 std::vector<shell::RecycledItem> undo_recycled_items(const nlohmann::json& items);

@@ -276,14 +276,16 @@ namespace {
 // A pending entry made done (with its items written whole when given),
 // without its write-ahead parts.
 // Within a transaction.
-StoreStatus close_entry_in(Connection& c, int64_t id, int64_t now, const std::optional<std::string>& items) {
+// `final`: it stays listed but is never undone (state "expired").
+StoreStatus close_entry_in(Connection& c, int64_t id, int64_t now, const std::optional<std::string>& items,
+                           bool final = false) {
   StoreStatus set;
   {
     // The state set is one of its list and the action stays: the items alone could fail a check.
     const auto checked = items ? json_checked(c, *items) : std::optional<ChecksDone>();
-    set = c.run("UPDATE undo_entries SET state = 'done', items = coalesce(?3, items), created_at = ?2, "
+    set = c.run("UPDATE undo_entries SET state = ?4, items = coalesce(?3, items), created_at = ?2, "
                 "updated_at = ?2 WHERE id = ?1 AND state = 'pending'",
-                id, now, items);
+                id, now, items, std::string_view(final ? "expired" : "done"));
   }
   if (!set) return set;
   if (c.changes() == 0) return {};
@@ -306,12 +308,12 @@ StoreStatus close_entry_in(Connection& c, int64_t id, int64_t now, const std::op
   return deleted;
 }
 
-StoreStatus close_entry(const Store& store, int64_t id, const std::optional<std::string>& items) {
+StoreStatus close_entry(const Store& store, int64_t id, const std::optional<std::string>& items, bool final = false) {
   int64_t now = now_ms();
   auto lock = lock_store(store);
   auto tx = Transaction::begin(lock.conn());
   if (!tx) return noted(store, StoreStatus(std::unexpected(tx.error())));
-  if (auto s = close_entry_in(lock.conn(), id, now, items); !s) return noted(store, s);
+  if (auto s = close_entry_in(lock.conn(), id, now, items, final); !s) return noted(store, s);
   return noted(store, tx->commit());
 }
 
@@ -335,6 +337,30 @@ StoreStatus store_close_undo(const Store& store, int64_t id, std::string items_j
   auto text = record_json(std::move(items_json), "undo items serialize");
   if (!text) return std::unexpected(text.error());
   return close_entry(store, id, *text);
+}
+
+StoreStatus store_close_undo_final(const Store& store, int64_t id, std::optional<std::string> items_json) {
+  std::optional<std::string> text;
+  if (items_json) {
+    auto checked = record_json(std::move(*items_json), "undo items serialize");
+    if (!checked) return std::unexpected(checked.error());
+    text = std::move(*checked);
+  }
+  return close_entry(store, id, text, true);
+}
+
+StoreResult<int64_t> store_push_final_undo_record(const Store& store, const std::optional<std::string>& job_id,
+                                                  std::string_view action, std::string items_json) {
+  auto text = record_json(std::move(items_json), "undo items serialize");
+  if (!text) return noted(store, StoreResult<int64_t>(std::unexpected(text.error())));
+  int64_t now = now_ms();
+  auto lock = lock_store(store);
+  if (auto s = lock->run("INSERT INTO undo_entries (job_id, action, items, state, created_at, updated_at) "
+                         "VALUES (?1, ?2, ?3, 'expired', ?4, ?4)",
+                         job_id, action, *text, now);
+      !s)
+    return noted(store, StoreResult<int64_t>(std::unexpected(s.error())));
+  return lock->last_insert_rowid();
 }
 
 StoreStatus store_drop_undo(const Store& store, int64_t id) {

@@ -100,6 +100,13 @@ StoreResult<int64_t> store_open_undo(const Store& store, const std::optional<std
 StoreStatus store_close_undo(const Store& store, int64_t id);
 // The same with the items' object written anew (the entry's other parts extend its members).
 StoreStatus store_close_undo(const Store& store, int64_t id, std::string items_json);
+// A pending entry of a job whose every change can't be taken back (it only
+// replaced items): kept, listed, never undone (state "expired"); its items'
+// object written anew when given.
+StoreStatus store_close_undo_final(const Store& store, int64_t id, std::optional<std::string> items_json = std::nullopt);
+// The same for a job without a pending entry: a new entry in that state.
+StoreResult<int64_t> store_push_final_undo_record(const Store& store, const std::optional<std::string>& job_id,
+                                                  std::string_view action, std::string items_json);
 // A pending entry of a job that changed nothing: removed with its parts.
 StoreStatus store_drop_undo(const Store& store, int64_t id);
 // Elements for the array `member` of an entry's items, as one part.

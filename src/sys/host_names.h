@@ -36,8 +36,8 @@ bool host_name_is_plain(std::string_view host_name);
 // UTF-8, and each path of this machine's drives in the host's form
 // ("C:\\home\\me" is "/home/me", "D:\\x" is "/mnt/usb/x"). The one place a
 // path becomes the text the window shows; for showing only: never turn it
-// back into a name or a path (stored values, the file log's records and the
-// pipe's answers keep the Windows form).
+// back into a name or a path (stored values and the file log's records keep
+// the Windows form).
 std::string display_name(std::string_view text);
 // True when a carried name may hold one of the private-use codes.
 bool may_hold_mapped_code(std::string_view name);

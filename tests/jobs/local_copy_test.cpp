@@ -22,6 +22,7 @@
 #include "support/folder_swap.h"
 #include "jobs/events.h"
 #include "jobs/local_copy.h"
+#include "jobs/undo.h"
 #include "store/jobs.h"
 #include "sys/faults.h"
 #include "sys/file_copy.h"
@@ -756,6 +757,42 @@ TEST(LocalCopyJob, ReplacedItemsAreLeftAloneByTheUndoOfOlderRecords) {
     EXPECT_EQ(u.text, named + c.undo_text);
     EXPECT_EQ(tree_hashes(t.dir.host()), before);
     EXPECT_EQ(read_host(t.host(c.kept)), c.kept_content);
+  }
+}
+
+// A copy that only replaced items keeps its record, listed as one that can't
+// be undone (in one batch and in many); Ctrl+Z passes it by and takes back the
+// older job.
+TEST(LocalCopyJob, ACopyThatOnlyReplacedIsListedAsOneThatCantBeUndone) {
+  for (const size_t n : {size_t(1), size_t(1001)}) {
+    SCOPED_TRACE(n);
+    JobRun t;
+    t.dir.write("other/x.txt", "x");
+    std::vector<std::string> sources;
+    for (size_t i = 0; i < n; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "f%04zu.txt", i);
+      t.dir.write(std::string("src/") + name, "new");
+      t.dir.write(std::string("dest/") + name, "old");
+      sources.push_back(t.win(std::string("src\\") + name));
+    }
+    EXPECT_FALSE(t.run(spec::Copy{{t.win("other\\x.txt")}, t.win("dest")}).failed);
+    auto f = run_replacing(t, spec::Copy{sources, t.win("dest")});
+    EXPECT_EQ(f.text, "Copied " + items_text(n) + " (" + std::to_string(n) + " replaced)");
+    EXPECT_FALSE(f.undoable);
+    auto listed = store::store_list_undo_entries(t.db.store, 10);
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 2u);
+    const store::UndoEntry& replacing = listed->front();
+    EXPECT_EQ(replacing.action, "copy");
+    EXPECT_EQ(replacing.state, "expired");
+    EXPECT_TRUE(undo_takes_nothing_back(replacing.action, replacing.items)) << replacing.items.dump();
+    EXPECT_EQ(describe_undo_entry(replacing.action, replacing.items), "Copy of " + items_text(n));
+    EXPECT_FALSE(undo_takes_nothing_back(listed->back().action, listed->back().items));
+    auto u = t.undo_last();
+    EXPECT_FALSE(u.failed) << u.text;
+    EXPECT_FALSE(fs::exists(t.host("dest/x.txt")));
+    EXPECT_EQ(read_host(t.host("dest/f0000.txt")), "new");
   }
 }
 

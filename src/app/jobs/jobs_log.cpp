@@ -191,7 +191,9 @@ void load_undo_log(WindowState& w) {
       ui::UndoRowData row;
       row.title = q(jobs::describe_undo_entry(e.action, e.items));
       row.when = q(list_date(e.created_at, now));
-      row.status = q(state_text(e.state));
+      row.status = q(e.state == "expired" && jobs::undo_takes_nothing_back(e.action, e.items)
+                         ? translate("", "Can't be undone")
+                         : state_text(e.state));
       row.can_undo = e.state == "done";
       s.rows.push_back(row);
     }

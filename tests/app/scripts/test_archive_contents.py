@@ -117,10 +117,12 @@ class ArchiveContents(AccessTest):
         for archive in ("info.zip", "gnu.tar"):
             with self.subTest(archive):
                 inside = windows(os.path.join(self.work, archive))
-                for folder, shown in ((inside, ["DIR", "dir", "link-rel", "X.txt", "x.txt"]),
-                                      (inside + "\\DIR", ["b"]), (inside + "\\dir", ["a"])):
+                host = os.path.join(self.work, archive)  # the pipe answers host paths
+                for folder, there, shown in ((inside, host, ["DIR", "dir", "link-rel", "X.txt", "x.txt"]),
+                                             (inside + "\\DIR", host + "/DIR", ["b"]),
+                                             (inside + "\\dir", host + "/dir", ["a"])):
                     self.assertEqual(self.send("go", folder).returncode, 0)
-                    until(lambda: self.send("path").stdout.strip() == folder, 20, f"{folder} shown")
+                    until(lambda: self.send("path").stdout.strip() == there, 20, f"{folder} shown")
                     until(lambda: sorted(self.list_rows(names), key=str.lower) == sorted(shown, key=str.lower), 30,
                           f"{folder}: {shown}")
         self.home.stop(proc)

@@ -44,9 +44,9 @@ class CommandsInTheWindow(WindowTest):
         return until(steady, 30, f"the window painted at {x},{y}")
 
     def selected(self):
-        """The names of the selected items (the pipe gives Windows paths)."""
+        """The names of the selected items (the pipe gives host paths)."""
         text = self.send("selected").stdout.rstrip("\n")
-        return [p.split("\\")[-1] for p in text.split("\n")] if text else []
+        return [p.split("/")[-1] for p in text.split("\n")] if text else []
 
     def timing_lines(self):
         if not os.path.exists(self.timing):
@@ -89,9 +89,9 @@ class CommandsInTheWindow(WindowTest):
         self.keys("F5")
         until(lambda: self.timing_lines() == lines + 1, 20, "one more folder read")
         self.keys("Home", "Return")
-        until(lambda: self.send("path").stdout.strip().endswith("\\sub"), 20, "the folder opened")
+        until(lambda: self.send("path").stdout.strip().endswith("/sub"), 20, "the folder opened")
         self.keys("alt+Up")
-        until(lambda: self.send("path").stdout.strip().endswith("\\work"), 20, "back up")
+        until(lambda: self.send("path").stdout.strip().endswith("/work"), 20, "back up")
         self.home.stop(proc)
 
     def test_user_command_passes_one_argument_without_a_shell(self):

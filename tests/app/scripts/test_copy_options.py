@@ -73,7 +73,7 @@ class CopyOptionsInTheWindow(AccessTest):
         # Two displays: the sources on the left, the backup on the right.
         self.assertEqual(self.send("run", "dual").returncode, 0)
         self.assertEqual(self.send("go", self.source).returncode, 0)
-        until(lambda: self.send("path").stdout.strip().endswith("\\photos"), 20, "the sources on the left")
+        until(lambda: self.send("path").stdout.strip().endswith("/photos"), 20, "the sources on the left")
         self.assertEqual(self.send("select", "*").returncode, 0)
         until(lambda: len(self.send("selected").stdout.split()) == 4, 20, "the four files selected")
         stored_before = sqlite(self.db, STORED)
@@ -147,7 +147,7 @@ class SparseCopyInTheWindow(AccessTest):
         self.focus_main_window()
         self.assertEqual(self.send("run", "dual").returncode, 0)
         self.assertEqual(self.send("go", source).returncode, 0)
-        until(lambda: self.send("path").stdout.strip().endswith("\\images"), 20, "the image on the left")
+        until(lambda: self.send("path").stdout.strip().endswith("/images"), 20, "the image on the left")
         until(lambda: self.send("select", "disk.img").stdout.strip() == "1 item selected", 20, "the image selected")
         self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Copy to other"))
         copy = os.path.join(dest, "disk.img")

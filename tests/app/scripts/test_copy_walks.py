@@ -32,7 +32,7 @@ class CopyWalksInTheWindow(AccessTest):
         return proc
 
     def shows(self, folder):
-        until(lambda: self.send("path").stdout.strip() == windows(folder), 30, f"{folder} shown")
+        until(lambda: self.send("path").stdout.strip() == folder, 30, f"{folder} shown")
 
     def go(self, folder):
         self.assertEqual(self.send("go", folder).returncode, 0)
@@ -45,7 +45,7 @@ class CopyWalksInTheWindow(AccessTest):
 
     def select(self, *names):
         self.assertEqual(self.send("select", ";".join(names)).returncode, 0)
-        until(lambda: sorted(p.replace("/", "\\").split("\\")[-1] for p in self.send("selected").stdout.split("\n")
+        until(lambda: sorted(p.split("/")[-1] for p in self.send("selected").stdout.split("\n")
                              if p) == sorted(names), 20, f"{names} selected")
 
     def notice(self, start, timeout=60.0):

@@ -28,7 +28,7 @@ class CutOffJobsInTheWindow(JobSteps, AccessTest):
     def go(self, folder, first):
         """The left display on the folder, its item `first` shown."""
         self.assertEqual(self.send("go", folder).returncode, 0)
-        until(lambda: self.send("path").stdout.strip().endswith("\\" + os.path.basename(folder)), 30, "the folder shown")
+        until(lambda: self.send("path").stdout.strip().endswith("/" + os.path.basename(folder)), 30, "the folder shown")
         self.node(self.pyatspi.ROLE_LIST_ITEM, first, timeout=60.0)
 
     def select_all(self, count):

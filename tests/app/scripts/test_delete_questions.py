@@ -19,6 +19,11 @@ def digest(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
+def stored(host):
+    """The form the store keeps of a host path (the pipe answers host paths)."""
+    return "C:" + host.replace("/", "\\")
+
+
 class DeleteQuestions(AccessTest):
     tools = ("sqlite3",)
 
@@ -49,7 +54,7 @@ class DeleteQuestions(AccessTest):
 
     def test_every_delete_in_the_list_asks_and_keeps_the_files(self):
         first = self.home.start_ready(self.folder, env=self.env)
-        windows_folder = self.send("path").stdout.strip()
+        windows_folder = stored(self.send("path").stdout.strip())
         self.home.stop(first)
         for cid, name in (("c1", "Trip"), ("c2", "Work")):
             sqlite(self.db, f"insert into collections (id, name, created_at, updated_at) values ('{cid}', '{name}', 1, 1)")
@@ -105,7 +110,7 @@ class DeleteQuestions(AccessTest):
                 f.write(name * (i + 3))
         hashes = {n: digest(os.path.join(self.folder, n)) for n in names}
         first = self.home.start_ready(self.folder, env=self.env)
-        windows_folder = self.send("path").stdout.strip()
+        windows_folder = stored(self.send("path").stdout.strip())
         self.home.stop(first)
         # No question before the Recycle Bin: a Delete that reached the files would take them at once.
         config = ('{"toolbars":[{"id":"main","name":"Main","shown":true,"items":[{"Button":{"command":"delete",'

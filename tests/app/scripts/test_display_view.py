@@ -129,9 +129,9 @@ class DisplayViewInTheWindow(AccessTest):
         self.shot("zoomed")
         # A double-click opens a folder in place; a middle click opens it in a new tab.
         self.click(self.row("sub"), count=2)
-        until(lambda: self.send("path").stdout.strip().endswith("\\work\\sub"), 20, "the folder opened in place")
+        until(lambda: self.send("path").stdout.strip().endswith("/work/sub"), 20, "the folder opened in place")
         self.x.xdotool("key", "alt+Left")
-        until(lambda: self.send("path").stdout.strip().endswith("\\work"), 20, "back in the folder")
+        until(lambda: self.send("path").stdout.strip().endswith("/work"), 20, "back in the folder")
         tabs = lambda: [n for n in self.all_named("sub") if n.getRole() == self.pyatspi.ROLE_PAGE_TAB]
         self.assertEqual(tabs(), [])
         self.click(self.row("sub"), button=2)

@@ -141,7 +141,7 @@ class DropsOnTheWindow(AccessTest):
         self.settled()
         self.click_at(*self.centre("alpha"))
         self.click_at(*self.centre("beta"), modifier="ctrl")
-        until(lambda: sorted(p.split("\\")[-1] for p in self.send("selected").stdout.split()) == ["alpha", "beta"],
+        until(lambda: sorted(p.split("/")[-1] for p in self.send("selected").stdout.split()) == ["alpha", "beta"],
               20, "both folders selected")
         self.drag(self.centre("beta"), self.centre("links"), button=3)
         for row in ("Copy here", "Move here", "Make symbolic links here", "Make junctions here", "Cancel"):
@@ -172,7 +172,7 @@ class DropsOnTheWindow(AccessTest):
         self.home.start_ready(self.src, "--second", self.dst, env=self.env)
         self.find_app()
         self.focus_main_window()
-        until(lambda: self.send("path").stdout.strip().endswith("\\src"), 30, "the left display active")
+        until(lambda: self.send("path").stdout.strip().endswith("/src"), 30, "the left display active")
         self.settled()
         # The press makes the right display active, and the same drag goes on.
         self.drag(self.centre("plain.txt"), self.centre("alpha"))
@@ -222,7 +222,7 @@ class DropsOnTheWindow(AccessTest):
         target = (e.x + min(e.width, 120) // 2, e.y + e.height // 2)
         start = self.centre("one.txt")
         self.assertLess(start[0], self.extents(second).x)
-        until(lambda: self.send("path").stdout.strip().split("\\")[-1] == "src", 20, "the first display active")
+        until(lambda: self.send("path").stdout.strip().split("/")[-1] == "src", 20, "the first display active")
 
         # Pressed on a file of the first display and held over the second tree's row.
         x0, y0 = start
@@ -240,7 +240,7 @@ class DropsOnTheWindow(AccessTest):
                 # Small moves keep the drag answering while the pipe is asked.
                 self.x.xdotool("mousemove", "--sync", str(x1 + 1), str(y1))
                 self.x.xdotool("mousemove", "--sync", str(x1), str(y1))
-                return self.send("path").stdout.strip().split("\\")[-1] == "dst"
+                return self.send("path").stdout.strip().split("/")[-1] == "dst"
             until(in_use, 30, "the second display's tree in use during the drag")
         finally:
             self.x.xdotool("mouseup", "1")

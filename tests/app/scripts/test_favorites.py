@@ -46,7 +46,7 @@ class FavoritesRow(AccessTest):
     def start(self, folder):
         proc = self.home.start_ready(folder, env=self.env)
         self.find_app()
-        until(lambda: self.path().endswith("\\" + os.path.basename(folder)), 30, "the first folder")
+        until(lambda: self.path().endswith("/" + os.path.basename(folder)), 30, "the first folder")
         return proc
 
     def test_a_new_database_adds_a_favorite_with_ctrl_d(self):
@@ -97,9 +97,9 @@ class FavoritesRow(AccessTest):
 
         # A click on the favourite opens its folder.
         self.assertEqual(self.send("go", path[: -len("Projects")] + "Other").returncode, 0)
-        until(lambda: self.path().endswith("\\Other"), 20, "the other folder")
+        until(lambda: self.path().endswith("/Other"), 20, "the other folder")
         self.click(self.button("Work"))
-        until(lambda: self.path() == path, 20, "the favourite's folder")
+        until(lambda: self.path() == os.path.join(self.root, "Projects"), 20, "the favourite's folder")
 
         # Escape in the dialog writes nothing.
         self.key("ctrl+d")
@@ -112,7 +112,7 @@ class FavoritesRow(AccessTest):
 
     def add_with_ctrl_d(self, folder):
         self.assertEqual(self.send("go", folder).returncode, 0)
-        until(lambda: self.path().endswith("\\" + os.path.basename(folder)), 20, "the folder shown")
+        until(lambda: self.path().endswith("/" + os.path.basename(folder)), 20, "the folder shown")
         self.key("ctrl+d")
         self.focused_text(os.path.basename(folder), "the name field")
         self.x.xdotool("key", "Return")
@@ -176,13 +176,13 @@ class FavoritesRow(AccessTest):
 
         # The pipe opens the box; Escape closes it without searching.
         self.assertEqual(self.send("go", os.path.join(self.root, "Other")).returncode, 0)
-        until(lambda: self.path().endswith("\\Other"), 20, "the other folder")
+        until(lambda: self.path().endswith("/Other"), 20, "the other folder")
         self.assertEqual(self.send("run", "search.box").returncode, 0)
         self.focused_text("", "the search field")
         self.x.xdotool("key", "Escape")
         until(lambda: uitest.find_accessible(self.app, lambda n: n.name == "Favorites bar") is None, 20,
               "the box closed")
-        self.assertTrue(self.path().endswith("\\Other"))
+        self.assertTrue(self.path().endswith("/Other"))
         self.home.stop(proc)
 
     def test_a_narrow_window_keeps_the_search_box_and_the_drives(self):

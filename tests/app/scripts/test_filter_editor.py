@@ -34,7 +34,7 @@ class FilterEditorInTheWindow(AccessTest):
 
     def selected(self):
         text = self.send("selected").stdout.rstrip("\n")
-        return sorted(p.split("\\")[-1] for p in text.split("\n")) if text else []
+        return sorted(p.split("/")[-1] for p in text.split("\n")) if text else []
 
     def open_editor(self):
         last = self.extents(self.named("j.bin"))

@@ -11,9 +11,6 @@ import time
 from apptest import AccessTest, main_on_a_private_bus, uitest, until
 
 
-def windows(host):
-    return "C:" + host.replace("/", "\\")
-
 
 class FixedKeysInTheWindow(AccessTest):
     def setUp(self):
@@ -51,7 +48,7 @@ class FixedKeysInTheWindow(AccessTest):
         proc = self.home.start_ready(alpha, env=self.env)
         self.find_app()
         self.focus_main_window()
-        until(lambda: self.path() == windows(alpha), 30, "the first folder")
+        until(lambda: self.path() == alpha, 30, "the first folder")
         # The keyboard goes where the pointer is: the file list.
         self.x.xdotool("mousemove", "700", "500")
         time.sleep(0.5)
@@ -61,7 +58,7 @@ class FixedKeysInTheWindow(AccessTest):
         self.matching(lambda n: n.getRole() == self.pyatspi.ROLE_TEXT and n.name == "Path", "the path box")
         self.x.xdotool("type", "--delay", "30", self.root + "/beta")
         self.keys("Return")
-        until(lambda: self.path() == windows(self.root) + "\\beta", 20, "the typed path opened")
+        until(lambda: self.path() == os.path.join(self.root, "beta"), 20, "the typed path opened")
 
         # Ctrl+Shift+T after Ctrl+W: the closed tab is back.
         self.x.xdotool("mousemove", "700", "500")
@@ -69,10 +66,10 @@ class FixedKeysInTheWindow(AccessTest):
         until(lambda: len(self.tabs()) == 2, 20, "two tabs")
         self.keys("ctrl+w")
         until(lambda: len(self.tabs()) == 1, 20, "the tab closed")
-        until(lambda: self.path() == windows(self.root) + "\\beta", 20, "beta again")
+        until(lambda: self.path() == os.path.join(self.root, "beta"), 20, "beta again")
         self.keys("ctrl+shift+t")
         until(lambda: len(self.tabs()) == 2, 20, "the closed tab reopened")
-        until(lambda: self.path() == windows(alpha), 20, "the reopened tab shown")
+        until(lambda: self.path() == alpha, 20, "the reopened tab shown")
 
         # Ctrl+D: the dialog on the folder shown; Escape leaves it.
         self.keys("ctrl+d")
@@ -80,11 +77,11 @@ class FixedKeysInTheWindow(AccessTest):
         self.keys("Escape")
         until(lambda: uitest.find_accessible(self.app, lambda n: n.name == "Add to Favorites") is None, 20,
               "the dialog closed")
-        self.assertEqual(self.path(), windows(alpha))
+        self.assertEqual(self.path(), alpha)
 
         # A quick Ctrl+Tab goes to the tab used before; so does Ctrl+Shift+Tab with two tabs.
-        beta = windows(self.root) + "\\beta"
-        for keys, there in (("ctrl+Tab", beta), ("ctrl+shift+Tab", windows(alpha))):
+        beta = os.path.join(self.root, "beta")
+        for keys, there in (("ctrl+Tab", beta), ("ctrl+shift+Tab", alpha)):
             self.keys(keys)
             until(lambda: self.path() == there, 20, f"{keys} switching")
             self.assertEqual(len(self.tabs()), 2, keys)

@@ -57,7 +57,7 @@ class FolderWindow(AppTest):
 
         answer = self.home.run("--send", "path", env=env)
         self.assertEqual(answer.returncode, 0, answer.stderr)
-        self.assertEqual(answer.stdout.strip(), windows_form(self.folder))
+        self.assertEqual(answer.stdout.strip(), self.folder)
 
         # 1,000 new files in a burst give one read, 150 ms or more after the last.
         # (Timed before the last change: the read comes 150 ms after it at the

@@ -436,7 +436,7 @@ class KeyboardOnly(AccessTest):
         self.type("b")
         self.keyboard("b.txt", row("b.txt"))
         self.key("shift+Down")
-        until(lambda: sorted(p.rsplit("\\", 1)[-1] for p in self.send("selected").stdout.split("\n") if p.strip())
+        until(lambda: sorted(p.rsplit("/", 1)[-1] for p in self.send("selected").stdout.split("\n") if p.strip())
               == ["b.txt", "c.txt"], 20, "b.txt and c.txt selected")
         self.key("F2")
         self.keyboard("the old name", lambda n: n.getRole() == a.ROLE_TEXT and n.name.startswith("Old name"))

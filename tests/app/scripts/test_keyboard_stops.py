@@ -150,7 +150,7 @@ class KeyboardStops(AccessTest):
         self.type("s")
         until(lambda: self.selected_names() == ["sub"], 20, "sub selected")
         self.key("Return")
-        until(lambda: self.send("path").stdout.strip().endswith("\\sub"), 20, "sub opened")
+        until(lambda: self.send("path").stdout.strip().endswith("/sub"), 20, "sub opened")
         self.keyboard("the list of sub", lambda n: n.getRole() == a.ROLE_LIST and n.name == "sub")
         self.key("alt+Left")
         self.row_with_keyboard("sub", "the folder come out of, after Back")

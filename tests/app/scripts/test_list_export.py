@@ -37,7 +37,7 @@ class ListExportInTheWindow(AccessTest):
 
     def selected(self):
         text = self.send("selected").stdout.rstrip("\n")
-        return sorted(p.split("\\")[-1] for p in text.split("\n")) if text else []
+        return sorted(p.split("/")[-1] for p in text.split("\n")) if text else []
 
     def choose(self, *rows):
         """Clicks each row in turn, each in the menu the one before opened."""

@@ -155,10 +155,10 @@ class NamesAndLayout(AccessTest):
         until(lambda: "ftp:" in self.label_names(), 10, "the tip's title")
 
         # The typed form goes to the same file: the rows' folder opens from its shown name.
-        shown = self.path() + "\\tree:dir"
+        shown = self.path() + "/tree:dir"
         self.assertEqual(self.send("go", shown).returncode, 0)
         until(lambda: "inner" in self.label_names(), 30, "tree:dir opened from its shown name")
-        self.assertEqual(self.path(), shown.replace(":dir", "\uf03adir"), "the same folder as its row's")
+        self.assertEqual(self.path(), shown, "the same folder as its row's")
         # The tree's row of the folder shown has its own name too.
         until(lambda: "tree:dir" in self.tree_rows(), 30, "the tree row of tree:dir")
         self.assertFalse([n for n in self.tree_rows() if any(0xF000 <= ord(c) <= 0xF0FF for c in n)])

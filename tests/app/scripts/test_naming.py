@@ -302,7 +302,7 @@ class BatchRenameByKeys(AccessTest):
         self.assertEqual(sorted(os.listdir(folder)),
                          ["a.txt", "m.txt", "sub", "x1.jpg", "x2.jpg", "x3.jpg", "y.txt"])
         self.node(self.pyatspi.ROLE_LIST_ITEM, "x3.jpg", timeout=30.0)
-        win = lambda *names: ["C:" + os.path.join(folder, n).replace("/", "\\") for n in names]  # noqa: E731
+        win = lambda *names: [os.path.join(folder, n) for n in names]  # noqa: E731
         until(lambda: self.send("selected").stdout.splitlines() == win("x1.jpg", "x2.jpg", "x3.jpg"), 30,
               "the renamed files selected")
         for old in ("b.jpg", "c.jpg", "d.jpg"):
@@ -331,7 +331,7 @@ class BatchRenameByKeys(AccessTest):
         proc = self.home.start_ready(os.path.join(folder, "inner"), env=self.env)
         self.find_app()
         self.focus_main_window()
-        until(lambda: self.send("path").stdout.strip().endswith("\\inner"), 30, "the folder below shown")
+        until(lambda: self.send("path").stdout.strip().endswith("/inner"), 30, "the folder below shown")
         self.assertEqual(self.send("go", self.send("path").stdout.strip()[: -len("\\inner")]).returncode, 0)
         self.node(self.pyatspi.ROLE_LIST_ITEM, "p00.jpg", timeout=30.0)
         self.assertEqual(self.send("select", "*.jpg").returncode, 0)

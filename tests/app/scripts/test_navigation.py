@@ -25,7 +25,7 @@ class NavigationInTheWindow(AccessTest):
         return self.send("path").stdout.strip()
 
     def leaf(self):
-        return self.path().rstrip("\\").split("\\")[-1]
+        return self.path().rstrip("/").split("/")[-1]
 
     def nodes(self, role):
         out = []
@@ -58,7 +58,7 @@ class NavigationInTheWindow(AccessTest):
         self.click(self.node(self.pyatspi.ROLE_PUSH_BUTTON, "Quick access"))
         self.click(self.menu_row("Music"))
         self.node(self.pyatspi.ROLE_LIST_ITEM, "song.ogg", timeout=30.0)
-        self.assertEqual(self.leaf(), "Rock \uf022n\uf022 Roll")
+        self.assertEqual(self.leaf(), 'Rock "n" Roll')
 
     def test_back_forward_up_tabs_crumbs_and_the_session(self):
         proc = self.home.start_ready(os.path.join(self.root, "alpha"), env=self.env)

@@ -150,12 +150,12 @@ class Opening(Sandbox):
                      ["7zz", "a", "-bso0", "-bsp0", "../sample.7z", "one.txt"]):
             subprocess.run(make, cwd=docs, check=True)
         proc = self.start(self.work)
-        work = "C:" + self.work.replace("/", "\\")
+        work = self.work
         for name in ("sample.zip", "sample.tar.gz", "sample.7z"):
             until(lambda: self.send("select", name).stdout.strip() == "1 item selected", 20, f"{name} selected")
             self.focus_main_window()
             self.key("Return")
-            until(lambda: self.send("path").stdout.strip() == work + "\\" + name, 20, f"{name} opened as a folder")
+            until(lambda: self.send("path").stdout.strip() == os.path.join(self.work, name), 20, f"{name} opened as a folder")
             self.item("one.txt")
             self.key("alt+Left")
             until(lambda: self.send("path").stdout.strip() == work, 20, "back in work")
@@ -313,7 +313,7 @@ class RecycleBin(Sandbox):
         # Its files as the program sees them, through its own root.
         seen = lambda *p: os.path.exists(f"/proc/{proc.pid}/root" + os.path.join(vol, *p))
         trash = os.path.join(".Trash-" + str(os.geteuid()), "files")
-        until(lambda: self.send("path").stdout.strip() == "C:" + vol.replace("/", "\\"), 30, "the volume shown")
+        until(lambda: self.send("path").stdout.strip() == vol, 30, "the volume shown")
 
         def delete(name):
             until(lambda: self.send("select", name).stdout.strip() == "1 item selected", 20, f"{name} selected")

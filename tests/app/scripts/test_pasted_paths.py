@@ -93,7 +93,7 @@ class PastedAndDroppedPaths(AccessTest):
     def start(self):
         proc = self.home.start_ready(self.dest, env=self.env)
         self.find_app()
-        until(lambda: self.send("path").stdout.strip().endswith("\\dest"), 20, "the folder shown")
+        until(lambda: self.send("path").stdout.strip().endswith("/dest"), 20, "the folder shown")
         return proc
 
     def test_a_pasted_dot_dot_copies_the_folder_it_names_into_the_folder_shown(self):
@@ -113,16 +113,16 @@ class PastedAndDroppedPaths(AccessTest):
         self.start()
         a = self.send("go", os.path.join(self.src, "a", "b", ".."))
         self.assertEqual(a.returncode, 0, a.stderr)
-        until(lambda: self.send("path").stdout.strip().endswith("\\src\\a"), 20, "src/a shown")
+        until(lambda: self.send("path").stdout.strip().endswith("/src/a"), 20, "src/a shown")
         b = self.send("new-tab", "file://" + os.path.join(self.src, "a", ".", "b"))
         self.assertEqual(b.returncode, 0, b.stderr)
-        until(lambda: self.send("path").stdout.strip().endswith("\\a\\b"), 20, "a/b shown")
+        until(lambda: self.send("path").stdout.strip().endswith("/a/b"), 20, "a/b shown")
         for refused in ("file://elsewhere.example" + self.src, "file://" + self.src + "%00x"):
             for command in ("go", "new-tab"):
                 r = self.send(command, refused)
                 self.assertEqual(r.returncode, 1, (command, refused, r.stdout))
                 self.assertTrue(r.stderr.startswith("There's no folder"), r.stderr)
-        self.assertTrue(self.send("path").stdout.strip().endswith("\\a\\b"))
+        self.assertTrue(self.send("path").stdout.strip().endswith("/a/b"))
 
     def test_another_machines_file_and_a_nul_are_refused_with_a_notice(self):
         self.start()

@@ -82,7 +82,7 @@ class Pipe(AppTest):
         self.assertEqual(json.loads(self.socat("[]\n")), {"ok": False, "text": help_text})
         self.assertEqual(self.socat('{"a":1}\n'), '{"ok":false,"text":"That isn\'t a command"}\n')
         self.assertEqual(json.loads(self.socat('["PATH"]\n')),
-                         {"ok": True, "text": "C:" + self.home.path("home").replace("/", "\\")})
+                         {"ok": True, "text": self.home.path("home")})
         folder = os.path.dirname(self.socket())
         self.assertEqual(stat.S_IMODE(os.stat(folder).st_mode), 0o700)
         self.assertEqual(stat.S_IMODE(os.stat(self.socket()).st_mode), 0o600)
@@ -117,7 +117,7 @@ class Pipe(AppTest):
         self.assertEqual((done.returncode, done.stdout, done.stderr), (0, "", ""))
         # The new window is the target now: it shows the folder asked for.
         path = self.home.run("--send", "path", env=self.env).stdout
-        self.assertEqual(path, "C:" + self.home.path("tmp").replace("/", "\\") + "\n")
+        self.assertEqual(path, self.home.path("tmp") + "\n")
 
     def test_open_window_of_a_running_copy_needs_only_the_launcher(self):
         # The launcher alone, without the full program beside it: a running copy
@@ -132,7 +132,7 @@ class Pipe(AppTest):
         done = ask(self.home.path("tmp"))
         self.assertEqual((done.returncode, done.stdout, done.stderr), (0, "", ""))
         self.assertEqual(self.home.run("--send", "path", env=self.env).stdout,
-                         "C:" + self.home.path("tmp").replace("/", "\\") + "\n")
+                         self.home.path("tmp") + "\n")
         # A hand-off waiting for this user's next start: that start is the full
         # program's, which takes it (here it isn't there to run).
         handoff = os.path.join(os.path.dirname(self.socket()), "orvanel-as-user.txt")
@@ -149,7 +149,7 @@ class Pipe(AppTest):
         done = self.home.run(self.home.path("tmp"), env=self.env)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(self.home.run("--send", "path", env=self.env).stdout,
-                         "C:" + self.home.path("tmp").replace("/", "\\") + "\n")
+                         self.home.path("tmp") + "\n")
 
     def test_starts_by_other_links_to_the_database_hand_over(self):
         # One database file, reached by two links in other folders and by a hard link.
@@ -167,10 +167,30 @@ class Pipe(AppTest):
             done = self.home.run(folder, env=env, timeout=40)
             self.assertEqual(done.returncode, 0, done.stderr)
             self.assertEqual(self.home.run("--send", "path", env=by[0]).stdout,
-                             "C:" + folder.replace("/", "\\") + "\n")
+                             folder + "\n")
         self.assertIsNone(first.poll())
         self.assertEqual(self.home.run("--send", "path", env=self.env).stdout,
-                         "C:" + self.home.path("home").replace("/", "\\") + "\n")
+                         self.home.path("home") + "\n")
+
+    def test_path_and_selected_answer_host_paths_and_real_names(self):
+        # A script on this machine reads the answers: host paths, and a name's own characters.
+        folder = self.home.path("tmp", 'say "hi"')
+        os.makedirs(folder)
+        name = 'a "quoted" name.txt'
+        open(os.path.join(folder, name), "w").close()
+        self.home.start_ready(folder, env=self.env)
+        self.assertEqual(self.home.run("--send", "path", env=self.env).stdout, folder + "\n")
+        until(lambda: self.home.run("--send", "select", "*.txt", env=self.env).stdout.strip() == "1 item selected", 30,
+              "the file selected")
+        self.assertEqual(self.home.run("--send", "selected", env=self.env).stdout,
+                         os.path.join(folder, name) + "\n")
+        # The name as the answer gave it selects the item again.
+        open(os.path.join(folder, "other.txt"), "w").close()
+        until(lambda: self.home.run("--send", "select", "*.txt", env=self.env).stdout.strip() == "2 items selected", 30,
+              "both files listed")
+        self.assertEqual(self.home.run("--send", "select", name, env=self.env).stdout, "1 item selected\n")
+        self.assertEqual(self.home.run("--send", "selected", env=self.env).stdout,
+                         os.path.join(folder, name) + "\n")
 
     def test_a_slow_client_holds_up_no_other(self):
         self.home.start_ready(env=self.env)
@@ -240,7 +260,7 @@ class Pipe(AppTest):
         done = self.home.run(self.home.path("tmp"), env=env)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(self.home.run("--send", "path", env=env).stdout,
-                         "C:" + self.home.path("tmp").replace("/", "\\") + "\n")
+                         self.home.path("tmp") + "\n")
 
 
 if __name__ == "__main__":

@@ -36,9 +36,9 @@ class SelectionInTheWindow(AccessTest):
         self.places = {}
 
     def selected(self):
-        """The names of the selected items (the pipe gives Windows paths)."""
+        """The names of the selected items (the pipe gives host paths)."""
         text = self.send("selected").stdout.rstrip("\n")
-        return sorted(p.split("\\")[-1] for p in text.split("\n")) if text else []
+        return sorted(p.split("/")[-1] for p in text.split("\n")) if text else []
 
     def place(self, name):
         """Where an item's row is; read once, as the accessibility tree may
@@ -136,7 +136,7 @@ class SelectionInTheWindow(AccessTest):
 
         # The background menu's Paste in another folder copies it.
         self.send("go", self.dest)
-        until(lambda: self.send("path").stdout.strip().endswith("\\dest"), 20, "the other folder")
+        until(lambda: self.send("path").stdout.strip().endswith("/dest"), 20, "the other folder")
         self.click_at(ax, start_y, button=3)
         self.choose("Paste")
         copied = os.path.join(self.dest, "a.txt")
@@ -145,7 +145,7 @@ class SelectionInTheWindow(AccessTest):
 
         # Cut dims b.txt and leaves c.txt as it was; Paste then moves it.
         self.send("go", self.folder)
-        until(lambda: self.send("path").stdout.strip().endswith("\\work"), 20, "back in the folder")
+        until(lambda: self.send("path").stdout.strip().endswith("/work"), 20, "back in the folder")
         # The copy's notice pushes the list down: its dismiss button (24 px, 12 px in) puts it back.
         notice = uitest.wait_accessible(self.app, lambda n: (n.name or "").startswith("Copied 1 item"), 20)
         self.assertIsNotNone(notice, "the copy's notice")
@@ -163,7 +163,7 @@ class SelectionInTheWindow(AccessTest):
         self.assertEqual(self.region("c.txt"), before_c)
         b_hash = digest(os.path.join(self.folder, "b.txt"))
         self.send("go", self.dest)
-        until(lambda: self.send("path").stdout.strip().endswith("\\dest"), 20, "the other folder again")
+        until(lambda: self.send("path").stdout.strip().endswith("/dest"), 20, "the other folder again")
         self.click_at(ax, start_y, button=3)
         self.choose("Paste")
         moved = os.path.join(self.dest, "b.txt")
@@ -178,13 +178,13 @@ class SelectionInTheWindow(AccessTest):
             f.write("log")
         proc = self.home.start_ready(self.folder, env=self.env)
         self.find_app()
-        until(lambda: self.send("path").stdout.strip().endswith("\\work"), 20, "the folder")
+        until(lambda: self.send("path").stdout.strip().endswith("/work"), 20, "the folder")
         answer = until(lambda: (lambda r: r if r.stdout.strip().startswith("5 ") else None)(
             self.send("select", "*.txt")), 20, "the folder listed")
         self.assertEqual((answer.returncode, answer.stdout.strip()), (0, "5 items selected"))
         listed = self.send("selected").stdout.rstrip("\n").split("\n")
-        self.assertEqual(sorted(p.split("\\")[-1] for p in listed), list(NAMES))
-        self.assertTrue(all(p.startswith(listed[0].rsplit("\\", 1)[0] + "\\") for p in listed), listed)
+        self.assertEqual(sorted(p.split("/")[-1] for p in listed), list(NAMES))
+        self.assertTrue(all(p.startswith(listed[0].rsplit("/", 1)[0] + "/") for p in listed), listed)
         # Five of seven items (the folder counts), and their size (7,500 bytes).
         strip = uitest.wait_accessible(self.app, lambda n: (n.name or "").startswith("5 of 7 items selected"), 20)
         self.assertIsNotNone(strip, "the status strip's count")

@@ -345,7 +345,7 @@ class ShownTexts(WindowTexts):
 
     def left_display_active(self):
         """A click on a row of the left display (the folder of 51 items), unless it is the active one."""
-        work = "C:" + self.work.replace("/", "\\")
+        work = self.work
         if self.send_ok("path").strip().lower() == work.lower():
             return
         row = until(lambda: self.find(lambda n: n.getRole() == self.a.ROLE_LIST_ITEM and n.name == "01" and

@@ -13,9 +13,6 @@ import time
 from apptest import AccessTest, main_on_a_private_bus, uitest, until
 
 
-def windows(host):
-    return "C:" + host.replace("/", "\\")
-
 
 class TabSwitcherInTheWindow(AccessTest):
     def setUp(self):
@@ -25,7 +22,7 @@ class TabSwitcherInTheWindow(AccessTest):
             os.makedirs(os.path.join(self.root, sub))
 
     def folder(self, name):
-        return windows(os.path.join(self.root, name))
+        return os.path.join(self.root, name)
 
     def path(self):
         return self.send("path").stdout.strip()
@@ -166,7 +163,7 @@ class TabSwitcherInTheWindow(AccessTest):
             f.write("b")
         self.named("b.txt")
         self.x.xdotool("key", "ctrl+a")
-        until(lambda: self.send("selected").stdout.strip().endswith("\\b.txt"), 20, "b.txt selected in B")
+        until(lambda: self.send("selected").stdout.strip().endswith("/b.txt"), 20, "b.txt selected in B")
 
     def test_a_locked_tab_reads_locked(self):
         proc = self.home.start_ready(os.path.join(self.root, "A"), "--second", os.path.join(self.root, "B"),

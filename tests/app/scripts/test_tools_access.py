@@ -107,7 +107,7 @@ class ToolBandInTheProgram(AccessTest):
         for name in ("red.png", "twin/red.png", "twin/deep/red.png"):
             with open(os.path.join(self.root, name), "w") as f:
                 f.write("same")
-        work = "C:" + self.root.replace("/", "\\")  # the pipe's answers keep the Windows form
+        work = self.root  # the pipe answers host paths
         proc = self.home.start_ready(self.root, env=self.env)
         self.find_app()
         self.focus_main_window()

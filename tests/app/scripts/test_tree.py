@@ -70,8 +70,8 @@ class TreeInTheWindow(TreeWindow):
     def test_follows_opens_expands_and_shows_icons(self):
         proc = self.home.start_ready(os.path.join(self.root, "start"), env=self.env)
         self.find_app()
-        start = until(lambda: self.path() if self.path().endswith("\\start") else None, 30, "the first folder")
-        deep = start[: -len("start")] + "deep\\one\\two\\three"
+        start = until(lambda: self.path() if self.path().endswith("/start") else None, 30, "the first folder")
+        deep = start[: -len("start")] + "deep/one/two/three"
 
         # Following: the branch opens and the deep folder's row is selected.
         self.assertEqual(self.send("go", deep).returncode, 0)
@@ -85,7 +85,7 @@ class TreeInTheWindow(TreeWindow):
         # A click on a row opens its folder in the display.
         r = self.extents(self.tree_row("side"))
         self.click_at(r.x + r.width // 2, r.y + r.height // 2)
-        until(lambda: self.path() == start[: -len("start")] + "deep\\side", 20, "the clicked row's folder")
+        until(lambda: self.path() == start[: -len("start")] + "deep/side", 20, "the clicked row's folder")
         until(lambda: self.selected(self.tree_row("side")), 20, "the clicked row selected")
 
         # The chevron collapses the branch and expands it again ("one" is three
@@ -113,8 +113,8 @@ class TreeInTheWindow(TreeWindow):
         expanded rows without a refresh; the display shows a folder further down."""
         proc = self.home.start_ready(os.path.join(self.root, "start"), env=self.env)
         self.find_app()
-        start = until(lambda: self.path() if self.path().endswith("\\start") else None, 30, "the first folder")
-        self.assertEqual(self.send("go", start[: -len("start")] + "deep\\one\\two\\three").returncode, 0)
+        start = until(lambda: self.path() if self.path().endswith("/start") else None, 30, "the first folder")
+        self.assertEqual(self.send("go", start[: -len("start")] + "deep/one/two/three").returncode, 0)
         until(lambda: self.expanded(self.tree_row("one")), 20, "one expanded")
         self.tree_row("three")
         gone = lambda name: uitest.find_accessible(self.app, lambda n: n.name == name) is None  # noqa: E731
@@ -187,8 +187,7 @@ class TreeScrolledToTheFolder(TreeWindow):
             self.x.xdotool("key", "--delay", "80", k)
 
     def shown(self, folder):
-        host = folder.replace("/", "\\")
-        until(lambda: self.path().endswith(host), 30, f"{folder} shown")
+        until(lambda: self.path().endswith(folder), 30, f"{folder} shown")
 
     def start_on(self, folder, language, run):
         # A database of its own (no session of the run before), which the pipe's requests find it by.

@@ -13,9 +13,6 @@ import time
 from apptest import AccessTest, main_on_a_private_bus, sqlite, uitest, until
 
 
-def windows(host):
-    return "C:" + host.replace("/", "\\")
-
 
 class TypeAheadInTheWindow(AccessTest):
     tools = ("sqlite3",)
@@ -33,7 +30,7 @@ class TypeAheadInTheWindow(AccessTest):
         self.home.start_ready(self.folder, env=self.env)
         self.find_app()
         self.focus_main_window()
-        until(lambda: self.path() == windows(self.folder), 30, "the folder shown")
+        until(lambda: self.path() == self.folder, 30, "the folder shown")
         # The file list takes the keyboard.
         self.click(self.named("cherry"))
         until(lambda: self.selected() == ["cherry"], 10, "cherry selected")
@@ -43,7 +40,7 @@ class TypeAheadInTheWindow(AccessTest):
 
     def selected(self):
         text = self.send("selected").stdout.rstrip("\n")
-        return sorted(p.split("\\")[-1] for p in text.split("\n")) if text else []
+        return sorted(p.split("/")[-1] for p in text.split("\n")) if text else []
 
     def type(self, text):
         self.x.xdotool("type", "--delay", "40", text)
@@ -96,7 +93,7 @@ class TypeAheadInTheWindow(AccessTest):
         self.type("/downloads")
         self.node(self.pyatspi.ROLE_TEXT, "Go to path")
         self.x.xdotool("key", "Return")
-        until(lambda: self.path() == windows(self.home.path("home", "Downloads")), 20, "Downloads opened")
+        until(lambda: self.path() == self.home.path("home", "Downloads"), 20, "Downloads opened")
 
     def test_a_space_in_a_typed_name_is_part_of_it(self):
         for n in ("report 1.txt", "report 3.txt"):

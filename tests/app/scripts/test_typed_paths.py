@@ -60,7 +60,7 @@ class TypedPaths(AccessTest):
         proc = self.home.start_ready(folder, env=self.env)
         self.find_app()
         self.focus_main_window()
-        until(lambda: self.path() == windows(folder), 30, "the first folder shown")
+        until(lambda: self.path() == folder, 30, "the first folder shown")
         return proc
 
     def test_a_click_selects_the_whole_text_and_completions_show_under_the_box(self):
@@ -85,14 +85,14 @@ class TypedPaths(AccessTest):
         self.assertLess(abs(at.y - (box.y + box.height)), 16, f"menu at {at.x},{at.y}; box {box.x},{box.y} {box.height}")
         self.assertLess(abs(at.x - box.x), 40, f"menu at {at.x},{at.y}; box {box.x},{box.y}")
         self.keys("Down", "Return")
-        until(lambda: self.path() == windows(self.root) + "\\delta one", 20, "the completion opened")
+        until(lambda: self.path() == os.path.join(self.root, "delta one"), 20, "the completion opened")
 
         # The home folder by its host form, typed over the whole text again.
         field = self.open_box_by_a_click()
         until(lambda: self.field_text(field) == os.path.join(self.root, "delta one"), 20, "the new location in the box")
         self.type("~/work/gamma/notes.txt")
         self.keys("Return")
-        until(lambda: self.path() == windows(self.root) + "\\gamma", 20, "the file's folder by ~")
+        until(lambda: self.path() == os.path.join(self.root, "gamma"), 20, "the file's folder by ~")
         self.home.stop(proc)
 
     def test_the_aliases_panel_takes_a_folder_in_the_hosts_form(self):
@@ -115,7 +115,7 @@ class TypedPaths(AccessTest):
         self.keys("ctrl+a")
         self.type("/proj")
         self.keys("Return")
-        until(lambda: self.path() == windows(self.root) + "\\delta one", 20, "the alias opening its folder")
+        until(lambda: self.path() == os.path.join(self.root, "delta one"), 20, "the alias opening its folder")
         self.home.stop(proc)
 
     def test_host_paths_aliases_and_dot_steps_in_go_to_and_the_pipe(self):
@@ -130,7 +130,7 @@ class TypedPaths(AccessTest):
         self.keys("ctrl+a")
         self.type(self.root + "/beta")
         self.keys("Return")
-        until(lambda: self.path() == windows(self.root) + "\\beta", 20, "Go to path on a host path")
+        until(lambda: self.path() == os.path.join(self.root, "beta"), 20, "Go to path on a host path")
         self.keys("ctrl+g")
         self.focused_text(what="the Go to path field")
         self.keys("ctrl+a")
@@ -146,7 +146,7 @@ class TypedPaths(AccessTest):
         self.keys("ctrl+a")
         self.type("/home")
         self.keys("Return")
-        until(lambda: self.path() == "C:\\home", 20, "/home: the folder of the file system")
+        until(lambda: self.path() == "/home", 20, "/home: the folder of the file system")
         self.keys("ctrl+g")
         self.focused_text(what="the Go to path field")
         self.keys("ctrl+a")
@@ -158,22 +158,22 @@ class TypedPaths(AccessTest):
         self.focused(field, "the path box")
         self.type("/bin")
         self.keys("Return")
-        until(lambda: self.path() == "C:\\bin", 20, "/bin in the path box: the folder")
+        until(lambda: self.path() == "/bin", 20, "/bin in the path box: the folder")
 
         # The pipe: ~, a file URL with escapes, and a chain of ".." taken out.
         self.assertEqual(self.send("go", "~/work/gamma").returncode, 0)
-        until(lambda: self.path() == windows(self.root) + "\\gamma", 20, "~ through the pipe")
+        until(lambda: self.path() == os.path.join(self.root, "gamma"), 20, "~ through the pipe")
         self.assertEqual(self.send("go", "file://" + self.root.replace(" ", "%20") + "/delta%20one").returncode, 0)
-        until(lambda: self.path() == windows(self.root) + "\\delta one", 20, "a file URL through the pipe")
+        until(lambda: self.path() == os.path.join(self.root, "delta one"), 20, "a file URL through the pipe")
         dotted = windows(self.root) + "\\alpha\\inner\\..\\..\\beta\\."
         self.assertEqual(self.send("go", dotted).returncode, 0)
-        until(lambda: self.path() == windows(self.root) + "\\beta", 20, "the dots taken out")
+        until(lambda: self.path() == os.path.join(self.root, "beta"), 20, "the dots taken out")
         self.keys("ctrl+g")
         self.focused_text(what="the Go to path field")
         self.keys("ctrl+a")
         self.type(self.root + "/alpha/inner/../..")
         self.keys("Return")
-        until(lambda: self.path() == windows(self.root), 20, "Go to path with the dots taken out")
+        until(lambda: self.path() == self.root, 20, "Go to path with the dots taken out")
 
         self.home.stop(proc)
         visits = sqlite(self.db, "select path from folder_visits").splitlines()
@@ -189,9 +189,10 @@ class TypedPaths(AccessTest):
         subprocess.run(["zip", "-qr", "sample.zip", "notes.txt", "docs"], cwd=gamma, check=True)
         proc = self.start_on(os.path.join(self.root, "alpha"))
         zip_path = windows(gamma) + "\\sample.zip"
+        zip_host = os.path.join(gamma, "sample.zip")  # the pipe answers host paths
         # With a separator at its end the archive opens as a folder; a path on into it opens that folder.
-        for typed, opened in ((gamma + "/sample.zip/", zip_path), (zip_path + "\\", zip_path),
-                              (gamma + "/sample.zip/docs", zip_path + "\\docs")):
+        for typed, opened in ((gamma + "/sample.zip/", zip_host), (zip_path + "\\", zip_host),
+                              (gamma + "/sample.zip/docs", zip_host + "/docs")):
             self.open_box_by_a_click()
             self.keys("ctrl+a")
             self.type(typed)
@@ -202,18 +203,18 @@ class TypedPaths(AccessTest):
         self.keys("ctrl+a")
         self.type(gamma + "/sample.zip")
         self.keys("Return")
-        until(lambda: self.path() == windows(gamma), 20, "the archive's folder")
-        until(lambda: self.send("selected").stdout.strip() == zip_path, 20, "the archive selected")
+        until(lambda: self.path() == gamma, 20, "the archive's folder")
+        until(lambda: self.send("selected").stdout.strip() == zip_host, 20, "the archive selected")
         # A file inside it: the folder inside the archive that holds it opens
         # with the file selected, at the top and deeper, in either path form.
-        for typed, folder, name in ((gamma + "/sample.zip/notes.txt", zip_path, "notes.txt"),
-                                    (zip_path + "\\docs\\inside.txt", zip_path + "\\docs", "inside.txt")):
+        for typed, folder, name in ((gamma + "/sample.zip/notes.txt", zip_host, "notes.txt"),
+                                    (zip_path + "\\docs\\inside.txt", zip_host + "/docs", "inside.txt")):
             self.open_box_by_a_click()
             self.keys("ctrl+a")
             self.type(typed)
             self.keys("Return")
             until(lambda: self.path() == folder, 20, f"{typed}: its folder")
-            until(lambda: self.send("selected").stdout.strip() == folder + "\\" + name, 20, f"{typed}: the file selected")
+            until(lambda: self.send("selected").stdout.strip() == folder + "/" + name, 20, f"{typed}: the file selected")
         self.home.stop(proc)
 
 

@@ -64,7 +64,7 @@ class JobSteps:
         proc = self.home.start_ready(left, "--second", right, env=self.env)
         self.find_app()
         self.focus_main_window()
-        until(lambda: self.send("path").stdout.strip().endswith("\\" + os.path.basename(left)), 30,
+        until(lambda: self.send("path").stdout.strip().endswith("/" + os.path.basename(left)), 30,
               "the left display in use")
         return proc
 
@@ -166,10 +166,11 @@ class UndoInTheWindow(JobSteps, AccessTest):
             write(os.path.join(self.work, f"report {i}.txt"), f"report {i}, the old one in Work")
         docs = tree(self.docs)
         proc = self.start(self.docs, self.work)
-        # Nothing new: nothing for Ctrl+Z to take back, and none is offered.
+        # Nothing new: nothing for Ctrl+Z to take back, and none is offered; the undo list keeps the
+        # copy as one that can't be undone.
         self.job("ctrl+shift+c", ["report 2.txt", "report 3.txt", "report 4.txt", "report 5.txt"],
                  "Copied 4 items (4 replaced). ", "Replace")
-        self.assertEqual(sqlite(self.db, "select count(*) from undo_entries"), "0")
+        self.assertEqual(sqlite(self.db, "select action || ' ' || state from undo_entries"), "copy expired")
         self.home.stop(proc)
         # One more that replaces three and makes one new item.
         write(os.path.join(self.work, "report 6.txt"), "report 6, the old one in Work")
@@ -308,7 +309,7 @@ class UndoInTheWindow(JobSteps, AccessTest):
                     "Until it can, jobs can't be undone, and changes to settings and history aren't kept. A job that "
                     "would keep a record for undo asks before it runs without one.")
         self.assertEqual(self.send("go", self.docs).returncode, 0)
-        until(lambda: self.send("path").stdout.strip().endswith("\\Documents"), 30, "back in Documents")
+        until(lambda: self.send("path").stdout.strip().endswith("/Documents"), 30, "back in Documents")
         self.assertFalse(os.path.exists(data), "a new database at the old path")
         # A job asks first; Return keeps it from running.
         self.select("report 4.txt")

@@ -12,9 +12,6 @@ import time
 from apptest import AccessTest, main_on_a_private_bus, sqlite, uitest, until
 
 
-def windows(host):
-    return "C:" + host.replace("/", "\\")
-
 
 class StylesAndLayouts(AccessTest):
     tools = ("sqlite3",)
@@ -60,7 +57,7 @@ class StylesAndLayouts(AccessTest):
 
     def test_styles_through_the_pipe(self):
         proc = self.home.start_ready(os.path.join(self.root, "A"), env=self.env)
-        until(lambda: self.send("path").stdout.strip() == windows(os.path.join(self.root, "A")), 30, "A shown")
+        until(lambda: self.send("path").stdout.strip() == os.path.join(self.root, "A"), 30, "A shown")
         done = self.send("style", "Two stacked, with the tree")
         self.assertEqual(done.returncode, 0, done.stderr)
 
@@ -81,7 +78,7 @@ class StylesAndLayouts(AccessTest):
         proc = self.home.start_ready(os.path.join(self.root, "A"), env=self.env)
         self.find_app()
         first = self.focus_main_window()
-        until(lambda: self.send("path").stdout.strip() == windows(os.path.join(self.root, "A")), 30, "A shown")
+        until(lambda: self.send("path").stdout.strip() == os.path.join(self.root, "A"), 30, "A shown")
         self.x.xdotool("windowmove", "--sync", first, "130", "90")
         at = self.geometry(first)
 
@@ -120,12 +117,12 @@ class StylesAndLayouts(AccessTest):
         # The window new starts open with.
         self.x.xdotool("windowfocus", "--sync", self.window_ids("Orvanel")[0])
         self.assertEqual(self.send("go", os.path.join(self.root, "B")).returncode, 0)
-        until(lambda: self.send("path").stdout.strip() == windows(os.path.join(self.root, "B")), 20, "B shown")
+        until(lambda: self.send("path").stdout.strip() == os.path.join(self.root, "B"), 20, "B shown")
         self.menu("Open with this window from now on")
         until(lambda: self.setting("window.default") is not None, 20, "window.default stored")
         self.home.stop(proc)
         proc = self.home.start_ready(env=self.env)
-        until(lambda: self.send("path").stdout.strip() == windows(os.path.join(self.root, "B")), 30,
+        until(lambda: self.send("path").stdout.strip() == os.path.join(self.root, "B"), 30,
               "the default window's folder at the next start")
         self.find_app()
         self.focus_main_window()

@@ -290,6 +290,68 @@ TEST_F(UndoLogWindow, ExpiredEntriesReadTooOldAndOnlyTheNewest200Show) {
   EXPECT_TRUE(rows[2].can_undo);
 }
 
+// An undo refused because the copy changed since leaves the action in the
+// list to be tried again: tickable, and still offered by the undo menu.
+TEST_F(UndoLogWindow, AnUndoRefusedWholeStaysToBeTriedAgain) {
+  dir_.write("src/a.txt", "alpha");
+  dir_.mkdir("B");
+  WindowRef w = open();
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(submit_job(*w, jobs::spec::Copy{{dir_.win_path("src/a.txt")}, dir_.win_path("B")}));
+  ASSERT_TRUE(wait_for([&] { return job_rows(*w).empty() && there("B/a.txt"); }));
+  dir_.write("other.txt", "someone else's");
+  fs::rename(dir_.host_path("other.txt"), dir_.host_path("B/a.txt"));
+
+  load_undo_log(*w);
+  emit log(*w)->toggle_mark(0);
+  ASSERT_EQ(log(*w)->undo_ticked(), 1);
+  undo_ticked_entries(*w);
+  // Both jobs ended: the copy and its undo.
+  ASSERT_TRUE(wait_for([&] {
+    auto lock = store::lock_store(store::ui_store());
+    auto st = lock->prepare("SELECT count(*) FROM jobs WHERE finished_at IS NOT NULL");
+    return st && st->first([](store::Row& r) { return r.i64(0); }).value_or(std::nullopt) == std::optional<int64_t>(2);
+  }));
+  ASSERT_TRUE(wait_for([&] { return job_rows(*w).empty(); }));
+  EXPECT_EQ(test::read_file(dir_.host_path("B/a.txt")), "someone else's");
+
+  load_undo_log(*w);
+  const auto& rows = rows_of<ui::UndoRowData>(log(*w)->undo_rows());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].status.toStdString(), "Can be undone");
+  EXPECT_TRUE(rows[0].can_undo);
+  emit log(*w)->toggle_mark(0);
+  EXPECT_EQ(log(*w)->undo_ticked(), 1);
+  auto listed = store::store_list_undo_entries(store::ui_store(), 40);
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(undoable_entries(*listed, 10).size(), 1u);
+}
+
+// The record of a copy that only replaced items (kept so, never to be undone)
+// reads as one that can't be undone, with what it copied; a copy's record that
+// grew too old still reads too old.
+TEST_F(UndoLogWindow, ACopyThatOnlyReplacedReadsCantBeUndone) {
+  const nlohmann::json old_copy = {{"pairs", nlohmann::json::array({nlohmann::json::array({"C:\\x\\a.txt", "C:\\y\\a.txt"})})},
+                                   {"replaced", {"C:\\y\\b.txt"}}};
+  const nlohmann::json replacing = {{"pairs", nlohmann::json::array()}, {"replaced", {"C:\\y\\b.txt"}}, {"dest", "C:\\y"}};
+  ASSERT_TRUE(store::store_push_undo(store::ui_store(), std::nullopt, "copy", old_copy));
+  ASSERT_TRUE(store::store_push_undo(store::ui_store(), std::nullopt, "copy", replacing));
+  {
+    auto lock = store::lock_store(store::ui_store());
+    ASSERT_TRUE(lock->exec("UPDATE undo_entries SET state = 'expired'"));
+  }
+  WindowRef w = open();
+  ASSERT_TRUE(w);
+  load_undo_log(*w);
+  const auto& rows = rows_of<ui::UndoRowData>(log(*w)->undo_rows());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].title.toStdString(), "Copy of 1 item");
+  EXPECT_EQ(rows[0].status.toStdString(), "Can't be undone");
+  EXPECT_FALSE(rows[0].can_undo);
+  EXPECT_EQ(rows[1].status.toStdString(), "Too old to undo");
+  EXPECT_FALSE(rows[1].can_undo);
+}
+
 TEST_F(UndoLogWindow, FileLogSearchCountsTabsAndEscape) {
   ASSERT_TRUE(store::store_add_file_log(store::ui_store(), std::nullopt, "copy", "C:\\x\\my_file.txt", "C:\\y",
                                         "ok", std::nullopt));

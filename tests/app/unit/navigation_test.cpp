@@ -37,6 +37,7 @@
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "core/path.h"
+#include "sys/paths.h"
 #include "records/folder_format.h"
 #include "shell/shell_folders.h"
 #include "store/formats.h"
@@ -1160,7 +1161,7 @@ TEST_F(Navigation, PipeGoAndNewTab) {
     std::string text;
   };
   for (const Case& c : {Case{{"go"}, false, "go needs a folder"}, Case{{"new-tab"}, false, "new-tab needs a folder"},
-                        Case{{"go", p("missing")}, false, "There's no folder " + p("missing")},
+                        Case{{"go", p("missing")}, false, "There's no folder " + dir_.host_path("missing")},
                         Case{{"go", "ftp://host/"}, false, "There's no folder ftp://host/"},
                         Case{{"go", "coll://"}, false, "There's no folder coll://"},
                         Case{{"go", std::string(core::kComputerPath)}, true, ""},
@@ -1174,10 +1175,48 @@ TEST_F(Navigation, PipeGoAndNewTab) {
     EXPECT_EQ(r.ok, c.ok) << c.words.size();
     EXPECT_EQ(r.text, c.text);
   }
-  EXPECT_EQ(handle_pipe_command({"path"}).text, p("b"));
+  EXPECT_EQ(handle_pipe_command({"path"}).text, dir_.host_path("b"));  // the answer is a host path
   EXPECT_TRUE(handle_pipe_command({"new-tab", p("a")}).ok);
   EXPECT_EQ(w->displays[0].tabs.size(), 2u);
-  EXPECT_EQ(handle_pipe_command({"path"}).text, p("a"));
+  EXPECT_EQ(handle_pipe_command({"path"}).text, dir_.host_path("a"));
+}
+
+// The answers a script reads name paths as this machine does (host paths, the
+// names' real characters); the window's texts come back exactly as shown.
+TEST_F(Navigation, PipeAnswersInHostPathsAndShownTextsAsShown) {
+  const std::string folder = dir_.host_path("say \"hi\"");
+  dir_.write("say \"hi\"/a \"quoted\" name.txt", "x");
+  dir_.write("say \"hi\"/b.txt", "y");
+  auto stored = sys::to_windows(folder);
+  ASSERT_TRUE(stored);
+  WindowRef w = open(*stored);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded; }));
+  EXPECT_EQ(handle_pipe_command({"path"}), (Reply{true, folder}));
+  EXPECT_EQ(handle_pipe_command({"select", "*.txt"}), (Reply{true, "2 items selected"}));
+  EXPECT_EQ(handle_pipe_command({"selected"}), (Reply{true, folder + "/a \"quoted\" name.txt\n" + folder + "/b.txt"}));
+  // A name as the answer gave it selects that item again, and so does its carried form.
+  EXPECT_EQ(handle_pipe_command({"select", "a \"quoted\" name.txt"}), (Reply{true, "1 item selected"}));
+  EXPECT_EQ(handle_pipe_command({"select", "a \uF022quoted\uF022 name.txt"}), (Reply{true, "1 item selected"}));
+  EXPECT_EQ(handle_pipe_command({"selected"}), (Reply{true, folder + "/a \"quoted\" name.txt"}));
+  EXPECT_EQ(handle_pipe_command({"go", *stored + "\\gone"}),
+            (Reply{false, "There's no folder " + folder + "/gone"}));
+
+  // A text shown in the Windows form stays so in the answer: it is the window's fault to be seen.
+  QQuickItem* shown = nullptr;
+  std::vector<QQuickItem*> todo{w->view->contentItem()};
+  while (!todo.empty() && !shown) {
+    QQuickItem* item = todo.back();
+    todo.pop_back();
+    if (item->inherits("QQuickText") && item->isVisible() && !item->property("text").toString().isEmpty()) shown = item;
+    for (QQuickItem* child : item->childItems()) todo.push_back(child);
+  }
+  ASSERT_TRUE(shown);
+  const std::string odd = "C:\\tmp\\x \uF022";
+  shown->setProperty("text", QString::fromStdString(odd));
+  const Reply texts = handle_pipe_command({"texts"});
+  EXPECT_TRUE(texts.ok);
+  EXPECT_NE((texts.text + "\n").find("\t" + odd + "\n"), std::string::npos) << texts.text;
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(Windows, PipeCommands) {
 
   EXPECT_EQ(handle_pipe_command({"new-window", "/usr", "share"}), (Reply{true, ""}));
   ASSERT_EQ(all_windows().size(), 1u);
-  EXPECT_EQ(handle_pipe_command({"PATH"}), (Reply{true, "C:\\usr share"}));
+  EXPECT_EQ(handle_pipe_command({"PATH"}), (Reply{true, "/usr share"}));  // a host path
   // A new window without a folder opens on the target window's folder.
   EXPECT_EQ(handle_pipe_command({"new-window"}), (Reply{true, ""}));
   EXPECT_EQ(display_active_tab(*all_windows().back(), 0)->location.text(), "C:\\usr share");
