@@ -16,12 +16,14 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,35 @@ void wait_for_preview(app::WindowState& window) {
   while (!app::rename_preview_settled(window)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// What the shown rows of the file list look like now: how many rows, how many
+// selected, and the distinct colours of their backgrounds with their counts.
+std::string rows_look(QQuickWindow& view) {
+  int rows = 0, selected = 0;
+  std::map<QString, int> colours;
+  std::vector<QQuickItem*> items, todo{view.contentItem()};
+  while (!todo.empty()) {
+    QQuickItem* at = todo.back();
+    todo.pop_back();
+    if (!at->isVisible()) continue;
+    items.push_back(at);
+    for (QQuickItem* child : at->childItems()) todo.push_back(child);
+  }
+  for (QQuickItem* item : items) {
+    const QVariant sel = item->property("selected"), jump = item->property("jump");
+    if (!sel.isValid() || !jump.isValid() || !item->property("row_width").isValid() || !item->isVisible()) continue;
+    ++rows;
+    selected += sel.toBool();
+    for (QQuickItem* child : item->childItems())
+      if (QVariant c = child->property("color"); c.isValid()) {
+        ++colours[c.value<QColor>().name(QColor::HexArgb)];
+        break;
+      }
+  }
+  std::string text = "rows=" + std::to_string(rows) + " selected=" + std::to_string(selected);
+  for (const auto& [c, n] : colours) text += " " + c.toStdString() + "x" + std::to_string(n);
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,7 +116,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s gen <folder> <count> | preview <folder> | apply <folder> [<store>]\n", argv[0]);
     return 2;
   }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Offscreen, unless a platform is given (a real window to look at the frames of).
+  if (!qEnvironmentVariableIsSet("ORV_BENCH_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  else qputenv("QT_QPA_PLATFORM", qgetenv("ORV_BENCH_PLATFORM"));
   qputenv("QT_QUICK_BACKEND", "software");
   QGuiApplication qt(argc, argv);
   ui::register_types();
@@ -189,8 +222,12 @@ int main(int argc, char** argv) {
     renamed = all_new();
     view->update();
   });
+  const bool log_frames = qEnvironmentVariableIsSet("ORV_BENCH_FRAMES");
   auto frames = QObject::connect(view, &QQuickWindow::frameSwapped, [&] {
     if (applied >= 0 && shown < 0) shown = clock.nsecsElapsed();
+    if (log_frames)
+      std::fprintf(stderr, "frame %.1f ms reads=%d %s\n", double(clock.nsecsElapsed()) / 1e6, reads,
+                   rows_look(*view).c_str());
   });
   clock.start();
   // The start on the monotonic clock, to cut a profile to the timed span (perf record -k CLOCK_MONOTONIC).
@@ -203,14 +240,16 @@ int main(int argc, char** argv) {
   // job); the timer wakes it to see the job's end and the list stay still.
   QTimer wake;
   wake.start(5);
-  emit s->accept(1);
+  const bool closes = qEnvironmentVariableIntValue("ORV_BENCH_ACTION") == 2;
+  emit s->accept(closes ? 2 : 1);
   while (clock.elapsed() < 600000) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (job_end < 0 && s->undo_ready()) job_end = clock.nsecsElapsed();
+    if (job_end < 0 && (closes ? renamed : s->undo_ready())) job_end = clock.nsecsElapsed();
     if (job_end >= 0 && renamed && shown >= 0 && clock.nsecsElapsed() - applied >= kStill * 1000000) break;
   }
   QObject::disconnect(frames);
   std::printf("seconds %.6f\njob_seconds %.6f\nreads %d\n", double(shown) / 1e9, double(job_end) / 1e9, reads);
+  if (closes) return finish(renamed ? 0 : 1);
   wait_for_preview(window);
   std::printf("%s\n", s->summary().toUtf8().constData());
   return finish(s->undo_ready() && renamed ? 0 : 1);

@@ -327,11 +327,11 @@ void apply_listing(WindowState& w, ListingResult r) {
     if (tab_needs_view(*tab)) {
       apply_tab_view(*tab, false);
     } else {
+      if (first_selected) tab_mark_selection(*tab, r.read.rows);
       if (!fresh && (tab->pending_rename || tab->rename.entry || !r.select_names.empty()))
         tab_put_packed_rows(*tab, std::move(r.read.rows));
       else
         tab_replace_packed_rows(*tab, std::move(r.read.rows));
-      if (first_selected) tab_put_selection(*tab);
       tab_update_row_count(*tab);
     }
     tab_apply_folder_sizes(*tab);
