@@ -8,8 +8,9 @@
 // until the window has drawn the preview planned for it, "ui_ms=" the time
 // the UI thread spent on the change itself; then "rows=", "median_ms=" and
 // "max_ms=" (and "max_s=", "max_ui_s=" for the harness); apply prints "seconds" from the press of Rename to the
-// frame that showed the list with every new name once it stayed still, "job_seconds" to the job's end, "reads" the
-// changes the list applied meanwhile (reads of the folder, or the job's renames taken in place), and the dialog's line.
+// last frame the window drew (with every new name in the list) before it stayed still, "names_seconds" to the first
+// frame after the list took them, "reads" the changes the list applied meanwhile (reads of the folder, or the job's
+// renames taken in place) and "frames" the frames drawn from the new names on.
 #include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
@@ -194,15 +195,27 @@ int main(int argc, char** argv) {
     return finish(0);
   }
 
-  // Rename: the new names "Holiday 1.jpg" ... by one job. The clock runs from
-  // the press of Rename to the first frame drawn after the last read of the
-  // folder that the list applied, once its rows hold every new name and nothing
-  // more came for kStill ms (the list still, as the user sees it).
+  // Rename: the new names "Holiday 1.jpg" ... by one job, the dialog's Rename
+  // pressed (it closes; Apply, with ORV_BENCH_APPLY set, keeps it open). The
+  // clock runs from the press to the last frame the window drew once its list
+  // holds every new name, when nothing was drawn for kStill ms after it (the
+  // screen still, as the user sees it; a caret blinking in the open dialog's
+  // field is no change of the list's, and the frames of Apply are counted up to
+  // its first after the job's end).
   s->set_new_pattern(QStringLiteral("Holiday [#]"));
   emit s->changed();
   wait_for_preview(window);
   if (!s->rename_ready()) return 1;
+  // The window as a user's is by the time they press Rename: past its opening (what it makes ahead once idle,
+  // its motion turned on), not still making what the first seconds of a window make.
+  QElapsedTimer settle;
+  settle.start();
+  while (window.face->opening_stage() < 2 && settle.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  settle.start();
+  while (settle.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   constexpr qint64 kStill = 1000;
+  const bool apply = qEnvironmentVariableIsSet("ORV_BENCH_APPLY");
   const size_t count = tab->entries.size();
   auto all_new = [&] {
     if (tab->entries.size() != count) return false;
@@ -211,8 +224,8 @@ int main(int argc, char** argv) {
     return true;
   };
   QElapsedTimer clock;
-  qint64 applied = -1, shown = -1, job_end = -1;
-  int reads = 0;
+  qint64 applied = -1, shown = -1, last_frame = -1;
+  int reads = 0, frames_after = 0;
   bool renamed = false;
   window.listeners.listing_applied.push_back([&](app::WindowState&, app::Tab& t, bool) {
     if (&t != tab.get() || !clock.isValid()) return;
@@ -222,12 +235,17 @@ int main(int argc, char** argv) {
     renamed = all_new();
     view->update();
   });
+  // ORV_BENCH_FRAMES: a line a frame on stderr, with the rows shown, how many are selected and their colours.
   const bool log_frames = qEnvironmentVariableIsSet("ORV_BENCH_FRAMES");
   auto frames = QObject::connect(view, &QQuickWindow::frameSwapped, [&] {
-    if (applied >= 0 && shown < 0) shown = clock.nsecsElapsed();
+    const qint64 now = clock.nsecsElapsed();
+    if (applied >= 0 && shown < 0) shown = now;
+    if (renamed && (!apply || frames_after == 0)) {
+      last_frame = now;
+      ++frames_after;
+    }
     if (log_frames)
-      std::fprintf(stderr, "frame %.1f ms reads=%d %s\n", double(clock.nsecsElapsed()) / 1e6, reads,
-                   rows_look(*view).c_str());
+      std::fprintf(stderr, "frame %.1f ms reads=%d %s\n", double(now) / 1e6, reads, rows_look(*view).c_str());
   });
   clock.start();
   // The start on the monotonic clock, to cut a profile to the timed span (perf record -k CLOCK_MONOTONIC).
@@ -237,19 +255,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "start_mono %lld.%09ld\n", (long long)now.tv_sec, now.tv_nsec);
   }
   // The loop sleeps between events, as the program's does (spinning, it would take a processor from the
-  // job); the timer wakes it to see the job's end and the list stay still.
+  // job); the timer wakes it to see the list stay still.
   QTimer wake;
   wake.start(5);
-  const bool closes = qEnvironmentVariableIntValue("ORV_BENCH_ACTION") == 2;
-  emit s->accept(closes ? 2 : 1);
+  emit s->accept(apply ? 1 : 2);
   while (clock.elapsed() < 600000) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (job_end < 0 && (closes ? renamed : s->undo_ready())) job_end = clock.nsecsElapsed();
-    if (job_end >= 0 && renamed && shown >= 0 && clock.nsecsElapsed() - applied >= kStill * 1000000) break;
+    const qint64 now = clock.nsecsElapsed();
+    if (renamed && last_frame >= 0 && now - std::max(last_frame, applied) >= kStill * 1000000) break;
   }
   QObject::disconnect(frames);
-  std::printf("seconds %.6f\njob_seconds %.6f\nreads %d\n", double(shown) / 1e9, double(job_end) / 1e9, reads);
-  if (closes) return finish(renamed ? 0 : 1);
+  std::printf("seconds %.6f\nnames_seconds %.6f\nreads %d\nframes %d\n", double(last_frame) / 1e9,
+              double(shown) / 1e9, reads, frames_after);
+  if (!apply) return finish(renamed ? 0 : 1);
   wait_for_preview(window);
   std::printf("%s\n", s->summary().toUtf8().constData());
   return finish(s->undo_ready() && renamed ? 0 : 1);
