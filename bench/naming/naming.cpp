@@ -141,6 +141,22 @@ int main(int argc, char** argv) {
   QElapsedTimer wait;
   wait.start();
   while (!tab->loaded && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  // Before a rename, the window as a user's is by the time they press Rename: past its opening (what it makes
+  // ahead once idle, its motion turned on) and still (the tree done with the folder's neighbours), so that no
+  // frame of the window's own start falls in the timed span.
+  if (cmd == "apply") {
+    QElapsedTimer settle;
+    settle.start();
+    while (window.face->opening_stage() < 2 && settle.elapsed() < 20000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    auto* shown = window.view.get();
+    qint64 last = 0;
+    auto drawn = QObject::connect(shown, &QQuickWindow::frameSwapped, [&] { last = settle.elapsed(); });
+    settle.start();
+    while (settle.elapsed() - last < 1000 && settle.elapsed() < 60000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QObject::disconnect(drawn);
+  }
   // Every item selected, as Ctrl+A does (the window's commands and bars told, as for the key).
   tab->selection.focus = 0;
   app::tab_select_all(*tab);
@@ -206,14 +222,6 @@ int main(int argc, char** argv) {
   emit s->changed();
   wait_for_preview(window);
   if (!s->rename_ready()) return 1;
-  // The window as a user's is by the time they press Rename: past its opening (what it makes ahead once idle,
-  // its motion turned on), not still making what the first seconds of a window make.
-  QElapsedTimer settle;
-  settle.start();
-  while (window.face->opening_stage() < 2 && settle.elapsed() < 20000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  settle.start();
-  while (settle.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   constexpr qint64 kStill = 1000;
   const bool apply = qEnvironmentVariableIsSet("ORV_BENCH_APPLY");
   const size_t count = tab->entries.size();
