@@ -412,9 +412,9 @@ class RenamedRowsStaySelected(AccessTest):
     field, which closes it): the renamed rows show in the selection colour
     from the frame the dialog closes in on, frame after frame, while their
     new names come and after (no frame unselected, none fading back), both
-    where the rows take the new names in place and where a new extension has
-    the folder read again. A pixel of a renamed row is read from the screen
-    all the while."""
+    where the rows take the new names in place (the folder not read again)
+    and where a new extension has the folder read again. A pixel of a renamed
+    row is read from the screen all the while."""
 
     def readings_through_rename(self, screen, pattern, third):
         """Every reading of the row from the press of Return in the dialog
@@ -450,15 +450,19 @@ class RenamedRowsStaySelected(AccessTest):
         return seen
 
     def test_no_frame_shows_the_renamed_rows_otherwise(self):
-        cases = [("the same extension", "Photo [#].jpg", "Photo 3.jpg"),
-                 ("a new extension", "Photo [#].png", "Photo 3.png")]
-        folders = {what: self.home.path("home", f"pics {i}") for i, (what, _, _) in enumerate(cases)}
+        # (what, pattern, a renamed name, whether the folder is read again for it)
+        cases = [("the same extension", "Photo [#].jpg", "Photo 3.jpg", False),
+                 ("a new extension", "Photo [#].png", "Photo 3.png", True)]
+        folders = {what: self.home.path("home", f"pics {i}") for i, (what, _, _, _) in enumerate(cases)}
         for folder in folders.values():
             files(folder, [f"IMG_{i:03}.jpg" for i in range(1, 41)])
+        timing = self.home.path("timing.log")
+        self.env["ORVANEL_TIMING"] = timing
+        reads = lambda: len(open(timing).read().splitlines()) if os.path.exists(timing) else 0  # noqa: E731
         proc = self.home.start_ready(folders[cases[0][0]], env=self.env)
         self.find_app()
         window = self.focus_main_window()
-        for what, pattern, third in cases:
+        for what, pattern, third, read_again in cases:
             with self.subTest(what):
                 folder = folders[what]
                 if self.send("path").stdout.strip() != "C:" + folder.replace("/", "\\"):
@@ -472,8 +476,12 @@ class RenamedRowsStaySelected(AccessTest):
                 until(lambda: len(self.send("selected").stdout.splitlines()) == 40, 30, "the 40 files selected")
                 # A row other than the one clicked (no focus ring, no hover), at its right end.
                 box = self.extents(self.node(self.pyatspi.ROLE_LIST_ITEM, "IMG_006.jpg"))
+                before = reads()
                 with ScreenPixel(self.x.display, box.x + box.width - 12, box.y + box.height // 2) as screen:
                     seen = self.readings_through_rename(screen, pattern, third)
+                if not read_again:
+                    # The rows took the job's renames in place, as Apply's do.
+                    self.assertEqual(reads(), before, "the folder read again for the job's own renames")
                 # The row as it stays, selected; from the first reading of that on, nothing else.
                 final = seen[-1]
                 self.assertNotEqual(final, "ffffff", "the renamed row not drawn selected")
