@@ -13,16 +13,23 @@ makes several, one after another, into new folders, as many for both."""
 from benchlib import into_folders, repeats_for, take_turns
 
 
-def copy_turns(b, source, turns=7):
+def copy_turns(b, source, turns=7, window=False):
     """Gives the timings, the first copies of the last turn and how many
     copies a run makes (the same for both: as many as make the quicker
-    side's run last most of a second, each into a new folder)."""
+    side's run last most of a second, each into a new folder). `window`:
+    the job is run by the window's Copy to other (copy_window), timed from
+    the command to the frame showing its end with its data on disk."""
     by_job, by_cp = b.work / "by-job", b.work / "by-cp"
+
+    def ours(f):
+        if window:
+            return [b.bin("copy_window"), source, f, f.with_suffix(".db")]
+        return [b.bin("jobs_run"), f.with_suffix(".db"), "copy", source, f]
 
     def commands(n):
         # Each job opens a fresh store of its own, beside its folder.
-        job, _ = into_folders("copy job", lambda f: [b.bin("jobs_run"), f.with_suffix(".db"), "copy", source, f],
-                              by_job, n, own_time=r"^synced ([0-9.]+)$", own_sum=True)
+        job, _ = into_folders("copy job", ours, by_job, n,
+                              own_time=r"^seconds ([0-9.]+)$" if window else r"^synced ([0-9.]+)$", own_sum=True)
         cp, _ = into_folders("cp -r", lambda f: ["sh", "-c", 'cp -r "$0" "$1" && sync', source, f], by_cp, n)
         return [job, cp]
 

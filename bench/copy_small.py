@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""50,000 files of 4 KiB (50 folders of 1,000) copied by a copy job and by
-`cp -r` on the same disk (bench/copies.py says how they are timed). Target:
-within 1.1× the time of cp.
+"""50,000 files of 4 KiB (50 folders of 1,000) copied through the window
+(its Copy to other, the source selected on one side and the destination
+shown on the other) and by `cp -r` on the same disk (bench/copies.py says how
+they are timed): ours from the command to the frame that shows the job ended
+with its data on disk (a sync started at its end), as the user waits. Target:
+within 0.9x the time of `cp -r && sync`.
 Checked before the figure: both copies of the last turn hold the same
 files with the same bytes as the source."""
 import os
@@ -17,8 +20,9 @@ with Bench("copy_small") as b:
         folder.mkdir(parents=True)
         for i in range(1000):
             (folder / f"f{i:04}.dat").write_bytes(block)
-    t, by_job, by_cp, n = copy_turns(b, src)
+    t, by_job, by_cp, n = copy_turns(b, src, window=True)
     want = tree_digest(src)
     b.check_equal(tree_digest(by_job / "src"), want, "the job's copy holds the same files")
     b.check_equal(tree_digest(by_cp / "src"), want, "cp's copy holds the same files")
-    b.figure("50,000 files of 4 KiB", t["copy job"], t["cp -r"], per=n, target=1.1)
+    b.figure("50,000 files of 4 KiB through the window, to its end shown and on disk", t["copy job"], t["cp -r"],
+             per=n, target=0.9)

@@ -6,9 +6,11 @@
   time the UI thread spent on a key itself (the preview is planned on a
   worker);
 - 5,000 files renamed by the dialog as one rename job, from the press of
-  Rename until the window's list shows every new name and stays still (the
-  first frame drawn after the last read of the folder it applied, once no
-  other read came for a second), against one process renaming the same
+  Rename (which closes it) until the window's list shows every new name and
+  the window has stopped drawing: its last frame before a second without one
+  (what follows the new names, such as the job's notice or a row's colour
+  changing, is on the clock; the window is past its opening by then, as a
+  user's is), against one process renaming the same
   files to the same names in a loop (a rename call per file, in the folder
   it opened; timed from its first rename to its last, as the names are known
   to the dialog before its press). The job writes its file log and undo
@@ -85,6 +87,6 @@ with Bench("rename") as b:
         b.check_equal(sorted(p.name for p in root.iterdir()), want, f"{cmd.label}: the new names")
     n = repeats_for(lambda n: [apply(n), loop(n)])
     t = take_turns([apply(n), loop(n)])
-    b.figure(f"rename {APPLY_FILES:,} files as one job, from the press of Rename to a still list with the new names",
+    b.figure(f"rename {APPLY_FILES:,} files as one job, from the press of Rename to a still window with the new names",
              t["rename job"], t["rename loop"], target=1.5, per=n,
              note="the loop writes no file log and no undo record and shows nothing")

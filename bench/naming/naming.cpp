@@ -8,20 +8,23 @@
 // until the window has drawn the preview planned for it, "ui_ms=" the time
 // the UI thread spent on the change itself; then "rows=", "median_ms=" and
 // "max_ms=" (and "max_s=", "max_ui_s=" for the harness); apply prints "seconds" from the press of Rename to the
-// frame that showed the list with every new name once it stayed still, "job_seconds" to the job's end, "reads" the
-// changes the list applied meanwhile (reads of the folder, or the job's renames taken in place), and the dialog's line.
+// last frame the window drew (with every new name in the list) before it stayed still, "names_seconds" to the first
+// frame after the list took them, "reads" the changes the list applied meanwhile (reads of the folder, or the job's
+// renames taken in place) and "frames" the frames drawn from the new names on.
 #include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,35 @@ void wait_for_preview(app::WindowState& window) {
   while (!app::rename_preview_settled(window)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// What the shown rows of the file list look like now: how many rows, how many
+// selected, and the distinct colours of their backgrounds with their counts.
+std::string rows_look(QQuickWindow& view) {
+  int rows = 0, selected = 0;
+  std::map<QString, int> colours;
+  std::vector<QQuickItem*> items, todo{view.contentItem()};
+  while (!todo.empty()) {
+    QQuickItem* at = todo.back();
+    todo.pop_back();
+    if (!at->isVisible()) continue;
+    items.push_back(at);
+    for (QQuickItem* child : at->childItems()) todo.push_back(child);
+  }
+  for (QQuickItem* item : items) {
+    const QVariant sel = item->property("selected"), jump = item->property("jump");
+    if (!sel.isValid() || !jump.isValid() || !item->property("row_width").isValid() || !item->isVisible()) continue;
+    ++rows;
+    selected += sel.toBool();
+    for (QQuickItem* child : item->childItems())
+      if (QVariant c = child->property("color"); c.isValid()) {
+        ++colours[c.value<QColor>().name(QColor::HexArgb)];
+        break;
+      }
+  }
+  std::string text = "rows=" + std::to_string(rows) + " selected=" + std::to_string(selected);
+  for (const auto& [c, n] : colours) text += " " + c.toStdString() + "x" + std::to_string(n);
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,7 +117,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s gen <folder> <count> | preview <folder> | apply <folder> [<store>]\n", argv[0]);
     return 2;
   }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Offscreen, unless a platform is given (a real window to look at the frames of).
+  if (!qEnvironmentVariableIsSet("ORV_BENCH_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  else qputenv("QT_QPA_PLATFORM", qgetenv("ORV_BENCH_PLATFORM"));
   qputenv("QT_QUICK_BACKEND", "software");
   QGuiApplication qt(argc, argv);
   ui::register_types();
@@ -107,6 +141,22 @@ int main(int argc, char** argv) {
   QElapsedTimer wait;
   wait.start();
   while (!tab->loaded && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  // Before a rename, the window as a user's is by the time they press Rename: past its opening (what it makes
+  // ahead once idle, its motion turned on) and still (the tree done with the folder's neighbours), so that no
+  // frame of the window's own start falls in the timed span.
+  if (cmd == "apply") {
+    QElapsedTimer settle;
+    settle.start();
+    while (window.face->opening_stage() < 2 && settle.elapsed() < 20000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    auto* shown = window.view.get();
+    qint64 last = 0;
+    auto drawn = QObject::connect(shown, &QQuickWindow::frameSwapped, [&] { last = settle.elapsed(); });
+    settle.start();
+    while (settle.elapsed() - last < 1000 && settle.elapsed() < 60000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QObject::disconnect(drawn);
+  }
   // Every item selected, as Ctrl+A does (the window's commands and bars told, as for the key).
   tab->selection.focus = 0;
   app::tab_select_all(*tab);
@@ -161,15 +211,19 @@ int main(int argc, char** argv) {
     return finish(0);
   }
 
-  // Rename: the new names "Holiday 1.jpg" ... by one job. The clock runs from
-  // the press of Rename to the first frame drawn after the last read of the
-  // folder that the list applied, once its rows hold every new name and nothing
-  // more came for kStill ms (the list still, as the user sees it).
+  // Rename: the new names "Holiday 1.jpg" ... by one job, the dialog's Rename
+  // pressed (it closes; Apply, with ORV_BENCH_APPLY set, keeps it open). The
+  // clock runs from the press to the last frame the window drew once its list
+  // holds every new name, when nothing was drawn for kStill ms after it (the
+  // screen still, as the user sees it; a caret blinking in the open dialog's
+  // field is no change of the list's, and the frames of Apply are counted up to
+  // its first after the job's end).
   s->set_new_pattern(QStringLiteral("Holiday [#]"));
   emit s->changed();
   wait_for_preview(window);
   if (!s->rename_ready()) return 1;
   constexpr qint64 kStill = 1000;
+  const bool apply = qEnvironmentVariableIsSet("ORV_BENCH_APPLY");
   const size_t count = tab->entries.size();
   auto all_new = [&] {
     if (tab->entries.size() != count) return false;
@@ -178,8 +232,8 @@ int main(int argc, char** argv) {
     return true;
   };
   QElapsedTimer clock;
-  qint64 applied = -1, shown = -1, job_end = -1;
-  int reads = 0;
+  qint64 applied = -1, shown = -1, last_frame = -1;
+  int reads = 0, frames_after = 0;
   bool renamed = false;
   window.listeners.listing_applied.push_back([&](app::WindowState&, app::Tab& t, bool) {
     if (&t != tab.get() || !clock.isValid()) return;
@@ -189,8 +243,17 @@ int main(int argc, char** argv) {
     renamed = all_new();
     view->update();
   });
+  // ORV_BENCH_FRAMES: a line a frame on stderr, with the rows shown, how many are selected and their colours.
+  const bool log_frames = qEnvironmentVariableIsSet("ORV_BENCH_FRAMES");
   auto frames = QObject::connect(view, &QQuickWindow::frameSwapped, [&] {
-    if (applied >= 0 && shown < 0) shown = clock.nsecsElapsed();
+    const qint64 now = clock.nsecsElapsed();
+    if (applied >= 0 && shown < 0) shown = now;
+    if (renamed && (!apply || frames_after == 0)) {
+      last_frame = now;
+      ++frames_after;
+    }
+    if (log_frames)
+      std::fprintf(stderr, "frame %.1f ms reads=%d %s\n", double(now) / 1e6, reads, rows_look(*view).c_str());
   });
   clock.start();
   // The start on the monotonic clock, to cut a profile to the timed span (perf record -k CLOCK_MONOTONIC).
@@ -200,17 +263,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "start_mono %lld.%09ld\n", (long long)now.tv_sec, now.tv_nsec);
   }
   // The loop sleeps between events, as the program's does (spinning, it would take a processor from the
-  // job); the timer wakes it to see the job's end and the list stay still.
+  // job); the timer wakes it to see the list stay still.
   QTimer wake;
   wake.start(5);
-  emit s->accept(1);
+  emit s->accept(apply ? 1 : 2);
   while (clock.elapsed() < 600000) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (job_end < 0 && s->undo_ready()) job_end = clock.nsecsElapsed();
-    if (job_end >= 0 && renamed && shown >= 0 && clock.nsecsElapsed() - applied >= kStill * 1000000) break;
+    const qint64 now = clock.nsecsElapsed();
+    if (renamed && last_frame >= 0 && now - std::max(last_frame, applied) >= kStill * 1000000) break;
   }
   QObject::disconnect(frames);
-  std::printf("seconds %.6f\njob_seconds %.6f\nreads %d\n", double(shown) / 1e9, double(job_end) / 1e9, reads);
+  std::printf("seconds %.6f\nnames_seconds %.6f\nreads %d\nframes %d\n", double(last_frame) / 1e9,
+              double(shown) / 1e9, reads, frames_after);
+  if (!apply) return finish(renamed ? 0 : 1);
   wait_for_preview(window);
   std::printf("%s\n", s->summary().toUtf8().constData());
   return finish(s->undo_ready() && renamed ? 0 : 1);

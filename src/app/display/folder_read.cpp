@@ -337,11 +337,11 @@ void apply_listing(WindowState& w, ListingResult r) {
     if (tab_needs_view(*tab)) {
       apply_tab_view(*tab, false);
     } else {
+      if (first_selected) tab_mark_selection(*tab, r.read.rows);
       if (!fresh && (tab->pending_rename || tab->rename.entry || !r.select_names.empty()))
         tab_put_packed_rows(*tab, std::move(r.read.rows));
       else
         tab_replace_packed_rows(*tab, std::move(r.read.rows));
-      if (first_selected) tab_put_selection(*tab);
       tab_update_row_count(*tab);
     }
     tab_apply_folder_sizes(*tab);
@@ -422,14 +422,25 @@ void list_touched_folders(const std::vector<std::string>& folders, const std::ve
   std::vector<std::string> keys;
   for (const std::string& f : folders) keys.push_back(core::path_key(f));
   for (const WindowRef& w : all_windows()) {
+    // A folder whose rows took the job's renames in place saw those alone, of files: its subfolders are as
+    // they were.
+    std::vector<std::string> unchanged_folders;
     for (Display& disp : w->displays) {
       TabRef tab = disp.tabs[disp.active];
-      if (std::find(keys.begin(), keys.end(), core::path_key(tab->location.text())) == keys.end()) continue;
-      if (std::exchange(tab->renamed_in_place, false)) continue;
+      const std::string key = core::path_key(tab->location.text());
+      if (std::find(keys.begin(), keys.end(), key) == keys.end()) continue;
+      if (std::exchange(tab->renamed_in_place, false)) {
+        unchanged_folders.push_back(key);
+        continue;
+      }
       start_folder_read(*w, tab, starter == w->window_key ? select : std::vector<std::string>{}, false);
     }
-    // The tree's rows of those folders are listed again too (shown or not).
-    tell(*w, w->listeners.folders_changed, FoldersChanged{folders, {}, {}});
+    // The tree's rows of the other folders are listed again too (shown or not).
+    std::vector<std::string> changed;
+    for (const std::string& f : folders)
+      if (std::find(unchanged_folders.begin(), unchanged_folders.end(), core::path_key(f)) == unchanged_folders.end())
+        changed.push_back(f);
+    if (!changed.empty()) tell(*w, w->listeners.folders_changed, FoldersChanged{std::move(changed), {}, {}});
   }
 }
 

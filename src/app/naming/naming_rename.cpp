@@ -739,7 +739,10 @@ void run_batch_rename(WindowState& w, int action) {
     // folder, unless what changed is the job's renames alone (the rows take them in place).
     auto id = submit_job_holding_watches(w, std::move(job), {n.rename->folder}, true);
     keep_fields(true);
-    if (id && n.rename) {
+    if (id && n.rename && action == 2) {
+      // The dialog closes: only what the rows need at the job's end is kept.
+      n.closed_renames[*id] = ClosedRename{n.rename->folder, std::move(*pairs)};
+    } else if (id && n.rename) {
       n.rename->pending = PendingRename{*id, std::move(*pairs), std::nullopt};
       guess_finish_aside(w, *n.rename);
     }
@@ -842,6 +845,13 @@ void finish_rename_in_dialog(WindowState& w, const std::string& job, bool failed
 
 void rename_job_finished(WindowState& w, const jobs::event::Finished& finished) {
   NamingState& n = naming_of(w);
+  if (auto it = n.closed_renames.find(finished.id); it != n.closed_renames.end()) {
+    const ClosedRename closed = std::move(it->second);
+    n.closed_renames.erase(it);
+    if (w.view) w.view->update();
+    if (!finished.failed) take_renames_in_rows(w, closed.folder, closed.pairs, finished.select);
+    return;
+  }
   if (!n.rename) return;
   if (n.rename->pending && n.rename->pending->job == finished.id) {
     // The frame that shows the end is asked for first: the platform's wait before it runs while the rows and

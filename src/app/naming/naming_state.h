@@ -56,10 +56,18 @@ struct NamingMenuRow {
 
 class RenamePreviewWorker;
 
+// A rename job the dialog started as it closed (Rename): its folder and pairs,
+// so that its end can still give the rows their new names in place.
+struct ClosedRename {
+  std::string folder;
+  PendingRenamePairs pairs;
+};
+
 struct NamingState {
   std::optional<NewFolderDialog> new_folder;
   std::optional<RenameSession> rename;
   std::shared_ptr<RenamePreviewWorker> preview_worker;  // made on the first preview
+  std::map<std::string, ClosedRename> closed_renames;  // by job id
   std::vector<store::RenamePreset> presets;
   std::optional<FolderRename> folder_rename;
   uint32_t tree_serial = 0;

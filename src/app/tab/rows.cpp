@@ -364,6 +364,18 @@ void tab_put_row(Tab& tab, size_t row, const ui::ListRow& value) {
   if (tab.rows_model) tab.rows_model->set_row(int(row), value);
 }
 
+void tab_mark_selection(const Tab& tab, std::vector<PackedRow>& rows) {
+  const quint32 bit = 1u << row_places().selected;
+  const auto& sel = tab.selection.selected;
+  for (size_t row = 0; row < rows.size(); ++row) {
+    const auto entry = row_item_index(tab, row);
+    if (entry && *entry < sel.size() && sel[*entry])
+      rows[row].flags |= bit;
+    else
+      rows[row].flags &= ~bit;
+  }
+}
+
 void tab_put_selection(Tab& tab) {
   if (!tab.rows_model) return;
   tab.rows_model->update_selected([&tab](int row) {

@@ -60,6 +60,10 @@ void tab_replace_packed_rows(Tab& tab, std::vector<PackedRow> rows);
 void tab_await_rows(Tab& tab);
 void tab_put_row(Tab& tab, size_t row, const ui::ListRow& value);
 void tab_put_selection(Tab& tab);
+// The selection flags of rows about to be put (a read's, made with nothing
+// selected) set from the tab's selection: new lines show it from their first
+// frame rather than fading to it after.
+void tab_mark_selection(const Tab& tab, std::vector<PackedRow>& rows);
 // The images model gets one (empty until loaded) picture per cell.
 void tab_update_row_count(Tab& tab);
 // build_tab_rows into the model, then the row count; `in_place`: as

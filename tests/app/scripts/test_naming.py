@@ -3,10 +3,12 @@ copies of the files) and "new-folder" with --snapshot, and under a private X ser
 presses: a name typed into the in-place editor and Enter, Ctrl+Z, then Ctrl+Shift+N
 with a typed name and Enter; the batch rename dialog by keys and clicks,
 read through AT-SPI on a private D-Bus session."""
+import ctypes
 import glob
 import os
 import stat
 import subprocess
+import threading
 import time
 
 from apptest import AccessTest, AppTest, colour_share, main_on_a_private_bus, sqlite, until
@@ -359,6 +361,134 @@ class BatchRenameByKeys(AccessTest):
         os.makedirs(os.path.join(folder, "folder later"))
         self.node(self.pyatspi.ROLE_LIST_ITEM, "made later.txt", timeout=30.0)
         self.assertIsNotNone(tree_row("folder later"), "a folder made after the job in the tree")
+        self.home.stop(proc)
+
+
+class ScreenPixel:
+    """One pixel of the X server's screen read again and again (XGetImage on the
+    root window): what the window shows there, frame after frame."""
+
+    def __init__(self, display, x, y):
+        self.x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetImage.restype = ctypes.c_void_p
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                       ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x11.XGetPixel.restype = ctypes.c_ulong
+        self.x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        self.x11.XGetSubImage.restype = ctypes.c_void_p
+        self.x11.XGetSubImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int, ctypes.c_void_p, ctypes.c_int,
+                                          ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.display = self.x11.XOpenDisplay(display.encode())
+        self.root = self.x11.XDefaultRootWindow(self.display)
+        self.at = (x, y)
+        # One image of one pixel, read into again each time (ZPixmap).
+        self.image = self.x11.XGetImage(self.display, self.root, x, y, 1, 1, 0xFFFFFFFF, 2)
+
+    def read(self):
+        self.x11.XGetSubImage(self.display, self.root, self.at[0], self.at[1], 1, 1, 0xFFFFFFFF, 2, self.image, 0, 0)
+        return f"{self.x11.XGetPixel(self.image, 0, 0) & 0xFFFFFF:06x}"
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        # Before the X server goes: a client left connected to it then ends the process.
+        if self.display:
+            self.x11.XCloseDisplay(self.display)
+            self.display = None
+
+
+class RenamedRowsStaySelected(AccessTest):
+    """Selected files renamed by the dialog's Rename (Return in the new-name
+    field, which closes it): the renamed rows show in the selection colour
+    from the frame the dialog closes in on, frame after frame, while their
+    new names come and after (no frame unselected, none fading back), both
+    where the rows take the new names in place (the folder not read again)
+    and where a new extension has the folder read again. A pixel of a renamed
+    row is read from the screen all the while."""
+
+    def readings_through_rename(self, screen, pattern, third):
+        """Every reading of the row from the press of Return in the dialog
+        (the pattern typed) until well after the new names show selected."""
+        self.x.xdotool("key", "shift+F2")
+        self.node(self.pyatspi.ROLE_DIALOG, "Rename 40 items")
+        self.focused_text(what="the old-name field")
+        self.x.xdotool("type", "--delay", "40", "*")
+        self.x.xdotool("key", "Tab")
+        # Over the last rename's pattern, which the field keeps.
+        self.x.xdotool("key", "ctrl+a")
+        self.x.xdotool("type", "--delay", "40", pattern)
+        self.matching(lambda n: (n.name or "").startswith("40 to rename"), "the preview of 40")
+        seen, stop = [], threading.Event()
+
+        def sample():
+            while not stop.is_set():
+                seen.append(screen.read())
+        sampler = threading.Thread(target=sample, daemon=True)
+        sampler.start()
+        try:
+            self.x.xdotool("key", "Return")
+            self.node(self.pyatspi.ROLE_LIST_ITEM, third, timeout=30.0)
+            until(lambda: len(self.send("selected").stdout.splitlines()) == 40 and
+                  all("Photo " in p for p in self.send("selected").stdout.splitlines()), 30,
+                  "the renamed files selected")
+            # As many readings again after the new names showed (a count, not a time).
+            shown = len(seen)
+            until(lambda: len(seen) >= 2 * shown + 200, 60, "more readings of the row")
+        finally:
+            stop.set()
+            sampler.join()
+        return seen
+
+    def test_no_frame_shows_the_renamed_rows_otherwise(self):
+        # (what, pattern, a renamed name, whether the folder is read again for it)
+        cases = [("the same extension", "Photo [#].jpg", "Photo 3.jpg", False),
+                 ("a new extension", "Photo [#].png", "Photo 3.png", True)]
+        folders = {what: self.home.path("home", f"pics {i}") for i, (what, _, _, _) in enumerate(cases)}
+        for folder in folders.values():
+            files(folder, [f"IMG_{i:03}.jpg" for i in range(1, 41)])
+        timing = self.home.path("timing.log")
+        self.env["ORVANEL_TIMING"] = timing
+        reads = lambda: len(open(timing).read().splitlines()) if os.path.exists(timing) else 0  # noqa: E731
+        proc = self.home.start_ready(folders[cases[0][0]], env=self.env)
+        self.find_app()
+        window = self.focus_main_window()
+        for what, pattern, third, read_again in cases:
+            with self.subTest(what):
+                folder = folders[what]
+                if self.send("path").stdout.strip() != "C:" + folder.replace("/", "\\"):
+                    self.assertEqual(self.send("go", "C:" + folder.replace("/", "\\")).returncode, 0)
+                row = self.node(self.pyatspi.ROLE_LIST_ITEM, "IMG_003.jpg", timeout=30.0)
+                self.x.xdotool("windowfocus", "--sync", window)
+                self.click(row)
+                # The pointer away from the rows: no hover look.
+                self.x.xdotool("mousemove", "--sync", "5", "5")
+                self.x.xdotool("key", "ctrl+a")
+                until(lambda: len(self.send("selected").stdout.splitlines()) == 40, 30, "the 40 files selected")
+                # A row other than the one clicked (no focus ring, no hover), at its right end.
+                box = self.extents(self.node(self.pyatspi.ROLE_LIST_ITEM, "IMG_006.jpg"))
+                before = reads()
+                with ScreenPixel(self.x.display, box.x + box.width - 12, box.y + box.height // 2) as screen:
+                    seen = self.readings_through_rename(screen, pattern, third)
+                if not read_again:
+                    # The rows took the job's renames in place, as Apply's do.
+                    self.assertEqual(reads(), before, "the folder read again for the job's own renames")
+                # The row as it stays, selected; from the first reading of that on, nothing else.
+                final = seen[-1]
+                self.assertNotEqual(final, "ffffff", "the renamed row not drawn selected")
+                after = seen[seen.index(final):]
+                others = {c: after.count(c) for c in set(after) - {final}}
+                self.assertEqual(others, {}, f"readings of the renamed row in other colours than {final} after it "
+                                             f"(of {len(after)})")
         self.home.stop(proc)
 
 
