@@ -196,9 +196,7 @@ class KeysSeen(AccessTest):
 
     def test_find_beside_the_customize_band_keeps_the_lists_and_the_keyboard_on_screen(self):
         a = self.pyatspi
-        proc, band = self.customize_band()
-        self.key("Escape")
-        self.keyboard("the list", self.in_list)
+        proc = self.start()
         self.palette("Customize")
         self.band()
         self.key("ctrl+f")
