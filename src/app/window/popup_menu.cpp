@@ -249,11 +249,11 @@ void wire_popup_menus(WindowState& w) {
   on(w, w.face, &ui::MainWindow::popup_choose, hand_choice);
   on(w, w.face, &ui::MainWindow::close_popup_menu, hand_close);
   // A typed letter picks its row in whichever menu shows.
+  // Escape in a submenu goes back to its menu.
+  answer(w, w.face, &ui::MainWindow::set_popup_back_handler, [](WindowState& window) { return go_back_a_menu(window); });
   answer(w, w.face, &ui::MainWindow::set_popup_rows_event_handler, [](WindowState& window, const QString& key) {
     auto* rows = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(window.face->popup_rows());
     if (!rows || !window.face->popup_menu_open()) return false;
-    // Escape in a submenu goes back to its menu.
-    if (key == QStringLiteral("\x1b")) return go_back_a_menu(window);
     const int row = row_for_letter(rows->rows(), key);
     if (row < 0) return false;
     emit window.face->popup_choose(row);

@@ -53,7 +53,7 @@ Item {
         }
         if (text === "\u001B") {
             // A submenu goes back to its menu; else every menu closes.
-            if (!MenuByKey.run(() => MainWindow.popup_rows_event(text)))
+            if (!MenuByKey.run(() => MainWindow.popup_back()))
                 MainWindow.close_popup_menu(true)
             return true
         }
