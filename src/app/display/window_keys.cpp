@@ -234,10 +234,17 @@ bool ctrl_key(WindowState& w, size_t d, const QString& letter, bool shift) {
   }
   if (!id) return false;
   if ((std::string_view(id) == "find" || std::string_view(id) == "sync")) {
-    // Shows the tool; never closes the panel.
+    // Shows the tool; never closes the panel. Shown already, its first field
+    // takes the keyboard (the band's markup knows this request as region 4).
     const ui::ToolsState* tools = w.globals->tools_state();
     const int kind = std::string_view(id) == "find" ? 0 : 1;
-    if (tools->panel_open() && tools->panel_kind() == kind) return true;
+    if (tools->panel_open() && tools->panel_kind() == kind) {
+      constexpr int kToolBandField = 4;
+      w.face->set_bar_focus_target(kToolBandField);
+      w.face->set_bar_focus_last(false);
+      w.face->set_bar_focus_serial(w.face->bar_focus_serial() + 1);
+      return true;
+    }
   }
   run_command(w, id, CommandCall{.display = d});
   return true;
@@ -283,14 +290,16 @@ namespace {
 
 // The regions of the window's Tab cycle after the displays and the tree, in
 // its order (the numbers the markup knows them by): the tool band under the
-// displays, the toolbars, the favourites bar; then the first display again.
-constexpr int kToolbars = 0, kFavoritesBar = 1, kToolBand = 2;
-constexpr int kBarOrder[] = {kToolBand, kToolbars, kFavoritesBar};
+// displays, the Customize band below it, the toolbars, the favourites bar;
+// then the first display again.
+constexpr int kToolbars = 0, kFavoritesBar = 1, kToolBand = 2, kCustomizeBand = 3;
+constexpr int kBarOrder[] = {kToolBand, kCustomizeBand, kToolbars, kFavoritesBar};
 constexpr int kBars = int(std::size(kBarOrder));
 
 bool bar_there(const WindowState& w, int bar) {
   switch (bar) {
     case kToolBand: return w.globals->tools_state()->panel_open();
+    case kCustomizeBand: return w.globals->customize_state()->open();
     case kFavoritesBar: return w.face->favorites_bar_shown();
     default: return w.face->command_rows() && w.face->command_rows()->rowCount() > 0;
   }

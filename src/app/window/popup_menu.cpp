@@ -2,6 +2,7 @@
 
 #include <QQuickView>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/window/window.h"
 #include "app/window/wiring.h"
@@ -47,16 +48,78 @@ PopupOwner* owner_on_screen(WindowState& w) {
   return &w.popup->owner;
 }
 
+// Whether the row of the menu on screen opens a submenu.
+bool submenu_row(WindowState& w, int row) {
+  auto* rows = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w.face->popup_rows());
+  return rows && row >= 0 && size_t(row) < rows->rows().size() && rows->rows()[size_t(row)].submenu;
+}
+
+// The menu on screen as it is, to show again after its submenu.
+PopupLevel level_on_screen(WindowState& w, int row) {
+  PopupMenuState& s = *w.popup;
+  PopupLevel l;
+  l.rows = s.owned_rows;
+  l.owner = s.owner;
+  l.x = w.face->popup_x();
+  l.y = w.face->popup_y();
+  l.takes_focus = w.face->popup_is_menu();
+  l.row = row;
+  l.menu_bar_menu = w.face->open_menu();
+  l.kind = s.kind;
+  l.display = s.display;
+  l.paths = s.paths;
+  l.actions = s.actions;
+  l.model = s.model;
+  l.restore_focus = s.restore_focus;
+  l.give_back = s.give_back;
+  return l;
+}
+
+// The menus kept for going back are let go (all but the rows on screen).
+void drop_parents(WindowState& w) {
+  PopupMenuState& s = state_of(w);
+  s.opening_from.reset();
+  for (PopupLevel& l : std::exchange(s.parents, {}))
+    if (l.rows && l.rows != s.owned_rows) l.rows->deleteLater();
+}
+
 // The choice goes to the menu's owner only. The owner may open another menu
-// while it runs, which replaces it: it runs from a copy.
+// while it runs, which replaces it: it runs from a copy. A row that opens a
+// submenu keeps the menu to go back to, for the submenu it opens now or on
+// a later turn (open_menu_later).
 void hand_choice(WindowState& w, int row) {
   PopupOwner* owner = owner_on_screen(w);
   if (!owner || !owner->choose) return;
   auto chosen = owner->choose;
+  if (submenu_row(w, row)) w.popup->opening_from = level_on_screen(w, row);
   chosen(w, row);
+  if (w.popup) w.popup->opening_from.reset();
+}
+
+// Escape in a submenu: the menu it came from again, its row lit.
+bool go_back_a_menu(WindowState& w) {
+  if (!w.popup || w.popup->parents.empty() || !owner_on_screen(w)) return false;
+  PopupMenuState& s = *w.popup;
+  PopupLevel l = std::move(s.parents.back());
+  s.parents.pop_back();
+  if (!l.rows) {
+    drop_parents(w);
+    return false;
+  }
+  s.kind = l.kind;
+  s.display = l.display;
+  s.paths = std::move(l.paths);
+  s.actions = std::move(l.actions);
+  s.model = l.model;
+  s.restore_focus = l.restore_focus;
+  s.give_back = std::move(l.give_back);
+  put_popup_on_screen(w, l.rows, std::move(l.owner), l.x, l.y, l.takes_focus, l.row);
+  w.face->set_open_menu(l.menu_bar_menu);
+  return true;
 }
 
 void hand_close(WindowState& w, bool restore_focus) {
+  if (w.popup) drop_parents(w);
   PopupOwner* owner = owner_on_screen(w);
   auto closed = owner ? std::exchange(owner->closed, {}) : nullptr;
   if (owner) w.popup->owner = {};
@@ -125,12 +188,22 @@ void run_chosen_row(WindowState& w, const MenuAction& action, const MenuAction& 
 
 void open_menu_later(WindowState& w, MenuAction open, int delay_ms) {
   if (!w.face || !open) return;
+  // A submenu opened later still goes back to the menu its row was chosen in.
+  std::optional<PopupLevel> from = w.popup ? std::exchange(w.popup->opening_from, std::nullopt) : std::nullopt;
+  std::vector<PopupLevel> parents = from && w.popup ? w.popup->parents : std::vector<PopupLevel>{};
   QTimer::singleShot(delay_ms, w.face,
-                     [weak = w.weak_from_this(), open = std::move(open), by_key = ui::menu_asked_by_key()] {
+                     [weak = w.weak_from_this(), open = std::move(open), by_key = ui::menu_asked_by_key(),
+                      from = std::move(from), parents = std::move(parents)]() mutable {
                        WindowRef window = open_window_of(weak);
                        if (!window) return;
                        const ui::MenuAskedByKey asked(by_key);
+                       if (from) {
+                         PopupMenuState& s = state_of(*window);
+                         s.parents = std::move(parents);
+                         s.opening_from = std::move(from);
+                       }
                        open(*window);
+                       if (window->popup) window->popup->opening_from.reset();
                      });
 }
 
@@ -176,6 +249,8 @@ void wire_popup_menus(WindowState& w) {
   on(w, w.face, &ui::MainWindow::popup_choose, hand_choice);
   on(w, w.face, &ui::MainWindow::close_popup_menu, hand_close);
   // A typed letter picks its row in whichever menu shows.
+  // Escape in a submenu goes back to its menu.
+  answer(w, w.face, &ui::MainWindow::set_popup_back_handler, [](WindowState& window) { return go_back_a_menu(window); });
   answer(w, w.face, &ui::MainWindow::set_popup_rows_event_handler, [](WindowState& window, const QString& key) {
     auto* rows = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(window.face->popup_rows());
     if (!rows || !window.face->popup_menu_open()) return false;
@@ -196,6 +271,17 @@ void open_popup_menu(WindowState& w, QAbstractItemModel* rows, PopupOwner owner,
                      int highlighted) {
   if (!w.face) return;
   PopupMenuState& s = state_of(w);
+  // A submenu keeps the menu its row was chosen in; any other menu starts afresh.
+  if (std::optional<PopupLevel> from = std::exchange(s.opening_from, std::nullopt); from && from->rows)
+    s.parents.push_back(std::move(*from));
+  else
+    drop_parents(w);
+  put_popup_on_screen(w, rows, std::move(owner), x, y, takes_focus, highlighted);
+}
+
+void put_popup_on_screen(WindowState& w, QAbstractItemModel* rows, PopupOwner owner, double x, double y,
+                         bool takes_focus, int highlighted) {
+  PopupMenuState& s = state_of(w);
   QPointer<QAbstractItemModel> previous = s.owned_rows;
   s.owned_rows = rows;
   s.owner = std::move(owner);
@@ -209,7 +295,9 @@ void open_popup_menu(WindowState& w, QAbstractItemModel* rows, PopupOwner owner,
   face.set_popup_is_menu(takes_focus);
   face.set_completion_row(highlighted);
   face.set_popup_menu_open(true);
-  if (previous && previous != rows) previous->deleteLater();
+  // The rows of a menu kept to go back to stay.
+  const bool kept = std::any_of(s.parents.begin(), s.parents.end(), [&](const PopupLevel& l) { return l.rows == previous; });
+  if (previous && previous != rows && !kept) previous->deleteLater();
 }
 
 bool popup_menu_shows(const WindowState& w, const QAbstractItemModel* rows) {

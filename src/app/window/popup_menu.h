@@ -30,9 +30,30 @@ struct PopupOwner {
   std::function<void(WindowState&, bool restore_focus)> closed;  // none: the menu is only hidden
 };
 
+// A menu as it was on screen when a row of it opened a submenu: Escape in
+// the submenu shows it again, its row lit.
+struct PopupLevel {
+  QPointer<QAbstractItemModel> rows;
+  PopupOwner owner;
+  double x = 0, y = 0;
+  bool takes_focus = true;
+  int row = -1;
+  int menu_bar_menu = -1;
+  // The navigation code's own state of it.
+  MenuKind kind = MenuKind::None;
+  size_t display = 0;
+  std::vector<std::string> paths;
+  std::vector<MenuAction> actions;
+  QPointer<QObject> model;
+  bool restore_focus = true;
+  MenuAction give_back;
+};
+
 struct PopupMenuState {
   QPointer<QAbstractItemModel> owned_rows;  // the rows of the menu on screen
   PopupOwner owner;                         // who opened them
+  std::vector<PopupLevel> parents;          // the menus the one on screen is a submenu of, outermost first
+  std::optional<PopupLevel> opening_from;   // the menu whose submenu row was chosen, until the submenu opens
 
   // The navigation code's menu.
   MenuKind kind = MenuKind::None;
@@ -87,6 +108,9 @@ void wire_popup_menus(WindowState& window);
 ui::RecordListModel<ui::MenuRow>* new_menu_rows(ui::MainWindow& face, std::vector<ui::MenuRow> rows);
 void open_popup_menu(WindowState& window, QAbstractItemModel* rows, PopupOwner owner, double x, double y,
                      bool takes_focus = true, int highlighted = -1);
+// Shows the rows for `owner` as open_popup_menu does, keeping the menus to go back to.
+void put_popup_on_screen(WindowState& window, QAbstractItemModel* rows, PopupOwner owner, double x, double y,
+                         bool takes_focus, int highlighted);
 // Whether the menu on screen is the one of these rows.
 bool popup_menu_shows(const WindowState& window, const QAbstractItemModel* rows);
 

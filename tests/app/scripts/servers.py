@@ -1,6 +1,6 @@
 """What the script tests that need a real server or another user share: the
 unprivileged test account of the C++ suites (made when missing, as root
-only) and vsftpd on 127.0.0.1."""
+only), vsftpd and sshd (with its SFTP server) on 127.0.0.1."""
 import fcntl
 import os
 import pwd
@@ -89,6 +89,54 @@ class Vsftpd:
         until(answers, 30, "vsftpd listening")
         if self.proc.poll() is not None:
             raise AssertionError(f"vsftpd ended with {self.proc.returncode}")
+
+    def close(self):
+        if self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGTERM)
+        self.proc.wait(30)
+        self.log.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class Sshd:
+    """OpenSSH's sshd on 127.0.0.1 on a free port with its SFTP server, signing the test account in by
+    password to a folder of its own (`root`, which holds docs/a.txt)."""
+
+    def __init__(self, account):
+        _, _, uid, gid = account
+        need("/usr/sbin/sshd", "ssh-keygen")
+        self.dir = tempfile.mkdtemp(prefix="orv-sshd-")
+        os.chmod(self.dir, 0o755)
+        self.root = os.path.join(self.dir, "root")
+        os.makedirs(os.path.join(self.root, "docs"))
+        with open(os.path.join(self.root, "docs", "a.txt"), "w") as f:
+            f.write("a")
+        for folder, _, files in os.walk(self.root):
+            for p in [folder] + [os.path.join(folder, n) for n in files]:
+                os.lchown(p, uid, gid)
+        os.makedirs("/run/sshd", exist_ok=True)
+        key = os.path.join(self.dir, "host_ed25519")
+        subprocess.run(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", key], check=True, capture_output=True)
+        self.port = free_port()
+        conf = os.path.join(self.dir, "sshd_config")
+        with open(conf, "w") as f:
+            f.write(f"Port {self.port}\nListenAddress 127.0.0.1\nPidFile {os.path.join(self.dir, 'sshd.pid')}\n"
+                    f"HostKey {key}\nAuthorizedKeysFile {os.path.join(self.dir, 'authorized_keys')}\n"
+                    "StrictModes no\nPasswordAuthentication yes\nKbdInteractiveAuthentication no\nUsePAM no\n"
+                    "PermitRootLogin no\nSubsystem sftp /usr/lib/openssh/sftp-server\nLogLevel ERROR\n")
+        self.log = open(os.path.join(self.dir, "sshd.log"), "w")
+        self.proc = subprocess.Popen(["/usr/sbin/sshd", "-D", "-e", "-f", conf], stdout=self.log,
+                                     stderr=subprocess.STDOUT, start_new_session=True)
+
+        def answers():
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
+                return True
+            except OSError:
+                return self.proc.poll() is not None
+        until(answers, 30, "sshd listening")
+        if self.proc.poll() is not None:
+            raise AssertionError(f"sshd ended with {self.proc.returncode}")
 
     def close(self):
         if self.proc.poll() is None:

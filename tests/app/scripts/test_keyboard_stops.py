@@ -135,11 +135,14 @@ class KeyboardStops(AccessTest):
         self.row_with_keyboard("a.txt", "the row after the new folder")
         until(lambda: self.selected_names() == ["a.txt"], 20, "a.txt selected")
 
-        # F10, Right (the New submenu), Escape: the keyboard is back on the row it left.
+        # F10, Right (the New submenu), Escape back to the File menu on its row, Escape again:
+        # the keyboard is back on the row it left.
         self.key("F10")
-        self.keyboard("a lit row of the File menu", lambda n: n.getRole() == a.ROLE_MENU_ITEM)
+        first = self.keyboard("a lit row of the File menu", lambda n: n.getRole() == a.ROLE_MENU_ITEM).name
         self.key("Right")
         self.keyboard("a lit row of the New menu", lambda n: n.getRole() == a.ROLE_MENU_ITEM and n.name == "Folder")
+        self.key("Escape")
+        self.keyboard("the File menu's row again", lambda n: n.getRole() == a.ROLE_MENU_ITEM and n.name == first)
         mark = len(self.heard)
         self.key("Escape")
         self.row_with_keyboard("a.txt", "the row after the submenu closed")

@@ -40,8 +40,15 @@ class MenusByKey(MenuTest):
         return until(read, 20, f"the menu with {row!r} in place of the one with {chosen!r}")
 
     def close_menu(self):
-        if self.menu_rows() is not None:
+        """Escape until no menu shows: each goes back from a submenu to its menu, the last closes it."""
+        for _ in range(4):
+            rows = self.menu_rows()
+            if rows is None:
+                break
+            names = [r.name for r in rows if r is not None]
             self.key("Escape")
+            until(lambda: (lambda now: now is None or [r.name for r in now if r is not None] != names)(
+                self.menu_rows()), 20, "the menu closed or back to the one before")
         until(lambda: self.menu_rows() is None, 20, "the menu closed")
         self.list_has_keyboard()
 

@@ -166,19 +166,29 @@ TEST_F(MainWindowFrame, RowsAndBandsTakeTheirHeightFromTheBody) {
   }
   // Band places, under the body and in their order; the jobs strip along
   // the body's bottom, above the bands, which it leaves where they are.
+  // Beside another band the Customize band gives up height (down to 160 px)
+  // where the body would keep less than 300 px: here the body is 840 - 64 px.
   tools->set_panel_open(true);
   tools->set_panel_kind(0);
   window()->set_jobs_bar_shown(true);
   settle();
-  EXPECT_EQ(rect("toolPanel"), QRectF(0, 840 - 330 - 300, 1360, 300));
-  EXPECT_EQ(rect("customizePanel"), QRectF(0, 840 - 330, 1360, 330));
-  EXPECT_EQ(rect("jobsStrip"), QRectF(0, 840 - 330 - 300 - 48, 1360, 48));
+  const double beside_find = 840 - 64 - 300 - 300;
+  EXPECT_EQ(rect("toolPanel"), QRectF(0, 840 - beside_find - 300, 1360, 300));
+  EXPECT_EQ(rect("customizePanel"), QRectF(0, 840 - beside_find, 1360, beside_find));
+  EXPECT_EQ(rect("jobsStrip"), QRectF(0, 840 - beside_find - 300 - 48, 1360, 48));
+  EXPECT_EQ(rect("display0").height(), 300 - 8);
   // The FTP log band goes between the tool panel and the Customize band.
   tools->set_panel_open(false);
   globals()->ftp_log_state()->set_shown(true);
   settle();
-  EXPECT_EQ(rect("ftpLog"), QRectF(0, 840 - 330 - 180, 1360, 180));
-  EXPECT_EQ(rect("customizePanel"), QRectF(0, 840 - 330, 1360, 330));
+  const double beside_log = 840 - 64 - 180 - 300;
+  EXPECT_EQ(rect("ftpLog"), QRectF(0, 840 - beside_log - 180, 1360, 180));
+  EXPECT_EQ(rect("customizePanel"), QRectF(0, 840 - beside_log, 1360, beside_log));
+  // With both beside it, no less than 160 px.
+  tools->set_panel_open(true);
+  settle();
+  EXPECT_EQ(rect("customizePanel"), QRectF(0, 840 - 160, 1360, 160));
+  tools->set_panel_open(false);
   globals()->ftp_log_state()->set_shown(false);
   tools->set_panel_open(true);
   globals()->customize_state()->set_open(false);

@@ -21,7 +21,7 @@ FocusScope {
     height: parent ? parent.height : 0
 
     // The keyboard is on OK, the answer Return and Space give.
-    function take_focus() { okButton.forceActiveFocus() }
+    function take_focus() { okButton.forceActiveFocus(Qt.TabFocusReason) }
     Component.onCompleted: take_focus()
 
     Keys.onPressed: event => {

@@ -5,11 +5,28 @@ import Orvanel.Ui
 // tabs, the note that the toolbars above stay editable, "Done", and the page
 // of the chosen tab (only that one exists). The band is not modal: the rest
 // of the window stays usable while it is open. A page wider than the card
-// lays out at its minimum inside a horizontal scroll area.
-Item {
+// lays out at its minimum inside a horizontal scroll area. The band takes
+// the keyboard as it opens, on its page's tab; it is a region of the window's
+// Tab cycle, and Escape anywhere in it closes it.
+FocusScope {
     id: root
     objectName: "customizeDialog"
     implicitHeight: 330
+
+    // The chosen page's tab takes the keyboard.
+    function take_focus() {
+        const tab = tabRepeater.itemAt(CustomizeState.page) || tabRepeater.itemAt(0)
+        if (tab)
+            tab.forceActiveFocus(Qt.TabFocusReason)
+    }
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Escape && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
+            event.accepted = true
+            CustomizeState.close()
+        } else {
+            event.accepted = false
+        }
+    }
 
     readonly property var tab_texts: [qsTr("Toolbars"), qsTr("Commands"), qsTr("Hotkeys"), qsTr("File types"),
                                       qsTr("Look")]
@@ -20,7 +37,7 @@ Item {
         objectName: "customizeCard"
         x: 8
         width: root.card_width
-        height: 322
+        height: Math.max(0, root.height - 8)
         radius: Theme.radius_large
         color: Theme.surface
         border.width: 1
@@ -34,6 +51,7 @@ Item {
             y: 8
             spacing: 4
             Repeater {
+                id: tabRepeater
                 model: root.tab_texts.length
                 delegate: SegmentButton {
                     objectName: "customizeTab" + index
@@ -100,6 +118,11 @@ Item {
                 }
             }
         }
+    }
+    // The band is a region of the window's Tab cycle, after the tool band.
+    TabRegion {
+        region: 3
+        areas: [card]
     }
     Component {
         id: toolbarsPage

@@ -15,7 +15,7 @@ FocusScope {
     // The window keeps the viewer hidden between openings: it takes the
     // keyboard only while open, and each opening starts at the top.
     // The keyboard is on Close, the answer Return and Space give.
-    function take_focus() { if (MetadataState.open) closeButton.forceActiveFocus() }
+    function take_focus() { if (MetadataState.open) closeButton.forceActiveFocus(Qt.TabFocusReason) }
     Component.onCompleted: take_focus()
     Connections {
         target: UiRevision

@@ -122,12 +122,28 @@ Item {
                 MainWindow.path_text_changed(root.display, text)
             }
             onAccepted: text => MainWindow.path_submitted(root.display, text)
-            onEscape_pressed: MainWindow.path_edit_end(root.display)
+            // What had the keyboard before the box: Escape gives it back there.
+            property Item came_from: null
+            onEscape_pressed: {
+                const back = came_from
+                came_from = null
+                MainWindow.path_edit_end(root.display)
+                if (back)
+                    Qt.callLater(() => {
+                        if (back && back.visible && back.enabled)
+                            back.forceActiveFocus(Qt.TabFocusReason)
+                    })
+            }
             onNavigation_key: event => {
                 event.accepted = MainWindow.completion_key(root.display,
                     KeyText.of(event.key, event.text, event.modifiers))
             }
-            Component.onCompleted: focus_and_select_all()
+            Component.onCompleted: {
+                const at = Window.activeFocusItem
+                if (at && at !== Window.contentItem)
+                    came_from = at
+                focus_and_select_all()
+            }
             Connections {
                 target: input
                 function onActiveFocusChanged() {

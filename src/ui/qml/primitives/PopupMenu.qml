@@ -52,7 +52,9 @@ Item {
             return true
         }
         if (text === "\u001B") {
-            MainWindow.close_popup_menu(true)
+            // A submenu goes back to its menu; else every menu closes.
+            if (!MenuByKey.run(() => MainWindow.popup_back()))
+                MainWindow.close_popup_menu(true)
             return true
         }
         if (text === "\uF703") {  // Right

@@ -111,6 +111,14 @@ Item {
         region: 2
         areas: [scope]
     }
+    // The tool's key (Ctrl+F) while it shows: its first field takes the keyboard.
+    Connections {
+        target: MainWindow
+        function onBar_focus_serialChanged() {
+            if (MainWindow.bar_focus_target === 4 && panelHost.item && typeof panelHost.item.take_focus === "function")
+                panelHost.item.take_focus()
+        }
+    }
     Component {
         id: findPanel
         FindPanel {}

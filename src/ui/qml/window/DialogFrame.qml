@@ -59,7 +59,8 @@ FocusScope {
         if (first_focus && typeof first_focus.focus_and_select_all === "function")
             first_focus.focus_and_select_all()
         else if (first_focus)
-            first_focus.forceActiveFocus()
+            // Put there for the keyboard: a button shows its ring at once.
+            first_focus.forceActiveFocus(Qt.TabFocusReason)
         else if (default_button && default_button.visible && default_button.enabled)
             default_button.forceActiveFocus(Qt.TabFocusReason)
         else {

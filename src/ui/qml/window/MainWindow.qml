@@ -33,7 +33,12 @@ FocusScope {
     readonly property real tool_panel_height: !ToolsState.panel_open ? 0
                                               : ToolsState.panel_kind === 0 ? 300 : ToolsState.panel_kind === 1 ? 360 : 200
     readonly property real ftp_log_height: ftpLog.item ? 180 : 0
-    readonly property real customize_height: customizePanel.item ? 330 : 0
+    // The Customize band gives up height, down to its least, where with the
+    // other bands it would squeeze the body below its least.
+    readonly property real customize_height: !customizePanel.item ? 0
+        : Math.max(customize_least, Math.min(330, height - body_y - tool_panel_height - ftp_log_height - body_least))
+    readonly property real customize_least: 160
+    readonly property real body_least: 300
     readonly property real jobs_strip_height: MainWindow.jobs_bar_shown ? 48 : 0
     readonly property real toolbars_y: menu_bar_height + banner_height
     readonly property real body_y: toolbars_y + toolbars_height + favorites_height
@@ -373,6 +378,28 @@ FocusScope {
         width: root.width
         height: root.customize_height
         source: "CustomizeDialog.qml"
+        // The band takes the keyboard as it opens; what had it outside the
+        // dialogs gets it back at the close.
+        property Item return_focus: null
+        onLoaded: {
+            const at = root.Window.activeFocusItem
+            return_focus = at && !root.inside(at, hostedDialogs) && !root.inside(at, popupMenu) ? at : null
+            item.take_focus()
+        }
+        onActiveChanged: {
+            if (active)
+                return
+            const back = return_focus
+            return_focus = null
+            // Only when the band had it: nothing else has taken it since.
+            const now = root.Window.activeFocusItem
+            if (now && now !== root && root.inside(now, root) && !root.inside(now, customizePanel))
+                return
+            if (back && back.visible && back.enabled)
+                back.forceActiveFocus()
+            else
+                root.focus_top()
+        }
     }
     // The jobs strip lies along the body's bottom, over the displays' status
     // strips, and the notice floats above it near the body's bottom: the

@@ -1,0 +1,126 @@
+"""A window that has been on servers closes at the first request: the real
+program under a private X server, read through AT-SPI, on a real vsftpd and
+a real sshd on 127.0.0.1 reached by typed addresses (the SFTP server's key
+trusted in its card by Return), then back on its own folder; the window
+manager's close request (WM_DELETE_WINDOW, as the title bar's close sends)
+ends the program, and so do Alt+F4 in another run and a close request while
+the window is on the SFTP server with its file's menu open."""
+import os
+import subprocess
+import sys
+
+from apptest import AccessTest, main_on_a_private_bus, until
+from servers import Sshd, Vsftpd, test_account
+
+try:
+    from Xlib import display as xdisplay, protocol as xprotocol, X
+except ImportError:  # python3-xlib is installed for the system's Python
+    sys.path.append("/usr/lib/python3/dist-packages")
+    from Xlib import display as xdisplay, protocol as xprotocol, X
+
+
+def close_request(display_name, window_id):
+    """What a window manager sends when the user clicks the title bar's close."""
+    d = xdisplay.Display(display_name)
+    w = d.create_resource_object("window", int(window_id))
+    protocols, delete = d.intern_atom("WM_PROTOCOLS"), d.intern_atom("WM_DELETE_WINDOW")
+    w.send_event(xprotocol.event.ClientMessage(window=w, client_type=protocols,
+                                               data=(32, [delete, X.CurrentTime, 0, 0, 0])))
+    d.sync()
+    d.close()
+
+
+class CloseAfterServers(AccessTest):
+    def setUp(self):
+        super().setUp()
+        account = test_account()
+        if account is None:
+            self.skipTest("the servers need root and useradd")
+        self.user, self.password = account[0], account[1]
+        self.ftp = Vsftpd(account)
+        self.addCleanup(self.ftp.close)
+        self.sftp = Sshd(account)
+        self.addCleanup(self.sftp.close)
+        self.folder = self.home.path("home", "work")
+        os.makedirs(self.folder)
+
+    def key(self, *keys):
+        for k in keys:
+            self.x.xdotool("key", "--delay", "60", k)
+
+    def go_to(self, address):
+        """The address typed into the path box, and Return."""
+        a = self.pyatspi
+        self.key("ctrl+l")
+        field = self.matching(lambda n: n.getRole() == a.ROLE_TEXT and n.name == "Path", "the path box")
+        self.focused(field, "the path box")
+        self.key("ctrl+a")
+        self.x.xdotool("type", "--delay", "20", address)
+        self.key("Return")
+
+    def listed(self, prefix):
+        until(lambda: self.send("path").stdout.strip().startswith(prefix), 60, f"a folder of {prefix}")
+        self.node(self.pyatspi.ROLE_LABEL, "a.txt", timeout=60)
+
+    def use_both_servers(self):
+        proc = self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        window = self.focus_main_window()
+        self.go_to(f"ftp://{self.user}:{self.password}@127.0.0.1:{self.ftp.port}/docs")
+        self.listed("ftp://")
+        self.go_to(f"sftp://{self.user}:{self.password}@127.0.0.1:{self.sftp.port}{self.sftp.root}/docs")
+        # The server's key, new to this computer: its card, trusted by Return.
+        a = self.pyatspi
+        self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and n.name == "Trust 127.0.0.1?", "the key's card", 60)
+        self.keyboard_on("Trust it")
+        self.key("Return")
+        self.listed("sftp://")
+        # Back and forth over both, then home.
+        self.key("alt+Left")
+        self.listed("ftp://")
+        self.key("alt+Right")
+        self.listed("sftp://")
+        self.go_to(self.folder)
+        until(lambda: not self.send("path").stdout.strip().startswith(("ftp://", "sftp://")), 60,
+              "the own folder again")
+        return proc, window
+
+    def keyboard_on(self, name):
+        a = self.pyatspi
+        self.matching(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == name
+                      and n.getState().contains(a.STATE_FOCUSED), f"{name} with the keyboard", 30)
+
+    def ended(self, proc, how):
+        try:
+            code = proc.wait(60)
+        except subprocess.TimeoutExpired:
+            self.fail(f"the program still runs after {how}; windows {self.window_ids('Orvanel')}")
+        proc.error_pump.join(30)
+        self.assertEqual(code, 0, "".join(proc.errors)[-6000:])
+
+    def test_the_title_bars_close_ends_the_program(self):
+        proc, window = self.use_both_servers()
+        close_request(self.x.display, window)
+        self.ended(proc, "one close request")
+
+    def test_a_close_on_the_server_with_a_menu_open_ends_the_program(self):
+        proc, window = self.use_both_servers()
+        self.go_to(f"sftp://{self.user}:{self.password}@127.0.0.1:{self.sftp.port}{self.sftp.root}/docs")
+        self.listed("sftp://")
+        # On the server's folder, its file's menu open.
+        self.x.xdotool("type", "--delay", "60", "a")
+        until(lambda: self.send("selected").stdout.strip().endswith("a.txt"), 30, "a.txt selected")
+        self.key("shift+F10")
+        until(lambda: self.menu_rows(), 30, "the item menu")
+        close_request(self.x.display, window)
+        self.ended(proc, "one close request with a menu open")
+
+    def test_alt_f4_ends_the_program(self):
+        proc, window = self.use_both_servers()
+        self.x.xdotool("windowfocus", "--sync", window)
+        self.key("alt+F4")
+        self.ended(proc, "one Alt+F4")
+
+
+if __name__ == "__main__":
+    main_on_a_private_bus()
