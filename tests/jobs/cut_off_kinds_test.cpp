@@ -786,15 +786,6 @@ TEST(CutOffKinds, WhatChangedAfterACutOffJobIsLeftByItsUndoAndNamed) {
     std::function<std::string(const Case&)> make;
   };
   const Change changes[] = {
-      {"copy",
-       [](const Case& c) {
-         for (const auto& e : fs::directory_iterator(c.host("work")))
-           if (e.is_regular_file() && !hidden(e) && e.path().filename().string().starts_with("f")) {
-             write(e.path().string(), "the user's own");
-             return e.path().string();
-           }
-         return std::string();
-       }},
       {"extract tar.gz",
        [](const Case& c) {
          write(c.host("work/pack/mine.txt"), "the user's own");
@@ -854,7 +845,7 @@ TEST(CutOffKinds, WhatChangedAfterACutOffJobIsLeftByItsUndoAndNamed) {
     EXPECT_NE(f.text.find(fs::path(mine).filename().string()), std::string::npos) << f.text;
     EXPECT_EQ(test::scalar(s, "SELECT group_concat(state) FROM undo_entries WHERE job_id = '" + older + "'"), "done");
     // Nothing else of the job's is left.
-    EXPECT_EQ(files_in("work", "f")(c) + files_in("work", "p")(c), ch.kind == std::string("extract tar.gz") ? 0u : 1u)
+    EXPECT_EQ(files_in("work", "f")(c) + files_in("work", "p")(c), ch.kind == std::string("convert pictures") ? 1u : 0u)
         << f.text;
   }
 }

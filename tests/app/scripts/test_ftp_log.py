@@ -244,7 +244,8 @@ class FtpLogBand(AccessTest):
         self.type_address(f"ftp://{user}:not{password}@127.0.0.1:{server.port}/docs")
         prompt = self.extents(self.node(a.ROLE_DIALOG, "Log in to 127.0.0.1", timeout=60))
         self.node(a.ROLE_LABEL, f"The password for {user} on 127.0.0.1.", prompt)
-        self.node(a.ROLE_LABEL, "The server didn't take that password.", prompt)
+        # The card's message, spoken as it comes.
+        self.node(a.ROLE_NOTIFICATION, "The server didn't take that password.", prompt)
         # The right one lists the folder.
         self.sign_in(password)
         until(lambda: self.showing(lambda n: n.getRole() == a.ROLE_LABEL and n.name.startswith("1 item")), 60,

@@ -965,8 +965,12 @@ class MenusByHand(MenuTest):
             self.assertIn("Memo", labels)
             self.assertEqual(labels[-2:], ["Plan", "Kit (folder)"])
             self.assertEqual(sorted(os.listdir(self.work)), ["a.txt", "b.txt", "sub"], how)
+            # Escape goes back to the File menu, a second one closes it.
             self.key("Escape")
-            until(lambda: self.popup_rows() is None, 20, "the New menu closed by Escape")
+            until(lambda: (lambda rows: rows is not None and [r.label for r in rows] == [r.label for r in file_menu])(
+                self.popup_rows()), 20, "back to the File menu by Escape")
+            self.key("Escape")
+            until(lambda: self.popup_rows() is None, 20, "the File menu closed by Escape")
         self.assertEqual(sorted(os.listdir(self.work)), ["a.txt", "b.txt", "sub"])
         # Its rows make what they name.
         self.press(self.menu_title("File"))
@@ -1118,9 +1122,15 @@ class MenuWalk(MenuTest):
         return checked
 
     def close_menu(self):
-        if self.popup_rows() is not None:
+        """Escape until no menu shows: from a submenu each goes back to its menu, the last one closes it."""
+        for _ in range(4):
+            rows = self.popup_rows()
+            if rows is None:
+                return
             self.key("Escape")
-            until(lambda: self.popup_rows() is None, 20, "the menu closed")
+            until(lambda: (lambda now: now is None or now != rows)(self.popup_rows()), 20,
+                  "the menu closed or back to the one before")
+        until(lambda: self.popup_rows() is None, 20, "the menu closed")
 
     # ---- the state between rows ----
 

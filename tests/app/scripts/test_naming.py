@@ -206,7 +206,12 @@ class NewFromTemplates(AccessTest):
         folder = self.start_in_work()
         self.file_new()
         self.menu_row("Letter")
+        # Escape goes back to the File menu, a second one closes it.
         self.x.xdotool("key", "Escape")
+        until(lambda: self.menu_rows() is not None and not any(r is not None and r.name == "Letter"
+                                                                 for r in self.menu_rows()), 20, "back to the File menu")
+        self.x.xdotool("key", "Escape")
+        until(lambda: self.menu_rows() is None, 20, "the menu closed")
         # Put there once the menu was read: the next File › New has it.
         files(self.home.path("home", "Templates"), ["Budget.ods"])
         self.file_new()

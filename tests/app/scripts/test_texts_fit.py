@@ -117,11 +117,16 @@ class WindowTexts(AccessTest):
         return until(shown, 30, what)
 
     def close_menus(self):
+        """Escape until no menu shows: from a submenu each goes back to its menu, the last one closes it."""
         for _ in range(4):
-            if self.popup_rows() is None:
+            rows = self.popup_rows()
+            if rows is None:
                 return
+            names = [n for n, _ in rows]
             self.key("Escape")
-            until(lambda: self.popup_rows() is None, 10, "the menu closed")
+            until(lambda: (lambda now: now is None or [n for n, _ in now] != names)(self.popup_rows()), 10,
+                  "the menu closed or back to the one before")
+        until(lambda: self.popup_rows() is None, 10, "the menu closed")
 
     def menu_titles(self):
         """The menu bar's titles, left to right: the menu bar's items along the window's top."""

@@ -125,7 +125,11 @@ OWN_MEMBERS = {
         # search box.
         "bar_focus_serial": "p", "bar_focus_target": "p", "bar_focus_last": "p", "bar_tab_out": "c",
         "search_box_serial": "p",
+        # Escape in a submenu goes back to the menu it came from.
+        "popup_back": "c",
     },
+    # The name of the text prompt's field: what its question asks for.
+    "MainState": {"prompt_field": "p"},
     "AboutState": {"toolkit_version": "p"},
     "CustomizeState": {"types_groups_own": "p"},
     # Set by the first pointer motion over a window: tips wait for it.
