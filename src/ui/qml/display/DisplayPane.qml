@@ -147,8 +147,11 @@ Rectangle {
         if (record)
             MainWindow.rename_text_changed(index_, text)
     }
+    // Only the editor of the row being renamed ends the renaming: one that
+    // goes as the renaming moves on (another row's editor taking the keyboard)
+    // speaks for a request no longer its own.
     function rename_finished(row, code, text) {
-        if (valid(row))
+        if (valid(row) && record && row === record.rename_row)
             MainWindow.rename_commit(index_, row, code, text)
     }
     // The drop probe: a folder row names itself, any other row only the display.
