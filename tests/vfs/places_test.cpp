@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/temp_dir.h"
@@ -14,69 +15,77 @@ namespace {
 
 using K = core::LocationKind;
 
-// The operations a place has, by name: what the table answers for a feature
-// that asks whether it can do something there.
-std::vector<std::string> operations_of(const Place& p) {
-  std::vector<std::string> out;
-  auto has = [&](const char* name, bool there) {
-    if (there) out.push_back(name);
-  };
-  has("walk", p.walk);
-  has("stat", p.stat);
-  has("read_into", p.read_into);
-  has("open_read", p.open_read);
-  has("open_write", p.open_write);
-  has("write_from", p.write_from);
-  has("make_folder", p.make_folder);
-  has("rename", p.rename);
-  has("remove", p.remove);
-  has("take_out", p.take_out);
-  has("watch", p.watch);
-  has("measure", p.measure);
-  has("cancel_token", p.cancel_token);
-  has("keep_alive", p.keep_alive);
-  has("grouped", p.grouped);
-  return out;
+// Whether a new file written at `at` through its place lands there whole.
+bool write_lands(const Place& place, const core::Location& at, const std::string& host_file) {
+  if (place.open_write) {
+    auto writer = place.open_write(at, WriteMode{});
+    if (writer && (*writer)->write(std::string_view("made")) && (*writer)->commit())
+      return test::read_file(host_file) == "made";
+  }
+  return false;
+}
+
+// Whether the place's listing of `at` finds the item named `name`.
+bool lists(const Place& place, const core::Location& at, const std::string& name) {
+  struct KeepAll final : ListFilter {
+    bool keeps(const core::Entry&) override { return true; }
+    void leave_out(std::string) override {}
+  } filter;
+  const PlaceListing listing = place.list(ListRequest{at, filter});
+  if (listing.error) return false;
+  return std::any_of(listing.items.begin(), listing.items.end(),
+                     [&](const auto& item) { return item.facts.name == name; });
 }
 
 // Each text reaches the place its kind names, the disk telling which paths
-// run into an archive file; the place answers what can be done there.
+// run into an archive file; the place does there what it can: a folder is
+// listed, stat'ed and written into, an archive read but never written.
 TEST(PlaceTable, TextsReachTheirPlaceWithItsOperationsAndAbilities) {
   test::TempDir dir;
-  dir.write("docs/a.zip", "PK");
-  dir.mkdir("plain.zip");
+  dir.write("docs/seen.txt", "seen");
+  ASSERT_TRUE(test::python(dir.host(), "import zipfile\nz = zipfile.ZipFile('docs/a.zip', 'w')\n"
+                                       "z.writestr('sub/x.txt', '12345')\nz.close()\n"));
+  dir.mkdir("plain.zip/in");
   const std::string zip = dir.win_path("docs\\a.zip");
-  const std::vector<std::string> local_ops{"walk",   "stat",        "read_into", "open_read", "open_write",
-                                           "write_from", "make_folder", "rename", "remove",   "watch",
-                                           "measure"};
+  const std::string zip_bytes = test::read_file(dir.host_path("docs/a.zip"));
   struct Case {
     std::string text;
     K kind;
-    std::vector<std::string> operations;
+    std::string listed;  // a name its listing finds
+    std::string written, written_host;  // where a new file goes, and where it lands on the disk if it does
+    bool writes;
     std::vector<Ability> can, cannot;
   } cases[] = {
-      {dir.win_path("docs"), K::Local, local_ops,
+      {dir.win_path("docs"), K::Local, "seen.txt", dir.win_path("docs\\new.txt"), dir.host_path("docs/new.txt"), true,
        {Ability::Nearby, Ability::HandOut, Ability::Wipe, Ability::Nested, Ability::SystemPath, Ability::LocalFiles},
        {}},
       // A folder named like an archive is a folder.
-      {dir.win_path("plain.zip"), K::Local, local_ops, {Ability::SystemPath}, {}},
+      {dir.win_path("plain.zip"), K::Local, "in", dir.win_path("plain.zip\\new.txt"), dir.host_path("plain.zip/new.txt"),
+       true, {Ability::SystemPath}, {}},
       // Its files are read by extracting them; nothing is written into it in place.
-      {zip, K::Archive, {"stat"}, {Ability::Nearby, Ability::Nested, Ability::SystemPath, Ability::LocalFiles},
-       {Ability::HandOut, Ability::Wipe}},
-      {zip + "\\sub", K::Archive, {"stat"}, {Ability::Nested}, {Ability::Wipe}},
+      {zip, K::Archive, "sub", zip + "\\new.txt", dir.host_path("docs/a.zip/new.txt"), false,
+       {Ability::Nearby, Ability::Nested, Ability::SystemPath, Ability::LocalFiles}, {Ability::HandOut, Ability::Wipe}},
+      {zip + "\\sub", K::Archive, "x.txt", zip + "\\sub\\new.txt", dir.host_path("docs/a.zip/sub/new.txt"), false,
+       {Ability::Nested}, {Ability::Wipe}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     const core::Location location = location_of(c.text);
-    EXPECT_EQ(location.kind(), c.kind) << c.text;
+    EXPECT_EQ(location.kind(), c.kind);
     EXPECT_EQ(location.text(), c.text);
     const Place& place = place_at(c.text);
-    EXPECT_EQ(place.kind, c.kind) << c.text;
-    EXPECT_NE(place.list, nullptr) << c.text;
-    EXPECT_EQ(operations_of(place), c.operations) << c.text;
-    EXPECT_EQ(place.writable(), c.kind == K::Local) << c.text;
-    for (Ability a : c.can) EXPECT_TRUE(place.can(a)) << c.text << " ability " << int(a);
-    for (Ability a : c.cannot) EXPECT_FALSE(place.can(a)) << c.text << " ability " << int(a);
+    EXPECT_EQ(place.kind, c.kind);
+    EXPECT_TRUE(lists(place, location, c.listed));
+    ASSERT_TRUE(place.stat);
+    auto found = place.stat(location);
+    ASSERT_TRUE(found && *found);
+    EXPECT_TRUE((*found)->is_dir);
+    EXPECT_EQ(write_lands(place, location_of(c.written), c.written_host), c.writes);
+    EXPECT_EQ(place.writable(), c.writes);
+    for (Ability a : c.can) EXPECT_TRUE(place.can(a)) << "ability " << int(a);
+    for (Ability a : c.cannot) EXPECT_FALSE(place.can(a)) << "ability " << int(a);
   }
+  EXPECT_EQ(test::read_file(dir.host_path("docs/a.zip")), zip_bytes) << "the archive stays as it was";
   EXPECT_EQ(location_of(zip + "\\sub").archive_file(), zip);
   EXPECT_EQ(location_of(zip + "\\sub").inner_path(), "sub");
   EXPECT_EQ(place_of(K::Archive).auto_format, core::AutoFormatKind::Archive);
@@ -97,7 +106,12 @@ TEST(PlaceTable, PlacesNotPutInFailAsUnavailable) {
     ASSERT_TRUE(listing.error) << text;
     EXPECT_EQ(listing.error->kind, ListError::Unavailable) << text;
     EXPECT_TRUE(listing.items.empty()) << text;
-    EXPECT_TRUE(operations_of(place).empty()) << text;
+    EXPECT_FALSE(write_lands(place, location, "")) << text;
+    EXPECT_FALSE(place.writable()) << text;
+    if (place.stat) {
+      auto found = place.stat(location);
+      EXPECT_TRUE(!found || !*found) << text;
+    }
     EXPECT_EQ(place.abilities, 0) << text;
     // Its names are its text's, as a path's.
     EXPECT_NE(place.title, nullptr);

@@ -9,6 +9,7 @@
 #include "app/base/customization.h"
 #include "app/base/customize_edits.h"
 #include "app/base/qt_text.h"
+#include "app/customize/customize_rows.h"
 #include "app/customize/file_types_page.h"
 #include "app/customize/hotkeys_page.h"
 #include "app/customize/look_page.h"
@@ -52,22 +53,6 @@ struct CustomizeWindow {
 
 CustomizeWindow& state_of(WindowState& w) { return w.state_slots.get<CustomizeWindow>(); }
 ui::CustomizeState* ui_of(WindowState& w) { return w.globals->customize_state(); }
-
-ui::CustomizeRow ui_row(const ListRow& r) {
-  ui::CustomizeRow row;
-  row.label = q(r.label);
-  row.detail = q(r.detail);
-  row.kind = r.kind;
-  row.icon = r.icon;
-  return row;
-}
-
-std::vector<ui::CustomizeRow> ui_rows(const std::vector<ListRow>& rows) {
-  std::vector<ui::CustomizeRow> out;
-  out.reserve(rows.size());
-  for (const ListRow& r : rows) out.push_back(ui_row(r));
-  return out;
-}
 
 // The chosen toolbar's position in `config`: the one of the kept id, else
 // the kept index clamped (a toolbar deleted elsewhere leaves its place).
@@ -280,17 +265,17 @@ void show_customize_commands(WindowState& w) {
   if (chosen < config.toolbars.size())
     for (const records::Item& item : config.toolbars[chosen].items) items.push_back(toolbar_item_row(config, item));
   if (ui->toolbar_position() >= int(items.size())) ui->set_toolbar_position(items.empty() ? -1 : int(items.size()) - 1);
-  s.items->set_rows(ui_rows(items));
+  s.items->set_rows(customize_rows(items));
   const std::vector<ListRow> commands = command_list_rows(config, ui->list_search().toStdString(), s.command_ids);
   if (ui->list_selected() >= int(commands.size())) ui->set_list_selected(-1);
-  s.commands->set_rows(ui_rows(commands));
+  s.commands->set_rows(customize_rows(commands));
   std::vector<ListRow> users;
   int selected = -1;
   for (size_t i = 0; i < config.commands.size(); ++i) {
     users.push_back(user_command_row(config, config.commands[i]));
     if (s.editing && config.commands[i].id == *s.editing) selected = int(i);
   }
-  s.user_commands->set_rows(ui_rows(users));
+  s.user_commands->set_rows(customize_rows(users));
   ui->set_user_command_selected(selected);
   ui->set_user_command_chosen(s.editing.has_value());
 }

@@ -6,6 +6,7 @@
 #include "app/base/customization.h"
 #include "app/base/customize_edits.h"
 #include "app/base/qt_text.h"
+#include "app/customize/customize_rows.h"
 #include "app/window/command_menus.h"
 #include "app/window/prompt.h"
 #include "app/window/window_notices.h"
@@ -33,20 +34,6 @@ struct TypesWindow {
 
 TypesWindow& state_of(WindowState& w) { return w.state_slots.get<TypesWindow>(); }
 ui::CustomizeState* ui_of(WindowState& w) { return w.globals->customize_state(); }
-
-std::vector<ui::CustomizeRow> ui_rows(const std::vector<ListRow>& rows) {
-  std::vector<ui::CustomizeRow> out;
-  out.reserve(rows.size());
-  for (const ListRow& r : rows) {
-    ui::CustomizeRow row;
-    row.label = q(r.label);
-    row.detail = q(r.detail);
-    row.kind = r.kind;
-    row.icon = r.icon;
-    out.push_back(std::move(row));
-  }
-  return out;
-}
 
 // The desktop's name of every known type, parallel to known_type_extensions().
 const std::vector<std::string>& known_type_names() {
@@ -124,7 +111,7 @@ void show_file_types(WindowState& w) {
   const std::vector<std::string>& extensions = shell::known_type_extensions();
   TypeList list = type_rows(groups, extensions, known_type_names(), ui->types_search().toStdString());
   s.keys = std::move(list.keys);
-  if (s.types) s.types->set_rows(ui_rows(list.rows));
+  if (s.types) s.types->set_rows(customize_rows(list.rows));
   int chosen = -1;
   for (size_t i = 0; i < s.keys.size(); ++i)
     if (!s.chosen.empty() && s.keys[i] == s.chosen) chosen = int(i);
@@ -152,7 +139,7 @@ void show_file_types(WindowState& w) {
     ui->set_group_types_text({});
   }
   const std::vector<ListRow> menus = s.chosen.empty() ? std::vector<ListRow>{} : type_menu_rows(config, s.chosen);
-  if (s.menus) s.menus->set_rows(ui_rows(menus));
+  if (s.menus) s.menus->set_rows(customize_rows(menus));
   if (ui->type_menu_selected() >= int(menus.size())) ui->set_type_menu_selected(-1);
 }
 

@@ -7,6 +7,7 @@
 #include "app/base/customize_edits.h"
 #include "app/base/key_combos.h"
 #include "app/base/qt_text.h"
+#include "app/customize/customize_rows.h"
 #include "app/window/command_menus.h"
 #include "app/window/window_notices.h"
 #include "app/window/wiring.h"
@@ -31,20 +32,6 @@ struct HotkeysWindow {
 
 HotkeysWindow& state_of(WindowState& w) { return w.state_slots.get<HotkeysWindow>(); }
 ui::CustomizeState* ui_of(WindowState& w) { return w.globals->customize_state(); }
-
-std::vector<ui::CustomizeRow> ui_rows(const std::vector<ListRow>& rows) {
-  std::vector<ui::CustomizeRow> out;
-  out.reserve(rows.size());
-  for (const ListRow& r : rows) {
-    ui::CustomizeRow row;
-    row.label = q(r.label);
-    row.detail = q(r.detail);
-    row.kind = r.kind;
-    row.icon = r.icon;
-    out.push_back(std::move(row));
-  }
-  return out;
-}
 
 void say(WindowState& w, const std::string& message, bool flag) {
   ui_of(w)->set_hotkey_message(q(message));
@@ -90,7 +77,7 @@ void show_hotkeys_editor(WindowState& w) {
   if (s.command)
     for (size_t i = 0; i < s.ids.size(); ++i)
       if (s.ids[i] == *s.command) chosen = int(i);
-  if (s.commands) s.commands->set_rows(ui_rows(rows));
+  if (s.commands) s.commands->set_rows(customize_rows(rows));
   ui->set_hotkeys_command(chosen);
   if (!s.command) {
     ui->set_hotkeys_title(q(std::string(tr("Choose a command"))));
@@ -98,7 +85,7 @@ void show_hotkeys_editor(WindowState& w) {
   } else {
     ui->set_hotkeys_title(q(i18n::fill_placeholders(tr("Keys for {0}"), {command_menu_text(config, *s.command)})));
     const std::vector<ListRow> keys = hotkey_key_rows(config, *s.command);
-    if (s.keys) s.keys->set_rows(ui_rows(keys));
+    if (s.keys) s.keys->set_rows(customize_rows(keys));
     if (ui->hotkey_selected() >= int(keys.size())) ui->set_hotkey_selected(-1);
   }
   ui->set_hotkey_scope_text(q(hotkey_scope_text(s.scope)));

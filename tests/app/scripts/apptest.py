@@ -173,14 +173,24 @@ def in_private_mounts(script):
     return ["unshare", "-m", "--propagation", "private", "sh", "-c", "set -e; " + script, "sh"]
 
 
-# A line the program's QML prints: a warning or error of one of its own
-# files (compiled in, under qrc:/) or of the QML engine about them.
-QML_LINE = re.compile(r"qrc:/|^\s*QQml\w*:")
+# A line the program's markup prints: a warning or error of one of its own
+# files (compiled in, under qrc:/, or a file or line it names), of the QML
+# engine about them, of its scripts (console output, errors thrown), or of the
+# views and models its markup drives.
+QML_LINE = re.compile(r"qrc:/|\.(qml|js|mjs):\d|<Unknown File>|"
+                      r"^\s*(QQml\w*|QQuick\w*|qml|js|qt\.qml[\w.]*|qt\.quick[\w.]*|DelegateModel\w*(::\w+)?)\s*:|"
+                      r"Binding loop detected|Unable to assign|Invalid write to global property|"
+                      r"\b(TypeError|ReferenceError|RangeError|SyntaxError)\b")
+
+# Lines of that shape that Qt itself prints whatever the program's markup
+# does, each with why it is let through.
+QT_OWN_LINES = ()
 
 
 def qml_lines(text):
     """The lines of an error output that come from the program's QML."""
-    return [line for line in text.splitlines() if QML_LINE.search(line)]
+    return [line for line in text.splitlines()
+            if QML_LINE.search(line) and not any(re.search(allowed, line) for allowed, _ in QT_OWN_LINES)]
 
 
 def watch_error_output(proc):

@@ -116,8 +116,11 @@ class CommandsInTheWindow(WindowTest):
         self.home.stop(first)
         if os.path.exists(self.timing):
             os.remove(self.timing)
-        proc = subprocess.Popen(["strace", "-f", "-qq", "-e", "trace=execve", "-o", trace, program, self.folder],
-                                env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        errors = self.home.path("traced-stderr.txt")
+        self.home.error_files.append(errors)
+        with open(errors, "w") as err:
+            proc = subprocess.Popen(["strace", "-f", "-qq", "-e", "trace=execve", "-o", trace, program, self.folder],
+                                    env=self.env, stdout=subprocess.DEVNULL, stderr=err)
         self.home.procs.append(proc)
         until(lambda: self.home.answers(self.env), 60, "the program answering")
         traced = int(subprocess.run(["pgrep", "-P", str(proc.pid)], capture_output=True, text=True).stdout.split()[0])

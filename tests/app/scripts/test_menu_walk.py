@@ -758,6 +758,7 @@ class MenuTest(AccessTest):
         self.env = self.sandbox.env(self.x, self.db)
         self.proc = None
         self.errors = self.home.path("records", "stderr.txt")
+        self.home.error_files.append(self.errors)
 
     # ---- the program ----
 

@@ -2,12 +2,11 @@
 // platform: however often their rows change, each keeps the one connection a
 // list has to its delegate model for a change of its delegate, and shows the
 // rows of the last change.
+#include <gtest/gtest.h>
 #include <QPointer>
-#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -15,12 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "markup.h"
+#include "patience.h"
+#include "support/signal_receivers.h"
 #include "ui/objects_gen.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "ui/window_engine.h"
-#include "support/signal_receivers.h"
-#include "patience.h"
 
 namespace orv::ui {
 namespace {
@@ -132,9 +132,7 @@ class ChangingRows : public testing::Test {
   }
   // The delegate model a list's row was made by, as the row knows it.
   QObject* delegate_model_of(QQuickItem* row) {
-    QQmlComponent kind(engine_.get());
-    kind.setData("import QtQml.Models\nDelegateModel {}", QUrl());
-    std::unique_ptr<QObject> sample(kind.create());
+    std::unique_ptr<QObject> sample = make_markup(*engine_, "import QtQml.Models\nDelegateModel {}");
     if (!sample) return nullptr;
     const auto attach = qmlAttachedPropertiesFunction(sample.get(), sample->metaObject());
     QObject* attached = qmlAttachedPropertiesObject(row, attach, true);

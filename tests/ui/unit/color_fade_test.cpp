@@ -1,15 +1,15 @@
 // A row's colour fade beside the toolkit's own Behavior with a ColorAnimation
 // of the same curve: the same colours at once and at the end of each change,
 // and in between a fade that goes on from the colour shown, never back.
+#include "ui/color_fade.h"
+#include <gtest/gtest.h>
 #include <QColor>
 #include <QElapsedTimer>
-#include <QQmlComponent>
 #include <QQuickItem>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <memory>
-#include "ui/color_fade.h"
+#include "markup.h"
 #include "ui/window_engine.h"
 
 namespace orv::ui {
@@ -75,10 +75,8 @@ TEST(ColorFade, FadesAsTheToolkitsBehaviorDoes) {
   auto engine = new_window_engine();
   for (const FadeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    QQmlComponent component(engine.get());
-    component.setData(kSideBySide, QUrl("file:///fade.qml"));
-    std::unique_ptr<QObject> root(component.create());
-    ASSERT_TRUE(root) << component.errorString().toStdString();
+    auto root = make_markup(*engine, kSideBySide, QUrl("file:///fade.qml"));
+    ASSERT_TRUE(root);
     auto* ours = root->findChild<QQuickItem*>("ours");
     auto* theirs = root->findChild<QQuickItem*>("theirs");
     ASSERT_TRUE(ours && theirs);

@@ -1,26 +1,23 @@
+#include <gtest/gtest.h>
 #include <QQmlComponent>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
 #include <memory>
+#include "markup.h"
 #include "ui/color_scheme.h"
+#include "ui/display_models.h"
+#include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "ui/test_hooks.h"
 #include "ui/theme.h"
-#include "ui/record_model.h"
 #include "ui/window_engine.h"
-#include "ui/display_models.h"
 
 namespace orv::ui {
 namespace {
 
 // Reads a global's property through QML, in the engine's own markup.
 QVariant read_in_qml(QQmlEngine& engine, const QString& expression) {
-  QQmlComponent component(&engine);
-  component.setData(("import QtQuick\nimport Orvanel.Ui\nQtObject { property var value: " + expression + " }")
-                        .toUtf8(),
-                    QUrl("qrc:/probe.qml"));
-  std::unique_ptr<QObject> object(component.create());
-  EXPECT_TRUE(object) << component.errorString().toStdString();
+  auto object = make_markup(engine, kMarkupImports + ("QtObject { property var value: " + expression + " }").toUtf8(),
+                            QUrl("qrc:/probe.qml"));
   return object ? object->property("value") : QVariant();
 }
 
@@ -76,12 +73,9 @@ TEST(Globals, NameInTheMarkupIsItsContainersGlobal) {
 
 // Reads an expression in markup made in `context` (a window's of the shared engine).
 QVariant read_in_window(WindowUi& window, const QString& expression) {
-  QQmlComponent component(window.engine());
-  component.setData(("import QtQuick\nimport Orvanel.Ui\nQtObject { property var value: " + expression + " }")
-                        .toUtf8(),
-                    QUrl("qrc:/window_probe.qml"));
-  std::unique_ptr<QObject> object(component.create(window.context()));
-  EXPECT_TRUE(object) << component.errorString().toStdString();
+  auto object =
+      make_markup(*window.engine(), kMarkupImports + ("QtObject { property var value: " + expression + " }").toUtf8(),
+                  QUrl("qrc:/window_probe.qml"), window.context());
   return object ? object->property("value") : QVariant();
 }
 

@@ -2,14 +2,13 @@
 // icon, in the file views' cells and the other rows and cards that show a
 // name, as a name written left to right does: a text left to itself puts it
 // at the far end of its room.
-#include <QQmlComponent>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
 #include <gtest/gtest.h>
+#include <QQuickItem>
+#include <QTest>
 #include <memory>
 
 #include "ink.h"
+#include "markup.h"
 #include "patience.h"
 #include "ui/window_engine.h"
 
@@ -48,20 +47,13 @@ TEST(NameDirection, ANameStartsAtItsRoomsStartInEitherDirection) {
   for (const Case& c : cases)
     for (const char* name : names) {
       SCOPED_TRACE(std::string(c.what) + " " + name);
-      QQmlComponent component(engine.get());
-      component.setData(QStringLiteral("import QtQuick\nimport Orvanel.Ui\n"
-                                       "Rectangle { width: 640; height: 300; color: \"white\"\n%1 }")
-                            .arg(QString::fromUtf8(c.item).arg(QString::fromUtf8(name)))
-                            .toUtf8(),
-                        QUrl(QStringLiteral("qrc:/name_direction.qml")));
-      std::unique_ptr<QObject> made(component.create());
-      ASSERT_TRUE(made) << component.errorString().toStdString();
-      auto* root = qobject_cast<QQuickItem*>(made.get());
-      QQuickWindow window;
-      window.resize(640, 300);
-      root->setParentItem(window.contentItem());
-      window.show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kPatienceMs));
+      ShownMarkup shown(*engine,
+                        kMarkupImports + QStringLiteral("Rectangle { width: 640; height: 300; color: \"white\"\n%1 }")
+                                             .arg(QString::fromUtf8(c.item).arg(QString::fromUtf8(name)))
+                                             .toUtf8(),
+                        {640, 300}, QUrl(QStringLiteral("qrc:/name_direction.qml")));
+      ASSERT_TRUE(shown.shown);
+      QQuickItem* root = shown.item.get();
       QRectF box(c.name_x, 0, 640 - c.name_x, 80);  // the cells are 80 high
       if (c.text) {
         QQuickItem* text = named(root, QString::fromLatin1(c.text));
@@ -69,7 +61,7 @@ TEST(NameDirection, ANameStartsAtItsRoomsStartInEitherDirection) {
         box = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
         ASSERT_GT(box.width(), 150) << "a room much wider than the name";
       }
-      const QImage shot = window.grabWindow();
+      const QImage shot = shown.view.grabWindow();
       const qreal dpr = shot.devicePixelRatio();
       // The name's ink: dark pixels on the light background.
       const auto [first, last] = ink_columns(shot, box);

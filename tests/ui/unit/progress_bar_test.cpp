@@ -1,15 +1,15 @@
 // The progress bar's percentage, as assistive technology reads it, the
 // failure glyph of a task's card, and the copy-conflict dialog's backdrop.
+#include <gtest/gtest.h>
 #include <QAccessible>
-#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <gtest/gtest.h>
 
+#include "markup.h"
 #include "patience.h"
 #include "ui/shared_globals.h"
 #include "ui/theme.h"
@@ -20,17 +20,11 @@ namespace {
 
 TEST(ProgressBarText, PercentRoundedAndNothingWhileBusy) {
   auto engine = new_window_engine();
-  QQuickView view(engine.get(), nullptr);
-  QQmlComponent component(engine.get());
-  component.setData("import QtQuick\nimport Orvanel.Ui\nItem { width: 200; height: 20\n"
-                    "  ProgressBar { objectName: \"bar\"; width: 200; label: \"Copying\" } }",
-                    QUrl());
-  std::unique_ptr<QObject> root(component.create());
-  ASSERT_TRUE(root) << component.errorString().toStdString();
-  auto* page = qobject_cast<QQuickItem*>(root.get());
-  page->setParentItem(view.contentItem());
-  view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, kPatienceMs));
+  ShownMarkup shown(*engine, QByteArray(kMarkupImports) +
+                                 "Item { width: 200; height: 20\n"
+                                 "  ProgressBar { objectName: \"bar\"; width: 200; label: \"Copying\" } }");
+  ASSERT_TRUE(shown.shown);
+  QQuickItem* page = shown.item.get();
   auto* bar = page->findChild<QQuickItem*>("bar");
   ASSERT_NE(bar, nullptr);
   QAccessible::setActive(true);
@@ -62,18 +56,13 @@ TEST(ProgressStatusGlyph, AFailedTaskShowsTheCrossAt14PxInTheThemesRed) {
   auto engine = new_window_engine();
   Theme* theme = SharedGlobals::of(engine.get())->theme();
   theme->set_dark(false);
-  QQuickView view(engine.get(), nullptr);
-  view.resize(260, 40);
-  QQmlComponent component(engine.get());
-  component.setData("import QtQuick\nimport Orvanel.Ui\nItem { width: 260; height: 40\n"
-                    "  ProgressStatus { objectName: \"status\"; width: 260; title: \"Copying\"; progress: 0.4 } }",
-                    QUrl());
-  std::unique_ptr<QObject> root(component.create());
-  ASSERT_TRUE(root) << component.errorString().toStdString();
-  auto* page = qobject_cast<QQuickItem*>(root.get());
-  page->setParentItem(view.contentItem());
-  view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, kPatienceMs));
+  ShownMarkup shown(*engine,
+                    QByteArray(kMarkupImports) +
+                        "Item { width: 260; height: 40\n"
+                        "  ProgressStatus { objectName: \"status\"; width: 260; title: \"Copying\"; progress: 0.4 } }",
+                    {260, 40});
+  ASSERT_TRUE(shown.shown);
+  QQuickItem* page = shown.item.get();
   auto* status = page->findChild<QQuickItem*>("status");
   auto* glyph = page->findChild<QQuickItem*>("progressFailureGlyph");
   auto* title = page->findChild<QQuickItem*>("progressTitle");
@@ -82,7 +71,7 @@ TEST(ProgressStatusGlyph, AFailedTaskShowsTheCrossAt14PxInTheThemesRed) {
   // The columns of the card's first 24 px rows that hold a pixel near `colour`
   // (first and last; -1 when none).
   auto columns_of = [&](const QColor& colour) {
-    const QImage shot = view.grabWindow();
+    const QImage shot = shown.view.grabWindow();
     int left = -1, right = -1;
     for (int y = 0; y < 24 && y < shot.height(); ++y)
       for (int x = 0; x < 40 && x < shot.width(); ++x) {
@@ -129,18 +118,13 @@ TEST(ConflictDialogBackdrop, TheScrimFollowsTheThemeWhileOpen) {
   auto engine = new_window_engine();
   Theme* theme = SharedGlobals::of(engine.get())->theme();
   theme->set_dark(false);
-  QQuickView view(engine.get(), nullptr);
-  view.resize(900, 600);
-  QQmlComponent component(engine.get());
-  component.setData("import QtQuick\nimport Orvanel.Ui\nItem { width: 900; height: 600\n"
-                    "  ConflictDialog { anchors.fill: parent } }",
-                    QUrl());
-  std::unique_ptr<QObject> root(component.create());
-  ASSERT_TRUE(root) << component.errorString().toStdString();
-  auto* page = qobject_cast<QQuickItem*>(root.get());
-  page->setParentItem(view.contentItem());
-  view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, kPatienceMs));
+  ShownMarkup shown(*engine,
+                    QByteArray(kMarkupImports) +
+                        "Item { width: 900; height: 600\n"
+                        "  ConflictDialog { anchors.fill: parent } }",
+                    {900, 600});
+  ASSERT_TRUE(shown.shown);
+  QQuickItem* page = shown.item.get();
   auto* backdrop = page->findChild<QQuickItem*>("dialogBackdrop");
   ASSERT_NE(backdrop, nullptr);
   EXPECT_EQ(backdrop->size(), QSizeF(900, 600));
@@ -150,7 +134,7 @@ TEST(ConflictDialogBackdrop, TheScrimFollowsTheThemeWhileOpen) {
     EXPECT_EQ(fill, theme->scrim()) << dark;
     EXPECT_EQ(fill.name(QColor::HexArgb), dark ? "#80000000" : "#30000000") << dark;
     // What is drawn changed with it: the view's white corner, far from the card, under the layer.
-    const QColor corner = view.grabWindow().pixelColor(2, 2);
+    const QColor corner = shown.view.grabWindow().pixelColor(2, 2);
     const int grey = int(std::lround(255 * (1 - fill.alphaF())));
     EXPECT_LE(std::abs(corner.red() - grey), 2) << dark << ": " << corner.name().toStdString();
     EXPECT_EQ(corner.red(), corner.blue()) << dark;

@@ -1,5 +1,6 @@
 // Every QML file of the program loads without a warning, and the toolkit's
 // conditional parts and list views behave as the UI relies on.
+#include <gtest/gtest.h>
 #include <QDirIterator>
 #include <QFile>
 #include <QQmlComponent>
@@ -7,7 +8,7 @@
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
+#include "markup.h"
 #include "ui/window_engine.h"
 
 namespace orv::ui {
@@ -77,11 +78,7 @@ TEST(Qml, EveryFileLoadsWithoutWarnings) {
 
 // Loads markup given as text, in a window engine.
 std::unique_ptr<QObject> load(QQmlEngine& engine, const QByteArray& qml) {
-  QQmlComponent component(&engine);
-  component.setData("import QtQuick\nimport Orvanel.Ui\n" + qml, QUrl("file:///probe.qml"));
-  std::unique_ptr<QObject> object(component.create());
-  EXPECT_TRUE(object) << component.errorString().toStdString();
-  return object;
+  return make_markup(engine, kMarkupImports + qml);
 }
 
 TEST(Qml, ConditionalPartIsMadeFreshEachTime) {
@@ -132,26 +129,21 @@ bool next_frame(QQuickWindow& window) {
 
 TEST(Qml, ListViewMakesRowsForWhatIsInViewOnly) {
   auto engine = new_window_engine();
-  QQuickView view(engine.get(), nullptr);
-  QQmlComponent component(engine.get());
-  component.setData(R"(import QtQuick
+  ShownMarkup shown(*engine, R"(import QtQuick
     ListView {
       width: 200; height: 200
       property int made: 0
       model: 20000
       delegate: Item { width: 200; height: 20; Component.onCompleted: ListView.view.made++ }
-    })", QUrl("file:///list.qml"));
-  std::unique_ptr<QQuickItem> list(qobject_cast<QQuickItem*>(component.create()));
-  ASSERT_TRUE(list) << component.errorString().toStdString();
-  list->setParentItem(view.contentItem());
-  view.resize(200, 200);
-  view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 60'000));
+    })",
+                    {200, 200});
+  ASSERT_TRUE(shown.shown);
+  QQuickItem* list = shown.item.get();
   const int first = list->property("made").toInt();
   EXPECT_GT(first, 0);
   EXPECT_LT(first, 40);
-  QMetaObject::invokeMethod(list.get(), "positionViewAtIndex", Q_ARG(int, 15000), Q_ARG(int, 0));
-  ASSERT_TRUE(next_frame(view));
+  QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 15000), Q_ARG(int, 0));
+  ASSERT_TRUE(next_frame(shown.view));
   EXPECT_GT(list->property("made").toInt(), first);
   EXPECT_LT(list->property("made").toInt(), 80);
 }

@@ -1,14 +1,14 @@
 // Key texts, text offsets, glyph paths, drawn item glyphs, list models and shadow pictures.
-#include <QSignalSpy>
+#include <gtest/gtest.h>
 #include <QPainter>
 #include <QPainterPath>
-#include <QQmlComponent>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include "markup.h"
 #include "patience.h"
 #include "ui/icon.h"
 #include "ui/item_glyphs.h"
@@ -416,27 +416,12 @@ TEST(ItemGlyphs, WindowsShowEachGlyphAsPaintedAndShareOnePicturePerLook) {
       "  Icon { objectName: \"other\"; x: 28; y: 4; width: 16; height: 16; kind: 24; color: \"#c42b1c\" }\n"
       "  FolderIcon { objectName: \"folder\"; x: 52; y: 4 }\n"
       "  FileIcon { objectName: \"file\"; x: 76; y: 4; color: \"#5c5c5c\" } }";
-  struct Shown {
-    QQuickView view;
-    std::unique_ptr<QObject> root;
-    explicit Shown(QQmlEngine* engine) : view(engine, nullptr) {}
-  };
-  std::vector<std::unique_ptr<Shown>> windows;
+  std::vector<std::unique_ptr<ShownMarkup>> windows;
   for (int i = 0; i < 2; ++i) {
-    auto shown = std::make_unique<Shown>(engine.get());
-    QQmlComponent component(engine.get());
-    component.setData(page, QUrl());
-    shown->root.reset(component.create());
-    ASSERT_TRUE(shown->root) << component.errorString().toStdString();
-    shown->view.resize(120, 40);
-    qobject_cast<QQuickItem*>(shown->root.get())->setParentItem(shown->view.contentItem());
-    shown->view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown->view, kPatienceMs));
-    windows.push_back(std::move(shown));
+    windows.push_back(std::make_unique<ShownMarkup>(*engine, page, QSize(120, 40)));
+    ASSERT_TRUE(windows.back()->shown);
   }
-  auto glyph = [&](int window, const char* name) {
-    return windows[size_t(window)]->root->findChild<GlyphItem*>(name);
-  };
+  auto glyph = [&](int window, const char* name) { return windows[size_t(window)]->item->findChild<GlyphItem*>(name); };
   // The window's pixels under the item against its own drawing over white.
   auto drawn_as_painted = [&](int window, const char* name) {
     GlyphItem* item = glyph(window, name);

@@ -1,13 +1,13 @@
 // The markup's own texts in the offered languages and the pseudo-language,
 // and a complete .ts file for every language.
+#include "ui/translations.h"
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QProcess>
-#include <QQmlComponent>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include "ui/translations.h"
+#include "markup.h"
 #include "ui/window_engine.h"
 
 namespace orv::ui {
@@ -35,12 +35,9 @@ TEST(Translations, PseudoTextFollowsTheRuleAndKeepsPlaceholders) {
 
 QString widget_text(const QByteArray& expression) {
   auto engine = new_window_engine();
-  QQmlComponent component(engine.get());
-  component.setData("import QtQuick\nimport Orvanel.Ui\nItem { property string value: " + expression +
-                        "\n IncludeRow { id: include }\n CheckBox { id: box; state: CheckState.Mixed } }",
-                    QUrl("file:///probe.qml"));
-  std::unique_ptr<QObject> object(component.create());
-  EXPECT_TRUE(object) << component.errorString().toStdString();
+  auto object = make_markup(*engine, kMarkupImports + ("Item { property string value: " + expression +
+                                                       "\n IncludeRow { id: include }\n CheckBox { id: box; state: "
+                                                       "CheckState.Mixed } }"));
   return object ? object->property("value").toString() : QString();
 }
 

@@ -1,12 +1,12 @@
 // The elements a screen reader meets for the rows of a tree that are out of
 // view: made for a tree's model row, kept while their tree is there, and let
 // go with it (a window closed).
+#include <gtest/gtest.h>
 #include <QAccessibleInterface>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <gtest/gtest.h>
 #include <memory>
+#include "markup.h"
 #include "ui/test_hooks.h"
 
 namespace orv::ui {
@@ -14,16 +14,17 @@ namespace {
 
 // A tree of 12 nested rows, 20 px each, with two in view.
 std::unique_ptr<QQuickItem> make_tree(QQmlEngine& engine) {
-  QQmlComponent component(&engine);
   QByteArray rows;
   for (int i = 0; i < 12; ++i)
     rows += "ListElement { label: \"row " + QByteArray::number(i) + "\"; level: " + QByteArray::number(i % 3) +
             "; expandable: true; expanded: true }\n";
-  component.setData("import QtQuick\nListView { width: 100; height: 40; model: ListModel {\n" + rows +
-                        "}\ndelegate: Item { required property int index; width: 100; height: 20 } }",
-                    QUrl("file:///tree.qml"));
-  std::unique_ptr<QQuickItem> tree(qobject_cast<QQuickItem*>(component.create()));
-  EXPECT_TRUE(tree) << component.errorString().toStdString();
+  std::unique_ptr<QObject> made =
+      make_markup(engine,
+                  "import QtQuick\nListView { width: 100; height: 40; model: ListModel {\n" + rows +
+                      "}\ndelegate: Item { required property int index; width: 100; height: 20 } }",
+                  QUrl("file:///tree.qml"));
+  std::unique_ptr<QQuickItem> tree(qobject_cast<QQuickItem*>(made.get()));
+  if (tree) made.release();
   return tree;
 }
 

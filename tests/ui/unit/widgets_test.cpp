@@ -1,25 +1,25 @@
 // The shared widgets in a real window on the offscreen platform, driven by
 // synthetic keys and pointer events.
+#include <gtest/gtest.h>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QQuickItem>
-#include <QQmlComponent>
 #include <QQmlContext>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
+#include "markup.h"
+#include "patience.h"
 #include "ui/bar_item_face.h"
 #include "ui/button_face.h"
 #include "ui/keys.h"
 #include "ui/shared_globals.h"
 #include "ui/window_engine.h"
-#include "patience.h"
 
 namespace orv::ui {
 namespace {
@@ -509,13 +509,11 @@ TEST_F(WidgetPage, ABarItemIsAsWideAsItsLabelLaidOutAsAText) {
   BarItemFace* face = bar->findChild<BarItemFace*>();
   ASSERT_TRUE(face);
   // A text of the label as the theme's texts are laid out, for reference.
-  QQmlComponent text_part(engine_.get());
-  text_part.setData("import QtQuick\nimport Orvanel.Ui\nText { font.family: Theme.text_font; "
-                    "font.pixelSize: Theme.scaled_14 }",
-                    QUrl());
-  std::unique_ptr<QObject> made(text_part.createWithInitialProperties({}, qmlContext(bar)));
+  std::unique_ptr<QObject> made = make_markup(
+      *engine_, QByteArray(kMarkupImports) + "Text { font.family: Theme.text_font; font.pixelSize: Theme.scaled_14 }",
+      QUrl(QStringLiteral("file:///piece.qml")), qmlContext(bar));
   auto* text = qobject_cast<QQuickItem*>(made.get());
-  ASSERT_TRUE(text) << text_part.errorString().toStdString();
+  ASSERT_TRUE(text);
   text->setParentItem(view_->rootObject());
   struct Case {
     const char* label;

@@ -147,8 +147,11 @@ Rectangle {
         if (record)
             MainWindow.rename_text_changed(index_, text)
     }
+    // Only the editor of the row being renamed ends the renaming: one that
+    // goes as the renaming moves on (another row's editor taking the keyboard)
+    // speaks for a request no longer its own.
     function rename_finished(row, code, text) {
-        if (valid(row))
+        if (valid(row) && record && row === record.rename_row)
             MainWindow.rename_commit(index_, row, code, text)
     }
     // The drop probe: a folder row names itself, any other row only the display.
@@ -249,6 +252,13 @@ Rectangle {
     // binds them. Those left over go a second after.
     property var spare_rows: []
     property int spare_making: 0
+    // The makers of those rows still at work: a pane that goes stops
+    // hearing from them, as its names go with it.
+    property var spare_makers: []
+    Component.onDestruction: {
+        for (const maker of spare_makers)
+            maker.onStatusChanged = null
+    }
     readonly property bool awaiting_rows: rows !== null && rows.awaiting
     onAwaiting_rowsChanged: {
         if (awaiting_rows) {
@@ -275,9 +285,11 @@ Rectangle {
                 continue
             }
             ++spare_making
+            spare_makers.push(maker)
             maker.onStatusChanged = status => {
                 if (status === Component.Loading)
                     return
+                spare_makers.splice(spare_makers.indexOf(maker), 1)
                 --spare_making
                 if (status === Component.Ready)
                     spare_rows.push(maker.object)

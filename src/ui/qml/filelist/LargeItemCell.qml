@@ -6,6 +6,8 @@ import Orvanel.Ui
 // in-place editor; half transparent while cut.
 Item {
     id: root
+    // A line whose model row has gone (waiting in its view's pool, or going
+    // away) reads its roles as undefined a moment: they show as empty.
     property var row: FileList.empty_row
     property int view_mode: 1
     property bool editing: false
@@ -29,8 +31,8 @@ Item {
         x: 4 + Math.max(0, root.column_width - root.picture_size) / 2
         y: 4
         size: root.picture_size
-        image: root.row.icon
-        is_dir: root.row.is_folder
+        image: root.row.icon ?? ""
+        is_dir: root.row.is_folder === true
         plate: root.thumbnails
         fill: root.thumbnails && ThumbsState.fill
     }
@@ -40,7 +42,7 @@ Item {
         y: root.picture_size + 8
         width: root.column_width
         height: Math.max(0, root.height - y - 4)
-        text: root.row.name
+        text: root.row.name ?? ""
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignTop

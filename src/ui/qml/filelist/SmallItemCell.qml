@@ -5,6 +5,8 @@ import Orvanel.Ui
 // in-place editor in the name's place; half transparent while cut.
 Item {
     id: root
+    // A line whose model row has gone (waiting in its view's pool, or going
+    // away) reads its roles as undefined a moment: they show as empty.
     property var row: FileList.empty_row
     property int view_mode: 1
     property bool editing: false
@@ -27,7 +29,7 @@ Item {
         y: (root.height - 16) / 2
         width: 16
         height: 16
-        source: root.row.icon
+        source: root.row.icon ?? ""
         visible: status === Image.Ready
         asynchronous: true
         fillMode: Image.PreserveAspectFit
@@ -57,7 +59,7 @@ Item {
         x: 32
         width: root.width - 40
         height: root.height
-        text: root.row.name
+        text: root.row.name ?? ""
         textFormat: Text.PlainText
         // Beside the icon in either direction of writing (a Text left to itself
         // puts a name written right to left at the far end of its room).

@@ -5,6 +5,8 @@ import Orvanel.Ui
 // (or the in-place editor), the type and the size; half transparent while cut.
 Item {
     id: root
+    // A line whose model row has gone (waiting in its view's pool, or going
+    // away) reads its roles as undefined a moment: they show as empty.
     property var row: FileList.empty_row
     property int view_mode: 1
     property bool editing: false
@@ -26,8 +28,8 @@ Item {
         x: 8
         y: (root.height - 48) / 2
         size: 48
-        image: root.row.icon
-        is_dir: root.row.is_folder
+        image: root.row.icon ?? ""
+        is_dir: root.row.is_folder === true
     }
     Column {
         x: 68
@@ -37,7 +39,7 @@ Item {
         Text {
             visible: !root.editing
             width: root.block_width
-            text: root.row.name
+            text: root.row.name ?? ""
             textFormat: Text.PlainText
             // Beside the picture in either direction of writing, as the type and size below.
             horizontalAlignment: Text.AlignLeft
@@ -62,7 +64,7 @@ Item {
         }
         Text {
             width: root.block_width
-            text: root.row.type
+            text: root.row.type ?? ""
             textFormat: Text.PlainText
             elide: Text.ElideRight
             wrapMode: Text.NoWrap
@@ -73,9 +75,9 @@ Item {
             Accessible.name: text
         }
         Text {
-            visible: root.row.size !== ""
+            visible: (root.row.size ?? "") !== ""
             width: root.block_width
-            text: root.row.size
+            text: root.row.size ?? ""
             textFormat: Text.PlainText
             elide: Text.ElideRight
             wrapMode: Text.NoWrap

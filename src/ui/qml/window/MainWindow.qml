@@ -433,61 +433,79 @@ FocusScope {
         objectName: "hostedDialogs"
         anchors.fill: parent
 
-        // The dialogs and cards, bottom to top as the places below: each
-        // one's host name, its file or component, whether the window gives it
-        // the keyboard, and whether it ends above the bands below the body.
+        // The dialogs and cards, bottom to top as they lie: each one's host
+        // name, its file or component, whether it is open, whether the window
+        // gives it the keyboard, and whether it ends above the bands below
+        // the body. A kept one (opened often) has a host made once that keeps
+        // its dialog between openings, made ahead at `ahead_stage`, shown
+        // only while open where `shown_when_open` says so.
         readonly property var dialogs: [
-            {name: "quickPeekHost", source: "QuickPeek.qml", takes_focus: false},
-            {name: "dragLabelHost", source: "CustomizeDragLabel.qml", takes_focus: false},
-            {name: "addFavoriteHost", source: "AddFavoriteDialog.qml"},
-            null,  // folderFormatHost
+            {name: "quickPeekHost", source: "QuickPeek.qml", open: PreviewState.peek_shown, takes_focus: false},
+            {name: "dragLabelHost", source: "CustomizeDragLabel.qml", open: CustomizeState.dragging,
+             takes_focus: false},
+            {name: "addFavoriteHost", source: "AddFavoriteDialog.qml", open: MainWindow.add_favorite_open},
+            {name: "folderFormatHost", source: "FolderFormatDialog.qml", open: MainWindow.view_menu_open, kept: true},
             // The progress card floats near the body's bottom-right corner.
-            {name: "jobCardHost", source: "JobsBar.qml", takes_focus: false, above_bands: true},
-            {name: "conflictHost", source: "ConflictDialog.qml"},
-            {name: "confirmHost", source: "PromptDialog.qml"},
-            {name: "failureHost", source: "FailureDialog.qml"},
-            {name: "newFolderHost", source: "NewFolderDialog.qml"},
-            {name: "attributesHost", source: "AttributesDialog.qml"},
-            {name: "renameHost", source: "RenameDialog.qml"},
-            {name: "archiveHost", source: "ArchiveDialog.qml"},
-            {name: "filterEditorHost", source: "FilterEditorDialog.qml"},
-            null,  // preferencesHost
-            {name: "ftpSitesHost", source: "SitesDialog.qml"},
-            null,  // tabSwitcherHost
-            {name: "promptHost", component: textPrompt},
-            {name: "paletteHost", source: "CommandPalette.qml"},
-            {name: "startHost", source: "StartPage.qml"},
-            {name: "aboutHost", source: "AboutBox.qml"},
-            {name: "updateHost", source: "UpdatePanel.qml"},
-            null,  // metadataHost
-            {name: "aliasesHost", source: "AliasesPanel.qml"},
-            {name: "copyOptionsHost", source: "CopyOptionsDialog.qml"},
-            {name: "undoLogHost", source: "UndoLogDialog.qml"},
-            {name: "convertHost", source: "ConvertPicturesDialog.qml"},
-            {name: "propertiesHost", source: "PropertiesCard.qml"},
-            {name: "appChooserHost", source: "AppChooser.qml"}
-        ]
-        // Whether each of them is open, in the same order.
-        readonly property var opened: [
-            PreviewState.peek_shown, CustomizeState.dragging, MainWindow.add_favorite_open, false,
-            MainWindow.job_focus_shown, MainWindow.conflict_open, MainWindow.confirm_open, MainWindow.failure_open,
-            NewFolderState.open, AttributesState.open, RenameState.open, ArchiveState.open, FilterState.open, false,
-            FtpSitesState.open, false, MainState.prompt_open, PaletteState.open, StartState.open, AboutState.open,
-            UpdateState.open, false, MainState.aliases_open, CopyOptionsState.open, LogState.open,
-            ConvertState.open, MainWindow.properties_open, MainWindow.apps_open
+            {name: "jobCardHost", source: "JobsBar.qml", open: MainWindow.job_focus_shown, takes_focus: false,
+             above_bands: true},
+            {name: "conflictHost", source: "ConflictDialog.qml", open: MainWindow.conflict_open},
+            {name: "confirmHost", source: "PromptDialog.qml", open: MainWindow.confirm_open},
+            {name: "failureHost", source: "FailureDialog.qml", open: MainWindow.failure_open},
+            {name: "newFolderHost", source: "NewFolderDialog.qml", open: NewFolderState.open},
+            {name: "attributesHost", source: "AttributesDialog.qml", open: AttributesState.open},
+            {name: "renameHost", source: "RenameDialog.qml", open: RenameState.open},
+            {name: "archiveHost", source: "ArchiveDialog.qml", open: ArchiveState.open},
+            {name: "filterEditorHost", source: "FilterEditorDialog.qml", open: FilterState.open},
+            {name: "preferencesHost", source: "PreferencesDialog.qml", open: PrefsState.shown_flag, kept: true},
+            {name: "ftpSitesHost", source: "SitesDialog.qml", open: FtpSitesState.open},
+            {name: "tabSwitcherHost", source: "TabSwitcher.qml", open: MainState.switcher_open, kept: true},
+            {name: "promptHost", component: textPrompt, open: MainState.prompt_open},
+            {name: "paletteHost", source: "CommandPalette.qml", open: PaletteState.open},
+            {name: "startHost", source: "StartPage.qml", open: StartState.open},
+            {name: "aboutHost", source: "AboutBox.qml", open: AboutState.open},
+            {name: "updateHost", source: "UpdatePanel.qml", open: UpdateState.open},
+            // Made once soon after the window shows and kept outside the
+            // window between openings (neither drawn nor on the accessibility
+            // bus), so that opening only puts it back. In one go: made in
+            // steps, each step drew the whole window again.
+            {name: "metadataHost", source: "MetadataViewer.qml", open: MetadataState.open, kept: true, ahead_stage: 1,
+             shown_when_open: true},
+            {name: "aliasesHost", source: "AliasesPanel.qml", open: MainState.aliases_open},
+            {name: "copyOptionsHost", source: "CopyOptionsDialog.qml", open: CopyOptionsState.open},
+            {name: "undoLogHost", source: "UndoLogDialog.qml", open: LogState.open},
+            {name: "convertHost", source: "ConvertPicturesDialog.qml", open: ConvertState.open},
+            {name: "propertiesHost", source: "PropertiesCard.qml", open: MainWindow.properties_open},
+            {name: "appChooserHost", source: "AppChooser.qml", open: MainWindow.apps_open}
         ]
         // The open ones' hosts, by their place in the order.
         property var hosts: ({})
+        // Each dialog's place, in the order of the list: a kept one's host, or
+        // an empty item that holds the host while the dialog is open.
+        function make_places() {
+            for (let i = 0; i < dialogs.length; ++i) {
+                const dialog = dialogs[i]
+                if (!dialog.kept) {
+                    emptyPlace.createObject(hostedDialogs)
+                    continue
+                }
+                const kept = keptHost.createObject(hostedDialogs, {
+                    objectName: dialog.name, source: dialog.source, ahead_stage: dialog.ahead_stage || 2,
+                    open: Qt.binding(() => hostedDialogs.dialogs[i].open)
+                })
+                if (dialog.shown_when_open)
+                    kept.visible = Qt.binding(() => kept.open)
+            }
+        }
         function place() {
             // Not before the places are made.
             if (children.length < dialogs.length)
                 return
             for (let i = 0; i < dialogs.length; ++i) {
                 const dialog = dialogs[i]
-                if (!dialog)
+                if (dialog.kept)
                     continue
                 const host = hosts[i]
-                if (opened[i] && !host) {
+                if (dialog.open && !host) {
                     const made = dialogHost.createObject(children[i], {
                         objectName: dialog.name, takes_focus: dialog.takes_focus !== false
                     })
@@ -501,7 +519,7 @@ FocusScope {
                         made.source = dialog.source
                     hosts[i] = made
                     made.open = true
-                } else if (!opened[i] && host) {
+                } else if (!dialog.open && host) {
                     delete hosts[i]
                     // Out of the window at once, its dialog gone with it.
                     host.open = false
@@ -510,8 +528,11 @@ FocusScope {
                 }
             }
         }
-        onOpenedChanged: place()
-        Component.onCompleted: place()
+        onDialogsChanged: place()
+        Component.onCompleted: {
+            make_places()
+            place()
+        }
 
         // The hosts from the top-most down, as they lie: the kept ones, those
         // made in their places, and what the program lays over them.
@@ -534,56 +555,14 @@ FocusScope {
             id: textPrompt
             TextPrompt { keys_decline: root.prompt_keys_decline }
         }
-        Item {}
-        Item {}
-        Item {}
-        KeptDialogHost {
-            objectName: "folderFormatHost"
-            open: MainWindow.view_menu_open
-            source: "FolderFormatDialog.qml"
+        Component {
+            id: emptyPlace
+            Item {}
         }
-        Item {}
-        Item {}
-        Item {}
-        Item {}
-        Item {}
-        Item {}
-        Item {}
-        Item {}
-        Item {}
-        KeptDialogHost {
-            objectName: "preferencesHost"
-            open: PrefsState.shown_flag
-            source: "PreferencesDialog.qml"
+        Component {
+            id: keptHost
+            KeptDialogHost {}
         }
-        Item {}
-        KeptDialogHost {
-            objectName: "tabSwitcherHost"
-            open: MainState.switcher_open
-            source: "TabSwitcher.qml"
-        }
-        Item {}
-        Item {}
-        Item {}
-        Item {}
-        Item {}
-        KeptDialogHost {
-            objectName: "metadataHost"
-            open: MetadataState.open
-            // Made once soon after the window shows and kept outside the
-            // window between openings (neither drawn nor on the accessibility
-            // bus), so that opening only puts it back. In one go: made in
-            // steps, each step drew the whole window again.
-            ahead_stage: 1
-            visible: open
-            source: "MetadataViewer.qml"
-        }
-        Item {}
-        Item {}
-        Item {}
-        Item {}
-        Item {}
-        Item {}
     }
     Loader {
         objectName: "infoTipHost"
