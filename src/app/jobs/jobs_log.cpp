@@ -98,18 +98,19 @@ std::string csv_field(std::string_view text) { return core::csv_field(text); }
 
 std::string file_log_csv(const std::vector<store::FileLogRow>& rows) {
   std::string out = "\xEF\xBB\xBF" "When,Action,Path,Destination,Result,Detail\r\n";
+  // The file goes to other programs: its paths are this machine's, with the items' real names.
   for (const store::FileLogRow& r : rows) {
     out += csv_field(core::format_date_iso(local(r.created_at)));
     out += ',';
     out += csv_field(r.action);
     out += ',';
-    out += csv_field(r.path);
+    out += csv_field(sys::display_name(r.path));
     out += ',';
-    out += csv_field(r.dest.value_or(""));
+    out += csv_field(sys::display_name(r.dest.value_or("")));
     out += ',';
     out += csv_field(r.result);
     out += ',';
-    out += csv_field(r.detail.value_or(""));
+    out += csv_field(sys::display_name(r.detail.value_or("")));
     out += "\r\n";
   }
   return out;

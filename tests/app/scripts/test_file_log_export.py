@@ -56,8 +56,9 @@ class FileLogExport(AccessTest):
         until(lambda: os.path.exists(target), 20, "the file saved")
         rows = self.read_csv(target)
         self.assertEqual(rows[0], HEADER)
+        # In this machine's form: what a spreadsheet or a script is handed.
         self.assertEqual(sorted(r[2] for r in rows[1:]),
-                         sorted(["C:\\data\\one.txt", "C:\\data\\two, \"quoted\".txt", "C:\\data\\three.txt"]))
+                         sorted(["/data/one.txt", "/data/two, \"quoted\".txt", "/data/three.txt"]))
         self.assertTrue(all(r[1] == "copy" and r[4] == "ok" for r in rows[1:]))
 
         # The same name again: the chooser warns and keeps the file until Replace.

@@ -111,10 +111,10 @@ TEST(FileLogCsv, RowsReadBackWithPythonsCsv) {
   const auto read = python_csv(dir.host_path("log.csv"));
   const std::vector<std::vector<std::string>> expected = {
       {"When", "Action", "Path", "Destination", "Result", "Detail"},
-      {"2026-11-01 09:05", "copy", "C:\\in,comma.txt", "C:\\out\\x.txt", "ok", ""},
-      {"2026-11-01 09:05", "delete", "C:\\q\"uote.txt", "", "failed", "Access is \"denied\""},
-      {"2026-11-01 09:05", "move", "C:\\cr\r.txt", "C:\\lf\n.txt", "skipped", "\r"},
-      {"2026-11-01 09:05", "rename", "C:\\ünï ☃.txt", "", "ok", ""},
+      {"2026-11-01 09:05", "copy", "/in,comma.txt", "/out/x.txt", "ok", ""},
+      {"2026-11-01 09:05", "delete", "/q\"uote.txt", "", "failed", "Access is \"denied\""},
+      {"2026-11-01 09:05", "move", "/cr\r.txt", "/lf\n.txt", "skipped", "\r"},
+      {"2026-11-01 09:05", "rename", "/ünï ☃.txt", "", "ok", ""},
   };
   EXPECT_EQ(read, expected);
 }
@@ -470,7 +470,7 @@ TEST_F(UndoLogWindow, TheNewest2000LinesShowAndTheExportHasEveryMatch) {
   const auto read = python_csv(out.host_path("log.csv"));
   ASSERT_EQ(read.size(), 2001u);
   EXPECT_EQ(read[0], (std::vector<std::string>{"When", "Action", "Path", "Destination", "Result", "Detail"}));
-  for (size_t i = 1; i < read.size(); ++i) EXPECT_TRUE(read[i][2].starts_with("C:\\data\\keep_")) << read[i][2];
+  for (size_t i = 1; i < read.size(); ++i) EXPECT_TRUE(read[i][2].starts_with("/data/keep_")) << read[i][2];
   const std::string raw = test::read_file(out.host_path("log.csv"));
   EXPECT_TRUE(raw.starts_with("\xEF\xBB\xBFWhen,Action,Path,Destination,Result,Detail\r\n"));
   EXPECT_TRUE(raw.ends_with(",ok,\r\n"));
