@@ -307,6 +307,18 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
                   records::to_json(UndoSync{run.created, recycled, read_made_items(run.created), std::move(named)}),
                   std::move(rows));
     if (!replaced.empty()) ctx.undo_note = replaced_undo_note(false, replaced.size());
+  } else if (!replaced.empty()) {
+    // Nothing to take back, but it replaced items: it stays listed as a job that can't be undone.
+    std::string items = records::to_json(UndoSync{{}, {}, std::nullopt, replaced});
+    ctx.write([store = ctx.store, id = ctx.id, record = ctx.record, rows = std::move(rows), items = std::move(items)] {
+      if (!rows.empty()) (void)store::store_add_file_log_rows(store, rows);
+      if (record->entry && !record->ended) {
+        record->ended = true;
+        (void)store::store_close_undo_final(store, record->entry, items);
+      } else {
+        (void)store::store_push_final_undo_record(store, id, undo_action_text(UndoAction::Sync), items);
+      }
+    });
   } else if (!rows.empty()) {
     (void)store::store_add_file_log_rows(ctx.store, rows);
   }

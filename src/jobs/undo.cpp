@@ -713,6 +713,10 @@ std::string describe_undo_entry(std::string_view action, const nlohmann::json& i
 
 bool undo_takes_nothing_back(std::string_view action, const nlohmann::json& items) {
   const auto kind = undo_action_from_text(action);
+  if (kind == UndoAction::Sync) {
+    const UndoSync record = undo_record<UndoSync>(items);
+    return record.pairs.empty() && record.recycled.empty() && !items_of(record.replaced).empty();
+  }
   if (kind != UndoAction::Copy && kind != UndoAction::Move) return false;
   const UndoCopy record = undo_record<UndoCopy>(items);
   return holds_nothing(record) && !items_of(record.replaced).empty();

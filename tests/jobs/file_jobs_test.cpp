@@ -19,6 +19,7 @@
 #include "jobs/attributes.h"
 #include "jobs/job_json.h"
 #include "jobs/metadata_stream.h"
+#include "jobs/undo.h"
 #include "store/jobs.h"
 #include "store/labels.h"
 #include "sys/faults.h"
@@ -946,6 +947,27 @@ TEST(SyncJob, CopiesReplacesRecyclesAndUndoes) {
   EXPECT_EQ(read_host(t.host("r/gone.txt")), "g");
   auto nothing = t.run(spec::Sync{{}, false});
   EXPECT_EQ(nothing.text, "Synchronized: Nothing to do");
+}
+
+// A sync that only replaced items has nothing to take back: Ctrl+Z passes it
+// by, and the undo list still shows it, as one that can't be undone.
+TEST(SyncJob, OneThatOnlyReplacedIsListedAsOneThatCantBeUndone) {
+  TrashRun t;
+  t.dir.write("l/b.txt", "b-new");
+  t.dir.write("r/b.txt", "b-old");
+  std::string id;
+  auto f = t.run(spec::Sync{{CopyEntry{t.win("l\\b.txt"), t.win("r\\b.txt"), seen_now(t.win("r\\b.txt"))}}, false},
+                 &id);
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_EQ(read_host(t.host("r/b.txt")), "b-new");
+  EXPECT_FALSE(f.undoable);
+  auto listed = store::store_list_undo_entries(t.db.store, 10);
+  ASSERT_TRUE(listed);
+  ASSERT_EQ(listed->size(), 1u);
+  EXPECT_EQ(listed->front().action, "sync");
+  EXPECT_EQ(listed->front().state, "expired");
+  EXPECT_TRUE(undo_takes_nothing_back(listed->front().action, listed->front().items)) << listed->front().items.dump();
+  EXPECT_EQ(t.log(id).size(), 1u);
 }
 
 // Another process renames a folder a synchronisation copies into away after
