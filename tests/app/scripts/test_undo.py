@@ -268,7 +268,8 @@ class UndoInTheWindow(JobSteps, AccessTest):
             f"mount -o loop,errors=remount-ro {shlex.quote(image)} {shlex.quote(disk)} || exit 1; exec \"$@\"")
         proc = self.start(self.docs, self.work)
         self.job("ctrl+shift+c", ["report 1.txt"], "Copied 1 item. Ctrl+Z undoes it.")
-        subprocess.run(["nsenter", "-t", str(proc.pid), "-m", "mount", "-o", "remount,abort", disk], check=True)
+        # In the program's mounts and under its root (a chroot's, where the tests run in one).
+        subprocess.run(["nsenter", "-t", str(proc.pid), "-m", "-r", "mount", "-o", "remount,abort", disk], check=True)
         read_only = (f"{self.db} can't be written: it or its disk became read-only. Until it can, jobs can't be undone, "
                      "and changes to settings and history aren't kept. A job that would keep a record for undo asks "
                      "before it runs without one.")
