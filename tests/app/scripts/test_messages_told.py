@@ -122,12 +122,16 @@ class ConflictCardTold(AccessTest):
         self.x.xdotool("key", "--delay", "60", "ctrl+shift+c")
         card = self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and n.getState().contains(a.STATE_MODAL)
                              and n.getState().contains(a.STATE_SHOWING), "the conflict card", 30)
-        told = card.description
-        # Each side's label, size, date and badge, as the card shows them.
-        shown = [n.name for n in self.all_matching(lambda n: n.getRole() == a.ROLE_LABEL
-                                                   and n.getState().contains(a.STATE_SHOWING))]
+        # Each side's label, size, date and badge, as the card shows them once it is filled.
         newer_larger = catalog_text(self.language, "Newer, larger")
-        self.assertIn(newer_larger, shown)
+
+        def shown_labels():
+            return [n.name for n in self.all_matching(lambda n: n.getRole() == a.ROLE_LABEL
+                                                      and n.getState().contains(a.STATE_SHOWING))]
+        shown = until(lambda: (lambda labels: labels if newer_larger in labels else None)(shown_labels()), 30,
+                      "the card's badge shown")
+        told = until(lambda: card.description if newer_larger in (card.description or "") else None, 30,
+                     "the card's description filled")
         for text in (catalog_text(self.language, "New"), catalog_text(self.language, "Already there"), newer_larger):
             self.assertIn(text, told)
         for size in ("19 bytes", "3 bytes") if self.language == "en" else ():
