@@ -52,8 +52,8 @@ void keep_alive_pass(const std::vector<remote::RemoteTarget>& servers) {
 }
 
 void ftp_keepalive_tick(int64_t now_ms) {
-  const int period = keepalive_period_seconds(pref_choice("ftp.keepalive.every"));
-  if (!pref_bool("ftp.keepalive")) {
+  const int period = keepalive_period_seconds(pref(kFtpKeepaliveEvery));
+  if (!pref(kFtpKeepalive)) {
     remote::set_remote_idle_limit(60);
     return;
   }

@@ -204,7 +204,7 @@ void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::strin
   ListingRequest r;
   r.generation = ++tab->generation;
   r.location = tab->location;
-  r.format = listing_format(*tab, tab->show_all ? std::string() : pref_text("hide.always"));
+  r.format = listing_format(*tab, tab->show_all ? std::string() : pref(kHideAlways));
   r.select_names = std::move(names);
   r.cut_keys = tab->cut_keys;
   r.expanded = tab->expanded;
@@ -357,7 +357,7 @@ void apply_listing(WindowState& w, ListingResult r) {
 
     const std::optional<size_t> shown_in = display_showing(w, *tab);
     // Folder sizes of a local folder (not a network path), worked out while it shows.
-    if (shown_in && pref_bool("sizes.auto"))
+    if (shown_in && pref(kSizesAuto))
       start_folder_sizes(w, *shown_in, std::nullopt);
     // Watched already when the read set the watch up first, unless that was stopped since.
     if (shown_in && (!tab->watching || (fresh && !r.watched_first))) watch(w, *tab);

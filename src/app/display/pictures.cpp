@@ -286,7 +286,7 @@ bool set_overlay_icons(bool on) {
 
 void apply_picture_preferences(float screen_scale) {
   set_picture_scale(screen_scale);
-  set_overlay_icons(pref_bool("icons.overlays"));
+  set_overlay_icons(pref(kIconsOverlays));
 }
 
 ImageCacheKey image_cache_key(const ListedEntry& item, const core::FolderFormat& format) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "store/collections.h"
+#include "app/base/command_ids.h"
 #include "app/base/job_engine.h"
 #include "app/base/labels.h"
 #include "app/base/test_hooks.h"
@@ -417,13 +418,13 @@ void wire_drops(WindowState& w) {
       (void)shell::register_drop_target(window.view.get(),
                                         std::make_shared<WindowDropHandler>(window.weak_from_this()));
   });
-  add_command(w, "label.menu", [](WindowState& window, const CommandCall& c) {
+  add_command(w, cmd::kLabelMenu, [](WindowState& window, const CommandCall& c) {
     show_label_chooser(window, c.paths, c.x, c.y);
   });
-  add_command(w, "link.menu", [](WindowState& window, const CommandCall& c) {
+  add_command(w, cmd::kLinkMenu, [](WindowState& window, const CommandCall& c) {
     show_link_chooser(window, c.display, c.paths, c.x, c.y);
   });
-  add_command(w, "cloud.keep",
+  add_command(w, cmd::kCloudKeep,
               [](WindowState& window, const CommandCall& c) { set_cloud_kept(window, c.paths, c.row == 1); });
   // --demo drop-menu: the menu of a right-button drop of the first two items
   // onto the other display; --demo label-menu: the labels of the first item.
@@ -443,7 +444,7 @@ void wire_drops(WindowState& w) {
     const Display& disp = window.displays[window.active_display];
     show_label_chooser(window, {tab->entries.front().path}, disp.anchor_x + 160, 150);
   });
-  add_command(w, "collection.add",
+  add_command(w, cmd::kCollectionAdd,
               [](WindowState& window, const CommandCall& c) { prompt_add_to_collection(window, c.paths); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 #include "app/file_dialogs/dialogs_state.h"
 #include "app/tab/location_kinds.h"
@@ -154,7 +155,7 @@ void wire_attributes_dialog(WindowState& w) {
   on(w, s, &ui::AttributesState::attributes_changed,
      [](WindowState& window, int index, int state) { set_attribute_row(window, index, state); });
   add_command(
-      w, "attributes", [](WindowState& window, const CommandCall& c) { open_attributes_dialog(window, c.display); },
+      w, cmd::kAttributes, [](WindowState& window, const CommandCall& c) { open_attributes_dialog(window, c.display); },
       [](WindowState& window, CommandState& st) { st.enabled = st.enabled && attributes_selection_shown(window); });
   static bool scene_added = false;
   if (!scene_added) {

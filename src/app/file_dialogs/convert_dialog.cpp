@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/command_ids.h"
 #include "app/file_dialogs/convert_checks.h"
 #include "app/base/qt_text.h"
 #include "app/file_dialogs/dialogs_state.h"
@@ -188,7 +189,7 @@ void wire_convert_dialog(WindowState& w) {
   on(w, s, &ui::ConvertState::changed, [](WindowState& window) { update_convert_summary(window); });
   on(w, s, &ui::ConvertState::format_menu, show_convert_format_menu);
   on(w, s, &ui::ConvertState::folder_menu, show_convert_folder_menu);
-  add_command(w, "convert", [](WindowState& window, const CommandCall& c) { open_convert_dialog(window, c.display); },
+  add_command(w, cmd::kConvert, [](WindowState& window, const CommandCall& c) { open_convert_dialog(window, c.display); },
               [](WindowState& window, CommandState& st) {
                 const TabRef tab = display_active_tab(window, window.active_display);
                 st.enabled = st.enabled && std::find(tab->selection.selected.begin(), tab->selection.selected.end(),

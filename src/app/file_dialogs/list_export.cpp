@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/command_ids.h"
 #include "app/launch/locations.h"
 #include "app/tab/list_builders.h"
 #include "app/tab/rows.h"
@@ -235,9 +236,9 @@ void copy_selected_as_csv(WindowState& w, size_t display) {
 }
 
 void wire_list_export(WindowState& w) {
-  add_command(w, "list.export",
+  add_command(w, cmd::kListExport,
               [](WindowState& window, const CommandCall& c) { show_export_menu(window, c.display, c.x, c.y); });
-  add_command(w, "list.copy.csv", [](WindowState& window, const CommandCall& c) { copy_selected_as_csv(window, c.display); });
+  add_command(w, cmd::kListCopyCsv, [](WindowState& window, const CommandCall& c) { copy_selected_as_csv(window, c.display); });
 }
 
 }  // namespace orv::app

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 
+#include "app/base/command_ids.h"
 #include "app/base/test_hooks.h"
 #include "app/launch/locations.h"
 #include "app/base/prefs.h"
@@ -370,7 +371,7 @@ void wire_opening(WindowState& w) {
   });
   on(w, w.face, &ui::MainWindow::apps_done, [](WindowState& window, bool accepted) { chooser_done(window, accepted); });
   // Enter on the selected files of a display (the keys of the list).
-  add_command(w, "open.files", [](WindowState& window, const CommandCall& c) {
+  add_command(w, cmd::kOpenFiles, [](WindowState& window, const CommandCall& c) {
     for (const std::string& path : c.paths) open_file(window, path);
   });
   auto open = [](WindowState& window, int display, int row, int flags) {

@@ -1,4 +1,5 @@
 #include "app/jobs/jobs_window.h"
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 
 #include <QCoreApplication>
@@ -640,7 +641,7 @@ void update_jobs_bar(WindowState& w) {
     s.rows_model->set_rows(std::move(shown));
   }
   if (s.queued_model->rows() != queued) s.queued_model->set_rows(std::move(queued));
-  f->set_jobs_bar_shown(s.bar_started && !s.rows.empty() && pref_bool("jobs.bar"));
+  f->set_jobs_bar_shown(s.bar_started && !s.rows.empty() && pref(kJobsBar));
 
   const std::optional<std::string> id = selected_job_id(w);
   const JobRow* row = id ? find_row(s, *id) : nullptr;
@@ -853,11 +854,11 @@ void confirm_delete(WindowState& w, std::vector<std::string> paths, size_t read_
   if (paths.empty()) return;
   JobsState& s = jobs_of(w);
   permanent = delete_is_permanent(paths, permanent);
-  if (!permanent && !s.always_ask && get_setting_bool("confirm.recycle") == false) {
+  if (!permanent && !s.always_ask && get_setting_bool(kConfirmRecycle.key) == false) {
     start_delete_job(w, std::move(paths), false);
     return;
   }
-  if (paths.size() > 1 && pref_bool("confirm.each")) {
+  if (paths.size() > 1 && pref(kConfirmEach)) {
     pending::Each each;
     each.total = paths.size();
     each.permanent = permanent;
@@ -908,7 +909,7 @@ void answer_delete_confirmation(WindowState& w, bool accepted) {
   if (taken) {
     if (auto* all = std::get_if<pending::DeleteAll>(&*taken)) {
       if (accepted) {
-        if (!all->permanent && ticked) note_incidental("confirm.recycle", set_setting_bool("confirm.recycle", false));
+        if (!all->permanent && ticked) note_incidental(kConfirmRecycle.key, set_setting_bool(kConfirmRecycle.key, false));
         start_delete_job(w, std::move(all->paths), all->permanent);
       }
     } else if (auto* each = std::get_if<pending::Each>(&*taken)) {
@@ -970,19 +971,19 @@ void wire_jobs(WindowState& w) {
   w.listeners.job_submitted.push_back(add_job_row);
   w.listeners.preferences_applied.push_back(update_jobs_bar);
   // Every Delete of a display: in a collection it takes the items out of it.
-  add_command(w, "delete",
+  add_command(w, cmd::kDelete,
               [](WindowState& window, const CommandCall& c) { take_out_of_collection(window, c.display, false); });
-  add_command(w, "delete.permanent",
+  add_command(w, cmd::kDeletePermanent,
               [](WindowState& window, const CommandCall& c) { take_out_of_collection(window, c.display, true); });
   // The selected files themselves to the Recycle Bin, in a collection too.
-  add_command(w, "delete.files",
+  add_command(w, cmd::kDeleteFiles,
               [](WindowState& window, const CommandCall& c) { check_can_delete_here(window, c.display, false); });
-  add_command(w, "wipe", [](WindowState& window, const CommandCall& c) { wipe_selection(window, c.display); });
-  add_command(w, "wipe.items", [](WindowState& window, const CommandCall& c) { confirm_wipe(window, c.paths); });
+  add_command(w, cmd::kWipe, [](WindowState& window, const CommandCall& c) { wipe_selection(window, c.display); });
+  add_command(w, cmd::kWipeItems, [](WindowState& window, const CommandCall& c) { confirm_wipe(window, c.paths); });
   // The given items deleted for good, after the permanent-delete question.
-  add_command(w, "delete.items",
+  add_command(w, cmd::kDeleteItems,
               [](WindowState& window, const CommandCall& c) { confirm_delete(window, c.paths, 0, true); });
-  add_command(w, "undo", [](WindowState& window, const CommandCall&) { undo_last(window); });
+  add_command(w, cmd::kUndo, [](WindowState& window, const CommandCall&) { undo_last(window); });
   static bool dispatching = false;
   if (!dispatching) {
     dispatching = true;

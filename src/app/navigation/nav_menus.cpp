@@ -1,4 +1,5 @@
 #include "app/navigation/nav_menus.h"
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 
 #include <algorithm>
@@ -300,7 +301,7 @@ void show_tab_menu(WindowState& w, int display_in, int tab_in, double x, double 
         CommandCall call;
         call.display = d;
         call.path = win.displays[d].tabs[t]->location.text();
-        run_command(win, "favorite.add", call);
+        run_command(win, cmd::kFavoriteAdd, call);
       }));
   add(separator(), false, {});
   add(row(i18n::tr("Close tab"), i18n::shown_keys("Ctrl+W")), n == 1 || tab->locked,
@@ -440,7 +441,7 @@ void show_recent_folders_menu(WindowState& w, int display, double x, double y) {
     }
     show_notice(win, NoticeKind::Info, std::string(i18n::tr("Recent list cleared")),
                 std::string(i18n::tr("Folders you open from now on are listed again.")));
-    run_command(win, "tree.per_display");
+    run_command(win, cmd::kTreePerDisplay);
   });
   rows.push_back(row(i18n::tr("Folder aliases…")));
   actions.push_back([d](WindowState& win) { open_folder_aliases(win, d); });

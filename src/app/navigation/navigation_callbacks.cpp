@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/base/command_ids.h"
 #include "app/base/ui_thread.h"
 #include "app/base/qt_text.h"
 #include "app/window/display_rows.h"
@@ -136,11 +137,11 @@ void show_history_menu(WindowState& w, int display, bool forward, double x, doub
 
 void wire_navigation(WindowState& w) {
   ui::MainWindow* face = w.face;
-  add_command(w, "goto", [](WindowState& window, const CommandCall& c) {
+  add_command(w, cmd::kGoto, [](WindowState& window, const CommandCall& c) {
     prompt_go_to_path(window, c.display, std::nullopt);
   });
   add_command(
-      w, "nav.lock",
+      w, cmd::kNavLock,
       [](WindowState& window, const CommandCall&) {
         NavLock& lock = window.state_slots.get<NavLock>();
         lock.on = !lock.on;

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "app/base/command_ids.h"
 #include "app/tools/tools_text.h"
 #include "app/base/job_engine.h"
 #include "app/base/ui_thread.h"
@@ -470,8 +471,8 @@ void add_tool_demo_scenes() {
 
 void wire_tools(const WindowRef& window) {
   WindowState& w = *window;
-  for (const char* id : {"find", "sync", "duplicates"}) {
-    const int kind = std::string_view(id) == "find" ? 0 : std::string_view(id) == "sync" ? 1 : 2;
+  for (std::string_view id : {cmd::kFind, cmd::kSync, cmd::kDuplicates}) {
+    const int kind = std::string_view(id) == cmd::kFind ? 0 : std::string_view(id) == cmd::kSync ? 1 : 2;
     add_command(
         w, id, [kind](WindowState& win, const CommandCall&) { open_find_tool(win, kind); },
         [kind](WindowState& win, CommandState& s) {
@@ -486,21 +487,21 @@ void wire_tools(const WindowRef& window) {
     open_find_tool(win, 0);
   });
   // Add to a zip makes a zip; the item menu's "Add to an archive…" the kind chosen last.
-  add_command(w, "zip", [](WindowState& win, const CommandCall& c) {
+  add_command(w, cmd::kZip, [](WindowState& win, const CommandCall& c) {
     open_archive_dialog(win, c.display, core::ArchiveKind::Zip);
   });
-  add_command(w, "archive.add",
+  add_command(w, cmd::kArchiveAdd,
               [](WindowState& win, const CommandCall& c) { open_archive_dialog(win, c.display, std::nullopt); });
   // The search box: the name (target) in the folder (path).
-  add_command(w, "find.name", [](WindowState& win, const CommandCall& c) {
+  add_command(w, cmd::kFindName, [](WindowState& win, const CommandCall& c) {
     if (auto tools = controller_of(win)) tools->find_name_in(c.path, c.target);
   });
-  add_command(w, "extract.to",
+  add_command(w, cmd::kExtractTo,
               [](WindowState& win, const CommandCall& c) { extract_archive(win, c.display, c.target); });
-  add_command(w, "extract.archive", [](WindowState& win, const CommandCall& c) {
+  add_command(w, cmd::kExtractArchive, [](WindowState& win, const CommandCall& c) {
     extract_whole_archive(win, c.path, c.target.empty() ? std::nullopt : std::optional<std::string>(c.target));
   });
-  add_command(w, "archive.password",
+  add_command(w, cmd::kArchivePassword,
               [](WindowState& win, const CommandCall& c) { prompt_archive_password(win, c.display); });
   w.listeners.listing_applied.push_back(
       [](WindowState& win, Tab& tab, bool) { collection_read_ended(win, tab.id); });
@@ -521,13 +522,13 @@ void wire_tools(const WindowRef& window) {
       CommandCall call;
       call.row = purpose;
       records::serialize_rule(call.target, purpose == 0 ? c->find().rule : c->sync().rule);
-      run_command(*win, "filter.edit", call);
+      run_command(*win, cmd::kFilterEdit, call);
     };
   };
   QObject::connect(tools, &ui::ToolsState::find_filter, tools, edit_filter(0));
   QObject::connect(tools, &ui::ToolsState::sync_filter, tools, edit_filter(1));
-  for (const char* id : {"find.rule", "sync.rule"}) {
-    const bool find = std::string_view(id) == "find.rule";
+  for (std::string_view id : {cmd::kFindRule, cmd::kSyncRule}) {
+    const bool find = std::string_view(id) == cmd::kFindRule;
     add_command(w, id, [find](WindowState& win, const CommandCall& call) {
       auto c = controller_of(win);
       auto rule = records::deserialize_rule(call.target);

@@ -1,4 +1,5 @@
 #include "app/tree/tree.h"
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 
 #include <QQuickView>
@@ -761,9 +762,9 @@ void wire_tree(WindowState& w) {
   w.listeners.tree_row_edited.push_back([](WindowState& window, size_t side, size_t row) {
     if (window.state_slots.find<TreeControl>()) reveal_tree_row(window, side, row, false);
   });
-  add_command(w, "tree.per_display", [](WindowState& window, const CommandCall&) { apply_tree_per_display(window); });
+  add_command(w, cmd::kTreePerDisplay, [](WindowState& window, const CommandCall&) { apply_tree_per_display(window); });
   // The favourites changed: the Favorites section shows them.
-  add_command(w, "tree.favorites", [](WindowState& window, const CommandCall&) {
+  add_command(w, cmd::kTreeFavorites, [](WindowState& window, const CommandCall&) {
     TreeControl* c = window.state_slots.find<TreeControl>();
     if (!c || !tree_setting("tree.favorites")) return;
     const std::vector<TreeItem> items = favorite_tree_items();

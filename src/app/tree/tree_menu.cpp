@@ -1,5 +1,6 @@
 #include "app/tree/tree_menu.h"
 
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 #include "app/display/navigation.h"
 #include "app/tree/tree.h"
@@ -23,7 +24,7 @@ struct Row {
   MenuAction action;
 };
 
-MenuAction command(const char* id, std::string path = {}) {
+MenuAction command(std::string_view id, std::string path = {}) {
   return [id, path = std::move(path)](WindowState& w) {
     CommandCall call;
     call.display = w.active_display;
@@ -120,24 +121,24 @@ void show_tree_context_menu(WindowState& w, size_t display, size_t row, double x
   switch (target.kind) {
     case TreeMenuKind::FtpSection:
       show_rows(w,
-                {{ORV_N("Add an FTP site…"), false, command("site.add")},
-                 {ORV_N("Connect to a server…"), false, command("ftp")},
-                 {ORV_N("New folder for sites…"), false, command("site.folder.new")}},
+                {{ORV_N("Add an FTP site…"), false, command(cmd::kSiteAdd)},
+                 {ORV_N("Connect to a server…"), false, command(cmd::kFtp)},
+                 {ORV_N("New folder for sites…"), false, command(cmd::kSiteFolderNew)}},
                 x, y);
       return;
     case TreeMenuKind::SiteFolder:
       show_rows(w,
-                {{ORV_N("Add an FTP site here…"), false, command("site.add", target.id)},
+                {{ORV_N("Add an FTP site here…"), false, command(cmd::kSiteAdd, target.id)},
                  {nullptr, false, {}},
-                 {ORV_N("Rename…"), false, command("site.folder.rename", target.id)},
-                 {ORV_N("Delete…"), true, command("site.folder.delete", target.id)}},
+                 {ORV_N("Rename…"), false, command(cmd::kSiteFolderRename, target.id)},
+                 {ORV_N("Delete…"), true, command(cmd::kSiteFolderDelete, target.id)}},
                 x, y);
       return;
     case TreeMenuKind::Site: {
       std::vector<Row> rows = open_rows(path, d);
       rows.push_back({nullptr, false, {}});
-      rows.push_back({ORV_N("Edit the site…"), false, command("site.edit", target.id)});
-      rows.push_back({ORV_N("Delete the site…"), true, command("site.delete", target.id)});
+      rows.push_back({ORV_N("Edit the site…"), false, command(cmd::kSiteEdit, target.id)});
+      rows.push_back({ORV_N("Delete the site…"), true, command(cmd::kSiteDelete, target.id)});
       show_rows(w, std::move(rows), x, y);
       return;
     }
@@ -153,7 +154,7 @@ void show_tree_context_menu(WindowState& w, size_t display, size_t row, double x
       call.path = path;
       call.x = x;
       call.y = y;
-      run_command(w, "item.menu.path", call);
+      run_command(w, cmd::kItemMenuPath, call);
       return;
     }
   }

@@ -1,6 +1,7 @@
 // The preview pane and the picture window of a main window: what they need
 // of the window (the focused item, the listed facts of server items, the
 // tab's pictures, the settings they keep, the download of a server file).
+#include "app/base/command_ids.h"
 #include "app/tab/selection_lists.h"
 #include "app/viewer/viewer_wiring.h"
 
@@ -156,7 +157,7 @@ void attach_viewer(WindowState& w) {
   if (auto v = get_setting_f32("viewer.height")) height = *v;
   w.viewer->apply_settings(get_setting_bool("viewer.bottom"), width, height);
   add_command(
-      w, "preview",
+      w, cmd::kPreview,
       [](WindowState& window, const CommandCall&) {
         if (window.viewer) window.viewer->toggle_preview_pane();
       },
@@ -165,7 +166,7 @@ void attach_viewer(WindowState& w) {
         s.checked = window.globals->preview_state()->shown();
       });
   add_command(
-      w, "preview.bottom",
+      w, cmd::kPreviewBottom,
       [](WindowState& window, const CommandCall&) {
         if (window.viewer) window.viewer->toggle_preview_bottom(window.globals->preview_state()->docked_bottom() ? 0 : 1);
       },

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "store/collections.h"
+#include "app/base/command_ids.h"
 #include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
@@ -107,13 +108,13 @@ TEST_F(ToolsWindow, ToolCommandsOpenTheBandAtTheirHeightsAndTheItemMenuReachesTh
     ASSERT_TRUE(wait_for([&] { return band() && band()->height() == c.height; }));
   }
   // The shown tool's own command closes the band.
-  run_command(*w, "duplicates");
+  run_command(*w, cmd::kDuplicates);
   EXPECT_FALSE(t->panel_open());
 
   // The zip command on report.txt proposes report.zip.
   ui::ArchiveState* a = w->globals->archive_state();
   tab_select_names(*display_active_tab(*w, 0), {"report.txt"});
-  run_command(*w, "zip");
+  run_command(*w, cmd::kZip);
   ASSERT_TRUE(a->open());
   EXPECT_EQ(a->archive_name(), QStringLiteral("report.zip"));
   emit a->accept(false);
@@ -173,7 +174,7 @@ TEST_F(ToolsWindow, AddToAZipMakesAZipWhateverWasMadeBefore) {
          ASSERT_TRUE(choose("Add to a zip"));
        },
        "Names.zip"},
-      {"the toolbar's Add to a zip", [&] { run_command(*w, "zip"); }, "Names (2).zip"},
+      {"the toolbar's Add to a zip", [&] { run_command(*w, cmd::kZip); }, "Names (2).zip"},
   };
   for (const Route& r : routes) {
     SCOPED_TRACE(r.what);
