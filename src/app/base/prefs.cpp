@@ -209,7 +209,8 @@ uint64_t pref(const ChoicePref& p) {
 }
 
 std::string pref(const TextPref& p) {
-  if (auto it = cache().find(p.key); it != cache().end() && it->second.is_string()) return it->second.get<std::string>();
+  if (auto it = cache().find(p.key); it != cache().end() && it->second.is_string())
+    return it->second.get<std::string>();
   return std::string(p.default_value);
 }
 

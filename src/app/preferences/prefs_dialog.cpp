@@ -400,7 +400,10 @@ void save_preferences(WindowState& w, int mode) {
   apply_saved_preferences();
   follow_save_elsewhere(w.window_key);
   // Another interface language offers its restart.
-  if (std::ranges::any_of(changed, [](const auto& c) { const PrefDef* p = find_pref(c.first); return p && p->effect == PrefEffect::Language; }))
+  if (std::ranges::any_of(changed, [](const auto& c) {
+        const PrefDef* p = find_pref(c.first);
+        return p && p->effect == PrefEffect::Language;
+      }))
     run_command(w, cmd::kLanguageChanged);
   if (mode == 1) {
     close_dialog(w);

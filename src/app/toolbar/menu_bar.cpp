@@ -86,18 +86,22 @@ void show_language_menu(WindowState& w, double x, double y) {
 const std::array<MenuBarMenu, 6>& menu_bar_menus() {
   static const std::array<MenuBarMenu, 6> kMenus{{
       {ORV_N("File"),
-       {"@new", cmd::kWindowNew, cmd::kTabNew, cmd::kTabClose, "-", cmd::kFolderNew, cmd::kRename, cmd::kAttributes, cmd::kProperties,
-        cmd::kMetadata, "-", cmd::kZip, cmd::kConvert, "-", cmd::kDelete, cmd::kWipe}},
+       {"@new", cmd::kWindowNew, cmd::kTabNew, cmd::kTabClose, "-", cmd::kFolderNew, cmd::kRename, cmd::kAttributes,
+        cmd::kProperties, cmd::kMetadata, "-", cmd::kZip, cmd::kConvert, "-", cmd::kDelete, cmd::kWipe}},
       {ORV_N("Edit"),
-       {cmd::kUndo, cmd::kLog, "-", cmd::kCut, cmd::kCopy, cmd::kCopySpecial, cmd::kPaste, "-", cmd::kCopyOther, cmd::kMoveOther, "-",
-        cmd::kSelectAll, cmd::kSelectPattern, cmd::kSelectInvert}},
+       {cmd::kUndo, cmd::kLog, "-", cmd::kCut, cmd::kCopy, cmd::kCopySpecial, cmd::kPaste, "-", cmd::kCopyOther,
+        cmd::kMoveOther, "-", cmd::kSelectAll, cmd::kSelectPattern, cmd::kSelectInvert}},
       {ORV_N("View"),
-       {cmd::kView, "-", cmd::kTree, cmd::kDual, cmd::kLayoutFlip, cmd::kPreview, cmd::kPreviewBottom, cmd::kPeek, "-", cmd::kFilter, cmd::kHidden,
-        cmd::kShowEverything, "-", cmd::kStyles, cmd::kLayouts, cmd::kTheme, "@toolbars", cmd::kFtpLog, "-", cmd::kRefresh}},
-      {ORV_N("Go"), {cmd::kBack, cmd::kForward, cmd::kUp, cmd::kGoto, "-", cmd::kNavLock, cmd::kSearchBox, cmd::kCollections, cmd::kFtp}},
+       {cmd::kView, "-", cmd::kTree, cmd::kDual, cmd::kLayoutFlip, cmd::kPreview, cmd::kPreviewBottom, cmd::kPeek, "-",
+        cmd::kFilter, cmd::kHidden, cmd::kShowEverything, "-", cmd::kStyles, cmd::kLayouts, cmd::kTheme, "@toolbars",
+        cmd::kFtpLog, "-", cmd::kRefresh}},
+      {ORV_N("Go"),
+       {cmd::kBack, cmd::kForward, cmd::kUp, cmd::kGoto, "-", cmd::kNavLock, cmd::kSearchBox, cmd::kCollections,
+        cmd::kFtp}},
       {ORV_N("Tools"),
-       {cmd::kFind, cmd::kSync, cmd::kDuplicates, cmd::kPalette, "-", cmd::kTerminalCmd, cmd::kTerminalPs, cmd::kTerminalCmdAdmin,
-        cmd::kTerminalPsAdmin, "-", cmd::kAdmin, "-", cmd::kCustomProps, cmd::kCustomize, "@language", cmd::kPrefs}},
+       {cmd::kFind, cmd::kSync, cmd::kDuplicates, cmd::kPalette, "-", cmd::kTerminalCmd, cmd::kTerminalPs,
+        cmd::kTerminalCmdAdmin, cmd::kTerminalPsAdmin, "-", cmd::kAdmin, "-", cmd::kCustomProps, cmd::kCustomize,
+        "@language", cmd::kPrefs}},
       {ORV_N("Help"), {cmd::kWelcome, cmd::kTip, cmd::kUpdates, "-", cmd::kAbout}},
   }};
   return kMenus;
@@ -133,7 +137,8 @@ void show_menubar_menu(WindowState& w, int index, double x, double y) {
       r.row.separator = true;
       rows.push_back(std::move(r));
     } else if (id == "@new") {
-      rows.push_back(submenu_row(ORV_N("New"), 40, [x, y](WindowState& window) { run_command(window, cmd::kNewMenu, x, y); }));
+      rows.push_back(
+          submenu_row(ORV_N("New"), 40, [x, y](WindowState& window) { run_command(window, cmd::kNewMenu, x, y); }));
     } else if (id == "@toolbars") {
       rows.push_back(submenu_row(ORV_N("Toolbars"), 39, [x, y](WindowState& window) { show_toolbars_menu(window, x, y); }));
     } else if (id == "@language") {

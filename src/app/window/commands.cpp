@@ -24,33 +24,29 @@ namespace {
 
 // The commands whose operations this program has so far.
 constexpr std::string_view kAvailable[] = {
-    cmd::kTree,        cmd::kDual,        cmd::kLayoutFlip, cmd::kWindowNew,  cmd::kTheme,       cmd::kDelete,     cmd::kWipe,
-    cmd::kUndo,        cmd::kCopyOther,  cmd::kMoveOther,  cmd::kFolderNew,  cmd::kRename,      cmd::kTerminalCmd, cmd::kTerminalPs,
-    cmd::kPreview,     cmd::kPreviewBottom, cmd::kFind,     cmd::kSync,        cmd::kDuplicates,  cmd::kZip,        cmd::kRefresh,
-    cmd::kUp,          cmd::kCollections, cmd::kSelectAll,  cmd::kSelectInvert, cmd::kHidden,    cmd::kShowEverything, cmd::kBack,
-    cmd::kForward,     cmd::kTabNew,     cmd::kTabClose,   cmd::kFtp,         cmd::kLog,       cmd::kNavLock,  cmd::kGoto,
-    cmd::kCopy,        cmd::kCut,         cmd::kPaste,       cmd::kFilter,    cmd::kProperties, cmd::kSelectPattern,
-    cmd::kCustomize,   cmd::kView,        cmd::kPeek,        cmd::kMetadata,    cmd::kCopySpecial, cmd::kCustomProps, cmd::kAttributes,
-    cmd::kConvert,     cmd::kSearchBox,
-    cmd::kStyles,      cmd::kLayouts,
-    cmd::kPrefs,       cmd::kPalette,
-    cmd::kUpdates,     cmd::kAbout,       cmd::kWelcome,
-    cmd::kFtpLog,     cmd::kTip,         cmd::kAppMenu,    cmd::kAdmin,       cmd::kTerminalCmdAdmin, cmd::kTerminalPsAdmin};
+    cmd::kTree, cmd::kDual, cmd::kLayoutFlip, cmd::kWindowNew, cmd::kTheme, cmd::kDelete, cmd::kWipe, cmd::kUndo,
+    cmd::kCopyOther, cmd::kMoveOther, cmd::kFolderNew, cmd::kRename, cmd::kTerminalCmd, cmd::kTerminalPs, cmd::kPreview,
+    cmd::kPreviewBottom, cmd::kFind, cmd::kSync, cmd::kDuplicates, cmd::kZip, cmd::kRefresh, cmd::kUp,
+    cmd::kCollections, cmd::kSelectAll, cmd::kSelectInvert, cmd::kHidden, cmd::kShowEverything, cmd::kBack,
+    cmd::kForward, cmd::kTabNew, cmd::kTabClose, cmd::kFtp, cmd::kLog, cmd::kNavLock, cmd::kGoto, cmd::kCopy, cmd::kCut,
+    cmd::kPaste, cmd::kFilter, cmd::kProperties, cmd::kSelectPattern, cmd::kCustomize, cmd::kView, cmd::kPeek,
+    cmd::kMetadata, cmd::kCopySpecial, cmd::kCustomProps, cmd::kAttributes, cmd::kConvert, cmd::kSearchBox,
+    cmd::kStyles, cmd::kLayouts, cmd::kPrefs, cmd::kPalette, cmd::kUpdates, cmd::kAbout, cmd::kWelcome, cmd::kFtpLog,
+    cmd::kTip, cmd::kAppMenu, cmd::kAdmin, cmd::kTerminalCmdAdmin, cmd::kTerminalPsAdmin};
 
 TabRef active_tab(WindowState& w) { return display_active_tab(w, w.active_display); }
 
 // Ids the window's features run for each other.
 const std::vector<std::string_view> kInternal = {
-    cmd::kExtractTo, cmd::kExtractArchive, cmd::kArchiveAdd, cmd::kArchivePassword, cmd::kUndoMenu,        cmd::kRenameInline,
-    cmd::kRenameFolder, cmd::kNewMenu,     cmd::kTreePerDisplay, cmd::kDeletePermanent, cmd::kWipeItems,
-    cmd::kPathEdit, cmd::kDeleteItems, cmd::kDeleteFiles, cmd::kOpenFiles,
-    cmd::kFilterEdit, cmd::kSelectFilter, cmd::kFindRule, cmd::kSyncRule, cmd::kFormatDialog, cmd::kCopyOptions, cmd::kListExport,
-    cmd::kFavoriteAdd, cmd::kTreeFavorites, cmd::kFindName, cmd::kSiteAdd, cmd::kSiteFolderNew, cmd::kSiteFolderRename,
-    cmd::kCustomNew,
-    cmd::kLanguageChanged, cmd::kLookReset,
-    cmd::kSiteFolderDelete, cmd::kSiteEdit, cmd::kSiteDelete, cmd::kItemMenuPath,
-    cmd::kFolderSizes, cmd::kListCopyCsv, cmd::kTabSwitcher, cmd::kTabSwitcherBack,
-    cmd::kLabelMenu, cmd::kCollectionAdd, cmd::kLinkMenu, cmd::kCloudKeep};
+    cmd::kExtractTo,     cmd::kExtractArchive,   cmd::kArchiveAdd,       cmd::kArchivePassword, cmd::kUndoMenu,
+    cmd::kRenameInline,  cmd::kRenameFolder,     cmd::kNewMenu,          cmd::kTreePerDisplay,  cmd::kDeletePermanent,
+    cmd::kWipeItems,     cmd::kPathEdit,         cmd::kDeleteItems,      cmd::kDeleteFiles,     cmd::kOpenFiles,
+    cmd::kFilterEdit,    cmd::kSelectFilter,     cmd::kFindRule,         cmd::kSyncRule,        cmd::kFormatDialog,
+    cmd::kCopyOptions,   cmd::kListExport,       cmd::kFavoriteAdd,      cmd::kTreeFavorites,   cmd::kFindName,
+    cmd::kSiteAdd,       cmd::kSiteFolderNew,    cmd::kSiteFolderRename, cmd::kCustomNew,       cmd::kLanguageChanged,
+    cmd::kLookReset,     cmd::kSiteFolderDelete, cmd::kSiteEdit,         cmd::kSiteDelete,      cmd::kItemMenuPath,
+    cmd::kFolderSizes,   cmd::kListCopyCsv,      cmd::kTabSwitcher,      cmd::kTabSwitcherBack, cmd::kLabelMenu,
+    cmd::kCollectionAdd, cmd::kLinkMenu,         cmd::kCloudKeep};
 
 void run_user_command(WindowState& w, std::string_view id) {
   const records::Config config = customize_config();
