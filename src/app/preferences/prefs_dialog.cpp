@@ -390,7 +390,7 @@ void save_preferences(WindowState& w, int mode) {
     if (const PrefDef* p = find_pref(key); !p || p->effect != PrefEffect::FolderTakeover) continue;
     if (auto failed = shell::set_own_folder_takeover(value.is_boolean() && value.get<bool>())) {
       const bool real = shell::folders_open_here(shell::registry_root());
-      (void)store::store_set_setting_bool(store::ui_store(), kExplorerReplace.key, real);
+      (void)store::store_set_setting_bool(store::ui_store(), key, real);
       d->values.insert_or_assign(key, real);
       show_notice(w, NoticeKind::Error, std::string(tr("Folders still open in the other file manager")), *failed);
     }
