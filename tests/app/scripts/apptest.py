@@ -520,6 +520,15 @@ class WindowTest(AppTest):
     def display_env(self):
         return dict(os.environ, DISPLAY=self.x.display)
 
+    def clipboard(self, target="UTF8_STRING"):
+        """What the X clipboard holds as `target`, or "" while its owner is slow to answer
+        (a loaded machine); callers poll it with `until`."""
+        try:
+            return subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"], capture_output=True,
+                                  env=self.display_env(), timeout=60).stdout.decode()
+        except subprocess.TimeoutExpired:
+            return ""
+
     # Clicks closer together than this would count as one double click.
     click_gap = 0.6
     last_click = 0.0

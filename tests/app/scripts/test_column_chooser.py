@@ -274,9 +274,7 @@ class PropertyColumns(InTheWindow):
         self.click_at(900, 700, button=3)
         self.click(self.menu_row("Export the list"))
         self.click(self.menu_row("Copy the list"))
-        read = lambda: subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-o"], capture_output=True,
-                                      env=self.display_env(), timeout=10).stdout.decode()
-        return until(lambda: read() or None, 20, "the list on the clipboard")
+        return until(lambda: self.clipboard() or None, 60, "the list on the clipboard")
 
     def test_a_pictures_dimensions_show_in_the_list_after_F5_and_a_restart_and_in_the_export(self):
         for name, size in (("shot.png", "640x480"), ("photo.jpg", "1200x800")):

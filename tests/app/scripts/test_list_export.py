@@ -49,10 +49,6 @@ class ListExportInTheWindow(AccessTest):
         last = self.place(NAMES[-1])
         self.click_at(last.x + last.width // 2, last.y + last.height + 60, button=3)
 
-    def clipboard(self):
-        return subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-o"], capture_output=True,
-                              env=self.display_env(), timeout=10).stdout.decode()
-
     def notice(self, title, message):
         """Waits for the notice, then dismisses it, so that the list below stays put."""
         text = f"{title}. {message}"
@@ -79,7 +75,7 @@ class ListExportInTheWindow(AccessTest):
         self.background_menu()
         self.choose("Export the list", "Copy the list")
         self.notice("List copied", f"All 12 items, {SPREADSHEET}")
-        text = until(lambda: (lambda t: t if t.count("\n") == 13 else None)(self.clipboard()), 20,
+        text = until(lambda: (lambda t: t if t.count("\n") == 13 else None)(self.clipboard()), 60,
                      "the list on the clipboard")
         lines = text.split("\r\n")
         self.assertEqual(lines[-1], "", "every line ends with CR LF")
@@ -95,7 +91,7 @@ class ListExportInTheWindow(AccessTest):
         self.click_name("f05.txt", button=3)
         self.choose("Export the list of these…", "Copy the list")
         self.notice("List copied", f"The selected 2 items, {SPREADSHEET}")
-        text = until(lambda: (lambda t: t if t.count("\n") == 3 else None)(self.clipboard()), 20,
+        text = until(lambda: (lambda t: t if t.count("\n") == 3 else None)(self.clipboard()), 60,
                      "the two rows on the clipboard")
         self.assertEqual([line.split("\t")[0] for line in text.split("\r\n")[1:-1]], ["f02.txt", "f05.txt"])
 

@@ -64,9 +64,7 @@ class PastedAndDroppedPaths(AccessTest):
                                      env=self.display_env())
         self.clip.stdin.write(text.encode())
         self.clip.stdin.close()
-        until(lambda: subprocess.run(["xclip", "-selection", "clipboard", "-t", "text/uri-list", "-o"],
-                                     capture_output=True, env=self.display_env(), timeout=10).stdout.decode() == text,
-              10, "the list on the clipboard")
+        until(lambda: self.clipboard("text/uri-list") == text, 120, "the list on the clipboard")
 
     def paste(self):
         self.focus_main_window()

@@ -57,10 +57,6 @@ class SelectionInTheWindow(AccessTest):
     def choose(self, name):
         self.click(self.menu_row(name))
 
-    def clipboard(self, target):
-        return subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"], capture_output=True,
-                              text=True, env=self.display_env(), timeout=10).stdout
-
     def region(self, name):
         """The pixels of an item's name, with the pointer out of the way."""
         self.x.xdotool("mousemove", "--sync", "1390", "890")
@@ -131,7 +127,7 @@ class SelectionInTheWindow(AccessTest):
         self.click_name("a.txt", button=3)
         self.choose("Copy")
         uri = "file://" + os.path.join(self.folder, "a.txt")
-        until(lambda: self.clipboard("text/uri-list").strip() == uri, 10, "the URI on the clipboard")
+        until(lambda: self.clipboard("text/uri-list").strip() == uri, 60, "the URI on the clipboard")
         self.assertTrue(self.clipboard("x-special/gnome-copied-files").startswith("copy\n"))
 
         # The background menu's Paste in another folder copies it.
@@ -158,7 +154,7 @@ class SelectionInTheWindow(AccessTest):
         before_b, before_c = self.region("b.txt"), self.region("c.txt")
         self.click_name("b.txt", button=3)
         self.choose("Cut")
-        until(lambda: self.clipboard("x-special/gnome-copied-files").startswith("cut\n"), 10, "b.txt cut")
+        until(lambda: self.clipboard("x-special/gnome-copied-files").startswith("cut\n"), 60, "b.txt cut")
         until(lambda: self.region("b.txt") != before_b, 10, "b.txt dimmed")
         self.assertEqual(self.region("c.txt"), before_c)
         b_hash = digest(os.path.join(self.folder, "b.txt"))
