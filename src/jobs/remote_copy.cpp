@@ -322,7 +322,7 @@ PlanResult RemoteJob::plan(const core::Location& source, core::Location target, 
   }
 
   // A move within one place (one server account) is the place's own rename.
-  if (move_ && vfs::same_place(source, target) && place(source).rename) {
+  if (move_ && vfs::same_place(source, target) && place(source).can(vfs::Ability::Writable)) {
     auto dst = stat(target);
     if (!dst) return plan::Error{failure_text(dst.error())};
     if (!*dst) {
@@ -472,7 +472,7 @@ void RemoteJob::name_ahead() {
   for (auto& item : transfers_) {
     if (item.offset > 0) continue;  // a continued file is written where it is
     // The files written where they are (on this PC) leave partial files behind when cut off.
-    if (place(item.to).open_write) {
+    if (place(item.to).can(vfs::Ability::SystemFiles)) {
       named.push_back({text_of(item.from), item.to.text(), "download"});
       continue;
     }
