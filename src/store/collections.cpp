@@ -317,7 +317,8 @@ vfs::Place collection_place() {
   vfs::Place p;
   p.kind = core::LocationKind::Collection;
   p.abilities =
-      vfs::abilities({vfs::Ability::Nearby, vfs::Ability::HandOut, vfs::Ability::Wipe, vfs::Ability::LocalFiles});
+      vfs::abilities({vfs::Ability::Nearby, vfs::Ability::HandOut, vfs::Ability::Wipe, vfs::Ability::LocalFiles,
+                      vfs::Ability::References, vfs::Ability::Deletes});
   p.list = &list_collection_place;
   p.take_out = &take_out_of;
   p.remove = &delete_one;

@@ -360,7 +360,7 @@ void find_here(WindowState& w, const std::string& text) {
   if (name.empty() || w.displays.empty()) return;
   const core::Location& here = display_active_tab(w, w.active_display)->location;
   const std::string& folder = here.text();
-  if (!vfs::place_of(here).walk || !has_command(w, cmd::kFindName)) {
+  if (!vfs::can(here, vfs::Ability::Searched) || !has_command(w, cmd::kFindName)) {
     show_notice(w, NoticeKind::Info, tr(ORV_N("This place can't be searched")),
                 tr(ORV_N("Open a folder on a drive first.")));
     return;

@@ -57,7 +57,7 @@ void show_attribute_rows(WindowState& w) {
 bool attributes_selection_shown(WindowState& w) {
   if (w.displays.empty()) return false;
   const TabRef tab = display_active_tab(w, w.active_display);
-  return vfs::place_of(tab->location).open_write != nullptr &&
+  return vfs::can(tab->location, vfs::Ability::SystemFiles) &&
          std::find(tab->selection.selected.begin(), tab->selection.selected.end(), true) != tab->selection.selected.end();
 }
 
@@ -67,7 +67,7 @@ void open_attributes_dialog(WindowState& w, size_t display) {
   if (w.displays.empty()) return;
   display = std::min(display, w.displays.size() - 1);
   const TabRef tab = display_active_tab(w, display);
-  if (!vfs::place_of(tab->location).open_write) return;
+  if (!vfs::can(tab->location, vfs::Ability::SystemFiles)) return;
   const std::vector<std::string> paths = tab_selected_paths(*tab);
   const ItemsAttributes items = read_items_attributes(paths);
   const std::vector<uint32_t>& bits = items.bits;

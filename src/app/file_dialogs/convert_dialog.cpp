@@ -38,7 +38,7 @@ constexpr std::string_view kConvertOptionsKey = "convert.options";
 ui::ConvertState* convert_ui(WindowState& w) { return w.globals->convert_state(); }
 
 bool convert_local_folder(const core::Location& folder) {
-  return !folder.text().empty() && vfs::place_of(folder).open_write != nullptr;
+  return !folder.text().empty() && vfs::can(folder, vfs::Ability::SystemFiles);
 }
 
 std::string conversion_destination(const PendingConversion& p) {
@@ -103,7 +103,7 @@ void open_convert_dialog(WindowState& w, size_t display) {
   for (const std::string& p : tab_selected_paths(*tab)) {
     if (!is_picture_file(p)) continue;
     // The job reads and writes on this computer only.
-    if (!vfs::place_at(p).open_write) elsewhere.push_back(p);
+    if (!vfs::place_at(p).can(vfs::Ability::SystemFiles)) elsewhere.push_back(p);
     else pictures.push_back(p);
   }
   if (pictures.empty()) {

@@ -39,7 +39,7 @@ ui::CopyOptionsState* copy_options_ui(WindowState& w) { return w.globals->copy_o
 
 // A place a local copy can't write into or read from.
 bool copy_refuses_place(std::string_view path) {
-  return !vfs::place_at(std::string(path)).open_write;
+  return !vfs::place_at(std::string(path)).can(vfs::Ability::SystemFiles);
 }
 
 records::CopyOptions stored_copy_options() {
@@ -74,7 +74,7 @@ void open_copy_options(WindowState& w, bool move) {
     show_notice(w, NoticeKind::Info, translate("", "Nothing to copy"), translate("", "Select what to copy first."));
     return;
   }
-  if (!vfs::place_of(there).open_write) {
+  if (!vfs::can(there, vfs::Ability::SystemFiles)) {
     show_notice(w, NoticeKind::Info, translate("", "Nothing to copy"),
                 translate("", "The other display isn't a folder that can be written to."));
     return;

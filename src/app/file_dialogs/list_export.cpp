@@ -107,7 +107,7 @@ ExportTable listing_export_table(WindowState& w, size_t display, bool selected_o
           ui::ListRow row = model->row(i);
           if (auto entry = row_item_index(*tab, size_t(i)); entry && *entry < tab->entries.size()) {
             const std::string& folder = tab->entries[*entry].folder;
-            if (auto host = sys::to_host(folder); host && vfs::place_at(folder).open_write != nullptr)
+            if (auto host = sys::to_host(folder); host && vfs::place_at(folder).can(vfs::Ability::SystemFiles))
               row.location = QString::fromStdString(*host);
           }
           return std::optional<ui::ListRow>(std::move(row));

@@ -87,7 +87,7 @@ void export_list_later(WindowState& window, size_t display, double x, double y) 
 const core::Location* other_folder_on_disk(WindowState& w, size_t display) {
   if (w.displays.size() < 2 || display > 1) return nullptr;
   const core::Location& there = display_active_tab(w, 1 - display)->location;
-  return vfs::place_of(there).open_write != nullptr ? &there : nullptr;
+  return vfs::can(there, vfs::Ability::SystemFiles) ? &there : nullptr;
 }
 
 // The entry the item menu's Open acts on: the one in focus, else the first selected.
@@ -165,7 +165,7 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
                 run_command(window, cmd::kExtractArchive, CommandCall{.path = archive, .target = to});
               });
   }
-  if (vfs::place_of(here).open_write)
+  if (vfs::can(here, vfs::Ability::SystemFiles))
     add_row(m, translate("", "Add to an archive…"),
             [display](WindowState& window) { run_command(window, cmd::kArchiveAdd, CommandCall{.display = display}); });
 
@@ -211,7 +211,7 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
     add_row(m, translate("", "Delete files by name…"),
             [real_folders](WindowState& window) { ask_delete_by_name(window, real_folders); });
   // A place of references to files elsewhere: the files themselves can be deleted too.
-  if (!real.empty() && vfs::place_of(here).take_out)
+  if (!real.empty() && vfs::can(here, vfs::Ability::References))
     add_row(m, translate("", "Delete the files (to the Recycle Bin)"),
             [display](WindowState& window) { run_command(window, cmd::kDeleteFiles, CommandCall{.display = display}); });
   if (!real.empty() && all_nearby)
@@ -339,7 +339,7 @@ BuiltMenu background_menu_rows(WindowState& w, size_t display, double x, double 
   const std::string& location = here.text();
   const bool writable = is_writable_location(here);
   // Find and Properties work on folders of this PC only.
-  const bool plain = vfs::place_of(here).open_write != nullptr;
+  const bool plain = vfs::can(here, vfs::Ability::SystemFiles);
   auto [paste, paste_key] = command_row(cmd::kPaste);
   add_row(m, paste, [display](WindowState& window) { paste_into_display(window, display); }, paste_key,
           !writable || !shell::clipboard_has_files());
@@ -437,7 +437,7 @@ void wire_item_menus(WindowState& w) {
   // Not in this program yet: its state follows the selection all the same.
   add_command(w, cmd::kAttributes, {}, [](WindowState& window, CommandState& s) {
     s.enabled = s.enabled && active_selection(window) &&
-                vfs::place_of(display_active_tab(window, window.active_display)->location).open_write != nullptr;
+                vfs::can(display_active_tab(window, window.active_display)->location, vfs::Ability::SystemFiles);
   });
   on(w, w.face, &ui::MainWindow::open_item_menu, [](WindowState& window, int display, int row, double x, double y) {
     if (display < 0 || row < 0 || size_t(display) >= window.displays.size()) return;

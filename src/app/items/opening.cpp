@@ -271,7 +271,8 @@ void open_item(WindowState& w, size_t display, size_t index, bool new_tab) {
     open_archive_item(w, archive, inner);
     return;
   }
-  if (const core::Location file = vfs::location_of(entry.path); vfs::place_of(file).read_into) {
+  // A file reached over a network is fetched here first, then opened.
+  if (const core::Location file = vfs::location_of(entry.path); !vfs::can(file, vfs::Ability::Nearby)) {
     const std::string name = entry.name();
     const uint64_t key = w.window_key;
     if (!start_worker([file, name, key] { open_server_file(file, name, key); }))

@@ -747,7 +747,7 @@ namespace {
 
 // The tab lists the collections themselves: the top of the place of references.
 bool lists_collections(const Tab& tab) {
-  return vfs::place_of(tab.location).take_out && tab.location.collection().empty();
+  return vfs::can(tab.location, vfs::Ability::References) && tab.location.collection().empty();
 }
 
 // Delete and Shift+Delete in the list of collections: the selected
@@ -801,7 +801,7 @@ void take_out_of_collection(WindowState& w, size_t display, bool permanent) {
   // In a collection every Delete, Shift+Delete too, takes the items out of
   // it; the files themselves stay.
   const std::string& location = tab->location.text();
-  if (const vfs::Place& place = vfs::place_of(tab->location); place.take_out) {
+  if (const vfs::Place& place = vfs::place_of(tab->location); place.can(vfs::Ability::References)) {
     if (selected.empty()) return;
     if (auto done = place.take_out(tab->location, selected); !done) {
       show_notice(w, NoticeKind::Error, translate("", "Couldn't change the collection"), done.error().message());
@@ -829,7 +829,7 @@ void check_can_delete_here(WindowState& w, size_t display, bool permanent) {
   }
   // A collection's items are files in their own folders and are deleted there; a place
   // that removes nothing says why in its own words.
-  if (const vfs::Place& place = vfs::place_of(tab->location); !place.remove) {
+  if (const vfs::Place& place = vfs::place_of(tab->location); !place.can(vfs::Ability::Deletes)) {
     if (place.words && !place.words->no_delete_title.empty())
       show_notice(w, NoticeKind::Info, translate("", place.words->no_delete_title),
                   translate("", place.words->no_delete_detail));

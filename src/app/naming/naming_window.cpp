@@ -473,7 +473,7 @@ void wire_naming(WindowState& w) {
   add_command(
       w, cmd::kFolderNew, [](WindowState& window, const CommandCall& c) { open_new_folder_dialog(window, c.display); },
       [](WindowState& window, CommandState& s) {
-        s.enabled = s.enabled && vfs::place_of(display_active_tab(window, window.active_display)->location).open_write != nullptr;
+        s.enabled = s.enabled && vfs::can(display_active_tab(window, window.active_display)->location, vfs::Ability::SystemFiles);
       });
   add_command(
       w, cmd::kRename, [](WindowState& window, const CommandCall& c) { open_rename_dialog(window, c.display); },

@@ -243,7 +243,7 @@ void follow_locked_move(WindowState& w, size_t display, const std::string& old_f
   if (core::path_key(old_folder) == core::path_key(new_folder)) return;
   const size_t other = 1 - display;
   const core::Location& at = display_active_tab(w, other)->location;
-  if (!vfs::place_of(at).open_write) return;
+  if (!vfs::can(at, vfs::Ability::SystemFiles)) return;
   const std::string there = at.text();
   const auto next = follow_navigation(old_folder, new_folder, there);
   if (!next || core::path_key(*next) == core::path_key(there)) return;

@@ -81,7 +81,7 @@ void open_crumb_menu(WindowState& w, int display, int crumb, double x, double y)
   if (size_t(crumb) >= crumbs.size()) return;
   const std::string path = crumbs[size_t(crumb)].path;
   // A place of references (a collection) has no folders below it.
-  if (vfs::place_at(path).take_out) return;
+  if (vfs::place_at(path).can(vfs::Ability::References)) return;
   const std::string next = size_t(crumb) + 1 < crumbs.size() ? core::path_key(crumbs[size_t(crumb) + 1].path) : "";
   const uint64_t key = w.window_key;
   const size_t d = size_t(display);

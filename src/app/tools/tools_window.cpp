@@ -245,7 +245,7 @@ class WindowToolsHost : public ToolsHost {
         return;
       }
     // A tab showing a place of references (a collection) shows the results in its stead.
-    if (vfs::place_of(display_active_tab(*w, d)->location).take_out) {
+    if (vfs::can(display_active_tab(*w, d)->location, vfs::Ability::References)) {
       app::open_location(*w, d, path, HistoryMode::New);
       return;
     }

@@ -223,8 +223,9 @@ void start_tree_watch(WindowState& w, const std::string& key, const std::string&
   if (!start_worker([window, key, path, serial] {
         // The tree shows subfolders only: files coming and going (a busy
         // temporary folder) list nothing again.
-        auto watching = vfs::watch_folder(
-            path,
+        const core::Location folder = vfs::location_of(path);
+        auto watching = vfs::place_of(folder).watch(
+            folder,
             [window, key, path, serial] {
               (void)post_to_window(window, [key, path, serial](WindowState& w) {
                 if (watched_now(w, key, serial)) queue_tree_relisting(w, {path});
@@ -256,7 +257,7 @@ void update_tree_watches(WindowState& w) {
     if (!s) continue;
     for (const std::string& path : expanded_tree_paths(s->tree)) {
       if (wanted.size() >= kMaxTreeWatches) break;
-      if (is_group_path(path) || !vfs::place_at(path).watch) continue;
+      if (is_group_path(path) || !vfs::place_at(path).can(vfs::Ability::SystemFiles)) continue;
       wanted.emplace(core::path_key(path), path);
     }
   }

@@ -106,11 +106,11 @@ UserLaunch user_command_launch(WindowState& w, const records::Run& run) {
   for (const std::string& item : items) host_items.push_back(host(item));
   const std::string& folder = tab->location.text();
   // Folders of the system are handed over in its own form.
-  const bool plain = vfs::place_of(tab->location).open_write != nullptr;
+  const bool plain = vfs::can(tab->location, vfs::Ability::SystemFiles);
   std::optional<std::string> other;
   if (w.displays.size() > 1) {
     const core::Location& other_folder = display_active_tab(w, w.active_display == 0 ? 1 : 0)->location;
-    other = vfs::place_of(other_folder).open_write != nullptr ? host(other_folder.text()) : other_folder.text();
+    other = vfs::can(other_folder, vfs::Ability::SystemFiles) ? host(other_folder.text()) : other_folder.text();
   }
   const std::string shown_folder = plain ? host(folder) : folder;
 
