@@ -7,6 +7,7 @@
 
 #include "app/base/command_ids.h"
 #include "app/tools/tools_text.h"
+#include "app/base/test_hooks.h"
 #include "app/base/job_engine.h"
 #include "app/base/ui_thread.h"
 #include "app/display/demo_copies.h"
@@ -100,6 +101,19 @@ void read_collection_again(WindowState& w, const TabRef& tab) {
   }
   start_folder_read(w, tab, {}, false);
   reads[key] = CollectionRead{tab->generation, core::path_key(tab->location.text()), false};
+}
+
+// The window's reads of tabs it no longer shows go (a tab closed or moved
+// out mid-read, whose read never lands here); every one when it closes.
+void forget_collection_reads(WindowState& w, bool closing) {
+  std::erase_if(collection_reads(), [&](const auto& entry) {
+    if (entry.first.first != w.window_key) return false;
+    if (closing) return true;
+    for (const Display& disp : w.displays)
+      for (const TabRef& tab : disp.tabs)
+        if (tab->id == entry.first.second) return false;
+    return true;
+  });
 }
 
 // A read of the tab ended (shown or failed): the one the collection waited for
@@ -506,6 +520,8 @@ void wire_tools(const WindowRef& window) {
   w.listeners.listing_applied.push_back(
       [](WindowState& win, Tab& tab, bool) { collection_read_ended(win, tab.id); });
   w.listeners.listing_failed.push_back([](WindowState& win, uint64_t tab_id) { collection_read_ended(win, tab_id); });
+  w.listeners.display_refreshed.push_back([](WindowState& win, size_t) { forget_collection_reads(win, false); });
+  w.listeners.closing.push_back([](WindowState& win) { forget_collection_reads(win, true); });
   auto host = std::make_unique<WindowToolsHost>(window);
   auto* globals = window->globals;
   auto controller = std::make_shared<ToolsController>(*host, globals->tools_state(), globals->archive_state());
@@ -580,6 +596,8 @@ void extract_whole_archive(WindowState& window, const std::string& archive,
 void prompt_archive_password(WindowState& window, size_t display) {
   if (auto c = controller_of(window)) c->prompt_archive_password(display);
 }
+
+size_t collection_reads_for_testing() { return collection_reads().size(); }
 
 std::shared_ptr<ToolsController> tools_controller(uint64_t window_key) {
   WindowRef window = window_by_key(window_key);

@@ -17,6 +17,7 @@
 
 #include "store/collections.h"
 #include "app/base/command_ids.h"
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
@@ -32,6 +33,7 @@
 #include "store/store.h"
 #include "support/temp_dir.h"
 #include "sys/paths.h"
+#include "tools/find.h"
 #include "ui/objects_gen.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
@@ -265,6 +267,49 @@ TEST_F(ToolsWindow, ResultsShownAreHeldByTheirCollectionAloneAndSearchedAgainWho
   ASSERT_TRUE(wait_for([&] { return !t->find_running(); }));
   ASSERT_TRUE(wait_for([&] { return shown(*w, 0).size() == 200; })) << shown(*w, 0).size();
   for (const auto& p : shown(*w, 0)) EXPECT_TRUE(p.ends_with(".png")) << p;
+}
+
+// A growing collection's read that the window waits for goes with its tab
+// or its window closed before the read lands: the read is dropped then, so
+// nothing else would let it go.
+TEST_F(ToolsWindow, ACollectionReadWaitedForGoesWithItsTabOrWindowClosedMidRead) {
+  dir_.write("a.png", "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ui::ToolsState* t = w->globals->tools_state();
+  open_find_tool(*w, 0);
+  t->set_find_name(QStringLiteral("*.png"));
+  emit t->find_start();
+  ASSERT_TRUE(wait_for([&] { return !t->find_running(); }));
+  ASSERT_TRUE(wait_for([&] { return shown(*w, 0).size() == 1 && collection_reads_for_testing() == 0; }));
+  ASSERT_EQ(w->displays[0].tabs.size(), 2u);
+  auto controller = tools_controller(w->window_key);
+  ASSERT_TRUE(controller);
+  // A batch more of the same run: the results tab reads its collection again.
+  auto grow = [&](const std::string& name) {
+    dir_.write(name, "x");
+    const auto record = results_record(store::kFindResults);
+    ASSERT_TRUE(record);
+    tools::FindBatch batch;
+    batch.found = {dir_.win_path(name)};
+    batch.run = record->run;
+    batch.window = record->window;
+    controller->show_find_batch(std::move(batch));
+  };
+
+  grow("b.png");
+  ASSERT_EQ(collection_reads_for_testing(), 1u);
+  close_tab(*w, 0, 1);
+  EXPECT_EQ(collection_reads_for_testing(), 0u);
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded; }));
+
+  open_location(*w, 0, std::string(store::kFindResults), HistoryMode::New);
+  ASSERT_TRUE(wait_for([&] { return shown(*w, 0).size() == 2 && collection_reads_for_testing() == 0; }));
+  grow("c.png");
+  ASSERT_EQ(collection_reads_for_testing(), 1u);
+  w->view->close();
+  ASSERT_TRUE(wait_for([&] { return all_windows().empty(); }));
+  EXPECT_EQ(collection_reads_for_testing(), 0u);
 }
 
 // Shown in a collection, the results take its place: no tab is added.
