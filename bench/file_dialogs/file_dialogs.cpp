@@ -169,7 +169,9 @@ int main(int argc, char** argv) {
     options.only = argv[5];
     options.attributes = true;
     options.streams = true;
-    return run_job(argv[2], jobs::spec::CopyWithOptions{{core::Location::parse(win(argv[3]))}, core::Location::parse(win(argv[4])), options, false});
+    return run_job(argv[2],
+                   jobs::spec::CopyWithOptions{
+                       {core::Location::parse(win(argv[3]))}, core::Location::parse(win(argv[4])), options, false});
   }
   std::fprintf(stderr,
                "usage: %s gen <folder> <count> | open <folder> | statloop <folder> | readonly <db> <folder> | "

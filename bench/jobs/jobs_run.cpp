@@ -68,8 +68,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> paths;
     for (const auto& e : entries) paths.push_back(folder + "\\" + e.name);
     std::sort(paths.begin(), paths.end());
-    if (mode == "move") spec = jobs::spec::Move{jobs::locations_of(paths), at(argv[4])};
-    else spec = jobs::spec::Recycle{jobs::locations_of(paths)};
+    if (mode == "move")
+      spec = jobs::spec::Move{jobs::locations_of(paths), at(argv[4])};
+    else
+      spec = jobs::spec::Recycle{jobs::locations_of(paths)};
   } else if (mode == "convert" && argc >= 7) {
     std::string folder = win(argv[3]);
     auto h = sys::find_first_file_ex(folder + "\\*");

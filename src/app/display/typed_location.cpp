@@ -20,7 +20,6 @@
 #include "sys/environment.h"
 #include "sys/files.h"
 #include "sys/paths.h"
-#include "vfs/archive_kind.h"
 #include "vfs/places.h"
 
 namespace orv::app {
@@ -211,7 +210,8 @@ TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_v
       if (auto listed = store::store_list_aliases(store::ui_store())) aliases = std::move(*listed);
       std::string_view word = text;
       while (word.ends_with('/') || word.ends_with('\\')) word.remove_suffix(1);
-      if (auto location = resolve_alias(word, aliases)) return opens(normalized_location(core::without_password(*location)));
+      if (auto location = resolve_alias(word, aliases))
+        return opens(normalized_location(core::without_password(*location)));
     }
     if (!there) {
       if (!alias_like) return not_found();
@@ -256,7 +256,8 @@ TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_v
   if (!info) return not_found();
   // What is there is on the disk itself: no step of its path is an archive file.
   if (info->is_dir) return opens(core::Location::parse(path));
-  if (auto parent = core::parent_path(path)) return opens(core::Location::parse(std::move(*parent)), {core::path_leaf_name(path)});
+  if (auto parent = core::parent_path(path))
+    return opens(core::Location::parse(std::move(*parent)), {core::path_leaf_name(path)});
   return problem(i18n::tr("Can't open “{0}”"), i18n::tr("It isn't in a folder."));
 }
 

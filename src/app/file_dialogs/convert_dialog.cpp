@@ -174,7 +174,8 @@ void run_picture_conversion(WindowState& w, bool confirmed) {
     if (!slot) return;
     const PendingConversion pending = *std::exchange(slot, std::nullopt);
     (void)store::store_set_setting_convert_options(store::ui_store(), kConvertOptionsKey, *options);
-    (void)submit_window_job(w, jobs::spec::ConvertPictures{jobs::locations_of(pending.pictures), conversion_destination(pending), *options});
+    (void)submit_window_job(w, jobs::spec::ConvertPictures{jobs::locations_of(pending.pictures),
+                                                           conversion_destination(pending), *options});
   } else {
     slot.reset();
   }

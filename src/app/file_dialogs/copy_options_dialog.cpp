@@ -115,8 +115,8 @@ void run_copy_with_options(WindowState& w, bool ok) {
     options.security = s->security();
     options.streams = s->streams();
     (void)store::store_set_setting_copy_options(store::ui_store(), kCopyOptionsKey, options);
-    (void)submit_window_job(w, jobs::spec::CopyWithOptions{jobs::locations_of(pending->sources),
-                                                           pending->destination, options, pending->move});
+    (void)submit_window_job(w, jobs::spec::CopyWithOptions{jobs::locations_of(pending->sources), pending->destination,
+                                                           options, pending->move});
   }
   ui::request_list_focus(w.face);
 }

@@ -30,7 +30,7 @@ struct PendingCopy {
 // A picture conversion waiting for the dialog's answer.
 struct PendingConversion {
   std::vector<std::string> pictures;
-  core::Location folder;                      // where the new pictures go by default
+  core::Location folder;                       // where the new pictures go by default
   std::optional<core::Location> other_folder;  // the other display's, when it can take them
   bool use_other = false;
   records::PictureFormat format = records::PictureFormat::Jpeg;

@@ -166,7 +166,8 @@ void commit_inline_rename(WindowState& w, size_t display, int mode, const std::s
     case InlineRenameEnd::Kind::Ended: end_inline(w, display, *tab); return;
     case InlineRenameEnd::Kind::Rename:
       end_inline(w, display, *tab);
-      submit_window_job(w, jobs::spec::Rename{{{core::Location::parse(path), core::Location::parse(core::join_path(folder, end.new_name))}}});
+      submit_window_job(w, jobs::spec::Rename{{{core::Location::parse(path),
+                                                core::Location::parse(core::join_path(folder, end.new_name))}}});
       return;
     case InlineRenameEnd::Kind::KeepOpen:
       tab->rename.error = end.problem;

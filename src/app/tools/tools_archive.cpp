@@ -182,12 +182,13 @@ void ToolsController::extract_archive_items(size_t display, const std::string& d
     if (!rest.empty()) inner.push_back(std::move(rest));
   }
   if (inner.empty()) return;
-  submit_extract(jobs::spec::Extract{core::Location::parse(archive), std::move(inner), core::Location::parse(destination)});
+  submit_extract(
+      jobs::spec::Extract{core::Location::parse(archive), std::move(inner), core::Location::parse(destination)});
 }
 
 void ToolsController::extract_whole_archive(const std::string& archive, const std::optional<std::string>& destination) {
-  submit_extract(jobs::spec::Extract{core::Location::parse(archive), {},
-                                     core::Location::parse(tools::whole_archive_target(archive, destination))});
+  submit_extract(jobs::spec::Extract{
+      core::Location::parse(archive), {}, core::Location::parse(tools::whole_archive_target(archive, destination))});
 }
 
 void ToolsController::submit_extract(jobs::spec::Extract job) {
@@ -195,17 +196,18 @@ void ToolsController::submit_extract(jobs::spec::Extract job) {
     host_.submit_job(std::move(job), {});
     return;
   }
-  host_.show_prompt(password_prompt(job.archive.text(), translate("", "Type the password for {0}."), translate("", "Extract")),
-                    [weak = weak_from_this(), job](const std::string& typed) -> std::optional<std::string> {
-                      auto c = weak.lock();
-                      if (!c) return std::nullopt;
-                      if (typed.empty()) return translate("", "Type the password.");
-                      // Tried first, so that a wrong one is said here and not by a failed job.
-                      if (auto problem = tools::archive_password_problem(job.archive.text(), typed)) return *problem;
-                      vfs::remember_archive_password(job.archive.text(), typed);
-                      c->host_.submit_job(job, {});
-                      return std::nullopt;
-                    });
+  host_.show_prompt(
+      password_prompt(job.archive.text(), translate("", "Type the password for {0}."), translate("", "Extract")),
+      [weak = weak_from_this(), job](const std::string& typed) -> std::optional<std::string> {
+        auto c = weak.lock();
+        if (!c) return std::nullopt;
+        if (typed.empty()) return translate("", "Type the password.");
+        // Tried first, so that a wrong one is said here and not by a failed job.
+        if (auto problem = tools::archive_password_problem(job.archive.text(), typed)) return *problem;
+        vfs::remember_archive_password(job.archive.text(), typed);
+        c->host_.submit_job(job, {});
+        return std::nullopt;
+      });
 }
 
 void ToolsController::prompt_archive_password(size_t display) {
