@@ -163,14 +163,16 @@ int main(int argc, char** argv) {
     jobs::AttrChange change;
     change.set = sys::FILE_ATTRIBUTE_READONLY;
     change.recursive = true;
-    return run_job(argv[2], jobs::spec::Attributes{change, {win(argv[3])}});
+    return run_job(argv[2], jobs::spec::Attributes{change, {core::Location::parse(win(argv[3]))}});
   }
   if (cmd == "copyopts" && argc > 5) {
     records::CopyOptions options;
     options.only = argv[5];
     options.attributes = true;
     options.streams = true;
-    return run_job(argv[2], jobs::spec::CopyWithOptions{{win(argv[3])}, win(argv[4]), options, false});
+    return run_job(argv[2],
+                   jobs::spec::CopyWithOptions{
+                       {core::Location::parse(win(argv[3]))}, core::Location::parse(win(argv[4])), options, false});
   }
   std::fprintf(stderr,
                "usage: %s gen <folder> <count> | open <folder> | statloop <folder> | readonly <db> <folder> | "

@@ -52,10 +52,11 @@ int main(int argc, char** argv) {
     }
   };
   auto win = [](const char* host) { return sys::to_windows(host).value(); };
+  auto at = [&](const char* host) { return core::Location::parse(win(host)); };
   jobs::JobSpec spec;
   std::string mode = argv[2];
   if (mode == "copy" && argc >= 5) {
-    spec = jobs::spec::Copy{{win(argv[3])}, win(argv[4])};
+    spec = jobs::spec::Copy{{at(argv[3])}, at(argv[4])};
   } else if (mode == "recycle" || (mode == "move" && argc >= 5)) {
     // The items of the folder, as a selection of all of them in a view
     // sorted by name hands them over (the order a tool is given them by
@@ -67,8 +68,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> paths;
     for (const auto& e : entries) paths.push_back(folder + "\\" + e.name);
     std::sort(paths.begin(), paths.end());
-    if (mode == "move") spec = jobs::spec::Move{std::move(paths), win(argv[4])};
-    else spec = jobs::spec::Recycle{std::move(paths)};
+    if (mode == "move")
+      spec = jobs::spec::Move{jobs::locations_of(paths), at(argv[4])};
+    else
+      spec = jobs::spec::Recycle{jobs::locations_of(paths)};
   } else if (mode == "convert" && argc >= 7) {
     std::string folder = win(argv[3]);
     auto h = sys::find_first_file_ex(folder + "\\*");
@@ -81,9 +84,9 @@ int main(int argc, char** argv) {
     options.format = records::PictureFormat::Png;
     options.max_width = uint32_t(std::stoul(argv[5]));
     options.max_height = uint32_t(std::stoul(argv[6]));
-    spec = jobs::spec::ConvertPictures{std::move(paths), win(argv[4]), options};
+    spec = jobs::spec::ConvertPictures{jobs::locations_of(paths), at(argv[4]), options};
   } else if (mode == "delete") {
-    spec = jobs::spec::Delete{{win(argv[3])}};
+    spec = jobs::spec::Delete{{at(argv[3])}};
   } else {
     return 2;
   }

@@ -136,6 +136,20 @@ std::string_view Location::collection() const {
   return std::string_view(text_).substr(kCollectionsRoot.size());
 }
 
+Location Location::in_same_archive(std::string text) const {
+  const std::string_view file = archive_file();
+  if (file.empty() || !text.starts_with(file) || (text.size() > file.size() && text[file.size()] != '\\'))
+    return parse(std::move(text));
+  Location out;
+  out.kind_ = LocationKind::Archive;
+  out.first_end_ = first_end_;
+  size_t inner = first_end_;
+  while (inner < text.size() && text[inner] == '\\') ++inner;
+  out.second_start_ = uint32_t(inner);
+  out.text_ = std::move(text);
+  return out;
+}
+
 Location LocationStack::operator[](size_t index) const {
   const Kept& kept = kept_[index];
   const uint32_t start = index ? kept_[index - 1].text_end : 0;

@@ -84,6 +84,11 @@ class Location {
   const std::optional<ServerAddress>& server() const { return server_; }
   // Collection: its name; empty for "coll://", the list of every collection.
   std::string_view collection() const;
+  // Archive: the location of another path in the same archive file (a
+  // folder above an item inside it), read from this one's parts without a
+  // look at the disk. A text that doesn't begin with the archive file, and
+  // any other kind, is read by its text alone.
+  Location in_same_archive(std::string text) const;
 
   bool operator==(const Location&) const = default;
 

@@ -37,23 +37,25 @@ constexpr std::string_view kArchiveFolderReplaced =
 }  // namespace
 
 JobOutcome run_kind(JobContext& ctx, spec::Archive& s) {
+  const std::vector<std::string> sources = texts_of(s.sources);
+  const std::string& dest = s.dest.text();
   bool has_password = s.password && !s.password->empty();
-  ctx.start_row(JobKind::Archive, records::to_json(SpecArchive{s.sources, s.dest, s.format, has_password}), JobState::Counting);
-  auto [files, bytes] = sys::count_files(s.sources);
+  ctx.start_row(JobKind::Archive, records::to_json(SpecArchive{sources, dest, s.format, has_password}), JobState::Counting);
+  auto [files, bytes] = sys::count_files(sources);
   ctx.set_totals(files, bytes, JobState::Running);
   ctx.send_progress();
   std::vector<std::string> folders;
-  if (auto parent = core::parent_path(s.dest)) folders.push_back(*parent);
+  if (auto parent = core::parent_path(dest)) folders.push_back(*parent);
 
   // The archive is written under a hidden name beside its own, named in the
   // job's record first, and takes its name only when whole: a job cut off
   // leaves no broken archive under the name (the next start removes the
   // hidden one).
-  std::string leaf = core::path_leaf_name(s.dest);
+  std::string leaf = core::path_leaf_name(dest);
   const std::string temp =
-      core::join_path(core::parent_path(s.dest).value_or(""), sys::temp_name_beside(leaf, "zip"));
-  if (auto written = ctx.name_ahead({UndoIntent{temp, s.dest, "zip"}}); !written)
-    return ctx.names_refused(s.dest, written.error().text(), std::move(folders));
+      core::join_path(core::parent_path(dest).value_or(""), sys::temp_name_beside(leaf, "zip"));
+  if (auto written = ctx.name_ahead({UndoIntent{temp, dest, "zip"}}); !written)
+    return ctx.names_refused(dest, written.error().text(), std::move(folders));
   bool refused = false;  // the job said stop: the archive maker ends without making it
   const vfs::OnFile on_file = [&](std::string_view name, uint64_t size) {
     const bool go_on = ctx.item_done(name, size);
@@ -67,8 +69,8 @@ JobOutcome run_kind(JobContext& ctx, spec::Archive& s) {
                               : sys::HeldTree::open(folders.front());
   const sys::OpenFolder* in = held ? held->enter(held->root(), false).value() : nullptr;
   const std::string* password = s.password ? &*s.password : nullptr;
-  auto made = in ? vfs::create_archive_in(s.sources, *in, temp_leaf, temp, s.format, s.level, password, on_file)
-                 : vfs::create_archive(s.sources, temp, s.format, s.level, password, on_file);
+  auto made = in ? vfs::create_archive_in(sources, *in, temp_leaf, temp, s.format, s.level, password, on_file)
+                 : vfs::create_archive(sources, temp, s.format, s.level, password, on_file);
   ctx.send_progress();
   if (made && in && !held->root_in_place()) {
     (void)sys::delete_file_at(sys::ItemIn{*in, temp_leaf, temp});
@@ -77,19 +79,19 @@ JobOutcome run_kind(JobContext& ctx, spec::Archive& s) {
   if (made) {
     // Never over an item that came under the name meanwhile.
     auto named = in ? sys::move_file_between(sys::ItemIn{*in, temp_leaf, temp}, *in, leaf, false)
-                    : sys::move_file(temp, s.dest, /*replace_existing=*/false);
+                    : sys::move_file(temp, dest, /*replace_existing=*/false);
     if (!named) {
       (void)(in ? sys::delete_file_at(sys::ItemIn{*in, temp_leaf, temp}) : sys::delete_file(temp));
       made = std::unexpected(sys::io_error_text(named.error()));
     }
   }
   if (made) {
-    for (const auto& skipped : made->skipped) ctx.log("zip", skipped.source, s.dest, "failed", skipped.message);
+    for (const auto& skipped : made->skipped) ctx.log("zip", skipped.source, dest, "failed", skipped.message);
     // What the new archive is, so that its undo takes it only while it still is.
     std::optional<std::vector<MadeItem>> identity;
-    if (auto item = read_made_item(s.dest)) identity = std::vector<MadeItem>{std::move(*item)};
-    ctx.push_undo(UndoAction::Zip, records::to_json(UndoPaths{{s.dest}, std::move(identity)}),
-                  {{ctx.id, "zip", s.dest, std::nullopt, "ok", std::nullopt}});
+    if (auto item = read_made_item(dest)) identity = std::vector<MadeItem>{std::move(*item)};
+    ctx.push_undo(UndoAction::Zip, records::to_json(UndoPaths{{dest}, std::move(identity)}),
+                  {{ctx.id, "zip", dest, std::nullopt, "ok", std::nullopt}});
     if (!made->skipped.empty()) {
       // The archive is made and holds the rest: done, with a warning that
       // names what couldn't be read.

@@ -94,7 +94,7 @@ AttributeWalk walk_attribute_targets(const std::vector<std::string>& paths, bool
 
 JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
   const AttrChange& change = s.change;
-  const std::vector<std::string>& paths = s.paths;
+  const std::vector<std::string> paths = texts_of(s.paths);
   ctx.start_row(JobKind::Attributes, records::to_json(SpecAttributes{paths, change}), JobState::Running);
   // The items of a folder that can't be listed are failures, never left out unsaid.
   const AttributeWalk walk = walk_attribute_targets(paths, change.recursive);

@@ -42,10 +42,10 @@ constexpr std::string_view kPictureFolderReplaced =
 }  // namespace
 
 JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
-  const std::vector<std::string>& sources = s.sources;
-  const std::string& dest = s.dest;
+  const std::vector<std::string> sources = texts_of(s.sources);
+  const std::string& dest = s.dest.text();
   const records::ConvertOptions& options = s.options;
-  ctx.start_row(JobKind::ConvertPictures, records::to_json(SpecCopy{locations_of(sources), core::Location::parse(dest)}), sources.size(), 0, JobState::Running);
+  ctx.start_row(JobKind::ConvertPictures, records::to_json(SpecCopy{s.sources, s.dest}), sources.size(), 0, JobState::Running);
   static constexpr const char* kExt[] = {"jpg", "png", "bmp", "tif"};
   const char* ext = kExt[std::min<size_t>(static_cast<size_t>(options.format), 3)];
   shell::ConvertOptions co{static_cast<shell::PictureFormat>(options.format), options.quality, options.max_width,

@@ -22,7 +22,7 @@ using i18n::fill_placeholders;
 using i18n::translate;
 
 JobOutcome run_kind(JobContext& ctx, spec::Details& s) {
-  const std::vector<std::string>& paths = s.paths;
+  const std::vector<std::string> paths = texts_of(s.paths);
   const std::vector<shell::PropertyEdit>& changes = s.changes;
   std::vector<DetailPair> pairs;
   for (const auto& c : changes) pairs.emplace_back(c.name, c.value);

@@ -211,21 +211,17 @@ struct MainPath {
   }
   std::optional<std::string> operator()(const spec::NewFolders& s) const { return s.base.text(); }
   std::optional<std::string> operator()(const spec::Attributes& s) const { return first(s.paths); }
-  std::optional<std::string> operator()(const spec::Extract& s) const { return s.dest; }
-  std::optional<std::string> operator()(const spec::Archive& s) const { return s.dest; }
+  std::optional<std::string> operator()(const spec::Extract& s) const { return s.dest.text(); }
+  std::optional<std::string> operator()(const spec::Archive& s) const { return s.dest.text(); }
   std::optional<std::string> operator()(const spec::Sync& s) const {
     if (s.ops.empty()) return std::nullopt;
-    if (const auto* c = std::get_if<CopyEntry>(&s.ops.front())) return c->target;
-    return std::get<DeleteEntry>(s.ops.front()).path;
+    if (const auto* c = std::get_if<CopyEntry>(&s.ops.front())) return c->target.text();
+    return std::get<DeleteEntry>(s.ops.front()).path.text();
   }
-  std::optional<std::string> operator()(const spec::ConvertPictures& s) const { return s.dest; }
+  std::optional<std::string> operator()(const spec::ConvertPictures& s) const { return s.dest.text(); }
   std::optional<std::string> operator()(const spec::Details& s) const { return first(s.paths); }
-  std::optional<std::string> operator()(const spec::Link& s) const { return s.dest; }
+  std::optional<std::string> operator()(const spec::Link& s) const { return s.dest.text(); }
 
-  static std::optional<std::string> first(const std::vector<std::string>& v) {
-    if (v.empty()) return std::nullopt;
-    return v.front();
-  }
   static std::optional<std::string> first(const std::vector<core::Location>& v) {
     if (v.empty()) return std::nullopt;
     return v.front().text();

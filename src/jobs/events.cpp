@@ -72,17 +72,17 @@ std::string title_of(const spec::NewFolders& s) {
 std::string title_of(const spec::Attributes& s) {
   return fill(translate("", "Changing attributes of {0}"), {count_of(s.paths.size())});
 }
-std::string title_of(const spec::Extract& s) { return fill(translate("", "Extracting {0}"), {leaf(s.archive)}); }
-std::string title_of(const spec::Archive& s) { return fill(translate("", "Making {0}"), {leaf(s.dest)}); }
+std::string title_of(const spec::Extract& s) { return fill(translate("", "Extracting {0}"), {leaf(s.archive.text())}); }
+std::string title_of(const spec::Archive& s) { return fill(translate("", "Making {0}"), {leaf(s.dest.text())}); }
 std::string title_of(const spec::Sync& s) {
   return fill(translate("", "Synchronizing {0}"), {count_of(s.ops.size())});
 }
 std::string title_of(const spec::ConvertPictures& s) {
-  if (s.sources.size() == 1) return fill(translate("", "Converting {0}"), {leaf(s.sources[0])});
+  if (s.sources.size() == 1) return fill(translate("", "Converting {0}"), {leaf(s.sources[0].text())});
   return fill(translate("", "Converting {0} pictures"), {std::to_string(s.sources.size())});
 }
 std::string title_of(const spec::Details& s) {
-  if (s.paths.size() == 1) return fill(translate("", "Saving the details of {0}"), {leaf(s.paths[0])});
+  if (s.paths.size() == 1) return fill(translate("", "Saving the details of {0}"), {leaf(s.paths[0].text())});
   return fill(translate("", "Saving the details of {0} items"), {std::to_string(s.paths.size())});
 }
 std::string title_of(const spec::Link& s) {
@@ -93,7 +93,7 @@ std::string title_of(const spec::Link& s) {
       case vfs::LinkKind::Hard: tmpl = translate("", "Making a hard link to {0}"); break;
       case vfs::LinkKind::Junction: tmpl = translate("", "Making a junction to {0}"); break;
     }
-    return fill(tmpl, {leaf(s.sources[0])});
+    return fill(tmpl, {leaf(s.sources[0].text())});
   }
   return fill(translate("", "Making {0}"), {links_text(s.kind, s.sources.size())});
 }

@@ -97,9 +97,9 @@ vfs::ClashAnswer ask_clash(JobContext& ctx, std::optional<StandingAnswer>& stand
 }  // namespace
 
 JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
-  const std::string& archive = s.archive;
+  const std::string& archive = s.archive.text();
   const std::vector<std::string>& items = s.items;
-  const std::string& dest = s.dest;
+  const std::string& dest = s.dest.text();
   ctx.start_row(JobKind::Extract, records::to_json(SpecExtract{archive, items, dest}), JobState::Running);
   auto listing = vfs::list_archive(archive);
   if (listing) {

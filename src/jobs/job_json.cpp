@@ -198,7 +198,7 @@ std::optional<std::string> job_spec_json(const JobSpec& spec) {
           },
           [](const spec::Recycle& s) -> std::optional<std::string> { return to_json(SpecPaths{s.paths, {}}); },
           [](const spec::DeleteByName&) -> std::optional<std::string> { return std::nullopt; },
-          [](const spec::Wipe& s) -> std::optional<std::string> { return to_json(SpecPaths{locations_of(s.paths), {}}); },
+          [](const spec::Wipe& s) -> std::optional<std::string> { return to_json(SpecPaths{s.paths, {}}); },
           [](const spec::Delete& s) -> std::optional<std::string> { return to_json(SpecPaths{s.paths, {}}); },
           [](const spec::UndoLast&) -> std::optional<std::string> { return std::nullopt; },
           [](const spec::UndoEntries&) -> std::optional<std::string> { return std::nullopt; },
@@ -207,25 +207,25 @@ std::optional<std::string> job_spec_json(const JobSpec& spec) {
             return to_json(SpecCreateFolder{s.base, s.names, {}});
           },
           [](const spec::Attributes& s) -> std::optional<std::string> {
-            return to_json(SpecAttributes{s.paths, s.change});
+            return to_json(SpecAttributes{texts_of(s.paths), s.change});
           },
           [](const spec::Extract& s) -> std::optional<std::string> {
-            return to_json(SpecExtract{s.archive, s.items, s.dest});
+            return to_json(SpecExtract{s.archive.text(), s.items, s.dest.text()});
           },
           [](const spec::Archive& s) -> std::optional<std::string> {
-            return to_json(SpecArchive{s.sources, s.dest, s.format, s.password.has_value()});
+            return to_json(SpecArchive{texts_of(s.sources), s.dest.text(), s.format, s.password.has_value()});
           },
           [](const spec::Sync& s) -> std::optional<std::string> { return to_json(SpecSync{s.ops.size()}); },
           [](const spec::ConvertPictures& s) -> std::optional<std::string> {
-            return to_json(SpecCopy{locations_of(s.sources), core::Location::parse(s.dest)});
+            return to_json(SpecCopy{s.sources, s.dest});
           },
           [](const spec::Details& s) -> std::optional<std::string> {
-            SpecMetadata m{s.paths, {}};
+            SpecMetadata m{texts_of(s.paths), {}};
             for (const auto& c : s.changes) m.changes.emplace_back(c.name, c.value);
             return to_json(m);
           },
           [](const spec::Link& s) -> std::optional<std::string> {
-            return to_json(SpecLink{s.sources, s.dest, s.kind});
+            return to_json(SpecLink{texts_of(s.sources), s.dest.text(), s.kind});
           },
       },
       spec);

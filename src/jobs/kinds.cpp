@@ -31,13 +31,13 @@ struct OpeningOf {
     return runs_here({}, s.base) ? Opening{A::CreateFolder, s.base.text()} : Opening{};
   }
   Opening operator()(const spec::Attributes&) const { return {A::Attributes}; }
-  Opening operator()(const spec::Extract& s) const { return {A::Extract, s.dest}; }
-  Opening operator()(const spec::Archive& s) const { return {A::Zip, core::parent_path(s.dest)}; }
+  Opening operator()(const spec::Extract& s) const { return {A::Extract, s.dest.text()}; }
+  Opening operator()(const spec::Archive& s) const { return {A::Zip, core::parent_path(s.dest.text())}; }
   Opening operator()(const spec::Sync&) const { return {A::Sync}; }
-  Opening operator()(const spec::ConvertPictures& s) const { return {A::Convert, s.dest}; }
+  Opening operator()(const spec::ConvertPictures& s) const { return {A::Convert, s.dest.text()}; }
   // Details are kept for undo at the job's end only.
   Opening operator()(const spec::Details&) const { return {}; }
-  Opening operator()(const spec::Link& s) const { return {A::Link, s.dest}; }
+  Opening operator()(const spec::Link& s) const { return {A::Link, s.dest.text()}; }
 };
 
 }  // namespace

@@ -53,8 +53,8 @@ std::string link_failure_template(vfs::LinkKind kind) {
 }  // namespace
 
 JobOutcome run_kind(JobContext& ctx, spec::Link& s) {
-  const std::vector<std::string>& sources = s.sources;
-  const std::string& dest = s.dest;
+  const std::vector<std::string> sources = texts_of(s.sources);
+  const std::string& dest = s.dest.text();
   const vfs::LinkKind kind = s.kind;
   ctx.start_row(JobKind::Link, records::to_json(SpecLink{sources, dest, kind}), JobState::Running);
   std::vector<std::string> links;

@@ -134,6 +134,6 @@ JobOutcome run_delete_by_name(JobContext& ctx, const std::vector<std::string>& f
   return o;
 }
 
-JobOutcome run_kind(JobContext& ctx, spec::DeleteByName& s) { return run_delete_by_name(ctx, s.folders, s.names); }
+JobOutcome run_kind(JobContext& ctx, spec::DeleteByName& s) { return run_delete_by_name(ctx, texts_of(s.folders), s.names); }
 
 }  // namespace orv::jobs

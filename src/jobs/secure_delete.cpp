@@ -166,6 +166,6 @@ JobOutcome run_wipe(JobContext& ctx, const std::vector<std::string>& paths) {
   return JobDone{std::move(head), std::move(refresh), {}};
 }
 
-JobOutcome run_kind(JobContext& ctx, spec::Wipe& s) { return run_wipe(ctx, s.paths); }
+JobOutcome run_kind(JobContext& ctx, spec::Wipe& s) { return run_wipe(ctx, texts_of(s.paths)); }
 
 }  // namespace orv::jobs

@@ -48,15 +48,15 @@ SeenItem seen_item(const sys::FindData& listed);
 
 // One operation a synchronisation carries out.
 struct CopyEntry {
-  std::string source;
-  std::string target;
+  core::Location source;
+  core::Location target;
   // What the comparison saw at the target; none: nothing was there. Anything
   // else found there now is asked about as a conflict, never overwritten.
   std::optional<SeenItem> target_seen;
   bool operator==(const CopyEntry&) const = default;
 };
 struct DeleteEntry {  // to the Recycle Bin
-  std::string path;
+  core::Location path;
   SeenItem seen;  // an item that no longer looks like this is left where it is
   bool operator==(const DeleteEntry&) const = default;
 };
@@ -76,55 +76,37 @@ std::vector<PathPair> texts_of(const std::vector<LocationPair>& pairs);
 
 namespace spec {
 
-// The items of a copy or a move and the folder they go to; texts are read
-// as locations once, here.
+// The items of a copy or a move and the folder they go to. Every request
+// holds locations: a text is read as one where it enters (a pasted list, a
+// drop, a tab's folder), never again on its way to the job.
 struct Copy {
   std::vector<core::Location> sources;
   core::Location dest;  // folder
-  Copy() = default;
-  Copy(std::vector<core::Location> from, core::Location to) : sources(std::move(from)), dest(std::move(to)) {}
-  Copy(const std::vector<std::string>& from, std::string to)
-      : sources(locations_of(from)), dest(core::Location::parse(std::move(to))) {}
 };
 struct Move {
   std::vector<core::Location> sources;
   core::Location dest;
-  Move() = default;
-  Move(std::vector<core::Location> from, core::Location to) : sources(std::move(from)), dest(std::move(to)) {}
-  Move(const std::vector<std::string>& from, std::string to)
-      : sources(locations_of(from)), dest(core::Location::parse(std::move(to))) {}
 };
 struct CopyWithOptions {
   std::vector<core::Location> sources;
   core::Location dest;
   records::CopyOptions options;
   bool is_move = false;
-  CopyWithOptions() = default;
-  CopyWithOptions(std::vector<core::Location> from, core::Location to, records::CopyOptions o, bool move)
-      : sources(std::move(from)), dest(std::move(to)), options(std::move(o)), is_move(move) {}
-  CopyWithOptions(const std::vector<std::string>& from, std::string to, records::CopyOptions o, bool move)
-      : sources(locations_of(from)), dest(core::Location::parse(std::move(to))), options(std::move(o)), is_move(move) {}
 };
 // The items sent to the Recycle Bin (deleted for good where there is none).
 struct Recycle {
   std::vector<core::Location> paths;
-  Recycle() = default;
-  explicit Recycle(std::vector<core::Location> items) : paths(std::move(items)) {}
-  explicit Recycle(const std::vector<std::string>& items) : paths(locations_of(items)) {}
 };
 struct DeleteByName {
-  std::vector<std::string> folders;
+  std::vector<core::Location> folders;
   std::string names;  // the name patterns
 };
 struct Wipe {
-  std::vector<std::string> paths;
+  std::vector<core::Location> paths;
 };
 // The items deleted for good.
 struct Delete {
   std::vector<core::Location> paths;
-  Delete() = default;
-  explicit Delete(std::vector<core::Location> items) : paths(std::move(items)) {}
-  explicit Delete(const std::vector<std::string>& items) : paths(locations_of(items)) {}
 };
 struct UndoLast {};
 struct UndoEntries {
@@ -133,30 +115,23 @@ struct UndoEntries {
 // Items renamed: each pair's old location and its new one.
 struct Rename {
   std::vector<LocationPair> pairs;
-  Rename() = default;
-  explicit Rename(std::vector<LocationPair> renames) : pairs(std::move(renames)) {}
-  explicit Rename(const std::vector<PathPair>& renames) : pairs(location_pairs_of(renames)) {}
 };
 struct NewFolders {
   core::Location base;
   std::vector<std::string> names;  // relative, may hold backslashes
-  NewFolders() = default;
-  NewFolders(core::Location folder, std::vector<std::string> made) : base(std::move(folder)), names(std::move(made)) {}
-  NewFolders(std::string folder, std::vector<std::string> made)
-      : base(core::Location::parse(std::move(folder))), names(std::move(made)) {}
 };
 struct Attributes {
   AttrChange change;
-  std::vector<std::string> paths;
+  std::vector<core::Location> paths;
 };
 struct Extract {
-  std::string archive;
+  core::Location archive;
   std::vector<std::string> items;  // inner paths; empty: everything
-  std::string dest;
+  core::Location dest;
 };
 struct Archive {
-  std::vector<std::string> sources;
-  std::string dest;  // the archive's path
+  std::vector<core::Location> sources;
+  core::Location dest;  // the archive's path
   std::optional<std::string> password;
   ArchiveLevel level = 2;
   vfs::ArchiveKind format = vfs::ArchiveKind::Zip;
@@ -166,17 +141,17 @@ struct Sync {
   bool delete_first = false;
 };
 struct ConvertPictures {
-  std::vector<std::string> sources;
-  std::string dest;
+  std::vector<core::Location> sources;
+  core::Location dest;
   records::ConvertOptions options;
 };
 struct Details {
-  std::vector<std::string> paths;
+  std::vector<core::Location> paths;
   std::vector<shell::PropertyEdit> changes;
 };
 struct Link {
-  std::vector<std::string> sources;
-  std::string dest;  // the folder the links are made in
+  std::vector<core::Location> sources;
+  core::Location dest;  // the folder the links are made in
   vfs::LinkKind kind = vfs::LinkKind::Symbolic;
 };
 

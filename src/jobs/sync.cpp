@@ -89,18 +89,18 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
   std::vector<std::pair<std::string, std::string>> details;  // (source, target) folders
   for (const auto& op : ops) {
     if (const auto* c = std::get_if<CopyEntry>(&op)) {
-      const std::optional<SeenItem> source = c->target_seen ? item_now(c->source) : std::nullopt;
-      touched.push_back(c->target);
+      const std::optional<SeenItem> source = c->target_seen ? item_now(c->source.text()) : std::nullopt;
+      touched.push_back(c->target.text());
       if (is_folder_details(*c, source)) {
-        details.emplace_back(c->source, c->target);
+        details.emplace_back(c->source.text(), c->target.text());
         continue;
       }
-      if (is_kind_clash(*c, source)) clashing.push_back(c->target);
+      if (is_kind_clash(*c, source)) clashing.push_back(c->target.text());
       copies.push_back(*c);
-      sources.push_back(c->source);
+      sources.push_back(c->source.text());
     } else {
       deletes.push_back(std::get<DeleteEntry>(op));
-      touched.push_back(deletes.back().path);
+      touched.push_back(deletes.back().path.text());
     }
   }
   auto [files, bytes] = sys::count_files(sources);
@@ -138,7 +138,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
   };
   {
     std::vector<std::string> doomed = clashing;
-    for (const auto& d : deletes) doomed.push_back(d.path);
+    for (const auto& d : deletes) doomed.push_back(d.path.text());
     if (auto written = ctx.name_ahead(recycle_intents(doomed)); !written)
       return ctx.names_refused(doomed.front(), written.error().text(), std::move(folders));
   }
@@ -151,7 +151,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
   sys::HeldTrees targets([&] {
     std::vector<std::string> parents;
     for (const auto& c : copies)
-      if (auto parent = core::parent_path(c.target)) parents.push_back(std::move(*parent));
+      if (auto parent = core::parent_path(c.target.text())) parents.push_back(std::move(*parent));
     return parents;
   }());
   auto copy_step = [&] {
@@ -159,7 +159,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
     ConflictHandler overwrite = [](std::string_view, std::string_view) -> CopyAction { return copy_action::Overwrite{}; };
     std::optional<StandingAnswer> standing;
     for (const auto& c : copies) {
-      std::string target = c.target;
+      std::string target = c.target.text();
       // A folder on its way moved or replaced meanwhile: what is there now is
       // no longer looked at through it.
       if (auto parent = core::parent_path(target))
@@ -168,10 +168,10 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
           break;
         }
       // Something at the target that the comparison didn't see is the user's to decide.
-      const std::optional<SeenItem> now = item_now(c.target);
+      const std::optional<SeenItem> now = item_now(c.target.text());
       const bool asked = now && now != c.target_seen;
       if (asked) {
-        CopyAction action = ask_conflict(ctx, standing, c.source, c.target);
+        CopyAction action = ask_conflict(ctx, standing, c.source.text(), c.target.text());
         if (std::holds_alternative<copy_action::Stop>(action)) {
           stopped = true;
           break;
@@ -201,7 +201,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
           }
           recycled.push_back({target, when});
         }
-        r = copy_item_into(run, c.source, target, overwrite, ***held);
+        r = copy_item_into(run, c.source.text(), target, overwrite, ***held);
       } else {
         if (clash) {
           std::vector<shell::RecycledItem> went;
@@ -210,7 +210,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
           if (failure) break;
         }
         if (parent) (void)sys::create_directories(*parent);
-        r = copy_item(run, c.source, target, overwrite);
+        r = copy_item(run, c.source.text(), target, overwrite);
       }
       if (std::holds_alternative<copy_outcome::Stopped>(r)) {
         stopped = true;
@@ -227,11 +227,11 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
     // left to the recycling, which reports it.
     std::vector<std::string> deletions;
     for (const auto& d : deletes) {
-      if (auto now = item_now(d.path); now && *now != d.seen) {
+      if (auto now = item_now(d.path.text()); now && *now != d.seen) {
         ++left_alone;
         continue;
       }
-      deletions.push_back(d.path);
+      deletions.push_back(d.path.text());
     }
     // Every item must be there before any goes, as the recycling by path says.
     if (failure || deletions.empty()) return;

@@ -153,8 +153,8 @@ sys::Expected<core::CompiledRule, std::string> compile_rule_now(const core::Rule
 
 std::optional<jobs::SyncOp> sync_item_step(std::string_view left_root, std::string_view right_root,
                                            core::SyncDirection direction, const core::SyncRow& row) {
-  const std::string left = core::join_path(left_root, core::sync_left_path(row));
-  const std::string right = core::join_path(right_root, core::sync_right_path(row));
+  const core::Location left = core::Location::parse(core::join_path(left_root, core::sync_left_path(row)));
+  const core::Location right = core::Location::parse(core::join_path(right_root, core::sync_right_path(row)));
   auto copy_right = [&]() -> jobs::SyncOp {
     return jobs::CopyEntry{left, right, row.right ? std::optional(seen(*row.right)) : std::nullopt};
   };

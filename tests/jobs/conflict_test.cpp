@@ -11,6 +11,7 @@
 #include "jobs/job_json.h"
 #include "jobs/test_hooks.h"
 #include "sys/fs_file.h"
+#include "support/locations.h"
 
 namespace orv::jobs {
 namespace {
@@ -171,7 +172,7 @@ struct AskingJob {
 
 TEST(ConflictQuestions, AJobWaitsInWaitingUserAndGoesOnWithTheAnswer) {
   AskingJob t;
-  std::string id = enqueue_job(t.engine, spec::Copy{{t.conflicts[0].first}, t.db.dir.win_path("out")});
+  std::string id = enqueue_job(t.engine, spec::Copy{locs({t.conflicts[0].first}), loc(t.db.dir.win_path("out"))});
   ASSERT_TRUE(t.wait_questions(1));
   auto q = std::get<event::Conflict>(t.events->entries().back().event);
   EXPECT_EQ(q.id, id);
@@ -200,7 +201,7 @@ TEST(ConflictQuestions, AJobWaitsInWaitingUserAndGoesOnWithTheAnswer) {
 
 TEST(ConflictQuestions, StoppingAJobThatWaitsForAnAnswer) {
   AskingJob t;
-  std::string id = enqueue_job(t.engine, spec::Copy{{t.conflicts[0].first}, t.db.dir.win_path("out")});
+  std::string id = enqueue_job(t.engine, spec::Copy{locs({t.conflicts[0].first}), loc(t.db.dir.win_path("out"))});
   ASSERT_TRUE(t.wait_questions(1));
   cancel_job(t.engine, id);
   ASSERT_TRUE(t.events->wait_finished(id));
@@ -210,7 +211,7 @@ TEST(ConflictQuestions, StoppingAJobThatWaitsForAnAnswer) {
 
 TEST(ConflictQuestions, AStandingAnswerIsReplacedOnlyByAnotherForTheRest) {
   AskingJob t;
-  std::string id = enqueue_job(t.engine, spec::Copy{{t.conflicts[0].first}, t.db.dir.win_path("out")});
+  std::string id = enqueue_job(t.engine, spec::Copy{locs({t.conflicts[0].first}), loc(t.db.dir.win_path("out"))});
   ASSERT_TRUE(t.wait_questions(1));
   answer_job(t.engine, id, reply::Answer{ConflictChoice::Replace, std::nullopt, true});
   ASSERT_TRUE(t.events->wait_finished(id));

@@ -23,6 +23,7 @@
 #include "job_run.h"
 #include "jobs/events.h"
 #include "support/private_mount.h"
+#include "support/locations.h"
 #include "sys/faults.h"
 #include "sys/paths.h"
 #include "sys/test_hooks.h"
@@ -73,7 +74,7 @@ TEST(CopyWalk, AnUnreadableFolderIsAskedAboutAndTheRestIsCopied) {
     sys::ScopedFault shut({"list", t.win("src\\sub\\shut"), sys::ERROR_ACCESS_DENIED, c.denials});
     std::string id;
     std::vector<std::string> asked;
-    auto f = t.run_answering(spec::Copy{{t.win("src")}, t.win("dest")}, c.answer, &id, &asked);
+    auto f = t.run_answering(spec::Copy{locs({t.win("src")}), loc(t.win("dest"))}, c.answer, &id, &asked);
     EXPECT_EQ(asked.size(), c.questions);
     if (!asked.empty()) {
       EXPECT_NE(asked[0].find(": Access is denied."), std::string::npos) << asked[0];
@@ -173,7 +174,7 @@ TEST(CopyWalk, AFileThatFailsAmongManySmallOnesIsAskedAboutInItsTurn) {
     sys::ScopedFault fault({c.op, t.win("src\\" + order[failing]), sys::ERROR_READ_FAULT, c.times});
     std::string id;
     std::vector<std::string> asked;
-    auto f = t.run_answering(spec::Copy{{t.win("src")}, t.win("dest")}, c.answer, &id, &asked);
+    auto f = t.run_answering(spec::Copy{locs({t.win("src")}), loc(t.win("dest"))}, c.answer, &id, &asked);
     ASSERT_EQ(asked.size(), 1u) << f.text;
     EXPECT_NE(asked[0].find(order[failing]), std::string::npos) << asked[0];
     std::vector<std::string> want;
@@ -263,7 +264,7 @@ TEST(CopyWalk, ASourceThatChangesWhileItIsCopiedIsAskedAboutAndNeverLeftPartly) 
     const std::string source = c.folder ? t.win("src") : t.win(rel);
     std::string id;
     std::vector<std::string> asked;
-    JobSpec spec = c.move ? JobSpec(spec::Move{{source}, t.win("dest")}) : JobSpec(spec::Copy{{source}, t.win("dest")});
+    JobSpec spec = c.move ? JobSpec(spec::Move{locs({source}), loc(t.win("dest"))}) : JobSpec(spec::Copy{locs({source}), loc(t.win("dest"))});
     auto f = t.run_answering(std::move(spec), c.answer, &id, &asked);
     ASSERT_EQ(asked.size(), 1u) << f.text;
     EXPECT_NE(asked[0].find(core::path_leaf_name(c.rel)), std::string::npos) << asked[0];
@@ -309,7 +310,7 @@ TEST(CopyWalk, AMoveThatSkipsAnUnreadableFolderLeavesItWhereItWas) {
   sys::ScopedFault across({"rename", t.win("src"), sys::ERROR_NOT_SAME_DEVICE, -1});
   sys::ScopedFault locked({"list", t.win("src\\locked"), sys::ERROR_ACCESS_DENIED, -1});
   std::string id;
-  auto f = t.run_answering(spec::Move{{t.win("src")}, t.win("dest")}, FailureChoice::Skip, &id);
+  auto f = t.run_answering(spec::Move{locs({t.win("src")}), loc(t.win("dest"))}, FailureChoice::Skip, &id);
   EXPECT_FALSE(f.failed) << f.text;
   EXPECT_NE(f.text.find("locked was left out: Access is denied."), std::string::npos) << f.text;
   EXPECT_EQ(read_host(t.host("dest/src/a.txt")), "a");
@@ -353,7 +354,7 @@ TEST(CopyWalk, AMovedFolderWhoseSourceStaysIsACopy) {
       sys::ScopedFault across({"rename", t.win("ro"), sys::ERROR_NOT_SAME_DEVICE, -1});
       sys::ScopedFault rmdir({"rmdir", t.win("ro"), sys::ERROR_WRITE_PROTECT, -1});
       sys::ScopedFault del({"delete", t.win("ro"), sys::ERROR_WRITE_PROTECT, -1});
-      auto f = t.run(spec::Move{{t.win("ro\\F")}, t.win("dest")}, &id);
+      auto f = t.run(spec::Move{locs({t.win("ro\\F")}), loc(t.win("dest"))}, &id);
       EXPECT_FALSE(f.failed) << f.text;
       EXPECT_TRUE(f.warning);
       EXPECT_EQ(f.text, c.text);
@@ -408,7 +409,7 @@ TEST(CopyWalk, ACopiedFolderKeepsItsSourcesModificationTime) {
     }
     std::optional<sys::ScopedFault> across;
     if (move) across.emplace(sys::FaultRule{"rename", t.win("src"), sys::ERROR_NOT_SAME_DEVICE, -1});
-    auto f = move ? t.run(spec::Move{{t.win("src")}, t.win("dest")}) : t.run(spec::Copy{{t.win("src")}, t.win("dest")});
+    auto f = move ? t.run(spec::Move{locs({t.win("src")}), loc(t.win("dest"))}) : t.run(spec::Copy{locs({t.win("src")}), loc(t.win("dest"))});
     EXPECT_FALSE(f.failed) << f.text;
     for (const auto& [folder, mode] : folders) {
       const std::string copy = t.host("dest/" + folder);
@@ -468,7 +469,7 @@ TEST(CopyWalk, AFolderIsNeverCopiedIntoItselfThroughAnotherPath) {
     };
     for (const auto& c : cases) {
       std::string id;
-      JobSpec s = c.move ? JobSpec{spec::Move{{c.source}, c.dest}} : JobSpec{spec::Copy{{c.source}, c.dest}};
+      JobSpec s = c.move ? JobSpec{spec::Move{locs({c.source}), loc(c.dest)}} : JobSpec{spec::Copy{locs({c.source}), loc(c.dest)}};
       auto f = t.run_answering(std::move(s), FailureChoice::Stop, &id);
       p.expect(f.failed, c.source + " into " + c.dest + " didn't fail");
       p.equal(f.text, c.text, c.source + " into " + c.dest);
@@ -499,7 +500,7 @@ TEST(CopyWalk, ACopyNeverEntersAFolderTwice) {
     if (!orv::test::bind(t.host("out"), t.host("src/up"))) return "no bind mount";
     std::string id;
     std::vector<std::string> asked;
-    auto f = t.run_answering(spec::Copy{{t.win("src")}, t.win("out\\dest")}, FailureChoice::Skip, &id, &asked);
+    auto f = t.run_answering(spec::Copy{locs({t.win("src")}), loc(t.win("out\\dest"))}, FailureChoice::Skip, &id, &asked);
     std::sort(asked.begin(), asked.end());
     p.equal(std::to_string(asked.size()), "2", "questions");
     if (asked.size() == 2) {

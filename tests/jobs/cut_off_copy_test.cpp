@@ -28,6 +28,7 @@
 #include "store/jobs.h"
 #include "store/maintenance.h"
 #include "support/temp_dir.h"
+#include "support/locations.h"
 #include "sys/paths.h"
 #include "sys/test_hooks.h"
 
@@ -54,7 +55,7 @@ pid_t start_job_child(const std::string& db, JobSpec spec) {
 }
 
 pid_t start_copy_child(const std::string& db, const std::string& source, const std::string& dest) {
-  return start_job_child(db, spec::Copy{{source}, dest});
+  return start_job_child(db, spec::Copy{locs({source}), loc(dest)});
 }
 
 std::string rel_of(const fs::path& p, const std::string& root) { return fs::relative(p, root).string(); }
@@ -461,7 +462,7 @@ TEST(CutOffCopy, AMoveRenamesNoFileBeforeItsNameIsWrittenAndItsUndoAfterAKillBri
     return n;
   };
 
-  pid_t child = start_job_child(db, spec::Move{sources, dir.win_path("dst")});
+  pid_t child = start_job_child(db, spec::Move{locs(sources), loc(dir.win_path("dst"))});
   ASSERT_GT(child, 0);
   // Held once the job's row is there, before or while its first names are written,
   wait_until([&] { return count_of("SELECT count(*) FROM jobs") > 0; });

@@ -35,6 +35,7 @@
 #include "store/jobs.h"
 #include "store/maintenance.h"
 #include "support/temp_dir.h"
+#include "support/locations.h"
 #include "sys/files.h"
 #include "sys/paths.h"
 
@@ -144,43 +145,43 @@ auto gone_from = [](const char* rel) {
 const std::vector<Kind>& kinds() {
   static const std::vector<Kind> all = {
       {"copy", true, [](const Case& c) { items_in(c, "src"); },
-       [](const Case& c) -> JobSpec { return spec::Copy{item_paths(c, "src"), c.win("work")}; }, "copy_file",
+       [](const Case& c) -> JobSpec { return spec::Copy{locs(item_paths(c, "src")), loc(c.win("work"))}; }, "copy_file",
        nth("src", 0), nth("src", kItems - 1), at("src"), files_in("work", "f")},
       {"move", true, [](const Case& c) { items_in(c, "src"); },
-       [](const Case& c) -> JobSpec { return spec::Move{item_paths(c, "src"), c.win("work")}; }, "rename",
+       [](const Case& c) -> JobSpec { return spec::Move{locs(item_paths(c, "src")), loc(c.win("work"))}; }, "rename",
        nth("src", 0), nth("src", kItems - 1), at("src"), files_in("work", "f")},
       {"recycle", true, [](const Case& c) { items_in(c, "work/r"); },
-       [](const Case& c) -> JobSpec { return spec::Recycle{item_paths(c, "work/r")}; }, "trash", nth("work/r", 0),
+       [](const Case& c) -> JobSpec { return spec::Recycle{locs(item_paths(c, "work/r"))}; }, "trash", nth("work/r", 0),
        nth("work/r", kItems - 1), at("work/r"), gone_from("work/r")},
       {"delete", false, [](const Case& c) { items_in(c, "work/r"); },
-       [](const Case& c) -> JobSpec { return spec::Delete{item_paths(c, "work/r")}; }, "delete", nth("work/r", 0),
+       [](const Case& c) -> JobSpec { return spec::Delete{locs(item_paths(c, "work/r"))}; }, "delete", nth("work/r", 0),
        nth("work/r", kItems - 1), at("work/r"), gone_from("work/r")},
       {"batch rename", true, [](const Case& c) { items_in(c, "work/n"); },
        [](const Case& c) -> JobSpec {
          std::vector<PathPair> pairs;
          for (int i = 0; i < kItems; ++i) pairs.emplace_back(c.win("work/n/" + c.name(i)), c.win("work/n/g" + c.name(i)));
-         return spec::Rename{pairs};
+         return spec::Rename{loc_pairs(pairs)};
        },
        "rename", nth("work/n", 0), nth("work/n", kItems - 1), at("work/n"), files_in("work/n", "g")},
       {"new folders", true, [](const Case& c) { fs::create_directories(c.host("work")); },
        [](const Case& c) -> JobSpec {
          std::vector<std::string> names;
          for (int i = 0; i < kItems; ++i) names.push_back("D" + std::to_string(i));
-         return spec::NewFolders{c.win("work"), names};
+         return spec::NewFolders{loc(c.win("work")), names};
        },
        "mkdir", at("work/D0"), at("work/D4"), at("work"),
        [](const Case& c) {
          return count_if_in(c.host("work"), [](const fs::directory_entry& e) { return e.is_directory(); });
        }},
       {"links", true, [](const Case& c) { items_in(c, "src"); },
-       [](const Case& c) -> JobSpec { return spec::Link{item_paths(c, "src"), c.win("work"), vfs::LinkKind::Symbolic}; },
+       [](const Case& c) -> JobSpec { return spec::Link{locs(item_paths(c, "src")), loc(c.win("work")), vfs::LinkKind::Symbolic}; },
        "symlink", nth("work", 0), nth("work", kItems - 1), at("work"),
        [](const Case& c) {
          return count_if_in(c.host("work"), [](const fs::directory_entry& e) { return e.is_symlink(); });
        }},
       {"attributes", true, [](const Case& c) { items_in(c, "work/a"); },
        [](const Case& c) -> JobSpec {
-         return spec::Attributes{AttrChange{.set = sys::FILE_ATTRIBUTE_READONLY}, item_paths(c, "work/a")};
+         return spec::Attributes{AttrChange{.set = sys::FILE_ATTRIBUTE_READONLY}, locs(item_paths(c, "work/a"))};
        },
        "setattr", nth("work/a", 0), nth("work/a", kItems - 1), at("work/a"),
        [](const Case& c) {
@@ -196,12 +197,12 @@ const std::vector<Kind>& kinds() {
          for (int i = 0; i < kItems; ++i) list += " pack/" + c.name(i);
          ASSERT_EQ(std::system(("cd '" + c.host("src") + "' && bsdtar -czf ../pack.tar.gz -n " + list).c_str()), 0);
        },
-       [](const Case& c) -> JobSpec { return spec::Extract{c.win("pack.tar.gz"), {}, c.win("work/pack")}; }, "create",
+       [](const Case& c) -> JobSpec { return spec::Extract{loc(c.win("pack.tar.gz")), {}, loc(c.win("work/pack"))}; }, "create",
        nth("work/pack/pack", 0), nth("work/pack/pack", kItems - 1), at("work/pack"),
        files_in("work/pack", "f")},
       {"add to zip", true, [](const Case& c) { items_in(c, "src"); },
        [](const Case& c) -> JobSpec {
-         return spec::Archive{item_paths(c, "src"), c.win("work/made.zip"), std::nullopt, 1, vfs::ArchiveKind::Zip};
+         return spec::Archive{locs(item_paths(c, "src")), loc(c.win("work/made.zip")), std::nullopt, 1, vfs::ArchiveKind::Zip};
        },
        "open", nth("src", 0), nth("src", kItems - 1), at("src"),
        [](const Case& c) -> size_t { return fs::exists(c.host("work/made.zip")); }, kItems, archive_progress},
@@ -215,7 +216,7 @@ const std::vector<Kind>& kinds() {
          o.format = records::PictureFormat::Png;
          std::vector<std::string> sources;
          for (int i = 0; i < 3; ++i) sources.push_back(c.win("src/p" + std::to_string(i) + ".bmp"));
-         return spec::ConvertPictures{sources, c.win("work/out"), o};
+         return spec::ConvertPictures{locs(sources), loc(c.win("work/out")), o};
        },
        // The temporary file's rename: the same wait for every picture.
        "rename", at("work/out"), at("work/out"), at("work/out"), files_in("work/out", "p"), 3},
@@ -226,10 +227,10 @@ const std::vector<Kind>& kinds() {
        },
        [](const Case& c) -> JobSpec {
          std::vector<SyncOp> ops;
-         for (int i = 0; i < 3; ++i) ops.push_back(CopyEntry{c.win("src/" + c.name(i)), c.win("work/s/" + c.name(i)), {}});
+         for (int i = 0; i < 3; ++i) ops.push_back(CopyEntry{loc(c.win("src/" + c.name(i))), loc(c.win("work/s/" + c.name(i))), {}});
          for (int i = 3; i < kItems; ++i) {
            auto seen = seen_item(sys::find_first_file(c.win("work/s/old" + std::to_string(i) + ".txt")).value());
-           ops.push_back(DeleteEntry{c.win("work/s/old" + std::to_string(i) + ".txt"), seen});
+           ops.push_back(DeleteEntry{loc(c.win("work/s/old" + std::to_string(i) + ".txt")), seen});
          }
          return spec::Sync{ops, false};
        },
@@ -328,7 +329,7 @@ std::string run_older_copy(const Case& c, const std::string& db) {
   write(c.host("older.txt"), "copied before");
   fs::create_directories(c.host("work"));
   std::string id;
-  EXPECT_FALSE(test::run_alone(store::open_store(db).value(), spec::Copy{{c.win("older.txt")}, c.win("work")}, &id).failed);
+  EXPECT_FALSE(test::run_alone(store::open_store(db).value(), spec::Copy{locs({c.win("older.txt")}), loc(c.win("work"))}, &id).failed);
   return id;
 }
 
@@ -546,7 +547,7 @@ TEST(CutOffKinds, ManyRenamesCutOffAfterTheirFirstLogRowsAreLoggedOnce) {
     ASSERT_TRUE(store);
     auto events = std::make_shared<test::Recorder>();
     auto engine = JobEngine::create(*store, test::Recorder::sink_of(events));
-    ASSERT_TRUE(events->wait_finished(enqueue_job(engine, spec::Rename{many_pairs(Case{root})})));
+    ASSERT_TRUE(events->wait_finished(enqueue_job(engine, spec::Rename{loc_pairs(many_pairs(Case{root}))})));
     return;
   }
   i18n::set_language("en");
@@ -685,7 +686,7 @@ TEST(CutOffKinds, ARenameCutOffWhileItStartsIsInTheStoreWholeOrNotAtAll) {
     ASSERT_TRUE(store);
     auto events = std::make_shared<test::Recorder>();
     auto engine = JobEngine::create(*store, test::Recorder::sink_of(events));
-    ASSERT_TRUE(events->wait_finished(enqueue_job(engine, spec::Rename{pairs_of(Case{root})})));
+    ASSERT_TRUE(events->wait_finished(enqueue_job(engine, spec::Rename{loc_pairs(pairs_of(Case{root}))})));
     return;
   }
   struct Point {
@@ -884,7 +885,7 @@ TEST(CutOffKinds, ACopyEditedInPlaceWithItsSizeAndTimePutBackStays) {
     test::JobRun t;
     t.dir.write("src/a.txt", "the copied text");
     t.dir.mkdir("dst");
-    auto copied = t.run(spec::Copy{{t.win("src/a.txt")}, t.win("dst")});
+    auto copied = t.run(spec::Copy{locs({t.win("src/a.txt")}), loc(t.win("dst"))});
     ASSERT_FALSE(copied.failed) << copied.text;
     EXPECT_EQ(test::scalar(t.db.store, "SELECT CAST(count(*) AS TEXT) FROM undo_entries WHERE items LIKE '%\"changed\"%'"),
               "1");
@@ -930,7 +931,7 @@ TEST_F(CutOffOnAServer, ACutOffDownloadKeepsItsRecordAndCtrlZStopsAtIt) {
     auto engine = JobEngine::create(*store, test::Recorder::sink_of(events));
     Case c{root};
     ASSERT_TRUE(events->wait_finished(
-        enqueue_job(engine, spec::Copy{{std::getenv("ORV_CUT_A"), std::getenv("ORV_CUT_B")}, c.win("work")})));
+        enqueue_job(engine, spec::Copy{locs({std::getenv("ORV_CUT_A"), std::getenv("ORV_CUT_B")}), loc(c.win("work"))})));
     return;
   }
   i18n::set_language("en");

@@ -7,6 +7,7 @@
 #include "scripted.h"
 #include "store/maintenance.h"
 #include "support/temp_dir.h"
+#include "support/locations.h"
 #include "sys/faults.h"
 #include "sys/test_hooks.h"
 #include "vfs/listing.h"
@@ -354,18 +355,18 @@ TEST(JobEngine, QueueKeys) {
     std::string key;
   };
   std::vector<Case> cases = {
-      {spec::Copy{{}, here}, disk},  // no sources: still the destination's key
-      {spec::Move{{"X:\\elsewhere"}, here}, disk},
+      {spec::Copy{{}, loc(here)}, disk},  // no sources: still the destination's key
+      {spec::Move{locs({"X:\\elsewhere"}), loc(here)}, disk},
       {spec::Recycle{}, "other"},
-      {spec::Recycle{{here}}, disk},
+      {spec::Recycle{locs({here})}, disk},
       {spec::DeleteByName{{}, "*.tmp"}, "other"},
-      {spec::Rename{{{here, here + "\\b"}}}, disk},
-      {spec::Sync{{DeleteEntry{here}}, false}, disk},
+      {spec::Rename{loc_pairs({{here, here + "\\b"}})}, disk},
+      {spec::Sync{{DeleteEntry{loc(here)}}, false}, disk},
       {spec::Sync{{}, false}, "other"},
-      {spec::Link{{"X:\\a"}, here, vfs::LinkKind::Symbolic}, disk},
+      {spec::Link{locs({"X:\\a"}), loc(here), vfs::LinkKind::Symbolic}, disk},
       {spec::UndoLast{}, "undo"},
       {spec::UndoEntries{{1}}, "undo"},
-      {spec::Copy{{here}, "ftp://example.com/up"}, "other"},  // a server has no disk
+      {spec::Copy{locs({here}), loc("ftp://example.com/up")}, "other"},  // a server has no disk
   };
   for (const auto& c : cases) EXPECT_EQ(job_queue_key(c.spec), c.key) << c.spec.index();
 }

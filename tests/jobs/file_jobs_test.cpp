@@ -16,6 +16,7 @@
 
 #include "job_run.h"
 #include "support/folder_swap.h"
+#include "support/locations.h"
 #include "jobs/attributes.h"
 #include "jobs/job_json.h"
 #include "jobs/metadata_stream.h"
@@ -47,7 +48,7 @@ TEST(RecycleJob, RecyclesLogsAndUndoTakesTheItemsBack) {
   t.dir.write("w/stay.txt", "s");
   auto before = tree_hashes(t.host("w"));
   std::string id;
-  auto f = t.run(spec::Recycle{{t.win("w\\a.txt"), t.win("w\\sub")}}, &id);
+  auto f = t.run(spec::Recycle{locs({t.win("w\\a.txt"), t.win("w\\sub")})}, &id);
   EXPECT_FALSE(f.failed) << f.text;
   EXPECT_EQ(f.text, "Moved 2 items to the Recycle Bin");
   EXPECT_EQ(t.row(id, "kind"), "recycle");
@@ -66,7 +67,7 @@ TEST(RecycleJob, AFailingBatchStillRecordsWhatWent) {
   t.dir.write("w/b.txt", "b");
   sys::ScopedFault refused({"trash", t.win("w\\b.txt"), sys::ERROR_ACCESS_DENIED, -1});
   std::string id;
-  auto f = t.run(spec::Recycle{{t.win("w\\a.txt"), t.win("w\\b.txt")}}, &id);
+  auto f = t.run(spec::Recycle{locs({t.win("w\\a.txt"), t.win("w\\b.txt")})}, &id);
   EXPECT_TRUE(f.failed);
   // What went, and the item it failed at, by its path.
   const bool a_went = !fs::exists(t.host("w/a.txt"));
@@ -90,15 +91,15 @@ TEST(DeleteJobs, PermanentDeletionAndDeletionByName) {
   t.dir.write("elsewhere/d.tmp", "4");
   fs::create_directory_symlink(t.host("elsewhere"), t.host("w/jump"));
   std::string id;
-  auto byname = t.run(spec::DeleteByName{{t.win("w")}, "*.tmp; *.bak"}, &id);
+  auto byname = t.run(spec::DeleteByName{locs({t.win("w")}), "*.tmp; *.bak"}, &id);
   EXPECT_EQ(byname.text, "Moved 2 items to the Recycle Bin");
   EXPECT_TRUE(fs::exists(t.host("elsewhere/d.tmp")));  // the link to a folder is not entered
   EXPECT_FALSE(fs::exists(t.host("w/a.tmp")));
-  auto none = t.run(spec::DeleteByName{{t.win("w")}, " *.zzz"}, &id);
+  auto none = t.run(spec::DeleteByName{locs({t.win("w")}), " *.zzz"}, &id);
   EXPECT_EQ(none.text, "No files named  *.zzz here");
   EXPECT_EQ(t.row(id, "state"), "");  // no row
 
-  auto del = t.run(spec::Delete{{t.win("w\\b.txt"), t.win("w\\deep")}}, &id);
+  auto del = t.run(spec::Delete{locs({t.win("w\\b.txt"), t.win("w\\deep")})}, &id);
   EXPECT_EQ(del.text, "Permanently deleted 2 items");
   EXPECT_EQ(t.row(id, "kind"), "delete");
   EXPECT_EQ(t.log(id).size(), 2u);
@@ -116,7 +117,7 @@ TEST(WipeJob, OverwritesRemovesAndLeavesLinkTargetsAndHardLinkedFiles) {
   fs::create_symlink(t.host("target/keep.txt"), t.host("w/file-link"));
   fs::create_directory_symlink(t.host("target"), t.host("w/folder-link"));
   std::string id;
-  auto f = t.run(spec::Wipe{{t.win("w")}}, &id);
+  auto f = t.run(spec::Wipe{locs({t.win("w")})}, &id);
   EXPECT_FALSE(f.failed) << f.text;
   EXPECT_EQ(f.text, "Wiped 1 item");
   EXPECT_EQ(t.row(id, "kind"), "secure_delete");
@@ -127,7 +128,7 @@ TEST(WipeJob, OverwritesRemovesAndLeavesLinkTargetsAndHardLinkedFiles) {
   // A file with another hard link is not overwritten.
   t.dir.write("h/shared.txt", "shared");
   fs::create_hard_link(t.host("h/shared.txt"), t.host("other-name.txt"));
-  auto h = t.run(spec::Wipe{{t.win("h\\shared.txt")}}, &id);
+  auto h = t.run(spec::Wipe{locs({t.win("h\\shared.txt")})}, &id);
   EXPECT_TRUE(h.failed);
   EXPECT_EQ(h.text, "Wiped 0 items; 1 item couldn't be wiped");
   EXPECT_EQ(read_host(t.host("other-name.txt")), "shared");
@@ -135,7 +136,7 @@ TEST(WipeJob, OverwritesRemovesAndLeavesLinkTargetsAndHardLinkedFiles) {
 
   // A named pipe is neither waited on nor written to: it can't be wiped.
   ASSERT_EQ(::mkfifo(t.host("pipe").c_str(), 0600), 0);
-  auto p = t.run(spec::Wipe{{t.win("pipe")}}, &id);
+  auto p = t.run(spec::Wipe{locs({t.win("pipe")})}, &id);
   EXPECT_TRUE(p.failed);
   EXPECT_EQ(p.text, "Wiped 0 items; 1 item couldn't be wiped");
   EXPECT_TRUE(fs::exists(t.host("pipe")));
@@ -155,9 +156,9 @@ TEST(WipeJob, AndDeleteNeverFollowAFolderSwappedForALink) {
         orv::test::FolderSwapper racer(t.host("w/sub1"), t.host("outside"));
         while (racer.swaps() < 3) std::this_thread::yield();
         if (wipe)
-          (void)t.run(spec::Wipe{{t.win("w")}});
+          (void)t.run(spec::Wipe{locs({t.win("w")})});
         else
-          (void)t.run(spec::Delete{{t.win("w")}});
+          (void)t.run(spec::Delete{locs({t.win("w")})});
       }
       ASSERT_EQ(orv::test::intact_files(t.host("outside"), kFiles, "outside"), kFiles)
           << (wipe ? "wipe" : "delete") << ", trial " << trial;
@@ -169,8 +170,8 @@ TEST(StoredJobs, NoPasswordOfAServerAddressIsStored) {
   JobRun t;
   const std::string address = "ftp://me:secret@host/x";
   std::string id;
-  for (JobSpec spec : std::vector<JobSpec>{spec::Wipe{{address}}, spec::Attributes{{}, {address}},
-                                           spec::Link{{address}, t.win(""), vfs::LinkKind::Symbolic}}) {
+  for (JobSpec spec : std::vector<JobSpec>{spec::Wipe{locs({address})}, spec::Attributes{{}, locs({address})},
+                                           spec::Link{locs({address}), loc(t.win("")), vfs::LinkKind::Symbolic}}) {
     auto f = t.run(spec, &id);
     std::string kept = f.title + f.text + t.row(id, "settings") + t.row(id, "error");
     for (const auto& line : t.log(id)) kept += line;
@@ -199,7 +200,7 @@ TEST(RenameJobs, NothingIsMovedIntoAFolderSwappedForALinkMidway) {
   swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w/sub"), t.host("outside"))); };
   sys::ScopedFault at(swap);
   std::string id;
-  auto r = t.run(spec::Rename{pairs}, &id);
+  auto r = t.run(spec::Rename{loc_pairs(pairs)}, &id);
   EXPECT_TRUE(r.failed);
   EXPECT_TRUE(fs::is_empty(t.host("outside")));
   // The failing item is named by its path.
@@ -233,7 +234,7 @@ TEST(RenameJobs, NamesSwappedOrRecasedNeverReachThroughAFolderSwappedForALink) {
     sys::FaultRule swap{"rename", t.win("w"), 0, 1, 1};
     swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
     sys::ScopedFault at(swap);
-    auto r = t.run(spec::Rename{pairs});
+    auto r = t.run(spec::Rename{loc_pairs(pairs)});
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(orv::test::intact_files(t.host("outside"), kItems, "outside"), kItems);
     EXPECT_EQ(std::distance(fs::directory_iterator(t.host("outside")), fs::directory_iterator()), kItems);
@@ -255,7 +256,7 @@ TEST(MoveJob, ItsUndoPutsNothingBackThroughAFolderSwappedForALink) {
   t.dir.mkdir("outside");
   std::vector<std::string> sources;
   for (int i = 0; i < kItems; ++i) sources.push_back(t.win("w\\d\\f" + std::to_string(i)));
-  auto m = t.run(spec::Move{sources, t.win("dest")});
+  auto m = t.run(spec::Move{locs(sources), loc(t.win("dest"))});
   ASSERT_FALSE(m.failed) << m.text;
   // The swap comes as the item after the first few goes back (which goes where the folder went).
   sys::FaultRule swap{"rename", t.win("dest"), 0, 1, kSwapAfter};
@@ -278,10 +279,10 @@ TEST(RenameJobs, RenamesNewFoldersAndLinksAreUndone) {
   auto before = tree_hashes(t.host("w"));
   std::string id;
   // A swap, a case change and a move into a new sub-folder, with one missing item.
-  auto r = t.run(spec::Rename{{{t.win("w\\a.txt"), t.win("w\\b.txt")},
+  auto r = t.run(spec::Rename{loc_pairs({{t.win("w\\a.txt"), t.win("w\\b.txt")},
                                {t.win("w\\b.txt"), t.win("w\\a.txt")},
                                {t.win("w\\c.txt"), t.win("w\\sub\\C.txt")},
-                               {t.win("w\\gone.txt"), t.win("w\\x.txt")}}},
+                               {t.win("w\\gone.txt"), t.win("w\\x.txt")}})},
                  &id);
   EXPECT_TRUE(r.failed);
   EXPECT_EQ(r.text, "Renamed 3 items; 1 didn't (" + t.host("w/gone.txt") + ": It's no longer there)");
@@ -292,18 +293,18 @@ TEST(RenameJobs, RenamesNewFoldersAndLinksAreUndone) {
   EXPECT_FALSE(u.failed) << u.text;
   EXPECT_EQ(tree_hashes(t.host("w")), before);
 
-  auto nf = t.run(spec::NewFolders{t.win("w"), {"A", "A\\B", "a.txt"}}, &id);
+  auto nf = t.run(spec::NewFolders{loc(t.win("w")), {"A", "A\\B", "a.txt"}}, &id);
   EXPECT_EQ(nf.text, "Made 2 folders (1 already there)");
   EXPECT_EQ(nf.select, std::vector<std::string>{"A"});
   EXPECT_EQ(t.undo_last().failed, false);
   EXPECT_EQ(tree_hashes(t.host("w")), before);
-  auto exists = t.run(spec::NewFolders{t.win("w"), {"a.txt"}}, &id);
+  auto exists = t.run(spec::NewFolders{loc(t.win("w")), {"a.txt"}}, &id);
   EXPECT_EQ(exists.text, "“a.txt” already exists");
   EXPECT_EQ(t.row(id, "state"), "done");
 
   // A name that would step out of the folder makes nothing, anywhere.
   for (const char* escape : {"..\\out", "A\\..\\..\\out", "../out", "C:out", "A\\.\\B"}) {
-    auto out = t.run(spec::NewFolders{t.win("w"), {"fine", escape}}, &id);
+    auto out = t.run(spec::NewFolders{loc(t.win("w")), {"fine", escape}}, &id);
     EXPECT_TRUE(out.failed) << escape;
     EXPECT_EQ(out.text, std::string("The name ") + escape + " can't be used here");
     EXPECT_EQ(t.row(id, "state"), "failed");
@@ -311,10 +312,10 @@ TEST(RenameJobs, RenamesNewFoldersAndLinksAreUndone) {
     EXPECT_FALSE(std::filesystem::exists(t.host("w/fine"))) << escape;
   }
 
-  auto l1 = t.run(spec::Link{{t.win("w\\a.txt")}, t.win("w"), vfs::LinkKind::Symbolic}, &id);
+  auto l1 = t.run(spec::Link{locs({t.win("w\\a.txt")}), loc(t.win("w")), vfs::LinkKind::Symbolic}, &id);
   EXPECT_EQ(l1.text, "Made 1 symbolic link");
   EXPECT_EQ(l1.select, std::vector<std::string>{"a link.txt"});
-  auto l2 = t.run(spec::Link{{t.win("w\\a.txt")}, t.win("w"), vfs::LinkKind::Hard});
+  auto l2 = t.run(spec::Link{locs({t.win("w\\a.txt")}), loc(t.win("w")), vfs::LinkKind::Hard});
   EXPECT_EQ(l2.select, std::vector<std::string>{"a link (2).txt"});
   EXPECT_FALSE(t.undo_last().failed);
   EXPECT_FALSE(t.undo_last().failed);
@@ -326,10 +327,10 @@ TEST(RenameJobs, RenamesNewFoldersAndLinksAreUndone) {
 TEST(RenameJobs, TheListSelectsTheFirstStepOfEachNewName) {
   JobRun t;
   for (const char* f : {"w/a.txt", "w/b.txt", "w/c.txt", "w/d/e.txt"}) t.dir.write(f, "x");
-  auto r = t.run(spec::Rename{{{t.win("w\\a.txt"), t.win("w\\a2.txt")},
+  auto r = t.run(spec::Rename{loc_pairs({{t.win("w\\a.txt"), t.win("w\\a2.txt")},
                                {t.win("w\\b.txt"), t.win("w\\sub\\b.txt")},
                                {t.win("w\\c.txt"), t.win("w\\sub\\c.txt")},
-                               {t.win("w\\d\\e.txt"), t.win("w\\d\\f.txt")}}});
+                               {t.win("w\\d\\e.txt"), t.win("w\\d\\f.txt")}})});
   EXPECT_FALSE(r.failed) << r.text;
   EXPECT_EQ(r.select, (std::vector<std::string>{"a2.txt", "sub", "sub", "f.txt"}));
   EXPECT_EQ(read_host(t.host("w/sub/c.txt")), "x");
@@ -353,7 +354,7 @@ TEST(RenameJobs, ALargeRenameLogsEveryPairInOrderAndUndoesThemAll) {
   want.push_back("rename|" + t.win("w\\gone.txt") + "||failed|It's no longer there");
   auto before = tree_hashes(t.host("w"));
   std::string id;
-  auto r = t.run(spec::Rename{pairs}, &id);
+  auto r = t.run(spec::Rename{loc_pairs(pairs)}, &id);
   EXPECT_TRUE(r.failed);
   EXPECT_EQ(r.text, "Renamed 2,600 items; 1 didn't (" + t.host("w/gone.txt") + ": It's no longer there)");
   EXPECT_EQ(t.log(id), want);
@@ -384,7 +385,7 @@ TEST(AttributeJobs, AChunkSpanningTwoBranchesChangesEveryItem) {
   for (const std::string& f : files) t.dir.write(f, "x");
   AttrChange change{.set = sys::FILE_ATTRIBUTE_READONLY, .clear = 0, .created = std::nullopt,
                     .modified = std::nullopt, .recursive = true};
-  auto r = t.run(spec::Attributes{change, {t.win("w")}});
+  auto r = t.run(spec::Attributes{change, locs({t.win("w")})});
   EXPECT_FALSE(r.failed) << r.text;
   EXPECT_EQ(r.text, "Changed 1,807 items");  // the files, the three folders of each branch and the chosen one
   size_t writable = 0;
@@ -423,7 +424,7 @@ TEST(AttributeJobs, OverTheUndoLimitNoRecordIsKeptEachItemIsReadOnceAndStoredBit
     // The job's own read goes through; a second read of the item fails once.
     sys::ScopedFault second_read({"stat", first, sys::ERROR_ACCESS_DENIED, 1, 1});
     sys::ScopedFault refused({"setattr", t.win("w\\f3"), sys::ERROR_ACCESS_DENIED});
-    auto r = t.run(spec::Attributes{AttrChange{.set = kReadOnly, .recursive = true}, {t.win("w")}}, &id);
+    auto r = t.run(spec::Attributes{AttrChange{.set = kReadOnly, .recursive = true}, locs({t.win("w")})}, &id);
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(r.text, "Changed 20,005 items. Couldn't change " + t.host("w/f3") + ": Access is denied");
     EXPECT_FALSE(r.undoable);
@@ -444,7 +445,7 @@ TEST(AttributeJobs, OverTheUndoLimitNoRecordIsKeptEachItemIsReadOnceAndStoredBit
   EXPECT_EQ(fs::symlink_status(t.host("w/to-f2")).type(), fs::file_type::symlink);
 
   // Read-only cleared the same way: the modes come back, the bits beside stay.
-  auto c = t.run(spec::Attributes{AttrChange{.clear = kReadOnly, .recursive = true}, {t.win("w")}});
+  auto c = t.run(spec::Attributes{AttrChange{.clear = kReadOnly, .recursive = true}, locs({t.win("w")})});
   EXPECT_FALSE(c.failed) << c.text;
   EXPECT_EQ(c.text, "Changed 20,006 items");
   EXPECT_EQ(mode_of("w/f0"), 0644u);
@@ -462,7 +463,7 @@ TEST(AttributeJobs, ChangesAreUndoneAndProgressComesEveryFiftyItems) {
   AttrChange change{.set = sys::FILE_ATTRIBUTE_HIDDEN | sys::FILE_ATTRIBUTE_READONLY, .clear = 0,
                     .created = std::nullopt, .modified = 1'700'000'000'000, .recursive = true};
   std::string id;
-  auto f = t.run(spec::Attributes{change, {t.win("w")}}, &id);
+  auto f = t.run(spec::Attributes{change, locs({t.win("w")})}, &id);
   EXPECT_FALSE(f.failed) << f.text;
   EXPECT_EQ(f.text, "Changed 120 items");
   EXPECT_EQ(sys::get_file_attributes(t.win("w\\f0")).value() & 0x3, 0x3u);
@@ -476,7 +477,7 @@ TEST(AttributeJobs, ChangesAreUndoneAndProgressComesEveryFiftyItems) {
 
   // A creation time the file system can't take fails that item only.
   AttrChange created{.set = 0, .clear = 0, .created = 5000, .modified = std::nullopt, .recursive = false};
-  auto c = t.run(spec::Attributes{created, {t.win("w\\f1")}}, &id);
+  auto c = t.run(spec::Attributes{created, locs({t.win("w\\f1")})}, &id);
   EXPECT_TRUE(c.failed);
   EXPECT_EQ(c.text, "Couldn't change " + t.host("w/f1") +
                         ": Couldn't set its dates: The request is not supported. (os error 50)");
@@ -512,7 +513,7 @@ TEST(AttributeJobs, ItemsInsideFoldersAreChangedByNameAndLinksAreNotEntered) {
 
   AttrChange readonly{.set = sys::FILE_ATTRIBUTE_READONLY, .recursive = true};
   std::string id;
-  auto r = t.run(spec::Attributes{readonly, {t.win("w")}}, &id);
+  auto r = t.run(spec::Attributes{readonly, locs({t.win("w")})}, &id);
   EXPECT_FALSE(r.failed) << r.text;
   EXPECT_EQ(r.text, "Changed 8 items");
   for (const auto& f : files) EXPECT_EQ(mode_of(f), 0444u) << f;
@@ -520,7 +521,7 @@ TEST(AttributeJobs, ItemsInsideFoldersAreChangedByNameAndLinksAreNotEntered) {
 
   // Stored bits: a link can't hold them and fails alone.
   AttrChange hide{.set = sys::FILE_ATTRIBUTE_HIDDEN | sys::FILE_ATTRIBUTE_ARCHIVE, .recursive = true};
-  auto h = t.run(spec::Attributes{hide, {t.win("w")}}, &id);
+  auto h = t.run(spec::Attributes{hide, locs({t.win("w")})}, &id);
   EXPECT_TRUE(h.failed);
   EXPECT_EQ(h.text, "Changed 7 items. Couldn't change " + t.host("w/to-sub") + ": Access is denied");
   for (const auto& f : files)
@@ -530,7 +531,7 @@ TEST(AttributeJobs, ItemsInsideFoldersAreChangedByNameAndLinksAreNotEntered) {
   // Everything cleared, then put back by the undo.
   AttrChange clear{.clear = sys::FILE_ATTRIBUTE_READONLY | sys::FILE_ATTRIBUTE_HIDDEN | sys::FILE_ATTRIBUTE_ARCHIVE,
                    .recursive = true};
-  auto c = t.run(spec::Attributes{clear, {t.win("w")}}, &id);
+  auto c = t.run(spec::Attributes{clear, locs({t.win("w")})}, &id);
   EXPECT_TRUE(c.failed);
   EXPECT_EQ(c.text, "Changed 7 items. Couldn't change " + t.host("w/sub/.dot") +
                         ": Its name starts with a dot, so it stays hidden");
@@ -548,7 +549,7 @@ TEST(AttributeJobs, ItemsInsideFoldersAreChangedByNameAndLinksAreNotEntered) {
   AttrChange writable{.clear = sys::FILE_ATTRIBUTE_READONLY, .recursive = true};
   {
     sys::ScopedFault unlisted({"list", t.win("w\\sub\\deep"), sys::ERROR_ACCESS_DENIED, 1});
-    auto l = t.run(spec::Attributes{writable, {t.win("w")}}, &id);
+    auto l = t.run(spec::Attributes{writable, locs({t.win("w")})}, &id);
     EXPECT_TRUE(l.failed);
     EXPECT_EQ(l.text, "Changed 7 items. Couldn't change " + t.host("w/sub/deep") + ": Access is denied. (os error 5)");
   }
@@ -569,7 +570,7 @@ TEST(AttributeJobs, ReadOnlyInsideNeverFollowsAFolderSwappedForALink) {
     {
       orv::test::FolderSwapper racer(t.host("w/sub1"), t.host("outside"));
       while (racer.swaps() < 3) std::this_thread::yield();
-      (void)t.run(spec::Attributes{AttrChange{.set = sys::FILE_ATTRIBUTE_READONLY, .recursive = true}, {t.win("w")}});
+      (void)t.run(spec::Attributes{AttrChange{.set = sys::FILE_ATTRIBUTE_READONLY, .recursive = true}, locs({t.win("w")})});
     }
     int writable = 0;
     for (const auto& e : fs::directory_iterator(t.host("outside")))
@@ -584,7 +585,7 @@ TEST(DetailsJob, SavesBesideTheFileAndUndoPutsEachValueBack) {
   t.dir.write("w/b.txt", "b");
   ASSERT_TRUE(write_own_text(t.win("w\\b.txt"), R"({"System.Rating":{"Number":25}})"));
   std::string id;
-  auto f = t.run(spec::Details{{t.win("w\\a.txt"), t.win("w\\b.txt")},
+  auto f = t.run(spec::Details{locs({t.win("w\\a.txt"), t.win("w\\b.txt")}),
                                {{"System.Rating", core::MetaNumber{75}}, {"System.Comment", core::MetaText{"hi"}}}},
                  &id);
   EXPECT_FALSE(f.failed) << f.text;
@@ -606,7 +607,7 @@ TEST(PictureJob, ConvertsToAFreeNameAndUndoRemovesThePictures) {
   records::ConvertOptions o;
   o.format = records::PictureFormat::Png;
   std::string id;
-  auto f = t.run(spec::ConvertPictures{{t.win("p\\photo.bmp"), t.win("p\\nothing.bmp")}, t.win("out"), o}, &id);
+  auto f = t.run(spec::ConvertPictures{locs({t.win("p\\photo.bmp"), t.win("p\\nothing.bmp")}), loc(t.win("out")), o}, &id);
   EXPECT_TRUE(f.failed);
   EXPECT_TRUE(f.text.starts_with("Converted 1 picture. Couldn't convert " + t.host("p/nothing.bmp") + ": ")) << f.text;
   EXPECT_TRUE(fs::exists(t.host("out/photo (2).png")));
@@ -637,7 +638,7 @@ TEST(PictureJob, NoPictureLandsInAFolderSwappedForALinkMidway) {
   records::ConvertOptions o;
   o.format = records::PictureFormat::Png;
   std::string id;
-  auto f = t.run(spec::ConvertPictures{pictures, t.win("w"), o}, &id);
+  auto f = t.run(spec::ConvertPictures{locs(pictures), loc(t.win("w")), o}, &id);
   EXPECT_TRUE(f.failed);
   EXPECT_TRUE(fs::is_empty(t.host("outside")));
   EXPECT_EQ(f.text, "Converted 3 pictures. Couldn't convert " + t.host("p/p3.bmp") +
@@ -664,7 +665,7 @@ TEST(ArchiveJobs, AnArchiveIsNeverMadeInAFolderSwappedForALink) {
     swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
     sys::ScopedFault at(swap);
     std::string id;
-    auto made = t.run(spec::Archive{{t.win("src\\s")}, t.win("w\\s.pack"), std::nullopt, 1, kind}, &id);
+    auto made = t.run(spec::Archive{locs({t.win("src\\s")}), loc(t.win("w\\s.pack")), std::nullopt, 1, kind}, &id);
     EXPECT_TRUE(made.failed) << int(kind);
     EXPECT_EQ(made.text, "Couldn't make s.pack: the folder was moved or replaced while the archive was made, so it "
                          "isn't left there");
@@ -681,21 +682,21 @@ TEST(ArchiveJobs, ZipExtractAndTheirUndo) {
   std::string id;
   // A password no temporary folder's name can hold, so that finding it in the record means it was stored.
   const std::string password = "pass word #7";
-  auto z = t.run(spec::Archive{{t.win("src")}, t.win("out.zip"), password, 3, vfs::ArchiveKind::Zip}, &id);
+  auto z = t.run(spec::Archive{locs({t.win("src")}), loc(t.win("out.zip")), password, 3, vfs::ArchiveKind::Zip}, &id);
   EXPECT_FALSE(z.failed) << z.text;
   EXPECT_EQ(z.text, "Made out.zip with 2 files");
   std::string spec_text = t.row(id, "settings");
   EXPECT_NE(spec_text.find(R"("password":true)"), std::string::npos) << spec_text;
   EXPECT_EQ(spec_text.find(password), std::string::npos) << spec_text;
   EXPECT_EQ(t.undo_action(id), "zip");
-  auto tar_pw = t.run(spec::Archive{{t.win("src")}, t.win("out.tar"), password, 0, vfs::ArchiveKind::Tar}, &id);
+  auto tar_pw = t.run(spec::Archive{locs({t.win("src")}), loc(t.win("out.tar")), password, 0, vfs::ArchiveKind::Tar}, &id);
   EXPECT_TRUE(tar_pw.failed);
   EXPECT_EQ(t.row(id, "state"), "failed");
   EXPECT_FALSE(fs::exists(t.host("out.tar")));
 
-  auto x = t.run(spec::Archive{{t.win("src")}, t.win("plain.zip"), std::nullopt, 0, vfs::ArchiveKind::Zip});
+  auto x = t.run(spec::Archive{locs({t.win("src")}), loc(t.win("plain.zip")), std::nullopt, 0, vfs::ArchiveKind::Zip});
   ASSERT_FALSE(x.failed) << x.text;
-  auto e = t.run(spec::Extract{t.win("plain.zip"), {}, t.win("new\\place")}, &id);
+  auto e = t.run(spec::Extract{loc(t.win("plain.zip")), {}, loc(t.win("new\\place"))}, &id);
   EXPECT_FALSE(e.failed) << e.text;
   EXPECT_EQ(e.text, "Extracted 2 files from plain.zip");
   EXPECT_EQ(read_host(t.host("new/place/src/sub/b.txt")), "b");
@@ -704,7 +705,7 @@ TEST(ArchiveJobs, ZipExtractAndTheirUndo) {
   EXPECT_FALSE(fs::exists(t.host("new/place")));
 
   // A failed entry is named by the last step of its inner path.
-  auto missing = t.run(spec::Extract{t.win("plain.zip"), {"src/missing.txt"}, t.win("other")}, &id);
+  auto missing = t.run(spec::Extract{loc(t.win("plain.zip")), {"src/missing.txt"}, loc(t.win("other"))}, &id);
   EXPECT_TRUE(missing.failed);
   EXPECT_EQ(missing.text, "1 couldn't be (missing.txt: isn't in the archive)");
   EXPECT_EQ(t.row(id, "state"), "failed");
@@ -726,7 +727,7 @@ TEST(ArchiveJobs, ExtractingIntoAFolderSwappedForALinkWritesNothingOutside) {
   swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("out/s"), t.host("outside"))); };
   sys::ScopedFault at(swap);
   std::string id;
-  auto e = t.run(spec::Extract{t.win("s.tar"), {}, t.win("out")}, &id);
+  auto e = t.run(spec::Extract{loc(t.win("s.tar")), {}, loc(t.win("out"))}, &id);
   EXPECT_TRUE(e.failed);
   EXPECT_TRUE(fs::is_empty(t.host("outside")));
   EXPECT_TRUE(e.text.starts_with("Extracted " + std::to_string(kSwapAfter) + " files; " +
@@ -756,7 +757,7 @@ TEST(LinkJobs, NoLinkLandsInAFolderSwappedForALinkMidway) {
     swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
     sys::ScopedFault at(swap);
     std::string id;
-    auto f = t.run(spec::Link{sources, t.win("w"), kind}, &id);
+    auto f = t.run(spec::Link{locs(sources), loc(t.win("w")), kind}, &id);
     EXPECT_TRUE(f.failed) << f.text;
     EXPECT_TRUE(fs::is_empty(t.host("outside"))) << int(kind);
     EXPECT_NE(f.text.find("the folder was moved or replaced"), std::string::npos) << f.text;
@@ -776,7 +777,7 @@ TEST(ArchiveJobs, ExtractingAWholeTarNamesItsHardLinks) {
                           "bsdtar -cnf ../links.tar dir dir/real.txt dir/h_in top.txt h_top";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::string id;
-  auto e = t.run(spec::Extract{t.win("links.tar"), {}, t.win("out")}, &id);
+  auto e = t.run(spec::Extract{loc(t.win("links.tar")), {}, loc(t.win("out"))}, &id);
   EXPECT_TRUE(e.failed);
   EXPECT_EQ(e.text, "Extracted 2 files; 2 couldn't be (h_in: it's a hard link, and links aren't extracted)");
   EXPECT_EQ(t.row(id, "state"), "failed");
@@ -817,7 +818,7 @@ TEST(ArchiveJobs, ExtractionAsksAboutATakenName) {
   for (const Answered& a : {Answered{ConflictChoice::Skip, "one", "Extracted 1 file from clash.tar (1 skipped)"},
                             Answered{ConflictChoice::KeepBoth, "two", "Extracted 2 files from clash.tar"},
                             Answered{ConflictChoice::Replace, "three", "Extracted 2 files from clash.tar (1 replaced)"}}) {
-    std::string id = t.start(spec::Extract{t.win("clash.tar"), {}, t.win(a.into)});
+    std::string id = t.start(spec::Extract{loc(t.win("clash.tar")), {}, loc(t.win(a.into))});
     auto q = t.conflict(id);
     ASSERT_TRUE(q) << a.into;
     EXPECT_EQ(q->source, t.win("clash.tar\\dir"));
@@ -835,13 +836,13 @@ TEST(ArchiveJobs, ExtractionAsksAboutATakenName) {
   EXPECT_EQ(read_host(t.host("three/dir")), "file");
 
   // Letter case: both spellings, nothing asked.
-  auto both = t.run(spec::Extract{t.win("case.tar"), {}, t.win("apart")});
+  auto both = t.run(spec::Extract{loc(t.win("case.tar")), {}, loc(t.win("apart"))});
   EXPECT_EQ(both.text, "Extracted 2 files from case.tar");
   EXPECT_EQ(read_host(t.host("apart/x.txt")), "lower");
   EXPECT_EQ(read_host(t.host("apart/X.txt")), "UPPER");
   // A destination that can't hold both: the second spelling asks.
   sys::ScopedFault folded({"create", t.win("folded\\X.txt"), sys::ERROR_FILE_EXISTS, 1, 1});
-  std::string id = t.start(spec::Extract{t.win("case.tar"), {}, t.win("folded")});
+  std::string id = t.start(spec::Extract{loc(t.win("case.tar")), {}, loc(t.win("folded"))});
   auto q = t.conflict(id);
   ASSERT_TRUE(q);
   EXPECT_EQ(q->source, t.win("case.tar\\X.txt"));
@@ -862,9 +863,9 @@ TEST(ArchiveJobs, AnArchiveOfLinksIsDoneAndNamesWhatItLeftOut) {
   for (auto [file, kind] : {std::pair{"l.zip", vfs::ArchiveKind::Zip}, {"l.7z", vfs::ArchiveKind::SevenZ},
                             {"l.tar.gz", vfs::ArchiveKind::TarGz}}) {
     std::string id;
-    auto made = t.run(spec::Archive{{t.win("src\\x.txt"), t.win("src\\link-rel"), t.win("src\\dangling-link"),
-                                     t.win("src\\pipe")},
-                                    t.win(file), std::nullopt, 1, kind},
+    auto made = t.run(spec::Archive{locs({t.win("src\\x.txt"), t.win("src\\link-rel"), t.win("src\\dangling-link"),
+                                     t.win("src\\pipe")}),
+                                    loc(t.win(file)), std::nullopt, 1, kind},
                       &id);
     EXPECT_FALSE(made.failed) << made.text;
     EXPECT_TRUE(made.warning) << file;
@@ -873,7 +874,7 @@ TEST(ArchiveJobs, AnArchiveOfLinksIsDoneAndNamesWhatItLeftOut) {
         << made.text;
     EXPECT_EQ(t.row(id, "state"), "done");
     ASSERT_TRUE(fs::exists(t.host(file))) << file;
-    auto out = t.run(spec::Extract{t.win(file), {}, t.win(std::string("out_") + file)});
+    auto out = t.run(spec::Extract{loc(t.win(file)), {}, loc(t.win(std::string("out_") + file))});
     EXPECT_FALSE(out.failed) << out.text;
     EXPECT_EQ(fs::read_symlink(t.host(std::string("out_") + file + "/link-rel")), "x.txt") << file;
     EXPECT_EQ(fs::read_symlink(t.host(std::string("out_") + file + "/dangling-link")), "gone") << file;
@@ -887,13 +888,13 @@ TEST(ArchiveJobs, ExtractUndoLeavesWhatTheJobDidNotMake) {
   TrashRun t;
   t.dir.write("src/a.txt", "a");
   t.dir.write("src/sub/b.txt", "b");
-  auto x = t.run(spec::Archive{{t.win("src")}, t.win("plain.zip"), std::nullopt, 0, vfs::ArchiveKind::Zip});
+  auto x = t.run(spec::Archive{locs({t.win("src")}), loc(t.win("plain.zip")), std::nullopt, 0, vfs::ArchiveKind::Zip});
   ASSERT_FALSE(x.failed) << x.text;
   t.dir.mkdir("dest");
   {
     sys::ScopedFault refused({"create", t.win("dest\\a.txt"), sys::ERROR_ACCESS_DENIED});
     std::string id;
-    auto e = t.run(spec::Extract{t.win("plain.zip"), {"src\\a.txt", "src\\sub\\b.txt"}, t.win("dest")}, &id);
+    auto e = t.run(spec::Extract{loc(t.win("plain.zip")), {"src\\a.txt", "src\\sub\\b.txt"}, loc(t.win("dest"))}, &id);
     ASSERT_TRUE(e.failed) << e.text;
     EXPECT_EQ(t.undo_action(id), "extract") << e.text;
   }
@@ -904,7 +905,7 @@ TEST(ArchiveJobs, ExtractUndoLeavesWhatTheJobDidNotMake) {
   EXPECT_EQ(read_host(t.host("dest/a.txt")), "mine, made later");
   EXPECT_FALSE(fs::exists(t.host("dest/b.txt")));
 
-  auto e = t.run(spec::Extract{t.win("plain.zip"), {"src\\sub\\b.txt"}, t.win("dest")});
+  auto e = t.run(spec::Extract{loc(t.win("plain.zip")), {"src\\sub\\b.txt"}, loc(t.win("dest"))});
   ASSERT_FALSE(e.failed) << e.text;
   fs::remove(t.host("dest/b.txt"));
   t.dir.write("dest/b.txt", "another b");
@@ -913,7 +914,7 @@ TEST(ArchiveJobs, ExtractUndoLeavesWhatTheJobDidNotMake) {
   EXPECT_EQ(u.text, "Removed 0 items; 1 wasn't the item the job made and stays (b.txt)");
   EXPECT_EQ(read_host(t.host("dest/b.txt")), "another b");
 
-  e = t.run(spec::Extract{t.win("plain.zip"), {"src\\sub\\b.txt"}, t.win("dest")});
+  e = t.run(spec::Extract{loc(t.win("plain.zip")), {"src\\sub\\b.txt"}, loc(t.win("dest"))});
   ASSERT_FALSE(e.failed) << e.text;
   EXPECT_TRUE(fs::exists(t.host("dest/b (2).txt")));
   u = t.undo_last();
@@ -928,9 +929,9 @@ TEST(SyncJob, CopiesReplacesRecyclesAndUndoes) {
   t.dir.write("r/b.txt", "b-old");
   t.dir.write("r/gone.txt", "g");
   std::string id;
-  auto f = t.run(spec::Sync{{CopyEntry{t.win("l\\a.txt"), t.win("r\\a.txt"), std::nullopt},
-                             CopyEntry{t.win("l\\b.txt"), t.win("r\\b.txt"), seen_now(t.win("r\\b.txt"))},
-                             DeleteEntry{t.win("r\\gone.txt"), *seen_now(t.win("r\\gone.txt"))}},
+  auto f = t.run(spec::Sync{{CopyEntry{loc(t.win("l\\a.txt")), loc(t.win("r\\a.txt")), std::nullopt},
+                             CopyEntry{loc(t.win("l\\b.txt")), loc(t.win("r\\b.txt")), seen_now(t.win("r\\b.txt"))},
+                             DeleteEntry{loc(t.win("r\\gone.txt")), *seen_now(t.win("r\\gone.txt"))}},
                             false},
                  &id);
   EXPECT_FALSE(f.failed) << f.text;
@@ -956,7 +957,7 @@ TEST(SyncJob, OneThatOnlyReplacedIsListedAsOneThatCantBeUndone) {
   t.dir.write("l/b.txt", "b-new");
   t.dir.write("r/b.txt", "b-old");
   std::string id;
-  auto f = t.run(spec::Sync{{CopyEntry{t.win("l\\b.txt"), t.win("r\\b.txt"), seen_now(t.win("r\\b.txt"))}}, false},
+  auto f = t.run(spec::Sync{{CopyEntry{loc(t.win("l\\b.txt")), loc(t.win("r\\b.txt")), seen_now(t.win("r\\b.txt"))}}, false},
                  &id);
   EXPECT_FALSE(f.failed) << f.text;
   EXPECT_EQ(read_host(t.host("r/b.txt")), "b-new");
@@ -982,7 +983,7 @@ TEST(SyncJob, AFolderSwappedForALinkMidwayGetsNothingWrittenOutside) {
   t.dir.mkdir("outside");
   std::vector<SyncOp> ops;
   for (int i = 0; i < kFiles; ++i)
-    ops.push_back(CopyEntry{t.win("l\\s\\f" + std::to_string(i)), t.win("r\\s\\f" + std::to_string(i)), std::nullopt});
+    ops.push_back(CopyEntry{loc(t.win("l\\s\\f" + std::to_string(i))), loc(t.win("r\\s\\f" + std::to_string(i))), std::nullopt});
   // The swap comes as the file after the first few is copied (which goes where the folder went).
   sys::FaultRule swap{"copy_file", t.win("l\\s"), 0, 1, kSwapAfter};
   swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("r/s"), t.host("outside"))); };
@@ -1022,7 +1023,7 @@ TEST(SyncJob, ReplacingAndClearingTheWayNeverReachThroughAFolderSwappedForALink)
         t.dir.write("r/s/" + f + "/in.txt", "in the way");
       else
         t.dir.write("r/s/" + f, "old");
-      ops.push_back(CopyEntry{t.win("l\\s\\" + f), t.win("r\\s\\" + f), seen_now(t.win("r\\s\\" + f))});
+      ops.push_back(CopyEntry{loc(t.win("l\\s\\" + f)), loc(t.win("r\\s\\" + f)), seen_now(t.win("r\\s\\" + f))});
     }
     // The swap comes as the item after the first few is replaced or sent
     // away (which goes where the folder went).
@@ -1050,7 +1051,7 @@ TEST(SyncJob, NothingOutsideIsDeletedThroughAFolderSwappedForALink) {
   std::vector<SyncOp> ops;
   for (int i = 0; i < kFiles; ++i) {
     const std::string f = t.win("r\\s\\f" + std::to_string(i));
-    ops.push_back(DeleteEntry{f, *seen_now(f)});
+    ops.push_back(DeleteEntry{loc(f), *seen_now(f)});
   }
   // The swap comes as the item after the first few goes (which goes from where the folder went).
   sys::FaultRule swap{"trash", t.win("r\\s"), 0, 1, kSwapAfter};
@@ -1091,7 +1092,7 @@ TEST(SyncJob, LinksAreNeverMadeThroughAFolderSwappedForALink) {
       const std::string f = "f" + std::to_string(i);
       fs::create_symlink("target-" + std::to_string(i), t.host("l/s/" + f));
       if (replace) fs::create_symlink("old", t.host("r/s/" + f));
-      ops.push_back(CopyEntry{t.win("l\\s\\" + f), t.win("r\\s\\" + f),
+      ops.push_back(CopyEntry{loc(t.win("l\\s\\" + f)), loc(t.win("r\\s\\" + f)),
                               replace ? seen_now(t.win("r\\s\\" + f)) : std::nullopt});
     }
     // The swap comes as the link after the first few is made (which goes where the folder went).
@@ -1135,9 +1136,9 @@ TEST(SyncJob, ItemsChangedSinceTheComparisonAreNeverOverwrittenOrDeleted) {
   t.dir.write("r/new.txt", "made meanwhile");
   // The file to delete was edited too.
   t.dir.write("r/old.txt", "still wanted");
-  const spec::Sync job{{CopyEntry{t.win("l\\a.txt"), t.win("r\\a.txt"), right_seen},
-                        CopyEntry{t.win("l\\new.txt"), t.win("r\\new.txt"), std::nullopt},
-                        DeleteEntry{t.win("r\\old.txt"), old_seen}},
+  const spec::Sync job{{CopyEntry{loc(t.win("l\\a.txt")), loc(t.win("r\\a.txt")), right_seen},
+                        CopyEntry{loc(t.win("l\\new.txt")), loc(t.win("r\\new.txt")), std::nullopt},
+                        DeleteEntry{loc(t.win("r\\old.txt")), old_seen}},
                        false};
 
   // Skip for the rest: one question, nothing lost.
@@ -1175,9 +1176,9 @@ TEST(SyncJob, UnchangedOrVanishedTargetsAskNothing) {
   t.dir.write("l/b.txt", "left-b");
   t.dir.write("r/b.txt", "right-b");
   t.dir.mkdir("r/empty");
-  const spec::Sync job{{CopyEntry{t.win("l\\a.txt"), t.win("r\\a.txt"), seen_now(t.win("r\\a.txt"))},
-                        CopyEntry{t.win("l\\b.txt"), t.win("r\\b.txt"), seen_now(t.win("r\\b.txt"))},
-                        DeleteEntry{t.win("r\\empty"), *seen_now(t.win("r\\empty"))}},
+  const spec::Sync job{{CopyEntry{loc(t.win("l\\a.txt")), loc(t.win("r\\a.txt")), seen_now(t.win("r\\a.txt"))},
+                        CopyEntry{loc(t.win("l\\b.txt")), loc(t.win("r\\b.txt")), seen_now(t.win("r\\b.txt"))},
+                        DeleteEntry{loc(t.win("r\\empty")), *seen_now(t.win("r\\empty"))}},
                        true};
   // The comparison saw r\b.txt; it went away since: copying loses nothing.
   fs::remove(t.host("r/b.txt"));
@@ -1231,7 +1232,7 @@ TEST(PathData, FollowsTheItemsThatJobsRenameMoveAndDelete) {
       {"one item renamed",
        {"w/file2.bin"},
        {"W\\FILE2.BIN"},
-       [](const JobRun& t) { return spec::Rename{{{t.win("w\\file2.bin"), t.win("w\\renamed.bin")}}}; },
+       [](const JobRun& t) { return spec::Rename{loc_pairs({{t.win("w\\file2.bin"), t.win("w\\renamed.bin")}})}; },
        false,
        "w\\renamed.bin=Green w\\renamed.bin* W\\RENAMED.BIN+",
        "w\\file2.bin=Green w\\file2.bin* W\\FILE2.BIN+"},
@@ -1239,9 +1240,9 @@ TEST(PathData, FollowsTheItemsThatJobsRenameMoveAndDelete) {
        {"w/a.txt", "w/b.txt", "w/c.txt"},
        {"W\\A.TXT", "w\\c.txt"},
        [](const JobRun& t) {
-         return spec::Rename{{{t.win("w\\a.txt"), t.win("w\\b.txt")},
+         return spec::Rename{loc_pairs({{t.win("w\\a.txt"), t.win("w\\b.txt")},
                               {t.win("w\\b.txt"), t.win("w\\a.txt")},
-                              {t.win("w\\c.txt"), t.win("w\\d.txt")}}};
+                              {t.win("w\\c.txt"), t.win("w\\d.txt")}})};
        },
        false,
        "w\\b.txt=Green w\\d.txt=Green w\\b.txt* W\\B.TXT+",
@@ -1249,28 +1250,28 @@ TEST(PathData, FollowsTheItemsThatJobsRenameMoveAndDelete) {
       {"a folder moved, with what is inside it",
        {"w/sub/in.txt", "w/sub/deep/x.txt", "w/subway.txt", "to/keep.txt"},
        {"w\\sub\\deep\\x.txt", "w\\sub", "w\\subway.txt"},
-       [](const JobRun& t) { return spec::Move{{t.win("w\\sub")}, t.win("to")}; },
+       [](const JobRun& t) { return spec::Move{locs({t.win("w\\sub")}), loc(t.win("to"))}; },
        false,
        "to\\sub=Green to\\sub\\deep\\x.txt=Green w\\subway.txt=Green to\\sub\\deep\\x.txt* TO\\SUB\\DEEP\\X.TXT+",
        "w\\sub=Green w\\sub\\deep\\x.txt=Green w\\subway.txt=Green w\\sub\\deep\\x.txt* W\\SUB\\DEEP\\X.TXT+"},
       {"a move that replaced an item labelled at the destination",
        {"w/a.txt", "to/a.txt", "to/b.txt"},
        {"to\\b.txt", "to\\a.txt"},
-       [](const JobRun& t) { return spec::Move{{t.win("w\\a.txt")}, t.win("to")}; },
+       [](const JobRun& t) { return spec::Move{locs({t.win("w\\a.txt")}), loc(t.win("to"))}; },
        true,
        "to\\b.txt=Green to\\b.txt* TO\\B.TXT+",
        ""},
       {"items sent to the Recycle Bin (the collection still names them)",
        {"w/a.txt", "w/sub/in.txt", "w/stay.txt"},
        {"w\\a.txt", "w\\sub\\in.txt", "w\\stay.txt"},
-       [](const JobRun& t) { return spec::Recycle{{t.win("w\\a.txt"), t.win("w\\sub")}}; },
+       [](const JobRun& t) { return spec::Recycle{locs({t.win("w\\a.txt"), t.win("w\\sub")})}; },
        false,
        "w\\stay.txt=Green w\\a.txt*",
        ""},
       {"items deleted for good",
        {"w/a.txt", "w/b.txt"},
        {"w\\a.txt", "w\\b.txt"},
-       [](const JobRun& t) { return spec::Delete{{t.win("w\\a.txt")}}; },
+       [](const JobRun& t) { return spec::Delete{locs({t.win("w\\a.txt")})}; },
        false,
        "w\\b.txt=Green w\\a.txt*",
        ""},
@@ -1308,7 +1309,7 @@ TEST(PathData, AnItemMadeUnderAnOldNameStartsWithNone) {
   t.dir.write("w/file2.bin", "x");
   const auto labels = store::store_list_labels(t.db.store, {{"Green", "#107c10", false}}).value();
   ASSERT_TRUE(store::store_set_label_for_paths(t.db.store, {t.win("w\\file2.bin")}, labels.front().id));
-  ASSERT_FALSE(t.run(spec::Rename{{{t.win("w\\file2.bin"), t.win("w\\other.bin")}}}).failed);
+  ASSERT_FALSE(t.run(spec::Rename{loc_pairs({{t.win("w\\file2.bin"), t.win("w\\other.bin")}})}).failed);
   t.dir.write("w/file2.bin", "new");
   ASSERT_FALSE(t.run(spec::NewFolders{core::Location::parse(t.win("w")), {"made"}}).failed);
   EXPECT_EQ(kept_by_path(t), "w\\other.bin=Green");
@@ -1377,10 +1378,10 @@ TEST(NamesRefused, AJobEndsBeforeTheFirstItemItsRecordDoesNotName) {
   const std::vector<Case> cases = {
       // A move's top items are named 256 first, then in longer parts.
       {"move, refused after its first part", 1, [](TrashRun& t) { files_in(t, "w/src", 300); fs::create_directories(t.host("w/dst")); },
-       [](TrashRun& t) -> JobSpec { return spec::Move{sources(t, "w/src", 300), t.win("w/dst")}; },
+       [](TrashRun& t) -> JobSpec { return spec::Move{locs(sources(t, "w/src", 300)), loc(t.win("w/dst"))}; },
        [](TrashRun& t) { return files_there(t, "w/dst", 300); }, 256, "w"},
       {"move, refused at its first part", 0, [](TrashRun& t) { files_in(t, "w/src", 5); fs::create_directories(t.host("w/dst")); },
-       [](TrashRun& t) -> JobSpec { return spec::Move{sources(t, "w/src", 5), t.win("w/dst")}; },
+       [](TrashRun& t) -> JobSpec { return spec::Move{locs(sources(t, "w/src", 5)), loc(t.win("w/dst"))}; },
        [](TrashRun& t) { return files_there(t, "w/dst", 5); }, 0, "w"},
       // A folder merged into one that is there: its items are named as the walk enters it.
       {"move into a folder that is there", 0,
@@ -1388,7 +1389,7 @@ TEST(NamesRefused, AJobEndsBeforeTheFirstItemItsRecordDoesNotName) {
          files_in(t, "w/src/d", 5);
          t.dir.write("w/dst/d/kept.txt", "k");
        },
-       [](TrashRun& t) -> JobSpec { return spec::Move{{t.win("w/src/d")}, t.win("w/dst")}; },
+       [](TrashRun& t) -> JobSpec { return spec::Move{locs({t.win("w/src/d")}), loc(t.win("w/dst"))}; },
        [](TrashRun& t) { return files_there(t, "w/dst/d", 5); }, 0, "w"},
       // Each item that replaces one is named on its own, as it goes.
       {"move replacing older items", 2,
@@ -1401,7 +1402,7 @@ TEST(NamesRefused, AJobEndsBeforeTheFirstItemItsRecordDoesNotName) {
        [](TrashRun& t) -> JobSpec {
          records::CopyOptions o;
          o.update = records::CopyUpdate::Newer;
-         return spec::CopyWithOptions{sources(t, "w/src", 5), t.win("w/dst"), o, true};
+         return spec::CopyWithOptions{locs(sources(t, "w/src", 5)), loc(t.win("w/dst")), o, true};
        },
        [](TrashRun& t) {
          std::vector<std::string> out;
@@ -1416,21 +1417,21 @@ TEST(NamesRefused, AJobEndsBeforeTheFirstItemItsRecordDoesNotName) {
        [](TrashRun& t) -> JobSpec {
          std::vector<PathPair> pairs;
          for (int i = 0; i < 100; ++i) pairs.emplace_back(t.win("w/" + file_name(i)), t.win("w/g" + std::to_string(i) + ".txt"));
-         return spec::Rename{pairs};
+         return spec::Rename{loc_pairs(pairs)};
        },
        [](TrashRun& t) { return files_there(t, "w", 100, "g"); }, 64, "w"},
       {"rename, refused with its row", 0, [](TrashRun& t) { files_in(t, "w", 5); },
        [](TrashRun& t) -> JobSpec {
          std::vector<PathPair> pairs;
          for (int i = 0; i < 5; ++i) pairs.emplace_back(t.win("w/" + file_name(i)), t.win("w/g" + std::to_string(i) + ".txt"));
-         return spec::Rename{pairs};
+         return spec::Rename{loc_pairs(pairs)};
        },
        [](TrashRun& t) { return files_there(t, "w", 5, "g"); }, 0, "w"},
       {"links", 2, [](TrashRun& t) { files_in(t, "w/src", 5); fs::create_directories(t.host("w/links")); },
-       [](TrashRun& t) -> JobSpec { return spec::Link{sources(t, "w/src", 5), t.win("w/links"), vfs::LinkKind::Symbolic}; },
+       [](TrashRun& t) -> JobSpec { return spec::Link{locs(sources(t, "w/src", 5)), loc(t.win("w/links")), vfs::LinkKind::Symbolic}; },
        [](TrashRun& t) { return files_there(t, "w/links", 5); }, 2, "w"},
       {"new folders", 1, [](TrashRun& t) { fs::create_directories(t.host("w")); },
-       [](TrashRun& t) -> JobSpec { return spec::NewFolders{t.win("w"), {"a", "b", "c"}}; },
+       [](TrashRun& t) -> JobSpec { return spec::NewFolders{loc(t.win("w")), {"a", "b", "c"}}; },
        [](TrashRun& t) {
          std::vector<std::string> out;
          for (const char* name : {"a", "b", "c"})
@@ -1439,7 +1440,7 @@ TEST(NamesRefused, AJobEndsBeforeTheFirstItemItsRecordDoesNotName) {
        },
        1, "w"},
       {"recycle", 0, [](TrashRun& t) { files_in(t, "w", 3); },
-       [](TrashRun& t) -> JobSpec { return spec::Recycle{sources(t, "w", 3)}; },
+       [](TrashRun& t) -> JobSpec { return spec::Recycle{locs(sources(t, "w", 3))}; },
        [](TrashRun& t) {
          std::vector<std::string> out;
          for (int i = 0; i < 3; ++i)
@@ -1454,11 +1455,11 @@ TEST(NamesRefused, AJobEndsBeforeTheFirstItemItsRecordDoesNotName) {
          ASSERT_EQ(std::system(("cd '" + t.host("a") + "' && bsdtar -czf pack.tar.gz pack").c_str()), 0);
          fs::create_directories(t.host("w/out"));
        },
-       [](TrashRun& t) -> JobSpec { return spec::Extract{t.win("a/pack.tar.gz"), {}, t.win("w/out")}; },
+       [](TrashRun& t) -> JobSpec { return spec::Extract{loc(t.win("a/pack.tar.gz")), {}, loc(t.win("w/out"))}; },
        [](TrashRun& t) { return files_there(t, "w/out/pack", 3); }, 0, "w"},
       {"attributes", 0, [](TrashRun& t) { files_in(t, "w", 3); },
        [](TrashRun& t) -> JobSpec {
-         return spec::Attributes{AttrChange{.set = sys::FILE_ATTRIBUTE_READONLY}, sources(t, "w", 3)};
+         return spec::Attributes{AttrChange{.set = sys::FILE_ATTRIBUTE_READONLY}, locs(sources(t, "w", 3))};
        },
        [](TrashRun& t) {
          std::vector<std::string> out;
@@ -1478,7 +1479,7 @@ TEST(NamesRefused, AJobEndsBeforeTheFirstItemItsRecordDoesNotName) {
          o.format = records::PictureFormat::Png;
          std::vector<std::string> pictures;
          for (int i = 0; i < 3; ++i) pictures.push_back(t.win("a/p" + std::to_string(i) + ".bmp"));
-         return spec::ConvertPictures{pictures, t.win("w"), o};
+         return spec::ConvertPictures{locs(pictures), loc(t.win("w")), o};
        },
        [](TrashRun& t) {
          std::vector<std::string> out;
@@ -1488,7 +1489,7 @@ TEST(NamesRefused, AJobEndsBeforeTheFirstItemItsRecordDoesNotName) {
        1, "w"},
       {"add to zip", 0, [](TrashRun& t) { files_in(t, "a", 3); fs::create_directories(t.host("w")); },
        [](TrashRun& t) -> JobSpec {
-         return spec::Archive{sources(t, "a", 3), t.win("w/made.zip"), std::nullopt, 1, vfs::ArchiveKind::Zip};
+         return spec::Archive{locs(sources(t, "a", 3)), loc(t.win("w/made.zip")), std::nullopt, 1, vfs::ArchiveKind::Zip};
        },
        [](TrashRun& t) {
          std::vector<std::string> out;
@@ -1504,8 +1505,8 @@ TEST(NamesRefused, AJobEndsBeforeTheFirstItemItsRecordDoesNotName) {
        },
        [](TrashRun& t) -> JobSpec {
          std::vector<SyncOp> ops;
-         for (int i = 0; i < 3; ++i) ops.push_back(CopyEntry{t.win("a/" + file_name(i)), t.win("w/" + file_name(i)), {}});
-         ops.push_back(DeleteEntry{t.win("w/old.txt"), seen_item(sys::find_first_file(t.win("w/old.txt")).value())});
+         for (int i = 0; i < 3; ++i) ops.push_back(CopyEntry{loc(t.win("a/" + file_name(i))), loc(t.win("w/" + file_name(i))), {}});
+         ops.push_back(DeleteEntry{loc(t.win("w/old.txt")), seen_item(sys::find_first_file(t.win("w/old.txt")).value())});
          return spec::Sync{ops, false};
        },
        [](TrashRun& t) {

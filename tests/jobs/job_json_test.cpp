@@ -7,6 +7,7 @@
 #include "jobs/test_hooks.h"
 #include "records/codec.h"
 #include "store/jobs.h"
+#include "support/locations.h"
 
 namespace orv::jobs {
 namespace {
@@ -212,27 +213,27 @@ TEST(JobJson, SpecOfEachRequest) {
     std::optional<std::string> json;
   };
   std::vector<Case> cases = {
-      {spec::Copy{{"C:\\a", "C:\\b"}, "D:\\x"}, R"({"sources":["C:\\a","C:\\b"],"dest":"D:\\x"})"},
-      {spec::Move{{"C:\\a"}, "D:\\x"}, R"({"sources":["C:\\a"],"dest":"D:\\x"})"},
-      {spec::CopyWithOptions{{"C:\\a"}, "D:\\x", opts, true}, R"({"sources":["C:\\a"],"dest":"D:\\x"})"},
-      {spec::Recycle{{"C:\\a"}}, R"({"paths":["C:\\a"]})"},
-      {spec::DeleteByName{{"C:\\w"}, "*.tmp"}, std::nullopt},
-      {spec::Wipe{{"C:\\a"}}, R"({"paths":["C:\\a"]})"},
-      {spec::Delete{{"C:\\a"}}, R"({"paths":["C:\\a"]})"},
+      {spec::Copy{locs({"C:\\a", "C:\\b"}), loc("D:\\x")}, R"({"sources":["C:\\a","C:\\b"],"dest":"D:\\x"})"},
+      {spec::Move{locs({"C:\\a"}), loc("D:\\x")}, R"({"sources":["C:\\a"],"dest":"D:\\x"})"},
+      {spec::CopyWithOptions{locs({"C:\\a"}), loc("D:\\x"), opts, true}, R"({"sources":["C:\\a"],"dest":"D:\\x"})"},
+      {spec::Recycle{locs({"C:\\a"})}, R"({"paths":["C:\\a"]})"},
+      {spec::DeleteByName{locs({"C:\\w"}), "*.tmp"}, std::nullopt},
+      {spec::Wipe{locs({"C:\\a"})}, R"({"paths":["C:\\a"]})"},
+      {spec::Delete{locs({"C:\\a"})}, R"({"paths":["C:\\a"]})"},
       {spec::UndoLast{}, std::nullopt},
       {spec::UndoEntries{{1, 2}}, std::nullopt},
-      {spec::Rename{{{"C:\\a", "C:\\b"}}}, R"({"pairs":[["C:\\a","C:\\b"]]})"},
-      {spec::NewFolders{"C:\\w", {"a", "b\\c"}}, R"({"base":"C:\\w","paths":["a","b\\c"]})"},
-      {spec::Attributes{{1, 2, std::nullopt, std::nullopt, true}, {"C:\\a"}},
+      {spec::Rename{loc_pairs({{"C:\\a", "C:\\b"}})}, R"({"pairs":[["C:\\a","C:\\b"]]})"},
+      {spec::NewFolders{loc("C:\\w"), {"a", "b\\c"}}, R"({"base":"C:\\w","paths":["a","b\\c"]})"},
+      {spec::Attributes{{1, 2, std::nullopt, std::nullopt, true}, locs({"C:\\a"})},
        R"({"paths":["C:\\a"],"change":{"set":1,"clear":2,"created":null,"modified":null,"recursive":true}})"},
-      {spec::Extract{"C:\\a.zip", {"x"}, "C:\\o"}, R"({"archive":"C:\\a.zip","items":["x"],"dest":"C:\\o"})"},
+      {spec::Extract{loc("C:\\a.zip"), {"x"}, loc("C:\\o")}, R"({"archive":"C:\\a.zip","items":["x"],"dest":"C:\\o"})"},
       // The password itself is never kept.
-      {spec::Archive{{"C:\\a"}, "C:\\a.zip", "secret", 3, vfs::ArchiveKind::Zip},
+      {spec::Archive{locs({"C:\\a"}), loc("C:\\a.zip"), "secret", 3, vfs::ArchiveKind::Zip},
        R"({"sources":["C:\\a"],"dest":"C:\\a.zip","format":"Zip","password":true})"},
-      {spec::Sync{{CopyEntry{"C:\\s", "D:\\t"}, DeleteEntry{"D:\\u"}}, true}, R"({"ops":2})"},
-      {spec::ConvertPictures{{"C:\\p.png"}, "C:\\o", {}}, R"({"sources":["C:\\p.png"],"dest":"C:\\o"})"},
-      {spec::Details{{"C:\\a"}, {rating}}, R"({"paths":["C:\\a"],"changes":[["System.Rating",{"Number":75}]]})"},
-      {spec::Link{{"C:\\a"}, "C:\\l", vfs::LinkKind::Hard}, R"({"sources":["C:\\a"],"dest":"C:\\l","kind":"Hard"})"},
+      {spec::Sync{{CopyEntry{loc("C:\\s"), loc("D:\\t")}, DeleteEntry{loc("D:\\u")}}, true}, R"({"ops":2})"},
+      {spec::ConvertPictures{locs({"C:\\p.png"}), loc("C:\\o"), {}}, R"({"sources":["C:\\p.png"],"dest":"C:\\o"})"},
+      {spec::Details{locs({"C:\\a"}), {rating}}, R"({"paths":["C:\\a"],"changes":[["System.Rating",{"Number":75}]]})"},
+      {spec::Link{locs({"C:\\a"}), loc("C:\\l"), vfs::LinkKind::Hard}, R"({"sources":["C:\\a"],"dest":"C:\\l","kind":"Hard"})"},
   };
   ASSERT_EQ(cases.size(), std::variant_size_v<JobSpec>);
   for (const auto& c : cases) EXPECT_EQ(job_spec_json(c.spec), c.json) << c.spec.index();

@@ -20,6 +20,7 @@
 #include "i18n/translate.h"
 #include "job_run.h"
 #include "support/folder_swap.h"
+#include "support/locations.h"
 #include "jobs/events.h"
 #include "jobs/local_copy.h"
 #include "jobs/undo.h"
@@ -49,7 +50,7 @@ TEST(LocalCopyJob, CopiesATreeLogsItAndUndoBringsTheDestinationBack) {
   auto before = tree_hashes(t.host("dest"));
 
   std::string id;
-  auto f = t.run(spec::Copy{{t.win("src")}, t.win("dest")}, &id);
+  auto f = t.run(spec::Copy{locs({t.win("src")}), loc(t.win("dest"))}, &id);
   EXPECT_FALSE(f.failed) << f.text;
   EXPECT_EQ(f.text, "Copied 1 item");
   EXPECT_EQ(f.select, std::vector<std::string>{"src"});
@@ -74,7 +75,7 @@ TEST(LocalCopyJob, MoveAcrossFoldersAndItsUndoRestoreBothPlaces) {
   t.dir.mkdir("dest");
   auto src_before = tree_hashes(t.host("src"));
   std::string id;
-  auto f = t.run(spec::Move{{t.win("src\\one.txt"), t.win("src\\two")}, t.win("dest")}, &id);
+  auto f = t.run(spec::Move{locs({t.win("src\\one.txt"), t.win("src\\two")}), loc(t.win("dest"))}, &id);
   EXPECT_EQ(f.text, "Moved 2 items");
   EXPECT_FALSE(fs::exists(t.host("src/one.txt")));
   EXPECT_EQ(read_host(t.host("dest/two/three.txt")), "3");
@@ -109,7 +110,7 @@ TEST(LocalCopyJob, AMoveOfManyItemsNeverRenamesOverWhatIsThere) {
   auto src_before = tree_hashes(t.host("src"));
   auto dest_before = tree_hashes(t.host("dest"));
 
-  std::string id = t.start(spec::Move{sources, t.win("dest")});
+  std::string id = t.start(spec::Move{locs(sources), loc(t.win("dest"))});
   auto q = t.conflict(id);
   ASSERT_TRUE(q);
   EXPECT_EQ(q->destination, t.win("dest\\f005.txt"));
@@ -176,7 +177,7 @@ TEST(LocalCopyJob, AMoveFromSeveralFoldersTakesEachFromItsOwn) {
     if (c.gone) sources.insert(sources.begin() + 3, t.win("a/gone.txt"));
     const auto before = tree_hashes(t.host(""));
     std::string id;
-    auto f = t.run_answering(spec::Move{sources, t.win("dest")}, FailureChoice::Stop, &id);
+    auto f = t.run_answering(spec::Move{locs(sources), loc(t.win("dest"))}, FailureChoice::Stop, &id);
     std::vector<std::string> want_log;
     for (const char* moved : {"a/x.txt", "b/y.txt", "a/z.txt", "a/sub", "via/w.txt"}) {
       std::string leaf = std::string(moved).substr(std::string(moved).find('/') + 1);
@@ -257,7 +258,7 @@ TEST(LocalCopyJob, AMoveCountsTheFilesOfItsSourcesAndTheirBytesWhereTheyTakeTime
     std::optional<sys::ScopedFault> across;
     if (c.other_volume) across.emplace(sys::FaultRule{"volume", t.win("src"), sys::ERROR_PATH_NOT_FOUND, -1});
     std::string id;
-    auto f = t.run(spec::Move{sources, t.win("dest")}, &id);
+    auto f = t.run(spec::Move{locs(sources), loc(t.win("dest"))}, &id);
     across.reset();
     EXPECT_FALSE(f.failed) << f.text;
     EXPECT_EQ(f.text, "Moved " + items_text(c.files + 2));
@@ -305,7 +306,7 @@ TEST(LocalCopyJob, AMoveOfManyItemsFromMixedFoldersKnowsEachFromItsFolder) {
     look_up_fails.push_back(
         std::make_unique<sys::ScopedFault>(sys::FaultRule{"stat", t.win(folder), sys::ERROR_ACCESS_DENIED, 1}));
   std::string id;
-  auto f = t.run(spec::Move{sources, t.win("dest")}, &id);
+  auto f = t.run(spec::Move{locs(sources), loc(t.win("dest"))}, &id);
   EXPECT_FALSE(f.failed) << f.text;
   for (const auto& folder : folders) {
     EXPECT_FALSE(sys::file_info(t.win(folder), false)) << folder;
@@ -337,7 +338,7 @@ TEST(LocalCopyJob, AMoveOfManyItemsRefusesAFolderMovedIntoItself) {
     sources.insert(sources.begin() + 500, t.win("p\\sub"));
     const auto before = tree_hashes(t.host(""));
     std::string id;
-    auto f = t.run(spec::Move{sources, t.win(c.dest)}, &id);
+    auto f = t.run(spec::Move{locs(sources), loc(t.win(c.dest))}, &id);
     if (c.refused) {
       EXPECT_TRUE(f.failed);
       EXPECT_EQ(f.text, "Can't move a folder into itself: sub");
@@ -364,7 +365,7 @@ TEST(LocalCopyJob, AMoveOfManyItemsWithASourceGoneFailsAtIt) {
   const auto before = tree_hashes(t.host(""));
   std::string id;
   std::vector<std::string> asked;
-  auto f = t.run_answering(spec::Move{sources, t.win("dest")}, FailureChoice::Stop, &id, &asked);
+  auto f = t.run_answering(spec::Move{locs(sources), loc(t.win("dest"))}, FailureChoice::Stop, &id, &asked);
   EXPECT_EQ(asked, std::vector<std::string>{t.win("src\\gone.txt") + ": The system cannot find the file specified. (os error 2)"});
   EXPECT_TRUE(f.failed);
   EXPECT_EQ(f.text, "Moved 400 items. " + t.host("src/gone.txt") + ": The system cannot find the file specified. (os error 2) 601 items weren't moved.");
@@ -398,7 +399,7 @@ TEST(LocalCopyJob, AMoveOfManyItemsFallsBackWhereARenameFails) {
   {
     sys::ScopedFault file_across({"rename", t.win("src\\f0010.txt"), sys::ERROR_NOT_SAME_DEVICE, -1});
     sys::ScopedFault folder_across({"rename", t.win("src\\sub"), sys::ERROR_NOT_SAME_DEVICE, -1});
-    id = t.start(spec::Move{sources, t.win("dest")});
+    id = t.start(spec::Move{locs(sources), loc(t.win("dest"))});
     auto q = t.conflict(id);
     ASSERT_TRUE(q);
     EXPECT_EQ(q->destination, t.win("dest\\f0005.txt"));
@@ -453,7 +454,7 @@ TEST(LocalCopyJob, ALongMoveLogsEveryItemOnceInItsOrder) {
   t.dir.write("dest/" + name(kAsked), "old");
   auto src_before = tree_hashes(t.host("src"));
 
-  std::string id = t.start(spec::Move{sources, t.win("dest")});
+  std::string id = t.start(spec::Move{locs(sources), loc(t.win("dest"))});
   ASSERT_TRUE(t.conflict(id));
   answer_job(t.engine, id, reply::Answer{ConflictChoice::Skip, {}, false});
   ASSERT_TRUE(t.events->wait_finished(id));
@@ -498,7 +499,7 @@ TEST(LocalCopyJob, AFolderMoveAcrossVolumesThatFailsMidwayLogsAndUndoesWhatMoved
     {
       sys::ScopedFault across({"rename", t.win("src\\two"), sys::ERROR_NOT_SAME_DEVICE, -1});
       sys::ScopedFault full({"copy_file", t.win("src\\two\\f7.txt"), sys::ERROR_DISK_FULL, -1});
-      auto f = t.run(spec::Move{{t.win("src\\two")}, t.win("dest")}, &id);
+      auto f = t.run(spec::Move{locs({t.win("src\\two")}), loc(t.win("dest"))}, &id);
       ASSERT_TRUE(f.failed) << f.text;
     }
     std::vector<std::string> moved;
@@ -537,7 +538,7 @@ TEST(LocalCopyJob, AMoveAcrossVolumesNeverFollowsAFolderSwappedForALink) {
       sys::ScopedFault across({"rename", t.win("w"), sys::ERROR_NOT_SAME_DEVICE, -1});
       orv::test::FolderSwapper racer(t.host("w/sub1"), t.host("outside"));
       while (racer.swaps() < 3) std::this_thread::yield();
-      std::string id = t.start(spec::Move{{t.win("w")}, t.win("dest")});
+      std::string id = t.start(spec::Move{locs({t.win("w")}), loc(t.win("dest"))});
       // A link read back as a folder is copied as a file, which is refused
       // and offered to the administrator: declined.
       // A link met where the folder was can't be entered: that item is
@@ -568,7 +569,7 @@ TEST(LocalCopyJob, AMoveAcrossVolumesNeverFollowsAFolderSwappedForALink) {
   fs::create_symlink("sub0/f1", t.host("w/link"));
   t.dir.mkdir("dest");
   sys::ScopedFault across({"rename", t.win("w"), sys::ERROR_NOT_SAME_DEVICE, -1});
-  auto f = t.run(spec::Move{{t.win("w")}, t.win("dest")});
+  auto f = t.run(spec::Move{locs({t.win("w")}), loc(t.win("dest"))});
   EXPECT_FALSE(f.failed) << f.text;
   EXPECT_FALSE(fs::exists(t.host("w")));
   for (int k = 0; k < 3; ++k)
@@ -592,7 +593,7 @@ TEST(LocalCopyJob, AMoveAcrossVolumesFailedAtEachCopyLosesNothing) {
       sys::FaultRule full{"copy_file", t.win("w"), sys::ERROR_DISK_FULL, 1};
       full.skip = skip;
       sys::ScopedFault fails(full);
-      f = t.run(spec::Move{{t.win("w")}, t.win("dest")});
+      f = t.run(spec::Move{locs({t.win("w")}), loc(t.win("dest"))});
     }
     if (!f.failed) {
       EXPECT_EQ(skip, kFiles) << f.text;
@@ -646,10 +647,10 @@ TEST(LocalCopyJob, AMoveThatReplacedHasItsOwnRecordAndTheCopysUndoLeavesItsItem)
   t.dir.mkdir("B");
   const auto original = tree_hashes(t.host("A")).at("a.txt");
   const uint64_t inode = inode_of(t, "A/a.txt");
-  EXPECT_EQ(t.run(spec::Copy{{t.win("A\\a.txt")}, t.win("B")}).text, "Copied 1 item");
+  EXPECT_EQ(t.run(spec::Copy{locs({t.win("A\\a.txt")}), loc(t.win("B"))}).text, "Copied 1 item");
   const std::string copy_entry = test::scalar(t.db.store, "SELECT CAST(max(id) AS TEXT) FROM undo_entries");
 
-  auto moved = run_replacing(t, spec::Move{{t.win("A\\a.txt")}, t.win("B")});
+  auto moved = run_replacing(t, spec::Move{locs({t.win("A\\a.txt")}), loc(t.win("B"))});
   EXPECT_EQ(moved.text, "Moved 1 item (1 replaced)");
   EXPECT_TRUE(moved.undoable);
   EXPECT_EQ(moved.undo_note, "Ctrl+Z moves them back; the 1 replaced item can't come back.");
@@ -680,7 +681,7 @@ TEST(LocalCopyJob, UndoOfACopyTakesAwayOnlyWhatIsStillTheCopy) {
   test::TrashRun t;
   for (const char* name : {"a.txt", "b.txt", "c.txt"}) t.dir.write(std::string("src/") + name, name);
   t.dir.mkdir("dest");
-  auto f = t.run(spec::Copy{{t.win("src\\a.txt"), t.win("src\\b.txt"), t.win("src\\c.txt")}, t.win("dest")});
+  auto f = t.run(spec::Copy{locs({t.win("src\\a.txt"), t.win("src\\b.txt"), t.win("src\\c.txt")}), loc(t.win("dest"))});
   ASSERT_EQ(f.text, "Copied 3 items");
   t.dir.write("other.txt", "someone else's");
   fs::rename(t.host("other.txt"), t.host("dest/b.txt"));
@@ -736,13 +737,13 @@ TEST(LocalCopyJob, ReplacedItemsAreLeftAloneByTheUndoOfOlderRecords) {
         pairs.push_back(nlohmann::json::array({p, core::join_path(t.win("B"), core::path_leaf_name(p))}));
       ASSERT_TRUE(store::store_push_undo(t.db.store, std::nullopt, "copy", {{"pairs", pairs}}));
     } else if (c.older_moves) {
-      EXPECT_FALSE(t.run(spec::Move{older, t.win("B")}).failed);
+      EXPECT_FALSE(t.run(spec::Move{locs(older), loc(t.win("B"))}).failed);
     } else {
-      EXPECT_FALSE(t.run(spec::Copy{older, t.win("B")}).failed);
+      EXPECT_FALSE(t.run(spec::Copy{locs(older), loc(t.win("B"))}).failed);
     }
     const Paths replacing{t.win(c.replacing_source)};
-    auto r = c.replacing_moves ? run_replacing(t, spec::Move{replacing, t.win("B")})
-                               : run_replacing(t, spec::Copy{replacing, t.win("B")});
+    auto r = c.replacing_moves ? run_replacing(t, spec::Move{locs(replacing), loc(t.win("B"))})
+                               : run_replacing(t, spec::Copy{locs(replacing), loc(t.win("B"))});
     EXPECT_EQ(r.text, c.replaced_text);
     // A replacing move's own record is off the stack (its undo is another test's).
     if (c.replacing_moves) {
@@ -776,8 +777,8 @@ TEST(LocalCopyJob, ACopyThatOnlyReplacedIsListedAsOneThatCantBeUndone) {
       t.dir.write(std::string("dest/") + name, "old");
       sources.push_back(t.win(std::string("src\\") + name));
     }
-    EXPECT_FALSE(t.run(spec::Copy{{t.win("other\\x.txt")}, t.win("dest")}).failed);
-    auto f = run_replacing(t, spec::Copy{sources, t.win("dest")});
+    EXPECT_FALSE(t.run(spec::Copy{locs({t.win("other\\x.txt")}), loc(t.win("dest"))}).failed);
+    auto f = run_replacing(t, spec::Copy{locs(sources), loc(t.win("dest"))});
     EXPECT_EQ(f.text, "Copied " + items_text(n) + " (" + std::to_string(n) + " replaced)");
     EXPECT_FALSE(f.undoable);
     auto listed = store::store_list_undo_entries(t.db.store, 10);
@@ -811,7 +812,7 @@ TEST(LocalCopyJob, FolderIntoItselfFailsBeforeCountingAlsoThroughALink) {
   };
   for (const auto& c : cases) {
     std::string id;
-    JobSpec s = c.move ? JobSpec{spec::Move{{t.win("src")}, c.dest}} : JobSpec{spec::Copy{{t.win("src")}, c.dest}};
+    JobSpec s = c.move ? JobSpec{spec::Move{locs({t.win("src")}), loc(c.dest)}} : JobSpec{spec::Copy{locs({t.win("src")}), loc(c.dest)}};
     auto f = t.run(s, &id);
     EXPECT_TRUE(f.failed);
     EXPECT_EQ(f.text, c.text) << c.dest;
@@ -827,13 +828,13 @@ TEST(LocalCopyJob, CopyIntoItsOwnFolderTakesTheNextFreeName) {
   t.dir.write("d/report (2).txt", "r2");
   t.dir.write("d/.profile", "p");
   t.dir.mkdir("d/pics.old");
-  auto f = t.run(spec::Copy{{t.win("d\\report.txt"), t.win("d\\.profile"), t.win("d\\pics.old")}, t.win("d")});
+  auto f = t.run(spec::Copy{locs({t.win("d\\report.txt"), t.win("d\\.profile"), t.win("d\\pics.old")}), loc(t.win("d"))});
   EXPECT_EQ(f.text, "Copied 3 items");
   EXPECT_EQ(read_host(t.host("d/report (3).txt")), "r");
   EXPECT_TRUE(fs::exists(t.host("d/.profile (2)")));
   EXPECT_TRUE(fs::is_directory(t.host("d/pics.old (2)")));
   // A move into the folder that already holds the item does nothing.
-  auto m = t.run(spec::Move{{t.win("d\\report.txt")}, t.win("d")});
+  auto m = t.run(spec::Move{locs({t.win("d\\report.txt")}), loc(t.win("d"))});
   EXPECT_EQ(m.text, "Nothing moved");
 }
 
@@ -856,7 +857,7 @@ TEST(LocalCopyJob, DotStepsInASourceNameTheItemAndTheCopyStaysInTheDestination) 
   const auto want = tree_hashes(t.host("src/a"));
   for (const std::string source : {"src\\a\\b\\..", "src\\a\\.", "src\\a\\b\\..\\.\\", "src\\a\\b\\..\\b\\..\\..\\a"}) {
     std::string id;
-    auto f = t.run(spec::Copy{{t.win(source)}, t.win("out\\dest")}, &id);
+    auto f = t.run(spec::Copy{locs({t.win(source)}), loc(t.win("out\\dest"))}, &id);
     EXPECT_FALSE(f.failed) << source << ": " << f.text;
     EXPECT_EQ(f.select, std::vector<std::string>{"a"}) << source;
     EXPECT_EQ(tree_hashes(t.host("out/dest/a")), want) << source;
@@ -865,7 +866,7 @@ TEST(LocalCopyJob, DotStepsInASourceNameTheItemAndTheCopyStaysInTheDestination) 
     fs::remove_all(t.host("out/dest/a"));
   }
   // A move of such a source too.
-  auto m = t.run(spec::Move{{t.win("src\\a\\b\\..")}, t.win("out\\dest")});
+  auto m = t.run(spec::Move{locs({t.win("src\\a\\b\\..")}), loc(t.win("out\\dest"))});
   EXPECT_FALSE(m.failed) << m.text;
   EXPECT_EQ(tree_hashes(t.host("out/dest/a")), want);
   EXPECT_FALSE(fs::exists(t.host("src/a")));
@@ -881,7 +882,7 @@ TEST(LocalCopyJob, ASourceHoldingANulEndsTheJobFailed) {
   t.dir.write("src/x.txt", "x");
   t.dir.mkdir("dest");
   std::string id;
-  auto f = t.run_answering(spec::Copy{{t.win("src") + std::string("\\x\0y.txt", 9)}, t.win("dest")},
+  auto f = t.run_answering(spec::Copy{locs({t.win("src") + std::string("\\x\0y.txt", 9)}), loc(t.win("dest"))},
                            FailureChoice::Stop, &id);
   EXPECT_TRUE(f.failed);
   EXPECT_EQ(t.row(id, "state || ' ' || error"), "failed The job ended without a result");
@@ -907,7 +908,7 @@ TEST(LocalCopyJob, ACopiedFolderHasItsSourcesPermissionBits) {
     ASSERT_EQ(::chmod(t.host(name).c_str(), m), 0);
   }
   t.dir.mkdir("dest");
-  auto f = t.run(spec::Copy{{t.win("src")}, t.win("dest")});
+  auto f = t.run(spec::Copy{locs({t.win("src")}), loc(t.win("dest"))});
   EXPECT_FALSE(f.failed) << f.text;
   for (mode_t m : modes) {
     const std::string name = "dest/src/m" + std::to_string(m);
@@ -918,7 +919,7 @@ TEST(LocalCopyJob, ACopiedFolderHasItsSourcesPermissionBits) {
   // The same through a move that copies (another volume, as the rename says).
   t.dir.mkdir("moved");
   sys::ScopedFault across({"rename", t.win("src"), sys::ERROR_NOT_SAME_DEVICE, -1});
-  auto m = t.run(spec::Move{{t.win("src\\m488")}, t.win("moved")});
+  auto m = t.run(spec::Move{locs({t.win("src\\m488")}), loc(t.win("moved"))});
   EXPECT_FALSE(m.failed) << m.text;
   EXPECT_EQ(mode_of(t.host("moved/m488")) & 07777, 0750u);
   EXPECT_EQ(mode_of(t.host("moved/m488/inner")) & 07777, 0750u);
@@ -942,7 +943,7 @@ TEST(LocalCopyJob, FifosSocketsAndDevicesAreMadeAsWhatTheyAre) {
   const bool devices = ::mknod(t.host("src/d/d-null").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
   t.dir.write("src/d/e.txt", "after");
   t.dir.mkdir("dest");
-  std::string id = t.start(spec::Copy{{t.win("src\\d")}, t.win("dest")});
+  std::string id = t.start(spec::Copy{locs({t.win("src\\d")}), loc(t.win("dest"))});
   if (!t.events->wait_finished(id)) {
     // A copy stuck on the FIFO: a writer lets it go, and the test fails.
     const int w = ::open(t.host("src/d/b-fifo").c_str(), O_WRONLY | O_NONBLOCK);
@@ -976,7 +977,7 @@ TEST(LocalCopyJob, ASpecialFileThatCantBeMadeIsLeftOutAndNamed) {
   t.dir.mkdir("dest");
   sys::ScopedFault refused({"copy_file", t.win("src\\d\\b-fifo"), sys::ERROR_ACCESS_DENIED, -1});
   std::string id;
-  auto f = t.run(spec::Copy{{t.win("src\\d")}, t.win("dest")}, &id);
+  auto f = t.run(spec::Copy{locs({t.win("src\\d")}), loc(t.win("dest"))}, &id);
   EXPECT_FALSE(f.failed) << f.text;
   EXPECT_TRUE(f.warning);
   EXPECT_EQ(f.text, "Copied 1 item (b-fifo couldn't be made there: Access is denied)");
@@ -1025,7 +1026,7 @@ TEST(LocalCopyJob, ConflictAnswersOnRealFiles) {
     t.dir.write("dest/f.txt", "old");
     ASSERT_TRUE(sys::set_file_times(t.win("src\\f.txt"), std::nullopt, c.src_time));
     ASSERT_TRUE(sys::set_file_times(t.win("dest\\f.txt"), std::nullopt, c.dst_time));
-    std::string id = t.start(spec::Copy{{t.win("src\\f.txt")}, t.win("dest")});
+    std::string id = t.start(spec::Copy{locs({t.win("src\\f.txt")}), loc(t.win("dest"))});
     auto q = t.conflict(id);
     ASSERT_TRUE(q);
     EXPECT_EQ(q->source, t.win("src\\f.txt"));
@@ -1051,7 +1052,7 @@ TEST(LocalCopyJob, StopAnswerAndStandingAnswers) {
     t.dir.write(std::string("dest/") + n + ".txt", "old");
   }
   // Skip for the rest: one question for three conflicts.
-  std::string id = t.start(spec::Copy{{t.win("src\\a.txt"), t.win("src\\b.txt"), t.win("src\\c.txt")}, t.win("dest")});
+  std::string id = t.start(spec::Copy{locs({t.win("src\\a.txt"), t.win("src\\b.txt"), t.win("src\\c.txt")}), loc(t.win("dest"))});
   ASSERT_TRUE(t.conflict(id));
   answer_job(t.engine, id, reply::Answer{ConflictChoice::Skip, {}, true});
   ASSERT_TRUE(t.events->wait_finished(id));
@@ -1059,7 +1060,7 @@ TEST(LocalCopyJob, StopAnswerAndStandingAnswers) {
   EXPECT_EQ(t.events->kinds_of(id), (std::vector<std::string>{"Started", "Progress", "Conflict", "Progress", "Finished"}));
 
   // Stop: the job ends aborted, nothing replaced.
-  std::string id2 = t.start(spec::Copy{{t.win("src\\a.txt")}, t.win("dest")});
+  std::string id2 = t.start(spec::Copy{locs({t.win("src\\a.txt")}), loc(t.win("dest"))});
   ASSERT_TRUE(t.conflict(id2));
   answer_job(t.engine, id2, reply::Answer{ConflictChoice::Stop, {}, false});
   ASSERT_TRUE(t.events->wait_finished(id2));
@@ -1068,7 +1069,7 @@ TEST(LocalCopyJob, StopAnswerAndStandingAnswers) {
   EXPECT_EQ(read_host(t.host("dest/a.txt")), "old");
 
   // Cancelling while the question is open also stops it.
-  std::string id3 = t.start(spec::Copy{{t.win("src\\a.txt")}, t.win("dest")});
+  std::string id3 = t.start(spec::Copy{locs({t.win("src\\a.txt")}), loc(t.win("dest"))});
   ASSERT_TRUE(t.conflict(id3));
   cancel_job(t.engine, id3);
   ASSERT_TRUE(t.events->wait_finished(id3));
@@ -1081,7 +1082,7 @@ TEST(LocalCopyJob, DeniedItemsAskOnceAndADeclineCountsThemNotAllowed) {
   t.dir.write("src/b.txt", "b");
   t.dir.mkdir("dest");
   sys::ScopedFault denied({"copy_file", t.win("src"), sys::ERROR_ACCESS_DENIED, -1});
-  std::string id = t.start(spec::Copy{{t.win("src\\a.txt"), t.win("src\\b.txt")}, t.win("dest")});
+  std::string id = t.start(spec::Copy{locs({t.win("src\\a.txt"), t.win("src\\b.txt")}), loc(t.win("dest"))});
   ASSERT_TRUE(t.wait_elevation(id));
   answer_job_elevation(t.engine, id, false);
   ASSERT_TRUE(t.events->wait_finished(id));
@@ -1105,7 +1106,7 @@ TEST(LocalCopyJob, RenameExistingIsInTheLogAndTheUndoPutsTheNameBack) {
   t.dir.write("in/icon3.gif", "the new icon");
   t.dir.write("Q2/icon3.gif", "the icon that was there");
   const auto before = tree_hashes(t.host("Q2"));
-  std::string id = t.start(spec::Copy{{t.win("in\\icon3.gif")}, t.win("Q2")});
+  std::string id = t.start(spec::Copy{locs({t.win("in\\icon3.gif")}), loc(t.win("Q2"))});
   ASSERT_TRUE(t.conflict(id));
   answer_job(t.engine, id, reply::Answer{ConflictChoice::RenameExisting, {}, false});
   ASSERT_TRUE(t.events->wait_finished(id));
@@ -1123,7 +1124,7 @@ TEST(LocalCopyJob, RenameExistingIsInTheLogAndTheUndoPutsTheNameBack) {
   EXPECT_EQ(tree_hashes(t.host("Q2")), before);
 
   // An item skipped at a conflict has its row too.
-  id = t.start(spec::Copy{{t.win("in\\icon3.gif")}, t.win("Q2")});
+  id = t.start(spec::Copy{locs({t.win("in\\icon3.gif")}), loc(t.win("Q2"))});
   ASSERT_TRUE(t.conflict(id));
   answer_job(t.engine, id, reply::Answer{ConflictChoice::Skip, {}, false});
   ASSERT_TRUE(t.events->wait_finished(id));
@@ -1152,7 +1153,7 @@ TEST(LocalCopyJob, AMoveWhoseSourcesStayLogsEachItemOnceAndItsUndoTakesTheCopies
     // let through, and an original would go.
     sys::ScopedFault across({"rename", t.win("ro"), sys::ERROR_NOT_SAME_DEVICE, -1});
     sys::ScopedFault kept({"delete", t.win("ro"), sys::ERROR_ACCESS_DENIED, 2 * kFiles});
-    auto f = t.run(spec::Move{sources, t.win("dest")}, &id);
+    auto f = t.run(spec::Move{locs(sources), loc(t.win("dest"))}, &id);
     EXPECT_FALSE(f.failed) << f.text;
     EXPECT_EQ(f.text, "Moved 5 items (5 were copied, but their originals couldn't be removed; f0.txt: Access is denied)");
   }
@@ -1179,7 +1180,7 @@ TEST(LocalCopyJob, AFullDiskNamesTheDestinationAndWhatWasLeft) {
   t.dir.mkdir("small");
   {
     sys::ScopedFault full({"copy_file", t.win("Downloads"), sys::ERROR_DISK_FULL, -1});
-    auto f = t.run(spec::Copy{{t.win("Downloads\\huge50M.bin")}, t.win("small")});
+    auto f = t.run(spec::Copy{locs({t.win("Downloads\\huge50M.bin")}), loc(t.win("small"))});
     EXPECT_TRUE(f.failed);
     EXPECT_EQ(f.text, t.host("small/huge50M.bin") + ": There is not enough space on the disk. 1 item wasn't copied.");
   }
@@ -1188,7 +1189,7 @@ TEST(LocalCopyJob, AFullDiskNamesTheDestinationAndWhatWasLeft) {
   std::vector<std::string> sources;
   for (int i = 0; i < 4; ++i) sources.push_back(t.win("more\\m" + std::to_string(i) + ".bin"));
   sys::ScopedFault full({"copy_file", t.win("more\\m1.bin"), sys::ERROR_DISK_FULL, -1});
-  auto f = t.run(spec::Copy{sources, t.win("small")});
+  auto f = t.run(spec::Copy{locs(sources), loc(t.win("small"))});
   EXPECT_TRUE(f.failed);
   EXPECT_EQ(f.text, "Copied 1 item. " + t.host("small/m1.bin") + ": There is not enough space on the disk. 3 items weren't copied.");
 }
@@ -1202,7 +1203,7 @@ TEST(LocalCopyJob, ReplacingWithOptionsLeavesTheOldFileWhenTheCopyFails) {
   o.update = records::CopyUpdate::Newer;
   // The copy breaks down half-way: the existing file stays as it was.
   sys::ScopedFault broken({"copy_file", t.win("src\\f.txt"), sys::ERROR_DISK_FULL, -1});
-  auto f = t.run(spec::CopyWithOptions{{t.win("src\\f.txt")}, t.win("dest"), o, false});
+  auto f = t.run(spec::CopyWithOptions{locs({t.win("src\\f.txt")}), loc(t.win("dest")), o, false});
   EXPECT_TRUE(f.failed);
   EXPECT_EQ(read_host(t.host("dest/f.txt")), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(t.host("dest")), fs::directory_iterator()), 1);

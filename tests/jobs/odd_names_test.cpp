@@ -15,6 +15,7 @@
 #include "job_run.h"
 #include "remote_transfer_helpers.h"
 #include "support/odd_names.h"
+#include "support/locations.h"
 #include "sys/faults.h"
 #include "sys/files.h"
 #include "sys/host_names.h"
@@ -83,7 +84,7 @@ TEST(OddNames, CopyAndMoveKeepEveryNameOnOneDiskAndAcross) {
     std::vector<std::string> sources =
         c.each_file ? listed_paths(t.win("src\\odd")) : std::vector<std::string>{t.win("src\\odd")};
     std::string dest = win_of(c.each_file ? dest_host + "/odd" : dest_host);
-    JobSpec spec = c.move ? JobSpec(spec::Move{sources, dest}) : JobSpec(spec::Copy{sources, dest});
+    JobSpec spec = c.move ? JobSpec(spec::Move{locs(sources), loc(dest)}) : JobSpec(spec::Copy{locs(sources), loc(dest)});
     auto f = t.run(spec);
     EXPECT_FALSE(f.failed) << f.text;
     EXPECT_TRUE(orv::test::holds_odd_files(dest_host + "/odd"));
@@ -109,7 +110,7 @@ TEST(OddNames, DeleteRecycleRestoreAndWipeTakeEveryName) {
   {
     JobRun t;
     orv::test::write_odd_files(t.host("odd"));
-    auto f = t.run(spec::Delete{listed_paths(t.win("odd"))});
+    auto f = t.run(spec::Delete{locs(listed_paths(t.win("odd")))});
     EXPECT_FALSE(f.failed) << f.text;
     EXPECT_TRUE(orv::test::host_names_in(t.host("odd")).empty());
   }
@@ -117,7 +118,7 @@ TEST(OddNames, DeleteRecycleRestoreAndWipeTakeEveryName) {
     TrashRun t;
     orv::test::write_odd_files(t.host("odd"));
     std::string id;
-    auto f = t.run(spec::Recycle{listed_paths(t.win("odd"))}, &id);
+    auto f = t.run(spec::Recycle{locs(listed_paths(t.win("odd")))}, &id);
     EXPECT_FALSE(f.failed) << f.text;
     EXPECT_TRUE(orv::test::host_names_in(t.host("odd")).empty());
     auto u = t.undo_last();
@@ -128,7 +129,7 @@ TEST(OddNames, DeleteRecycleRestoreAndWipeTakeEveryName) {
     JobRun t;
     orv::test::write_odd_files(t.host("w/odd"));
     std::vector<std::string> paths = whole_folder ? std::vector<std::string>{t.win("w\\odd")} : listed_paths(t.win("w\\odd"));
-    auto f = t.run(spec::Wipe{paths});
+    auto f = t.run(spec::Wipe{locs(paths)});
     EXPECT_FALSE(f.failed) << f.text;
     EXPECT_TRUE(orv::test::host_names_in(t.host(whole_folder ? "w" : "w/odd")).empty()) << whole_folder;
   }
@@ -145,7 +146,7 @@ TEST(OddNames, RenameKeepsTheBytesOfWhatStays) {
     pairs.push_back({p, core::join_path(t.win("odd"), sys::name_from_host(renamed))});
   }
   std::string id;
-  auto f = t.run(spec::Rename{pairs}, &id);
+  auto f = t.run(spec::Rename{loc_pairs(pairs)}, &id);
   EXPECT_FALSE(f.failed) << f.text;
   std::vector<std::string> want;
   for (const auto& n : orv::test::odd_names()) want.push_back(("new " + n.host).substr(0, 255));
@@ -162,9 +163,9 @@ TEST(OddNames, ArchiveJobsThenExtractJobsGiveEveryFileBack) {
     SCOPED_TRACE(file);
     JobRun t;
     orv::test::write_odd_files(t.host("odd"));
-    auto made = t.run(spec::Archive{{t.win("odd")}, t.win(file), std::nullopt, 1, kind});
+    auto made = t.run(spec::Archive{locs({t.win("odd")}), loc(t.win(file)), std::nullopt, 1, kind});
     ASSERT_FALSE(made.failed) << made.text;
-    auto out = t.run(spec::Extract{t.win(file), {}, t.win("out")});
+    auto out = t.run(spec::Extract{loc(t.win(file)), {}, loc(t.win("out"))});
     ASSERT_FALSE(out.failed) << out.text;
     EXPECT_TRUE(orv::test::holds_odd_files(t.host("out/odd")));
   }
@@ -213,14 +214,14 @@ TEST(OddNames, JobTextsShowTheRealCharacters) {
   t.dir.write("12:30 caf\xe9.txt", "x");
   std::string path = sys::to_windows(t.host("12:30 caf\xe9.txt")).value();
   std::string id;
-  auto f = t.run(spec::Rename{{{path, core::join_path(t.dir.win(), "x")}, {path, core::join_path(t.dir.win(), "y")}}}, &id);
+  auto f = t.run(spec::Rename{loc_pairs({{path, core::join_path(t.dir.win(), "x")}, {path, core::join_path(t.dir.win(), "y")}})}, &id);
   EXPECT_TRUE(f.failed);
   EXPECT_NE(f.text.find("12:30 caf\uFFFD.txt"), std::string::npos) << f.text;
   EXPECT_EQ(f.title, "Renaming 2 items");
   // Renamed away by now: the copy asks about its source, and stops.
-  auto one = t.run_answering(spec::Copy{{path}, t.dir.win() + "\\sub"}, FailureChoice::Stop);
+  auto one = t.run_answering(spec::Copy{locs({path}), loc(t.dir.win() + "\\sub")}, FailureChoice::Stop);
   EXPECT_EQ(one.title, "Copying 1 item to sub");
-  auto ext = t.run(spec::Extract{path, {}, t.dir.win()});
+  auto ext = t.run(spec::Extract{loc(path), {}, loc(t.dir.win())});
   EXPECT_EQ(ext.title, "Extracting 12:30 caf\uFFFD.txt");
 }
 
@@ -235,10 +236,10 @@ TEST(OddNames, WalksNameAFolderTheyCantList) {
   std::string shut = sys::to_windows(t.host("w/12:30 shut")).value();
   sys::ScopedFault refused({"list", shut, sys::ERROR_ACCESS_DENIED, -1});
   std::string id;
-  auto attrs = t.run(spec::Attributes{AttrChange{sys::FILE_ATTRIBUTE_ARCHIVE, 0, {}, {}, true}, {t.win("w")}}, &id);
+  auto attrs = t.run(spec::Attributes{AttrChange{sys::FILE_ATTRIBUTE_ARCHIVE, 0, {}, {}, true}, locs({t.win("w")})}, &id);
   EXPECT_TRUE(attrs.failed) << attrs.text;
   EXPECT_NE(attrs.text.find("12:30 shut"), std::string::npos) << attrs.text;
-  auto by_name = t.run(spec::DeleteByName{{t.win("w")}, "*.tmp"});
+  auto by_name = t.run(spec::DeleteByName{locs({t.win("w")}), "*.tmp"});
   EXPECT_TRUE(by_name.failed) << by_name.text;
   EXPECT_NE(by_name.text.find("12:30 shut"), std::string::npos) << by_name.text;
   EXPECT_FALSE(fs::exists(t.host("w/a.tmp")));
@@ -252,7 +253,7 @@ TEST(OddNames, ANameTooLongForTheHostIsReportedByName) {
   ASSERT_TRUE(orv::test::python(t.dir.host(), "import tarfile, io\nwith tarfile.open('t.tar', 'w', format=tarfile.PAX_FORMAT) as t:\n"
                                               "    for n, d in [('ok.txt', b'ok'), ('" + too_long + "', b'long')]:\n"
                                               "        i = tarfile.TarInfo(n); i.size = len(d); t.addfile(i, io.BytesIO(d))"));
-  auto f = t.run(spec::Extract{t.win("t.tar"), {}, t.win("out")});
+  auto f = t.run(spec::Extract{loc(t.win("t.tar")), {}, loc(t.win("out"))});
   EXPECT_TRUE(f.failed || f.warning) << f.text;
   EXPECT_NE(f.text.find("long:yyyy"), std::string::npos) << f.text;
   EXPECT_EQ(orv::test::read_file(t.host("out/ok.txt")), "ok");
@@ -274,7 +275,7 @@ TEST_F(OddNamesOnAServer, UploadAndDownloadKeepTheBytes) {
   ASSERT_GE(server_safe.size(), 7u);
   for (const auto& n : server_safe) t.dir.write("up/" + n, orv::test::odd_content(n));
   sshd.mkdir("odd");
-  auto up = t.run(spec::Copy{listed_paths(t.win("up")), sftp_url(sshd, "odd")});
+  auto up = t.run(spec::Copy{locs(listed_paths(t.win("up"))), loc(sftp_url(sshd, "odd"))});
   EXPECT_FALSE(up.failed) << up.text;
   std::sort(server_safe.begin(), server_safe.end());
   EXPECT_EQ(orv::test::host_names_in(sshd.data() + "/odd"), server_safe);
@@ -283,13 +284,13 @@ TEST_F(OddNamesOnAServer, UploadAndDownloadKeepTheBytes) {
 
   // The folder back down: its listing's names become local names.
   t.dir.mkdir("down");
-  auto down = t.run(spec::Copy{{sftp_url(sshd, "odd")}, t.win("down")});
+  auto down = t.run(spec::Copy{locs({sftp_url(sshd, "odd")}), loc(t.win("down"))});
   EXPECT_FALSE(down.failed) << down.text;
   EXPECT_EQ(orv::test::host_names_in(t.host("down/odd")), server_safe);
   for (const auto& n : server_safe) EXPECT_EQ(orv::test::read_file(t.host("down/odd/" + n)), orv::test::odd_content(n)) << n;
 
   t.dir.write("bad/back\\slash.txt", "b");
-  auto refused = t.run(spec::Copy{listed_paths(t.win("bad")), sftp_url(sshd, "sub")});
+  auto refused = t.run(spec::Copy{locs(listed_paths(t.win("bad"))), loc(sftp_url(sshd, "sub"))});
   EXPECT_TRUE(refused.failed || refused.warning) << refused.text;
   EXPECT_NE(refused.text.find("back\\slash.txt"), std::string::npos) << refused.text;
 }

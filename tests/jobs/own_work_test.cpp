@@ -12,6 +12,7 @@
 #include "job_run.h"
 #include "jobs/undo.h"
 #include "support/temp_dir.h"
+#include "support/locations.h"
 
 namespace orv::jobs {
 namespace {
@@ -39,7 +40,7 @@ TEST(OwnWork, AnExtractionsUndoKeepsWhatChangedOrCameSinceAndTheFoldersHoldingIt
   ASSERT_TRUE(run_in(t.host("src"), "bsdtar -cf ../pack.tar pack"));
 
   // As "Extract here" does: into a fresh folder the job makes.
-  auto e = t.run(spec::Extract{t.win("pack.tar"), {}, t.win("out")});
+  auto e = t.run(spec::Extract{loc(t.win("pack.tar")), {}, loc(t.win("out"))});
   ASSERT_FALSE(e.failed) << e.text;
   ASSERT_EQ(tree_hashes(t.host("out/pack")), tree_hashes(t.host("src/pack")));
   // As another program would: a file changed, one added.
@@ -59,7 +60,7 @@ TEST(OwnWork, AnExtractionsUndoKeepsWhatChangedOrCameSinceAndTheFoldersHoldingIt
 
   // Untouched, the extraction goes whole, as one item.
   fs::remove_all(t.host("out"));
-  e = t.run(spec::Extract{t.win("pack.tar"), {}, t.win("out")});
+  e = t.run(spec::Extract{loc(t.win("pack.tar")), {}, loc(t.win("out"))});
   ASSERT_FALSE(e.failed) << e.text;
   u = t.undo_last();
   EXPECT_FALSE(u.failed) << u.text;
@@ -68,7 +69,7 @@ TEST(OwnWork, AnExtractionsUndoKeepsWhatChangedOrCameSinceAndTheFoldersHoldingIt
 
   // Into a folder that was there: only the job's items go.
   t.dir.write("there/old.txt", "was there");
-  e = t.run(spec::Extract{t.win("pack.tar"), {"pack\\u"}, t.win("there")});
+  e = t.run(spec::Extract{loc(t.win("pack.tar")), {"pack\\u"}, loc(t.win("there"))});
   ASSERT_FALSE(e.failed) << e.text;
   t.dir.write("there/u/w/late.txt", "came later");
   u = t.undo_last();
@@ -86,7 +87,7 @@ TEST(OwnWork, ACopiedFoldersUndoKeepsWhatChangedOrCameSinceInIt) {
     t.dir.write(std::string("src/") + f, std::string("content of ") + f);
   t.dir.write("dst/older.txt", "was there");
   const auto before = tree_hashes(t.host("dst"));
-  auto c = t.run(spec::Copy{{t.win("src\\tree")}, t.win("dst")});
+  auto c = t.run(spec::Copy{locs({t.win("src\\tree")}), loc(t.win("dst"))});
   ASSERT_FALSE(c.failed) << c.text;
   t.dir.write("dst/tree/sub/b.txt", "changed in the copy");
   t.dir.write("dst/tree/sub/mine.txt", "added to the copy");
@@ -106,8 +107,8 @@ TEST(OwnWork, AMovesUndoMovesBackOnlyTheMovedItemsAndNamesEveryOneItLeaves) {
   test::TrashRun t;
   for (const char* f : {"a.txt", "b.txt", "c.txt", "d.txt"}) t.dir.write(std::string("src/") + f, std::string("moved ") + f);
   t.dir.mkdir("dst");
-  auto m = t.run(spec::Move{{t.win("src\\a.txt"), t.win("src\\b.txt"), t.win("src\\c.txt"), t.win("src\\d.txt")},
-                            t.win("dst")});
+  auto m = t.run(spec::Move{locs({t.win("src\\a.txt"), t.win("src\\b.txt"), t.win("src\\c.txt"), t.win("src\\d.txt")}),
+                            loc(t.win("dst"))});
   ASSERT_FALSE(m.failed) << m.text;
   // By hand: a back and out of the way again, and a new file where it was
   // moved to; b back; someone's file where c was; d as the job left it.
@@ -133,7 +134,7 @@ TEST(OwnWork, ANewItemMadeOutsideOfAJobIsTakenBackWhileItIsAsMade) {
   test::TrashRun t;
   t.dir.write("w/older.txt", "older");
   t.dir.mkdir("out");
-  ASSERT_FALSE(t.run(spec::Copy{{t.win("w\\older.txt")}, t.win("out")}).failed);
+  ASSERT_FALSE(t.run(spec::Copy{locs({t.win("w\\older.txt")}), loc(t.win("out"))}).failed);
   t.dir.mkdir("w/New folder");
   record_new_item(t.db.store, t.win("w\\New folder"));
   t.dir.write("w/New Text Document.txt", "");
@@ -164,10 +165,10 @@ TEST(OwnWork, AnOlderCopysUndoThatFoundNothingSaysTheCopiesWereGone) {
   for (int i = 0; i < 3; ++i) t.dir.write("src/f" + std::to_string(i) + ".txt", "f");
   t.dir.write("later/x.txt", "x");
   t.dir.mkdir("Work");
-  auto c = t.run(spec::Copy{{t.win("src\\f0.txt"), t.win("src\\f1.txt"), t.win("src\\f2.txt")}, t.win("Work")});
+  auto c = t.run(spec::Copy{locs({t.win("src\\f0.txt"), t.win("src\\f1.txt"), t.win("src\\f2.txt")}), loc(t.win("Work"))});
   ASSERT_FALSE(c.failed) << c.text;
   // A later job that stands and can't be undone, and the copies deleted by hand.
-  auto d = t.run(spec::Delete{{t.win("later\\x.txt")}});
+  auto d = t.run(spec::Delete{locs({t.win("later\\x.txt")})});
   ASSERT_FALSE(d.failed) << d.text;
   fs::remove_all(t.host("Work"));
   fs::create_directory(t.host("Work"));

@@ -16,6 +16,7 @@
 
 #include "job_run.h"
 #include "support/private_mount.h"
+#include "support/locations.h"
 #include "sys/faults.h"
 #include "sys/test_hooks.h"
 
@@ -91,7 +92,7 @@ std::vector<PartWayCase> part_way_cases() {
          t.dir.mkdir("X/W");
          t.dir.write("X/R/r.txt", "r");
        },
-       "X/R", {}, [](JobRun& t) -> JobSpec { return spec::Delete{{t.win("X")}}; },
+       "X/R", {}, [](JobRun& t) -> JobSpec { return spec::Delete{locs({t.win("X")})}; },
        [](JobRun& t, const std::string& why) {
          const size_t n = gone_in_x(t).size();
          return (n ? "Permanently deleted " + std::to_string(n) + (n == 1 ? " item. " : " items. ") : std::string()) +
@@ -111,7 +112,7 @@ std::vector<PartWayCase> part_way_cases() {
          t.dir.write("R/r.txt", "r");
          t.dir.write("c.txt", "c");
        },
-       "R", {}, [](JobRun& t) -> JobSpec { return spec::Delete{{t.win("a.txt"), t.win("R"), t.win("c.txt")}}; },
+       "R", {}, [](JobRun& t) -> JobSpec { return spec::Delete{locs({t.win("a.txt"), t.win("R"), t.win("c.txt")})}; },
        [](JobRun& t, const std::string& why) {
          return "Permanently deleted 1 item. Couldn't delete " + t.host("R/r.txt") + ": " + why;
        },
@@ -132,7 +133,7 @@ std::vector<PartWayCase> part_way_cases() {
        [](JobRun& t) {
          return std::vector<sys::FaultRule>{{"copy_data", t.win("b.txt"), sys::ERROR_READ_FAULT}};
        },
-       [](JobRun& t) -> JobSpec { return spec::Copy{{t.win("a.txt"), t.win("b.txt"), t.win("c.txt")}, t.win("dest")}; },
+       [](JobRun& t) -> JobSpec { return spec::Copy{locs({t.win("a.txt"), t.win("b.txt"), t.win("c.txt")}), loc(t.win("dest"))}; },
        [unreadable](JobRun& t, const std::string&) {
          return "Copied 1 item. " + t.host("b.txt") + ": " + unreadable + " 2 items weren't copied.";
        },
@@ -154,7 +155,7 @@ std::vector<PartWayCase> part_way_cases() {
                                             {"rename", t.win("src"), sys::ERROR_NOT_SAME_DEVICE}};
        },
        [](JobRun& t) -> JobSpec {
-         return spec::Move{{t.win("src\\a.txt"), t.win("src\\b.txt")}, t.win("dest")};
+         return spec::Move{locs({t.win("src\\a.txt"), t.win("src\\b.txt")}), loc(t.win("dest"))};
        },
        [unreadable](JobRun& t, const std::string&) {
          return "Moved 1 item. " + t.host("src/b.txt") + ": " + unreadable + " 1 item wasn't moved.";
@@ -180,7 +181,7 @@ PartWayCase recycle_case() {
           [](JobRun& t) {
             return std::vector<sys::FaultRule>{{"trash", t.win("w\\b.txt"), sys::ERROR_ACCESS_DENIED}};
           },
-          [](JobRun& t) -> JobSpec { return spec::Recycle{{t.win("w\\a.txt"), t.win("w\\b.txt"), t.win("w\\c.txt")}}; },
+          [](JobRun& t) -> JobSpec { return spec::Recycle{locs({t.win("w\\a.txt"), t.win("w\\b.txt"), t.win("w\\c.txt")})}; },
           [](JobRun& t, const std::string&) {
             return "Moved 1 item to the Recycle Bin. Couldn't move " + t.host("w/b.txt") +
                    " to the Recycle Bin: Access is denied.";
@@ -217,7 +218,7 @@ std::vector<PartWayCase> going_on_cases(bool mounts) {
        },
        [](JobRun& t) -> JobSpec {
          return spec::Attributes{AttrChange{.set = sys::FILE_ATTRIBUTE_READONLY},
-                                 {t.win("a.txt"), t.win("R\\r.txt"), t.win("c.txt")}};
+                                 locs({t.win("a.txt"), t.win("R\\r.txt"), t.win("c.txt")})};
        },
        // The attribute change gives the system's reason without its full stop.
        [](JobRun& t, const std::string& why) {
@@ -237,7 +238,7 @@ std::vector<PartWayCase> going_on_cases(bool mounts) {
        [](JobRun& t) -> JobSpec {
          records::ConvertOptions o;
          o.format = records::PictureFormat::Png;
-         return spec::ConvertPictures{{t.win("p\\a.bmp"), t.win("p\\b.bmp"), t.win("p\\c.bmp")}, t.win("out"), o};
+         return spec::ConvertPictures{locs({t.win("p\\a.bmp"), t.win("p\\b.bmp"), t.win("p\\c.bmp")}), loc(t.win("out")), o};
        },
        [protect](JobRun& t, const std::string&) {
          return "Converted 2 pictures. Couldn't convert " + t.host("p/b.bmp") + ": " + protect;
@@ -259,7 +260,7 @@ std::vector<PartWayCase> going_on_cases(bool mounts) {
          return std::vector<sys::FaultRule>{{"symlink", t.win("links"), sys::ERROR_WRITE_PROTECT, 1, 1}};
        },
        [](JobRun& t) -> JobSpec {
-         return spec::Link{{t.win("a.txt"), t.win("R\\r.txt"), t.win("c.txt")}, t.win("links"),
+         return spec::Link{locs({t.win("a.txt"), t.win("R\\r.txt"), t.win("c.txt")}), loc(t.win("links")),
                            vfs::LinkKind::Symbolic};
        },
        // A link's failure gives the system's number too.

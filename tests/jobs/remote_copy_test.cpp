@@ -15,6 +15,7 @@
 #include "remote/pool.h"
 #include "remote_transfer_helpers.h"
 #include "support/fake_peers.h"
+#include "support/locations.h"
 
 namespace orv::jobs {
 namespace {
@@ -58,7 +59,7 @@ TEST_F(RemoteCopyJob, FolderTreesGoUpDownAndAcrossServersWhole) {
 
   // Up to the SSH server.
   std::string id;
-  auto up = t.run(spec::Copy{{t.win("tree")}, sftp_url(sshd)}, &id);
+  auto up = t.run(spec::Copy{locs({t.win("tree")}), loc(sftp_url(sshd))}, &id);
   EXPECT_FALSE(up.failed) << up.text;
   EXPECT_EQ(up.text, "Copied 1 item");
   EXPECT_EQ(up.select, std::vector<std::string>{"tree"});
@@ -81,21 +82,21 @@ TEST_F(RemoteCopyJob, FolderTreesGoUpDownAndAcrossServersWhole) {
   const std::string password = sshd.account().password;
   std::string with_password = sftp_url(sshd, "tree");
   with_password.insert(with_password.find('@'), ":" + password);
-  auto down = t.run(spec::Copy{{with_password}, t.win("down")}, &id);
+  auto down = t.run(spec::Copy{locs({with_password}), loc(t.win("down"))}, &id);
   EXPECT_FALSE(down.failed) << down.text;
   EXPECT_EQ(tree_hashes(t.host("down/tree")), original);
   EXPECT_EQ(stored_texts(t, id).find(password), std::string::npos) << stored_texts(t, id);
   EXPECT_EQ(t.row(id, "json_extract(settings, '$.sources[0]')"), sftp_url(sshd, "tree"));
 
   // From one server to the other, through temporary files that go again.
-  auto across = t.run(spec::Copy{{sftp_url(sshd, "tree")}, ftp_url(ftpd)}, &id);
+  auto across = t.run(spec::Copy{locs({sftp_url(sshd, "tree")}), loc(ftp_url(ftpd))}, &id);
   EXPECT_FALSE(across.failed) << across.text;
   EXPECT_EQ(tree_hashes(ftpd.root() + "/tree"), original);
   EXPECT_TRUE(test::names_starting(t.host("tmp"), "orvek-transfer-").empty());
 
   // And from the FTP server to this PC.
   t.dir.mkdir("down2");
-  auto ftp_down = t.run(spec::Copy{{ftp_url(ftpd, "tree"), ftp_url(ftpd, "tree/a.txt")}, t.win("down2")}, &id);
+  auto ftp_down = t.run(spec::Copy{locs({ftp_url(ftpd, "tree"), ftp_url(ftpd, "tree/a.txt")}), loc(t.win("down2"))}, &id);
   EXPECT_FALSE(ftp_down.failed) << ftp_down.text;
   EXPECT_EQ(ftp_down.text, "Copied 2 items");
   EXPECT_EQ(tree_hashes(t.host("down2/tree")), original);
@@ -110,7 +111,7 @@ TEST_F(RemoteCopyJob, AResumeAnswerAddsOnlyTheRestOfAPartialFile) {
   sshd.put("r.bin", bytes);
   t.dir.write("dest/r.bin", bytes.substr(0, 400));
 
-  std::string id = t.start(spec::Copy{{sftp_url(sshd, "r.bin")}, t.win("dest")});
+  std::string id = t.start(spec::Copy{locs({sftp_url(sshd, "r.bin")}), loc(t.win("dest"))});
   auto c = t.conflict(id);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->source, sftp_url(sshd, "r.bin"));
@@ -138,7 +139,7 @@ TEST_F(RemoteCopyJob, KeepBothAsksAgainForATakenNameAndRenameExistingMovesTheOld
   t.dir.write("dest/r.bin", "old");
   t.dir.write("dest/taken.bin", "taken");
 
-  std::string id = t.start(spec::Copy{{sftp_url(sshd, "r.bin")}, t.win("dest")});
+  std::string id = t.start(spec::Copy{locs({sftp_url(sshd, "r.bin")}), loc(t.win("dest"))});
   ASSERT_TRUE(t.conflict(id, 0));
   answer_job(t.engine, id, reply::Answer{ConflictChoice::KeepBoth, "taken.bin", false});
   auto again = t.conflict(id, 1);
@@ -156,7 +157,7 @@ TEST_F(RemoteCopyJob, KeepBothAsksAgainForATakenNameAndRenameExistingMovesTheOld
   // On the server: the existing file steps aside to the first free name.
   t.dir.write("up/r.bin", "new");
   sshd.put("r (2).bin", "taken too");
-  id = t.start(spec::Copy{{t.win("up\\r.bin")}, sftp_url(sshd)});
+  id = t.start(spec::Copy{locs({t.win("up\\r.bin")}), loc(sftp_url(sshd))});
   auto c = t.conflict(id);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->suggested_name, "r (3).bin");
@@ -175,7 +176,7 @@ TEST_F(RemoteCopyJob, AStopInTheMiddleOfAFileLeavesTheFileItWasToReplace) {
   sshd.put("big.bin", pattern_bytes(8 << 20, 6));
   t.dir.write("dest/big.bin", "mine");
 
-  std::string id = t.start(spec::Copy{{sftp_url(sshd, "big.bin")}, t.win("dest")});
+  std::string id = t.start(spec::Copy{locs({sftp_url(sshd, "big.bin")}), loc(t.win("dest"))});
   ASSERT_TRUE(t.conflict(id));
   // Paused before the answer: the download holds after its first piece.
   set_job_paused(t.engine, id, true);
@@ -209,7 +210,7 @@ TEST_F(RemoteCopyJob, AStopEndsAJobBlockedInAReadAtOnce) {
     JobRun t;
     t.dir.mkdir("dest");
     const std::string id =
-        t.start(spec::Copy{{"ftp://127.0.0.1:" + std::to_string(stalling.port()) + "/f.bin"}, t.win("dest")});
+        t.start(spec::Copy{locs({"ftp://127.0.0.1:" + std::to_string(stalling.port()) + "/f.bin"}), loc(t.win("dest"))});
     ASSERT_TRUE(test::eventually([&] { return stalling.open_connections() == 1; })) << in_download;
     // In the download: once its first half arrived, the job waits for the rest.
     if (in_download) {
@@ -244,7 +245,7 @@ TEST_F(RemoteCopyJob, WhatAServerRefusesForTooManyConnectionsIsCopiedAfterwardsO
   });
   set_transfer_limit(4);
   std::string id;
-  auto f = t.run(spec::Copy{{t.win("many")}, ftp_url(ftpd)}, &id);
+  auto f = t.run(spec::Copy{locs({t.win("many")}), loc(ftp_url(ftpd))}, &id);
   remote::set_transcript_receiver({});
   EXPECT_FALSE(f.failed) << f.text;
   // vsftpd sets no times (no MFMT).
@@ -264,7 +265,7 @@ TEST_F(RemoteCopyJob, ItemsAlreadyInTheDestinationGoBesideThemselvesOrStayAndNoF
   const auto before = tree_hashes(sshd.data());
 
   std::string id;
-  auto copy = t.run(spec::Copy{{sftp_url(sshd, "a/r.bin")}, sftp_url(sshd, "a")}, &id);
+  auto copy = t.run(spec::Copy{locs({sftp_url(sshd, "a/r.bin")}), loc(sftp_url(sshd, "a"))}, &id);
   EXPECT_EQ(copy.text, "Copied 1 item");
   EXPECT_EQ(copy.select, std::vector<std::string>{"r (2).bin"});
   EXPECT_EQ(orv::test::read_file(sshd.data() + "/a/r (2).bin"), "r");
@@ -273,15 +274,15 @@ TEST_F(RemoteCopyJob, ItemsAlreadyInTheDestinationGoBesideThemselvesOrStayAndNoF
   // A move onto itself would otherwise copy the file over itself and then
   // remove it; other spellings of the same folder are the same folder.
   for (const char* folder : {"a", "a/.", "./a", "b/../a", "a//"}) {
-    auto move = t.run(spec::Move{{sftp_url(sshd, "a/r.bin")}, sftp_url(sshd, folder)}, &id);
+    auto move = t.run(spec::Move{locs({sftp_url(sshd, "a/r.bin")}), loc(sftp_url(sshd, folder))}, &id);
     EXPECT_EQ(move.text, "Moved 0 items") << folder;
     EXPECT_TRUE(t.log(id).empty()) << folder;
     ASSERT_EQ(orv::test::read_file(sshd.data() + "/a/r.bin"), "r") << folder;
   }
 
   for (auto [moving, inside] : {std::pair{false, "a/b"}, {true, "a/b"}, {true, "x/../a/./b"}, {false, "a"}}) {
-    JobSpec into = moving ? JobSpec(spec::Move{{sftp_url(sshd, "a")}, sftp_url(sshd, inside)})
-                          : JobSpec(spec::Copy{{sftp_url(sshd, "a")}, sftp_url(sshd, inside)});
+    JobSpec into = moving ? JobSpec(spec::Move{locs({sftp_url(sshd, "a")}), loc(sftp_url(sshd, inside))})
+                          : JobSpec(spec::Copy{locs({sftp_url(sshd, "a")}), loc(sftp_url(sshd, inside))});
     auto f = t.run(into, &id);
     EXPECT_TRUE(f.failed);
     EXPECT_EQ(f.text, moving ? "Can't move a folder into itself: a" : "Can't copy a folder into itself: a");
@@ -299,7 +300,7 @@ TEST_F(RemoteCopyJob, ADownloadCutShortIsNoCopy) {
   JobRun t;
   t.dir.mkdir("dest");
   std::string id;
-  auto f = t.run(spec::Copy{{"ftp://u@127.0.0.1:" + std::to_string(fake.port()) + "/file.bin"}, t.win("dest")}, &id);
+  auto f = t.run(spec::Copy{locs({"ftp://u@127.0.0.1:" + std::to_string(fake.port()) + "/file.bin"}), loc(t.win("dest"))}, &id);
   EXPECT_TRUE(f.failed);
   EXPECT_EQ(f.text, "Couldn't copy file.bin: 50000 of its 100000 bytes arrived");
   EXPECT_FALSE(fs::exists(t.host("dest/file.bin")));
@@ -316,7 +317,7 @@ TEST_F(RemoteCopyJob, AnSftpDownloadThatEndsEarlyIsNoCopy) {
   JobRun t;
   sshd.put("f.bin", pattern_bytes(100000, 3));
   t.dir.write("dest/f.bin", "mine");
-  std::string id = t.start(spec::Copy{{sftp_url(sshd, "f.bin")}, t.win("dest")});
+  std::string id = t.start(spec::Copy{locs({sftp_url(sshd, "f.bin")}), loc(t.win("dest"))});
   ASSERT_TRUE(t.conflict(id));
   std::filesystem::resize_file(sshd.data() + "/f.bin", 50000);
   answer_job(t.engine, id, reply::Answer{ConflictChoice::Replace, std::nullopt, false});
@@ -349,7 +350,7 @@ TEST_F(RemoteCopyJob, ADownloadThatMovedBytesIsNotRequeued) {
   // job counts bytes done. A cut counted in bytes on the wire alone could come
   // before any reached the file on a loaded machine (the SSH library drops
   // what it holds when the socket closes), and a second try would be right.
-  std::string id = t.start(spec::Copy{{url}, t.win("dest")});
+  std::string id = t.start(spec::Copy{locs({url}), loc(t.win("dest"))});
   relay.silent_after(1 << 20);
   ASSERT_TRUE(t.events->wait([&](const auto& all) {
     for (const auto& e : all)
@@ -382,7 +383,7 @@ TEST_F(RemoteCopyJob, EveryFailedFileIsCountedAndTheFirstFewNamed) {
   set_transfer_limit(1);
   const std::string server = "ftp://u@127.0.0.1:" + std::to_string(fake.port()) + "/";
   std::string id;
-  auto f = t.run(spec::Copy{{server + "part1.bin", server + "part2.bin", server + "part3.bin"}, t.win("dest")}, &id);
+  auto f = t.run(spec::Copy{locs({server + "part1.bin", server + "part2.bin", server + "part3.bin"}), loc(t.win("dest"))}, &id);
   EXPECT_TRUE(f.failed);
   // The fake server gives no times (no MDTM).
   EXPECT_EQ(f.text,
@@ -398,7 +399,7 @@ TEST_F(RemoteCopyJob, ADestinationThatIsNoServerAddressFailsTheJobAtOnce) {
   JobRun t;
   t.dir.write("a.txt", "a");
   std::string id;
-  auto f = t.run(spec::Copy{{t.win("a.txt")}, "sftp://me:secret@:22/x"}, &id);
+  auto f = t.run(spec::Copy{locs({t.win("a.txt")}), loc("sftp://me:secret@:22/x")}, &id);
   EXPECT_TRUE(f.failed);
   EXPECT_EQ(f.text, "sftp://me@:22/x isn't a server's address");
   EXPECT_EQ(t.row(id, "state"), "failed");

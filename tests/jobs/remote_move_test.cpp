@@ -10,6 +10,7 @@
 #include "remote_transfer_helpers.h"
 #include "sys/faults.h"
 #include "sys/test_hooks.h"
+#include "support/locations.h"
 
 namespace orv::jobs {
 namespace {
@@ -30,7 +31,7 @@ TEST_F(RemoteMoveJob, WithinOneServerAMoveIsOneRename) {
   sshd.put("a/folder/inside.txt", "inside");
   sshd.mkdir("b");
   std::string id;
-  auto f = t.run(spec::Move{{sftp_url(sshd, "a/f.txt"), sftp_url(sshd, "a/folder")}, sftp_url(sshd, "b")}, &id);
+  auto f = t.run(spec::Move{locs({sftp_url(sshd, "a/f.txt"), sftp_url(sshd, "a/folder")}), loc(sftp_url(sshd, "b"))}, &id);
   EXPECT_FALSE(f.failed) << f.text;
   EXPECT_EQ(f.text, "Moved 2 items");
   EXPECT_EQ(t.log(id), (std::vector<std::string>{
@@ -49,7 +50,7 @@ TEST_F(RemoteMoveJob, FromAServerOnlyWhatWasMovedGoesAndFoldersOnlyWhenEmpty) {
   sshd.put("d/sub/two.txt", "2");
   sshd.put("d/sub/deeper/three.txt", "3");
   const auto moved = tree_hashes(sshd.data() + "/d");
-  auto f = t.run(spec::Move{{sftp_url(sshd, "d")}, t.win("dest")});
+  auto f = t.run(spec::Move{locs({sftp_url(sshd, "d")}), loc(t.win("dest"))});
   EXPECT_FALSE(f.failed) << f.text;
   EXPECT_EQ(f.text, "Moved 1 item");
   EXPECT_EQ(tree_hashes(t.host("dest/d")), moved);
@@ -60,7 +61,7 @@ TEST_F(RemoteMoveJob, FromAServerOnlyWhatWasMovedGoesAndFoldersOnlyWhenEmpty) {
   sshd.put("e/go.txt", "go");
   sshd.put("e/sub/x.txt", "x");
   t.dir.write("dest/e/keep.txt", "mine");
-  std::string id = t.start(spec::Move{{sftp_url(sshd, "e")}, t.win("dest")});
+  std::string id = t.start(spec::Move{locs({sftp_url(sshd, "e")}), loc(t.win("dest"))});
   ASSERT_TRUE(t.conflict(id));
   answer_job(t.engine, id, reply::Answer{ConflictChoice::Skip, std::nullopt, false});
   ASSERT_TRUE(t.events->wait_finished(id));
@@ -81,7 +82,7 @@ TEST_F(RemoteMoveJob, AnUnsafeNameInAListingFailsItsFolderAndNeverSteersARemoval
   sshd.put("u/deep/C:x", "drive");
   t.dir.mkdir("dest");
   std::string id;
-  auto f = t.run(spec::Move{{sftp_url(sshd, "u")}, t.win("dest")}, &id);
+  auto f = t.run(spec::Move{locs({sftp_url(sshd, "u")}), loc(t.win("dest"))}, &id);
   EXPECT_TRUE(f.failed);
   EXPECT_TRUE(f.text.starts_with("Couldn't move u: The name ")) << f.text;
   EXPECT_TRUE(f.text.ends_with(" can't be used here")) << f.text;
@@ -105,7 +106,7 @@ TEST_F(RemoteMoveJob, FromThisPcTheOriginalsGoToTheRecycleBin) {
   t.dir.write("src/m/sub/b.txt", "b");
   t.dir.write("src/single.txt", "single");
   const auto before = tree_hashes(t.host("src/m"));
-  auto f = t.run(spec::Move{{t.win("src\\m"), t.win("src\\single.txt")}, ftp_url(ftpd)});
+  auto f = t.run(spec::Move{locs({t.win("src\\m"), t.win("src\\single.txt")}), loc(ftp_url(ftpd))});
   EXPECT_FALSE(f.failed) << f.text;
   // vsftpd sets no times (no MFMT).
   EXPECT_EQ(f.text, "Moved 2 items (3 files couldn't keep their modification times there)");
@@ -120,7 +121,7 @@ TEST_F(RemoteMoveJob, FromThisPcTheOriginalsGoToTheRecycleBin) {
   t.dir.write("src/n/sub/b.txt", "b");
   sys::ScopedFault unreadable({"open", t.win("src\\n\\sub\\b.txt"), sys::ERROR_ACCESS_DENIED, -1});
   std::string id;
-  f = t.run(spec::Move{{t.win("src\\n")}, ftp_url(ftpd)}, &id);
+  f = t.run(spec::Move{locs({t.win("src\\n")}), loc(ftp_url(ftpd))}, &id);
   EXPECT_TRUE(f.failed);
   EXPECT_TRUE(f.text.starts_with("Couldn't move b.txt: ")) << f.text;
   EXPECT_TRUE(f.text.ends_with(" (Moved 1 item; a.txt couldn't keep its modification time there)")) << f.text;

@@ -12,6 +12,7 @@
 #include "jobs/delete.h"
 #include "store/ids.h"
 #include "remote_transfer_helpers.h"
+#include "support/locations.h"
 
 namespace orv::jobs {
 namespace {
@@ -66,7 +67,7 @@ void delete_rename_and_make_folders(const Server& s) {
   s.put("del/tree/sub/b.txt", "b");
   s.put("del/keep.txt", "keep");
   std::string id;
-  auto f = t.run(spec::Delete{{pw("del/one.txt"), pw("del/tree")}}, &id);
+  auto f = t.run(spec::Delete{locs({pw("del/one.txt"), pw("del/tree")})}, &id);
   ids.push_back(id);
   EXPECT_FALSE(f.failed) << f.text;
   EXPECT_EQ(f.text, "Deleted 2 items from the server");
@@ -81,7 +82,7 @@ void delete_rename_and_make_folders(const Server& s) {
   EXPECT_EQ(t.row(id, "CAST(files_done AS TEXT)"), "2");
 
   // Servers have no Recycle Bin: a recycled server item is deleted.
-  f = t.run(spec::Recycle{{pw("del/keep.txt")}}, &id);
+  f = t.run(spec::Recycle{locs({pw("del/keep.txt")})}, &id);
   ids.push_back(id);
   EXPECT_FALSE(f.failed) << f.text;
   EXPECT_FALSE(fs::exists(on_disk("del/keep.txt")));
@@ -92,7 +93,7 @@ void delete_rename_and_make_folders(const Server& s) {
   fs::create_directories(on_disk("del2/locked"));  // the server's account may not write in it
   std::ofstream(on_disk("del2/locked/second.txt")) << "2";
   s.put("del2/third.txt", "3");
-  f = t.run(spec::Delete{{pw("del2/first.txt"), pw("del2/locked/second.txt"), pw("del2/third.txt")}}, &id);
+  f = t.run(spec::Delete{locs({pw("del2/first.txt"), pw("del2/locked/second.txt"), pw("del2/third.txt")})}, &id);
   ids.push_back(id);
   EXPECT_TRUE(f.failed);
   EXPECT_TRUE(f.text.starts_with("Couldn't delete second.txt: ")) << f.text;
@@ -148,9 +149,9 @@ void delete_rename_and_make_folders(const Server& s) {
   // read is passed over, yet counts.
   s.put("ren/old.txt", "old");
   s.put("ren/dir/in.txt", "in");
-  f = t.run(spec::Rename{{{pw("ren/old.txt"), pw("ren/new.txt")},
+  f = t.run(spec::Rename{loc_pairs({{pw("ren/old.txt"), pw("ren/new.txt")},
                           {"ftp://host:no-port/a", "ftp://host:no-port/b"},
-                          {pw("ren/dir"), pw("ren/dir2")}}},
+                          {pw("ren/dir"), pw("ren/dir2")}})},
             &id);
   ids.push_back(id);
   EXPECT_FALSE(f.failed) << f.text;
@@ -164,7 +165,7 @@ void delete_rename_and_make_folders(const Server& s) {
   EXPECT_EQ(t.log(id).front(), "rename|" + s.url("ren/old.txt") + "|" + s.url("ren/new.txt") + "|ok|");
 
   // A missing item fails the rename with the server's reason.
-  f = t.run(spec::Rename{{{pw("ren/missing.txt"), pw("ren/other.txt")}}}, &id);
+  f = t.run(spec::Rename{loc_pairs({{pw("ren/missing.txt"), pw("ren/other.txt")}})}, &id);
   ids.push_back(id);
   EXPECT_TRUE(f.failed);
   EXPECT_TRUE(f.text.starts_with("Couldn't rename missing.txt: ")) << f.text;
@@ -172,7 +173,7 @@ void delete_rename_and_make_folders(const Server& s) {
 
   // New folders, nested ones made part by part, one already there.
   s.put("mk/Old/x.txt", "x");
-  f = t.run(spec::NewFolders{pw("mk"), {"A", "A\\B", "C", "Old"}}, &id);
+  f = t.run(spec::NewFolders{loc(pw("mk")), {"A", "A\\B", "C", "Old"}}, &id);
   ids.push_back(id);
   EXPECT_FALSE(f.failed) << f.text;
   EXPECT_EQ(f.text, "Made 3 folders on the server");
@@ -183,13 +184,13 @@ void delete_rename_and_make_folders(const Server& s) {
   EXPECT_EQ(t.row(id, "kind"), "create_folder");
 
   // A new folder where a file blocks the way.
-  f = t.run(spec::NewFolders{pw("mk"), {"Old\\x.txt\\deeper"}}, &id);
+  f = t.run(spec::NewFolders{loc(pw("mk")), {"Old\\x.txt\\deeper"}}, &id);
   ids.push_back(id);
   EXPECT_TRUE(f.failed);
   EXPECT_TRUE(f.text.starts_with("Couldn't make deeper: ")) << f.text;
 
   // A name that would step out of the folder makes nothing.
-  f = t.run(spec::NewFolders{pw("mk"), {"D", "..\\out"}}, &id);
+  f = t.run(spec::NewFolders{loc(pw("mk")), {"D", "..\\out"}}, &id);
   ids.push_back(id);
   EXPECT_TRUE(f.failed);
   EXPECT_EQ(f.text, "The name ..\\out can't be used here");

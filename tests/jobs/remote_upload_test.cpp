@@ -28,6 +28,7 @@
 #include "store/jobs.h"
 #include "store/maintenance.h"
 #include "support/fake_peers.h"
+#include "support/locations.h"
 
 namespace orv::jobs {
 namespace {
@@ -118,7 +119,7 @@ TEST_F(UploadTest, AnUploadKilledMidwayLeavesTheOldFileWholeAndNothingUnderANewN
     // The child takes no connection this process holds.
     remote::drop_pooled_connections(*remote::parse_remote_target(sftp_url(sshd)));
     remote::drop_pooled_connections(*remote::parse_remote_target(ftp_url(ftpd)));
-    const JobSpec spec = spec::Copy{{place(dir.win_path("up.bin"))}, place(c.folder_url)};
+    const JobSpec spec = spec::Copy{locs({place(dir.win_path("up.bin"))}), loc(place(c.folder_url))};
     pid_t child = ::fork();
     if (child == 0) {
       auto store = store::open_store(db);
@@ -224,7 +225,7 @@ TEST_F(UploadTest, ARefusedUploadGivesTheServersReason) {
     TransferResult r = transfer_file(control, {place(t.win("up.txt")), place(c.folder + "/up.txt")});
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.text, c.reason);
-    auto f = t.run(spec::Copy{{place(t.win("up.txt"))}, place(c.folder)});
+    auto f = t.run(spec::Copy{locs({place(t.win("up.txt"))}), loc(place(c.folder))});
     EXPECT_TRUE(f.failed);
     EXPECT_NE(f.text.find(c.reason), std::string::npos) << f.text;
   }
@@ -333,7 +334,7 @@ TEST_F(UploadTest, WhereTheServerCantReplaceInOneStepTheOldFileGoesLastAndTheNot
   t.dir.write("up.bin", fresh);
   set_mode_and_time(t.host("up.bin"), 0600, kStampSeconds);
   sshd.put("up.bin", "old");
-  const std::string id = t.start(spec::Copy{{place(t.win("up.bin"))}, place(sftp_url(sshd))});
+  const std::string id = t.start(spec::Copy{locs({place(t.win("up.bin"))}), loc(place(sftp_url(sshd)))});
   ASSERT_TRUE(t.conflict(id));
   answer_job(t.engine, id, reply::Answer{ConflictChoice::Replace, std::nullopt, false});
   ASSERT_TRUE(t.events->wait_finished(id));

@@ -16,6 +16,7 @@
 
 #include "helpers.h"
 #include "jobs/engine.h"
+#include "support/locations.h"
 
 namespace orv::jobs::test {
 
@@ -43,7 +44,7 @@ class Script {
   std::map<std::string, shell::WindowHandle> owners_;
 };
 
-inline JobSpec named(const std::string& name) { return spec::Delete{{name}}; }
+inline JobSpec named(const std::string& name) { return spec::Delete{locs({name})}; }
 
 // An engine over a store file whose Delete jobs follow a Script.
 struct ScriptedEngine {

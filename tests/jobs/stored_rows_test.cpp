@@ -16,6 +16,7 @@
 #include "jobs/job_json.h"
 #include "jobs/test_hooks.h"
 #include "store/jobs.h"
+#include "support/locations.h"
 
 namespace orv::jobs {
 namespace {
@@ -137,8 +138,8 @@ TEST(StoredRows, UndoRenamesBackWhatAnEarlierVersionsRenameRecorded) {
              "('old-rename', 'rename', " + sql_text(rename_undo) + ", 'done', 2, 2);");
 
   // This version writes the same request, and reads it back as the locations it names.
-  const spec::Rename same{std::vector<PathPair>{{t.win("r\\old.txt"), t.win("r\\it's new.txt")},
-                                                {t.win("r\\b.txt"), t.win("r\\made\\b.txt")}}};
+  const spec::Rename same{loc_pairs(std::vector<PathPair>{{t.win("r\\old.txt"), t.win("r\\it's new.txt")},
+                                                {t.win("r\\b.txt"), t.win("r\\made\\b.txt")}})};
   EXPECT_EQ(job_spec_json(same), rename_spec);
   auto read = records::from_json<SpecRename>(rename_spec);
   ASSERT_TRUE(read);
@@ -156,11 +157,11 @@ TEST(StoredRows, UndoRenamesBackWhatAnEarlierVersionsRenameRecorded) {
 // the stored form above, and reads back to the same locations.
 TEST(StoredRows, RequestsOfLocationsAreStoredAsTheirTexts) {
   const std::string a = "C:\\w\\it's \"a\".txt", dest = "C:\\to";
-  EXPECT_EQ(job_spec_json(spec::Copy{{a}, dest}),
+  EXPECT_EQ(job_spec_json(spec::Copy{locs({a}), loc(dest)}),
             "{\"sources\":[" + json_text(a) + "],\"dest\":" + json_text(dest) + "}");
-  EXPECT_EQ(job_spec_json(spec::Delete{std::vector<std::string>{a, "ftp://me@h/x"}}),
+  EXPECT_EQ(job_spec_json(spec::Delete{locs(std::vector<std::string>{a, "ftp://me@h/x"})}),
             "{\"paths\":[" + json_text(a) + ",\"ftp://me@h/x\"]}");
-  EXPECT_EQ(job_spec_json(spec::NewFolders{dest, {"n\\m"}}), "{\"base\":" + json_text(dest) + ",\"paths\":[\"n\\\\m\"]}");
+  EXPECT_EQ(job_spec_json(spec::NewFolders{loc(dest), {"n\\m"}}), "{\"base\":" + json_text(dest) + ",\"paths\":[\"n\\\\m\"]}");
   auto read = records::from_json<SpecPaths>("{\"paths\":[" + json_text(a) + ",\"sftp://me@h:2222/x\"],\"remote\":true}");
   ASSERT_TRUE(read);
   ASSERT_EQ(read->paths.size(), 2u);
@@ -172,7 +173,7 @@ TEST(StoredRows, RequestsOfLocationsAreStoredAsTheirTexts) {
   EXPECT_FALSE(records::from_json<SpecPaths>("{\"paths\":[3]}"));
 
   // A rename's pairs keep their texts and read back as locations of their places.
-  const spec::Rename renamed{std::vector<PathPair>{{a, "C:\\w\\b.txt"}, {"sftp://me@h:2222/x", "sftp://me@h:2222/y"}}};
+  const spec::Rename renamed{loc_pairs(std::vector<PathPair>{{a, "C:\\w\\b.txt"}, {"sftp://me@h:2222/x", "sftp://me@h:2222/y"}})};
   EXPECT_EQ(job_spec_json(renamed),
             "{\"pairs\":[[" + json_text(a) + ",\"C:\\\\w\\\\b.txt\"],[\"sftp://me@h:2222/x\",\"sftp://me@h:2222/y\"]]}");
   auto pairs = records::from_json<SpecRename>(*job_spec_json(renamed));

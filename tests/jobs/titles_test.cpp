@@ -8,6 +8,7 @@
 #include "jobs/stored_texts.h"
 #include "jobs/undo.h"
 #include "store/jobs.h"
+#include "support/locations.h"
 
 namespace orv::jobs {
 namespace {
@@ -30,40 +31,40 @@ TEST(JobTitles, EveryKind) {
     const char* title;
   };
   std::vector<Case> cases = {
-      {spec::Copy{{"C:\\a.txt"}, "D:\\Backup"}, "Copying 1 item to Backup"},
+      {spec::Copy{locs({"C:\\a.txt"}), loc("D:\\Backup")}, "Copying 1 item to Backup"},
       // A drive's root by the host path it is, never its letter.
-      {spec::Copy{{}, "C:\\"}, "Copying 0 items to /"},
-      {spec::Move{{"C:\\tmp\\a"}, "C:"}, "Moving 1 item to /"},
-      {spec::CopyWithOptions{{"C:\\a"}, "C:\\", newer, false}, "Copying 1 item to /, newer ones"},
-      {spec::Move{{"C:\\a", "C:\\b"}, "D:\\x"}, "Moving 2 items to x"},
-      {spec::CopyWithOptions{{"C:\\a", "C:\\b"}, "D:\\Pics", skip_jpg, true},
+      {spec::Copy{{}, loc("C:\\")}, "Copying 0 items to /"},
+      {spec::Move{locs({"C:\\tmp\\a"}), loc("C:")}, "Moving 1 item to /"},
+      {spec::CopyWithOptions{locs({"C:\\a"}), loc("C:\\"), newer, false}, "Copying 1 item to /, newer ones"},
+      {spec::Move{locs({"C:\\a", "C:\\b"}), loc("D:\\x")}, "Moving 2 items to x"},
+      {spec::CopyWithOptions{locs({"C:\\a", "C:\\b"}), loc("D:\\Pics"), skip_jpg, true},
        "Moving 2 items to Pics, leaving what's there, only *.jpg"},
-      {spec::CopyWithOptions{{"C:\\a"}, "D:\\x", newer, false}, "Copying 1 item to x, newer ones"},
-      {spec::CopyWithOptions{{"C:\\a"}, "D:\\x", existing_newer, false}, "Copying 1 item to x, updating what's there"},
-      {spec::CopyWithOptions{{"C:\\a"}, "D:\\x", {}, false}, "Copying 1 item to x"},
+      {spec::CopyWithOptions{locs({"C:\\a"}), loc("D:\\x"), newer, false}, "Copying 1 item to x, newer ones"},
+      {spec::CopyWithOptions{locs({"C:\\a"}), loc("D:\\x"), existing_newer, false}, "Copying 1 item to x, updating what's there"},
+      {spec::CopyWithOptions{locs({"C:\\a"}), loc("D:\\x"), {}, false}, "Copying 1 item to x"},
       {spec::Recycle{}, "Deleting 0 items"},
-      {spec::DeleteByName{{"C:\\w"}, "  *.tmp; *.bak "}, "Deleting files named *.tmp; *.bak"},
-      {spec::Wipe{{"C:\\a"}}, "Wiping 1 item"},
-      {spec::Delete{{"C:\\a", "C:\\b", "C:\\c"}}, "Permanently deleting 3 items"},
+      {spec::DeleteByName{locs({"C:\\w"}), "  *.tmp; *.bak "}, "Deleting files named *.tmp; *.bak"},
+      {spec::Wipe{locs({"C:\\a"})}, "Wiping 1 item"},
+      {spec::Delete{locs({"C:\\a", "C:\\b", "C:\\c"})}, "Permanently deleting 3 items"},
       {spec::UndoLast{}, "Undoing"},
       {spec::UndoEntries{{7}}, "Undoing 1 action"},
       {spec::UndoEntries{{1, 2, 3}}, "Undoing 3 actions"},
-      {spec::Rename{{{"C:\\w\\old.txt", "C:\\w\\new.txt"}}}, "Renaming old.txt"},
+      {spec::Rename{loc_pairs({{"C:\\w\\old.txt", "C:\\w\\new.txt"}})}, "Renaming old.txt"},
       {spec::Rename{}, "Renaming 0 items"},
-      {spec::NewFolders{"C:\\w", {"a\\b"}}, "Making a\\b"},
-      {spec::NewFolders{"C:\\w", {"a", "b", "c"}}, "Making 3 folders"},
-      {spec::Attributes{{}, {"C:\\a", "C:\\b"}}, "Changing attributes of 2 items"},
-      {spec::Extract{"C:\\in\\set.zip", {}, "C:\\out"}, "Extracting set.zip"},
-      {spec::Archive{{"C:\\a"}, "C:\\w\\new.7z", std::nullopt, 2, vfs::ArchiveKind::SevenZ}, "Making new.7z"},
-      {spec::Sync{{CopyEntry{"a", "b"}}, false}, "Synchronizing 1 item"},
-      {spec::ConvertPictures{{"C:\\p\\one.png"}, "C:\\o", {}}, "Converting one.png"},
-      {spec::ConvertPictures{{"C:\\a", "C:\\b"}, "C:\\o", {}}, "Converting 2 pictures"},
-      {spec::Details{{"C:\\p\\one.jpg"}, {}}, "Saving the details of one.jpg"},
-      {spec::Details{{"C:\\a", "C:\\b"}, {}}, "Saving the details of 2 items"},
-      {spec::Link{{"C:\\t\\target"}, "C:\\l", vfs::LinkKind::Junction}, "Making a junction to target"},
-      {spec::Link{{"C:\\t\\target"}, "C:\\l", vfs::LinkKind::Symbolic}, "Making a symbolic link to target"},
-      {spec::Link{{"C:\\t\\target"}, "C:\\l", vfs::LinkKind::Hard}, "Making a hard link to target"},
-      {spec::Link{{"C:\\a", "C:\\b", "C:\\c", "C:\\d"}, "C:\\l", vfs::LinkKind::Hard}, "Making 4 hard links"},
+      {spec::NewFolders{loc("C:\\w"), {"a\\b"}}, "Making a\\b"},
+      {spec::NewFolders{loc("C:\\w"), {"a", "b", "c"}}, "Making 3 folders"},
+      {spec::Attributes{{}, locs({"C:\\a", "C:\\b"})}, "Changing attributes of 2 items"},
+      {spec::Extract{loc("C:\\in\\set.zip"), {}, loc("C:\\out")}, "Extracting set.zip"},
+      {spec::Archive{locs({"C:\\a"}), loc("C:\\w\\new.7z"), std::nullopt, 2, vfs::ArchiveKind::SevenZ}, "Making new.7z"},
+      {spec::Sync{{CopyEntry{loc("a"), loc("b")}}, false}, "Synchronizing 1 item"},
+      {spec::ConvertPictures{locs({"C:\\p\\one.png"}), loc("C:\\o"), {}}, "Converting one.png"},
+      {spec::ConvertPictures{locs({"C:\\a", "C:\\b"}), loc("C:\\o"), {}}, "Converting 2 pictures"},
+      {spec::Details{locs({"C:\\p\\one.jpg"}), {}}, "Saving the details of one.jpg"},
+      {spec::Details{locs({"C:\\a", "C:\\b"}), {}}, "Saving the details of 2 items"},
+      {spec::Link{locs({"C:\\t\\target"}), loc("C:\\l"), vfs::LinkKind::Junction}, "Making a junction to target"},
+      {spec::Link{locs({"C:\\t\\target"}), loc("C:\\l"), vfs::LinkKind::Symbolic}, "Making a symbolic link to target"},
+      {spec::Link{locs({"C:\\t\\target"}), loc("C:\\l"), vfs::LinkKind::Hard}, "Making a hard link to target"},
+      {spec::Link{locs({"C:\\a", "C:\\b", "C:\\c", "C:\\d"}), loc("C:\\l"), vfs::LinkKind::Hard}, "Making 4 hard links"},
   };
   for (const auto& c : cases) EXPECT_EQ(job_title(c.spec), c.title) << c.spec.index();
 }
@@ -75,12 +76,12 @@ TEST(JobTitles, AServersPasswordNeverShows) {
     const char* title;
   };
   std::vector<Case> cases = {
-      {spec::Copy{{"C:\\a"}, "ftp://me:secret@host"}, "Copying 1 item to me@host"},
-      {spec::Move{{"C:\\a"}, "SFTP://me:secret@host:2222/"}, "Moving 1 item to me@host:2222"},
-      {spec::CopyWithOptions{{"C:\\a"}, "ftps://me:se@cret@host", {}, false}, "Copying 1 item to me@host"},
-      {spec::Copy{{"C:\\a"}, "ftp://me:secret@host/dir"}, "Copying 1 item to dir"},
-      {spec::Rename{{{"ftpes://me:secret@host", "ftpes://me:secret@host/x"}}}, "Renaming me@host"},
-      {spec::Extract{"sftp://:secret@host", {}, "C:\\out"}, "Extracting @host"},
+      {spec::Copy{locs({"C:\\a"}), loc("ftp://me:secret@host")}, "Copying 1 item to me@host"},
+      {spec::Move{locs({"C:\\a"}), loc("SFTP://me:secret@host:2222/")}, "Moving 1 item to me@host:2222"},
+      {spec::CopyWithOptions{locs({"C:\\a"}), loc("ftps://me:se@cret@host"), {}, false}, "Copying 1 item to me@host"},
+      {spec::Copy{locs({"C:\\a"}), loc("ftp://me:secret@host/dir")}, "Copying 1 item to dir"},
+      {spec::Rename{loc_pairs({{"ftpes://me:secret@host", "ftpes://me:secret@host/x"}})}, "Renaming me@host"},
+      {spec::Extract{loc("sftp://:secret@host"), {}, loc("C:\\out")}, "Extracting @host"},
   };
   for (const auto& c : cases) EXPECT_EQ(job_title(c.spec), c.title) << c.title;
 }
@@ -97,7 +98,7 @@ TEST(JobTitles, CountTexts) {
 
 TEST(JobTitles, TranslatedInTheUsersLanguage) {
   i18n::set_language("de");
-  std::string title = job_title(spec::Copy{{"C:\\a"}, "D:\\Backup"});
+  std::string title = job_title(spec::Copy{locs({"C:\\a"}), loc("D:\\Backup")});
   std::string undoing = job_title(spec::UndoLast{});
   i18n::set_language("en");
   EXPECT_NE(title, "Copying 1 item to Backup");

@@ -16,6 +16,7 @@
 #include "jobs/engine.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
+#include "support/locations.h"
 #include "sys/item_settings.h"
 #include "sys/paths.h"
 #include "sys/systime.h"
@@ -240,12 +241,12 @@ TEST(SyncView, RowsTicksAndWhatTheyShow) {
   auto plan = sync_plan("C:\\L", "C:\\R", core::SyncDirection::Both, rows, {true, true, true, true});
   ASSERT_EQ(plan.size(), 3u);
   EXPECT_EQ(std::get<jobs::CopyEntry>(plan[0]),
-            (jobs::CopyEntry{"C:\\R\\b", "C:\\L\\b", jobs::SeenItem{2048, kBaseMs, false}}));
-  EXPECT_EQ(std::get<jobs::CopyEntry>(plan[1]), (jobs::CopyEntry{"C:\\L\\dir", "C:\\R\\dir", std::nullopt}));
-  EXPECT_EQ(std::get<jobs::DeleteEntry>(plan[2]), (jobs::DeleteEntry{"C:\\R\\c", jobs::SeenItem{5, kBaseMs, false}}));
+            (jobs::CopyEntry{loc("C:\\R\\b"), loc("C:\\L\\b"), jobs::SeenItem{2048, kBaseMs, false}}));
+  EXPECT_EQ(std::get<jobs::CopyEntry>(plan[1]), (jobs::CopyEntry{loc("C:\\L\\dir"), loc("C:\\R\\dir"), std::nullopt}));
+  EXPECT_EQ(std::get<jobs::DeleteEntry>(plan[2]), (jobs::DeleteEntry{loc("C:\\R\\c"), jobs::SeenItem{5, kBaseMs, false}}));
   auto one_way = sync_plan("C:\\L", "C:\\R", core::SyncDirection::LeftToRight, rows, {false, true});
   ASSERT_EQ(one_way.size(), 1u);
-  EXPECT_EQ(std::get<jobs::CopyEntry>(one_way[0]).source, "C:\\L\\b");
+  EXPECT_EQ(std::get<jobs::CopyEntry>(one_way[0]).source.text(), "C:\\L\\b");
 }
 
 // An item on the right only that left to right leaves alone is counted and

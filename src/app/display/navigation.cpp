@@ -145,8 +145,7 @@ void open_location(WindowState& w, size_t display, const std::string& location, 
   if (display >= w.displays.size()) return;
   // Navigating keeps no secret: a password in the text goes (the path box and
   // the pipe hand a typed one to the sign-in as it enters).
-  open_location(w, display, vfs::location_of(normalize_location(core::without_password(location))), mode,
-                std::move(names));
+  open_location(w, display, normalized_location(core::without_password(location)), mode, std::move(names));
 }
 
 void open_location(WindowState& w, size_t display, core::Location here, HistoryMode mode,
@@ -380,7 +379,7 @@ void go_to_typed_path(WindowState& w, size_t display, std::string_view text) {
   if (trim_quotes(std::string(text)).empty()) return;
   TypedTarget target = resolve_typed_location(w, display, text);
   if (target.ok)
-    open_location(w, display, target.location, HistoryMode::New, std::move(target.names));
+    open_location(w, display, std::move(target.location), HistoryMode::New, std::move(target.names));
   else
     show_notice(w, NoticeKind::Error, target.title, target.detail);
 }

@@ -20,7 +20,6 @@
 #include "sys/environment.h"
 #include "sys/files.h"
 #include "sys/paths.h"
-#include "vfs/archive_kind.h"
 #include "vfs/places.h"
 
 namespace orv::app {
@@ -161,14 +160,10 @@ std::optional<std::string> typed_host_location(std::string_view text) {
 
 namespace {
 
-// A path at or into an archive file that opens as a folder: archives browse
-// as folders and the archive is there.
-bool opens_in_archive(const std::string& path) {
-  if (!zip_browse_on()) return false;
-  const core::Location at = vfs::location_of(path);
-  if (at.archive_file().empty()) return false;
-  auto info = sys::file_info(std::string(at.archive_file()), true);
-  return info && !info->is_dir;
+// A path's text without the backslashes at its end (a drive's root keeps its own).
+std::string without_end_separators(std::string path) {
+  while (path.size() > 3 && path.back() == '\\') path.pop_back();
+  return path;
 }
 
 }  // namespace
@@ -183,22 +178,40 @@ TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_v
     return out;
   };
   auto not_found = [&] { return problem(i18n::tr("Can't find “{0}”"), i18n::tr("Check the spelling and try again.")); };
+  auto opens = [&](core::Location location, std::vector<std::string> names = {}) {
+    out.ok = true;
+    out.location = std::move(location);
+    out.names = std::move(names);
+    return out;
+  };
+  // A path of this computer is looked at once, and read as a location once:
+  // what is at it, and the archive file it runs into (archives browse as
+  // folders and the archive is there).
   std::string path;
+  std::optional<sys::Result<sys::FileInfo>> looked;
+  auto info_at = [&]() -> const sys::Result<sys::FileInfo>& {
+    if (!looked) looked = sys::file_info(path, true);
+    return *looked;
+  };
+  std::optional<core::Location> inside;
+  auto archive_location = [&]() -> const core::Location* {
+    if (!zip_browse_on()) return nullptr;
+    if (!inside) inside = vfs::location_of(without_end_separators(path));
+    return inside->archive_file().empty() ? nullptr : &*inside;
+  };
   if (text.starts_with('/')) {
     // A path of the host; a single step that names nothing here is an alias word.
     const bool alias_like = single_step(text);
     auto host = typed_host_location(text);
-    const bool there = host && (sys::file_info(*host, true) || opens_in_archive(*host));
+    if (host) path = *host;
+    const bool there = host && (info_at() || archive_location());
     if (alias_like && !there) {
       std::vector<std::pair<std::string, std::string>> aliases;
       if (auto listed = store::store_list_aliases(store::ui_store())) aliases = std::move(*listed);
       std::string_view word = text;
       while (word.ends_with('/') || word.ends_with('\\')) word.remove_suffix(1);
-      if (auto location = resolve_alias(word, aliases)) {
-        out.ok = true;
-        out.location = *location;
-        return out;
-      }
+      if (auto location = resolve_alias(word, aliases))
+        return opens(normalized_location(core::without_password(*location)));
     }
     if (!there) {
       if (!alias_like) return not_found();
@@ -206,11 +219,8 @@ TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_v
       for (std::string_view n : builtin_alias_names()) list += (list.empty() ? "" : ", /") + std::string(n);
       return problem(i18n::tr("There's no alias “{0}”"), i18n::fill_placeholders(i18n::tr("Built in: /{0}"), {list}));
     }
-    path = *host;
   } else if (core::Location::parse(text).kind() == core::LocationKind::Server) {
-    out.ok = true;
-    out.location = take_out_password(text);
-    return out;
+    return opens(normalized_location(core::without_password(take_out_password(text))));
   } else if (auto host = typed_host_location(text)) {
     path = *host;  // ~, ~/x, a file URL
   } else if (text.size() >= 5 && core::equals_ignore_ascii_case(text.substr(0, 5), "file:")) {
@@ -219,50 +229,35 @@ TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_v
     std::string expanded = expand_percent_vars(text);
     // A variable may give a host path ("/home/me"): its steps take either separator.
     if (expanded.starts_with('/')) std::replace(expanded.begin(), expanded.end(), '\\', '/');
-    path = normalize_location(expanded);
-    if (path.empty()) return not_found();
+    RegularLocationText regular = regular_location_text(expanded);
+    if (regular.text.empty()) return not_found();
     // A text that names no path of this computer (a shell place's) opens as it stands.
-    if (!vfs::can(core::Location::parse(path), vfs::Ability::SystemPath)) {
-      out.ok = true;
-      out.location = path;
-      return out;
-    }
+    if (!regular.system_path) return opens(core::Location::parse(std::move(regular.text)));
+    path = std::move(regular.text);
     if (core::path_crumbs(path).empty())
       path = core::without_dot_steps(core::join_path(display_active_tab(w, display)->location.text(), path));
   }
   // Into an archive ("…\sample.zip\docs"), or the archive as a folder
   // ("…\sample.zip\"): the folder inside it opens.
   const bool as_folder = text.ends_with('/') || text.ends_with('\\');
-  std::string inside = path;
-  while (inside.size() > 3 && inside.back() == '\\') inside.pop_back();
-  auto info = sys::file_info(path, true);
-  if ((!info || (!info->is_dir && as_folder)) && opens_in_archive(inside)) {
-    out.ok = true;
-    out.location = inside;
-    // A file inside the archive: its folder opens with the file selected,
-    // as a typed file in a plain folder does.
-    if (!as_folder && !vfs::location_of(inside).inner_path().empty()) {
-      const auto found = vfs::read_items({inside});
-      if (!found.empty() && found.front() && !found.front()->facts.is_dir)
-        if (auto parent = core::parent_path(inside)) {
-          out.location = *parent;
-          out.names = {core::path_leaf_name(inside)};
-        }
+  const sys::Result<sys::FileInfo>& info = info_at();
+  if (!info || (!info->is_dir && as_folder))
+    if (const core::Location* in_archive = archive_location()) {
+      // A file inside the archive: its folder opens with the file selected,
+      // as a typed file in a plain folder does.
+      if (!as_folder && !in_archive->inner_path().empty()) {
+        const auto found = vfs::read_items({in_archive->text()});
+        if (!found.empty() && found.front() && !found.front()->facts.is_dir)
+          if (auto parent = core::parent_path(in_archive->text()))
+            return opens(in_archive->in_same_archive(std::move(*parent)), {core::path_leaf_name(in_archive->text())});
+      }
+      return opens(*in_archive);
     }
-    return out;
-  }
   if (!info) return not_found();
-  if (info->is_dir) {
-    out.ok = true;
-    out.location = path;
-    return out;
-  }
-  if (auto parent = core::parent_path(path)) {
-    out.ok = true;
-    out.location = *parent;
-    out.names = {core::path_leaf_name(path)};
-    return out;
-  }
+  // What is there is on the disk itself: no step of its path is an archive file.
+  if (info->is_dir) return opens(core::Location::parse(path));
+  if (auto parent = core::parent_path(path))
+    return opens(core::Location::parse(std::move(*parent)), {core::path_leaf_name(path)});
   return problem(i18n::tr("Can't open “{0}”"), i18n::tr("It isn't in a folder."));
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/window/window_state.h"
+#include "core/location.h"
 
 namespace orv::app {
 
@@ -39,7 +40,7 @@ std::optional<std::string> typed_host_location(std::string_view text);
 // with "/" is a host path.
 struct TypedTarget {
   bool ok = false;
-  std::string location;
+  core::Location location;
   std::vector<std::string> names;
   std::string title, detail;  // a problem, for the user
 };

@@ -68,16 +68,18 @@ std::vector<ChoiceRow> drop_menu_rows(const std::vector<std::string>& paths, con
                                       const std::string& target, uint32_t effect) {
   std::vector<ChoiceRow> rows;
   const bool one = paths.size() == 1;
-  rows.push_back(job_row(translate("", "Copy here"), jobs::spec::Copy{paths, target}, effect != kDropMove));
-  rows.push_back(job_row(translate("", "Move here"), jobs::spec::Move{paths, target}, effect == kDropMove));
+  const std::vector<core::Location> items = jobs::locations_of(paths);
+  const core::Location to = core::Location::parse(target);
+  rows.push_back(job_row(translate("", "Copy here"), jobs::spec::Copy{items, to}, effect != kDropMove));
+  rows.push_back(job_row(translate("", "Move here"), jobs::spec::Move{items, to}, effect == kDropMove));
   rows.push_back(job_row(one ? translate("", "Make a symbolic link here") : translate("", "Make symbolic links here"),
-                         jobs::spec::Link{paths, target, vfs::LinkKind::Symbolic}));
+                         jobs::spec::Link{items, to, vfs::LinkKind::Symbolic}));
   if (all_of(folders))
     rows.push_back(job_row(one ? translate("", "Make a junction here") : translate("", "Make junctions here"),
-                           jobs::spec::Link{paths, target, vfs::LinkKind::Junction}));
+                           jobs::spec::Link{items, to, vfs::LinkKind::Junction}));
   if (none_of(folders))
     rows.push_back(job_row(one ? translate("", "Make a hard link here") : translate("", "Make hard links here"),
-                           jobs::spec::Link{paths, target, vfs::LinkKind::Hard}));
+                           jobs::spec::Link{items, to, vfs::LinkKind::Hard}));
   rows.push_back(separator_row());
   ChoiceRow cancel;
   cancel.label = translate("", "Cancel");
@@ -89,6 +91,7 @@ std::vector<ChoiceRow> link_rows(const std::vector<std::string>& paths, const st
                                  const std::vector<LinkPlace>& places) {
   std::vector<ChoiceRow> rows;
   if (paths.empty()) return rows;
+  const std::vector<core::Location> items = jobs::locations_of(paths);
   struct Kind {
     vfs::LinkKind kind;
     bool fits;
@@ -102,10 +105,11 @@ std::vector<ChoiceRow> link_rows(const std::vector<std::string>& paths, const st
   };
   for (const LinkPlace& place : places) {
     if (!rows.empty()) rows.push_back(separator_row());
+    const core::Location folder = core::Location::parse(place.folder);
     for (const Kind& k : kinds) {
       if (!k.fits) continue;
       std::string label = place.title ? fill_placeholders(translate("", k.in), {*place.title}) : translate("", k.here);
-      rows.push_back(job_row(std::move(label), jobs::spec::Link{paths, place.folder, k.kind}));
+      rows.push_back(job_row(std::move(label), jobs::spec::Link{items, folder, k.kind}));
     }
   }
   return rows;

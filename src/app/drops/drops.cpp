@@ -299,9 +299,9 @@ void drop_on_window(WindowState& w, const shell::DropEvent& event, uint32_t effe
     return;
   }
   if (effect == kDropMove)
-    submit_window_job(w, jobs::spec::Move{event.paths, *target});
+    submit_window_job(w, jobs::spec::Move{jobs::locations_of(event.paths), core::Location::parse(std::move(*target))});
   else
-    submit_window_job(w, jobs::spec::Copy{event.paths, *target});
+    submit_window_job(w, jobs::spec::Copy{jobs::locations_of(event.paths), core::Location::parse(std::move(*target))});
 }
 
 void set_label_for_selection(WindowState& w, const std::vector<std::string>& paths,

@@ -139,7 +139,7 @@ void apply_attributes_dialog(WindowState& w, bool apply) {
     if (const auto* ms = std::get_if<int64_t>(&created)) change.created = *ms;
     if (const auto* ms = std::get_if<int64_t>(&modified)) change.modified = *ms;
     if (change.set || change.clear || change.created || change.modified)
-      (void)submit_window_job(w, jobs::spec::Attributes{change, draft.paths});
+      (void)submit_window_job(w, jobs::spec::Attributes{change, jobs::locations_of(draft.paths)});
   }
   ui::request_list_focus(w.face);
   if (!w.displays.empty()) refresh_display(w, w.active_display);

@@ -41,7 +41,7 @@ bool convert_local_folder(const core::Location& folder) {
   return !folder.text().empty() && vfs::can(folder, vfs::Ability::SystemFiles);
 }
 
-std::string conversion_destination(const PendingConversion& p) {
+const core::Location& conversion_destination(const PendingConversion& p) {
   return p.use_other && p.other_folder ? *p.other_folder : p.folder;
 }
 
@@ -114,11 +114,12 @@ void open_convert_dialog(WindowState& w, size_t display) {
   }
   PendingConversion pending;
   pending.pictures = pictures;
-  pending.folder = convert_local_folder(tab->location) ? tab->location.text()
-                                                  : core::parent_path(pictures.front()).value_or(std::string());
+  pending.folder = convert_local_folder(tab->location)
+                       ? tab->location
+                       : core::Location::parse(core::parent_path(pictures.front()).value_or(std::string()));
   if (w.displays.size() > 1 && display <= 1) {
     const core::Location& other = display_active_tab(w, 1 - display)->location;
-    if (convert_local_folder(other)) pending.other_folder = other.text();
+    if (convert_local_folder(other)) pending.other_folder = other;
   }
   records::ConvertOptions options;
   if (auto stored = store::store_get_setting_convert_options(store::ui_store(), kConvertOptionsKey); stored && *stored)
@@ -145,7 +146,7 @@ void update_convert_summary(WindowState& w) {
   const auto& pending = file_dialogs_of(w).conversion;
   if (!pending) return;
   ui::ConvertState* s = convert_ui(w);
-  const std::string destination = conversion_destination(*pending);
+  const std::string& destination = conversion_destination(*pending).text();
   s->set_format_label(q(picture_format_label(pending->format)));
   s->set_quality_applies(pending->format == PictureFormat::Jpeg);
   const std::string title = path_title(destination, w.places);
@@ -174,7 +175,8 @@ void run_picture_conversion(WindowState& w, bool confirmed) {
     if (!slot) return;
     const PendingConversion pending = *std::exchange(slot, std::nullopt);
     (void)store::store_set_setting_convert_options(store::ui_store(), kConvertOptionsKey, *options);
-    (void)submit_window_job(w, jobs::spec::ConvertPictures{pending.pictures, conversion_destination(pending), *options});
+    (void)submit_window_job(w, jobs::spec::ConvertPictures{jobs::locations_of(pending.pictures),
+                                                           conversion_destination(pending), *options});
   } else {
     slot.reset();
   }

@@ -68,7 +68,6 @@ void open_copy_options(WindowState& w, bool move) {
   }
   const size_t active = std::min<size_t>(w.active_display, 1);
   const core::Location& there = display_active_tab(w, 1 - active)->location;
-  const std::string destination = there.text();
   const std::vector<std::string> sources = tab_selected_paths(*display_active_tab(w, active));
   if (sources.empty()) {
     show_notice(w, NoticeKind::Info, translate("", "Nothing to copy"), translate("", "Select what to copy first."));
@@ -100,7 +99,7 @@ void open_copy_options(WindowState& w, bool move) {
   s->set_security(options.security);
   s->set_streams(options.streams);
   s->set_update_label(q(copy_update_label(options.update)));
-  file_dialogs_of(w).copy = PendingCopy{sources, destination, move, options.update};
+  file_dialogs_of(w).copy = PendingCopy{sources, there, move, options.update};
   s->set_open(true);
 }
 
@@ -117,8 +116,8 @@ void run_copy_with_options(WindowState& w, bool ok) {
     options.security = s->security();
     options.streams = s->streams();
     (void)store::store_set_setting_copy_options(store::ui_store(), kCopyOptionsKey, options);
-    (void)submit_window_job(w, jobs::spec::CopyWithOptions{pending->sources, pending->destination, options,
-                                                           pending->move});
+    (void)submit_window_job(w, jobs::spec::CopyWithOptions{jobs::locations_of(pending->sources), pending->destination,
+                                                           options, pending->move});
   }
   ui::request_list_focus(w.face);
 }

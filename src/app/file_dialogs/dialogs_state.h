@@ -7,6 +7,7 @@
 
 #include "app/file_dialogs/attribute_checks.h"
 #include "app/window/window_state.h"
+#include "core/location.h"
 #include "records/options.h"
 
 namespace orv::app {
@@ -21,7 +22,7 @@ struct AttributesDraft {
 // A copy or move with options waiting for the dialog's answer.
 struct PendingCopy {
   std::vector<std::string> sources;
-  std::string destination;
+  core::Location destination;
   bool move = false;
   records::CopyUpdate update = records::CopyUpdate::Ask;
 };
@@ -29,8 +30,8 @@ struct PendingCopy {
 // A picture conversion waiting for the dialog's answer.
 struct PendingConversion {
   std::vector<std::string> pictures;
-  std::string folder;                      // where the new pictures go by default
-  std::optional<std::string> other_folder;  // the other display's, when it can take them
+  core::Location folder;                       // where the new pictures go by default
+  std::optional<core::Location> other_folder;  // the other display's, when it can take them
   bool use_other = false;
   records::PictureFormat format = records::PictureFormat::Jpeg;
 };

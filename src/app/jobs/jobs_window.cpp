@@ -154,9 +154,9 @@ void ask_next_item(WindowState& w) {
 void start_delete_job(WindowState& w, std::vector<std::string> paths, bool permanent) {
   deselect_in_displays(w, paths);
   if (permanent)
-    submit_job(w, jobs::spec::Delete{std::move(paths)});
+    submit_job(w, jobs::spec::Delete{jobs::locations_of(paths)});
   else
-    submit_job(w, jobs::spec::Recycle{std::move(paths)});
+    submit_job(w, jobs::spec::Recycle{jobs::locations_of(paths)});
 }
 
 // ---- the conflict dialog ----
@@ -930,7 +930,7 @@ void answer_delete_confirmation(WindowState& w, bool accepted) {
     } else if (auto* wipe = std::get_if<pending::Wipe>(&*taken)) {
       if (accepted) {
         deselect_in_displays(w, wipe->paths);
-        submit_job(w, jobs::spec::Wipe{std::move(wipe->paths)});
+        submit_job(w, jobs::spec::Wipe{jobs::locations_of(wipe->paths)});
       }
     } else if (auto* collections = std::get_if<pending::Collections>(&*taken)) {
       if (accepted) delete_collections(w, collections->paths);

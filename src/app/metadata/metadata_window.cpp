@@ -294,7 +294,8 @@ void load_property_module_for(WindowState& w, size_t display) {
     if (selected[i]) chosen = &tab->entries[i];
   if (!chosen && tab->selection.focus && *tab->selection.focus < tab->entries.size())
     chosen = &tab->entries[*tab->selection.focus];
-  if (!chosen || chosen->is_dir() || chosen->kind != core::LocationKind::Local ||
+  // Only a file the system reads as a file (none in an archive, on a server or of the shell's).
+  if (!chosen || chosen->is_dir() || !vfs::place_of(chosen->kind).can(vfs::Ability::HandOut) ||
       !shell::has_media_properties(chosen->name()))
     return;
   started = start_worker(shell::load_property_module);

@@ -166,7 +166,8 @@ void commit_inline_rename(WindowState& w, size_t display, int mode, const std::s
     case InlineRenameEnd::Kind::Ended: end_inline(w, display, *tab); return;
     case InlineRenameEnd::Kind::Rename:
       end_inline(w, display, *tab);
-      submit_window_job(w, jobs::spec::Rename{{{path, core::join_path(folder, end.new_name)}}});
+      submit_window_job(w, jobs::spec::Rename{{{core::Location::parse(path),
+                                                core::Location::parse(core::join_path(folder, end.new_name))}}});
       return;
     case InlineRenameEnd::Kind::KeepOpen:
       tab->rename.error = end.problem;
@@ -263,7 +264,7 @@ void commit_folder_rename(WindowState& w, int mode, const std::string& text) {
       // The tree's rows take the new name at once, the rows below the new prefix.
       tell(w, w.listeners.folders_changed, FoldersChanged{{}, r.path, renamed});
       end_it();
-      submit_window_job(w, jobs::spec::Rename{{{r.path, renamed}}});
+      submit_window_job(w, jobs::spec::Rename{{{core::Location::parse(r.path), core::Location::parse(renamed)}}});
       return;
     }
     case InlineRenameEnd::Kind::KeepOpen:

@@ -734,7 +734,7 @@ void run_batch_rename(WindowState& w, int action) {
       return;
     }
     // The job takes a copy of the pairs (as locations); the session keeps them.
-    jobs::spec::Rename job{*pairs};
+    jobs::spec::Rename job{jobs::location_pairs_of(*pairs)};
     // The folder's watches rest while the job renames in it, keeping what changed; its end reads the
     // folder, unless what changed is the job's renames alone (the rows take them in place).
     auto id = submit_job_holding_watches(w, std::move(job), {n.rename->folder}, true);

@@ -26,7 +26,7 @@ class QAbstractItemModel;
 namespace orv::app {
 
 struct NewFolderDialog {
-  std::string folder;
+  core::Location folder;
   size_t display = 0;
   NewFolderThen then = NewFolderThen::Stay;
 };

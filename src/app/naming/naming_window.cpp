@@ -91,7 +91,7 @@ void preview_new_folders(WindowState& w) {
   if (!n.new_folder) return;
   ui::NewFolderState* s = new_folder_ui(w);
   const NewFolderCheck c =
-      check_new_folders(n.new_folder->folder, s->names_text().toStdString(), rename_path_exists);
+      check_new_folders(n.new_folder->folder.text(), s->names_text().toStdString(), rename_path_exists);
   s->set_summary(qt_text(c.problem));
   s->set_warning(qt_text(c.warning));
   s->set_check_flag(c.too_long);
@@ -230,7 +230,7 @@ void open_new_folder_dialog(WindowState& w, size_t display) {
   s->set_names_text(qt_text(suggested_folder_name(folder)));
   s->set_flag(false);
   s->set_then_label(qt_text(new_folder_then_label(then)));
-  naming_of(w).new_folder = NewFolderDialog{folder, display, then};
+  naming_of(w).new_folder = NewFolderDialog{tab_location(w, display), display, then};
   preview_new_folders(w);
   s->set_open(true);
 }
@@ -246,13 +246,13 @@ void create_new_folders(WindowState& w, bool create) {
   }
   if (!n.new_folder) return;
   const NewFolderCheck c =
-      check_new_folders(n.new_folder->folder, s->names_text().toStdString(), rename_path_exists);
+      check_new_folders(n.new_folder->folder.text(), s->names_text().toStdString(), rename_path_exists);
   if (!c.problem.empty() || c.paths.empty() || !s->summary().isEmpty()) return;
   const NewFolderDialog dialog = *std::exchange(n.new_folder, std::nullopt);
   s->set_open(false);
   // What follows the folders' making waits for the job's id: at once, or
   // once the user chose to run it without undo (the question is the window's).
-  const AfterMaking after{core::join_path(dialog.folder, c.paths.front()), dialog.display, dialog.then};
+  const AfterMaking after{core::join_path(dialog.folder.text(), c.paths.front()), dialog.display, dialog.then};
   submit_window_job(w, jobs::spec::NewFolders{dialog.folder, c.paths}, [&w, after](const std::string& id) {
     if (after.then != NewFolderThen::Stay) naming_of(w).after_making[id] = after;
   });

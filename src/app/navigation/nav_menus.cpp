@@ -488,7 +488,7 @@ void prompt_go_to_path(WindowState& w, size_t display, std::optional<std::string
     if (display >= win.displays.size()) return std::nullopt;
     TypedTarget target = resolve_typed_location(win, display, typed);
     if (!target.ok) return target.title + ". " + target.detail;
-    open_location(win, display, target.location, HistoryMode::New, std::move(target.names));
+    open_location(win, display, std::move(target.location), HistoryMode::New, std::move(target.names));
     return std::nullopt;
   });
 }

@@ -60,7 +60,7 @@ struct ListedEntry {
   bool on_disk = true;        // a file-system item that opens by its path
   bool expanded_here = false; // a folder expanded in place (its items follow it)
   uint8_t depth = 0;          // level in the inline folder tree
-  core::LocationKind kind = core::LocationKind::Local;  // the kind of location its path is
+  core::LocationKind kind{};  // the kind of location its path is (a path on a drive unless said)
   // The entry's row as the file list keeps it (without the selected and cut
   // marks), made under the tab's row key `row_key`; 0: not made. Whatever
   // changes what the row shows sets row_key to 0.

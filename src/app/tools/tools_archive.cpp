@@ -155,8 +155,8 @@ void ToolsController::finish_archive_dialog(bool create) {
     ArchiveDraft d = std::move(*draft_);
     draft_.reset();
     jobs::spec::Archive job;
-    job.sources = std::move(d.sources);
-    job.dest = *target;
+    job.sources = jobs::locations_of(d.sources);
+    job.dest = core::Location::parse(std::move(*target));
     const std::string password = s(archive_->password());
     if (tools::archive_dialog_row(d.kind).password && !password.empty()) job.password = password;
     archive_->set_password({});
@@ -182,29 +182,32 @@ void ToolsController::extract_archive_items(size_t display, const std::string& d
     if (!rest.empty()) inner.push_back(std::move(rest));
   }
   if (inner.empty()) return;
-  submit_extract(jobs::spec::Extract{archive, std::move(inner), destination});
+  submit_extract(
+      jobs::spec::Extract{core::Location::parse(archive), std::move(inner), core::Location::parse(destination)});
 }
 
 void ToolsController::extract_whole_archive(const std::string& archive, const std::optional<std::string>& destination) {
-  submit_extract(jobs::spec::Extract{archive, {}, tools::whole_archive_target(archive, destination)});
+  submit_extract(jobs::spec::Extract{
+      core::Location::parse(archive), {}, core::Location::parse(tools::whole_archive_target(archive, destination))});
 }
 
 void ToolsController::submit_extract(jobs::spec::Extract job) {
-  if (!vfs::archive_needs_password(job.archive, job.items)) {
+  if (!vfs::archive_needs_password(job.archive.text(), job.items)) {
     host_.submit_job(std::move(job), {});
     return;
   }
-  host_.show_prompt(password_prompt(job.archive, translate("", "Type the password for {0}."), translate("", "Extract")),
-                    [weak = weak_from_this(), job](const std::string& typed) -> std::optional<std::string> {
-                      auto c = weak.lock();
-                      if (!c) return std::nullopt;
-                      if (typed.empty()) return translate("", "Type the password.");
-                      // Tried first, so that a wrong one is said here and not by a failed job.
-                      if (auto problem = tools::archive_password_problem(job.archive, typed)) return *problem;
-                      vfs::remember_archive_password(job.archive, typed);
-                      c->host_.submit_job(job, {});
-                      return std::nullopt;
-                    });
+  host_.show_prompt(
+      password_prompt(job.archive.text(), translate("", "Type the password for {0}."), translate("", "Extract")),
+      [weak = weak_from_this(), job](const std::string& typed) -> std::optional<std::string> {
+        auto c = weak.lock();
+        if (!c) return std::nullopt;
+        if (typed.empty()) return translate("", "Type the password.");
+        // Tried first, so that a wrong one is said here and not by a failed job.
+        if (auto problem = tools::archive_password_problem(job.archive.text(), typed)) return *problem;
+        vfs::remember_archive_password(job.archive.text(), typed);
+        c->host_.submit_job(job, {});
+        return std::nullopt;
+      });
 }
 
 void ToolsController::prompt_archive_password(size_t display) {

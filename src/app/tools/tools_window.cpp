@@ -313,7 +313,8 @@ class WindowToolsHost : public ToolsHost {
     prompt.ok_text = translate("", "Delete");
     prompt.confirm_only = true;
     open_window_prompt(*w, prompt, [this, paths](WindowState&, const std::string&, bool) -> PromptResult {
-      submit_job(jobs::spec::Recycle{paths}, [this](const std::string& id) { recycling_.insert(id); });
+      submit_job(jobs::spec::Recycle{jobs::locations_of(paths)},
+                 [this](const std::string& id) { recycling_.insert(id); });
       return std::nullopt;
     });
   }

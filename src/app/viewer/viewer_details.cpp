@@ -294,7 +294,8 @@ void DetailsController::save() {
     self->rebuild_rows();
     self->set_status(i18n::translate("", "Saving\u2026"), false);
   };
-  if (!hooks_.submit || !hooks_.submit(jobs::spec::Details{paths_, std::move(changes)}, std::move(running))) {
+  if (!hooks_.submit ||
+      !hooks_.submit(jobs::spec::Details{jobs::locations_of(paths_), std::move(changes)}, std::move(running))) {
     // Nothing runs: the edits stay for another try.
     set_status(i18n::translate("", "The details couldn't be saved: no job could be started."), true);
     return;

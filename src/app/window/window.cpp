@@ -145,16 +145,10 @@ std::string home_folder() {
   return "C:\\";
 }
 
-std::string normalize_location(std::string_view text) {
-  std::string t(text);
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
-  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.erase(t.begin());
-  if (t.empty()) return t;
-  // A place whose folders don't nest by path (the shell's, the collections) keeps its text;
-  // a server's path has its dot steps taken out, as a path of this computer's below.
-  const vfs::Place& place = vfs::place_of(core::Location::parse(t));
-  if (!place.can(vfs::Ability::Nested)) return t;
-  if (!place.can(vfs::Ability::SystemPath)) return core::without_dot_steps(t);
+namespace {
+
+// A path of this computer as typed, made regular.
+std::string regular_system_path(std::string t) {
   if (auto win = sys::typed_host_path_to_windows(t)) return core::without_dot_steps(*win);
   if (t.starts_with('/') || core::starts_with_ignore_ascii_case(t, "file:")) return t;
   std::replace(t.begin(), t.end(), '/', '\\');
@@ -162,6 +156,30 @@ std::string normalize_location(std::string_view text) {
   if (t.size() > 3 && std::isalpha(static_cast<unsigned char>(t[0])) && t[1] == ':' && t[2] == '\\')
     t = t.substr(0, 3) + sys::carried_from_typed(std::string_view(t).substr(3));
   return core::without_dot_steps(t);
+}
+
+}  // namespace
+
+RegularLocationText regular_location_text(std::string_view text) {
+  std::string t(text);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.pop_back();
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.erase(t.begin());
+  if (t.empty()) return {std::move(t), true};
+  // A place whose folders don't nest by path (the shell's, the collections) keeps its text;
+  // a server's path has its dot steps taken out, as a path of this computer's below.
+  const vfs::Place& place = vfs::place_of(core::Location::parse(t));
+  if (!place.can(vfs::Ability::Nested)) return {std::move(t), false};
+  if (!place.can(vfs::Ability::SystemPath)) return {core::without_dot_steps(t), false};
+  return {regular_system_path(std::move(t)), true};
+}
+
+std::string normalize_location(std::string_view text) { return regular_location_text(text).text; }
+
+core::Location normalized_location(std::string_view text) {
+  RegularLocationText regular = regular_location_text(text);
+  // Only a path of this computer can run into an archive file.
+  if (!regular.system_path) return core::Location::parse(std::move(regular.text));
+  return vfs::location_of(std::move(regular.text));
 }
 
 WindowRef target_window() {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/window/window_state.h"
+#include "core/location.h"
 #include "records/session.h"
 #include "sys/expected.h"
 
@@ -78,6 +79,16 @@ std::string home_folder();
 // file URL) becomes its Windows path, a local path gets backslashes, and the
 // "." and ".." steps of either and of a server address are taken out.
 std::string normalize_location(std::string_view text);
+// The same text, and whether it is a path of this computer (told from the
+// text alone).
+struct RegularLocationText {
+  std::string text;
+  bool system_path = false;
+};
+RegularLocationText regular_location_text(std::string_view text);
+// The location the regular text names, read once (a path of this computer
+// with the archive files on the disk).
+core::Location normalized_location(std::string_view text);
 
 // The window the user works in: the focused main window, else the one
 // opened last; null with none open.

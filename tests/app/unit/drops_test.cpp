@@ -187,9 +187,9 @@ TEST(DropRules, TheLinkChooserOffersWhatFitsPlaceByPlace) {
       }
   }
   const auto rows = link_rows({R"(C:\x\a)"}, {false}, {other, here});
-  EXPECT_EQ(std::get<jobs::spec::Link>(*rows[0].job).dest, R"(C:\other)");
+  EXPECT_EQ(std::get<jobs::spec::Link>(*rows[0].job).dest.text(), R"(C:\other)");
   EXPECT_EQ(std::get<jobs::spec::Link>(*rows[1].job).kind, vfs::LinkKind::Hard);
-  EXPECT_EQ(std::get<jobs::spec::Link>(*rows[3].job).dest, R"(C:\here)");
+  EXPECT_EQ(std::get<jobs::spec::Link>(*rows[3].job).dest.text(), R"(C:\here)");
 }
 
 TEST(DropRules, TheLabelChooserChecksTheLabelAllItemsShare) {

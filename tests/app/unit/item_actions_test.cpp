@@ -41,6 +41,7 @@
 #include "store/store.h"
 #include "support/remote_servers.h"
 #include "support/temp_dir.h"
+#include "support/locations.h"
 #include "sys/paths.h"
 #include "ui/display_models.h"
 #include "ui/record_model.h"
@@ -890,7 +891,7 @@ TEST_F(ItemActions, HostileNamesOfAServerFolderStayInsideTheirFolders) {
   std::vector<std::string> paths;
   for (const ListedEntry& e : tab->entries) paths.push_back(e.path);
   dir_.mkdir("out");
-  ASSERT_TRUE(submit_job(*w, jobs::spec::Copy{paths, dir_.win_path("out")}));
+  ASSERT_TRUE(submit_job(*w, jobs::spec::Copy{locs(paths), loc(dir_.win_path("out"))}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return job_rows(*w).empty(); }, 20000));
   EXPECT_EQ(files_under(dir_.host()), (std::vector<std::string>{"out", "out/...", "out/ctl\x01x", "out/normal.txt"}));
   EXPECT_EQ(test::read_file(dir_.host_path("out/normal.txt")), "plain");

@@ -30,6 +30,7 @@
 #include "store/jobs.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
+#include "support/locations.h"
 #include "ui/record_model.h"
 #include "ui/path_chooser.h"
 #include "ui/records_gen.h"
@@ -193,7 +194,7 @@ class UndoLogWindow : public WindowTest {
   }
   // Recycles one file as a job of its own (one undo entry each).
   void recycle(WindowState& w, const std::string& name) {
-    ASSERT_TRUE(submit_job(w, jobs::spec::Recycle{{dir_.win_path(name)}}));
+    ASSERT_TRUE(submit_job(w, jobs::spec::Recycle{locs({dir_.win_path(name)})}));
     ASSERT_TRUE(wait_for([&] { return job_rows(w).empty() && !fs::exists(dir_.host_path(name)); }));
   }
   bool there(const std::string& name) const { return fs::exists(dir_.host_path(name)); }
@@ -298,7 +299,7 @@ TEST_F(UndoLogWindow, AnUndoRefusedWholeStaysToBeTriedAgain) {
   dir_.mkdir("B");
   WindowRef w = open();
   ASSERT_TRUE(w);
-  ASSERT_TRUE(submit_job(*w, jobs::spec::Copy{{dir_.win_path("src/a.txt")}, dir_.win_path("B")}));
+  ASSERT_TRUE(submit_job(*w, jobs::spec::Copy{locs({dir_.win_path("src/a.txt")}), loc(dir_.win_path("B"))}));
   ASSERT_TRUE(wait_for([&] { return job_rows(*w).empty() && there("B/a.txt"); }));
   dir_.write("other.txt", "someone else's");
   fs::rename(dir_.host_path("other.txt"), dir_.host_path("B/a.txt"));

@@ -30,6 +30,7 @@
 #include "store/store.h"
 #include "support/remote_servers.h"
 #include "support/temp_dir.h"
+#include "support/locations.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
 #include "ui/shared_globals.h"
@@ -169,9 +170,9 @@ TEST_F(JobsWindow, CtrlZAfterAReplacingMoveTakesBackTheMove) {
   WindowRef w = open(dir_.win_path("A"));
   ASSERT_TRUE(w);
   auto title = [&] { return w->face->notice_open() ? w->face->notice_title().toStdString() : std::string(); };
-  submit_job(*w, jobs::spec::Copy{{dir_.win_path("A/a.txt")}, dir_.win_path("B")});
+  submit_job(*w, jobs::spec::Copy{locs({dir_.win_path("A/a.txt")}), loc(dir_.win_path("B"))});
   ASSERT_TRUE(wait_for([&] { return idle(*w) && title() == "Copied 1 item"; }));
-  submit_job(*w, jobs::spec::Move{{dir_.win_path("A/a.txt")}, dir_.win_path("B")});
+  submit_job(*w, jobs::spec::Move{locs({dir_.win_path("A/a.txt")}), loc(dir_.win_path("B"))});
   ASSERT_TRUE(wait_for([&] { return w->face->conflict_open(); }));
   emit w->face->conflict_answer(0, false, QString());  // Replace
   ASSERT_TRUE(wait_for([&] { return idle(*w) && title() == "Moved 1 item (1 replaced)"; }));
@@ -326,8 +327,8 @@ TEST_F(JobsWindow, EveryConflictAnswerOnRealFiles) {
     dir_.write(src + "/y.txt", "why");
     dir_.write(dst + "/x.txt", "old");
     fs::last_write_time(dir_.host_path(dst + "/x.txt"), fs::file_time_type::clock::now() - std::chrono::hours(48));
-    submit_job(*w, jobs::spec::Copy{{dir_.win_path(src + "/x.txt"), dir_.win_path(src + "/y.txt")},
-                                    dir_.win_path(dst)});
+    submit_job(*w, jobs::spec::Copy{locs({dir_.win_path(src + "/x.txt"), dir_.win_path(src + "/y.txt")}),
+                                    loc(dir_.win_path(dst))});
     ASSERT_TRUE(wait_for([&] { return w->face->conflict_open(); }));
     EXPECT_EQ(w->face->conflict_title().toStdString(), "There's already an item named \u201Cx.txt\u201D in " + dst);
     EXPECT_EQ(w->face->conflict_incoming().badge.toStdString(), "Newer, larger");
@@ -365,7 +366,7 @@ TEST_F(JobsWindow, ConflictCardsGetBothPicturesThumbnails) {
   ASSERT_TRUE(tall.save(QString::fromStdString(dir_.host_path("dst/p.png"))));
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  submit_job(*w, jobs::spec::Copy{{dir_.win_path("src/p.png")}, dir_.win_path("dst")});
+  submit_job(*w, jobs::spec::Copy{locs({dir_.win_path("src/p.png")}), loc(dir_.win_path("dst"))});
   ASSERT_TRUE(wait_for([&] { return w->face->conflict_open(); }));
   ASSERT_TRUE(wait_for([&] {
     return !w->face->conflict_incoming().thumbnail.isNull() && !w->face->conflict_existing().thumbnail.isNull();
@@ -392,8 +393,8 @@ TEST_F(JobsWindow, TheAnswerForTheRestAndASecondConflictThatWaits) {
   }
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  submit_job(*w, jobs::spec::Copy{{dir_.win_path("src/a.txt"), dir_.win_path("src/b.txt"), dir_.win_path("src/c.txt")},
-                                  dir_.win_path("dst")});
+  submit_job(*w, jobs::spec::Copy{locs({dir_.win_path("src/a.txt"), dir_.win_path("src/b.txt"), dir_.win_path("src/c.txt")}),
+                                  loc(dir_.win_path("dst"))});
   ASSERT_TRUE(wait_for([&] { return w->face->conflict_open(); }));
   w->face->set_conflict_apply_all(true);
   emit w->face->conflict_answer(0, true, QString());
@@ -405,9 +406,9 @@ TEST_F(JobsWindow, TheAnswerForTheRestAndASecondConflictThatWaits) {
   // question waits for the first answer.
   dir_.write("src2/a.txt", "n2");
   dir_.write("dst2/a.txt", "o2");
-  submit_job(*w, jobs::spec::Copy{{dir_.win_path("src/a.txt")}, dir_.win_path("src2")});
+  submit_job(*w, jobs::spec::Copy{locs({dir_.win_path("src/a.txt")}), loc(dir_.win_path("src2"))});
   ASSERT_TRUE(wait_for([&] { return w->face->conflict_open(); }));
-  auto second = submit_job(*w, jobs::spec::Copy{{dir_.win_path("src2/a.txt")}, dir_.win_path("dst2")});
+  auto second = submit_job(*w, jobs::spec::Copy{locs({dir_.win_path("src2/a.txt")}), loc(dir_.win_path("dst2"))});
   ASSERT_TRUE(second);
   ASSERT_TRUE(engine_start_now(*second) == StartNow::Started);
   ASSERT_TRUE(wait_for([&] {
@@ -461,7 +462,7 @@ TEST_F(JobsWindow, AnUploadOverAPartOfItResumesThroughTheDialog) {
     part.put(expected[0]);
   }
   // Copied: the dialog offers Resume; a click on it adds the rest.
-  auto again = submit_job(*w, jobs::spec::Copy{{dir_.win_path("big.bin")}, folder});
+  auto again = submit_job(*w, jobs::spec::Copy{locs({dir_.win_path("big.bin")}), loc(folder)});
   ASSERT_TRUE(again);
   ASSERT_TRUE(wait_for([&] { return w->face->conflict_open(); }));
   EXPECT_TRUE(w->face->conflict_flag());
@@ -485,8 +486,8 @@ TEST_F(JobsWindow, BarCardQueuePauseAndStartNow) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   start_next_job_paused(*w);
-  auto first = submit_job(*w, jobs::spec::Copy{{dir_.win_path("big.bin")}, dir_.win_path("out")});
-  auto second = submit_job(*w, jobs::spec::Copy{{dir_.win_path("small.txt")}, dir_.win_path("out2")});
+  auto first = submit_job(*w, jobs::spec::Copy{locs({dir_.win_path("big.bin")}), loc(dir_.win_path("out"))});
+  auto second = submit_job(*w, jobs::spec::Copy{locs({dir_.win_path("small.txt")}), loc(dir_.win_path("out2"))});
   ASSERT_TRUE(first && second);
   ASSERT_EQ(job_rows(*w).size(), 2u);
   EXPECT_EQ(job_rows(*w)[0].state, JobRowState::Queued);
@@ -531,9 +532,9 @@ TEST_F(JobsWindow, QueueReorderDropAndStopAll) {
   dir_.write("o1/f.txt", "old");
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  auto running = submit_job(*w, jobs::spec::Copy{{dir_.win_path("f.txt")}, dir_.win_path("o1")});
-  auto a = submit_job(*w, jobs::spec::Copy{{dir_.win_path("f.txt")}, dir_.win_path("o2")});
-  auto b = submit_job(*w, jobs::spec::Copy{{dir_.win_path("f.txt")}, dir_.win_path("o3")});
+  auto running = submit_job(*w, jobs::spec::Copy{locs({dir_.win_path("f.txt")}), loc(dir_.win_path("o1"))});
+  auto a = submit_job(*w, jobs::spec::Copy{locs({dir_.win_path("f.txt")}), loc(dir_.win_path("o2"))});
+  auto b = submit_job(*w, jobs::spec::Copy{locs({dir_.win_path("f.txt")}), loc(dir_.win_path("o3"))});
   ASSERT_TRUE(running && a && b);
   ASSERT_TRUE(wait_for([&] { return texts(w->face->wired_model()).size() == 2; }));
   EXPECT_EQ(texts(w->face->wired_model()), (std::vector<std::string>{"Copying 1 item to o2", "Copying 1 item to o3"}));
@@ -561,10 +562,10 @@ TEST_F(JobsWindow, QueueMovesPastAnotherWindowsJobKeepTheRowsInTheQueuesOrder) {
   WindowRef w = open(dir_.win());
   WindowRef other = open(dir_.win());
   ASSERT_TRUE(w && other);
-  auto running = submit_job(*w, jobs::spec::Copy{{dir_.win_path("f.txt")}, dir_.win_path("o1")});
-  auto a = submit_job(*w, jobs::spec::Copy{{dir_.win_path("f.txt")}, dir_.win_path("o2")});
-  auto x = submit_job(*other, jobs::spec::Copy{{dir_.win_path("f.txt")}, dir_.win_path("o4")});
-  auto b = submit_job(*w, jobs::spec::Copy{{dir_.win_path("f.txt")}, dir_.win_path("o3")});
+  auto running = submit_job(*w, jobs::spec::Copy{locs({dir_.win_path("f.txt")}), loc(dir_.win_path("o1"))});
+  auto a = submit_job(*w, jobs::spec::Copy{locs({dir_.win_path("f.txt")}), loc(dir_.win_path("o2"))});
+  auto x = submit_job(*other, jobs::spec::Copy{locs({dir_.win_path("f.txt")}), loc(dir_.win_path("o4"))});
+  auto b = submit_job(*w, jobs::spec::Copy{locs({dir_.win_path("f.txt")}), loc(dir_.win_path("o3"))});
   ASSERT_TRUE(running && a && x && b);
   ASSERT_TRUE(wait_for([&] { return texts(w->face->wired_model()).size() == 2; }));
   const std::vector<std::string> a_then_b = {"Copying 1 item to o2", "Copying 1 item to o3"};
@@ -590,7 +591,7 @@ TEST_F(JobsWindow, AJobWhoseWindowClosedReportsToTheOtherWindow) {
   WindowRef first = open(dir_.win());
   WindowRef second = open(dir_.win());
   ASSERT_TRUE(first && second);
-  auto id = submit_job(*first, jobs::spec::Copy{{dir_.win_path("s/a.txt")}, dir_.win_path("t")});
+  auto id = submit_job(*first, jobs::spec::Copy{locs({dir_.win_path("s/a.txt")}), loc(dir_.win_path("t"))});
   ASSERT_TRUE(id);
   ASSERT_TRUE(wait_for([&] { return first->face->conflict_open(); }));
   first->view->close();

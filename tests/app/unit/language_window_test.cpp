@@ -30,6 +30,7 @@
 #include "sys/faults.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
+#include "support/locations.h"
 #include "sys/test_hooks.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
@@ -227,7 +228,7 @@ TEST_F(LanguageWindow, RestartNowIsRefusedWhileACopyRuns) {
   WindowRef other = open(dir_.win());
   ASSERT_TRUE(w && other);
   other->next_job_paused = true;
-  auto id = submit_window_job(*other, jobs::spec::Copy{{dir_.win_path("big.bin")}, dir_.win_path("out")});
+  auto id = submit_window_job(*other, jobs::spec::Copy{locs({dir_.win_path("big.bin")}), loc(dir_.win_path("out"))});
   ASSERT_TRUE(id);
   set_pref(kUiLanguage, 2);
   change_ui_language(*w);

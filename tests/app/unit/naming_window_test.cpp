@@ -28,6 +28,7 @@
 #include "store/store.h"
 #include "support/error_output.h"
 #include "support/temp_dir.h"
+#include "support/locations.h"
 #include "ui/display_models.h"
 #include "ui/objects_gen.h"
 #include "ui/record_model.h"
@@ -267,7 +268,7 @@ TEST_F(NamingWindow, BatchRenameAppliesAndUndoesItsOwnRename) {
   EXPECT_TRUE(s->summary().startsWith(QStringLiteral("Renamed 5 items. "))) << s->summary().toStdString();
 
   // Another job finishes in between: Undo still takes back this rename.
-  auto other = submit_to_engine(jobs::spec::NewFolders{dir_.win(), {"made later"}});
+  auto other = submit_to_engine(jobs::spec::NewFolders{loc(dir_.win()), {"made later"}});
   ASSERT_TRUE(other);
   ASSERT_TRUE(wait_for([&] { return there("made later"); }));
   QTest::qWait(200);

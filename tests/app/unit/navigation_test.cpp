@@ -38,6 +38,8 @@
 #include "app/window/window_list.h"
 #include "core/path.h"
 #include "sys/paths.h"
+#include "sys/faults.h"
+#include "sys/test_hooks.h"
 #include "records/folder_format.h"
 #include "shell/shell_folders.h"
 #include "store/formats.h"
@@ -858,7 +860,7 @@ TEST_F(Navigation, TypedLocationsOpenWhatTheyName) {
     const TypedTarget t = resolve_typed_location(*w, 0, c.typed);
     EXPECT_EQ(t.ok, c.ok) << c.typed;
     if (c.ok) {
-      EXPECT_EQ(core::path_key(t.location), core::path_key(c.location)) << c.typed;
+      EXPECT_EQ(core::path_key(t.location.text()), core::path_key(c.location)) << c.typed;
       EXPECT_EQ(t.names, c.names) << c.typed;
     }
   }
@@ -873,17 +875,54 @@ TEST_F(Navigation, TypedLocationsOpenWhatTheyName) {
   ::setenv("ORV_NAV_TEST", dir_.host().c_str(), 1);
   const TypedTarget var = resolve_typed_location(*w, 0, "%ORV_NAV_TEST%\\top");
   EXPECT_TRUE(var.ok);
-  EXPECT_EQ(core::path_key(var.location), core::path_key(p("top")));
+  EXPECT_EQ(core::path_key(var.location.text()), core::path_key(p("top")));
   ASSERT_TRUE(store::store_save_alias(store_, "work", p("top/sub")));
   const TypedTarget user = resolve_typed_location(*w, 0, "/Work");
   EXPECT_TRUE(user.ok);
-  EXPECT_EQ(user.location, p("top/sub"));
+  EXPECT_EQ(user.location.text(), p("top/sub"));
   // A problem shows as an error notice; a text of quotes and blanks does nothing.
   go_to_typed_path(*w, 0, " \"\" ");
   EXPECT_FALSE(w->face->notice_open());
   go_to_typed_path(*w, 0, "/no-such-alias");
   EXPECT_TRUE(w->face->notice_open());
   EXPECT_EQ(w->face->notice_title().toStdString(), "There's no alias “/no-such-alias”");
+}
+
+// A typed path is looked at once and read as a location once on its way in:
+// the location comes back with its parts (an archive file and the folder
+// inside it), and no step of the way stats what is there again.
+TEST_F(Navigation, ATypedPathIsLookedAtOnceAndComesBackAsItsLocation) {
+  dir_.mkdir("top/sub");
+  ASSERT_EQ(std::system(("cd '" + dir_.host() + "' && mkdir -p in && echo x > in/f && bsdtar -a -cf z.zip in && rm -r in").c_str()), 0);
+  WindowRef w = open(p("top"));
+  ASSERT_TRUE(w);
+  struct Case {
+    std::string typed;
+    std::string watched;  // the stats of this path and below are counted
+    std::string location, archive, inner;
+    std::vector<std::string> names;
+    int stats;
+  };
+  for (const Case& c : {
+           Case{dir_.host() + "/top/sub", p("top/sub"), p("top/sub"), "", "", {}, 1},
+           Case{p("top/sub"), p("top/sub"), p("top/sub"), "", "", {}, 1},
+           Case{"sub", p("top/sub"), p("top/sub"), "", "", {}, 1},
+           // Into the archive: the path itself, then the archive file once (and twice more where the
+           // archive's listing is read, to tell a file inside it from a folder).
+           Case{dir_.host() + "/z.zip/in", p("z.zip"), p("z.zip") + "\\in", p("z.zip"), "in", {}, 4},
+           Case{p("z.zip") + "\\in\\f", p("z.zip"), p("z.zip") + "\\in", p("z.zip"), "in", {"f"}, 4},
+           Case{p("z.zip") + "\\", p("z.zip"), p("z.zip"), p("z.zip"), "", {}, 2},
+       }) {
+    int stats = 0;
+    sys::ScopedFault counted({.op = "stat", .path_prefix = c.watched, .act = [&] { ++stats; }});
+    const TypedTarget t = resolve_typed_location(*w, 0, c.typed);
+    EXPECT_TRUE(t.ok) << c.typed << ": " << t.title;
+    EXPECT_EQ(t.location.text(), c.location) << c.typed;
+    EXPECT_EQ(t.location.archive_file(), c.archive) << c.typed;
+    EXPECT_EQ(t.location.inner_path(), c.inner) << c.typed;
+    EXPECT_EQ(t.names, c.names) << c.typed;
+    EXPECT_EQ(stats, c.stats) << c.typed;
+  }
 }
 
 TEST_F(Navigation, HostFormsAndDotStepsOpenTheSamePlace) {
@@ -927,7 +966,7 @@ TEST_F(Navigation, HostFormsAndDotStepsOpenTheSamePlace) {
        }) {
     const TypedTarget t = resolve_typed_location(*w, 0, c.typed);
     EXPECT_EQ(t.ok, c.title.empty()) << c.typed << ": " << t.title;
-    EXPECT_EQ(t.location, c.location) << c.typed;
+    EXPECT_EQ(t.location.text(), c.location) << c.typed;
     EXPECT_EQ(t.names, c.names) << c.typed;
     if (!c.title.empty()) {
       EXPECT_EQ(t.title, c.title) << c.typed;
@@ -935,13 +974,13 @@ TEST_F(Navigation, HostFormsAndDotStepsOpenTheSamePlace) {
   }
   // A folder at the file system's root opens over an alias word of its name; a word naming nothing there
   // is the alias.
-  EXPECT_EQ(resolve_typed_location(*w, 0, "/home").location, "C:\\home");
-  EXPECT_EQ(resolve_typed_location(*w, 0, "/home/").location, "C:\\home");
+  EXPECT_EQ(resolve_typed_location(*w, 0, "/home").location.text(), "C:\\home");
+  EXPECT_EQ(resolve_typed_location(*w, 0, "/home/").location.text(), "C:\\home");
   if (::access("/bin", F_OK) == 0) {
-    EXPECT_EQ(resolve_typed_location(*w, 0, "/bin").location, "C:\\bin");
+    EXPECT_EQ(resolve_typed_location(*w, 0, "/bin").location.text(), "C:\\bin");
   }
   if (::access("/recycle", F_OK) != 0) {
-    EXPECT_EQ(resolve_typed_location(*w, 0, "/recycle").location, std::string(shell::kRecycleBinPath));
+    EXPECT_EQ(resolve_typed_location(*w, 0, "/recycle").location.text(), std::string(shell::kRecycleBinPath));
   }
   // Opening takes the dots out, so history and visits hold the plain form.
   open_location(*w, 0, p("top/sub/../sub/./.."), HistoryMode::New);

@@ -22,6 +22,7 @@
 #include "app/window/window_notices.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
+#include "support/locations.h"
 #include "sys/process.h"
 #include "ui/surfaces_gen.h"
 
@@ -62,7 +63,7 @@ TEST_F(Restart, AFileJobOfAnyWindowKeepsItBusyUntilItEnds) {
 
   // The job is the second window's; the refusal shows in the window asked from.
   second->next_job_paused = true;
-  auto id = submit_window_job(*second, jobs::spec::Copy{{dir_.win_path("big.bin")}, dir_.win_path("out")});
+  auto id = submit_window_job(*second, jobs::spec::Copy{locs({dir_.win_path("big.bin")}), loc(dir_.win_path("out"))});
   ASSERT_TRUE(id);
   EXPECT_TRUE(file_jobs_busy());  // queued, before its worker took it
   ASSERT_TRUE(wait_for([&] {

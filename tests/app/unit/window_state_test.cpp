@@ -32,6 +32,7 @@
 #include "jobs/engine.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
+#include "support/locations.h"
 #include "ui/display_models.h"
 #include "ui/objects_gen.h"
 #include "ui/surfaces_gen.h"
@@ -460,11 +461,11 @@ TEST_F(WindowRecord, ARenameJobHoldsTheFolderWatchUntilItEnds) {
     std::optional<std::string> turn;
     if (c.waits) {
       w->next_job_paused = true;
-      turn = submit_window_job(*w, jobs::spec::Copy{{dir_.win_path("turn.txt")}, dir_.win_path("elsewhere")});
+      turn = submit_window_job(*w, jobs::spec::Copy{locs({dir_.win_path("turn.txt")}), loc(dir_.win_path("elsewhere"))});
       ASSERT_TRUE(turn) << c.what;
     }
     const std::string from = folder + "\\" + c.from;
-    auto id = submit_job_holding_watches(*w, jobs::spec::Rename{{{from, from + " renamed"}}}, {folder});
+    auto id = submit_job_holding_watches(*w, jobs::spec::Rename{loc_pairs({{from, from + " renamed"}})}, {folder});
     ASSERT_TRUE(id) << c.what;
     // Checked before the UI thread can hear of the job's end.
     EXPECT_EQ(folder_watch_held(*w, core::path_key(folder)), !c.waits) << c.what;
