@@ -324,15 +324,26 @@ StepResult make_missing_folders(std::string_view folder, std::vector<std::string
   });
 }
 
-namespace {
-
-std::string gone_text() { return translate("", "It's no longer there"); }
-
-// Why an item isn't renamed into its new folder: a folder on its way was
-// moved or replaced (by a link) while the renames ran.
 std::string folder_replaced_text() {
   return translate("", "A folder on its way was moved or replaced meanwhile, so it isn't moved there");
 }
+
+StepResult rename_beside_held(sys::HeldTrees& held, std::string_view from, std::string_view to) {
+  const auto parent = core::parent_path(from);
+  if (!parent || parent != core::parent_path(to)) return move_with_retry(from, to);
+  auto in = held.enter(*parent, /*make=*/false);
+  if (!in) return move_with_retry(from, to);
+  if (!*in)
+    return std::unexpected(in->error().code == sys::ERROR_DIRECTORY ? folder_replaced_text()
+                                                                    : sys::io_error_text(in->error()));
+  const std::string from_name = core::path_leaf_name(from), to_name = core::path_leaf_name(to);
+  const sys::ItemIn item{***in, from_name, from};
+  return retry_while_busy([&] { return sys::move_file_between(item, ***in, to_name, /*replace_existing=*/false); });
+}
+
+namespace {
+
+std::string gone_text() { return translate("", "It's no longer there"); }
 
 // make_missing_folders with each folder made by name in its held parent.
 StepResult make_missing_held_folders(sys::HeldTrees& held, const std::string& folder, std::vector<std::string>& made,

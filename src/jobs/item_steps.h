@@ -20,6 +20,10 @@
 #include "sys/files.h"
 #include "sys/fs_walk.h"
 
+namespace orv::sys {
+class HeldTrees;
+}  // namespace orv::sys
+
 namespace orv::jobs {
 
 using StepResult = sys::Expected<void, std::string>;
@@ -94,6 +98,18 @@ void clear_read_only(std::string_view path);
 // Renames without replacing anything; access denied and sharing violations
 // are tried again, 11 attempts 50 ms apart.
 StepResult move_with_retry(std::string_view from, std::string_view to);
+
+// Why an item isn't renamed or moved in a folder: a folder on its way was
+// moved or replaced (by a link) while the job ran.
+std::string folder_replaced_text();
+
+// A rename of an item to another name in its own folder (a rename aside and
+// back), by their names in that folder as `held` holds it, once it and
+// every folder on its way are checked to stand where they were entered: one
+// moved away or replaced (by a link) renames nothing and fails with
+// folder_replaced_text. Never over an existing item; busy items tried again
+// as move_with_retry does; a folder no tree holds goes by the paths.
+StepResult rename_beside_held(sys::HeldTrees& held, std::string_view from, std::string_view to);
 
 // Makes the folder and its missing parents, outermost first, appending each
 // one made to `made`; `before`, when given, hears of each one before it is

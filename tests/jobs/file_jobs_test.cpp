@@ -270,6 +270,66 @@ TEST(MoveJob, ItsUndoPutsNothingBackThroughAFolderSwappedForALink) {
   EXPECT_EQ(orv::test::intact_files(t.host("dest"), kItems, "inside"), kItems - kSwapAfter - 1);
 }
 
+// Another process swaps the folder a copy went into for a link to a folder
+// outside while its undo sends the copies to the Recycle Bin: none outside
+// goes, and the undo says how many went before it stopped and where.
+TEST(CopyJob, ItsUndoRecyclesNothingThroughAFolderSwappedForALink) {
+  TrashRun t;
+  constexpr int kItems = 6, kSwapAfter = 2;
+  orv::test::fill_folder(t.host("src"), kItems, "inside");
+  orv::test::fill_folder(t.host("outside"), kItems, "outside");
+  t.dir.mkdir("dest");
+  std::vector<std::string> sources;
+  for (int i = 0; i < kItems; ++i) sources.push_back(t.win("src\\f" + std::to_string(i)));
+  auto c = t.run(spec::Copy{sources, t.win("dest")});
+  ASSERT_FALSE(c.failed) << c.text;
+  // The swap comes as the copy after the first few goes (which goes from where the folder went).
+  sys::FaultRule swap{"trash", t.win("dest"), 0, 1, kSwapAfter};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("dest"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto u = t.undo_last();
+  EXPECT_TRUE(u.failed);
+  EXPECT_EQ(orv::test::intact_files(t.host("outside"), kItems, "outside"), kItems);
+  EXPECT_EQ(u.text, "Removed 3 items; " + t.host("dest/f" + std::to_string(kSwapAfter + 1)) +
+                        ": A folder on its way was moved or replaced meanwhile, so nothing is deleted there");
+  for (int i = 0; i < kItems; ++i)
+    EXPECT_EQ(fs::exists(t.host("dest.away/f" + std::to_string(i))), i > kSwapAfter) << i;
+}
+
+// The same swap while the undo of a copy whose conflicts were answered
+// "Rename existing" gives the items renamed aside their names back: nothing
+// outside is renamed, and the undo names the first it left.
+TEST(CopyJob, ItsUndoRenamesNothingBackThroughAFolderSwappedForALink) {
+  TrashRun t;
+  constexpr int kItems = 6, kSwapAfter = 2;
+  orv::test::fill_folder(t.host("src"), kItems, "new");
+  orv::test::fill_folder(t.host("dest"), kItems, "there");
+  // What a rename back through the link would rename outside.
+  for (int i = 0; i < kItems; ++i) t.dir.write("outside/f" + std::to_string(i) + " (2)", "outside");
+  const auto outside = tree_hashes(t.host("outside"));
+  std::vector<std::string> sources;
+  for (int i = 0; i < kItems; ++i) sources.push_back(t.win("src\\f" + std::to_string(i)));
+  std::string id = t.start(spec::Copy{sources, t.win("dest")});
+  ASSERT_TRUE(t.conflict(id));
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::RenameExisting, {}, true});
+  ASSERT_TRUE(t.events->wait_finished(id));
+  ASSERT_EQ(t.events->finished(id)->text, "Copied 6 items");
+  // The names go back last first; the swap comes as the one after the first few goes back.
+  sys::FaultRule swap{"rename", t.win("dest"), 0, 1, kSwapAfter};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("dest"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto u = t.undo_last();
+  EXPECT_TRUE(u.failed);
+  EXPECT_EQ(tree_hashes(t.host("outside")), outside);
+  const int first_left = kItems - kSwapAfter - 2;
+  EXPECT_EQ(u.text, "Undid copy of 6 items; " + t.host("dest/f" + std::to_string(first_left) + " (2)") +
+                        ": A folder on its way was moved or replaced meanwhile, so it isn't moved there");
+  // Those renamed back have their names again, in the folder where it went.
+  EXPECT_EQ(orv::test::intact_files(t.host("dest.away"), kItems, "there"), kSwapAfter + 1);
+  for (int i = 0; i <= first_left; ++i)
+    EXPECT_EQ(read_host(t.host("dest.away/f" + std::to_string(i) + " (2)")), "there " + std::to_string(i)) << i;
+}
+
 TEST(RenameJobs, RenamesNewFoldersAndLinksAreUndone) {
   JobRun t;
   t.dir.write("w/a.txt", "a");
