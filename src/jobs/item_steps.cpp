@@ -336,9 +336,13 @@ StepResult rename_beside_held(sys::HeldTrees& held, std::string_view from, std::
   if (!*in)
     return std::unexpected(in->error().code == sys::ERROR_DIRECTORY ? folder_replaced_text()
                                                                     : sys::io_error_text(in->error()));
+  return rename_in_folder(***in, from, to);
+}
+
+StepResult rename_in_folder(const sys::OpenFolder& folder, std::string_view from, std::string_view to) {
   const std::string from_name = core::path_leaf_name(from), to_name = core::path_leaf_name(to);
-  const sys::ItemIn item{***in, from_name, from};
-  return retry_while_busy([&] { return sys::move_file_between(item, ***in, to_name, /*replace_existing=*/false); });
+  const sys::ItemIn item{folder, from_name, from};
+  return retry_while_busy([&] { return sys::move_file_between(item, folder, to_name, /*replace_existing=*/false); });
 }
 
 namespace {

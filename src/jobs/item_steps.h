@@ -103,6 +103,11 @@ StepResult move_with_retry(std::string_view from, std::string_view to);
 // moved or replaced (by a link) while the job ran.
 std::string folder_replaced_text();
 
+// The rename of the item `from` of the open folder to `to`, both paths in
+// that folder, by their names there; never over an existing item, busy
+// items tried again as move_with_retry does.
+StepResult rename_in_folder(const sys::OpenFolder& folder, std::string_view from, std::string_view to);
+
 // A rename of an item to another name in its own folder (a rename aside and
 // back), by their names in that folder as `held` holds it, once it and
 // every folder on its way are checked to stand where they were entered: one

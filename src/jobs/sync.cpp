@@ -162,16 +162,22 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
       std::string target = c.target;
       // A folder on its way moved or replaced meanwhile: what is there now is
       // no longer looked at through it.
+      const sys::OpenFolder* in = nullptr;
       if (auto parent = core::parent_path(target))
-        if (auto held = targets.enter(*parent); held && !*held) {
-          failure = held_folder_failure(target, held->error());
-          break;
+        if (auto held = targets.enter(*parent)) {
+          if (!*held) {
+            failure = held_folder_failure(target, held->error());
+            break;
+          }
+          in = **held;
         }
-      // Something at the target that the comparison didn't see is the user's to decide.
+      // Something at the target that the comparison didn't see is the user's
+      // to decide; the item there renamed out of the way goes by its name in
+      // the held folder.
       const std::optional<SeenItem> now = item_now(c.target);
       const bool asked = now && now != c.target_seen;
       if (asked) {
-        CopyAction action = ask_conflict(ctx, standing, c.source, c.target);
+        CopyAction action = ask_conflict(ctx, standing, c.source, c.target, in);
         if (std::holds_alternative<copy_action::Stop>(action)) {
           stopped = true;
           break;

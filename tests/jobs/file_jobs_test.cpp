@@ -1132,6 +1132,40 @@ TEST(SyncJob, NothingOutsideIsDeletedThroughAFolderSwappedForALink) {
   EXPECT_EQ(orv::test::intact_files(t.host("r/s"), kFiles, "inside"), kFiles);
 }
 
+// The same swap while a synchronisation's conflicts (items there that the
+// comparison didn't see) are answered "Rename existing": nothing outside is
+// renamed out of the way, and the summary counts what was copied before.
+TEST(SyncJob, RenamingExistingItemsAsideNeverReachesThroughAFolderSwappedForALink) {
+  constexpr int kFiles = 6, kSwapAfter = 2;
+  TrashRun t;
+  orv::test::fill_folder(t.host("l/s"), kFiles, "inside");
+  orv::test::fill_folder(t.host("r/s"), kFiles, "there");
+  orv::test::fill_folder(t.host("outside"), kFiles, "outside");
+  const auto outside = tree_hashes(t.host("outside"));
+  std::vector<SyncOp> ops;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string f = "f" + std::to_string(i);
+    ops.push_back(CopyEntry{t.win("l\\s\\" + f), t.win("r\\s\\" + f), std::nullopt});
+  }
+  // The swap comes as the item after the first few is renamed out of the way.
+  sys::FaultRule swap{"rename", t.win("r\\s"), 0, 1, kSwapAfter};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("r/s"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  std::string id = t.start(spec::Sync{ops, false});
+  ASSERT_TRUE(t.conflict(id));
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::RenameExisting, {}, true});
+  ASSERT_TRUE(t.events->wait_finished(id));
+  auto f = *t.events->finished(id);
+  EXPECT_TRUE(f.failed);
+  EXPECT_EQ(tree_hashes(t.host("outside")), outside);
+  EXPECT_EQ(f.text, t.host("r/s/f" + std::to_string(kSwapAfter)) +
+                        ": a folder on its way was moved or replaced while the synchronisation ran, so it isn't "
+                        "copied there. Copied 2 items");
+  EXPECT_EQ(orv::test::intact_files(t.host("r/s.away"), kFiles, "inside"), kSwapAfter);
+  for (int i = 0; i < kFiles; ++i)
+    EXPECT_EQ(fs::exists(t.host("r/s.away/f" + std::to_string(i) + " (2)")), i <= kSwapAfter) << i;
+}
+
 // The same swap while a synchronisation copies links, new ones and ones
 // that replace a link there: none is made outside, nor replaces anything there.
 TEST(SyncJob, LinksAreNeverMadeThroughAFolderSwappedForALink) {
