@@ -652,9 +652,12 @@ class Walk {
   }
 
   // A new folder, made open to its owner only while it is filled, takes its
-  // source's times (once everything is in it) and permission bits.
+  // source's times (once everything is in it) and permission bits: through
+  // the folder held open once made, wherever it stands now, else by its path.
   static void give_mode(const Frame& f) {
-    (void)sys::give_folder_mode_of(*f.folder, f.destination, f.facts ? &*f.facts : nullptr);
+    const sys::FolderFacts* times = f.facts ? &*f.facts : nullptr;
+    (void)(f.made ? sys::give_open_folder_mode_of(*f.folder, *f.made, f.destination, times)
+                  : sys::give_folder_mode_of(*f.folder, f.destination, times));
   }
 
   // Opens and lists the source folder, refusing one the walk has entered

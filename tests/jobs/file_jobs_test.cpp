@@ -2,6 +2,7 @@
 // their rows, file-log rows and undo records, and undo bringing the files
 // back (compared by content hash).
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -1164,6 +1165,91 @@ TEST(SyncJob, RenamingExistingItemsAsideNeverReachesThroughAFolderSwappedForALin
   EXPECT_EQ(orv::test::intact_files(t.host("r/s.away"), kFiles, "inside"), kSwapAfter);
   for (int i = 0; i < kFiles; ++i)
     EXPECT_EQ(fs::exists(t.host("r/s.away/f" + std::to_string(i) + " (2)")), i <= kSwapAfter) << i;
+}
+
+// Sets a host item's access and modification times to `sec` (since 1970).
+void set_host_times(const std::string& host_path, time_t sec) {
+  const struct timespec ts[2] = {{sec, 0}, {sec, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, host_path.c_str(), ts, 0), 0) << host_path;
+}
+
+// A host item's modification time (seconds) and permission bits.
+std::pair<time_t, unsigned> host_time_and_mode(const std::string& host_path) {
+  struct stat st {};
+  if (::stat(host_path.c_str(), &st) != 0) return {-1, 0};
+  return {st.st_mtim.tv_sec, unsigned(st.st_mode & 07777)};
+}
+
+// The same swap as a synchronisation copies its last file: the times and
+// modes it gives folders afterwards (a folder written in keeps its time, a
+// folder row takes its source's) never reach a folder outside through the
+// link, and the summary counts none given.
+TEST(SyncJob, FolderTimesAndModesNeverReachThroughAFolderSwappedForALink) {
+  constexpr int kFiles = 3;
+  TrashRun t;
+  orv::test::fill_folder(t.host("l/s"), kFiles, "inside");
+  for (const char* d : {"l/s/d", "r/s/d", "outside/d"}) t.dir.mkdir(d);
+  fs::permissions(t.host("l/s/d"), fs::perms::owner_all, fs::perm_options::replace);
+  set_host_times(t.host("l/s/d"), 1050000000);
+  set_host_times(t.host("r/s"), 1100000000);
+  for (const char* o : {"outside/d", "outside"}) set_host_times(t.host(o), 1000000000);
+  const auto outside = host_time_and_mode(t.host("outside")), outside_d = host_time_and_mode(t.host("outside/d"));
+  std::vector<SyncOp> ops;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string f = "f" + std::to_string(i);
+    ops.push_back(CopyEntry{t.win("l\\s\\" + f), t.win("r\\s\\" + f), std::nullopt});
+  }
+  ops.push_back(CopyEntry{t.win("l\\s\\d"), t.win("r\\s\\d"), seen_now(t.win("r\\s\\d"))});
+  sys::FaultRule swap{"copy_file", t.win("l\\s"), 0, 1, kFiles - 1};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("r/s"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto f = t.run(spec::Sync{ops, false});
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_EQ(f.text, "Synchronized: Copied 3 items");
+  EXPECT_EQ(host_time_and_mode(t.host("outside")), outside);
+  EXPECT_EQ(host_time_and_mode(t.host("outside/d")), outside_d);
+  EXPECT_EQ(orv::test::intact_files(t.host("r/s.away"), kFiles, "inside"), kFiles);
+}
+
+// The same swap of the folder a copy makes a new folder in, as the copy
+// writes the new folder's last file: the new folder takes its source's time
+// and mode where it went, and a folder of its name outside keeps its own.
+TEST(CopyJob, ANewFolderTakesItsTimeAndModeNeverThroughAFolderSwappedForALink) {
+  constexpr int kFiles = 3;
+  TrashRun t;
+  orv::test::fill_folder(t.host("src/new"), kFiles, "inside");
+  fs::permissions(t.host("src/new"), fs::perms::owner_all, fs::perm_options::replace);
+  set_host_times(t.host("src/new"), 1050000000);
+  t.dir.mkdir("dest");
+  t.dir.mkdir("outside/new");
+  set_host_times(t.host("outside/new"), 1000000000);
+  const auto outside = host_time_and_mode(t.host("outside/new"));
+  sys::FaultRule swap{"copy_file", t.win("src\\new"), 0, 1, kFiles - 1};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("dest"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto c = t.run(spec::Copy{{t.win("src\\new")}, t.win("dest")});
+  EXPECT_FALSE(c.failed) << c.text;
+  EXPECT_EQ(host_time_and_mode(t.host("outside/new")), outside);
+  EXPECT_EQ(host_time_and_mode(t.host("dest.away/new")), (std::pair<time_t, unsigned>{1050000000, 0700}));
+  EXPECT_EQ(orv::test::intact_files(t.host("dest.away/new"), kFiles, "inside"), kFiles);
+}
+
+// Without a swap the folder written in keeps its time and the folder row's
+// target takes its source's time and mode.
+TEST(SyncJob, FoldersWrittenInKeepTheirTimesAndFolderRowsTakeTheirSources) {
+  TrashRun t;
+  t.dir.write("l/s/f0", "new");
+  for (const char* d : {"l/s/d", "r/s/d"}) t.dir.mkdir(d);
+  fs::permissions(t.host("l/s/d"), fs::perms::owner_all, fs::perm_options::replace);
+  set_host_times(t.host("l/s/d"), 1050000000);
+  set_host_times(t.host("r/s"), 1100000000);
+  auto f = t.run(spec::Sync{{CopyEntry{t.win("l\\s\\f0"), t.win("r\\s\\f0"), std::nullopt},
+                             CopyEntry{t.win("l\\s\\d"), t.win("r\\s\\d"), seen_now(t.win("r\\s\\d"))}},
+                            false});
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_EQ(f.text, "Synchronized: Copied 1 item, updated the times and permissions of 1 item");
+  EXPECT_EQ(host_time_and_mode(t.host("r/s/d")), (std::pair<time_t, unsigned>{1050000000, 0700}));
+  EXPECT_EQ(host_time_and_mode(t.host("r/s")).first, 1100000000);
 }
 
 // The same swap while a synchronisation copies links, new ones and ones
