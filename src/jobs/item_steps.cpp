@@ -637,7 +637,9 @@ StepResult set_item_attributes(std::string_view path, const AttrChange& change) 
 namespace {
 
 // The change to the item at `path`, also the item `in` of an open folder when
-// given: the plain bits are written there when they are all that changes.
+// given: its plain bits and dates are written there, by its name (never
+// through a link put in that folder's place); compression and encryption
+// by its path.
 StepResult set_attributes_of(std::string_view path, const sys::ItemIn* in, const AttrChange& change,
                              const sys::FileInfo& known) {
   uint32_t now = known.attributes;
@@ -659,11 +661,25 @@ StepResult set_attributes_of(std::string_view path, const sys::ItemIn* in, const
   bool encrypt_changes = (now ^ next) & kEncrypted;
   // What was read still holds when no step before the last one touches the item.
   bool known_holds = !times && !compress_changes && !encrypt_changes;
+  // The plain bits written by the item's name when it is one of an open
+  // folder (as it is now), else by its path.
+  auto plain = [&](uint32_t attrs) -> StepResult {
+    if (!in) return set_plain_attributes(path, attrs);
+    auto info = sys::file_info_in(*in);
+    if (!info) return std::unexpected(system_error_text(info.error().code));
+    const uint32_t bits = attrs & kPlainBits;
+    if (auto s = sys::set_file_attributes_in(*in, bits ? bits : sys::FILE_ATTRIBUTE_NORMAL, *info); !s)
+      return std::unexpected(system_error_text(s.error().code));
+    return {};
+  };
+  auto set_times = [&](std::optional<int64_t> created, std::optional<int64_t> modified) {
+    return in ? sys::set_file_times_in(*in, created, modified) : sys::set_file_times(path, created, modified);
+  };
   if ((now & sys::FILE_ATTRIBUTE_READONLY) && (times || compress_changes || encrypt_changes))
-    if (auto s = set_plain_attributes(path, own(now & ~sys::FILE_ATTRIBUTE_READONLY)); !s) return s;
+    if (auto s = plain(own(now & ~sys::FILE_ATTRIBUTE_READONLY)); !s) return s;
 
   auto failed = [&](std::string text) -> StepResult {
-    (void)set_plain_attributes(path, own(now));
+    (void)plain(own(now));
     return std::unexpected(std::move(text));
   };
   auto with_error = [](std::string_view tmpl, const sys::Error& e) {
@@ -681,21 +697,21 @@ StepResult set_attributes_of(std::string_view path, const sys::ItemIn* in, const
     if (auto s = sys::set_encryption(path, true); !s)
       return failed(with_error(translate("", "Couldn't encrypt it: {0}"), s.error()));
   if (times)
-    if (auto s = sys::set_file_times(path, change.created, change.modified); !s)
+    if (auto s = set_times(change.created, change.modified); !s)
       return failed(fill_placeholders(translate("", "Couldn't set its dates: {0}"), {sys::io_error_text(s.error())}));
   if (known_holds) {
     uint32_t plain = own(next & kPlainBits);
     const uint32_t bits = plain ? plain : sys::FILE_ATTRIBUTE_NORMAL;
     if (auto s = in ? sys::set_file_attributes_in(*in, bits, known) : sys::set_file_attributes(path, bits, known); !s)
       return failed(system_error_text(s.error().code));
-  } else if (auto s = set_plain_attributes(path, own(next)); !s) {
+  } else if (auto s = plain(own(next)); !s) {
     return failed(s.error());
   }
   // A dot name keeps an item hidden whatever its stored bits say: read back,
   // so that the item is not reported as changed when it stays hidden.
   if ((change.clear & sys::FILE_ATTRIBUTE_HIDDEN) && !(change.set & sys::FILE_ATTRIBUTE_HIDDEN))
     if (auto after = read_attributes(path); after && (*after & sys::FILE_ATTRIBUTE_HIDDEN)) {
-      if (times) (void)sys::set_file_times(path, std::nullopt, known.modified_ms);
+      if (times) (void)set_times(std::nullopt, known.modified_ms);
       return failed(translate("", "Its name starts with a dot, so it stays hidden"));
     }
   return {};

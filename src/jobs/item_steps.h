@@ -163,9 +163,9 @@ StepResult set_item_attributes(std::string_view path, const AttrChange& change);
 // The same for an item whose state file_info(follow_links=false) just read:
 // it isn't read again before the change.
 StepResult set_item_attributes(std::string_view path, const AttrChange& change, const sys::FileInfo& known);
-// The same for an item of an open folder that sys::file_info_in just read: a
-// change of the plain bits alone is written there, by the item's name;
-// anything more (dates, compression, encryption) by its path.
+// The same for an item of an open folder that sys::file_info_in just read:
+// its plain bits and dates are written there, by the item's name;
+// compression and encryption by its path.
 StepResult set_item_attributes_in(const sys::ItemIn& item, const AttrChange& change, const sys::FileInfo& known);
 // The same for a change of the read-only bit alone, without dates, from what
 // sys::mode_info_in read: only a file's mode is written; the bits kept

@@ -21,6 +21,7 @@
 #include "jobs/job_json.h"
 #include "jobs/metadata_stream.h"
 #include "jobs/undo.h"
+#include "records/options.h"
 #include "store/jobs.h"
 #include "store/labels.h"
 #include "sys/faults.h"
@@ -1232,6 +1233,79 @@ TEST(CopyJob, ANewFolderTakesItsTimeAndModeNeverThroughAFolderSwappedForALink) {
   EXPECT_EQ(host_time_and_mode(t.host("outside/new")), outside);
   EXPECT_EQ(host_time_and_mode(t.host("dest.away/new")), (std::pair<time_t, unsigned>{1050000000, 0700}));
   EXPECT_EQ(orv::test::intact_files(t.host("dest.away/new"), kFiles, "inside"), kFiles);
+}
+
+// A host link's own modification time (seconds), its target never followed.
+time_t link_time(const std::string& host_path) {
+  struct stat st {};
+  return ::lstat(host_path.c_str(), &st) == 0 ? st.st_mtim.tv_sec : -1;
+}
+
+// The same swap while a copy with options (the permissions copied, the
+// attributes and streams left behind) fills a new folder: what the options
+// change after each file's copy is changed in the copy where it went, never
+// in the files of that name outside.
+TEST(CopyJob, ItsOptionsNeverChangeAnythingThroughAFolderSwappedForALink) {
+  constexpr int kFiles = 5, kSwapAfter = 1;
+  TrashRun t;
+  orv::test::fill_folder(t.host("src/new"), kFiles, "inside");
+  orv::test::fill_folder(t.host("outside/new"), kFiles, "outside");
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string in = t.host("src/new/f" + std::to_string(i)), out = t.host("outside/new/f" + std::to_string(i));
+    fs::permissions(in, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    fs::permissions(out, fs::perms::owner_all | fs::perms::group_read, fs::perm_options::replace);
+    for (const std::string& p : {in, out}) ASSERT_EQ(::setxattr(p.c_str(), "user.note", "x", 1, 0), 0) << p;
+  }
+  t.dir.mkdir("dest");
+  records::CopyOptions o;
+  o.security = true;
+  o.attributes = false;
+  o.streams = false;
+  sys::FaultRule swap{"copy_file", t.win("src\\new"), 0, 1, kSwapAfter};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("dest"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto c = t.run(spec::CopyWithOptions{{t.win("src\\new")}, t.win("dest"), o, false});
+  EXPECT_FALSE(c.failed) << c.text;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string out = t.host("outside/new/f" + std::to_string(i)), made = t.host("dest.away/new/f" + std::to_string(i));
+    EXPECT_EQ(host_time_and_mode(out).second, 0740u) << i;
+    EXPECT_EQ(::getxattr(out.c_str(), "user.note", nullptr, 0), 1) << i;
+    EXPECT_EQ(host_time_and_mode(made).second, 0600u) << i;
+    EXPECT_LT(::getxattr(made.c_str(), "user.note", nullptr, 0), 0) << i;
+  }
+  EXPECT_EQ(orv::test::intact_files(t.host("outside/new"), kFiles, "outside"), kFiles);
+}
+
+// The same swap while a copy makes the links of a new folder: each link's
+// own time goes to the link made where the folder went, never to a link of
+// that name outside.
+TEST(CopyJob, ALinksOwnTimeNeverGoesThroughAFolderSwappedForALink) {
+  constexpr int kLinks = 5, kSwapAfter = 1;
+  TrashRun t;
+  t.dir.mkdir("src/new");
+  t.dir.mkdir("outside/new");
+  t.dir.mkdir("dest");
+  for (int i = 0; i < kLinks; ++i) {
+    const std::string name = "/new/l" + std::to_string(i);
+    fs::create_symlink("target-" + std::to_string(i), t.host("src" + name));
+    fs::create_symlink("outside-" + std::to_string(i), t.host("outside" + name));
+    for (const auto& [p, sec] : {std::pair{t.host("src" + name), time_t(1050000000)},
+                                 std::pair{t.host("outside" + name), time_t(1000000000)}}) {
+      const struct timespec ts[2] = {{sec, 0}, {sec, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), ts, AT_SYMLINK_NOFOLLOW), 0) << p;
+    }
+  }
+  sys::FaultRule swap{"symlink", t.win("dest"), 0, 1, kSwapAfter};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("dest"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto c = t.run(spec::Copy{{t.win("src\\new")}, t.win("dest")});
+  EXPECT_FALSE(c.failed) << c.text;
+  for (int i = 0; i < kLinks; ++i) {
+    const std::string name = "/new/l" + std::to_string(i);
+    EXPECT_EQ(link_time(t.host("outside" + name)), 1000000000) << i;
+    EXPECT_EQ(fs::read_symlink(t.host("outside" + name)), "outside-" + std::to_string(i)) << i;
+    EXPECT_EQ(link_time(t.host("dest.away" + name)), 1050000000) << i;
+  }
 }
 
 // Without a swap the folder written in keeps its time and the folder row's
