@@ -620,11 +620,24 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
   return result;
 }
 
-size_t remove_created_folders(std::vector<std::string> paths) {
+size_t remove_created_folders(std::vector<std::string> paths, sys::HeldTrees* held) {
   std::stable_sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
   size_t stayed = 0;
-  for (const auto& p : paths)
-    if (item_exists(p) && !sys::remove_directory(p)) ++stayed;
+  for (const auto& p : paths) {
+    const std::optional<std::string> parent = held ? core::parent_path(p) : std::nullopt;
+    auto in = parent ? held->enter(*parent, /*make=*/false) : std::nullopt;
+    if (!in) {
+      if (item_exists(p) && !sys::remove_directory(p)) ++stayed;
+      continue;
+    }
+    if (!*in) {
+      ++stayed;
+      continue;
+    }
+    const std::string name = core::path_leaf_name(p);
+    const sys::ItemIn item{***in, name, p};
+    if (sys::item_kind_in(item) && !sys::remove_directory_at(item)) ++stayed;
+  }
   return stayed;
 }
 

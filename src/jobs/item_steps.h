@@ -155,7 +155,10 @@ RenameResult rename_items(const std::vector<PathPair>& pairs,
 
 // Removes the folders that still exist and are empty, longest path first;
 // answers how many existing ones stay.
-size_t remove_created_folders(std::vector<std::string> paths);
+// With `held`, each is looked at and removed by its name in its folder as
+// `held` holds it (one whose folder was moved or replaced by a link
+// meanwhile stays); one in no held folder goes by its path.
+size_t remove_created_folders(std::vector<std::string> paths, sys::HeldTrees* held = nullptr);
 
 // Sets and clears attribute bits and sets the times of one item. On failure
 // the plain attributes it had are put back.

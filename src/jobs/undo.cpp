@@ -243,15 +243,23 @@ StepResult recycle_from_held(JobContext& ctx, const std::vector<std::string>& it
 // items left in the folders that stay are added to `added`. The count of
 // items taken back, or the shell's failure.
 sys::Expected<size_t, std::string> take_back(JobContext& ctx, MadeNow& now, const std::vector<std::string>& dirs) {
+  std::vector<std::string> folders = now.folders;
+  folders.insert(folders.end(), dirs.begin(), dirs.end());
+  // The folders that hold the made folders are held from the start: none is
+  // removed through a link put in one's place meanwhile.
+  sys::HeldTrees made_in([&] {
+    std::vector<std::string> parents;
+    for (const auto& f : folders)
+      if (auto parent = core::parent_path(f)) parents.push_back(std::move(*parent));
+    return parents;
+  }());
   if (!now.whole.empty()) {
     std::vector<std::string> gone;
     auto recycled = recycle_from_held(ctx, now.whole, gone);
     (void)store::store_follow_item_fates(ctx.store, {.moved = {}, .gone = gone});
     if (!recycled) return std::unexpected(std::move(recycled.error()));
   }
-  std::vector<std::string> folders = now.folders;
-  folders.insert(folders.end(), dirs.begin(), dirs.end());
-  const size_t stayed = remove_created_folders(folders);
+  const size_t stayed = remove_created_folders(folders, &made_in);
   // A folder of the job's that stays holds what came since.
   if (stayed > 0) {
     std::unordered_set<std::string> known;

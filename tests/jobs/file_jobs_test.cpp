@@ -298,6 +298,33 @@ TEST(CopyJob, ItsUndoRecyclesNothingThroughAFolderSwappedForALink) {
     EXPECT_EQ(fs::exists(t.host("dest.away/f" + std::to_string(i))), i > kSwapAfter) << i;
 }
 
+// The same swap while the undo of a copy cut short inside a folder it made
+// takes the copies back and then that folder, once empty: an empty folder
+// of its name outside stays.
+TEST(CopyJob, ItsUndoRemovesNoFolderThroughAFolderSwappedForALink) {
+  TrashRun t;
+  constexpr int kItems = 5;
+  orv::test::fill_folder(t.host("src/new"), kItems, "inside");
+  t.dir.mkdir("dest");
+  t.dir.mkdir("outside/new");
+  {
+    sys::ScopedFault unreadable({"copy_data", t.win("src\\new\\f3"), sys::ERROR_READ_FAULT});
+    auto c = t.run_answering(spec::Copy{{t.win("src\\new")}, t.win("dest")}, FailureChoice::Stop);
+    ASSERT_TRUE(c.failed) << c.text;
+  }
+  // Those listed before the unreadable one were copied.
+  const int copied = orv::test::intact_files(t.host("dest/new"), kItems, "inside");
+  ASSERT_GE(copied, 1);
+  // The swap comes as the last copy goes (which goes from the folder held).
+  sys::FaultRule swap{"trash", t.win("dest\\new"), 0, 1, copied - 1};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("dest"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  (void)t.undo_last();
+  EXPECT_TRUE(fs::is_directory(t.host("outside/new")));
+  EXPECT_TRUE(fs::is_directory(t.host("dest.away/new")));
+  EXPECT_TRUE(fs::is_empty(t.host("dest.away/new")));
+}
+
 // The same swap while the undo of a copy whose conflicts were answered
 // "Rename existing" gives the items renamed aside their names back: nothing
 // outside is renamed, and the undo names the first it left.
