@@ -43,7 +43,8 @@ Conflict describe_conflict(std::string_view source, std::string_view destination
 }
 
 std::optional<CopyAction> resolve_conflict_answer(ConflictChoice choice, const std::optional<std::string>& new_name,
-                                                  const Conflict& conflict, bool from_standing_answer) {
+                                                  const Conflict& conflict, bool from_standing_answer,
+                                                  const sys::OpenFolder* in) {
   using namespace copy_action;
   switch (choice) {
     case ConflictChoice::Replace:
@@ -59,7 +60,8 @@ std::optional<CopyAction> resolve_conflict_answer(ConflictChoice choice, const s
     }
     case ConflictChoice::RenameExisting: {
       std::string aside = free_name_beside(conflict.destination);
-      if (move_with_retry(conflict.destination, aside)) return NewName{conflict.destination, std::move(aside)};
+      if (in ? rename_in_folder(*in, conflict.destination, aside) : move_with_retry(conflict.destination, aside))
+        return NewName{conflict.destination, std::move(aside)};
       return Skip{};
     }
     case ConflictChoice::KeepNewer:
@@ -79,13 +81,14 @@ std::optional<CopyAction> resolve_conflict_answer(ConflictChoice choice, const s
 }
 
 CopyAction ask_conflict(JobContext& ctx, std::optional<StandingAnswer>& standing, std::string_view source,
-                        std::string_view destination) {
-  return ask_conflict(ctx, standing, describe_conflict(source, destination));
+                        std::string_view destination, const sys::OpenFolder* in) {
+  return ask_conflict(ctx, standing, describe_conflict(source, destination), in);
 }
 
-CopyAction ask_conflict(JobContext& ctx, std::optional<StandingAnswer>& standing, const Conflict& conflict) {
+CopyAction ask_conflict(JobContext& ctx, std::optional<StandingAnswer>& standing, const Conflict& conflict,
+                        const sys::OpenFolder* in) {
   if (standing)
-    if (auto action = resolve_conflict_answer(standing->choice, standing->new_name, conflict, true)) return *action;
+    if (auto action = resolve_conflict_answer(standing->choice, standing->new_name, conflict, true, in)) return *action;
 
   for (;;) {
     ctx.send(event::Conflict{ctx.id, conflict});
@@ -96,7 +99,7 @@ CopyAction ask_conflict(JobContext& ctx, std::optional<StandingAnswer>& standing
     const auto& answer = std::get<reply::Answer>(*reply);
     if (answer.apply_to_rest) standing = StandingAnswer{answer.choice, answer.new_name};
     // None only for a typed name that can't be one: the question comes again.
-    if (auto action = resolve_conflict_answer(answer.choice, answer.new_name, conflict, false)) return *action;
+    if (auto action = resolve_conflict_answer(answer.choice, answer.new_name, conflict, false, in)) return *action;
   }
 }
 

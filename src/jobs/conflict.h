@@ -12,6 +12,10 @@
 #include "jobs/control.h"
 #include "jobs/events.h"
 
+namespace orv::sys {
+class OpenFolder;
+}  // namespace orv::sys
+
 namespace orv::jobs {
 
 struct JobContext;
@@ -42,21 +46,26 @@ struct StandingAnswer {
 // The action an answer gives for this conflict; none (ask the user) for a
 // standing SkipIdentical whose items differ and for a typed KeepBoth name that
 // would not stay in the destination folder. RenameExisting renames the
-// existing item on the spot.
+// existing item on the spot: by its name in `in`, the destination's folder
+// held open, when given (never through a link put in its place), else by
+// its path.
 std::optional<CopyAction> resolve_conflict_answer(ConflictChoice choice, const std::optional<std::string>& new_name,
-                                                  const Conflict& conflict, bool from_standing_answer);
+                                                  const Conflict& conflict, bool from_standing_answer,
+                                                  const sys::OpenFolder* in = nullptr);
 
 // Describes both items of a conflict (sizes, times, the name keeping both gives).
 Conflict describe_conflict(std::string_view source, std::string_view destination);
 
 // The conflict callback of a copy or move job: applies the standing answer
 // when it decides, else asks the UI and waits (the row in waiting_user) for
-// the answer. Stop when the job was stopped meanwhile.
+// the answer. Stop when the job was stopped meanwhile. `in`: the
+// destination's folder held open, as resolve_conflict_answer takes it.
 CopyAction ask_conflict(JobContext& ctx, std::optional<StandingAnswer>& standing, std::string_view source,
-                        std::string_view destination);
+                        std::string_view destination, const sys::OpenFolder* in = nullptr);
 // The same for a conflict described by the caller (an item that has no path
 // of its own on disk, such as an archive's member).
-CopyAction ask_conflict(JobContext& ctx, std::optional<StandingAnswer>& standing, const Conflict& conflict);
+CopyAction ask_conflict(JobContext& ctx, std::optional<StandingAnswer>& standing, const Conflict& conflict,
+                        const sys::OpenFolder* in = nullptr);
 
 // The failure callback of a copy or move job: skips at once once the user
 // said "Skip all" (`skip_all`), else asks the UI `question` (the row in

@@ -652,9 +652,12 @@ class Walk {
   }
 
   // A new folder, made open to its owner only while it is filled, takes its
-  // source's times (once everything is in it) and permission bits.
+  // source's times (once everything is in it) and permission bits: through
+  // the folder held open once made, wherever it stands now, else by its path.
   static void give_mode(const Frame& f) {
-    (void)sys::give_folder_mode_of(*f.folder, f.destination, f.facts ? &*f.facts : nullptr);
+    const sys::FolderFacts* times = f.facts ? &*f.facts : nullptr;
+    (void)(f.made ? sys::give_open_folder_mode_of(*f.folder, *f.made, f.destination, times)
+                  : sys::give_folder_mode_of(*f.folder, f.destination, times));
   }
 
   // Opens and lists the source folder, refusing one the walk has entered
@@ -924,7 +927,16 @@ class Walk {
       return item_failed(source, destination, copy_failure(source, destination, copied.error()), copied.error());
     }
     ++c.files_done;
-    if (!copy_options_are_default(run_.options)) apply_copy_options(source, destination, run_.options);
+    // The options by the copy's name in the open folder it was made in, where there is one.
+    if (!copy_options_are_default(run_.options)) {
+      std::string name;
+      if (const sys::OpenFolder* in = made_in(destination, name)) {
+        const sys::ItemIn made{*in, name, destination};
+        apply_copy_options(source, destination, run_.options, &made);
+      } else {
+        apply_copy_options(source, destination, run_.options);
+      }
+    }
     if (run_.is_move)
       if (auto reason = from ? remove_moved_source(c, from.in(source)) : remove_moved_source(c, source))
         return kept({source, destination, std::move(*reason), replace});
@@ -978,8 +990,11 @@ class Walk {
         return defer(run_, source, destination, made.error());
       return item_failed(source, destination, destination + ": " + os_error_text(made.error()), made.error());
     }
-    // The link's own last-write time goes with it (the link itself, never what it points to).
-    if (auto own = sys::find_first_file(source)) (void)sys::set_file_times(destination, std::nullopt, own->modified_ms);
+    // The link's own last-write time goes with it (the link itself, never
+    // what it points to), by its name in the open folder it was made in.
+    if (auto own = sys::find_first_file(source))
+      (void)(in ? sys::set_file_times_in({*in, held_name, destination}, std::nullopt, own->modified_ms)
+                : sys::set_file_times(destination, std::nullopt, own->modified_ms));
     ++run_.progress.files_done;
     run_.progress.bytes_done += own_size.value_or(0);
     if (run_.is_move)

@@ -4,6 +4,7 @@
 #include "jobs/item_steps.h"
 #include "sys/file_storage.h"
 #include "sys/files.h"
+#include "sys/fs_walk.h"
 #include "sys/item_settings.h"
 
 namespace orv::jobs {
@@ -19,21 +20,32 @@ bool only_filter_passes(const records::CopyOptions& options, std::string_view na
   return patterns.empty() || core::any_wildcard_matches(patterns, name);
 }
 
-void apply_copy_options(std::string_view source, std::string_view destination, const records::CopyOptions& o) {
+void apply_copy_options(std::string_view source, std::string_view destination, const records::CopyOptions& o,
+                        const sys::ItemIn* in) {
   if (!o.attributes || o.keep_created) {
     AttrChange change;
     change.clear = o.attributes ? 0 : 0x7;
     if (o.keep_created)
       if (auto fi = sys::file_info(source, true); fi && fi->created_ms >= 0) change.created = fi->created_ms;
+    auto set = [&] {
+      if (!in) return set_item_attributes(destination, change);
+      auto known = sys::file_info_in(*in);
+      if (!known) return StepResult(std::unexpected(std::string()));
+      return set_item_attributes_in(*in, change, *known);
+    };
     // A creation time the file system can't take must not cost the attributes.
-    if (!set_item_attributes(destination, change) && change.created) {
+    if (!set() && change.created) {
       change.created.reset();
-      (void)set_item_attributes(destination, change);
+      (void)set();
     }
   }
-  if (o.security) (void)sys::copy_security(source, destination);
-  if (!o.streams)
-    for (const auto& name : list_alternate_streams(destination)) (void)sys::delete_stream(destination, name);
+  if (o.security) (void)(in ? sys::copy_security_in(source, *in) : sys::copy_security(source, destination));
+  if (!o.streams) {
+    if (in)
+      (void)sys::delete_streams_in(*in);
+    else
+      for (const auto& name : list_alternate_streams(destination)) (void)sys::delete_stream(destination, name);
+  }
 }
 
 std::vector<std::string> list_alternate_streams(std::string_view path) {

@@ -7,6 +7,10 @@
 
 #include "records/options.h"
 
+namespace orv::sys {
+struct ItemIn;
+}  // namespace orv::sys
+
 namespace orv::jobs {
 
 // True when every option is at its default (nothing to apply after a copy).
@@ -18,8 +22,11 @@ bool copy_options_are_default(const records::CopyOptions& options);
 bool only_filter_passes(const records::CopyOptions& options, std::string_view name);
 
 // Dates and attributes, the access list and the alternate streams of the
-// copy, as the options say; every failure is ignored.
-void apply_copy_options(std::string_view source, std::string_view destination, const records::CopyOptions& options);
+// copy, as the options say; every failure is ignored. With `in`, the copy
+// is that item of its open folder, changed there by its name (never through
+// a link put in the folder's place), else by its path.
+void apply_copy_options(std::string_view source, std::string_view destination, const records::CopyOptions& options,
+                        const sys::ItemIn* in = nullptr);
 
 // The names of the item's alternate streams; empty when there are none or
 // they can't be read.

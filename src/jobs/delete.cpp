@@ -8,6 +8,7 @@
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "jobs/remote_items.h"
+#include "remote/server_place.h"
 #include "shell/fileops.h"
 #include "store/jobs.h"
 #include "sys/entry_kinds.h"
@@ -60,8 +61,13 @@ JobOutcome run_server_delete(JobContext& ctx, const std::vector<core::Location>&
   ctx.insert_row(JobKind::Delete, records::to_json(SpecPaths{items, true}));
   ctx.set_state(JobState::Running);
   std::vector<std::string> folders = touched_folders(texts_of(items));
+  // What went, also when a deletion failed or was stopped midway: the items,
+  // and inside one that failed, each item of it that went whole.
   uint64_t deleted = 0;
   bool stopped = false;
+  auto done_text = [&] {
+    return fill_placeholders(translate("", "Deleted {0} from the server"), {items_text(deleted)});
+  };
   for (const core::Location& item : items) {
     const std::string& path = item.text();
     if (ctx.control->stopped()) {
@@ -70,25 +76,27 @@ JobOutcome run_server_delete(JobContext& ctx, const std::vector<core::Location>&
     }
     // An item whose text doesn't read as a server's is passed over: nothing
     // on this PC is deleted here.
-    const vfs::Place& place = vfs::place_of(item);
     if (!item.server()) continue;
     // Pause and Stop reach inside a folder: asked before each item in it.
+    std::vector<core::Location> gone;
+    std::optional<core::Location> failed_at;
     const sys::Status removed =
-        place.remove(item, vfs::Removal::Tree, [&] { return ctx.control->wait_while_paused(); });
-    // A place that removes nothing (its owner hasn't put it in) passes the item over.
-    if (!removed && vfs::is_not_here(removed.error())) continue;
+        remote::remove_server_tree(item, [&] { return ctx.control->wait_while_paused(); }, gone, failed_at);
+    for (const core::Location& g : gone) ctx.log("delete", g.text(), std::nullopt, "ok");
+    deleted += gone.size();
     if (!removed && ctx.control->stopped()) {
       stopped = true;
       break;
     }
     if (!removed) {
-      std::string text = removed.error().message();
-      ctx.set_state(JobState::Failed, text);
-      return JobFailed{fill_placeholders(translate("", "Couldn't delete {0}: {1}"), {shown_leaf_name(path), text}),
-                       std::move(folders)};
+      std::string why = removed.error().message();
+      const std::string failing = failed_at ? failed_at->text() : path;
+      ctx.control->files_done = deleted;
+      return ctx.failed_part_way(
+          deleted, done_text(),
+          fill_placeholders(translate("", "Couldn't delete {0}: {1}"), {shown_leaf_name(failing), why}),
+          {"delete", failing, std::nullopt, why}, std::move(folders));
     }
-    ctx.log("delete", path, std::nullopt, "ok");
-    ++deleted;
     // A stop (also one given while paused here) leaves the rest on the server.
     if (!ctx.item_done(shown_leaf_name(path), 0)) {
       stopped = true;
@@ -101,8 +109,7 @@ JobOutcome run_server_delete(JobContext& ctx, const std::vector<core::Location>&
     return JobFailed{fill_placeholders(translate("", "Stopped after {0}"), {items_text(deleted)}), std::move(folders)};
   }
   ctx.set_state(JobState::Done);
-  return JobDone{fill_placeholders(translate("", "Deleted {0} from the server"), {items_text(deleted)}),
-                 std::move(folders), {}};
+  return JobDone{done_text(), std::move(folders), {}};
 }
 
 JobOutcome run_kind(JobContext& ctx, spec::Delete& s) {

@@ -324,15 +324,30 @@ StepResult make_missing_folders(std::string_view folder, std::vector<std::string
   });
 }
 
-namespace {
-
-std::string gone_text() { return translate("", "It's no longer there"); }
-
-// Why an item isn't renamed into its new folder: a folder on its way was
-// moved or replaced (by a link) while the renames ran.
 std::string folder_replaced_text() {
   return translate("", "A folder on its way was moved or replaced meanwhile, so it isn't moved there");
 }
+
+StepResult rename_beside_held(sys::HeldTrees& held, std::string_view from, std::string_view to) {
+  const auto parent = core::parent_path(from);
+  if (!parent || parent != core::parent_path(to)) return move_with_retry(from, to);
+  auto in = held.enter(*parent, /*make=*/false);
+  if (!in) return move_with_retry(from, to);
+  if (!*in)
+    return std::unexpected(in->error().code == sys::ERROR_DIRECTORY ? folder_replaced_text()
+                                                                    : sys::io_error_text(in->error()));
+  return rename_in_folder(***in, from, to);
+}
+
+StepResult rename_in_folder(const sys::OpenFolder& folder, std::string_view from, std::string_view to) {
+  const std::string from_name = core::path_leaf_name(from), to_name = core::path_leaf_name(to);
+  const sys::ItemIn item{folder, from_name, from};
+  return retry_while_busy([&] { return sys::move_file_between(item, folder, to_name, /*replace_existing=*/false); });
+}
+
+namespace {
+
+std::string gone_text() { return translate("", "It's no longer there"); }
 
 // make_missing_folders with each folder made by name in its held parent.
 StepResult make_missing_held_folders(sys::HeldTrees& held, const std::string& folder, std::vector<std::string>& made,
@@ -605,11 +620,24 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
   return result;
 }
 
-size_t remove_created_folders(std::vector<std::string> paths) {
+size_t remove_created_folders(std::vector<std::string> paths, sys::HeldTrees* held) {
   std::stable_sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
   size_t stayed = 0;
-  for (const auto& p : paths)
-    if (item_exists(p) && !sys::remove_directory(p)) ++stayed;
+  for (const auto& p : paths) {
+    const std::optional<std::string> parent = held ? core::parent_path(p) : std::nullopt;
+    auto in = parent ? held->enter(*parent, /*make=*/false) : std::nullopt;
+    if (!in) {
+      if (item_exists(p) && !sys::remove_directory(p)) ++stayed;
+      continue;
+    }
+    if (!*in) {
+      ++stayed;
+      continue;
+    }
+    const std::string name = core::path_leaf_name(p);
+    const sys::ItemIn item{***in, name, p};
+    if (sys::item_kind_in(item) && !sys::remove_directory_at(item)) ++stayed;
+  }
   return stayed;
 }
 
@@ -622,7 +650,9 @@ StepResult set_item_attributes(std::string_view path, const AttrChange& change) 
 namespace {
 
 // The change to the item at `path`, also the item `in` of an open folder when
-// given: the plain bits are written there when they are all that changes.
+// given: its plain bits and dates are written there, by its name (never
+// through a link put in that folder's place); compression and encryption
+// by its path.
 StepResult set_attributes_of(std::string_view path, const sys::ItemIn* in, const AttrChange& change,
                              const sys::FileInfo& known) {
   uint32_t now = known.attributes;
@@ -644,11 +674,25 @@ StepResult set_attributes_of(std::string_view path, const sys::ItemIn* in, const
   bool encrypt_changes = (now ^ next) & kEncrypted;
   // What was read still holds when no step before the last one touches the item.
   bool known_holds = !times && !compress_changes && !encrypt_changes;
+  // The plain bits written by the item's name when it is one of an open
+  // folder (as it is now), else by its path.
+  auto plain = [&](uint32_t attrs) -> StepResult {
+    if (!in) return set_plain_attributes(path, attrs);
+    auto info = sys::file_info_in(*in);
+    if (!info) return std::unexpected(system_error_text(info.error().code));
+    const uint32_t bits = attrs & kPlainBits;
+    if (auto s = sys::set_file_attributes_in(*in, bits ? bits : sys::FILE_ATTRIBUTE_NORMAL, *info); !s)
+      return std::unexpected(system_error_text(s.error().code));
+    return {};
+  };
+  auto set_times = [&](std::optional<int64_t> created, std::optional<int64_t> modified) {
+    return in ? sys::set_file_times_in(*in, created, modified) : sys::set_file_times(path, created, modified);
+  };
   if ((now & sys::FILE_ATTRIBUTE_READONLY) && (times || compress_changes || encrypt_changes))
-    if (auto s = set_plain_attributes(path, own(now & ~sys::FILE_ATTRIBUTE_READONLY)); !s) return s;
+    if (auto s = plain(own(now & ~sys::FILE_ATTRIBUTE_READONLY)); !s) return s;
 
   auto failed = [&](std::string text) -> StepResult {
-    (void)set_plain_attributes(path, own(now));
+    (void)plain(own(now));
     return std::unexpected(std::move(text));
   };
   auto with_error = [](std::string_view tmpl, const sys::Error& e) {
@@ -666,21 +710,21 @@ StepResult set_attributes_of(std::string_view path, const sys::ItemIn* in, const
     if (auto s = sys::set_encryption(path, true); !s)
       return failed(with_error(translate("", "Couldn't encrypt it: {0}"), s.error()));
   if (times)
-    if (auto s = sys::set_file_times(path, change.created, change.modified); !s)
+    if (auto s = set_times(change.created, change.modified); !s)
       return failed(fill_placeholders(translate("", "Couldn't set its dates: {0}"), {sys::io_error_text(s.error())}));
   if (known_holds) {
     uint32_t plain = own(next & kPlainBits);
     const uint32_t bits = plain ? plain : sys::FILE_ATTRIBUTE_NORMAL;
     if (auto s = in ? sys::set_file_attributes_in(*in, bits, known) : sys::set_file_attributes(path, bits, known); !s)
       return failed(system_error_text(s.error().code));
-  } else if (auto s = set_plain_attributes(path, own(next)); !s) {
+  } else if (auto s = plain(own(next)); !s) {
     return failed(s.error());
   }
   // A dot name keeps an item hidden whatever its stored bits say: read back,
   // so that the item is not reported as changed when it stays hidden.
   if ((change.clear & sys::FILE_ATTRIBUTE_HIDDEN) && !(change.set & sys::FILE_ATTRIBUTE_HIDDEN))
     if (auto after = read_attributes(path); after && (*after & sys::FILE_ATTRIBUTE_HIDDEN)) {
-      if (times) (void)sys::set_file_times(path, std::nullopt, known.modified_ms);
+      if (times) (void)set_times(std::nullopt, known.modified_ms);
       return failed(translate("", "Its name starts with a dot, so it stays hidden"));
     }
   return {};

@@ -20,6 +20,10 @@
 #include "sys/files.h"
 #include "sys/fs_walk.h"
 
+namespace orv::sys {
+class HeldTrees;
+}  // namespace orv::sys
+
 namespace orv::jobs {
 
 using StepResult = sys::Expected<void, std::string>;
@@ -95,6 +99,23 @@ void clear_read_only(std::string_view path);
 // are tried again, 11 attempts 50 ms apart.
 StepResult move_with_retry(std::string_view from, std::string_view to);
 
+// Why an item isn't renamed or moved in a folder: a folder on its way was
+// moved or replaced (by a link) while the job ran.
+std::string folder_replaced_text();
+
+// The rename of the item `from` of the open folder to `to`, both paths in
+// that folder, by their names there; never over an existing item, busy
+// items tried again as move_with_retry does.
+StepResult rename_in_folder(const sys::OpenFolder& folder, std::string_view from, std::string_view to);
+
+// A rename of an item to another name in its own folder (a rename aside and
+// back), by their names in that folder as `held` holds it, once it and
+// every folder on its way are checked to stand where they were entered: one
+// moved away or replaced (by a link) renames nothing and fails with
+// folder_replaced_text. Never over an existing item; busy items tried again
+// as move_with_retry does; a folder no tree holds goes by the paths.
+StepResult rename_beside_held(sys::HeldTrees& held, std::string_view from, std::string_view to);
+
 // Makes the folder and its missing parents, outermost first, appending each
 // one made to `made`; `before`, when given, hears of each one before it is
 // made, and a failure it answers is the making's own (that folder isn't made).
@@ -134,7 +155,10 @@ RenameResult rename_items(const std::vector<PathPair>& pairs,
 
 // Removes the folders that still exist and are empty, longest path first;
 // answers how many existing ones stay.
-size_t remove_created_folders(std::vector<std::string> paths);
+// With `held`, each is looked at and removed by its name in its folder as
+// `held` holds it (one whose folder was moved or replaced by a link
+// meanwhile stays); one in no held folder goes by its path.
+size_t remove_created_folders(std::vector<std::string> paths, sys::HeldTrees* held = nullptr);
 
 // Sets and clears attribute bits and sets the times of one item. On failure
 // the plain attributes it had are put back.
@@ -142,9 +166,9 @@ StepResult set_item_attributes(std::string_view path, const AttrChange& change);
 // The same for an item whose state file_info(follow_links=false) just read:
 // it isn't read again before the change.
 StepResult set_item_attributes(std::string_view path, const AttrChange& change, const sys::FileInfo& known);
-// The same for an item of an open folder that sys::file_info_in just read: a
-// change of the plain bits alone is written there, by the item's name;
-// anything more (dates, compression, encryption) by its path.
+// The same for an item of an open folder that sys::file_info_in just read:
+// its plain bits and dates are written there, by the item's name;
+// compression and encryption by its path.
 StepResult set_item_attributes_in(const sys::ItemIn& item, const AttrChange& change, const sys::FileInfo& known);
 // The same for a change of the read-only bit alone, without dates, from what
 // sys::mode_info_in read: only a file's mode is written; the bits kept

@@ -49,12 +49,19 @@ bool is_kind_clash(const CopyEntry& c, const std::optional<SeenItem>& source) {
   return source && c.target_seen && source->is_folder != c.target_seen->is_folder;
 }
 
-// Gives the folder at `target` the own time and permission bits of the folder at `source`.
-bool give_folder_details(const std::string& source, const std::string& target) {
+// Gives the folder at `target` the own time and permission bits of the folder
+// at `source`: the folder as `held` holds it, checked to stand where it was
+// entered (one moved away or replaced by a link meanwhile gets nothing), or
+// by its path where no tree holds it.
+bool give_folder_details(sys::HeldTrees& held, const std::string& source, const std::string& target) {
+  auto in = held.enter(target, /*make=*/false);
+  if (in && !*in) return false;
   auto folder = sys::open_listing_folder(source);
   if (!folder) return false;
   auto facts = sys::open_folder_facts(*folder);
-  return facts && sys::give_folder_mode_of(*folder, target, &*facts);
+  if (!facts) return false;
+  return in ? bool(sys::give_open_folder_mode_of(*folder, ***in, target, &*facts))
+            : bool(sys::give_folder_mode_of(*folder, target, &*facts));
 }
 
 // The text of a copy not made because a folder on its way was moved or
@@ -120,6 +127,14 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
       if (auto info = sys::file_info(p, /*follow_links=*/false); info && info->is_dir)
         written_in.emplace_back(std::move(p), info->modified_ms);
   }
+  // Those folders and the folder rows' targets are held from here on: no
+  // time or mode is given through a link put in one's place meanwhile.
+  sys::HeldTrees timed([&] {
+    std::vector<std::string> held;
+    for (const auto& [folder, ms] : written_in) held.push_back(folder);
+    for (const auto& [source, target] : details) held.push_back(target);
+    return held;
+  }());
 
   CopyRun run(*ctx.control);
   // Each copy is named in the job's record before it is made, and each
@@ -162,16 +177,22 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
       std::string target = c.target.text();
       // A folder on its way moved or replaced meanwhile: what is there now is
       // no longer looked at through it.
+      const sys::OpenFolder* in = nullptr;
       if (auto parent = core::parent_path(target))
-        if (auto held = targets.enter(*parent); held && !*held) {
-          failure = held_folder_failure(target, held->error());
-          break;
+        if (auto held = targets.enter(*parent)) {
+          if (!*held) {
+            failure = held_folder_failure(target, held->error());
+            break;
+          }
+          in = **held;
         }
-      // Something at the target that the comparison didn't see is the user's to decide.
+      // Something at the target that the comparison didn't see is the user's
+      // to decide; the item there renamed out of the way goes by its name in
+      // the held folder.
       const std::optional<SeenItem> now = item_now(c.target.text());
       const bool asked = now && now != c.target_seen;
       if (asked) {
-        CopyAction action = ask_conflict(ctx, standing, c.source.text(), c.target.text());
+        CopyAction action = ask_conflict(ctx, standing, c.source.text(), c.target.text(), in);
         if (std::holds_alternative<copy_action::Stop>(action)) {
           stopped = true;
           break;
@@ -283,10 +304,15 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
   // Folder times last, once everything is written in them.
   uint64_t given = 0;
   for (const auto& [source, target] : details)
-    if (auto now = item_now(target); now && now->is_folder && give_folder_details(source, target)) ++given;
+    if (auto now = item_now(target); now && now->is_folder && give_folder_details(timed, source, target)) ++given;
   for (auto it = written_in.rbegin(); it != written_in.rend(); ++it) {
     const bool detailed = std::any_of(details.begin(), details.end(), [&](const auto& d) { return d.second == it->first; });
-    if (!detailed) (void)sys::set_file_times(it->first, std::nullopt, it->second);
+    if (detailed) continue;
+    auto in = timed.enter(it->first, /*make=*/false);
+    if (!in)
+      (void)sys::set_file_times(it->first, std::nullopt, it->second);
+    else if (*in)
+      (void)sys::set_open_folder_mode_and_time(***in, it->first, std::nullopt, it->second);
   }
   ctx.send_progress();
 

@@ -22,6 +22,7 @@
 #include "vfs/links.h"
 #include "jobs/kinds.h"
 #include "store/jobs.h"
+#include "sys/clock.h"
 #include "sys/held_tree.h"
 #include "sys/systime.h"
 #include "sys/trash.h"
@@ -189,18 +190,76 @@ void sort_made(const std::string& top, const Since& since, MadeNow& out) {
   out.added.insert(out.added.end(), added.begin(), added.end());
 }
 
-// Takes back what sort_made found: the items recycled in one go, then the
+// Why an item isn't taken back: a folder on its way was moved or replaced
+// (by a link) while the undo ran.
+std::string folder_replaced_deleting_text() {
+  return translate("", "A folder on its way was moved or replaced meanwhile, so nothing is deleted there");
+}
+
+// Sends the items to the Recycle Bin in turn, each by its name in its folder
+// held from here on (none through a link put in one's place meanwhile), and
+// those in no held folder together by their paths; `gone` takes each that
+// went. Stops at the first failure, with its text.
+StepResult recycle_each(JobContext& ctx, const std::vector<std::string>& items, std::vector<std::string>& gone) {
+  sys::HeldTrees held([&] {
+    std::vector<std::string> parents;
+    for (const auto& p : items)
+      if (auto parent = core::parent_path(p)) parents.push_back(std::move(*parent));
+    return parents;
+  }());
+  std::vector<std::string> by_path;
+  for (const auto& p : items) {
+    const std::optional<std::string> parent = core::parent_path(p);
+    auto in = parent ? held.enter(*parent, /*make=*/false) : std::nullopt;
+    if (!in) {
+      by_path.push_back(p);
+      continue;
+    }
+    if (!*in)
+      return std::unexpected(p + ": " + (in->error().code == sys::ERROR_DIRECTORY ? folder_replaced_deleting_text()
+                                                                                  : sys::io_error_text(in->error())));
+    if (auto went = sys::move_to_trash_in(***in, core::path_leaf_name(p), p, sys::now_ms()); !went)
+      return std::unexpected(went.error().message());
+    gone.push_back(p);
+  }
+  if (by_path.empty()) return {};
+  auto r = shell::recycle_items(ctx.owner_window, by_path);
+  for (const auto& p : by_path)
+    if (r || !item_exists(p)) gone.push_back(p);
+  if (!r) return std::unexpected(r.error().message());
+  return {};
+}
+
+// recycle_each with what went before a failure told in its text ("Removed
+// 2 items; ...").
+StepResult recycle_from_held(JobContext& ctx, const std::vector<std::string>& items, std::vector<std::string>& gone) {
+  auto r = recycle_each(ctx, items, gone);
+  if (r || gone.empty()) return r;
+  return std::unexpected(fill(translate("", "Removed {0}"), {items_text(gone.size())}) + "; " + r.error());
+}
+
+// Takes back what sort_made found: the items recycled one by one, then the
 // made folders (and the record's own, `dirs`) removed where empty; the
 // items left in the folders that stay are added to `added`. The count of
 // items taken back, or the shell's failure.
 sys::Expected<size_t, std::string> take_back(JobContext& ctx, MadeNow& now, const std::vector<std::string>& dirs) {
-  if (!now.whole.empty()) {
-    if (auto r = shell::recycle_items(ctx.owner_window, now.whole); !r) return std::unexpected(r.error().message());
-    (void)store::store_follow_item_fates(ctx.store, {.moved = {}, .gone = now.whole});
-  }
   std::vector<std::string> folders = now.folders;
   folders.insert(folders.end(), dirs.begin(), dirs.end());
-  const size_t stayed = remove_created_folders(folders);
+  // The folders that hold the made folders are held from the start: none is
+  // removed through a link put in one's place meanwhile.
+  sys::HeldTrees made_in([&] {
+    std::vector<std::string> parents;
+    for (const auto& f : folders)
+      if (auto parent = core::parent_path(f)) parents.push_back(std::move(*parent));
+    return parents;
+  }());
+  if (!now.whole.empty()) {
+    std::vector<std::string> gone;
+    auto recycled = recycle_from_held(ctx, now.whole, gone);
+    (void)store::store_follow_item_fates(ctx.store, {.moved = {}, .gone = gone});
+    if (!recycled) return std::unexpected(std::move(recycled.error()));
+  }
+  const size_t stayed = remove_created_folders(folders, &made_in);
   // A folder of the job's that stays holds what came since.
   if (stayed > 0) {
     std::unordered_set<std::string> known;
@@ -271,22 +330,55 @@ std::string with_replaced(std::string text, const std::vector<std::string>& repl
 
 // The existing items the job renamed out of its way get their names back,
 // last first, where the name is free again; the text tells those that can't.
+// Each is looked at and renamed by name in its folder held from here on:
+// none is renamed through a link put in that folder's place meanwhile.
 std::optional<std::string> put_aside_back(JobContext& ctx, const std::vector<PathPair>& aside,
                                           std::vector<std::string>& folders) {
+  sys::HeldTrees held([&] {
+    std::vector<std::string> parents;
+    for (const auto& [former, now] : aside)
+      if (auto parent = core::parent_path(former)) parents.push_back(std::move(*parent));
+    return parents;
+  }());
   std::vector<std::string> stayed;
+  std::optional<std::string> unreached;  // the first left in a folder moved or replaced meanwhile
   store::ItemFates back;
   for (auto it = aside.rbegin(); it != aside.rend(); ++it) {
     const auto& [former, now] = *it;
-    if (!item_exists(now)) continue;
+    const std::optional<std::string> parent = core::parent_path(former);
+    auto in = parent && parent == core::parent_path(now) ? held.enter(*parent, /*make=*/false) : std::nullopt;
+    if (in && !*in) {
+      add_parent(folders, former);
+      if (!unreached)
+        unreached = now + ": " + (in->error().code == sys::ERROR_DIRECTORY ? folder_replaced_text()
+                                                                          : sys::io_error_text(in->error()));
+      continue;
+    }
+    auto there = [&](const std::string& p) {
+      if (!in) return item_exists(p);
+      const std::string name = core::path_leaf_name(p);
+      return sys::item_kind_in({***in, name, p}).has_value();
+    };
+    if (!there(now)) continue;
     add_parent(folders, former);
-    if (item_exists(former) || !move_with_retry(now, former))
+    if (there(former)) {
       stayed.push_back(core::path_leaf_name(now));
-    else
+    } else if (auto moved = rename_beside_held(held, now, former); !moved) {
+      if (moved.error() == folder_replaced_text()) {
+        if (!unreached) unreached = now + ": " + moved.error();
+      } else {
+        stayed.push_back(core::path_leaf_name(now));
+      }
+    } else {
       back.moved.emplace_back(now, former);
+    }
   }
   (void)store::store_follow_item_fates(ctx.store, back);
-  if (stayed.empty()) return std::nullopt;
-  return fill(translate("", "{0} keeps its new name: its former name is taken"), {first_names(stayed, stayed.size())});
+  std::optional<std::string> text;
+  if (!stayed.empty())
+    text = fill(translate("", "{0} keeps its new name: its former name is taken"), {first_names(stayed, stayed.size())});
+  if (unreached) text = text ? *text + "; " + *unreached : *unreached;
+  return text;
 }
 
 // The undo's text with what it left: the replaced items, and items set aside
@@ -388,8 +480,11 @@ Undone undo_move(JobContext& ctx, const UndoCopy& items) {
   auto [copies, changed_copies] = sort_items(second_paths(items_of(items.copies)), since);
   for (const auto& c : copies) add_parent(folders, c);
   if (!copies.empty()) {
-    if (auto r = shell::recycle_items(ctx.owner_window, copies); !r) return failed(r.error().message(), folders);
-    (void)store::store_follow_item_fates(ctx.store, {.moved = {}, .gone = copies});
+    std::vector<std::string> gone;
+    auto r = recycle_from_held(ctx, copies, gone);
+    (void)store::store_follow_item_fates(ctx.store, {.moved = {}, .gone = gone});
+    if (!r)
+      return failed(r.error(), folders);
   }
   changed = std::move(changed_copies);
   for (const auto& p : changed) left.push_back(left_with_reason(p, translate("", "changed since")));
@@ -550,8 +645,11 @@ Undone undo_sync(JobContext& ctx, const UndoSync& items) {
   if (same_places)
     if (auto listed = sys::list_trash())
       for (const auto& e : *listed) before.push_back(e.item_path);
-  if (!copies.empty())
-    if (auto r = shell::recycle_items(ctx.owner_window, copies); !r) return failed(r.error().message(), folders);
+  if (!copies.empty()) {
+    std::vector<std::string> gone;
+    if (auto r = recycle_from_held(ctx, copies, gone); !r)
+      return failed(r.error(), folders);
+  }
   std::vector<std::string> made_now;
   if (same_places)
     if (auto listed = sys::list_trash())

@@ -141,19 +141,41 @@ bool usable_child_name(std::string_view name) {
   return name.find('/') == std::string_view::npos && is_wire_safe(name);
 }
 
-RemoteStatus remove_tree_walk(RemoteSession& s, const std::string& folder, const std::function<bool()>& keep_going) {
+// Removes the folder with everything in it; `gone` takes each item inside
+// that went whole (a folder for all in it), `failed_at` the one it failed at.
+RemoteStatus remove_tree_walk(RemoteSession& s, const std::string& folder, const std::function<bool()>& keep_going,
+                              std::vector<std::string>& gone, std::string& failed_at) {
   auto entries = s.list(folder);
-  if (!entries) return std::unexpected(entries.error());
+  if (!entries) {
+    failed_at = folder;
+    return std::unexpected(entries.error());
+  }
   for (const RemoteEntry& e : *entries) {
     if (keep_going && !keep_going()) return other_error(std::string(kCancelled));
     // A name that could point outside the folder never steers the removal.
-    if (!usable_child_name(e.name))
+    if (!usable_child_name(e.name)) {
+      failed_at = folder;
       return other_error("The server listed a name that can't be removed safely: " + printable_text(e.name));
+    }
     std::string child = remote_child_path(folder, e.name);
-    RemoteStatus r = e.is_dir && !e.is_link ? remove_tree_walk(s, child, keep_going) : s.remove(child);
-    if (!r) return r;
+    if (e.is_dir && !e.is_link) {
+      std::vector<std::string> inside;
+      RemoteStatus r = remove_tree_walk(s, child, keep_going, inside, failed_at);
+      if (!r) {
+        gone.insert(gone.end(), inside.begin(), inside.end());
+        return r;
+      }
+    } else if (RemoteStatus r = s.remove(child); !r) {
+      failed_at = child;
+      return r;
+    }
+    gone.push_back(std::move(child));
   }
-  return s.rmdir(folder);
+  if (RemoteStatus r = s.rmdir(folder); !r) {
+    failed_at = folder;
+    return r;
+  }
+  return {};
 }
 
 struct Unit {};
@@ -311,10 +333,22 @@ RemoteStatus remote_rmdir(const RemoteTarget& target) {
                                     unit_op([&](RemoteSession& s) { return s.rmdir(target.path); })));
 }
 
-RemoteStatus remote_remove_tree(const RemoteTarget& target, const std::function<bool()>& keep_going) {
-  return as_status(run_logged<Unit>(
+RemoteStatus remote_remove_tree(const RemoteTarget& target, const std::function<bool()>& keep_going,
+                                std::vector<std::string>* removed, std::string* failed_at) {
+  // What went in every try (one cut off may be tried again on a new session).
+  std::vector<std::string> gone;
+  std::string failing;
+  RemoteStatus r = as_status(run_logged<Unit>(
       target, op_line(target, "RMDIR", "RMD") + " (and everything in it)",
-      unit_op([&](RemoteSession& s) { return remove_tree_walk(s, target.path, keep_going); })));
+      unit_op([&](RemoteSession& s) { return remove_tree_walk(s, target.path, keep_going, gone, failing); })));
+  if (removed) {
+    if (r)
+      removed->push_back(target.path);
+    else
+      removed->insert(removed->end(), gone.begin(), gone.end());
+  }
+  if (failed_at && !r) *failed_at = failing;
+  return r;
 }
 
 RemoteStatus remote_rename(const RemoteTarget& target, const std::string& new_path) {

@@ -62,8 +62,12 @@ RemoteStatus remote_remove_file(const RemoteTarget& target);
 RemoteStatus remote_rmdir(const RemoteTarget& target);
 // Removes the folder with everything in it; links are removed, never followed.
 // `keep_going`, when given, is asked before each item; false ends the walk with
-// Other("Cancelled").
-RemoteStatus remote_remove_tree(const RemoteTarget& target, const std::function<bool()>& keep_going = {});
+// Other("Cancelled"). `removed`, when given, takes the paths of what went:
+// the folder itself, or, when the removal failed midway, each item inside
+// that went whole (a folder for all in it); `failed_at` the path of the item
+// it failed at (none when it was cut off between items).
+RemoteStatus remote_remove_tree(const RemoteTarget& target, const std::function<bool()>& keep_going = {},
+                                std::vector<std::string>* removed = nullptr, std::string* failed_at = nullptr);
 RemoteStatus remote_rename(const RemoteTarget& target, const std::string& new_path);
 // Asks the most recently used idle session of the server whether it still
 // answers; false without one.

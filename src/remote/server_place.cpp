@@ -270,21 +270,49 @@ sys::Status server_rename(const core::Location& from, const core::Location& to) 
   return {};
 }
 
-sys::Status server_remove(const core::Location& here, vfs::Removal what, const std::function<bool()>& keep_going) {
+}  // namespace
+
+sys::Status remove_server_tree(const core::Location& here, const std::function<bool()>& keep_going,
+                               std::vector<core::Location>& removed, std::optional<core::Location>& failed_at) {
   auto target = target_at(here);
   if (!target) return std::unexpected(target.error());
-  RemoteStatus removed;
-  if (what == vfs::Removal::Tree) {
-    auto entry = remote_stat(*target);
-    if (!entry) return failure(entry.error());
-    // Pause and Stop reach inside a folder: asked before each item in it.
-    if (*entry && (*entry)->is_dir && !(*entry)->is_link)
-      removed = remote_remove_tree(*target, keep_going);
-    else
-      removed = remote_remove_file(*target);
-  } else {
-    removed = what == vfs::Removal::File ? remote_remove_file(*target) : remote_rmdir(*target);
+  auto entry = remote_stat(*target);
+  if (!entry) return failure(entry.error());
+  auto at = [&](const std::string& path) {
+    return core::Location::parse(remote_target_url(remote_target_at(*target, path)));
+  };
+  // Pause and Stop reach inside a folder: asked before each item in it.
+  if (*entry && (*entry)->is_dir && !(*entry)->is_link) {
+    std::vector<std::string> gone;
+    std::string failing;
+    RemoteStatus r = remote_remove_tree(*target, keep_going, &gone, &failing);
+    if (r) {
+      removed.push_back(here);
+      return {};
+    }
+    for (const auto& p : gone) removed.push_back(at(p));
+    if (!failing.empty()) failed_at = failing == target->path ? here : at(failing);
+    return failure(r.error());
   }
+  if (RemoteStatus r = remote_remove_file(*target); !r) {
+    failed_at = here;
+    return failure(r.error());
+  }
+  removed.push_back(here);
+  return {};
+}
+
+namespace {
+
+sys::Status server_remove(const core::Location& here, vfs::Removal what, const std::function<bool()>& keep_going) {
+  if (what == vfs::Removal::Tree) {
+    std::vector<core::Location> removed;
+    std::optional<core::Location> failed_at;
+    return remove_server_tree(here, keep_going, removed, failed_at);
+  }
+  auto target = target_at(here);
+  if (!target) return std::unexpected(target.error());
+  RemoteStatus removed = what == vfs::Removal::File ? remote_remove_file(*target) : remote_rmdir(*target);
   if (!removed) return failure(removed.error());
   return {};
 }

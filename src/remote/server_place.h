@@ -5,8 +5,10 @@
 // server folder's listing during this run, which the sign-in and host-key
 // prompts read.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "remote/error.h"
 #include "vfs/places.h"
@@ -18,6 +20,14 @@ namespace orv::remote {
 vfs::PlaceListing list_server_place(const vfs::ListRequest& request);
 // Puts the server place in the table of places.
 void install_server_place();
+
+// The server item removed for good as the place's removal of a tree does
+// (a folder with everything in it); `keep_going` is asked before each item
+// inside. `removed` takes what went: the item itself, or, when it failed
+// midway, each item inside that went whole (a folder for all in it);
+// `failed_at` the item it failed at, where the failure was one's.
+sys::Status remove_server_tree(const core::Location& here, const std::function<bool()>& keep_going,
+                               std::vector<core::Location>& removed, std::optional<core::Location>& failed_at);
 
 // Keeps the failure of listing a server folder and gives what the display shows.
 vfs::ListError remember_remote_error(std::string_view folder, const RemoteError& error);

@@ -12,6 +12,8 @@
 
 namespace orv::sys {
 
+struct ItemIn;
+
 // GetCompressedFileSize: the bytes the file's data takes, which is its size
 // unless the file system stores it in less (sparse or compressed files)
 // ("stat" fault).
@@ -37,5 +39,8 @@ Status write_stream(std::string_view windows_path, std::string_view name, std::s
 // DeleteFile of the stream path "item:name": ERROR_FILE_NOT_FOUND when the
 // item has no such stream ("streams" fault).
 Status delete_stream(std::string_view path, std::string_view name);
+// Deletes every stream of an item of an open folder, by its name there (a
+// link there is never followed) ("streams" fault with its path).
+Status delete_streams_in(const ItemIn& item);
 
 }  // namespace orv::sys

@@ -136,6 +136,11 @@ Result<FolderFacts> open_folder_facts(const OpenFolder& folder);
 // `times` when given.
 Status give_folder_mode_of(const OpenFolder& source, std::string_view windows_path,
                            const FolderFacts* times = nullptr);
+// The same for the open folder `target` itself, whatever now stands at its
+// path (it may be held only to pass through); `shown` is its Windows path,
+// which errors name ("touch" fault with it).
+Status give_open_folder_mode_of(const OpenFolder& source, const OpenFolder& target, std::string_view shown,
+                                const FolderFacts* times = nullptr);
 // is_special_file of an item of an open folder.
 bool is_special_file(const ItemIn& item);
 // move_file of an item of an open folder ("rename" fault with its path).

@@ -2,6 +2,7 @@
 // their rows, file-log rows and undo records, and undo bringing the files
 // back (compared by content hash).
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -21,6 +22,7 @@
 #include "jobs/job_json.h"
 #include "jobs/metadata_stream.h"
 #include "jobs/undo.h"
+#include "records/options.h"
 #include "store/jobs.h"
 #include "store/labels.h"
 #include "sys/faults.h"
@@ -269,6 +271,93 @@ TEST(MoveJob, ItsUndoPutsNothingBackThroughAFolderSwappedForALink) {
                         ": A folder on its way was moved or replaced meanwhile, so it isn't moved there");
   EXPECT_EQ(orv::test::intact_files(t.host("w/d.away"), kItems, "inside"), kSwapAfter + 1);
   EXPECT_EQ(orv::test::intact_files(t.host("dest"), kItems, "inside"), kItems - kSwapAfter - 1);
+}
+
+// Another process swaps the folder a copy went into for a link to a folder
+// outside while its undo sends the copies to the Recycle Bin: none outside
+// goes, and the undo says how many went before it stopped and where.
+TEST(CopyJob, ItsUndoRecyclesNothingThroughAFolderSwappedForALink) {
+  TrashRun t;
+  constexpr int kItems = 6, kSwapAfter = 2;
+  orv::test::fill_folder(t.host("src"), kItems, "inside");
+  orv::test::fill_folder(t.host("outside"), kItems, "outside");
+  t.dir.mkdir("dest");
+  std::vector<std::string> sources;
+  for (int i = 0; i < kItems; ++i) sources.push_back(t.win("src\\f" + std::to_string(i)));
+  auto c = t.run(spec::Copy{locs(sources), loc(t.win("dest"))});
+  ASSERT_FALSE(c.failed) << c.text;
+  // The swap comes as the copy after the first few goes (which goes from where the folder went).
+  sys::FaultRule swap{"trash", t.win("dest"), 0, 1, kSwapAfter};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("dest"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto u = t.undo_last();
+  EXPECT_TRUE(u.failed);
+  EXPECT_EQ(orv::test::intact_files(t.host("outside"), kItems, "outside"), kItems);
+  EXPECT_EQ(u.text, "Removed 3 items; " + t.host("dest/f" + std::to_string(kSwapAfter + 1)) +
+                        ": A folder on its way was moved or replaced meanwhile, so nothing is deleted there");
+  for (int i = 0; i < kItems; ++i)
+    EXPECT_EQ(fs::exists(t.host("dest.away/f" + std::to_string(i))), i > kSwapAfter) << i;
+}
+
+// The same swap while the undo of a copy cut short inside a folder it made
+// takes the copies back and then that folder, once empty: an empty folder
+// of its name outside stays.
+TEST(CopyJob, ItsUndoRemovesNoFolderThroughAFolderSwappedForALink) {
+  TrashRun t;
+  constexpr int kItems = 5;
+  orv::test::fill_folder(t.host("src/new"), kItems, "inside");
+  t.dir.mkdir("dest");
+  t.dir.mkdir("outside/new");
+  {
+    sys::ScopedFault unreadable({"copy_data", t.win("src\\new\\f3"), sys::ERROR_READ_FAULT});
+    auto c = t.run_answering(spec::Copy{locs({t.win("src\\new")}), loc(t.win("dest"))}, FailureChoice::Stop);
+    ASSERT_TRUE(c.failed) << c.text;
+  }
+  // Those listed before the unreadable one were copied.
+  const int copied = orv::test::intact_files(t.host("dest/new"), kItems, "inside");
+  ASSERT_GE(copied, 1);
+  // The swap comes as the last copy goes (which goes from the folder held).
+  sys::FaultRule swap{"trash", t.win("dest\\new"), 0, 1, copied - 1};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("dest"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  (void)t.undo_last();
+  EXPECT_TRUE(fs::is_directory(t.host("outside/new")));
+  EXPECT_TRUE(fs::is_directory(t.host("dest.away/new")));
+  EXPECT_TRUE(fs::is_empty(t.host("dest.away/new")));
+}
+
+// The same swap while the undo of a copy whose conflicts were answered
+// "Rename existing" gives the items renamed aside their names back: nothing
+// outside is renamed, and the undo names the first it left.
+TEST(CopyJob, ItsUndoRenamesNothingBackThroughAFolderSwappedForALink) {
+  TrashRun t;
+  constexpr int kItems = 6, kSwapAfter = 2;
+  orv::test::fill_folder(t.host("src"), kItems, "new");
+  orv::test::fill_folder(t.host("dest"), kItems, "there");
+  // What a rename back through the link would rename outside.
+  for (int i = 0; i < kItems; ++i) t.dir.write("outside/f" + std::to_string(i) + " (2)", "outside");
+  const auto outside = tree_hashes(t.host("outside"));
+  std::vector<std::string> sources;
+  for (int i = 0; i < kItems; ++i) sources.push_back(t.win("src\\f" + std::to_string(i)));
+  std::string id = t.start(spec::Copy{locs(sources), loc(t.win("dest"))});
+  ASSERT_TRUE(t.conflict(id));
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::RenameExisting, {}, true});
+  ASSERT_TRUE(t.events->wait_finished(id));
+  ASSERT_EQ(t.events->finished(id)->text, "Copied 6 items");
+  // The names go back last first; the swap comes as the one after the first few goes back.
+  sys::FaultRule swap{"rename", t.win("dest"), 0, 1, kSwapAfter};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("dest"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto u = t.undo_last();
+  EXPECT_TRUE(u.failed);
+  EXPECT_EQ(tree_hashes(t.host("outside")), outside);
+  const int first_left = kItems - kSwapAfter - 2;
+  EXPECT_EQ(u.text, "Undid copy of 6 items; " + t.host("dest/f" + std::to_string(first_left) + " (2)") +
+                        ": A folder on its way was moved or replaced meanwhile, so it isn't moved there");
+  // Those renamed back have their names again, in the folder where it went.
+  EXPECT_EQ(orv::test::intact_files(t.host("dest.away"), kItems, "there"), kSwapAfter + 1);
+  for (int i = 0; i <= first_left; ++i)
+    EXPECT_EQ(read_host(t.host("dest.away/f" + std::to_string(i) + " (2)")), "there " + std::to_string(i)) << i;
 }
 
 TEST(RenameJobs, RenamesNewFoldersAndLinksAreUndone) {
@@ -1071,6 +1160,198 @@ TEST(SyncJob, NothingOutsideIsDeletedThroughAFolderSwappedForALink) {
   auto u = t.undo_last();
   EXPECT_FALSE(u.failed) << u.text;
   EXPECT_EQ(orv::test::intact_files(t.host("r/s"), kFiles, "inside"), kFiles);
+}
+
+// The same swap while a synchronisation's conflicts (items there that the
+// comparison didn't see) are answered "Rename existing": nothing outside is
+// renamed out of the way, and the summary counts what was copied before.
+TEST(SyncJob, RenamingExistingItemsAsideNeverReachesThroughAFolderSwappedForALink) {
+  constexpr int kFiles = 6, kSwapAfter = 2;
+  TrashRun t;
+  orv::test::fill_folder(t.host("l/s"), kFiles, "inside");
+  orv::test::fill_folder(t.host("r/s"), kFiles, "there");
+  orv::test::fill_folder(t.host("outside"), kFiles, "outside");
+  const auto outside = tree_hashes(t.host("outside"));
+  std::vector<SyncOp> ops;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string f = "f" + std::to_string(i);
+    ops.push_back(CopyEntry{loc(t.win("l\\s\\" + f)), loc(t.win("r\\s\\" + f)), std::nullopt});
+  }
+  // The swap comes as the item after the first few is renamed out of the way.
+  sys::FaultRule swap{"rename", t.win("r\\s"), 0, 1, kSwapAfter};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("r/s"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  std::string id = t.start(spec::Sync{ops, false});
+  ASSERT_TRUE(t.conflict(id));
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::RenameExisting, {}, true});
+  ASSERT_TRUE(t.events->wait_finished(id));
+  auto f = *t.events->finished(id);
+  EXPECT_TRUE(f.failed);
+  EXPECT_EQ(tree_hashes(t.host("outside")), outside);
+  EXPECT_EQ(f.text, t.host("r/s/f" + std::to_string(kSwapAfter)) +
+                        ": a folder on its way was moved or replaced while the synchronisation ran, so it isn't "
+                        "copied there. Copied 2 items");
+  EXPECT_EQ(orv::test::intact_files(t.host("r/s.away"), kFiles, "inside"), kSwapAfter);
+  for (int i = 0; i < kFiles; ++i)
+    EXPECT_EQ(fs::exists(t.host("r/s.away/f" + std::to_string(i) + " (2)")), i <= kSwapAfter) << i;
+}
+
+// Sets a host item's access and modification times to `sec` (since 1970).
+void set_host_times(const std::string& host_path, time_t sec) {
+  const struct timespec ts[2] = {{sec, 0}, {sec, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, host_path.c_str(), ts, 0), 0) << host_path;
+}
+
+// A host item's modification time (seconds) and permission bits.
+std::pair<time_t, unsigned> host_time_and_mode(const std::string& host_path) {
+  struct stat st {};
+  if (::stat(host_path.c_str(), &st) != 0) return {-1, 0};
+  return {st.st_mtim.tv_sec, unsigned(st.st_mode & 07777)};
+}
+
+// The same swap as a synchronisation copies its last file: the times and
+// modes it gives folders afterwards (a folder written in keeps its time, a
+// folder row takes its source's) never reach a folder outside through the
+// link, and the summary counts none given.
+TEST(SyncJob, FolderTimesAndModesNeverReachThroughAFolderSwappedForALink) {
+  constexpr int kFiles = 3;
+  TrashRun t;
+  orv::test::fill_folder(t.host("l/s"), kFiles, "inside");
+  for (const char* d : {"l/s/d", "r/s/d", "outside/d"}) t.dir.mkdir(d);
+  fs::permissions(t.host("l/s/d"), fs::perms::owner_all, fs::perm_options::replace);
+  set_host_times(t.host("l/s/d"), 1050000000);
+  set_host_times(t.host("r/s"), 1100000000);
+  for (const char* o : {"outside/d", "outside"}) set_host_times(t.host(o), 1000000000);
+  const auto outside = host_time_and_mode(t.host("outside")), outside_d = host_time_and_mode(t.host("outside/d"));
+  std::vector<SyncOp> ops;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string f = "f" + std::to_string(i);
+    ops.push_back(CopyEntry{loc(t.win("l\\s\\" + f)), loc(t.win("r\\s\\" + f)), std::nullopt});
+  }
+  ops.push_back(CopyEntry{loc(t.win("l\\s\\d")), loc(t.win("r\\s\\d")), seen_now(t.win("r\\s\\d"))});
+  sys::FaultRule swap{"copy_file", t.win("l\\s"), 0, 1, kFiles - 1};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("r/s"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto f = t.run(spec::Sync{ops, false});
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_EQ(f.text, "Synchronized: Copied 3 items");
+  EXPECT_EQ(host_time_and_mode(t.host("outside")), outside);
+  EXPECT_EQ(host_time_and_mode(t.host("outside/d")), outside_d);
+  EXPECT_EQ(orv::test::intact_files(t.host("r/s.away"), kFiles, "inside"), kFiles);
+}
+
+// The same swap of the folder a copy makes a new folder in, as the copy
+// writes the new folder's last file: the new folder takes its source's time
+// and mode where it went, and a folder of its name outside keeps its own.
+TEST(CopyJob, ANewFolderTakesItsTimeAndModeNeverThroughAFolderSwappedForALink) {
+  constexpr int kFiles = 3;
+  TrashRun t;
+  orv::test::fill_folder(t.host("src/new"), kFiles, "inside");
+  fs::permissions(t.host("src/new"), fs::perms::owner_all, fs::perm_options::replace);
+  set_host_times(t.host("src/new"), 1050000000);
+  t.dir.mkdir("dest");
+  t.dir.mkdir("outside/new");
+  set_host_times(t.host("outside/new"), 1000000000);
+  const auto outside = host_time_and_mode(t.host("outside/new"));
+  sys::FaultRule swap{"copy_file", t.win("src\\new"), 0, 1, kFiles - 1};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("dest"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto c = t.run(spec::Copy{locs({t.win("src\\new")}), loc(t.win("dest"))});
+  EXPECT_FALSE(c.failed) << c.text;
+  EXPECT_EQ(host_time_and_mode(t.host("outside/new")), outside);
+  EXPECT_EQ(host_time_and_mode(t.host("dest.away/new")), (std::pair<time_t, unsigned>{1050000000, 0700}));
+  EXPECT_EQ(orv::test::intact_files(t.host("dest.away/new"), kFiles, "inside"), kFiles);
+}
+
+// A host link's own modification time (seconds), its target never followed.
+time_t link_time(const std::string& host_path) {
+  struct stat st {};
+  return ::lstat(host_path.c_str(), &st) == 0 ? st.st_mtim.tv_sec : -1;
+}
+
+// The same swap while a copy with options (the permissions copied, the
+// attributes and streams left behind) fills a new folder: what the options
+// change after each file's copy is changed in the copy where it went, never
+// in the files of that name outside.
+TEST(CopyJob, ItsOptionsNeverChangeAnythingThroughAFolderSwappedForALink) {
+  constexpr int kFiles = 5, kSwapAfter = 1;
+  TrashRun t;
+  orv::test::fill_folder(t.host("src/new"), kFiles, "inside");
+  orv::test::fill_folder(t.host("outside/new"), kFiles, "outside");
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string in = t.host("src/new/f" + std::to_string(i)), out = t.host("outside/new/f" + std::to_string(i));
+    fs::permissions(in, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    fs::permissions(out, fs::perms::owner_all | fs::perms::group_read, fs::perm_options::replace);
+    for (const std::string& p : {in, out}) ASSERT_EQ(::setxattr(p.c_str(), "user.note", "x", 1, 0), 0) << p;
+  }
+  t.dir.mkdir("dest");
+  records::CopyOptions o;
+  o.security = true;
+  o.attributes = false;
+  o.streams = false;
+  sys::FaultRule swap{"copy_file", t.win("src\\new"), 0, 1, kSwapAfter};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("dest"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto c = t.run(spec::CopyWithOptions{locs({t.win("src\\new")}), loc(t.win("dest")), o, false});
+  EXPECT_FALSE(c.failed) << c.text;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string out = t.host("outside/new/f" + std::to_string(i)), made = t.host("dest.away/new/f" + std::to_string(i));
+    EXPECT_EQ(host_time_and_mode(out).second, 0740u) << i;
+    EXPECT_EQ(::getxattr(out.c_str(), "user.note", nullptr, 0), 1) << i;
+    EXPECT_EQ(host_time_and_mode(made).second, 0600u) << i;
+    EXPECT_LT(::getxattr(made.c_str(), "user.note", nullptr, 0), 0) << i;
+  }
+  EXPECT_EQ(orv::test::intact_files(t.host("outside/new"), kFiles, "outside"), kFiles);
+}
+
+// The same swap while a copy makes the links of a new folder: each link's
+// own time goes to the link made where the folder went, never to a link of
+// that name outside.
+TEST(CopyJob, ALinksOwnTimeNeverGoesThroughAFolderSwappedForALink) {
+  constexpr int kLinks = 5, kSwapAfter = 1;
+  TrashRun t;
+  t.dir.mkdir("src/new");
+  t.dir.mkdir("outside/new");
+  t.dir.mkdir("dest");
+  for (int i = 0; i < kLinks; ++i) {
+    const std::string name = "/new/l" + std::to_string(i);
+    fs::create_symlink("target-" + std::to_string(i), t.host("src" + name));
+    fs::create_symlink("outside-" + std::to_string(i), t.host("outside" + name));
+    for (const auto& [p, sec] : {std::pair{t.host("src" + name), time_t(1050000000)},
+                                 std::pair{t.host("outside" + name), time_t(1000000000)}}) {
+      const struct timespec ts[2] = {{sec, 0}, {sec, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), ts, AT_SYMLINK_NOFOLLOW), 0) << p;
+    }
+  }
+  sys::FaultRule swap{"symlink", t.win("dest"), 0, 1, kSwapAfter};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("dest"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto c = t.run(spec::Copy{locs({t.win("src\\new")}), loc(t.win("dest"))});
+  EXPECT_FALSE(c.failed) << c.text;
+  for (int i = 0; i < kLinks; ++i) {
+    const std::string name = "/new/l" + std::to_string(i);
+    EXPECT_EQ(link_time(t.host("outside" + name)), 1000000000) << i;
+    EXPECT_EQ(fs::read_symlink(t.host("outside" + name)), "outside-" + std::to_string(i)) << i;
+    EXPECT_EQ(link_time(t.host("dest.away" + name)), 1050000000) << i;
+  }
+}
+
+// Without a swap the folder written in keeps its time and the folder row's
+// target takes its source's time and mode.
+TEST(SyncJob, FoldersWrittenInKeepTheirTimesAndFolderRowsTakeTheirSources) {
+  TrashRun t;
+  t.dir.write("l/s/f0", "new");
+  for (const char* d : {"l/s/d", "r/s/d"}) t.dir.mkdir(d);
+  fs::permissions(t.host("l/s/d"), fs::perms::owner_all, fs::perm_options::replace);
+  set_host_times(t.host("l/s/d"), 1050000000);
+  set_host_times(t.host("r/s"), 1100000000);
+  auto f = t.run(spec::Sync{{CopyEntry{loc(t.win("l\\s\\f0")), loc(t.win("r\\s\\f0")), std::nullopt},
+                             CopyEntry{loc(t.win("l\\s\\d")), loc(t.win("r\\s\\d")), seen_now(t.win("r\\s\\d"))}},
+                            false});
+  EXPECT_FALSE(f.failed) << f.text;
+  EXPECT_EQ(f.text, "Synchronized: Copied 1 item, updated the times and permissions of 1 item");
+  EXPECT_EQ(host_time_and_mode(t.host("r/s/d")), (std::pair<time_t, unsigned>{1050000000, 0700}));
+  EXPECT_EQ(host_time_and_mode(t.host("r/s")).first, 1100000000);
 }
 
 // The same swap while a synchronisation copies links, new ones and ones

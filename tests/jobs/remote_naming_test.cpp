@@ -3,6 +3,7 @@
 // holds afterwards, and that the password shows nowhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -96,12 +97,49 @@ void delete_rename_and_make_folders(const Server& s) {
   f = t.run(spec::Delete{locs({pw("del2/first.txt"), pw("del2/locked/second.txt"), pw("del2/third.txt")})}, &id);
   ids.push_back(id);
   EXPECT_TRUE(f.failed);
-  EXPECT_TRUE(f.text.starts_with("Couldn't delete second.txt: ")) << f.text;
+  // What went before the failure is counted and logged, and so is the failing item.
+  EXPECT_TRUE(f.text.starts_with("Deleted 1 item from the server. Couldn't delete second.txt: ")) << f.text;
   EXPECT_EQ(t.row(id, "state"), "failed");
-  EXPECT_EQ(t.log(id).size(), 1u);
+  EXPECT_EQ(t.row(id, "CAST(files_done AS TEXT)"), "1");
+  {
+    const auto rows = t.log(id);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], "delete|" + s.url("del2/first.txt") + "||ok|");
+    EXPECT_TRUE(rows[1].starts_with("delete|" + s.url("del2/locked/second.txt") + "||failed|")) << rows[1];
+  }
   EXPECT_FALSE(fs::exists(on_disk("del2/first.txt")));
   EXPECT_TRUE(fs::exists(on_disk("del2/locked/second.txt")));
   EXPECT_TRUE(fs::exists(on_disk("del2/third.txt")));
+
+  // A folder whose deletion fails inside it: each item of it that went
+  // (whole) is counted and logged, and the failure names the item it met.
+  s.put("del5/first.txt", "1");
+  s.put("del5/tree/a.txt", "a");
+  s.put("del5/tree/sub/b.txt", "b");
+  fs::create_directories(on_disk("del5/tree/locked"));  // the server's account may not write in it
+  std::ofstream(on_disk("del5/tree/locked/x.txt")) << "x";
+  f = t.run(spec::Delete{locs({pw("del5/first.txt"), pw("del5/tree"), pw("del5/after.txt")})}, &id);
+  ids.push_back(id);
+  EXPECT_TRUE(f.failed);
+  {
+    std::vector<std::string> went{"delete|" + s.url("del5/first.txt") + "||ok|"};
+    for (const char* inside : {"a.txt", "sub"})
+      if (!fs::exists(on_disk(std::string("del5/tree/") + inside)))
+        went.push_back("delete|" + s.url(std::string("del5/tree/") + inside) + "||ok|");
+    const std::string n = std::to_string(went.size());
+    EXPECT_TRUE(f.text.starts_with("Deleted " + n + (went.size() == 1 ? " item" : " items") +
+                                   " from the server. Couldn't delete x.txt: "))
+        << f.text;
+    EXPECT_EQ(t.row(id, "CAST(files_done AS TEXT)"), n);
+    auto rows = t.log(id);
+    ASSERT_EQ(rows.size(), went.size() + 1);
+    EXPECT_TRUE(rows.back().starts_with("delete|" + s.url("del5/tree/locked/x.txt") + "||failed|")) << rows.back();
+    rows.pop_back();
+    std::sort(rows.begin(), rows.end());
+    std::sort(went.begin(), went.end());
+    EXPECT_EQ(rows, went);
+  }
+  EXPECT_TRUE(fs::exists(on_disk("del5/tree/locked/x.txt")));
 
   // A stop given while the job is paused after an item leaves the rest.
   s.put("del3/a.txt", "a");

@@ -446,18 +446,20 @@ void list_touched_folders(const std::vector<std::string>& folders, const std::ve
 }
 
 std::optional<std::string> submit_job_holding_watches(WindowState& w, jobs::JobSpec spec,
-                                                      const std::vector<std::string>& folders, bool keep_changes) {
+                                                      const std::vector<std::string>& folders, bool keep_changes,
+                                                      std::function<void(const std::string&)> started) {
   // Only a job that starts at once is held: one that waits (paused, or behind
   // other work) would leave the folders unwatched for as long.
   const jobs::JobEngine* engine = job_engine();
-  if (w.next_job_paused || !engine || !jobs::engine_idle(*engine)) return submit_window_job(w, std::move(spec));
+  if (w.next_job_paused || !engine || !jobs::engine_idle(*engine))
+    return submit_window_job(w, std::move(spec), std::move(started));
   // Held before the job is queued, so that none of its changes is told; the
   // hold waits under no id until the engine gives one.
   std::vector<std::string>& keys = w.watch_holds[std::string()];
   for (const std::string& f : folders) keys.push_back(core::path_key(f));
   if (keep_changes) w.watch_holds_keeping.insert(std::string());
   follow_watch_holds(w);
-  auto id = submit_window_job(w, std::move(spec));
+  auto id = submit_window_job(w, std::move(spec), std::move(started));
   auto held = w.watch_holds.extract(std::string());
   const bool keeping = w.watch_holds_keeping.erase(std::string()) > 0;
   if (!id) {

@@ -6,6 +6,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,10 +61,13 @@ void list_touched_folders(const std::vector<std::string>& folders, const std::ve
 // that starts at once is held so; one that waits (paused, or behind other
 // work) is watched as any. Its id, or none when the engine refused it.
 // `keep_changes`: the watches keep the changes made while held, for the
-// tabs to take at the job's end (Tab::kept_changes).
+// tabs to take at the job's end (Tab::kept_changes). `started` hears of the
+// job's id once it runs, also when it runs only once the user answered
+// whether to run it without undo (it then runs unheld).
 std::optional<std::string> submit_job_holding_watches(WindowState& window, jobs::JobSpec spec,
                                                       const std::vector<std::string>& folders,
-                                                      bool keep_changes = false);
+                                                      bool keep_changes = false,
+                                                      std::function<void(const std::string&)> started = {});
 // The job's end: its holds let go, before the folders its end reads again
 // (`refresh`) are read, so that the read shows what the job and others did
 // meanwhile; a held folder that isn't among them is read again here.

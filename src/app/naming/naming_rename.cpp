@@ -737,15 +737,23 @@ void run_batch_rename(WindowState& w, int action) {
     jobs::spec::Rename job{jobs::location_pairs_of(*pairs)};
     // The folder's watches rest while the job renames in it, keeping what changed; its end reads the
     // folder, unless what changed is the job's renames alone (the rows take them in place).
-    auto id = submit_job_holding_watches(w, std::move(job), {n.rename->folder}, true);
+    // What the session does at the job's end is keyed by its id, given once
+    // it runs: at once, or once the user answered whether to run it without undo.
+    auto follow = [weak = w.weak_from_this(), action, folder = n.rename->folder,
+                   kept = std::make_shared<RenamePairs>(std::move(*pairs))](const std::string& id) {
+      WindowRef window = weak.lock();
+      if (!window) return;
+      NamingState& now = naming_of(*window);
+      if (action == 2) {
+        // The dialog closes: only what the rows need at the job's end is kept.
+        now.closed_renames[id] = ClosedRename{folder, std::move(*kept)};
+      } else if (now.rename && now.rename->folder == folder) {
+        now.rename->pending = PendingRename{id, std::move(*kept), std::nullopt};
+        guess_finish_aside(*window, *now.rename);
+      }
+    };
+    (void)submit_job_holding_watches(w, std::move(job), {n.rename->folder}, true, std::move(follow));
     keep_fields(true);
-    if (id && n.rename && action == 2) {
-      // The dialog closes: only what the rows need at the job's end is kept.
-      n.closed_renames[*id] = ClosedRename{n.rename->folder, std::move(*pairs)};
-    } else if (id && n.rename) {
-      n.rename->pending = PendingRename{*id, std::move(*pairs), std::nullopt};
-      guess_finish_aside(w, *n.rename);
-    }
     if (action == 1) {
       // The preview stays the one the job applies (planned anew once it ends):
       // planned again now, it would read the folder while the job renames in it.

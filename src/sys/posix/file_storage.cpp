@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "sys/faults.h"
 #include "sys/files.h"
+#include "sys/fs_walk.h"
+#include "sys/host_names.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
 #include "sys/utf8.h"
@@ -103,6 +106,38 @@ Status delete_stream(std::string_view path, std::string_view name) {
   if (::lremovexattr(host->c_str(), attr.c_str()) != 0) {
     if (errno == ENODATA) return fail(ERROR_FILE_NOT_FOUND, std::string(path));
     return std::unexpected(last_error(std::string(path)));
+  }
+  return {};
+}
+
+Status delete_streams_in(const ItemIn& item) {
+  if (auto f = injected_fault("streams", detail::fault_path(item.path))) return std::unexpected(*f);
+  const std::string n = name_to_host(item.name);
+  if (n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos)
+    return fail(ERROR_INVALID_NAME, std::string(item.path));
+  // The item by its name in the held folder, its last step never followed.
+  const std::string at = detail::folder_fd_path(item.folder.native_handle(), n);
+  std::string names;
+  for (;;) {
+    ssize_t size = ::llistxattr(at.c_str(), nullptr, 0);
+    if (size < 0) return std::unexpected(last_error(std::string(item.path)));
+    names.resize(size_t(size));
+    size = ::llistxattr(at.c_str(), names.data(), names.size());
+    if (size >= 0) {
+      names.resize(size_t(size));
+      break;
+    }
+    if (errno != ERANGE) return std::unexpected(last_error(std::string(item.path)));
+  }
+  for (size_t pos = 0; pos < names.size();) {
+    size_t end = names.find('\0', pos);
+    if (end == std::string::npos) end = names.size();
+    const std::string name(names.data() + pos, end - pos);
+    pos = end + 1;
+    if (!std::string_view(name).starts_with(kUserPrefix) || name == kAttributeXattr || name.size() == kUserPrefix.size())
+      continue;
+    if (::lremovexattr(at.c_str(), name.c_str()) != 0 && errno != ENODATA)
+      return std::unexpected(last_error(std::string(item.path)));
   }
   return {};
 }

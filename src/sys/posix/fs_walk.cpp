@@ -192,6 +192,24 @@ Status give_folder_mode_of(const OpenFolder& source, std::string_view windows_pa
   return {};
 }
 
+Status give_open_folder_mode_of(const OpenFolder& source, const OpenFolder& target, std::string_view shown,
+                                const FolderFacts* times) {
+  if (auto f = injected_fault("touch", detail::fault_path(shown))) return std::unexpected(*f);
+  struct stat st {};
+  if (::fstat(source.native_handle(), &st) != 0) return std::unexpected(last_error(std::string(shown)));
+  // Through the descriptor alone, which may be one held only to pass through
+  // (it takes no fchmod): the process's own link to it, and the empty name.
+  const int fd = target.native_handle();
+  bool done = true;
+  if (times) {
+    const struct timespec both[2] = {time_of(times->accessed_ns), time_of(times->modified_ns)};
+    done = ::utimensat(fd, "", both, AT_EMPTY_PATH) == 0;
+  }
+  done = ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), st.st_mode & 07777) == 0 && done;
+  if (!done) return std::unexpected(last_error(std::string(shown)));
+  return {};
+}
+
 Result<KindSize> item_kind_in(const ItemIn& item) {
   if (auto f = injected_fault("stat", detail::fault_path(item.path))) return std::unexpected(*f);
   std::string n = name_to_host(item.name);

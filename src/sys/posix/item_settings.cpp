@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "sys/faults.h"
+#include "sys/fs_walk.h"
+#include "sys/host_names.h"
 #include "sys/paths.h"
 #include "sys/posix/fs_common.h"
 
@@ -37,6 +40,43 @@ Status set_file_times(std::string_view path, std::optional<int64_t> created_ms, 
   ts[1].tv_nsec = (ms % 1000) * 1000000;
   if (::utimensat(AT_FDCWD, host->c_str(), ts, AT_SYMLINK_NOFOLLOW) != 0)
     return std::unexpected(last_error(std::string(path)));
+  return {};
+}
+
+namespace {
+
+// The host name of an item of an open folder, or why it is no name there.
+Result<std::string> host_name_in(const ItemIn& item) {
+  std::string n = name_to_host(item.name);
+  if (n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos)
+    return fail(ERROR_INVALID_NAME, std::string(item.path));
+  return n;
+}
+
+}  // namespace
+
+Status set_file_times_in(const ItemIn& item, std::optional<int64_t> created_ms, std::optional<int64_t> modified_ms) {
+  if (auto f = injected_fault("touch", detail::fault_path(item.path))) return std::unexpected(*f);
+  auto n = host_name_in(item);
+  if (!n) return std::unexpected(n.error());
+  const int dir = item.folder.native_handle();
+  struct statx sx {};
+  if (statx(dir, n->c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_CTIME, &sx) != 0)
+    return std::unexpected(last_error(std::string(item.path)));
+  if (created_ms) {
+    int64_t now = (sx.stx_mask & STATX_BTIME) ? detail::ms_of(sx.stx_btime) : detail::ms_of(sx.stx_ctime);
+    int64_t want = *created_ms < 0 ? 0 : *created_ms;
+    if (want != now) return fail(ERROR_NOT_SUPPORTED, std::string(item.path));
+  }
+  if (!modified_ms) return {};
+  int64_t ms = *modified_ms < 0 ? 0 : *modified_ms;
+  struct timespec ts[2];
+  ts[0].tv_sec = 0;
+  ts[0].tv_nsec = UTIME_OMIT;
+  ts[1].tv_sec = ms / 1000;
+  ts[1].tv_nsec = (ms % 1000) * 1000000;
+  if (::utimensat(dir, n->c_str(), ts, AT_SYMLINK_NOFOLLOW) != 0)
+    return std::unexpected(last_error(std::string(item.path)));
   return {};
 }
 
@@ -91,6 +131,41 @@ Status copy_security(std::string_view source, std::string_view target) {
       return std::unexpected(last_error(std::string(target)));
   }
   return {};
+}
+
+Status copy_security_in(std::string_view source, const ItemIn& target) {
+  if (auto f = injected_fault("security", detail::fault_path(target.path))) return std::unexpected(*f);
+  auto from = to_host(source);
+  if (!from) return std::unexpected(from.error());
+  auto n = host_name_in(target);
+  if (!n) return std::unexpected(n.error());
+  struct stat st {};
+  if (::stat(from->c_str(), &st) != 0) return std::unexpected(last_error(std::string(source)));
+  // The item itself held by a descriptor no link leads through, then changed
+  // through the process's own link to that descriptor.
+  const int fd = ::openat(target.folder.native_handle(), n->c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(last_error(std::string(target.path)));
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  Status result;
+  struct stat own {};
+  if (::fstat(fd, &own) != 0) {
+    result = std::unexpected(last_error(std::string(target.path)));
+  } else if (S_ISLNK(own.st_mode)) {
+    result = fail(ERROR_ACCESS_DENIED, std::string(target.path));
+  } else if (::chmod(self.c_str(), st.st_mode & 07777) != 0) {
+    result = std::unexpected(last_error(std::string(target.path)));
+  } else {
+    const char* acl = "system.posix_acl_access";
+    ssize_t size = ::getxattr(from->c_str(), acl, nullptr, 0);
+    if (size > 0) {
+      std::vector<char> v(static_cast<size_t>(size));
+      size = ::getxattr(from->c_str(), acl, v.data(), v.size());
+      if (size > 0 && ::setxattr(self.c_str(), acl, v.data(), size_t(size), 0) != 0)
+        result = std::unexpected(last_error(std::string(target.path)));
+    }
+  }
+  ::close(fd);
+  return result;
 }
 
 }  // namespace orv::sys
