@@ -172,10 +172,11 @@ class Idle:
 
 
 def wait_still(screen, begun, pids, quiet, patience, maps_wanted=1, alive=None):
-    """Waits for maps_wanted windows mapped since `begun`, then for the screen unchanged and the processes
-    `pids` idle (Idle) for `quiet` seconds; gives (the first map, the first drawing after it, the still
-    moment: the later of the last drawing and the end of the processes' last busy span), or None past
-    `patience` seconds. `alive`: called at each look; it raises when the program has gone."""
+    """Waits for maps_wanted windows mapped since `begun` (none: drawings since `begun`), then for the
+    screen unchanged and the processes `pids` idle (Idle) for `quiet` seconds; gives (the first map, the
+    first drawing after it, the still moment: the later of the last drawing and the end of the processes'
+    last busy span), or None past `patience` seconds. `alive`: called at each look; it raises when the
+    program has gone."""
     idle = Idle(*pids)
     deadline = begun + patience
     while True:
@@ -186,10 +187,11 @@ def wait_still(screen, begun, pids, quiet, patience, maps_wanted=1, alive=None):
         events = screen.since(begun)
         maps = [t for t, k in events if k == "map"]
         if len(maps) >= maps_wanted:
-            draws = [t for t, k in events if k == "draw" and t >= maps[maps_wanted - 1]]
+            since = maps[maps_wanted - 1] if maps_wanted else begun
+            draws = [t for t, k in events if k == "draw" and t >= since]
             if draws:
                 still = max(draws[-1], idle.busy_at or draws[-1])
                 if now - still >= quiet:
-                    return maps[0], draws[0], still
+                    return (maps[0] if maps else None), draws[0], still
         if now > deadline:
             return None
