@@ -32,7 +32,7 @@ from pathlib import Path
 from benchlib import Bench, Cmd, Timing, run, stop_process, test_account
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "app"))
-from xscreen import Input, Screen, start_xvfb  # noqa: E402
+from xscreen import Input, Screen, start_xvfb, wait_still as still_screen  # noqa: E402
 
 FILES = int(os.environ.get("ORV_BENCH_FILES", 10_000))
 TURNS = max(5, int(os.environ.get("ORV_BENCH_TURNS", "7")))
@@ -202,15 +202,11 @@ use_localtime=NO
         appends = Appends(timing)
         parts = []  # (to the timing line, the read, the apply) of each turn
 
-        def wait_still(begun, patience=60):
-            """Until the screen has been unchanged for QUIET since a drawing after `begun`."""
-            end = time.perf_counter() + patience
-            while time.perf_counter() < end:
-                draws = [t for t, k in screen.since(begun) if k == "draw"]
-                if draws and time.perf_counter() - draws[-1] >= QUIET:
-                    return
-                time.sleep(0.02)
-            raise SystemExit("remote_window: the window never came to rest")
+        def wait_still(begun, proc, patience=60):
+            """Until the screen has been unchanged, and the program idle, for QUIET since a drawing after
+            `begun`."""
+            if still_screen(screen, begun, [proc.pid], QUIET, patience, maps_wanted=0) is None:
+                raise SystemExit("remote_window: the window never came to rest")
 
         def quiet_since(begun):
             """Until nothing was drawn for TYPED_QUIET (drawings after `begun`; the path box's caret
@@ -243,7 +239,7 @@ use_localtime=NO
                         raise SystemExit(f"remote_window: the program didn't show its start folder "
                                          f"({proc.poll()})\n{(work / 'program.log').read_text()[-2000:]}")
                     time.sleep(0.02)
-                wait_still(begun)
+                wait_still(begun, proc)
                 # Past the window's last stage of work made ahead while idle (1.5 s after it shows), as a
                 # user types some time after the start.
                 time.sleep(max(0.0, begun + REST - time.perf_counter()))

@@ -26,7 +26,7 @@ import benchlib  # noqa: E402
 from folders import make_folder  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xscreen import Input, Screen, start_session_bus, start_xvfb  # noqa: E402
+from xscreen import Input, Screen, start_session_bus, start_xvfb, wait_still  # noqa: E402
 
 WINDOWS, TABS = 4, 10
 ITEMS = int(os.environ.get("ORV_BENCH_LAYOUT_ITEMS", "300"))
@@ -67,22 +67,19 @@ def put_last_session(db, s):
 
 def still(begun, maps_wanted, proc=None):
     """Waits for maps_wanted windows mapped since begun and then a screen
-    unchanged for QUIET; gives the seconds from begun to the last drawing."""
-    deadline = begun + PATIENCE
-    while True:
-        time.sleep(0.02)
-        now = time.perf_counter()
+    unchanged, and the program idle, for QUIET; gives the seconds from begun
+    to the still moment (the later of the last drawing and the program's
+    last busy span)."""
+    def alive():
         if proc is not None and proc.poll() is not None:
             raise benchlib.CheckFailed(f"the program ended with {proc.returncode} before its window was still")
-        events = screen.since(begun)
-        maps = [t for t, k in events if k == "map"]
-        if len(maps) >= maps_wanted:
-            draws = [t for t, k in events if k == "draw" and t >= maps[maps_wanted - 1]]
-            if draws and now - draws[-1] >= QUIET:
-                return draws[-1] - begun
-        if now > deadline:
-            raise benchlib.CheckFailed(f"{len(maps)} of {maps_wanted} windows mapped, no still screen "
-                                       f"within {PATIENCE:.0f} s")
+
+    got = wait_still(screen, begun, [proc.pid] if proc is not None else [], QUIET, PATIENCE, maps_wanted, alive)
+    if got is None:
+        maps = [t for t, k in screen.since(begun) if k == "map"]
+        raise benchlib.CheckFailed(f"{len(maps)} of {maps_wanted} windows mapped, no still screen "
+                                   f"within {PATIENCE:.0f} s")
+    return got[2] - begun
 
 
 def start(env):

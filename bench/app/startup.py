@@ -7,9 +7,9 @@ graphics device.
 Each start opens the same folder of 500 items, the pointer away from the
 window. The X server's damage reports
 say when anything is drawn: a start is timed from exec to its window's first
-drawing (the first frame) and to its last drawing before the screen stays
-unchanged for a second (the still window: the folder shown, everything
-settled). The CPU of a start is the process's own (every thread), read once
+drawing (the first frame) and to the still window: its last drawing before the
+screen stays unchanged, and the process idle, for a second (the folder shown,
+everything settled; a busy program's blank window isn't still). The CPU of a start is the process's own (every thread), read once
 the window is still. The sides take turns (the order alternating), every run
 is kept: medians with their smallest and largest, the paired ratios and the
 load average. ORV_BENCH_START_BEFORE may name another build of the program
@@ -18,7 +18,9 @@ memory is read in turns with ours, and the figures compare the two builds as wel
 peers' and 60 MB; the median of three starts), once still and again at rest (a fixed REST seconds after still, past the window's
 last stage of dialogs made ahead while idle), and what a second window on the same folder adds to the window at rest
 (at most 10 MB; with the two windows' sum beside it) and how soon after the request it maps (no later than pcmanfm-qt's second window, which a second start
-of it hands to the running one) and draws its first frame, beside both peers' figures; those memory figures again by kind
+of it hands to the running one) and draws its first frame, beside both peers' figures; and a second window by each
+program's own routes on every side (a second start, Ctrl+N in the first window), from the request to its map and to
+the still screen; those memory figures again by kind
 (the windows' pictures shared with the X server, the script engine's heaps, the other anonymous memory, the files).
 Every program runs with a private session bus, as in a desktop session, and private settings folders, made by one untimed start each."""
 import os
@@ -35,7 +37,7 @@ import benchlib  # noqa: E402
 from folders import make_folder  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xscreen import Input, Screen, start_session_bus, start_xvfb  # noqa: E402
+from xscreen import Input, Screen, start_session_bus, start_xvfb, wait_still  # noqa: E402
 
 QML = "/usr/lib/qt6/bin/qml"
 FLOOR = os.path.join(os.path.dirname(PROGRAM), "..", "..", "bench", "orv_bench_quick_window_floor")
@@ -55,6 +57,8 @@ MEMORY_STARTS = 3
 # Resident memory of one window at most, and what a second one adds at most.
 ONE_WINDOW_MB = 60
 SECOND_WINDOW_MB = 10
+# A second window's routes, each program's own: a second start of it, and Ctrl+N in its first window.
+SECOND_ROUTES = ("start", "keys")
 
 
 def ensure_peer(name):
@@ -117,25 +121,22 @@ def kinds_text(added):
 
 def start(cmd, env):
     """Starts cmd; gives (seconds to the window mapped, to its first drawing,
-    to its last drawing before the screen stayed still, CPU seconds when
-    still, the process, still running)."""
+    to the still window: its last drawing before the screen stayed unchanged
+    and the process idle for QUIET, CPU seconds when still, the process,
+    still running)."""
     begun = time.perf_counter()
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    deadline = begun + PATIENCE
-    while True:
-        time.sleep(0.02)
-        now = time.perf_counter()
+
+    def alive():
         if proc.poll() is not None:
             raise benchlib.CheckFailed(f"{cmd[0]} ended with {proc.returncode} before its window was still")
-        events = screen.since(begun)
-        maps = [t for t, k in events if k == "map"]
-        draws = [t for t, k in events if k == "draw" and maps and t >= maps[0]]
-        if draws and now - draws[-1] >= QUIET:
-            cpu = cpu_seconds(proc.pid)
-            return maps[0] - begun, draws[0] - begun, draws[-1] - begun, cpu, proc
-        if now > deadline:
-            stop(proc)
-            raise benchlib.CheckFailed(f"{cmd[0]}: no still window within {PATIENCE:.0f} s")
+
+    got = wait_still(screen, begun, [proc.pid], QUIET, PATIENCE, alive=alive)
+    if got is None:
+        stop(proc)
+        raise benchlib.CheckFailed(f"{cmd[0]}: no still window within {PATIENCE:.0f} s")
+    mapped, first, still = got
+    return mapped - begun, first - begun, still - begun, cpu_seconds(proc.pid), proc
 
 
 def stop(proc):
@@ -249,64 +250,85 @@ with benchlib.Bench("startup") as bench:
                          timing[(peer, "cpu")], latency=True)
 
         # Memory: one window (the median of MEMORY_STARTS starts), still and at rest, then a second
-        # window of the same program on the same folder (ours by --open-window, the peers' by a second
-        # start, which hands the folder to the running one): what it adds and when it maps.
-        def second_window(proc, cmd, kinds=None):
+        # window of the same program on the same folder by a second start (which hands the folder to the
+        # running program, ours as the peers): what it adds. A second window comes by each program's own
+        # routes, timed on every side: a second start, and Ctrl+N in the first window (SECOND_ROUTES).
+        def second_window(proc, route, cmd, kinds=None):
             before = rss_mb(proc.pid)
             kinds_before = memory_kinds(proc.pid)
+            if route == "keys":
+                shown = keys.top_windows()
+                if not shown:
+                    raise benchlib.CheckFailed(f"{cmd[0]}: no window to press Ctrl+N in")
+                keys.focus(shown[-1])
             begun = time.perf_counter()
-            subprocess.run(cmd, env=env, check=True, capture_output=True, timeout=PATIENCE)
-            deadline = begun + PATIENCE
-            while True:
-                time.sleep(0.02)
-                events = screen.since(begun)
-                maps = [t for t, k in events if k == "map"]
-                draws = [t for t, k in events if k == "draw" and maps and t >= maps[0]]
-                if draws and time.perf_counter() - draws[-1] >= QUIET:
-                    break
-                if time.perf_counter() > deadline:
-                    raise benchlib.CheckFailed(f"{cmd[0]}: no second window within {PATIENCE:.0f} s")
+            if route == "keys":
+                keys.chord("Control_L", "n")
+            else:
+                subprocess.run(cmd, env=env, check=True, capture_output=True, timeout=PATIENCE)
+            got = wait_still(screen, begun, [proc.pid], QUIET, PATIENCE)
+            if got is None:
+                raise benchlib.CheckFailed(f"{cmd[0]}: no still second window by {route} within {PATIENCE:.0f} s")
+            mapped, drawn, still = got
             time.sleep(REST)
             if kinds is not None:
                 for k, v in memory_kinds(proc.pid).items():
                     kinds[k].append(v - kinds_before[k])
-            return rss_mb(proc.pid) - before, maps[0] - begun, draws[0] - begun
+            return rss_mb(proc.pid) - before, mapped - begun, drawn - begun, still - begun
 
+        keys = Input(display)
         builds = ["orvanel"] + (["orvanel before"] if before else [])
         memory = {label: {k: [] for k in ("one", "rest", "second", "both", "map", "frame")} for label in builds}
         # By kind: the first window at rest and what the second adds.
         rest_kinds = {label: {k: [] for k in MEMORY_KINDS} for label in builds}
         second_kinds = {label: {k: [] for k in MEMORY_KINDS} for label in builds}
+        # The second window's map, first frame and still window by each route, every program.
+        programs = builds + [PEER, LIGHT]
+        routes = {(label, route, k): benchlib.Timing(label) for label in programs for route in SECOND_ROUTES
+                  for k in ("map", "frame", "still")}
+        peers = {}
         for n in range(MEMORY_STARTS):
-            for label in builds if n % 2 == 0 else reversed(builds):
-                got = memory[label]
-                p = start(sides[label], env)[4]
-                got["one"].append(rss_mb(p.pid))
-                time.sleep(REST)
-                got["rest"].append(rss_mb(p.pid))
-                for k, v in memory_kinds(p.pid).items():
-                    rest_kinds[label][k].append(v)
-                added, mapped, drawn = second_window(p, [sides[label][0], "--open-window", folder], second_kinds[label])
-                got["second"].append(added)
-                # Both windows together: what a second window adds rises where the first leaves less free
-                # room in its heap, which the sum shows apart.
-                got["both"].append(rss_mb(p.pid))
-                got["map"].append(mapped)
-                got["frame"].append(drawn)
-                stop(p)
+            for route in SECOND_ROUTES:
+                for label in programs if n % 2 == 0 else reversed(programs):
+                    p = start(sides[label], env)[4]
+                    one = rss_mb(p.pid)
+                    time.sleep(REST)
+                    rest_now, rest_kinds_now = rss_mb(p.pid), memory_kinds(p.pid)
+                    added_kinds = {k: [] for k in MEMORY_KINDS}
+                    added, mapped, drawn, still = second_window(p, route, sides[label], added_kinds)
+                    both = rss_mb(p.pid)
+                    stop(p)
+                    for k, v in zip(("map", "frame", "still"), (mapped, drawn, still)):
+                        routes[(label, route, k)].add(v)
+                    if route != "start":
+                        continue
+                    if label in builds:
+                        got = memory[label]
+                        got["one"].append(one)
+                        got["rest"].append(rest_now)
+                        for k, v in rest_kinds_now.items():
+                            rest_kinds[label][k].append(v)
+                        for k, v in added_kinds.items():
+                            second_kinds[label][k] += v
+                        got["second"].append(added)
+                        # Both windows together: what a second window adds rises where the first leaves
+                        # less free room in its heap, which the sum shows apart.
+                        got["both"].append(both)
+                        got["map"].append(mapped)
+                        got["frame"].append(drawn)
+                    elif label not in peers:
+                        peers[label] = (rest_now, added, mapped, drawn, {k: [v] for k, v in rest_kinds_now.items()},
+                                        added_kinds)
         ones, rests, seconds = memory["orvanel"]["one"], memory["orvanel"]["rest"], memory["orvanel"]["second"]
         second_maps, second_frames = memory["orvanel"]["map"], memory["orvanel"]["frame"]
         one, rest = statistics.median(ones), statistics.median(rests)
-        peers = {}
-        for name in (PEER, LIGHT):
-            p = start(sides[name], env)[4]
-            time.sleep(REST)
-            alone = rss_mb(p.pid)
-            alone_kinds = {k: [v] for k, v in memory_kinds(p.pid).items()}
-            added_kinds = {k: [] for k in MEMORY_KINDS}
-            added, mapped, drawn = second_window(p, sides[name], added_kinds)
-            stop(p)
-            peers[name] = (alone, added, mapped, drawn, alone_kinds, added_kinds)
+        for route in SECOND_ROUTES:
+            how = "Ctrl+N in the first window" if route == "keys" else "a second start"
+            for other in (PEER, LIGHT):
+                bench.figure(f"a second window by {how}: the request to a still window, against {other}",
+                             routes[("orvanel", route, "still")], routes[(other, route, "still")], latency=True)
+            bench.figure(f"a second window by {how}: the request to its window mapped, against {PEER}",
+                         routes[("orvanel", route, "map")], routes[(PEER, route, "map")], latency=True)
         b = start(sides["qml bare window"], env)[4]
         bare_mb = rss_mb(b.pid)
         stop(b)
@@ -319,7 +341,7 @@ with benchlib.Bench("startup") as bench:
 
         second = statistics.median(seconds)
         second_map = statistics.median(second_maps)
-        peer_map = peers[PEER][2]
+        peer_map = statistics.median(routes[(PEER, "start", "map")].times)
         load = os.getloadavg()[0]
         print(f"startup: resident memory (median of {MEMORY_STARTS} starts): one window still {spread(ones, 'MB')} (target at most "
               f"{ONE_WINDOW_MB} MB: {'met' if one <= ONE_WINDOW_MB else 'MISSED'}) | at rest ({REST:.0f} s after still, the dialogs "

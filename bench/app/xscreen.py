@@ -129,3 +129,69 @@ class Input:
         window.configure(x=0, y=0)
         self.d.set_input_focus(window, X.RevertToParent, X.CurrentTime)
         self.d.sync()
+
+
+# A process is busy while it spends at least this share of a processor, over the last BUSY_SPAN seconds.
+BUSY_SHARE = 0.25
+BUSY_SPAN = 0.2
+
+
+def process_cpu(pid):
+    """User and system seconds of a process, every thread of it; None once it has gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return None
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+class Idle:
+    """Whether processes are idle, from their CPU time read at each `sample`: the last moment any of them
+    was busy (BUSY_SHARE of a processor over the BUSY_SPAN before it). A window is still only when it
+    stopped drawing and its process is idle: a busy program's blank window isn't a still one."""
+
+    def __init__(self, *pids):
+        self.pids = [p for p in pids if p]
+        self.marks = []  # (seconds, CPU seconds of them all)
+        self.busy_at = None
+
+    def sample(self):
+        now = time.perf_counter()
+        cpu = sum(c for c in (process_cpu(p) for p in self.pids) if c is not None)
+        self.marks.append((now, cpu))
+        # The mark a span back: the CPU spent since then against the time passed.
+        back = next((m for m in reversed(self.marks) if now - m[0] >= BUSY_SPAN), None)
+        if back is not None:
+            if cpu - back[1] >= BUSY_SHARE * (now - back[0]):
+                # Busy until the last look that found more CPU spent (the clock's ticks come in steps).
+                rose = [b[0] for a, b in zip(self.marks, self.marks[1:]) if b[1] > a[1]]
+                self.busy_at = max(self.busy_at or 0, rose[-1] if rose else now)
+            self.marks = [m for m in self.marks if m[0] >= back[0]]
+        return now
+
+
+def wait_still(screen, begun, pids, quiet, patience, maps_wanted=1, alive=None):
+    """Waits for maps_wanted windows mapped since `begun` (none: drawings since `begun`), then for the
+    screen unchanged and the processes `pids` idle (Idle) for `quiet` seconds; gives (the first map, the
+    first drawing after it, the still moment: the later of the last drawing and the end of the processes'
+    last busy span), or None past `patience` seconds. `alive`: called at each look; it raises when the
+    program has gone."""
+    idle = Idle(*pids)
+    deadline = begun + patience
+    while True:
+        time.sleep(0.02)
+        now = idle.sample()
+        if alive is not None:
+            alive()
+        events = screen.since(begun)
+        maps = [t for t, k in events if k == "map"]
+        if len(maps) >= maps_wanted:
+            since = maps[maps_wanted - 1] if maps_wanted else begun
+            draws = [t for t, k in events if k == "draw" and t >= since]
+            if draws:
+                still = max(draws[-1], idle.busy_at or draws[-1])
+                if now - still >= quiet:
+                    return (maps[0] if maps else None), draws[0], still
+        if now > deadline:
+            return None

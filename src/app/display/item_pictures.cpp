@@ -147,7 +147,12 @@ void run_fill_pass(WindowState& w) {
 }
 
 void wire_pictures(WindowState& w) {
-  w.listeners.display_refreshed.push_back([](WindowState& window, size_t) { schedule_visible_pictures(window); });
+  // Rows put anew show the pictures at hand in their first frame (a later pass would redraw them); the rest
+  // are asked for once the display is quiet.
+  w.listeners.display_refreshed.push_back([](WindowState& window, size_t display) {
+    fill_display(window, display, nullptr);
+    schedule_visible_pictures(window);
+  });
   static bool listening = false;
   if (!listening) {
     listening = true;

@@ -134,5 +134,35 @@ TEST_F(WindowPictureBytes, EveryPageScrolledToGetsItsPicturesThoughTheCacheFills
   EXPECT_GE(pages, size_t(3));
 }
 
+// Rows put anew (renamed in place, sorted again) show the pictures the
+// window has at hand in the frame that shows them, not a frame later once
+// the display is quiet: the rows never flash without their icons.
+TEST_F(WindowPictureBytes, RowsPutAnewShowThePicturesAtHandAtOnce) {
+  constexpr int kItems = 6;
+  for (int i = 0; i < kItems; ++i) dir_.write("IMG_" + std::to_string(i) + ".jpg", "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  Tab& tab = *display_active_tab(*w, 0);
+  ASSERT_TRUE(wait_for([&] { return tab.entries.size() == size_t(kItems) && tab.images_model; }));
+  const Display& disp = w->displays[0];
+  ASSERT_TRUE(wait_for([&] { return disp.last_visible_row > disp.first_visible_row; }));
+  QImage icon(16, 16, QImage::Format_ARGB32_Premultiplied);
+  icon.fill(Qt::darkCyan);
+  for (const ListedEntry& entry : tab.entries) cache_image(image_cache_key(entry, tab.format).key, icon);
+  auto shown = [&] {
+    int n = 0;
+    for (const QString& url : tab.images_model->rows()) n += url.isEmpty() ? 0 : 1;
+    return n;
+  };
+  fill_visible_pictures(*w);
+  ASSERT_EQ(shown(), kItems);
+  for (const bool in_place : {true, false}) {
+    // No event runs between the rows put and the look at them.
+    tab_rebuild_rows(tab, in_place);
+    refresh_display(*w, 0);
+    EXPECT_EQ(shown(), kItems) << (in_place ? "rows updated in place" : "rows put anew");
+  }
+}
+
 }  // namespace
 }  // namespace orv::app
