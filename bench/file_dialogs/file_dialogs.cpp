@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/command_ids.h"
 #include "app/base/ui_thread.h"
 #include "app/tab/rows.h"
 #include "app/window/commands.h"
@@ -138,7 +139,7 @@ int open_dialog(int argc, char** argv) {
   ui::AttributesState* s = window.globals->attributes_state();
   QElapsedTimer clock;
   clock.start();
-  app::run_command(window, "attributes");
+  app::run_command(window, app::cmd::kAttributes);
   if (!s->open()) return 1;
   next_frame(*view);
   std::printf("seconds %.6f\ntitle %s\n", double(clock.nsecsElapsed()) / 1e9, s->title().toUtf8().constData());

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/base/command_ids.h"
 #include "app/filters/filter_editor.h"
 #include "app/window/commands.h"
 #include "sys/paths.h"
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
   if (!bench::wait_for([&] { return tab->loaded && !tab->entries.empty(); }, 60000)) return 4;
   bench::wait_for([] { return false; }, 300);  // settle
 
-  app::run_command(*w, "select.filter");
+  app::run_command(*w, app::cmd::kSelectFilter);
   ui::FilterState* editor = w->globals->filter_state();
   if (!editor->open()) return 5;
   app::set_filter_clause_field(*w, 0, core::ClauseField::Text);

@@ -23,6 +23,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "app/base/command_ids.h"
 #include "app/ftp_log/ftp_log.h"
 #include "app/ftp_log_lines.h"
 #include "app/window/commands.h"
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
     if (!opened) return 4;
     windows.push_back(*opened);
     if (!bench::wait_for([&] { return app::display_active_tab(*windows.back(), 0)->loaded; }, 120000)) return 5;
-    app::run_command(*windows.back(), "ftp.log");
+    app::run_command(*windows.back(), app::cmd::kFtpLog);
   }
   bench::wait_for([] { return false; }, 800);  // settle
   // A first burst fills the bands and warms the allocator; the measured one follows.

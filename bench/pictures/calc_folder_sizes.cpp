@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   ui::register_types();
   if (argc < 2) return 2;
   store::Store s = bench::open_bench_store();
-  app::set_pref_bool("sizes.auto", false);
+  app::set_pref(app::kSizesAuto, false);
   app::WindowRef w;
   app::TabRef tab;
   if (int failed = bench::open_read_window(argv[1], w, tab)) return failed;

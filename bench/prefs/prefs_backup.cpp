@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/base/command_ids.h"
 #include "app/preferences/prefs_dialog.h"
 #include "app/preferences/settings_backup.h"
 #include "app/window/commands.h"
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
       return dialog && dialog->parentItem() && dialog->isVisible();
     };
     clock.start();
-    app::run_command(*w, "prefs");
+    app::run_command(*w, app::cmd::kPrefs);
     app::choose_preferences_section(*w, 10);
     if (!bench::wait_for([&] { return drawn; }, 60000)) return 7;
     std::printf("last %.6f\n", double(clock.nsecsElapsed()) / 1e9);

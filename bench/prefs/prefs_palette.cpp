@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/command_ids.h"
 #include "app/base/customization.h"
 #include "app/navigation/nav_menus.h"
 #include "app/preferences/palette.h"
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
       return dialog && dialog->parentItem() && dialog->isVisible();
     };
     clock.start();
-    app::run_command(*w, "prefs");
+    app::run_command(*w, app::cmd::kPrefs);
     std::printf("call %.6f\n", double(clock.nsecsElapsed()) / 1e9);
   } else if (mode == "prefs") {
     // The dialog is made ahead once the window has been idle a moment and
@@ -101,14 +102,14 @@ int main(int argc, char** argv) {
     };
     if (std::getenv("ORV_BENCH_PREFS_AGAIN")) {
       // Opened and closed once first: the opening of a dialog already drawn.
-      app::run_command(*w, "prefs");
+      app::run_command(*w, app::cmd::kPrefs);
       if (!bench::wait_for([&] { return drawn; }, 60000)) return 7;
       app::save_preferences(*w, 0);
       bench::wait_for([] { return false; }, 500);
       drawn = false;
     }
     clock.start();
-    app::run_command(*w, "prefs");
+    app::run_command(*w, app::cmd::kPrefs);
     std::printf("call %.6f\n", double(clock.nsecsElapsed()) / 1e9);
   } else if (mode == "prompt") {
     ready = [&] { return item("textPrompt"); };

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/base/command_ids.h"
 #include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/updates/update_check.h"
@@ -183,7 +184,7 @@ int main(int argc, char** argv) {
     settle.stop();
     poll.start(1);
     clock.start();
-    app::run_command(*w, "updates");
+    app::run_command(*w, app::cmd::kUpdates);
   });
   settle.start(20);
   QTimer::singleShot(600'000, [] { QCoreApplication::quit(); });

@@ -20,6 +20,7 @@
 #include <thread>
 #include <variant>
 
+#include "app/base/command_ids.h"
 #include "app/base/job_engine.h"
 #include "app/base/ui_thread.h"
 #include "app/tab/rows.h"
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
   QTimer wake;
   wake.start(5);
   clock.start();
-  app::run_command(window, "copy.other");
+  app::run_command(window, app::cmd::kCopyOther);
   while (clock.elapsed() < 600000) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (shown >= 0 && synced >= 0) break;

@@ -174,7 +174,7 @@ std::vector<std::string> register_global_hotkeys(const records::Config& config) 
 std::vector<std::string> register_global_hotkeys() { return register_global_hotkeys(customize_config()); }
 
 void start_global_hotkeys() {
-  if (!pref_bool("hotkey.enabled")) return;
+  if (!pref(kHotkeyEnabled)) return;
   if (!g_started) add_hotkeys_listener(global_hotkeys_changed);
   g_started = true;
   (void)register_open_hotkey(open_hotkey_candidates());

@@ -65,11 +65,12 @@ sys::Expected<std::string, Reply> folder_argument(std::string_view command, cons
   if (argument.empty())
     return std::unexpected(Reply{false, i18n::fill_placeholders(i18n::tr("{0} needs a folder"), {std::string(command)})});
   const std::string location = normalize_location(take_out_password(argument));
-  const vfs::Place& place = vfs::place_at(location);
+  const core::Location at = vfs::location_of(location);
+  const vfs::Place& place = vfs::place_of(at);
   // A path of this computer: a folder that is there (no link to one), or inside an archive file.
   if (place.can(vfs::Ability::SystemPath)) {
     if (auto info = sys::file_info(location, false); info && info->is_dir && !info->is_link) return location;
-    if (vfs::split_archive_path(location)) return location;
+    if (!at.archive_file().empty()) return location;
   }
   // A place of the shell's own here (This PC): on this computer, and of no files.
   if (place.can(vfs::Ability::Nearby) && !place.can(vfs::Ability::LocalFiles)) return location;

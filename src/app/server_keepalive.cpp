@@ -36,7 +36,7 @@ std::vector<remote::RemoteTarget> servers_on_screen() {
     for (const Display& disp : w->displays) {
       if (disp.active >= disp.tabs.size()) continue;
       const core::Location& here = disp.tabs[disp.active]->location;
-      if (!vfs::place_of(here).keep_alive) continue;  // only a place of servers keeps its connections
+      if (!here.server()) continue;  // only a server's address has a connection to keep
       const std::string& location = here.text();
       auto target = remote::parse_remote_target(location);
       if (!target) continue;
@@ -52,8 +52,8 @@ void keep_alive_pass(const std::vector<remote::RemoteTarget>& servers) {
 }
 
 void ftp_keepalive_tick(int64_t now_ms) {
-  const int period = keepalive_period_seconds(pref_choice("ftp.keepalive.every"));
-  if (!pref_bool("ftp.keepalive")) {
+  const int period = keepalive_period_seconds(pref(kFtpKeepaliveEvery));
+  if (!pref(kFtpKeepalive)) {
     remote::set_remote_idle_limit(60);
     return;
   }

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/base/command_ids.h"
 #include "app/tab/format_rules.h"
 
 #include <QGuiApplication>
@@ -182,7 +183,7 @@ std::optional<std::string> installer_language() {
 void take_over_installer_language() {
   const auto step = i18n::installer_takeover(installer_language(), get_setting_text("ui.language.installer"));
   if (step.installer) (void)set_setting_text("ui.language.installer", *step.installer);
-  if (step.choice) set_pref_choice("ui.language", uint64_t(*step.choice));
+  if (step.choice) set_pref(kUiLanguage, uint64_t(*step.choice));
 }
 
 StartNotice restore_notice(const store::StartNotice& n) {
@@ -320,7 +321,7 @@ int run_program(int argc, char** argv) {
     core::set_custom_fields(core::custom_field_slots(**fields));
   reload_preferences();
   take_over_installer_language();
-  choose_language(int64_t(pref_choice("ui.language")));
+  choose_language(int64_t(pref(kUiLanguage)));
   shell::set_type_name_language(i18n::current_language());
   (void)start_worker([] { shell::read_type_names_ahead(); });
   {
@@ -339,7 +340,7 @@ int run_program(int argc, char** argv) {
   if (auto chosen = get_setting_session("window.default")) {
     session = std::move(chosen);
     if (plan.hide_tree) session->tree_visible = false;
-  } else if (session && !pref_bool("startup.restore") && !plan.restarted) {
+  } else if (session && !pref(kStartupRestore) && !plan.restarted) {
     session->displays.clear();
     session->path.reset();
   }
@@ -361,7 +362,7 @@ int run_program(int argc, char** argv) {
   if (!first) return fail_start(first.error());
   if (plan.view_mode) set_all_displays_view_mode(**first, *plan.view_mode);
   if (plan.filter_text) apply_start_filter(**first, *plan.filter_text);
-  if (plan.format_dialog) run_command(**first, "format.dialog");
+  if (plan.format_dialog) run_command(**first, cmd::kFormatDialog);
   if (plan.demo) schedule_demo(*first, *plan.demo);
   if (!plan.snapshot && !plan.demo) take_over_folders_at_start(**first);
   // The tip of the day, behind the start's notices; a first start of all only marks the day.

@@ -4,6 +4,7 @@
 // a shell place; a collection). The text is kept exactly as it came, so
 // storing and showing a location never changes it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ enum class LocationKind : uint8_t {
   Shell,       // a shell place ("::{GUID}") or an item below one
   Collection,  // "coll://" alone, or with a collection's name
 };
+// How many kinds there are: the kinds run from 0 to the last, Collection.
+inline constexpr size_t kLocationKinds = size_t(LocationKind::Collection) + 1;
 
 inline constexpr std::string_view kCollectionsRoot = "coll://";
 // The shell place above the file system's root: the computer with its drives.

@@ -71,10 +71,12 @@ JobOutcome run_server_delete(JobContext& ctx, const std::vector<core::Location>&
     // An item whose text doesn't read as a server's is passed over: nothing
     // on this PC is deleted here.
     const vfs::Place& place = vfs::place_of(item);
-    if (!item.server() || !place.remove) continue;
+    if (!item.server()) continue;
     // Pause and Stop reach inside a folder: asked before each item in it.
     const sys::Status removed =
         place.remove(item, vfs::Removal::Tree, [&] { return ctx.control->wait_while_paused(); });
+    // A place that removes nothing (its owner hasn't put it in) passes the item over.
+    if (!removed && vfs::is_not_here(removed.error())) continue;
     if (!removed && ctx.control->stopped()) {
       stopped = true;
       break;

@@ -173,16 +173,16 @@ bool is_real_folder(std::string_view path) {
 }
 
 bool item_there(const core::Location& item) {
-  const vfs::Place& place = vfs::place_of(item);
-  if (!place.stat) return false;
-  auto facts = place.stat(item);
+  auto facts = vfs::place_of(item).stat(item);
   return facts && *facts;
 }
 
 std::vector<std::string> gone_items(const std::vector<core::Location>& items) {
   std::vector<std::string> gone;
+  // An item whose place can't look it up is not known to be gone.
   for (const core::Location& item : items)
-    if (vfs::place_of(item).stat && !item_there(item)) gone.push_back(item.text());
+    if (auto facts = vfs::place_of(item).stat(item); facts ? !*facts : !vfs::is_not_here(facts.error()))
+      gone.push_back(item.text());
   return gone;
 }
 

@@ -50,7 +50,7 @@ JobOutcome server_new_folders(JobContext& ctx, const core::Location& root, const
   ctx.start_row(JobKind::NewFolders, records::to_json(SpecCreateFolder{root, names, true}), JobState::Running);
   std::vector<std::string> folders{root.text()};
   const vfs::Place& place = vfs::place_of(root);
-  if (!root.server() || !place.stat || !place.make_folder) {
+  if (!root.server() || !place.can(vfs::Ability::Writable)) {
     std::string text = translate("", "That isn't a server's address");
     ctx.set_state(JobState::Failed, text);
     return JobFailed{std::move(text), std::move(folders)};

@@ -94,9 +94,7 @@ std::string failure_text(const sys::Error& e) { return e.text.empty() ? sys::io_
 
 // What is at a location: nothing (none), or an item.
 sys::Result<std::optional<vfs::ItemFacts>> stat(const core::Location& e) {
-  const vfs::Place& p = place(e);
-  if (!p.stat) return std::unexpected(sys::Error{sys::ERROR_NOT_SUPPORTED, {}, text_of(e)});
-  return p.stat(e);
+  return place(e).stat(e);
 }
 
 core::Location child(const core::Location& folder, std::string_view name) { return place(folder).child(folder, name); }
@@ -143,9 +141,11 @@ sys::Expected<std::vector<core::Entry>, std::string> list_items(const core::Loca
 // The item under a name of the same place.
 sys::Expected<void, std::string> rename_item(const core::Location& from, const core::Location& to) {
   const vfs::Place& p = place(from);
-  if (!p.rename || !vfs::same_place(from, to))
+  if (!vfs::same_place(from, to))
     return std::unexpected(std::string(i18n::translate_static("", "not on the same server")));
-  if (auto moved = p.rename(from, to); !moved) return std::unexpected(failure_text(moved.error()));
+  if (auto moved = p.rename(from, to); !moved)
+    return std::unexpected(vfs::is_not_here(moved.error()) ? std::string(i18n::translate_static("", "not on the same server"))
+                                                           : failure_text(moved.error()));
   return {};
 }
 
@@ -322,7 +322,7 @@ PlanResult RemoteJob::plan(const core::Location& source, core::Location target, 
   }
 
   // A move within one place (one server account) is the place's own rename.
-  if (move_ && vfs::same_place(source, target) && place(source).rename) {
+  if (move_ && vfs::same_place(source, target) && place(source).can(vfs::Ability::Writable)) {
     auto dst = stat(target);
     if (!dst) return plan::Error{failure_text(dst.error())};
     if (!*dst) {
@@ -343,9 +343,7 @@ PlanResult RemoteJob::plan(const core::Location& source, core::Location target, 
   auto dst = stat(target);
   if (!dst) return plan::Error{failure_text(dst.error())};
   if (!*dst) {
-    const vfs::Place& there = place(target);
-    if (!there.make_folder) return plan::Error{failure_text(sys::Error{sys::ERROR_NOT_SUPPORTED, {}, {}})};
-    if (auto made = there.make_folder(target); !made) return plan::Error{failure_text(made.error())};
+    if (auto made = place(target).make_folder(target); !made) return plan::Error{failure_text(made.error())};
   }
   if (depth >= kMaxTransferDepth) return plan::Error{too_deep_text()};
   std::vector<std::string> left_out;
@@ -465,7 +463,6 @@ std::optional<std::string> RemoteJob::take_away(const core::Location& item, vfs:
     if (auto gone = shell::recycle_items(ctx_.owner_window, {item.text()}); !gone) return gone.error().message();
     return std::nullopt;
   }
-  if (!p.remove) return failure_text(sys::Error{sys::ERROR_NOT_SUPPORTED, {}, {}});
   if (auto gone = p.remove(item, what, {}); !gone) return failure_text(gone.error());
   return std::nullopt;
 }
@@ -475,7 +472,7 @@ void RemoteJob::name_ahead() {
   for (auto& item : transfers_) {
     if (item.offset > 0) continue;  // a continued file is written where it is
     // The files written where they are (on this PC) leave partial files behind when cut off.
-    if (place(item.to).open_write) {
+    if (place(item.to).can(vfs::Ability::SystemFiles)) {
       named.push_back({text_of(item.from), item.to.text(), "download"});
       continue;
     }
@@ -587,11 +584,11 @@ std::vector<std::string> remove_server_leftovers(const std::vector<std::string>&
     // Read from the store: only an upload's hidden name on a server is taken away.
     if (!item.server() || !partial_leaf_once(leaf_of(item))) continue;
     const vfs::Place& p = place(item);
-    if (!p.remove) continue;
     // One that is gone already is done with; any other refusal (the server
     // out of reach, no password yet) leaves it to be tried again.
-    if (auto done = p.remove(item, vfs::Removal::File, {});
-        !done && done.error().code != sys::ERROR_FILE_NOT_FOUND && done.error().code != sys::ERROR_PATH_NOT_FOUND)
+    if (auto done = p.remove(item, vfs::Removal::File, {}); !done && done.error().code != sys::ERROR_FILE_NOT_FOUND &&
+                                                             done.error().code != sys::ERROR_PATH_NOT_FOUND &&
+                                                             !vfs::is_not_here(done.error()))
       kept.push_back(text);
   }
   return kept;

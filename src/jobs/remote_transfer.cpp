@@ -27,6 +27,7 @@ TransferResult failed(std::string text) { return TransferResult::failed(Transfer
 // `moved`: bytes of the file had moved before the failure, so the transfer
 // is never tried again.
 TransferResult failed(const sys::Error& e, bool moved = false) {
+  if (vfs::is_not_here(e)) return failed(std::string(i18n::translate_static("", "its place can't take part in a transfer")));
   const bool refused = !moved && (e.code == sys::ERROR_LOGON_FAILURE || e.code == sys::ERROR_BAD_NETPATH);
   return TransferResult::failed(refused ? TransferFailure::Refused : TransferFailure::Other, e.message());
 }
@@ -71,7 +72,6 @@ std::optional<TransferResult> short_of(const TransferItem& item, uint64_t arrive
 // What a transfer keeps of the source besides its bytes, as the source's
 // place knows it; nothing when it can't tell.
 vfs::FileStamp stamp_of(const vfs::Place& from, const core::Location& item) {
-  if (!from.stamp) return {};
   return from.stamp(item).value_or(vfs::FileStamp{});
 }
 
@@ -157,14 +157,15 @@ TransferResult transfer_file(JobControl& control, const TransferItem& item) {
   const vfs::Place& from = vfs::place_of(item.from);
   const vfs::Place& to = vfs::place_of(item.to);
   TransferResult result;
-  if (from.open_read && to.open_write)
+  // A place of the system's own files opens them where they are; the others
+  // read and write whole files (a place that does neither fails not-here).
+  const bool from_here = from.can(vfs::Ability::SystemFiles), to_here = to.can(vfs::Ability::SystemFiles);
+  if (from_here && to_here)
     // Both ends open their files where they are: a copy on this PC, not a transfer.
     result = failed(std::string(i18n::translate_static("", "both ends are on this PC")));
-  else if (!from.read_into || !to.write_from)
-    result = failed(std::string(i18n::translate_static("", "its place can't take part in a transfer")));
-  else if (to.open_write)
+  else if (to_here)
     result = read_into_file(from, to, item, counting);
-  else if (from.open_read)
+  else if (from_here)
     result = write_from_file(from, to, item, counting);
   else
     result = through_this_pc(control, from, to, item, counting);

@@ -53,13 +53,15 @@ JobOutcome server_rename(JobContext& ctx, const std::vector<LocationPair>& pairs
     // A pair either side of which doesn't read is passed over, and so is a
     // local old path: nothing on this PC is renamed (or replaced) here.
     const vfs::Place& place = vfs::place_of(old_place);
-    if (place.can(vfs::Ability::Nearby) || !place.rename || !old_place.server()) continue;
+    if (place.can(vfs::Ability::Nearby) || !old_place.server()) continue;
     if (!new_place.server() && !vfs::can(new_place, vfs::Ability::Nearby)) continue;
     // Only within one place (one server account) is an item renamed.
     sys::Status renamed = vfs::same_place(old_place, new_place)
                               ? place.rename(old_place, new_place)
                               : std::unexpected(sys::Error{sys::ERROR_NOT_SAME_DEVICE, {},
                                                            std::string(i18n::translate_static("", "not on the same server"))});
+    // A place that renames nothing (its owner hasn't put it in) passes the pair over.
+    if (!renamed && vfs::is_not_here(renamed.error())) continue;
     if (!renamed) {
       const std::string text = renamed.error().message();
       ctx.set_state(JobState::Failed, text);

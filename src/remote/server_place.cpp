@@ -353,7 +353,7 @@ constexpr vfs::PlaceWords kServerWords{
 vfs::Place server_place() {
   vfs::Place p;
   p.kind = core::LocationKind::Server;
-  p.abilities = vfs::abilities({vfs::Ability::Nested});
+  p.abilities = vfs::abilities({vfs::Ability::Nested, vfs::Ability::Writable, vfs::Ability::Deletes});
   p.words = &kServerWords;
   p.list = &list_server_place;
   p.stat = &server_stat;

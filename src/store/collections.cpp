@@ -1,7 +1,9 @@
 #include "store/collections.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_set>
 
@@ -18,8 +20,41 @@
 namespace orv::store {
 namespace {
 
+// A collection as the registry holds it: its items and headings shared with
+// the readers that took a snapshot, copied before a change only while one
+// still holds them.
+using Lines = std::shared_ptr<std::vector<std::string>>;
+struct Held {
+  std::string name;
+  Lines items, groups;
+  bool stored = false;
+};
+
 std::mutex g_map_mutex;
-std::map<std::string, Collection> g_map;  // by the lower-cased path
+std::map<std::string, Held> g_map;  // by the lower-cased path
+
+Lines lines(std::vector<std::string> v = {}) { return std::make_shared<std::vector<std::string>>(std::move(v)); }
+
+size_t count_of(const Lines& l) { return l ? l->size() : 0; }
+
+// The lines to change in place (the map's lock held): a copy first while a
+// snapshot still reads them. A count of one under the lock stays one, since
+// snapshots are handed out only under it.
+std::vector<std::string>& writable(Lines& l) {
+  if (!l) {
+    l = lines();
+  } else if (l.use_count() > 1) {
+    l = lines(*l);
+  } else {
+    std::atomic_thread_fence(std::memory_order_acquire);  // the last reader's reads are over
+  }
+  return *l;
+}
+
+Collection copy_of(const Held& h) {
+  return Collection{h.name, h.items ? *h.items : std::vector<std::string>{},
+                    h.groups ? *h.groups : std::vector<std::string>{}, h.stored};
+}
 
 std::mutex g_store_mutex;
 Store g_store;
@@ -60,14 +95,23 @@ std::string collection_title(std::string_view path) {
 
 std::optional<Collection> find_collection(std::string_view path) {
   std::lock_guard lock(g_map_mutex);
-  if (auto it = g_map.find(key_of(path)); it != g_map.end()) return it->second;
+  if (auto it = g_map.find(key_of(path)); it != g_map.end()) return copy_of(it->second);
   return std::nullopt;
+}
+
+std::optional<CollectionSnapshot> collection_snapshot(std::string_view path) {
+  static const std::shared_ptr<const std::vector<std::string>> none = std::make_shared<const std::vector<std::string>>();
+  std::lock_guard lock(g_map_mutex);
+  auto it = g_map.find(key_of(path));
+  if (it == g_map.end()) return std::nullopt;
+  const Held& h = it->second;
+  return CollectionSnapshot{h.items ? h.items : none, h.groups ? h.groups : none};
 }
 
 bool collection_flag(std::string_view path) {
   std::lock_guard lock(g_map_mutex);
   auto it = g_map.find(key_of(path));
-  return it != g_map.end() && !it->second.groups.empty();
+  return it != g_map.end() && count_of(it->second.groups) != 0;
 }
 
 std::vector<CollectionSummary> collections_sorted() {
@@ -78,7 +122,7 @@ std::vector<CollectionSummary> collections_sorted() {
     const std::string root = key_of(kCollectionsRoot);
     for (const auto& [key, c] : g_map)
       if (!c.name.empty() && key != root)
-        list.push_back(CollectionSummary{std::string(kCollectionsRoot) + c.name, c.name, c.items.size(), c.stored});
+        list.push_back(CollectionSummary{std::string(kCollectionsRoot) + c.name, c.name, count_of(c.items), c.stored});
   }
   std::stable_sort(list.begin(), list.end(),
                    [](const CollectionSummary& a, const CollectionSummary& b) { return core::natural_cmp(a.name, b.name) < 0; });
@@ -99,7 +143,7 @@ sys::Expected<std::string, std::string> create_collection(std::string_view typed
   }
   const std::string stored_path = std::string(kCollectionsRoot) + stored_name;
   std::lock_guard lock(g_map_mutex);
-  g_map.try_emplace(key_of(stored_path), Collection{stored_name, {}, {}, true});
+  g_map.try_emplace(key_of(stored_path), Held{stored_name, lines(), nullptr, true});
   return stored_path;
 }
 
@@ -112,7 +156,8 @@ sys::Expected<size_t, std::string> add_to_collection(std::string_view path, cons
     auto it = g_map.find(key_of(path));
     if (it == g_map.end()) return 0;
     std::unordered_set<std::string> keys;
-    for (const std::string& item : it->second.items) keys.insert(core::path_key(item));
+    if (it->second.items)
+      for (const std::string& item : *it->second.items) keys.insert(core::path_key(item));
     for (const std::string& p : paths)
       if (keys.insert(core::path_key(p)).second) accepted.push_back(p);
     name = it->second.name;
@@ -124,29 +169,33 @@ sys::Expected<size_t, std::string> add_to_collection(std::string_view path, cons
     }
   }
   std::lock_guard lock(g_map_mutex);
-  if (auto it = g_map.find(key_of(path)); it != g_map.end())
-    it->second.items.insert(it->second.items.end(), accepted.begin(), accepted.end());
+  if (auto it = g_map.find(key_of(path)); it != g_map.end()) {
+    auto& items = writable(it->second.items);
+    items.insert(items.end(), accepted.begin(), accepted.end());
+  }
   return accepted.size();
 }
 
 void append_to_collection(std::string_view path, const std::vector<std::string>& paths) {
   std::lock_guard lock(g_map_mutex);
   auto [it, fresh] = g_map.try_emplace(key_of(path));
-  it->second.items.insert(it->second.items.end(), paths.begin(), paths.end());
+  auto& items = writable(it->second.items);
+  items.insert(items.end(), paths.begin(), paths.end());
 }
 
 void register_collection(std::string_view path) {
   std::string title = collection_title(path);
   std::lock_guard lock(g_map_mutex);
-  g_map[key_of(path)] = Collection{std::move(title), {}, {}, false};
+  g_map[key_of(path)] = Held{std::move(title), lines(), nullptr, false};
 }
 
 void register_grouped_collection(std::string_view path, const std::vector<std::pair<std::string, std::string>>& pairs) {
-  Collection c{collection_title(path), {}, {}, false};
+  std::vector<std::string> items, groups;
   for (const auto& [item, heading] : pairs) {
-    c.items.push_back(item);
-    c.groups.push_back(heading);
+    items.push_back(item);
+    groups.push_back(heading);
   }
+  Held c{collection_title(path), lines(std::move(items)), groups.empty() ? nullptr : lines(std::move(groups)), false};
   std::lock_guard lock(g_map_mutex);
   g_map[key_of(path)] = std::move(c);
 }
@@ -172,17 +221,20 @@ sys::Expected<void, std::string> remove_from_collection(std::string_view path, c
   std::lock_guard lock(g_map_mutex);
   auto it = g_map.find(key_of(path));
   if (it == g_map.end()) return {};
-  Collection& c = it->second;
+  // Its own lines (a snapshot taken before keeps what it read) give up the items kept.
+  Held& c = it->second;
+  std::vector<std::string>& had = writable(c.items);
+  std::vector<std::string> none, &headings = c.groups ? writable(c.groups) : none;
   std::vector<std::string> items, groups;
-  for (size_t i = 0; i < c.items.size(); ++i) {
-    if (gone.contains(core::path_key(c.items[i]))) continue;
-    items.push_back(std::move(c.items[i]));
-    if (i < c.groups.size()) groups.push_back(std::move(c.groups[i]));
+  for (size_t i = 0; i < had.size(); ++i) {
+    if (gone.contains(core::path_key(had[i]))) continue;
+    items.push_back(std::move(had[i]));
+    if (i < headings.size()) groups.push_back(std::move(headings[i]));
   }
   // Headings past the end of the items stay.
-  for (size_t i = c.items.size(); i < c.groups.size(); ++i) groups.push_back(std::move(c.groups[i]));
-  c.items = std::move(items);
-  if (!c.groups.empty()) c.groups = std::move(groups);
+  for (size_t i = had.size(); i < headings.size(); ++i) groups.push_back(std::move(headings[i]));
+  had = std::move(items);
+  if (!headings.empty()) headings = std::move(groups);
   return {};
 }
 
@@ -203,7 +255,7 @@ void load_collections(const Store& store) {
   if (auto stored = store_load_collections(store)) {
     std::lock_guard lock(g_map_mutex);
     for (auto& [name, paths] : *stored)
-      g_map[key_of(std::string(kCollectionsRoot) + name)] = Collection{name, std::move(paths), {}, true};
+      g_map[key_of(std::string(kCollectionsRoot) + name)] = Held{name, lines(std::move(paths)), nullptr, true};
   }
   std::lock_guard lock(g_store_mutex);
   g_store = store;
@@ -221,7 +273,7 @@ void reload_collections() {
   std::lock_guard lock(g_map_mutex);
   std::erase_if(g_map, [](const auto& entry) { return entry.second.stored; });
   for (auto& [name, paths] : *stored)
-    g_map[key_of(std::string(kCollectionsRoot) + name)] = Collection{name, std::move(paths), {}, true};
+    g_map[key_of(std::string(kCollectionsRoot) + name)] = Held{name, lines(std::move(paths)), nullptr, true};
 }
 
 void reset_collections_for_testing() {
@@ -258,16 +310,17 @@ vfs::PlaceListing list_collection_place(const vfs::ListRequest& r) {
     out.total = out.items.size();
     return out;
   }
-  auto found = find_collection(location);
+  // The registry's items themselves, not a copy: a change meanwhile makes its own.
+  auto found = collection_snapshot(location);
   if (!found) return out;
-  std::vector<std::optional<vfs::PlaceItem>> items = vfs::read_items(found->items);
+  std::vector<std::optional<vfs::PlaceItem>> items = vfs::read_items(*found->items);
   for (size_t i = 0; i < items.size(); ++i) {
     if (!items[i]) continue;  // an item that is gone is left out
     vfs::PlaceItem& e = *items[i];
     // Where each item is, since a collection shows no folder of its own: its
     // whole folder, wherever it lies.
     e.folder = core::parent_path(e.path).value_or("");
-    if (i < found->groups.size()) e.heading = found->groups[i];
+    if (i < found->groups->size()) e.heading = (*found->groups)[i];
     out.items.push_back(std::move(e));
   }
   out.total = out.items.size();
@@ -317,7 +370,8 @@ vfs::Place collection_place() {
   vfs::Place p;
   p.kind = core::LocationKind::Collection;
   p.abilities =
-      vfs::abilities({vfs::Ability::Nearby, vfs::Ability::HandOut, vfs::Ability::Wipe, vfs::Ability::LocalFiles});
+      vfs::abilities({vfs::Ability::Nearby, vfs::Ability::HandOut, vfs::Ability::Wipe, vfs::Ability::LocalFiles,
+                      vfs::Ability::References, vfs::Ability::Deletes});
   p.list = &list_collection_place;
   p.take_out = &take_out_of;
   p.remove = &delete_one;

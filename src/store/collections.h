@@ -2,11 +2,12 @@
 // the two built-in ones ("coll://Find results", "coll://Duplicates", in
 // memory only), and their place in the table of places. A collection is
 // reached by "coll://" and its name; "coll://" alone lists them all. Every operation takes the registry's lock only while
-// it works and hands out copies; the store is never called under it. A
+// it works and hands out copies, or snapshots that share the items; the store is never called under it. A
 // change of a stored collection goes to the store first and is kept only
 // when the store took it.
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,8 +38,16 @@ using core::kCollectionsRoot;
 inline constexpr std::string_view kFindResults = "coll://Find results";
 inline constexpr std::string_view kDuplicates = "coll://Duplicates";
 
+// A collection's items and headings as the registry holds them, shared
+// without a copy: a later change of the collection leaves them as they are.
+struct CollectionSnapshot {
+  std::shared_ptr<const std::vector<std::string>> items;
+  std::shared_ptr<const std::vector<std::string>> groups;  // a heading per item, or empty
+};
+
 std::string collection_title(std::string_view path);
 std::optional<Collection> find_collection(std::string_view path);
+std::optional<CollectionSnapshot> collection_snapshot(std::string_view path);
 // A collection shown grouped by its headings (the duplicates).
 bool collection_flag(std::string_view path);
 // The named collections, by name in natural order.

@@ -83,6 +83,7 @@ std::string system_message(uint32_t code) {
     case 1921: return "The name of the file cannot be resolved by the system.";
     case 4390: return "The file or directory is not a reparse point.";
     case ERROR_SOURCE_CHANGED: return "The file changed while it was being read.";
+    case ERROR_NOT_HERE: return "This can't be done in this place.";
     default: return {};
   }
 }

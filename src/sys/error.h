@@ -90,6 +90,9 @@ enum ErrorCode : uint32_t {
   // This program's own (bit 29 marks a code no system gives): a file read
   // whole (copied, added to an archive, sent) changed while it was read.
   ERROR_SOURCE_CHANGED = 0x20000001,
+  // The place of an item doesn't do what was asked there (an archive is
+  // written into, a collection watched).
+  ERROR_NOT_HERE = 0x20000002,
 };
 
 // The platform layer's failure: a Windows error code. Its text is the system's

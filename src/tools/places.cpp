@@ -6,15 +6,11 @@
 #include "shell/shell_new.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
-#include "vfs/archive_kind.h"
+#include "vfs/places.h"
 #include "sys/split.h"
 
 namespace orv::tools {
 namespace {
-
-bool starts_with_ci(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && core::to_lower_ascii(text.substr(0, prefix.size())) == prefix;
-}
 
 bool is_drive_path(std::string_view p) {
   return p.size() >= 2 && p[1] == ':' && ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'));
@@ -51,9 +47,7 @@ std::optional<std::string> normalize_folder_text(std::string_view text) {
 }
 
 bool is_plain_place(std::string_view path) {
-  if (path.empty() || path.starts_with("::") || starts_with_ci(path, "coll://") || core::is_server_address(path))
-    return false;
-  return !vfs::split_archive_path(path).has_value();
+  return !path.empty() && vfs::place_at(std::string(path)).can(vfs::Ability::SystemFiles);
 }
 
 std::vector<std::string> resolve_folder_input(std::string_view text, const Normalize& normalize) {

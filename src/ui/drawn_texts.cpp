@@ -73,16 +73,20 @@ class PaintedNode final : public QSGRenderNode {
  public:
   explicit PaintedNode(QQuickWindow* window) : m_window(window) {}
 
-  // Takes what to draw and where it lies.
-  void set(std::function<void(QPainter*)> draw, QRectF bounds) {
+  // Takes what to draw, where it lies and whether an item above it clips.
+  void set(std::function<void(QPainter*)> draw, QRectF bounds, bool clipped) {
     m_draw = std::move(draw);
     m_bounds = bounds;
+    m_clipped = clipped;
   }
 
   void render(const RenderState* state) override {
     auto* painter = static_cast<QPainter*>(
         m_window->rendererInterface()->getResource(m_window, QSGRendererInterface::PainterResource));
     if (!painter || !m_draw) return;
+    // Under a clip, an empty region leaves nothing of the item to draw (a
+    // button scrolled wholly out of view); without one it is empty too.
+    if (const QRegion* clip = state->clipRegion(); m_clipped && clip && clip->isEmpty()) return;
     painter->save();
     if (const QRegion* clip = state->clipRegion(); clip && !clip->isEmpty())
       painter->setClipRegion(*clip, Qt::ReplaceClip);
@@ -99,6 +103,7 @@ class PaintedNode final : public QSGRenderNode {
   QQuickWindow* m_window;
   std::function<void(QPainter*)> m_draw;
   QRectF m_bounds;
+  bool m_clipped = false;
 };
 
 }  // namespace
@@ -174,7 +179,9 @@ QSGNode* painted_node(QQuickItem& item, QSGNode* old, std::function<void(QPainte
       delete old;
       node = new PaintedNode(w);
     }
-    node->set(std::move(draw), bounds);
+    bool clipped = false;
+    for (const QQuickItem* at = &item; at && !clipped; at = at->parentItem()) clipped = at->clip();
+    node->set(std::move(draw), bounds, clipped);
     node->markDirty(QSGNode::DirtyMaterial);
     return node;
   }

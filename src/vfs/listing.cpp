@@ -48,7 +48,8 @@ std::string list_error_text(const ListError& e) {
     case ListError::AccessDenied: return "access denied";
     case ListError::Unavailable: return "location unavailable";
     case ListError::Other:
-    case ListError::Password: return e.message;
+    case ListError::Password:
+    case ListError::NotHere: return e.message;
   }
   return e.message;
 }

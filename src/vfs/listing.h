@@ -16,9 +16,10 @@ namespace orv::vfs {
 
 // The failure of a folder listing (also of browsing a folder inside an archive).
 struct ListError {
-  enum Kind : uint8_t { NotFound, AccessDenied, Unavailable, Other, Password };
+  // NotHere: the place doesn't list so (a listing below its folders where it has none).
+  enum Kind : uint8_t { NotFound, AccessDenied, Unavailable, Other, Password, NotHere };
   Kind kind = Other;
-  std::string message;  // Other and Password only: the text to show
+  std::string message;  // Other, Password and NotHere only: the text to show
 
   bool operator==(const ListError&) const = default;
 };

@@ -124,12 +124,21 @@ sys::Status local_remove(const core::Location& here, Removal what, const std::fu
   return sys::remove_tree(here.text());
 }
 
-sys::Result<FolderWatch> local_watch(const core::Location& here, std::function<void()> on_change) {
-  return watch_folder(here.text(), std::move(on_change));
+sys::Result<FolderWatch> local_watch(const core::Location& here, std::function<void()> on_change,
+                                     sys::ChangeKinds kinds) {
+  return watch_folder(here.text(), std::move(on_change), kinds);
 }
 
-std::optional<FolderMeasure> local_measure(const core::Location& here, const std::atomic<bool>& stop) {
-  return measure_folder(here.text(), stop);
+sys::Result<FolderMeasure> local_measure(const core::Location& here, const std::atomic<bool>& stop) {
+  auto measured = measure_folder(here.text(), stop);
+  if (!measured) return sys::fail(sys::ERROR_CANCELLED, here.text());
+  return *measured;
+}
+
+// A share's folders are measured one by one as they are asked for: measuring
+// every folder shown would read the whole share over the network.
+FolderSizes local_folder_sizes(const core::Location& here) {
+  return here.text().starts_with("\\\\") ? FolderSizes::OnAsk : FolderSizes::Shown;
 }
 
 bool is_drive_root(std::string_view location) {
@@ -247,7 +256,8 @@ Place local_place() {
   Place p;
   p.kind = K::Local;
   p.abilities = abilities({Ability::Nearby, Ability::HandOut, Ability::Wipe, Ability::Nested, Ability::SystemPath,
-                           Ability::LocalFiles});
+                           Ability::LocalFiles, Ability::Writable, Ability::SystemFiles, Ability::Searched,
+                           Ability::Deletes});
   p.list = &list_local;
   p.walk = &list_local;
   p.stat = &local_stat;
@@ -261,6 +271,7 @@ Place local_place() {
   p.remove = &local_remove;
   p.watch = &local_watch;
   p.measure = &local_measure;
+  p.folder_sizes = &local_folder_sizes;
   p.title = &local_title;
   p.crumbs = &local_crumbs;
   p.parent = &local_parent;

@@ -58,9 +58,63 @@ Panel failed_panel_of(const core::Location&, const ListError& error) { return fa
 
 constexpr PlaceWords kNoWords{};
 
+// The answers of a place to the operations it doesn't do.
+std::unexpected<sys::Error> refused(const core::Location& here) { return std::unexpected(not_here(here.text())); }
+
+PlaceListing walk_not_here(const ListRequest& r) {
+  PlaceListing out;
+  out.error = ListError{ListError::NotHere, not_here(r.location.text()).text};
+  return out;
+}
+sys::Result<std::optional<ItemFacts>> stat_not_here(const core::Location& here) { return refused(here); }
+sys::Result<uint64_t> read_into_not_here(const core::Location& here, uint64_t, ByteSink&, const Progress&) {
+  return refused(here);
+}
+sys::Result<std::unique_ptr<ByteSource>> open_read_not_here(const core::Location& here, uint64_t) { return refused(here); }
+sys::Result<FileStamp> stamp_not_here(const core::Location& here) { return refused(here); }
+sys::Result<std::unique_ptr<FileWriter>> open_write_not_here(const core::Location& here, const WriteMode&) {
+  return refused(here);
+}
+sys::Result<Written> write_from_not_here(const core::Location& here, const WriteMode&, ByteSource&, const Progress&) {
+  return refused(here);
+}
+sys::Status make_folder_not_here(const core::Location& here) { return refused(here); }
+sys::Status rename_not_here(const core::Location& from, const core::Location&) { return refused(from); }
+bool any_two_are(const core::Location&, const core::Location&) { return true; }
+sys::Status remove_not_here(const core::Location& here, Removal, const std::function<bool()>&) { return refused(here); }
+sys::Status take_out_not_here(const core::Location& folder, const std::vector<std::string>&) { return refused(folder); }
+sys::Result<FolderWatch> watch_not_here(const core::Location& here, std::function<void()>, sys::ChangeKinds) {
+  return refused(here);
+}
+sys::Result<FolderMeasure> measure_not_here(const core::Location& here, const std::atomic<bool>&) {
+  return refused(here);
+}
+FolderSizes no_folder_sizes(const core::Location&) { return FolderSizes::None; }
+std::shared_ptr<Cancel> no_cancel_token() { return nullptr; }
+void no_keep_alive(const std::vector<core::Location>&) {}
+bool not_grouped(const core::Location&) { return false; }
+
 void fill_defaults(Place& place) {
   if (!place.words) place.words = &kNoWords;
   if (!place.list) place.list = &not_installed;
+  if (!place.walk) place.walk = &walk_not_here;
+  if (!place.stat) place.stat = &stat_not_here;
+  if (!place.read_into) place.read_into = &read_into_not_here;
+  if (!place.open_read) place.open_read = &open_read_not_here;
+  if (!place.stamp) place.stamp = &stamp_not_here;
+  if (!place.open_write) place.open_write = &open_write_not_here;
+  if (!place.write_from) place.write_from = &write_from_not_here;
+  if (!place.make_folder) place.make_folder = &make_folder_not_here;
+  if (!place.rename) place.rename = &rename_not_here;
+  if (!place.one_account) place.one_account = &any_two_are;
+  if (!place.remove) place.remove = &remove_not_here;
+  if (!place.take_out) place.take_out = &take_out_not_here;
+  if (!place.watch) place.watch = &watch_not_here;
+  if (!place.measure) place.measure = &measure_not_here;
+  if (!place.folder_sizes) place.folder_sizes = &no_folder_sizes;
+  if (!place.cancel_token) place.cancel_token = &no_cancel_token;
+  if (!place.keep_alive) place.keep_alive = &no_keep_alive;
+  if (!place.grouped) place.grouped = &not_grouped;
   if (!place.title) place.title = &text_title;
   if (!place.crumbs) place.crumbs = &text_crumbs;
   if (!place.parent) place.parent = &text_parent;
@@ -77,16 +131,21 @@ Place not_installed_place(K kind) {
   return place;
 }
 
-std::array<Place, 5> make_table() {
-  std::array<Place, 5> table{local_place(), archive_place(), not_installed_place(K::Server),
-                             not_installed_place(K::Shell), not_installed_place(K::Collection)};
-  for (Place& place : table) fill_defaults(place);
+using Table = std::array<Place, core::kLocationKinds>;
+
+Table make_table() {
+  Table table;
+  for (size_t k = 0; k < table.size(); ++k) table[k] = not_installed_place(K(k));
+  for (Place place : {local_place(), archive_place()}) {
+    fill_defaults(place);
+    table[size_t(place.kind)] = place;
+  }
   return table;
 }
 
 // The places by kind; those above this library are put in by their owners.
-std::array<Place, 5>& table() {
-  static std::array<Place, 5> places = make_table();
+Table& table() {
+  static Table places = make_table();
   return places;
 }
 
@@ -105,6 +164,10 @@ PlaceItem item_of(core::Entry facts, std::string path, K kind, bool on_disk) {
 
 }  // namespace
 
+sys::Error not_here(std::string context) {
+  return sys::Error{sys::ERROR_NOT_HERE, std::move(context), tr("This can't be done in this place")};
+}
+
 core::Location location_of(std::string text) { return core::Location::parse(std::move(text), &find_archive_span); }
 
 const Place& place_of(core::LocationKind kind) { return table()[size_t(kind)]; }
@@ -117,13 +180,11 @@ void install_place(const Place& place) {
 
 bool same_place(const core::Location& a, const core::Location& b) {
   if (a.kind() != b.kind()) return false;
-  const Place& place = place_of(a);
-  return !place.one_account || place.one_account(a, b);
+  return place_of(a).one_account(a, b);
 }
 
 sys::Status fetch_file(const core::Location& from, std::string_view local_path, bool replace) {
   const Place& place = place_of(from);
-  if (!place.read_into) return sys::fail(sys::ERROR_NOT_SUPPORTED, from.text());
   auto sink = LocalFileSink::create(local_path, replace);
   if (!sink) return std::unexpected(sys::Error{sys::ERROR_GEN_FAILURE, {}, std::move(sink.error())});
   if (auto read = place.read_into(from, 0, **sink, {}); !read) return std::unexpected(read.error());
@@ -150,7 +211,8 @@ Panel failed_listing_panel(const ListError& error) {
     case ListError::Password:
       return Panel{tr("This archive is protected with a password"), tr("Type its password to see what's inside."),
                    PanelAction::Password, tr("Enter the password")};
-    case ListError::Other: break;
+    case ListError::Other:
+    case ListError::NotHere: break;
   }
   return Panel{tr("This folder couldn't be read"), tr("Something went wrong while reading it."), PanelAction::TryAgain,
                try_again};

@@ -1,13 +1,16 @@
 // The places a location can be in, one per kind of location: each a table of
 // the operations its files answer to (list, stat, read, write, make a folder,
 // rename, remove, watch, measure...), of the words and names it gives itself,
-// and of the few abilities that are no operation. A feature asks the place of
-// a location what it can do (an operation that is there, an ability) instead
-// of testing the location's kind; a job asks whether two locations are in the
-// same place. Local folders and archives are filled in here; the places that
-// need a library above this one (servers, shell places, collections) are put
-// in by their owners when the program starts, and until then a listing there
-// fails as unavailable and nothing else can be done there.
+// and of the questions a feature asks of it that are no operation (its
+// abilities). Every place answers every operation: one it doesn't do answers
+// with the typed not-here error (not_here()), so a feature calls the
+// operation and handles what comes back, and asks an ability where it only
+// wants to know what is meant to be done there; it never tests the location's
+// kind. A job asks whether two locations are in the same place. Local folders
+// and archives are filled in here; the places that need a library above this
+// one (servers, shell places, collections) are put in by their owners when
+// the program starts, and until then a listing there fails as unavailable and
+// nothing else can be done there.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -36,8 +39,9 @@ namespace orv::vfs {
 // archive file: what every text becomes where it enters the program.
 core::Location location_of(std::string text);
 
-// What a place can do besides its operations. None holds for one kind of
-// place alone.
+// What a place is meant for besides its operations: each is a question a
+// feature asks (whether jobs on its items run here, whether items can be
+// written into it...), never a name for one kind of place.
 enum class Ability : uint16_t {
   Nearby = 1 << 0,      // its items are on this computer, reached without a network: jobs on them run
                         // here, deleted ones go to the Recycle Bin, pictures and previews are read at once
@@ -49,7 +53,28 @@ enum class Ability : uint16_t {
                         // file): the system takes them as they are, in its own form
   LocalFiles = 1 << 5,  // its items are files and folders of this computer: none on a server and none
                         // of the shell's own (their meta data is read, the desktop opens them)
+  Writable = 1 << 6,    // items can be written into it (copied, moved, dropped, renamed), folders made
+  SystemFiles = 1 << 7,  // its items are the system's own files and folders where they are: this computer's
+                         // jobs read and write them as they are (a copy with options, a conversion, links,
+                         // an archive added, attributes, new folders), programs and the system's overlay
+                         // icons take them so, and a locked display follows into them
+  Searched = 1 << 8,    // a listing goes below its folders: Find looks in them, the folder tree and flat
+                        // views list them
+  References = 1 << 9,  // its items are references to files elsewhere: deleting takes them out of it (the
+                        // files stay), no folder below it is visited or kept in the history
+  Deletes = 1 << 10,    // its items can be deleted by the program (for good, to the Recycle Bin, or taken
+                        // out of it); elsewhere the place's words say what to do instead
 };
+
+// Which folder sizes a display of the place measures: none, only those asked
+// for one by one (the info tip), or every folder shown as well.
+enum class FolderSizes : uint8_t { None, OnAsk, Shown };
+
+// What a place answers for an operation it doesn't do: the code
+// sys::ERROR_NOT_HERE, its text (translated) saying so in the user's words;
+// `context` names what was asked.
+sys::Error not_here(std::string context = {});
+inline bool is_not_here(const sys::Error& e) { return e.code == sys::ERROR_NOT_HERE; }
 
 constexpr uint16_t abilities(std::initializer_list<Ability> list) {
   uint16_t out = 0;
@@ -189,8 +214,10 @@ struct PlaceWords {
 // Reads a location's items (any thread).
 using Lister = PlaceListing (*)(const ListRequest& request);
 
-// A place: what it is and what it does. An operation that is missing (null)
-// is one the place can't do; the operations run on any thread and block.
+// A place: what it is and what it does. Every operation is there once the
+// place is in the table: one the place doesn't do answers with not_here()
+// (a listing with ListError::NotHere, and the answers named below for those
+// that have no error); the operations run on any thread and block.
 struct Place {
   core::LocationKind kind{};
   uint16_t abilities = 0;
@@ -199,7 +226,8 @@ struct Place {
   // ---- Reading
   // The folder's items (and those of its folders open in place).
   Lister list = nullptr;
-  // Every item below a folder, to the request's cap: where the tools look and flat views come from.
+  // Every item below a folder, to the request's cap: where the tools look and flat views come from
+  // (Ability::Searched tells where there are any).
   Lister walk = nullptr;
   // What is at the location; none when nothing is.
   sys::Result<std::optional<ItemFacts>> (*stat)(const core::Location&) = nullptr;
@@ -222,7 +250,7 @@ struct Place {
   // The item under another name of the same place; an item of that name is replaced where the place allows it.
   sys::Status (*rename)(const core::Location& from, const core::Location& to) = nullptr;
   // Whether two of its locations are reached through one account, so that its operations take them
-  // together (a rename, a move within it); none: any two are.
+  // together (a rename, a move within it); a place without accounts answers that any two are.
   bool (*one_account)(const core::Location& a, const core::Location& b) = nullptr;
   // The item removed for good; `keep_going`, when given, is asked before each item of a tree.
   sys::Status (*remove)(const core::Location&, Removal what, const std::function<bool()>& keep_going) = nullptr;
@@ -230,13 +258,19 @@ struct Place {
   sys::Status (*take_out)(const core::Location& folder, const std::vector<std::string>& paths) = nullptr;
 
   // ---- Watching and measuring
-  // `on_change` runs on a thread of the watch's own after each batch of changes of the folder's items.
-  sys::Result<FolderWatch> (*watch)(const core::Location&, std::function<void()> on_change) = nullptr;
-  // The bytes and files below a folder; none when `stop` was seen set.
-  std::optional<FolderMeasure> (*measure)(const core::Location&, const std::atomic<bool>& stop) = nullptr;
-  // A token that ends the place's reads of a thread that answers to it (ListRequest::cancel).
+  // `on_change` runs on a thread of the watch's own after each batch of changes (of those `kinds`) of the
+  // folder's items.
+  sys::Result<FolderWatch> (*watch)(const core::Location&, std::function<void()> on_change,
+                                    sys::ChangeKinds kinds) = nullptr;
+  // The bytes and files below a folder; ERROR_CANCELLED when `stop` was seen set.
+  sys::Result<FolderMeasure> (*measure)(const core::Location&, const std::atomic<bool>& stop) = nullptr;
+  // Which folder sizes a display of the location measures.
+  FolderSizes (*folder_sizes)(const core::Location&) = nullptr;
+  // A token that ends the place's reads of a thread that answers to it (ListRequest::cancel); null for a
+  // place whose reads end by themselves.
   std::shared_ptr<Cancel> (*cancel_token)() = nullptr;
-  // Tells the servers of these locations, each once, that the program is still there.
+  // Tells the servers of these of its locations, each once, that the program is still there; a place
+  // without servers does nothing.
   void (*keep_alive)(const std::vector<core::Location>& shown) = nullptr;
 
   // ---- Names and words
@@ -250,7 +284,7 @@ struct Place {
   core::Location (*child)(const core::Location& folder, std::string_view name) = nullptr;
   // The text the path box gives to type over.
   std::string (*address)(const core::Location&) = nullptr;
-  // Its items show under their headings.
+  // Its items show under their headings (a place without headings: false).
   bool (*grouped)(const core::Location&) = nullptr;
   // The panels of an empty and of a failed listing.
   Panel (*empty_panel)(const core::Location&) = nullptr;
@@ -260,7 +294,7 @@ struct Place {
 
   bool can(Ability a) const { return (abilities & uint16_t(a)) != 0; }
   // Items can be written into it (copied, moved, dropped), folders made.
-  bool writable() const { return write_from != nullptr && make_folder != nullptr; }
+  bool writable() const { return can(Ability::Writable); }
 };
 
 // The place of a kind, and of a location.

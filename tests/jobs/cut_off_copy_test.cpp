@@ -35,6 +35,7 @@ namespace orv::jobs {
 namespace {
 
 namespace fs = std::filesystem;
+using test::kill_when;
 using test::read_host;
 
 // The job in a child process of its own, over its own store connection; the
@@ -54,28 +55,6 @@ pid_t start_job_child(const std::string& db, JobSpec spec) {
 
 pid_t start_copy_child(const std::string& db, const std::string& source, const std::string& dest) {
   return start_job_child(db, spec::Copy{{source}, dest});
-}
-
-// Kills the child once `ready` holds (checked every millisecond, for at most
-// 60 s); false when the child ended first or the time ran out.
-bool kill_when(pid_t child, const std::function<bool()>& ready) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  bool killed = false;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (ready()) {
-      killed = ::kill(child, SIGKILL) == 0;
-      break;
-    }
-    if (int status = 0; ::waitpid(child, &status, WNOHANG) == child) {
-      ADD_FAILURE() << "the child ended first: " << status;
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  if (!killed) ::kill(child, SIGKILL);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return killed && WIFSIGNALED(status);
 }
 
 std::string rel_of(const fs::path& p, const std::string& root) { return fs::relative(p, root).string(); }

@@ -564,23 +564,12 @@ TEST(CutOffKinds, ManyRenamesCutOffAfterTheirFirstLogRowsAreLoggedOnce) {
                                {"ORVANEL_FAULT_DELAY=rename 60000 " + pairs[kStopAt].first,
                                 "ORV_CUT_MANY_ROOT=" + c.root, "ORV_CUT_DB=" + db});
   ASSERT_GT(pid, 0);
-  int status = 0;
-  bool ended = false;
   {
     store::Store watch = store::open_store(db).value();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (renamed(c) == size_t(kStopAt) && test::scalar(watch, "SELECT CAST(count(*) AS TEXT) FROM file_log") != "0")
-        break;
-      if ((ended = ::waitpid(pid, &status, WNOHANG) == pid)) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    ASSERT_TRUE(test::kill_when(pid, [&] {
+      return renamed(c) == size_t(kStopAt) && test::scalar(watch, "SELECT CAST(count(*) AS TEXT) FROM file_log") != "0";
+    }, std::chrono::seconds(120))) << "the job ended before it was cut off";
   }
-  if (!ended) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-  }
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the job ended before it was cut off";
   ASSERT_EQ(renamed(c), size_t(kStopAt));
 
   auto next = start_again(db);
@@ -719,13 +708,8 @@ TEST(CutOffKinds, ARenameCutOffWhileItStartsIsInTheStoreWholeOrNotAtAll) {
                                  {"ORVANEL_FAULT_DELAY=" + std::string(p.op) + " 60000 " + pairs[0].first,
                                   "ORV_CUT_START_ROOT=" + c.root, "ORV_CUT_DB=" + db});
     ASSERT_GT(pid, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!sleeps_in_a_delay(pid) && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the job ended before it was cut off";
+    ASSERT_TRUE(test::kill_when(pid, [&] { return sleeps_in_a_delay(pid); }, std::chrono::seconds(60)))
+        << "the job ended before it was cut off";
     EXPECT_EQ(work_tree(c), before);
 
     auto lock = store::InstanceLock::acquire(db).value();
@@ -814,23 +798,11 @@ TEST(CutOffKinds, WhatChangedAfterACutOffJobIsLeftByItsUndoAndNamed) {
     const std::string older = run_older_copy(c, db);
     const pid_t pid = start_job(k, c, db);
     ASSERT_GT(pid, 0);
-    bool killed = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < deadline) {
+    auto mid_way = [&] {
       const size_t done = k.done(c);
-      if (done > 0 && done < k.items) {
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        killed = WIFSIGNALED(status);
-        break;
-      }
-      if (::waitpid(pid, nullptr, WNOHANG) == pid) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (!killed) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
+      return done > 0 && done < k.items;
+    };
+    if (!test::kill_when(pid, mid_way, std::chrono::seconds(120))) {
       ADD_FAILURE() << "not cut off mid-way";
       continue;
     }
@@ -870,24 +842,8 @@ TEST(CutOffKinds, APictureCutOffAsItTakesItsNameIsToldFromAChangedOne) {
                                  {"ORVANEL_FAULT_DELAY=stat 4000 " + c.win("work/out"),
                                   std::string("ORV_CUT_KIND=") + k.name, "ORV_CUT_ROOT=" + c.root, "ORV_CUT_DB=" + db});
     ASSERT_GT(pid, 0);
-    bool killed = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (k.done(c) > 0) {
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        killed = WIFSIGNALED(status);
-        break;
-      }
-      if (::waitpid(pid, nullptr, WNOHANG) == pid) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (!killed) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
+    if (!test::kill_when(pid, [&] { return k.done(c) > 0; }, std::chrono::seconds(120)))
       FAIL() << "not cut off as a picture took its name";
-    }
     std::string picture;
     for (const auto& e : fs::directory_iterator(c.host("work/out")))
       if (e.is_regular_file() && !hidden(e)) picture = e.path().string();
@@ -998,18 +954,9 @@ TEST_F(CutOffOnAServer, ACutOffDownloadKeepsItsRecordAndCtrlZStopsAtIt) {
                                 "ORV_CUT_A=" + sftp_url(sshd, "a.txt"), "ORV_CUT_B=" + sftp_url(sshd, "b.txt")},
                                "CutOffOnAServer");
   ASSERT_GT(pid, 0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  int status = 0;
-  bool ended = false;
-  while (!(sleeps_in_a_delay(pid) && read_host(c.host("work/a.txt")) == content(0)) &&
-         std::chrono::steady_clock::now() < deadline)
-    if ((ended = ::waitpid(pid, &status, WNOHANG) == pid)) break;
-    else std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  if (!ended) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-  }
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the download ended before it was cut off";
+  ASSERT_TRUE(test::kill_when(pid, [&] { return sleeps_in_a_delay(pid) && read_host(c.host("work/a.txt")) == content(0); },
+                        std::chrono::seconds(60)))
+      << "the download ended before it was cut off";
   EXPECT_FALSE(fs::exists(c.host("work/b.txt")));
 
   auto next = start_again(db);

@@ -1,7 +1,9 @@
 #include "helpers.h"
 
 #include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <thread>
 
@@ -105,6 +107,26 @@ bool within(int ms, const std::function<bool()>& pred) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
+}
+
+bool kill_when(pid_t child, const std::function<bool()>& ready, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  bool killed = false;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (ready()) {
+      killed = ::kill(child, SIGKILL) == 0;
+      break;
+    }
+    if (int status = 0; ::waitpid(child, &status, WNOHANG) == child) {
+      ADD_FAILURE() << "the child ended first: " << status;
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!killed) ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return killed && WIFSIGNALED(status);
 }
 
 ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {

@@ -3,6 +3,7 @@
 // and bounded waits for what other threads do.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -62,6 +63,11 @@ class Recorder {
 bool eventually(const std::function<bool()>& pred);
 // Polls `pred` for `ms` of real time: for checks that something does NOT happen.
 bool within(int ms, const std::function<bool()>& pred);
+
+// Kills the child process once `ready` holds (checked every millisecond, for
+// at most `limit`) and waits for it: whether the kill ended it. False when
+// the child ended first (a failure then) or the time ran out.
+bool kill_when(pid_t child, const std::function<bool()>& ready, std::chrono::seconds limit = std::chrono::seconds(60));
 
 // Sets an environment variable for its lifetime.
 class ScopedEnv {

@@ -63,6 +63,15 @@ struct PartWayCase {
   std::function<std::string(JobRun&)> failing;  // the failing item's host path
 };
 
+// The file log's rows as JobRun::log gives them: kind, path, destination,
+// result and error.
+std::string ok_row(const std::string& kind, const std::string& path, const std::string& dest = "") {
+  return kind + "|" + path + "|" + dest + "|ok|";
+}
+std::string failed_row(const std::string& kind, const std::string& path, const std::string& dest, const std::string& why) {
+  return kind + "|" + path + "|" + dest + "|failed|" + why;
+}
+
 // What of X went before its deletion met R (the folder's own order decides
 // what comes first).
 std::vector<std::string> gone_in_x(JobRun& t) {
@@ -91,8 +100,8 @@ std::vector<PartWayCase> part_way_cases() {
        [](JobRun& t) { return std::to_string(gone_in_x(t).size()); },
        [](JobRun& t, const std::string& why) {
          std::vector<std::string> rows;
-         for (const auto& name : gone_in_x(t)) rows.push_back("delete|" + t.win("X\\" + name) + "||ok|");
-         rows.push_back("delete|" + t.win("X\\R\\r.txt") + "||failed|" + why);
+         for (const auto& name : gone_in_x(t)) rows.push_back(ok_row("delete", t.win("X\\" + name)));
+         rows.push_back(failed_row("delete", t.win("X\\R\\r.txt"), "", why));
          return rows;
        },
        [](JobRun& t) { return t.host("X/R/r.txt"); }},
@@ -108,8 +117,8 @@ std::vector<PartWayCase> part_way_cases() {
        },
        [](JobRun&) { return std::string("1"); },
        [](JobRun& t, const std::string& why) {
-         return std::vector<std::string>{"delete|" + t.win("a.txt") + "||ok|",
-                                         "delete|" + t.win("R\\r.txt") + "||failed|" + why};
+         return std::vector<std::string>{ok_row("delete", t.win("a.txt")),
+                                         failed_row("delete", t.win("R\\r.txt"), "", why)};
        },
        [](JobRun& t) { return t.host("R/r.txt"); }},
       {"a copy stopped at an unreadable file",
@@ -129,9 +138,8 @@ std::vector<PartWayCase> part_way_cases() {
        },
        [](JobRun&) { return std::string("1"); },
        [unreadable](JobRun& t, const std::string&) {
-         return std::vector<std::string>{"copy|" + t.win("a.txt") + "|" + t.win("dest\\a.txt") + "|ok|",
-                                         "copy|" + t.win("b.txt") + "|" + t.win("dest\\b.txt") + "|failed|" +
-                                             unreadable};
+         return std::vector<std::string>{ok_row("copy", t.win("a.txt"), t.win("dest\\a.txt")),
+                                         failed_row("copy", t.win("b.txt"), t.win("dest\\b.txt"), unreadable)};
        },
        [](JobRun& t) { return t.host("b.txt"); }},
       {"a move to another volume stopped at an unreadable file",
@@ -153,9 +161,8 @@ std::vector<PartWayCase> part_way_cases() {
        },
        [](JobRun&) { return std::string("1"); },
        [unreadable](JobRun& t, const std::string&) {
-         return std::vector<std::string>{"move|" + t.win("src\\a.txt") + "|" + t.win("dest\\a.txt") + "|ok|",
-                                         "move|" + t.win("src\\b.txt") + "|" + t.win("dest\\b.txt") + "|failed|" +
-                                             unreadable};
+         return std::vector<std::string>{ok_row("move", t.win("src\\a.txt"), t.win("dest\\a.txt")),
+                                         failed_row("move", t.win("src\\b.txt"), t.win("dest\\b.txt"), unreadable)};
        },
        [](JobRun& t) { return t.host("src/b.txt"); }},
   };
@@ -180,8 +187,8 @@ PartWayCase recycle_case() {
           },
           [](JobRun&) { return std::string("1"); },
           [](JobRun& t, const std::string&) {
-            return std::vector<std::string>{"recycle|" + t.win("w\\a.txt") + "||ok|",
-                                            "recycle|" + t.win("w\\b.txt") + "||failed|Access is denied."};
+            return std::vector<std::string>{ok_row("recycle", t.win("w\\a.txt")),
+                                            failed_row("recycle", t.win("w\\b.txt"), "", "Access is denied.")};
           },
           [](JobRun& t) { return t.host("w/b.txt"); }};
 }
@@ -218,9 +225,9 @@ std::vector<PartWayCase> going_on_cases(bool mounts) {
        },
        [](JobRun&) { return std::string("2"); },
        [](JobRun& t, const std::string& why) {
-         return std::vector<std::string>{"attributes|" + t.win("a.txt") + "||ok|",
-                                         "attributes|" + t.win("R\\r.txt") + "||failed|" + why.substr(0, why.size() - 1),
-                                         "attributes|" + t.win("c.txt") + "||ok|"};
+         return std::vector<std::string>{ok_row("attributes", t.win("a.txt")),
+                                         failed_row("attributes", t.win("R\\r.txt"), "", why.substr(0, why.size() - 1)),
+                                         ok_row("attributes", t.win("c.txt"))};
        },
        [](JobRun& t) { return t.host("R/r.txt"); }},
       {"a picture conversion whose second picture's write is refused", pictures, "",
@@ -237,9 +244,9 @@ std::vector<PartWayCase> going_on_cases(bool mounts) {
        },
        [](JobRun&) { return std::string("2"); },
        [protect](JobRun& t, const std::string&) {
-         return std::vector<std::string>{"convert|" + t.win("p\\a.bmp") + "|" + t.win("out\\a.png") + "|ok|",
-                                         "convert|" + t.win("p\\b.bmp") + "||failed|" + protect,
-                                         "convert|" + t.win("p\\c.bmp") + "|" + t.win("out\\c.png") + "|ok|"};
+         return std::vector<std::string>{ok_row("convert", t.win("p\\a.bmp"), t.win("out\\a.png")),
+                                         failed_row("convert", t.win("p\\b.bmp"), "", protect),
+                                         ok_row("convert", t.win("p\\c.bmp"), t.win("out\\c.png"))};
        },
        [](JobRun& t) { return t.host("p/b.bmp"); }},
       {"links whose second is refused",
@@ -262,10 +269,9 @@ std::vector<PartWayCase> going_on_cases(bool mounts) {
        },
        [](JobRun&) { return std::string("2"); },
        [protect](JobRun& t, const std::string&) {
-         return std::vector<std::string>{"link|" + t.win("a.txt") + "|" + t.win("links\\a.txt") + "|ok|",
-                                         "link|" + t.win("R\\r.txt") + "|" + t.win("links\\r.txt") + "|failed|" +
-                                             protect + " (os error 19)",
-                                         "link|" + t.win("c.txt") + "|" + t.win("links\\c.txt") + "|ok|"};
+         return std::vector<std::string>{ok_row("link", t.win("a.txt"), t.win("links\\a.txt")),
+                                         failed_row("link", t.win("R\\r.txt"), t.win("links\\r.txt"), protect + " (os error 19)"),
+                                         ok_row("link", t.win("c.txt"), t.win("links\\c.txt"))};
        },
        [](JobRun& t) { return t.host("R/r.txt"); }},
   };
@@ -307,35 +313,13 @@ void run_case(PartWayProblems& p, JobRun& t, const PartWayCase& c, bool mounts) 
   }
 }
 
-// The kinds that go on past a failing item end as the others do: the notice
-// and the row count what was done and name the failing item by its path,
-// and the file log has a row for each item done and the one that failed.
-TEST(PartWay, AJobThatGoesOnPastAFailureCountsAndNamesWhatItDidAndTheFailingItem) {
-  const auto body = [](bool mounts) {
+// Runs `each` in a mount namespace of the test's own (read-only folders are
+// read-only bind mounts), else with folders without write bits; no problem
+// may be told.
+void expect_no_problems(const std::function<void(PartWayProblems&, bool mounts)>& each) {
+  const auto body = [&](bool mounts) {
     PartWayProblems p;
-    for (const PartWayCase& c : going_on_cases(mounts)) {
-      test::TrashRun t;
-      run_case(p, t, c, mounts);
-    }
-    return p.text;
-  };
-  auto problem = orv::test::in_private_mounts([&] { return body(true); });
-  if (!problem) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root without a mount namespace: nothing here refuses a write";
-    problem = body(false);
-  }
-  EXPECT_EQ(*problem, "");
-}
-
-TEST(PartWay, AJobThatFailsPartWayCountsAndNamesWhatItDidAndTheFailingItem) {
-  const auto body = [](bool mounts) {
-    PartWayProblems p;
-    for (const PartWayCase& c : part_way_cases()) {
-      JobRun t;
-      run_case(p, t, c, mounts);
-    }
-    test::TrashRun t;
-    run_case(p, t, recycle_case(), mounts);
+    each(p, mounts);
     return p.text;
   };
   auto problem = orv::test::in_private_mounts([&] { return body(true); });
@@ -345,6 +329,29 @@ TEST(PartWay, AJobThatFailsPartWayCountsAndNamesWhatItDidAndTheFailingItem) {
     problem = body(false);
   }
   EXPECT_EQ(*problem, "");
+}
+
+// The kinds that go on past a failing item end as the others do: the notice
+// and the row count what was done and name the failing item by its path,
+// and the file log has a row for each item done and the one that failed.
+TEST(PartWay, AJobThatGoesOnPastAFailureCountsAndNamesWhatItDidAndTheFailingItem) {
+  expect_no_problems([](PartWayProblems& p, bool mounts) {
+    for (const PartWayCase& c : going_on_cases(mounts)) {
+      test::TrashRun t;
+      run_case(p, t, c, mounts);
+    }
+  });
+}
+
+TEST(PartWay, AJobThatFailsPartWayCountsAndNamesWhatItDidAndTheFailingItem) {
+  expect_no_problems([](PartWayProblems& p, bool mounts) {
+    for (const PartWayCase& c : part_way_cases()) {
+      JobRun t;
+      run_case(p, t, c, mounts);
+    }
+    test::TrashRun t;
+    run_case(p, t, recycle_case(), mounts);
+  });
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ using orv::test::pattern_bytes;
 using orv::test::read_file;
 using orv::test::Sshd;
 using orv::test::Vsftpd;
+using test::kill_when;
 using test::place;
 
 // 2024-03-05 06:23:46 UTC.
@@ -57,28 +58,6 @@ struct stat stat_of(const std::string& host_path) {
   struct stat st {};
   EXPECT_EQ(::stat(host_path.c_str(), &st), 0) << host_path;
   return st;
-}
-
-// Kills the child once `ready` holds (checked every millisecond, for at most
-// 60 s); false when the child ended first or the time ran out.
-bool kill_when(pid_t child, const std::function<bool()>& ready) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  bool killed = false;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (ready()) {
-      killed = ::kill(child, SIGKILL) == 0;
-      break;
-    }
-    if (int status = 0; ::waitpid(child, &status, WNOHANG) == child) {
-      ADD_FAILURE() << "the child ended first: " << status;
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  if (!killed) ::kill(child, SIGKILL);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return killed && WIFSIGNALED(status);
 }
 
 bool any_conflict(const std::vector<test::Recorder::Entry>& all) {

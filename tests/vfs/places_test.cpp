@@ -17,11 +17,9 @@ using K = core::LocationKind;
 
 // Whether a new file written at `at` through its place lands there whole.
 bool write_lands(const Place& place, const core::Location& at, const std::string& host_file) {
-  if (place.open_write) {
-    auto writer = place.open_write(at, WriteMode{});
-    if (writer && (*writer)->write(std::string_view("made")) && (*writer)->commit())
-      return test::read_file(host_file) == "made";
-  }
+  auto writer = place.open_write(at, WriteMode{});
+  if (writer && (*writer)->write(std::string_view("made")) && (*writer)->commit())
+    return test::read_file(host_file) == "made";
   return false;
 }
 
@@ -57,14 +55,16 @@ TEST(PlaceTable, TextsReachTheirPlaceWithItsOperationsAndAbilities) {
     std::vector<Ability> can, cannot;
   } cases[] = {
       {dir.win_path("docs"), K::Local, "seen.txt", dir.win_path("docs\\new.txt"), dir.host_path("docs/new.txt"), true,
-       {Ability::Nearby, Ability::HandOut, Ability::Wipe, Ability::Nested, Ability::SystemPath, Ability::LocalFiles},
-       {}},
+       {Ability::Nearby, Ability::HandOut, Ability::Wipe, Ability::Nested, Ability::SystemPath, Ability::LocalFiles,
+        Ability::Writable, Ability::SystemFiles, Ability::Searched, Ability::Deletes},
+       {Ability::References}},
       // A folder named like an archive is a folder.
       {dir.win_path("plain.zip"), K::Local, "in", dir.win_path("plain.zip\\new.txt"), dir.host_path("plain.zip/new.txt"),
        true, {Ability::SystemPath}, {}},
       // Its files are read by extracting them; nothing is written into it in place.
       {zip, K::Archive, "sub", zip + "\\new.txt", dir.host_path("docs/a.zip/new.txt"), false,
-       {Ability::Nearby, Ability::Nested, Ability::SystemPath, Ability::LocalFiles}, {Ability::HandOut, Ability::Wipe}},
+       {Ability::Nearby, Ability::Nested, Ability::SystemPath, Ability::LocalFiles},
+       {Ability::HandOut, Ability::Wipe, Ability::Writable, Ability::SystemFiles, Ability::Searched, Ability::Deletes}},
       {zip + "\\sub", K::Archive, "x.txt", zip + "\\sub\\new.txt", dir.host_path("docs/a.zip/sub/new.txt"), false,
        {Ability::Nested}, {Ability::Wipe}},
   };
@@ -76,7 +76,6 @@ TEST(PlaceTable, TextsReachTheirPlaceWithItsOperationsAndAbilities) {
     const Place& place = place_at(c.text);
     EXPECT_EQ(place.kind, c.kind);
     EXPECT_TRUE(lists(place, location, c.listed));
-    ASSERT_TRUE(place.stat);
     auto found = place.stat(location);
     ASSERT_TRUE(found && *found);
     EXPECT_TRUE((*found)->is_dir);
@@ -108,10 +107,27 @@ TEST(PlaceTable, PlacesNotPutInFailAsUnavailable) {
     EXPECT_TRUE(listing.items.empty()) << text;
     EXPECT_FALSE(write_lands(place, location, "")) << text;
     EXPECT_FALSE(place.writable()) << text;
-    if (place.stat) {
-      auto found = place.stat(location);
-      EXPECT_TRUE(!found || !*found) << text;
-    }
+    // Every other operation answers that it can't be done there.
+    auto found = place.stat(location);
+    ASSERT_FALSE(found) << text;
+    EXPECT_TRUE(is_not_here(found.error())) << text;
+    EXPECT_EQ(found.error().message(), "This can't be done in this place");
+    EXPECT_TRUE(is_not_here(place.make_folder(location).error())) << text;
+    EXPECT_TRUE(is_not_here(place.rename(location, location).error())) << text;
+    EXPECT_TRUE(is_not_here(place.remove(location, Removal::Tree, {}).error())) << text;
+    EXPECT_TRUE(is_not_here(place.take_out(location, {}).error())) << text;
+    EXPECT_TRUE(is_not_here(place.watch(location, [] {}, sys::ChangeKinds::All).error())) << text;
+    std::atomic<bool> stop{false};
+    EXPECT_TRUE(is_not_here(place.measure(location, stop).error())) << text;
+    EXPECT_TRUE(is_not_here(place.open_read(location, 0).error())) << text;
+    EXPECT_TRUE(is_not_here(place.stamp(location).error())) << text;
+    const PlaceListing walked = place.walk(ListRequest{location, filter, ListDepth::FilesOnly});
+    ASSERT_TRUE(walked.error) << text;
+    EXPECT_EQ(walked.error->kind, ListError::NotHere) << text;
+    EXPECT_EQ(place.folder_sizes(location), FolderSizes::None) << text;
+    EXPECT_EQ(place.cancel_token(), nullptr) << text;
+    EXPECT_FALSE(place.grouped(location)) << text;
+    EXPECT_TRUE(place.one_account(location, location)) << text;
     EXPECT_EQ(place.abilities, 0) << text;
     // Its names are its text's, as a path's.
     EXPECT_NE(place.title, nullptr);

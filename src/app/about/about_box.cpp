@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QtGlobal>
 
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 #include "app/base/version.h"
 #include "app/window/commands.h"
@@ -59,7 +60,7 @@ void about_link_clicked(WindowState&, const std::string& address) {
 }
 
 void wire_about(WindowState& w) {
-  add_command(w, "about", [](WindowState& win, const CommandCall&) { open_about_box(win); });
+  add_command(w, cmd::kAbout, [](WindowState& win, const CommandCall&) { open_about_box(win); });
   ui::AboutState* a = w.globals->about_state();
   on(w, a, &ui::AboutState::close, [](WindowState& win) { close_about_box(win); });
   on(w, a, &ui::AboutState::open_link,

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/admin/handoff.h"
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 #include "app/base/test_hooks.h"
 #include "app/launch/locations.h"
@@ -270,7 +271,7 @@ void wire_admin(WindowState& w) {
     add_demo_scene("admin", [](WindowState& window) { show_admin_banner(window, int64_t(15) * 60'000); });
   }
   add_command(
-      w, "admin",
+      w, cmd::kAdmin,
       [](WindowState& window, const CommandCall& call) {
         if (!shell::is_elevated()) show_admin_duration_menu(window, call.x, call.y);
       },

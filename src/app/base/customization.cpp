@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/base/command_ids.h"
 #include "app/base/command_table.h"
 #include "app/base/settings.h"
 #include "app/base/test_hooks.h"
@@ -51,21 +52,21 @@ records::Toolbar default_main_toolbar() {
   t.id = "main";
   t.name = std::string(i18n::tr("Main"));
   t.shown = true;
-  auto button = [&](const char* id) { t.items.emplace_back(records::Button{id, std::nullopt}); };
+  auto button = [&](std::string_view id) { t.items.emplace_back(records::Button{std::string(id), std::nullopt}); };
   auto separator = [&] { t.items.emplace_back(records::Separator{}); };
-  for (const char* id : {"tree", "dual", "layout.flip", "nav.lock"}) button(id);
+  for (std::string_view id : {cmd::kTree, cmd::kDual, cmd::kLayoutFlip, cmd::kNavLock}) button(id);
   separator();
-  for (const char* id : {"copy.other", "move.other"}) button(id);
+  for (std::string_view id : {cmd::kCopyOther, cmd::kMoveOther}) button(id);
   separator();
-  for (const char* id : {"folder.new", "rename"}) button(id);
+  for (std::string_view id : {cmd::kFolderNew, cmd::kRename}) button(id);
   separator();
-  for (const char* id : {"window.new", "styles", "layouts", "ftp"}) button(id);
+  for (std::string_view id : {cmd::kWindowNew, cmd::kStyles, cmd::kLayouts, cmd::kFtp}) button(id);
   separator();
-  for (const char* id : {"view", "filter"}) button(id);
+  for (std::string_view id : {cmd::kView, cmd::kFilter}) button(id);
   separator();
-  for (const char* id : {"find", "sync"}) button(id);
+  for (std::string_view id : {cmd::kFind, cmd::kSync}) button(id);
   t.items.emplace_back(records::Space{});
-  button("palette");
+  button(cmd::kPalette);
   return t;
 }
 
@@ -74,12 +75,12 @@ records::Toolbar simple_main_toolbar() {
   t.id = "main";
   t.name = std::string(i18n::tr("Main"));
   t.shown = true;
-  auto button = [&](const char* id) { t.items.emplace_back(records::Button{id, std::nullopt}); };
-  for (const char* id : {"folder.new", "rename"}) button(id);
+  auto button = [&](std::string_view id) { t.items.emplace_back(records::Button{std::string(id), std::nullopt}); };
+  for (std::string_view id : {cmd::kFolderNew, cmd::kRename}) button(id);
   t.items.emplace_back(records::Separator{});
-  for (const char* id : {"view", "filter", "find"}) button(id);
+  for (std::string_view id : {cmd::kView, cmd::kFilter, cmd::kFind}) button(id);
   t.items.emplace_back(records::Space{});
-  button("palette");
+  button(cmd::kPalette);
   return t;
 }
 

@@ -119,7 +119,8 @@ std::vector<PrefRowData> pref_rows(const std::vector<size_t>& shown, const PrefV
       case PrefKind::Choice: {
         const auto n = pref_choice_index(v);
         if (n && *n < p.choices.size())
-          r.value_text = p.key == "ui.language" ? i18n::language_choice_label(int64_t(*n)) : std::string(i18n::tr(p.choices[*n]));
+          r.value_text = p.key == kUiLanguage.key ? i18n::language_choice_label(int64_t(*n))
+                                                  : std::string(i18n::tr(p.choices[*n]));
         break;
       }
       case PrefKind::Text: r.value_text = v.is_string() ? v.get<std::string>() : std::string(); break;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,75 @@ namespace orv::app {
 
 enum class PrefKind : uint8_t { Bool = 0, Choice = 1, Text = 2 };
 
+// What a saved change of a setting sets off, besides the reads that follow
+// every save (the dialog acts on it for each row that changed).
+enum class PrefEffect : uint8_t {
+  None = 0,
+  Theme,           // the windows show the theme chosen, already while it is only picked
+  Language,        // another interface language: its restart is offered
+  FolderTakeover,  // folders open here, or go back to the desktop's file manager
+};
+
+// A setting, named by its constant below: the stored key, the form of its
+// value and its default. Only these are read and written (pref, set_pref,
+// save_pref), so a misspelt key or a value of another form doesn't build.
+// The keys and the values' forms are stored as they are: never change them.
+struct BoolPref {
+  std::string_view key;
+  bool default_value;
+  PrefEffect effect;
+  constexpr explicit BoolPref(std::string_view k, bool d, PrefEffect e = PrefEffect::None)
+      : key(k), default_value(d), effect(e) {}
+};
+struct ChoicePref {  // an index into the row's choices
+  std::string_view key;
+  uint64_t default_value;
+  PrefEffect effect;
+  constexpr explicit ChoicePref(std::string_view k, uint64_t d, PrefEffect e = PrefEffect::None)
+      : key(k), default_value(d), effect(e) {}
+};
+struct TextPref {
+  std::string_view key;
+  std::string_view default_value;
+  PrefEffect effect;
+  constexpr explicit TextPref(std::string_view k, std::string_view d, PrefEffect e = PrefEffect::None)
+      : key(k), default_value(d), effect(e) {}
+};
+
+// Every setting; the table (preferences()) gives each its texts and page.
+inline constexpr BoolPref kStartupRestore{"startup.restore", true};
+inline constexpr BoolPref kExplorerReplace{"explorer.replace", false, PrefEffect::FolderTakeover};
+inline constexpr BoolPref kUpdatesAuto{"updates.auto", true};
+inline constexpr BoolPref kTipsShow{"tips.show", true};
+inline constexpr BoolPref kHotkeyEnabled{"hotkey.enabled", true};
+inline constexpr BoolPref kBarFavorites{"bar.favorites", true};
+inline constexpr BoolPref kBarTabs{"bar.tabs", true};
+inline constexpr BoolPref kBarAddress{"bar.address", true};
+inline constexpr BoolPref kBarDrives{"bar.drives", true};
+inline constexpr BoolPref kTipsItems{"tips.items", true};
+inline constexpr ChoicePref kKeysBackspace{"keys.backspace", 0};
+inline constexpr BoolPref kSizesAuto{"sizes.auto", true};
+inline constexpr BoolPref kFormatsRemember{"formats.remember", false};
+inline constexpr BoolPref kThumbsFill{"thumbs.fill", false};
+inline constexpr BoolPref kIconsOverlays{"icons.overlays", true};
+inline constexpr ChoicePref kThemeMode{"theme.mode", 0, PrefEffect::Theme};
+inline constexpr BoolPref kJobsBar{"jobs.bar", true};
+inline constexpr ChoicePref kFtpConnections{"ftp.connections", 3};
+inline constexpr BoolPref kFtpKeepalive{"ftp.keepalive", true};
+inline constexpr ChoicePref kFtpKeepaliveEvery{"ftp.keepalive.every", 1};
+inline constexpr BoolPref kConfirmRecycle{"confirm.recycle", true};
+inline constexpr BoolPref kConfirmEach{"confirm.each", false};
+inline constexpr TextPref kHideAlways{"hide.always", ""};
+inline constexpr BoolPref kZipBrowse{"zip.browse", true};
+inline constexpr ChoicePref kZipLevel{"zip.level", 2};
+inline constexpr BoolPref kFindSubfolders{"find.subfolders", true};
+inline constexpr ChoicePref kRenameSelect{"rename.select", 0};
+inline constexpr BoolPref kFindEverything{"find.everything", true};
+inline constexpr BoolPref kPowertoysPeek{"powertoys.peek", true};
+inline constexpr BoolPref kPowertoysPreview{"powertoys.preview", true};
+inline constexpr BoolPref kPowertoysNewplus{"powertoys.newplus", true};
+inline constexpr ChoicePref kUiLanguage{"ui.language", 0, PrefEffect::Language};
+
 struct PrefDef {
   PrefKind kind;
   std::string_view key;
@@ -30,6 +100,7 @@ struct PrefDef {
   std::string_view label;
   std::string_view description;
   uint32_t section = 0;  // index into PREF_SECTIONS
+  PrefEffect effect = PrefEffect::None;
 };
 
 struct PrefSection {
@@ -57,20 +128,31 @@ void fill_pref_cache(const store::Store& store);
 // preference).
 std::optional<nlohmann::json> cached_pref_value(std::string_view key);
 
-bool pref_bool(std::string_view key);
-uint64_t pref_choice(std::string_view key);
-std::string pref_text(std::string_view key);
+// The cached value; the default before the first fill or when the stored
+// value has another form.
+bool pref(const BoolPref& setting);
+uint64_t pref(const ChoicePref& setting);
+std::string pref(const TextPref& setting);
 
-// Write the store (a failure is dropped) and the cache; keys that are no
-// preference are ignored.
-void set_pref_bool(std::string_view key, bool value);
+// Write the store (a failure is dropped) and the cache. A yes/no takes a
+// bool, a choice an integer index (not a bool).
+void set_pref_value(const BoolPref& setting, bool value);
+void set_pref_value(const ChoicePref& setting, uint64_t index);
+template <std::same_as<bool> B>
+void set_pref(const BoolPref& setting, B value) {
+  set_pref_value(setting, value);
+}
+template <std::integral I>
+  requires(!std::same_as<I, bool>)
+void set_pref(const ChoicePref& setting, I index) {
+  set_pref_value(setting, uint64_t(index));
+}
 // Writes the store, then the cache only when the store took the value: a
 // refused write leaves the preference as it was and gives the store's error.
-store::StoreStatus save_pref_bool(std::string_view key, bool value);
-void set_pref_choice(std::string_view key, uint64_t index);
+store::StoreStatus save_pref(const BoolPref& setting, bool value);
 
 // Fills the cache again from the UI thread's store and hands the chosen
-// number of server connections ("ftp.connections" + 1) to the job engine.
+// number of server connections (kFtpConnections + 1) to the job engine.
 void reload_preferences();
 
 // Whether the row matches the preferences' search text (trimmed, lower-cased;

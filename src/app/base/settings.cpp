@@ -1,5 +1,6 @@
 #include "app/base/settings.h"
 
+#include "app/base/prefs.h"
 #include "store/settings.h"
 
 namespace orv::app {
@@ -44,7 +45,7 @@ SettingStatus set_setting_bool(std::string_view key, bool value) {
 SettingStatus set_setting_f32(std::string_view key, float value) {
   return store::store_set_setting_f32(st(), key, value);
 }
-SettingStatus save_theme_mode(uint64_t index) { return store::store_set_setting_u64(st(), "theme.mode", index); }
+SettingStatus save_theme_mode(uint64_t index) { return store::store_set_setting_u64(st(), kThemeMode.key, index); }
 SettingStatus set_setting_i64(std::string_view key, int64_t value) {
   return store::store_set_setting_i64(st(), key, value);
 }

@@ -198,6 +198,10 @@ void set_tip_clock(std::function<int64_t()> now_ms);
 using TipPicker = std::function<store::StoreResult<std::optional<store::Tip>>(std::optional<int64_t> last_id)>;
 void set_tip_picker(TipPicker picker);
 
+// tools/tools_window
+// The reads of growing collections waited for, in every window.
+size_t collection_reads_for_testing();
+
 // toolbar/toolbars
 // The (toolbar, item) pairs the UI reported as behind "More buttons".
 const std::set<std::pair<int, int>>& overflow_items(WindowState& window);

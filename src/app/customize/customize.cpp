@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QQuickView>
 
+#include "app/base/command_ids.h"
 #include "app/base/command_table.h"
 #include "app/base/customization.h"
 #include "app/base/customize_edits.h"
@@ -555,7 +556,7 @@ void wire_customize(WindowState& w) {
     add_customization_listener(refill_open_bands);
   }
 
-  add_command(w, "customize", [](WindowState& window, const CommandCall&) { open_customize(window); });
+  add_command(w, cmd::kCustomize, [](WindowState& window, const CommandCall&) { open_customize(window); });
   on(w, ui, &ui::CustomizeState::close, close_customize);
   on(w, ui, &ui::CustomizeState::page_set, [](WindowState& window) {
     // The Toolbars, Commands and Hotkeys pages show what their lists hold;

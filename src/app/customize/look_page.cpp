@@ -1,5 +1,6 @@
 #include "app/customize/look_page.h"
 
+#include "app/base/command_ids.h"
 #include "app/tab/column_fit.h"
 
 #include <QFont>
@@ -65,7 +66,7 @@ std::vector<records::NamedTheme> saved_themes() {
   if (run_themes()) return *run_themes();
   return get_setting_themes("themes").value_or(std::vector<records::NamedTheme>{});
 }
-int stored_mode() { return int(std::min<uint64_t>(pref_choice("theme.mode"), 2)); }
+int stored_mode() { return int(std::min<uint64_t>(pref(kThemeMode), 2)); }
 
 void say(WindowState& w, const std::string& text) { ui_of(w)->set_look_status(q(text)); }
 
@@ -214,7 +215,7 @@ void apply_selected_theme(WindowState& w) {
 // The standard look is the standard mode too: the look's colours, type and the theme mode as a new start has them.
 void reset_look(WindowState& w) {
   store_look(w, records::Look{});
-  const PrefDef* theme = find_pref("theme.mode");
+  const PrefDef* theme = find_pref(kThemeMode.key);
   set_theme_mode_everywhere(w, theme ? int(theme->default_choice) : 0);
 }
 
@@ -227,7 +228,7 @@ void set_theme_mode_everywhere(WindowState& w, int mode) {
   refill_open_pages();
   // The mode applies for the run even when it couldn't be stored.
   if (!saved) {
-    set_pref_choice("theme.mode", uint64_t(mode));
+    set_pref(kThemeMode, uint64_t(mode));
     for (const WindowRef& other : all_windows())
       if (other->face && ui_of(*other)->open()) ui_of(*other)->set_look_theme_mode(mode);
     (void)stored_or_said(w, saved);
@@ -367,7 +368,7 @@ void wire_look_page(WindowState& w) {
   on(w, ui, &ui::CustomizeState::theme_export, export_theme);
   on(w, ui, &ui::CustomizeState::theme_import, import_theme);
   // Preferences' "Reset everything", once kept, puts the standard look back.
-  add_command(w, "look.reset", [](WindowState& window, const CommandCall&) { reset_look(window); });
+  add_command(w, cmd::kLookReset, [](WindowState& window, const CommandCall&) { reset_look(window); });
 }
 
 }  // namespace orv::app

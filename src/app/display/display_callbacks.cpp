@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/base/command_ids.h"
 #include "app/display/display_callbacks.h"
 
 #include "store/collections.h"
@@ -81,7 +82,7 @@ void info_tip_opened(WindowState& w, int display, int row) {
   TabRef tab = active_tab_of(w, display);
   w.globals->info_tip_state()->set_path(entry && tab && *entry < tab->entries.size() ? q(tab->entries[*entry].path)
                                                                                     : QString());
-  if (!pref_bool("sizes.auto")) return;
+  if (!pref(kSizesAuto)) return;
   if (entry) measure_tip_folder(w, size_t(display), *entry);
 }
 
@@ -93,9 +94,9 @@ void focus_list(WindowState& w) {
 
 // The crop toggle: thumbs.fill flips for every window.
 void toggle_thumbnail_fill() {
-  set_pref_bool("thumbs.fill", !pref_bool("thumbs.fill"));
+  set_pref(kThumbsFill, !pref(kThumbsFill));
   reload_preferences();
-  const bool fill = pref_bool("thumbs.fill");
+  const bool fill = pref(kThumbsFill);
   for (const WindowRef& window : all_windows())
     if (window->globals) window->globals->thumbs_state()->set_fill(fill);
 }
@@ -117,7 +118,7 @@ void run_listing_action(WindowState& w, size_t display) {
       }
       break;
     case PanelAction::Password:
-      run_command(w, "archive.password", CommandCall{.display = display});
+      run_command(w, cmd::kArchivePassword, CommandCall{.display = display});
       return;
     case PanelAction::LogIn:
       if (prompt_server_login(w, display)) return;
@@ -153,8 +154,8 @@ void wire_displays(WindowState& w) {
   answer(w, face, &ui::MainWindow::set_collection_flag_handler,
          [](WindowState&, const QString& path) { return store::collection_flag(path.toStdString()); });
   on(w, w.globals->thumbs_state(), &ui::ThumbsState::toggle_fill, [](WindowState&) { toggle_thumbnail_fill(); });
-  w.globals->thumbs_state()->set_fill(pref_bool("thumbs.fill"));
-  w.globals->info_tip_state()->set_enabled(pref_bool("tips.items"));
+  w.globals->thumbs_state()->set_fill(pref(kThumbsFill));
+  w.globals->info_tip_state()->set_enabled(pref(kTipsItems));
 
   // --demo thumbnails: the active display in the Thumbnails view.
   add_demo_scene("thumbnails", [](WindowState& window) {

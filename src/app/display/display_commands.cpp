@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/command_ids.h"
 #include "app/display/folder_read.h"
 #include "app/display/folder_sizes.h"
 #include "app/display/navigation.h"
@@ -71,29 +72,29 @@ void toggle_second_pane(WindowState& w) {
 
 void wire_display_commands(WindowState& w) {
   add_command(
-      w, "dual", [](WindowState& window, const CommandCall&) { toggle_second_pane(window); },
+      w, cmd::kDual, [](WindowState& window, const CommandCall&) { toggle_second_pane(window); },
       [](WindowState& window, CommandState& s) { checked(s, window.displays.size() > 1); });
-  add_command(w, "window.new", [](WindowState& window, const CommandCall&) { open_window_on_current_folder(window); });
-  add_command(w, "refresh", [](WindowState& window, const CommandCall& c) {
+  add_command(w, cmd::kWindowNew, [](WindowState& window, const CommandCall&) { open_window_on_current_folder(window); });
+  add_command(w, cmd::kRefresh, [](WindowState& window, const CommandCall& c) {
     TabRef tab = display_active_tab(window, c.display);
     forget_folder_overlays(tab->location.text());
     start_folder_read(window, tab, {}, false);
   });
-  add_command(w, "up", [](WindowState& window, const CommandCall& c) { go_up(window, c.display); });
+  add_command(w, cmd::kUp, [](WindowState& window, const CommandCall& c) { go_up(window, c.display); });
   // Back, Forward and Close tab are dimmed where they would do nothing.
   add_command(
-      w, "back", [](WindowState& window, const CommandCall& c) { step_history(window, c.display, false, 1); },
+      w, cmd::kBack, [](WindowState& window, const CommandCall& c) { step_history(window, c.display, false, 1); },
       [](WindowState& window, CommandState& s) { s.enabled = s.enabled && !active_tab(window)->history.back.empty(); });
   add_command(
-      w, "forward", [](WindowState& window, const CommandCall& c) { step_history(window, c.display, true, 1); },
+      w, cmd::kForward, [](WindowState& window, const CommandCall& c) { step_history(window, c.display, true, 1); },
       [](WindowState& window, CommandState& s) {
         s.enabled = s.enabled && !active_tab(window)->history.forward.empty();
       });
-  add_command(w, "tab.new", [](WindowState& window, const CommandCall& c) {
+  add_command(w, cmd::kTabNew, [](WindowState& window, const CommandCall& c) {
     open_tab_at(window, c.display, display_active_tab(window, c.display)->location.text(), true);
   });
   add_command(
-      w, "tab.close",
+      w, cmd::kTabClose,
       [](WindowState& window, const CommandCall& c) {
         close_tab(window, c.display, window.displays[c.display].active);
       },
@@ -101,11 +102,11 @@ void wire_display_commands(WindowState& w) {
         const Display& disp = window.displays[std::min(window.active_display, window.displays.size() - 1)];
         s.enabled = s.enabled && disp.tabs.size() > 1 && !disp.tabs[disp.active]->locked;
       });
-  add_command(w, "collections", [](WindowState& window, const CommandCall& c) {
+  add_command(w, cmd::kCollections, [](WindowState& window, const CommandCall& c) {
     open_location(window, c.display, core::Location::collections().text(), HistoryMode::New);
   });
   add_command(
-      w, "filter",
+      w, cmd::kFilter,
       [](WindowState& window, const CommandCall& c) {
         if (display_active_tab(window, c.display)->quick_filter.shown)
           clear_filter(window, c.display);
@@ -113,17 +114,17 @@ void wire_display_commands(WindowState& w) {
           show_filter_bar(window, c.display);
       },
       [](WindowState& window, CommandState& s) { checked(s, active_tab(window)->quick_filter.shown); });
-  add_command(w, "select.all", [](WindowState& window, const CommandCall&) { select_all(window, false); });
-  add_command(w, "select.invert", [](WindowState& window, const CommandCall&) { select_all(window, true); });
+  add_command(w, cmd::kSelectAll, [](WindowState& window, const CommandCall&) { select_all(window, false); });
+  add_command(w, cmd::kSelectInvert, [](WindowState& window, const CommandCall&) { select_all(window, true); });
   add_command(
-      w, "show.everything",
+      w, cmd::kShowEverything,
       [](WindowState& window, const CommandCall&) {
         TabRef tab = active_tab(window);
         tab->show_all = !tab->show_all;
         read_again(window, tab);
       },
       [](WindowState& window, CommandState& s) { checked(s, active_tab(window)->show_all); });
-  on(w, w.face, &ui::MainWindow::toggle_second_pane, [](WindowState& window) { run_command(window, "dual"); });
+  on(w, w.face, &ui::MainWindow::toggle_second_pane, [](WindowState& window) { run_command(window, cmd::kDual); });
   w.face->set_dual(w.displays.size() > 1);
 
   w.listeners.opened.push_back([](WindowState& window) {

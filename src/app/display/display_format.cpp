@@ -122,10 +122,10 @@ FormatWork apply_display_format(WindowState& w, size_t display, core::FolderForm
 void remember_display_format(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
   bool on = false;
-  if (auto stored = cached_pref_value("formats.remember"); stored && stored->is_boolean())
+  if (auto stored = cached_pref_value(kFormatsRemember.key); stored && stored->is_boolean())
     on = stored->get<bool>();
   else
-    on = pref_bool("formats.remember");
+    on = pref(kFormatsRemember);
   if (!on) return;
   TabRef tab = display_active_tab(w, display);
   if (tab->format_source == FormatSource::OwnSaved || tab->format_source == FormatSource::Ancestor) return;

@@ -95,12 +95,13 @@ std::shared_ptr<vfs::FolderWatch> watch_box(vfs::FolderWatch watch) {
 // time: changes that come while one waits for the UI thread ride on it.
 std::function<void()> ask_for_watch(WindowState& w, Tab& tab) {
   stop_tab_watch(tab);
-  if (!vfs::place_of(tab.location).watch) return {};
+  // Only the system's own folders tell of their changes.
+  if (!vfs::can(tab.location, vfs::Ability::SystemFiles)) return {};
   tab.watching = true;
   const uint64_t serial = tab.watch_serial;
-  return [key = w.window_key, id = tab.id, serial, location = tab.location.text()] {
+  return [key = w.window_key, id = tab.id, serial, location = tab.location] {
     auto waiting = std::make_shared<std::atomic<bool>>(false);
-    auto watching = vfs::watch_folder(location, [key, id, serial, waiting] {
+    auto watching = vfs::place_of(location).watch(location, [key, id, serial, waiting] {
       if (waiting->exchange(true)) return;
       const bool posted = post_to_window(key, [id, serial, waiting](WindowState& window) {
         waiting->store(false);
@@ -109,7 +110,7 @@ std::function<void()> ask_for_watch(WindowState& w, Tab& tab) {
         if (t && t->watching && t->watch_serial == serial) folder_changed(window, id);
       });
       if (!posted) waiting->store(false);
-    });
+    }, sys::ChangeKinds::All);
     if (!watching) return;  // the tab goes without a watch, silently
     // Taken by the tab that still wants it; otherwise stopped off the UI thread.
     (void)post_to_window(key, [id, serial, box = watch_box(std::move(*watching))](WindowState& window) {
@@ -204,7 +205,7 @@ void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::strin
   ListingRequest r;
   r.generation = ++tab->generation;
   r.location = tab->location;
-  r.format = listing_format(*tab, tab->show_all ? std::string() : pref_text("hide.always"));
+  r.format = listing_format(*tab, tab->show_all ? std::string() : pref(kHideAlways));
   r.select_names = std::move(names);
   r.cut_keys = tab->cut_keys;
   r.expanded = tab->expanded;
@@ -214,7 +215,7 @@ void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::strin
   r.navigation = fresh;
   r.flat_view = tab->flat_view;
   // A place whose reads wait on others gives the token that cuts them short.
-  if (auto token = vfs::place_of(r.location).cancel_token) r.cancel = tab->read_cancel = token();
+  r.cancel = tab->read_cancel = vfs::place_of(r.location).cancel_token();
   // A shown folder that the read will leave watched is watched before it is
   // read, so that a change made between the two is still told.
   if (display_showing(w, *tab) && (fresh || !tab->watching)) r.watch_first = ask_for_watch(w, *tab);
@@ -357,7 +358,7 @@ void apply_listing(WindowState& w, ListingResult r) {
 
     const std::optional<size_t> shown_in = display_showing(w, *tab);
     // Folder sizes of a local folder (not a network path), worked out while it shows.
-    if (shown_in && pref_bool("sizes.auto"))
+    if (shown_in && pref(kSizesAuto))
       start_folder_sizes(w, *shown_in, std::nullopt);
     // Watched already when the read set the watch up first, unless that was stopped since.
     if (shown_in && (!tab->watching || (fresh && !r.watched_first))) watch(w, *tab);

@@ -122,7 +122,7 @@ void run_next_tip(WindowState& w) {
 void measure_tip_folder(WindowState& w, size_t display, size_t entry) {
   if (display >= w.displays.size()) return;
   const TabRef tab = display_active_tab(w, display);
-  if (!vfs::place_of(tab->location).measure) return;
+  if (vfs::place_of(tab->location).folder_sizes(tab->location) == vfs::FolderSizes::None) return;
   const std::vector<std::string> folders = folders_to_measure(*tab, entry);
   if (folders.empty()) return;
   TipQueue& q = w.state_slots.get<TipQueue>();
@@ -182,7 +182,7 @@ std::vector<std::string> folders_to_measure(const Tab& tab, std::optional<size_t
 void start_folder_sizes(WindowState& w, size_t display, std::optional<size_t> entry) {
   if (display >= w.displays.size()) return;
   const TabRef tab = display_active_tab(w, display);
-  if (!vfs::place_of(tab->location).measure || tab->location.text().starts_with("\\\\")) return;
+  if (vfs::place_of(tab->location).folder_sizes(tab->location) != vfs::FolderSizes::Shown) return;
   SizesRequest r;
   r.folders = folders_to_measure(*tab, entry);
   stop_tab_folder_sizes(*tab);

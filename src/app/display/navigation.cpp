@@ -95,7 +95,7 @@ void record_visit(WindowState& w, const core::Location& here) {
   const std::string& location = here.text();
   // A place whose items are references to files elsewhere (found items kept
   // together) is no folder visited.
-  if (w.snapshot || vfs::place_of(here).take_out || location.empty()) return;
+  if (w.snapshot || vfs::can(here, vfs::Ability::References) || location.empty()) return;
   // Only the location without a password is ever recorded.
   const std::string key = core::path_key(location);
   const store::Store& origin = store::ui_store();

@@ -286,7 +286,7 @@ bool set_overlay_icons(bool on) {
 
 void apply_picture_preferences(float screen_scale) {
   set_picture_scale(screen_scale);
-  set_overlay_icons(pref_bool("icons.overlays"));
+  set_overlay_icons(pref(kIconsOverlays));
 }
 
 ImageCacheKey image_cache_key(const ListedEntry& item, const core::FolderFormat& format) {
@@ -299,7 +299,7 @@ ImageCacheKey image_cache_key(const ListedEntry& item, const core::FolderFormat&
   }
   ImageCacheKey k;
   k.px = scaled_px(base);
-  k.overlay = overlay_icons() && item.on_disk && vfs::place_of(item.kind).open_read != nullptr;
+  k.overlay = overlay_icons() && item.on_disk && vfs::place_of(item.kind).can(vfs::Ability::SystemFiles);
   const std::string px = std::to_string(k.px);
   if (format.view == core::ViewMode::Thumbnails) {
     k.key = px + "|true|" + core::path_key(item.path) + (k.overlay ? "|ov" : "");
@@ -484,7 +484,7 @@ void store_small_icon(const std::string& path, uint32_t px, std::optional<QImage
 }
 
 std::optional<QImage> overlay_icon_for_path(std::string_view path) {
-  if (!is_local_drive_path(path) || !overlay_icons() || !vfs::place_at(std::string(path)).open_read)
+  if (!is_local_drive_path(path) || !overlay_icons() || !vfs::place_at(std::string(path)).can(vfs::Ability::SystemFiles))
     return std::nullopt;
   const std::string key = core::path_key(path);
   Caches& c = caches();

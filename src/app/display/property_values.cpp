@@ -8,6 +8,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "app/base/command_ids.h"
 #include "app/base/ui_thread.h"
 #include "app/display/folder_sizes.h"
 #include "app/tab/rows.h"
@@ -158,7 +159,7 @@ void start_property_values(WindowState& w, Tab& tab) {
 void wire_property_values(WindowState& w) {
   w.listeners.listing_applied.push_back([](WindowState& window, Tab& tab, bool) { start_property_values(window, tab); });
   // "Calculate folder sizes": every folder of the display's active tab.
-  add_command(w, "folder.sizes", [](WindowState& window, const CommandCall& call) {
+  add_command(w, cmd::kFolderSizes, [](WindowState& window, const CommandCall& call) {
     start_folder_sizes(window, call.display, std::nullopt);
   });
 }

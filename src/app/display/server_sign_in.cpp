@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "app/base/command_ids.h"
 #include "app/base/remote_sign_in.h"
 #include "app/base/ui_thread.h"
 #include "app/display/folder_read.h"
@@ -159,7 +160,7 @@ void ask_after_failed_listing(WindowState& w, uint64_t tab_id) {
       if (tab->status.panel_action_code == PanelAction::LogIn)
         prompt_server_login(*win, d);
       else if (tab->status.panel_action_code == PanelAction::Password)
-        run_command(*win, "archive.password", CommandCall{.display = d});
+        run_command(*win, cmd::kArchivePassword, CommandCall{.display = d});
       return;
     }
   });

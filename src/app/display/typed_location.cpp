@@ -69,7 +69,7 @@ std::string trim_quotes(std::string t) {
 }
 
 std::string take_out_password(std::string_view location) {
-  if (!core::is_server_address(location)) return std::string(location);
+  if (core::Location::parse(std::string(location)).kind() != core::LocationKind::Server) return std::string(location);
   auto parsed = remote::parse_remote_url(trim_blanks(location));
   if (!parsed) return std::string(location);
   // Kept for the run only, where the server sign-in finds it.
@@ -165,9 +165,9 @@ namespace {
 // as folders and the archive is there.
 bool opens_in_archive(const std::string& path) {
   if (!zip_browse_on()) return false;
-  auto split = vfs::split_archive_path(path);
-  if (!split) return false;
-  auto info = sys::file_info(split->archive, true);
+  const core::Location at = vfs::location_of(path);
+  if (at.archive_file().empty()) return false;
+  auto info = sys::file_info(std::string(at.archive_file()), true);
   return info && !info->is_dir;
 }
 
@@ -207,7 +207,7 @@ TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_v
       return problem(i18n::tr("There's no alias “{0}”"), i18n::fill_placeholders(i18n::tr("Built in: /{0}"), {list}));
     }
     path = *host;
-  } else if (!text.empty() && core::is_server_address(text)) {
+  } else if (core::Location::parse(text).kind() == core::LocationKind::Server) {
     out.ok = true;
     out.location = take_out_password(text);
     return out;
@@ -241,7 +241,7 @@ TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_v
     out.location = inside;
     // A file inside the archive: its folder opens with the file selected,
     // as a typed file in a plain folder does.
-    if (!as_folder && !vfs::split_archive_path(inside)->inner.empty()) {
+    if (!as_folder && !vfs::location_of(inside).inner_path().empty()) {
       const auto found = vfs::read_items({inside});
       if (!found.empty() && found.front() && !found.front()->facts.is_dir)
         if (auto parent = core::parent_path(inside)) {

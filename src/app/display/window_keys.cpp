@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/base/command_ids.h"
 #include "app/base/customization.h"
 #include "app/base/key_combos.h"
 #include "app/base/prefs.h"
@@ -117,7 +118,7 @@ bool list_key(WindowState& w, size_t d, const QString& key, bool ctrl, bool shif
     return true;
   }
   if (key == kSpace && !ctrl) {
-    run_command(w, "peek");
+    run_command(w, cmd::kPeek);
     return true;
   }
   if ((key == kSpace && ctrl) || key == kInsert) {
@@ -131,7 +132,7 @@ bool list_key(WindowState& w, size_t d, const QString& key, bool ctrl, bool shif
   }
   if (ctrl) return false;
   if (key == QStringLiteral("*")) {
-    run_command(w, "filter");
+    run_command(w, cmd::kFilter);
     return true;
   }
   if (key == kEnter) {
@@ -139,11 +140,11 @@ bool list_key(WindowState& w, size_t d, const QString& key, bool ctrl, bool shif
     return true;
   }
   if (key == kBackspace) {
-    run_command(w, pref_choice("keys.backspace") == 1 ? "up" : "back");
+    run_command(w, pref(kKeysBackspace) == 1 ? cmd::kUp : cmd::kBack);
     return true;
   }
   if (key == kF5 && !shift) {
-    run_command(w, "refresh");
+    run_command(w, cmd::kRefresh);
     return true;
   }
   if (key == kF5 && shift) {
@@ -204,40 +205,40 @@ bool typed_text_key(WindowState& w, size_t d, const QString& key, bool ctrl) {
 // The Ctrl table after key_letter.
 bool ctrl_key(WindowState& w, size_t d, const QString& letter, bool shift) {
   const char c = letter.size() == 1 && letter[0].unicode() < 0x80 ? char(letter[0].unicode()) : 0;
-  const char* id = nullptr;
+  std::string_view id;
   switch (c) {
-    case 'a': id = "select.all"; break;
-    case 'c': id = shift ? "copy.other" : "copy"; break;
-    case 'd': id = shift ? nullptr : "favorite.add"; break;
-    case 'e': id = shift ? nullptr : "search.box"; break;
-    case 'f': id = shift ? "filter" : "find"; break;
-    case 'g': id = shift ? nullptr : "goto"; break;
-    case 'i': id = shift ? nullptr : "select.invert"; break;
-    case 'l': id = shift ? nullptr : "path.edit"; break;
-    case 'm': id = shift ? "move.other" : nullptr; break;
-    case 'n': id = shift ? "folder.new" : "window.new"; break;
-    case 'p': id = shift ? "palette" : nullptr; break;
-    case 's': id = shift ? "sync" : nullptr; break;
+    case 'a': id = cmd::kSelectAll; break;
+    case 'c': id = shift ? cmd::kCopyOther : cmd::kCopy; break;
+    case 'd': id = shift ? std::string_view() : cmd::kFavoriteAdd; break;
+    case 'e': id = shift ? std::string_view() : cmd::kSearchBox; break;
+    case 'f': id = shift ? cmd::kFilter : cmd::kFind; break;
+    case 'g': id = shift ? std::string_view() : cmd::kGoto; break;
+    case 'i': id = shift ? std::string_view() : cmd::kSelectInvert; break;
+    case 'l': id = shift ? std::string_view() : cmd::kPathEdit; break;
+    case 'm': id = shift ? cmd::kMoveOther : std::string_view(); break;
+    case 'n': id = shift ? cmd::kFolderNew : cmd::kWindowNew; break;
+    case 'p': id = shift ? cmd::kPalette : std::string_view(); break;
+    case 's': id = shift ? cmd::kSync : std::string_view(); break;
     case 't':
       if (!shift) {
-        id = "tab.new";
+        id = cmd::kTabNew;
       } else {
         if (!w.closed_tabs.empty()) reopen_closed_tab(w, w.closed_tabs.size() - 1);
         return true;
       }
       break;
-    case 'v': id = "paste"; break;
-    case 'w': id = "tab.close"; break;
-    case 'x': id = "cut"; break;
-    case 'z': id = "undo"; break;
+    case 'v': id = cmd::kPaste; break;
+    case 'w': id = cmd::kTabClose; break;
+    case 'x': id = cmd::kCut; break;
+    case 'z': id = cmd::kUndo; break;
     default: break;
   }
-  if (!id) return false;
-  if ((std::string_view(id) == "find" || std::string_view(id) == "sync")) {
+  if (id.empty()) return false;
+  if ((std::string_view(id) == cmd::kFind || std::string_view(id) == cmd::kSync)) {
     // Shows the tool; never closes the panel. Shown already, its first field
     // takes the keyboard (the band's markup knows this request as region 4).
     const ui::ToolsState* tools = w.globals->tools_state();
-    const int kind = std::string_view(id) == "find" ? 0 : 1;
+    const int kind = std::string_view(id) == cmd::kFind ? 0 : 1;
     if (tools->panel_open() && tools->panel_kind() == kind) {
       constexpr int kToolBandField = 4;
       w.face->set_bar_focus_target(kToolBandField);
@@ -283,7 +284,7 @@ void open_selection(WindowState& w, size_t display) {
     return;
   }
   std::vector<std::string> files = files_to_start(chosen, 16);
-  if (!files.empty()) run_command(w, "open.files", CommandCall{.display = display, .paths = std::move(files)});
+  if (!files.empty()) run_command(w, cmd::kOpenFiles, CommandCall{.display = display, .paths = std::move(files)});
 }
 
 namespace {
@@ -404,13 +405,13 @@ bool window_key_last(WindowState& w, int display, const QString& key, bool ctrl,
       close_window(w);
       return true;
     }
-    const char* id = nullptr;
-    if (key == kEnter) id = shift ? "attributes" : "properties";
-    else if (key == kLeft) id = "back";
-    else if (key == kRight) id = "forward";
-    else if (key == kUp) id = "up";
-    else if (key.compare(QStringLiteral("p"), Qt::CaseInsensitive) == 0) id = "preview";
-    if (!id) return false;
+    std::string_view id;
+    if (key == kEnter) id = shift ? cmd::kAttributes : cmd::kProperties;
+    else if (key == kLeft) id = cmd::kBack;
+    else if (key == kRight) id = cmd::kForward;
+    else if (key == kUp) id = cmd::kUp;
+    else if (key.compare(QStringLiteral("p"), Qt::CaseInsensitive) == 0) id = cmd::kPreview;
+    if (id.empty()) return false;
     run_command(w, id);
     return true;
   }
@@ -419,16 +420,16 @@ bool window_key_last(WindowState& w, int display, const QString& key, bool ctrl,
     return true;
   }
   if (key == kF6) {
-    run_command(w, ctrl ? "layout.flip" : "dual");
+    run_command(w, ctrl ? cmd::kLayoutFlip : cmd::kDual);
     return true;
   }
   if (key == kF8) {
-    run_command(w, "tree");
+    run_command(w, cmd::kTree);
     return true;
   }
   if (!ctrl) return in_list && list_key(w, d, key, false, shift);
   if (key == kTab || key == kBacktab) {
-    run_command(w, shift || key == kBacktab ? "tab.switcher.back" : "tab.switcher");
+    run_command(w, shift || key == kBacktab ? cmd::kTabSwitcherBack : cmd::kTabSwitcher);
     return true;
   }
   if (key == kLeft || key == kRight) return false;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "store/collections.h"
+#include "app/base/command_ids.h"
 #include "app/base/job_engine.h"
 #include "app/base/labels.h"
 #include "app/base/test_hooks.h"
@@ -202,7 +203,7 @@ std::optional<std::string> drop_place_folder(WindowState& w, const DropSpot& pla
       const auto entry = row_item_index(*tab, size_t(place.index));
       if (!entry || *entry >= tab->entries.size()) return std::nullopt;
       const ListedEntry& e = tab->entries[*entry];
-      if (!e.is_dir() || !e.on_disk || !vfs::place_of(e.kind).open_write) return std::nullopt;
+      if (!e.is_dir() || !e.on_disk || !vfs::place_of(e.kind).can(vfs::Ability::SystemFiles)) return std::nullopt;
       return writable(e.path);
     }
     case 2: {  // a display's free space: its folder
@@ -315,7 +316,7 @@ void set_label_for_selection(WindowState& w, const std::vector<std::string>& pat
   for (const std::string& p : paths)
     if (auto parent = core::parent_path(p)) folders.insert(core::path_key(*parent));
   read_tabs_again([&](const Tab& tab) {
-    return vfs::place_of(tab.location).take_out != nullptr ||
+    return vfs::can(tab.location, vfs::Ability::References) ||
            folders.contains(core::path_key(tab.location.text()));
   });
   command_states_changed(w);
@@ -338,10 +339,10 @@ void show_link_chooser(WindowState& w, size_t display, const std::vector<std::st
   std::vector<LinkPlace> places;
   if (w.displays.size() > 1) {
     const core::Location& other = display_active_tab(w, 1 - std::min<size_t>(display, 1))->location;
-    if (vfs::place_of(other).open_write) places.push_back(LinkPlace{other.text(), path_title(other, w.places)});
+    if (vfs::can(other, vfs::Ability::SystemFiles)) places.push_back(LinkPlace{other.text(), path_title(other, w.places)});
   }
   const core::Location& here = display_active_tab(w, display)->location;
-  if (vfs::place_of(here).open_write) places.push_back(LinkPlace{here.text(), std::nullopt});
+  if (vfs::can(here, vfs::Ability::SystemFiles)) places.push_back(LinkPlace{here.text(), std::nullopt});
   // Links are followed: a link to a folder counts as a folder here.
   std::vector<bool> folders;
   for (const std::string& p : paths) {
@@ -417,13 +418,13 @@ void wire_drops(WindowState& w) {
       (void)shell::register_drop_target(window.view.get(),
                                         std::make_shared<WindowDropHandler>(window.weak_from_this()));
   });
-  add_command(w, "label.menu", [](WindowState& window, const CommandCall& c) {
+  add_command(w, cmd::kLabelMenu, [](WindowState& window, const CommandCall& c) {
     show_label_chooser(window, c.paths, c.x, c.y);
   });
-  add_command(w, "link.menu", [](WindowState& window, const CommandCall& c) {
+  add_command(w, cmd::kLinkMenu, [](WindowState& window, const CommandCall& c) {
     show_link_chooser(window, c.display, c.paths, c.x, c.y);
   });
-  add_command(w, "cloud.keep",
+  add_command(w, cmd::kCloudKeep,
               [](WindowState& window, const CommandCall& c) { set_cloud_kept(window, c.paths, c.row == 1); });
   // --demo drop-menu: the menu of a right-button drop of the first two items
   // onto the other display; --demo label-menu: the labels of the first item.
@@ -443,7 +444,7 @@ void wire_drops(WindowState& w) {
     const Display& disp = window.displays[window.active_display];
     show_label_chooser(window, {tab->entries.front().path}, disp.anchor_x + 160, 150);
   });
-  add_command(w, "collection.add",
+  add_command(w, cmd::kCollectionAdd,
               [](WindowState& window, const CommandCall& c) { prompt_add_to_collection(window, c.paths); });
 }
 

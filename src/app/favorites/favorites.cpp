@@ -4,6 +4,7 @@
 #include <QQuickView>
 #include <algorithm>
 
+#include "app/base/command_ids.h"
 #include "app/base/drives.h"
 #include "app/base/test_hooks.h"
 #include "sys/host_names.h"
@@ -162,7 +163,7 @@ void show_favorites(WindowState& w, const FavoritesRead& read) {
   }
   f.bar->update(read.bar);
   // The tree's Favorites section follows.
-  run_command(w, "tree.favorites");
+  run_command(w, cmd::kTreeFavorites);
 }
 
 }  // namespace
@@ -359,7 +360,7 @@ void find_here(WindowState& w, const std::string& text) {
   if (name.empty() || w.displays.empty()) return;
   const core::Location& here = display_active_tab(w, w.active_display)->location;
   const std::string& folder = here.text();
-  if (!vfs::place_of(here).walk || !has_command(w, "find.name")) {
+  if (!vfs::can(here, vfs::Ability::Searched) || !has_command(w, cmd::kFindName)) {
     show_notice(w, NoticeKind::Info, tr(ORV_N("This place can't be searched")),
                 tr(ORV_N("Open a folder on a drive first.")));
     return;
@@ -368,7 +369,7 @@ void find_here(WindowState& w, const std::string& text) {
   call.display = w.active_display;
   call.path = folder;
   call.target = name;
-  run_command(w, "find.name", call);
+  run_command(w, cmd::kFindName, call);
 }
 
 void cancel_search(WindowState& w) {
@@ -429,8 +430,8 @@ void wire_favorites_bar(WindowState& w) {
   on(w, face, &ui::MainWindow::search_cancelled, cancel_search);
   ui::MainState* main = w.globals->main_state();
   on(w, main, &ui::MainState::drive_clicked, click_drive);
-  add_command(w, "search.box", [](WindowState& window, const CommandCall&) { open_search_box(window); });
-  add_command(w, "favorite.add", [](WindowState& window, const CommandCall& call) {
+  add_command(w, cmd::kSearchBox, [](WindowState& window, const CommandCall&) { open_search_box(window); });
+  add_command(w, cmd::kFavoriteAdd, [](WindowState& window, const CommandCall& call) {
     if (call.path.empty())
       favorite_current_folder(window);
     else

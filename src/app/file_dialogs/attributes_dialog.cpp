@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 #include "app/file_dialogs/dialogs_state.h"
 #include "app/tab/location_kinds.h"
@@ -56,7 +57,7 @@ void show_attribute_rows(WindowState& w) {
 bool attributes_selection_shown(WindowState& w) {
   if (w.displays.empty()) return false;
   const TabRef tab = display_active_tab(w, w.active_display);
-  return vfs::place_of(tab->location).open_write != nullptr &&
+  return vfs::can(tab->location, vfs::Ability::SystemFiles) &&
          std::find(tab->selection.selected.begin(), tab->selection.selected.end(), true) != tab->selection.selected.end();
 }
 
@@ -66,7 +67,7 @@ void open_attributes_dialog(WindowState& w, size_t display) {
   if (w.displays.empty()) return;
   display = std::min(display, w.displays.size() - 1);
   const TabRef tab = display_active_tab(w, display);
-  if (!vfs::place_of(tab->location).open_write) return;
+  if (!vfs::can(tab->location, vfs::Ability::SystemFiles)) return;
   const std::vector<std::string> paths = tab_selected_paths(*tab);
   const ItemsAttributes items = read_items_attributes(paths);
   const std::vector<uint32_t>& bits = items.bits;
@@ -154,7 +155,7 @@ void wire_attributes_dialog(WindowState& w) {
   on(w, s, &ui::AttributesState::attributes_changed,
      [](WindowState& window, int index, int state) { set_attribute_row(window, index, state); });
   add_command(
-      w, "attributes", [](WindowState& window, const CommandCall& c) { open_attributes_dialog(window, c.display); },
+      w, cmd::kAttributes, [](WindowState& window, const CommandCall& c) { open_attributes_dialog(window, c.display); },
       [](WindowState& window, CommandState& st) { st.enabled = st.enabled && attributes_selection_shown(window); });
   static bool scene_added = false;
   if (!scene_added) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/command_ids.h"
 #include "app/file_dialogs/convert_checks.h"
 #include "app/base/qt_text.h"
 #include "app/file_dialogs/dialogs_state.h"
@@ -37,7 +38,7 @@ constexpr std::string_view kConvertOptionsKey = "convert.options";
 ui::ConvertState* convert_ui(WindowState& w) { return w.globals->convert_state(); }
 
 bool convert_local_folder(const core::Location& folder) {
-  return !folder.text().empty() && vfs::place_of(folder).open_write != nullptr;
+  return !folder.text().empty() && vfs::can(folder, vfs::Ability::SystemFiles);
 }
 
 std::string conversion_destination(const PendingConversion& p) {
@@ -102,7 +103,7 @@ void open_convert_dialog(WindowState& w, size_t display) {
   for (const std::string& p : tab_selected_paths(*tab)) {
     if (!is_picture_file(p)) continue;
     // The job reads and writes on this computer only.
-    if (!vfs::place_at(p).open_write) elsewhere.push_back(p);
+    if (!vfs::place_at(p).can(vfs::Ability::SystemFiles)) elsewhere.push_back(p);
     else pictures.push_back(p);
   }
   if (pictures.empty()) {
@@ -188,7 +189,7 @@ void wire_convert_dialog(WindowState& w) {
   on(w, s, &ui::ConvertState::changed, [](WindowState& window) { update_convert_summary(window); });
   on(w, s, &ui::ConvertState::format_menu, show_convert_format_menu);
   on(w, s, &ui::ConvertState::folder_menu, show_convert_folder_menu);
-  add_command(w, "convert", [](WindowState& window, const CommandCall& c) { open_convert_dialog(window, c.display); },
+  add_command(w, cmd::kConvert, [](WindowState& window, const CommandCall& c) { open_convert_dialog(window, c.display); },
               [](WindowState& window, CommandState& st) {
                 const TabRef tab = display_active_tab(window, window.active_display);
                 st.enabled = st.enabled && std::find(tab->selection.selected.begin(), tab->selection.selected.end(),

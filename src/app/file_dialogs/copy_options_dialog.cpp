@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 #include "app/file_dialogs/dialogs_state.h"
 #include "app/tab/location_kinds.h"
@@ -38,7 +39,7 @@ ui::CopyOptionsState* copy_options_ui(WindowState& w) { return w.globals->copy_o
 
 // A place a local copy can't write into or read from.
 bool copy_refuses_place(std::string_view path) {
-  return !vfs::place_at(std::string(path)).open_write;
+  return !vfs::place_at(std::string(path)).can(vfs::Ability::SystemFiles);
 }
 
 records::CopyOptions stored_copy_options() {
@@ -73,7 +74,7 @@ void open_copy_options(WindowState& w, bool move) {
     show_notice(w, NoticeKind::Info, translate("", "Nothing to copy"), translate("", "Select what to copy first."));
     return;
   }
-  if (!vfs::place_of(there).open_write) {
+  if (!vfs::can(there, vfs::Ability::SystemFiles)) {
     show_notice(w, NoticeKind::Info, translate("", "Nothing to copy"),
                 translate("", "The other display isn't a folder that can be written to."));
     return;
@@ -145,7 +146,7 @@ void wire_copy_options_dialog(WindowState& w) {
   on(w, s, &ui::CopyOptionsState::accept, [](WindowState& window, bool ok) { run_copy_with_options(window, ok); });
   on(w, s, &ui::CopyOptionsState::update_menu, show_copy_update_menu);
   on(w, w.face, &ui::MainWindow::open_copy_options, [](WindowState& window, bool move) { open_copy_options(window, move); });
-  add_command(w, "copy.options", [](WindowState& window, const CommandCall& c) {
+  add_command(w, cmd::kCopyOptions, [](WindowState& window, const CommandCall& c) {
     open_copy_options(window, c.target == "move");
   });
   static bool scene_added = false;
@@ -153,7 +154,7 @@ void wire_copy_options_dialog(WindowState& w) {
     scene_added = true;
     // --demo copy-options: the dialog on the first three items, to the other display.
     add_demo_scene("copy-options", [](WindowState& window) {
-      if (window.displays.size() < 2) run_command(window, "dual");
+      if (window.displays.size() < 2) run_command(window, cmd::kDual);
       TabRef tab = display_active_tab(window, window.active_display);
       tab->selection.selected.assign(tab->entries.size(), false);
       for (size_t i = 0; i < tab->entries.size() && i < 3; ++i) {

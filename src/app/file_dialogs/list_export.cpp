@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/command_ids.h"
 #include "app/launch/locations.h"
 #include "app/tab/list_builders.h"
 #include "app/tab/rows.h"
@@ -106,7 +107,7 @@ ExportTable listing_export_table(WindowState& w, size_t display, bool selected_o
           ui::ListRow row = model->row(i);
           if (auto entry = row_item_index(*tab, size_t(i)); entry && *entry < tab->entries.size()) {
             const std::string& folder = tab->entries[*entry].folder;
-            if (auto host = sys::to_host(folder); host && vfs::place_at(folder).open_write != nullptr)
+            if (auto host = sys::to_host(folder); host && vfs::place_at(folder).can(vfs::Ability::SystemFiles))
               row.location = QString::fromStdString(*host);
           }
           return std::optional<ui::ListRow>(std::move(row));
@@ -235,9 +236,9 @@ void copy_selected_as_csv(WindowState& w, size_t display) {
 }
 
 void wire_list_export(WindowState& w) {
-  add_command(w, "list.export",
+  add_command(w, cmd::kListExport,
               [](WindowState& window, const CommandCall& c) { show_export_menu(window, c.display, c.x, c.y); });
-  add_command(w, "list.copy.csv", [](WindowState& window, const CommandCall& c) { copy_selected_as_csv(window, c.display); });
+  add_command(w, cmd::kListCopyCsv, [](WindowState& window, const CommandCall& c) { copy_selected_as_csv(window, c.display); });
 }
 
 }  // namespace orv::app

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/base/command_ids.h"
 #include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/display/property_values.h"
@@ -654,11 +655,11 @@ void close_filter_editor(WindowState& w, bool accept) {
     if (e.purpose == FilterPurpose::Find) {
       CommandCall call;
       call.target = json;
-      run_command(w, "find.rule", call);
+      run_command(w, cmd::kFindRule, call);
     } else if (e.purpose == FilterPurpose::Synchronize) {
       CommandCall call;
       call.target = json;
-      run_command(w, "sync.rule", call);
+      run_command(w, cmd::kSyncRule, call);
     } else {
       (void)store::store_set_setting_rule(store::ui_store(), "filter.select", e.rule);
       select_with_rule(w, e.rule, [](WindowState& window, std::string text) {
@@ -782,7 +783,7 @@ void show_saved_filters_menu(WindowState& w, double x, double y) {
 void wire_filters(WindowState& w) {
   state_of(w);
   // filter.edit: call.row is the purpose; Find and Synchronize hand their rule as JSON.
-  add_command(w, "filter.edit", [](WindowState& window, const CommandCall& call) {
+  add_command(w, cmd::kFilterEdit, [](WindowState& window, const CommandCall& call) {
     const auto purpose = call.row == 0 ? FilterPurpose::Find : call.row == 1 ? FilterPurpose::Synchronize
                                                                              : FilterPurpose::Select;
     std::optional<core::Rule> start;
@@ -790,7 +791,7 @@ void wire_filters(WindowState& w) {
       if (auto rule = records::deserialize_rule(call.target)) start = std::move(*rule);
     open_filter_editor(window, purpose, std::move(start));
   });
-  add_command(w, "select.filter",
+  add_command(w, cmd::kSelectFilter,
               [](WindowState& window, const CommandCall&) { open_filter_editor(window, FilterPurpose::Select); });
   ui::FilterState* ui = ui_of(w);
   on(w, ui, &ui::FilterState::add_clause, [](WindowState& window, int field) {

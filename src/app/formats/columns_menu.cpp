@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 #include "app/display/navigation.h"
 #include "app/display/display_format.h"
@@ -87,7 +88,7 @@ void open_category_columns_menu(WindowState& w, size_t display, std::string_view
     call.x = x;
     call.y = y;
     menu.add(menu_row_of(std::string(i18n::tr("New property…")), false),
-             [call](WindowState& window) { run_command(window, "custom.new", call); });
+             [call](WindowState& window) { run_command(window, cmd::kCustomNew, call); });
   }
   for (const core::Column& c : columns)
     menu.add(menu_row_of(core::column_label(c), core::has_column(f, c)),

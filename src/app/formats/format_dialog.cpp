@@ -4,6 +4,7 @@
 #include <QQuickView>
 #include <QQmlEngine>
 
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 #include "app/display/display_format.h"
 #include "app/formats/grouping_menu.h"
@@ -556,11 +557,11 @@ void wire_format_dialog(WindowState& w) {
   // A display gone while the dialog is open closes it.
   w.listeners.active_shown.push_back([](WindowState& window) { (void)live_dialog(window); });
 
-  add_command(w, "format.dialog",
+  add_command(w, cmd::kFormatDialog,
               [](WindowState& window, const CommandCall& c) { open_format_dialog(window, c.display); });
   // Hidden items of the dialog's display while it is open, else of the active one.
   add_command(
-      w, "hidden",
+      w, cmd::kHidden,
       [](WindowState& window, const CommandCall& c) {
         if (const FormatDialog* d = live_dialog(window)) {
           const bool show = !display_active_tab(window, d->display)->format.show_hidden;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/base/choice_menu_rows.h"
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 #include "app/display/folder_sizes.h"
 #include "app/display/display_format.h"
@@ -80,7 +81,7 @@ void open_view_menu(WindowState& w, double x, double y) {
     change_display_format(window, d, [](core::FolderFormat& g) { g.show_hidden = !g.show_hidden; });
   });
   menu.add(menu_row_of(view_text(ORV_N("Calculate folder sizes"))),
-           [d](WindowState& window) { run_command(window, "folder.sizes", CommandCall{.display = d}); });
+           [d](WindowState& window) { run_command(window, cmd::kFolderSizes, CommandCall{.display = d}); });
   menu.add(menu_row_of(view_text(ORV_N("Flat view")), false, tab->flat_view == FlatView::Off ? std::string() : flat_view_label(tab->flat_view),
                   true),
            [d, x, y](WindowState& window) { open_flat_view_menu(window, d, x, y); });
@@ -94,7 +95,7 @@ void open_view_menu(WindowState& w, double x, double y) {
 
 void wire_view_menu(WindowState& w) {
   on(w, w.face, &ui::MainWindow::open_view_menu, [](WindowState& window, double x, double y) { open_view_menu(window, x, y); });
-  add_command(w, "view", [](WindowState& window, const CommandCall& c) { open_view_menu(window, c.x, c.y); });
+  add_command(w, cmd::kView, [](WindowState& window, const CommandCall& c) { open_view_menu(window, c.x, c.y); });
   wire_columns_menu(w);
 }
 

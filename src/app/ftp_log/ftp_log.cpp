@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 #include "app/window/commands.h"
 #include "app/window/snapshot.h"
@@ -209,7 +210,7 @@ void wire_ftp_log(WindowState& w) {
   }
   ftp_log_band(w);
   add_command(
-      w, "ftp.log", [](WindowState& window, const CommandCall&) { toggle_ftp_log(window); },
+      w, cmd::kFtpLog, [](WindowState& window, const CommandCall&) { toggle_ftp_log(window); },
       [](WindowState& window, CommandState& s) {
         s.checkable = true;
         s.checked = window.globals->ftp_log_state()->shown();

@@ -6,6 +6,7 @@
 #include <QQuickView>
 #include <algorithm>
 
+#include "app/base/command_ids.h"
 #include "app/items/recycle_bin.h"
 #include "app/window/display_rows.h"
 #include "app/tab/rows.h"
@@ -34,7 +35,7 @@ std::vector<std::string> selected_real_paths(WindowState& w, size_t display) {
   const Tab& tab = *display_active_tab(w, display);
   std::vector<std::string> paths;
   for (size_t i = 0; i < tab.entries.size() && i < tab.selection.selected.size(); ++i)
-    if (tab.selection.selected[i] && vfs::place_of(tab.entries[i].kind).stat)
+    if (tab.selection.selected[i] && vfs::place_of(tab.entries[i].kind).can(vfs::Ability::Nested))
       paths.push_back(tab.entries[i].path);
   return paths;
 }
@@ -193,7 +194,7 @@ void copy_to_other(WindowState& w, bool move) {
     // Items are taken out of the archive file; a move leaves them in it.
     if (const vfs::PlaceWords* words = vfs::place_of(here).words; move && words && !words->kept_detail.empty())
       show_notice(w, NoticeKind::Info, translate("", words->read_only_title), translate("", words->kept_detail));
-    run_command(w, "extract.to", CommandCall{.display = w.active_display, .target = other->location.text()});
+    run_command(w, cmd::kExtractTo, CommandCall{.display = w.active_display, .target = other->location.text()});
     return;
   }
   std::vector<std::string> paths = selected_real_paths(w, w.active_display);
@@ -223,19 +224,19 @@ void wire_item_clipboard(WindowState& w) {
     QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, QGuiApplication::clipboard(),
                      [] { clipboard_changed(); });
   }
-  add_command(w, "copy", [](WindowState& window, const CommandCall& c) { copy_to_clipboard(window, c.display, false); },
+  add_command(w, cmd::kCopy, [](WindowState& window, const CommandCall& c) { copy_to_clipboard(window, c.display, false); },
               selection_needed);
-  add_command(w, "cut", [](WindowState& window, const CommandCall& c) { copy_to_clipboard(window, c.display, true); },
+  add_command(w, cmd::kCut, [](WindowState& window, const CommandCall& c) { copy_to_clipboard(window, c.display, true); },
               selection_needed);
-  add_command(w, "paste", [](WindowState& window, const CommandCall& c) { paste_into_display(window, c.display); });
+  add_command(w, cmd::kPaste, [](WindowState& window, const CommandCall& c) { paste_into_display(window, c.display); });
   add_command(
-      w, "copy.other",
+      w, cmd::kCopyOther,
       [](WindowState& window, const CommandCall&) {
         if (window.displays.size() > 1) copy_to_other(window, false);
       },
       two_displays_needed);
   add_command(
-      w, "move.other",
+      w, cmd::kMoveOther,
       [](WindowState& window, const CommandCall&) {
         if (window.displays.size() > 1) copy_to_other(window, true);
       },

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/base/command_ids.h"
 #include "app/base/command_table.h"
 #include "app/base/qt_text.h"
 #include "app/base/customization.h"
@@ -78,7 +79,7 @@ std::pair<std::string, std::string> command_row(std::string_view id) {
 // The export menu opens as a menu of its own where this one was, once this one has closed.
 void export_list_later(WindowState& window, size_t display, double x, double y) {
   open_menu_later(window, [display, x, y](WindowState& opened) {
-    run_command(opened, "list.export", CommandCall{.display = display, .x = x, .y = y});
+    run_command(opened, cmd::kListExport, CommandCall{.display = display, .x = x, .y = y});
   });
 }
 
@@ -86,7 +87,7 @@ void export_list_later(WindowState& window, size_t display, double x, double y) 
 const core::Location* other_folder_on_disk(WindowState& w, size_t display) {
   if (w.displays.size() < 2 || display > 1) return nullptr;
   const core::Location& there = display_active_tab(w, 1 - display)->location;
-  return vfs::place_of(there).open_write != nullptr ? &there : nullptr;
+  return vfs::can(there, vfs::Ability::SystemFiles) ? &there : nullptr;
 }
 
 // The entry the item menu's Open acts on: the one in focus, else the first selected.
@@ -124,9 +125,9 @@ void run_verb(WindowState& w, size_t display, const shell::MenuEntry& entry,
     return;
   }
   switch (choice->kind) {
-    case shell::ContextMenuChoice::Rename: run_command(w, "rename.inline", CommandCall{.display = display}); break;
+    case shell::ContextMenuChoice::Rename: run_command(w, cmd::kRenameInline, CommandCall{.display = display}); break;
     case shell::ContextMenuChoice::Delete:
-      run_command(w, QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier) ? "delete.permanent" : "delete",
+      run_command(w, QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier) ? cmd::kDeletePermanent : cmd::kDelete,
                   CommandCall{.display = display});
       break;
     case shell::ContextMenuChoice::Cut:
@@ -157,16 +158,16 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
   if (paths.size() == 1 && nearby(paths[0]) && !archive_file_paths_among(paths).empty()) {
     const std::string archive = paths[0];
     add_row(m, translate("", "Extract here"),
-            [archive](WindowState& window) { run_command(window, "extract.archive", CommandCall{.path = archive}); });
+            [archive](WindowState& window) { run_command(window, cmd::kExtractArchive, CommandCall{.path = archive}); });
     if (other)
       add_row(m, fill_placeholders(translate("", "Extract to {0}"), {path_title(*other, w.places)}),
               [archive, to = other->text()](WindowState& window) {
-                run_command(window, "extract.archive", CommandCall{.path = archive, .target = to});
+                run_command(window, cmd::kExtractArchive, CommandCall{.path = archive, .target = to});
               });
   }
-  if (vfs::place_of(here).open_write)
+  if (vfs::can(here, vfs::Ability::SystemFiles))
     add_row(m, translate("", "Add to an archive…"),
-            [display](WindowState& window) { run_command(window, "archive.add", CommandCall{.display = display}); });
+            [display](WindowState& window) { run_command(window, cmd::kArchiveAdd, CommandCall{.display = display}); });
 
   std::vector<std::string> real;
   std::copy_if(paths.begin(), paths.end(), std::back_inserter(real),
@@ -174,25 +175,25 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
   const bool all_nearby = std::all_of(real.begin(), real.end(), nearby);
   if (!real.empty() && other)
     add_row(m, translate("", "Copy to the other display with options…"),
-            [display](WindowState& window) { run_command(window, "copy.options", CommandCall{.display = display}); });
+            [display](WindowState& window) { run_command(window, cmd::kCopyOptions, CommandCall{.display = display}); });
   if (!picture_paths_among(real).empty())
     add_row(m, translate("", "Convert pictures…"),
-            [display](WindowState& window) { run_command(window, "convert", CommandCall{.display = display}); });
+            [display](WindowState& window) { run_command(window, cmd::kConvert, CommandCall{.display = display}); });
   // Collections, labels and links.
   if (!real.empty()) {
     add_row(m, translate("", "Add to a collection…"),
-            [real](WindowState& window) { run_command(window, "collection.add", CommandCall{.paths = real}); });
+            [real](WindowState& window) { run_command(window, cmd::kCollectionAdd, CommandCall{.paths = real}); });
     add_row(m, translate("", "Label…"), [real](WindowState& window) {
       const double x = window.face->popup_x(), y = window.face->popup_y();
       open_menu_later(window, [real, x, y](WindowState& opened) {
-        run_command(opened, "label.menu", CommandCall{.x = x, .y = y, .paths = real});
+        run_command(opened, cmd::kLabelMenu, CommandCall{.x = x, .y = y, .paths = real});
       });
     });
     m.rows.back().submenu = true;
     add_row(m, translate("", "Make a link…"), [display, real](WindowState& window) {
       const double x = window.face->popup_x(), y = window.face->popup_y();
       open_menu_later(window, [display, real, x, y](WindowState& opened) {
-        run_command(opened, "link.menu", CommandCall{.display = display, .x = x, .y = y, .paths = real});
+        run_command(opened, cmd::kLinkMenu, CommandCall{.display = display, .x = x, .y = y, .paths = real});
       });
     });
     m.rows.back().submenu = true;
@@ -202,19 +203,19 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
         return nearby(p) && vfs::cloud_state(p) != core::CloudState::NotCloud;
       })) {
     add_row(m, translate("", "Always keep on this device"),
-            [real](WindowState& window) { run_command(window, "cloud.keep", CommandCall{.paths = real, .row = 1}); });
+            [real](WindowState& window) { run_command(window, cmd::kCloudKeep, CommandCall{.paths = real, .row = 1}); });
     add_row(m, translate("", "Free up space"),
-            [real](WindowState& window) { run_command(window, "cloud.keep", CommandCall{.paths = real, .row = 0}); });
+            [real](WindowState& window) { run_command(window, cmd::kCloudKeep, CommandCall{.paths = real, .row = 0}); });
   }
   if (const std::vector<std::string> real_folders = real_folder_paths_among(real); !real_folders.empty())
     add_row(m, translate("", "Delete files by name…"),
             [real_folders](WindowState& window) { ask_delete_by_name(window, real_folders); });
   // A place of references to files elsewhere: the files themselves can be deleted too.
-  if (!real.empty() && vfs::place_of(here).take_out)
+  if (!real.empty() && vfs::can(here, vfs::Ability::References))
     add_row(m, translate("", "Delete the files (to the Recycle Bin)"),
-            [display](WindowState& window) { run_command(window, "delete.files", CommandCall{.display = display}); });
+            [display](WindowState& window) { run_command(window, cmd::kDeleteFiles, CommandCall{.display = display}); });
   if (!real.empty() && all_nearby)
-    add_row(m, command_row("wipe").first, [real](WindowState& window) { run_command(window, "wipe.items", CommandCall{.paths = real}); });
+    add_row(m, command_row(cmd::kWipe).first, [real](WindowState& window) { run_command(window, cmd::kWipeItems, CommandCall{.paths = real}); });
   // Two or more selected rows are what the export takes; one takes the whole list.
   if (paths.size() >= 2) {
     add_row(m, translate("", "Export the list of these…"), [display](WindowState& window) {
@@ -300,13 +301,13 @@ BuiltMenu item_menu_rows(WindowState& w, size_t display) {
       const auto dot = leaf.rfind('.');
       const std::string stem = dot == std::string::npos || dot == 0 ? leaf : leaf.substr(0, dot);
       const std::string folder = core::parent_path(archive).value_or(std::string());
-      run_command(window, "extract.to",
+      run_command(window, cmd::kExtractTo,
                   CommandCall{.display = display, .target = vfs::unused_path(core::join_path(folder, stem))});
     });
     if (const core::Location* other = other_folder_on_disk(w, display))
       add_row(m, fill_placeholders(translate("", "Extract to {0}"), {path_title(*other, w.places)}),
               [display, to = other->text()](WindowState& window) {
-                run_command(window, "extract.to", CommandCall{.display = display, .target = to});
+                run_command(window, cmd::kExtractTo, CommandCall{.display = display, .target = to});
               });
     return m;
   }
@@ -315,12 +316,12 @@ BuiltMenu item_menu_rows(WindowState& w, size_t display) {
     add_row(m, translate("", "Delete for good"), [paths](WindowState& window) { delete_from_bin(window, paths); },
             "Shift+Del");
     add_separator(m);
-    auto [cut, cut_key] = command_row("cut");
+    auto [cut, cut_key] = command_row(cmd::kCut);
     add_row(m, cut, [display](WindowState& window) { copy_to_clipboard(window, display, true); }, cut_key);
-    auto [copy, copy_key] = command_row("copy");
+    auto [copy, copy_key] = command_row(cmd::kCopy);
     add_row(m, copy, [display](WindowState& window) { copy_to_clipboard(window, display, false); }, copy_key);
     add_separator(m);
-    auto [properties, properties_key] = command_row("properties");
+    auto [properties, properties_key] = command_row(cmd::kProperties);
     add_row(m, properties, [display](WindowState& window) { show_selection_properties(window, display); },
             properties_key.empty() ? "Alt+Enter" : properties_key);
     return m;
@@ -338,16 +339,16 @@ BuiltMenu background_menu_rows(WindowState& w, size_t display, double x, double 
   const std::string& location = here.text();
   const bool writable = is_writable_location(here);
   // Find and Properties work on folders of this PC only.
-  const bool plain = vfs::place_of(here).open_write != nullptr;
-  auto [paste, paste_key] = command_row("paste");
+  const bool plain = vfs::can(here, vfs::Ability::SystemFiles);
+  auto [paste, paste_key] = command_row(cmd::kPaste);
   add_row(m, paste, [display](WindowState& window) { paste_into_display(window, display); }, paste_key,
           !writable || !shell::clipboard_has_files());
-  auto [refresh, refresh_key] = command_row("refresh");
+  auto [refresh, refresh_key] = command_row(cmd::kRefresh);
   add_row(m, refresh, [display](WindowState& window) {
     start_folder_read(window, display_active_tab(window, display), {}, false);
   }, refresh_key.empty() ? "F5" : refresh_key);
-  auto [all, all_key] = command_row("select.all");
-  add_row(m, all, [](WindowState& window) { run_command(window, "select.all"); }, all_key);
+  auto [all, all_key] = command_row(cmd::kSelectAll);
+  add_row(m, all, [](WindowState& window) { run_command(window, cmd::kSelectAll); }, all_key);
   // The Select menu opens as a menu of its own where this one was.
   add_row(m, translate("", "Select"), [display, x, y](WindowState& window) {
     open_menu_later(window, [display, x, y](WindowState& opened) { show_select_menu(opened, display, x, y); });
@@ -355,11 +356,11 @@ BuiltMenu background_menu_rows(WindowState& w, size_t display, double x, double 
   m.rows.back().submenu = true;
   add_separator(m);
   add_row(m, translate("", "New folder…"),
-          [display](WindowState& window) { run_command(window, "folder.new", CommandCall{.display = display}); },
+          [display](WindowState& window) { run_command(window, cmd::kFolderNew, CommandCall{.display = display}); },
           "Ctrl+Shift+N", !writable);
   add_row(m, translate("", "Find in this folder…"), [](WindowState& window) {
     const ui::ToolsState* tools = window.globals->tools_state();
-    if (!(tools->panel_open() && tools->panel_kind() == 0)) run_command(window, "find");
+    if (!(tools->panel_open() && tools->panel_kind() == 0)) run_command(window, cmd::kFind);
   }, "Ctrl+F", !plain);
   add_separator(m);
   add_row(m, translate("", "Open in new tab"), [display](WindowState& window) {
@@ -373,16 +374,16 @@ BuiltMenu background_menu_rows(WindowState& w, size_t display, double x, double 
             display_active_tab(w, display)->entries.empty());
     add_separator(m);
   }
-  auto [properties, properties_key] = command_row("properties");
+  auto [properties, properties_key] = command_row(cmd::kProperties);
   add_row(m, properties, [location](WindowState& window) { open_properties_card(window, {location}); },
           properties_key.empty() ? "Alt+Enter" : properties_key, !plain);
   add_separator(m);
   // The undo list opens as a menu of its own where this one was.
   add_row(m, translate("", "Undo list"), [x, y](WindowState& window) {
-    open_menu_later(window, [x, y](WindowState& opened) { run_command(opened, "undo.menu", x, y); });
+    open_menu_later(window, [x, y](WindowState& opened) { run_command(opened, cmd::kUndoMenu, x, y); });
   });
   m.rows.back().submenu = true;
-  add_row(m, translate("", "Undo and file log…"), [](WindowState& window) { run_command(window, "log"); });
+  add_row(m, translate("", "Undo and file log…"), [](WindowState& window) { run_command(window, cmd::kLog); });
   add_row(m, translate("", "Export the list"),
           [display, x, y](WindowState& window) { export_list_later(window, display, x, y); });
   m.rows.back().submenu = true;
@@ -421,7 +422,7 @@ bool active_selection(WindowState& w) {
 void wire_item_menus(WindowState& w) {
   wire_properties_card(w);
   // The desktop's menu of one folder (the tree's) at (x, y).
-  add_command(w, "item.menu.path", [](WindowState& window, const CommandCall& c) {
+  add_command(w, cmd::kItemMenuPath, [](WindowState& window, const CommandCall& c) {
     if (c.path.empty() || !window.native_window) return;
     BuiltMenu m;
     add_verb_rows(window, c.display, {c.path}, m);
@@ -429,14 +430,14 @@ void wire_item_menus(WindowState& w) {
     show_popup_menu(window, MenuKind::Actions, c.display, std::move(m.rows), std::move(m.actions), c.x, c.y, true, -1);
   });
   add_command(
-      w, "properties", [](WindowState& window, const CommandCall& c) { show_selection_properties(window, c.display); },
+      w, cmd::kProperties, [](WindowState& window, const CommandCall& c) { show_selection_properties(window, c.display); },
       [](WindowState& window, CommandState& s) { s.enabled = s.enabled && active_selection(window); });
-  add_command(w, "select.pattern",
+  add_command(w, cmd::kSelectPattern,
               [](WindowState& window, const CommandCall& c) { prompt_select_pattern(window, c.display); });
   // Not in this program yet: its state follows the selection all the same.
-  add_command(w, "attributes", {}, [](WindowState& window, CommandState& s) {
+  add_command(w, cmd::kAttributes, {}, [](WindowState& window, CommandState& s) {
     s.enabled = s.enabled && active_selection(window) &&
-                vfs::place_of(display_active_tab(window, window.active_display)->location).open_write != nullptr;
+                vfs::can(display_active_tab(window, window.active_display)->location, vfs::Ability::SystemFiles);
   });
   on(w, w.face, &ui::MainWindow::open_item_menu, [](WindowState& window, int display, int row, double x, double y) {
     if (display < 0 || row < 0 || size_t(display) >= window.displays.size()) return;

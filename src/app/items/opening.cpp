@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 
+#include "app/base/command_ids.h"
 #include "app/base/test_hooks.h"
 #include "app/launch/locations.h"
 #include "app/base/prefs.h"
@@ -270,7 +271,8 @@ void open_item(WindowState& w, size_t display, size_t index, bool new_tab) {
     open_archive_item(w, archive, inner);
     return;
   }
-  if (const core::Location file = vfs::location_of(entry.path); vfs::place_of(file).read_into) {
+  // A file reached over a network is fetched here first, then opened.
+  if (const core::Location file = vfs::location_of(entry.path); !vfs::can(file, vfs::Ability::Nearby)) {
     const std::string name = entry.name();
     const uint64_t key = w.window_key;
     if (!start_worker([file, name, key] { open_server_file(file, name, key); }))
@@ -370,7 +372,7 @@ void wire_opening(WindowState& w) {
   });
   on(w, w.face, &ui::MainWindow::apps_done, [](WindowState& window, bool accepted) { chooser_done(window, accepted); });
   // Enter on the selected files of a display (the keys of the list).
-  add_command(w, "open.files", [](WindowState& window, const CommandCall& c) {
+  add_command(w, cmd::kOpenFiles, [](WindowState& window, const CommandCall& c) {
     for (const std::string& path : c.paths) open_file(window, path);
   });
   auto open = [](WindowState& window, int display, int row, int flags) {

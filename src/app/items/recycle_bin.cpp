@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/command_ids.h"
 #include "app/base/ui_thread.h"
 #include "app/display/folder_read.h"
 #include "app/tab/location_kinds.h"
@@ -149,7 +150,7 @@ void restore_from_bin(WindowState& w, std::vector<std::string> bin_paths) {
 void delete_from_bin(WindowState& w, const std::vector<std::string>& bin_paths) {
   std::vector<std::string> targets = bin_item_targets(bin_paths);
   if (targets.empty()) return;
-  run_command(w, "delete.items", CommandCall{.paths = std::move(targets)});
+  run_command(w, cmd::kDeleteItems, CommandCall{.paths = std::move(targets)});
 }
 
 void empty_recycle_bin(WindowState& w) {
@@ -160,7 +161,7 @@ void empty_recycle_bin(WindowState& w) {
     show_notice(w, NoticeKind::Info, translate("", "The Recycle Bin is empty"), {});
     return;
   }
-  run_command(w, "delete.items", CommandCall{.paths = std::move(targets)});
+  run_command(w, cmd::kDeleteItems, CommandCall{.paths = std::move(targets)});
 }
 
 void wire_recycle_bin(WindowState& w) {

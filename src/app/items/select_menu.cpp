@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "app/base/command_ids.h"
 #include "app/window/display_rows.h"
 #include "app/window/popup_menu.h"
 #include "app/window/prompt.h"
@@ -96,7 +97,7 @@ void show_select_menu(WindowState& w, size_t display, double x, double y) {
     actions.emplace_back();
   };
   add(translate("", "With a pattern…"), true, [display](WindowState& window) { prompt_select_pattern(window, display); });
-  add(translate("", "With a filter…"), true, [](WindowState& window) { run_command(window, "select.filter"); });
+  add(translate("", "With a filter…"), true, [](WindowState& window) { run_command(window, cmd::kSelectFilter); });
   separator();
   add(translate("", "What's also in the other display"), two,
       [display](WindowState& window) { select_by_other(window, display, 0); });

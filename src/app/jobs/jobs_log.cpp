@@ -1,4 +1,5 @@
 #include "app/jobs/jobs_log.h"
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 
 #include <cstddef>
@@ -326,8 +327,8 @@ void show_undo_menu(WindowState& w, double x, double y) {
 
 void wire_jobs_log(WindowState& w) {
   LogWindow& s = log_of(w);
-  add_command(w, "log", [](WindowState& window, const CommandCall&) { load_undo_log(window); });
-  add_command(w, "undo.menu", [](WindowState& window, const CommandCall& c) { show_undo_menu(window, c.x, c.y); });
+  add_command(w, cmd::kLog, [](WindowState& window, const CommandCall&) { load_undo_log(window); });
+  add_command(w, cmd::kUndoMenu, [](WindowState& window, const CommandCall& c) { show_undo_menu(window, c.x, c.y); });
   ui::LogState* log = ui_of(w);
   s.undo_model = new ui::RecordListModel<ui::UndoRowData>(log);
   s.line_model = new ui::RecordListModel<ui::LogLineData>(log);

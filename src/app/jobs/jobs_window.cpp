@@ -1,4 +1,5 @@
 #include "app/jobs/jobs_window.h"
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 
 #include <QCoreApplication>
@@ -640,7 +641,7 @@ void update_jobs_bar(WindowState& w) {
     s.rows_model->set_rows(std::move(shown));
   }
   if (s.queued_model->rows() != queued) s.queued_model->set_rows(std::move(queued));
-  f->set_jobs_bar_shown(s.bar_started && !s.rows.empty() && pref_bool("jobs.bar"));
+  f->set_jobs_bar_shown(s.bar_started && !s.rows.empty() && pref(kJobsBar));
 
   const std::optional<std::string> id = selected_job_id(w);
   const JobRow* row = id ? find_row(s, *id) : nullptr;
@@ -746,7 +747,7 @@ namespace {
 
 // The tab lists the collections themselves: the top of the place of references.
 bool lists_collections(const Tab& tab) {
-  return vfs::place_of(tab.location).take_out && tab.location.collection().empty();
+  return vfs::can(tab.location, vfs::Ability::References) && tab.location.collection().empty();
 }
 
 // Delete and Shift+Delete in the list of collections: the selected
@@ -800,7 +801,7 @@ void take_out_of_collection(WindowState& w, size_t display, bool permanent) {
   // In a collection every Delete, Shift+Delete too, takes the items out of
   // it; the files themselves stay.
   const std::string& location = tab->location.text();
-  if (const vfs::Place& place = vfs::place_of(tab->location); place.take_out) {
+  if (const vfs::Place& place = vfs::place_of(tab->location); place.can(vfs::Ability::References)) {
     if (selected.empty()) return;
     if (auto done = place.take_out(tab->location, selected); !done) {
       show_notice(w, NoticeKind::Error, translate("", "Couldn't change the collection"), done.error().message());
@@ -828,7 +829,7 @@ void check_can_delete_here(WindowState& w, size_t display, bool permanent) {
   }
   // A collection's items are files in their own folders and are deleted there; a place
   // that removes nothing says why in its own words.
-  if (const vfs::Place& place = vfs::place_of(tab->location); !place.remove) {
+  if (const vfs::Place& place = vfs::place_of(tab->location); !place.can(vfs::Ability::Deletes)) {
     if (place.words && !place.words->no_delete_title.empty())
       show_notice(w, NoticeKind::Info, translate("", place.words->no_delete_title),
                   translate("", place.words->no_delete_detail));
@@ -853,11 +854,11 @@ void confirm_delete(WindowState& w, std::vector<std::string> paths, size_t read_
   if (paths.empty()) return;
   JobsState& s = jobs_of(w);
   permanent = delete_is_permanent(paths, permanent);
-  if (!permanent && !s.always_ask && get_setting_bool("confirm.recycle") == false) {
+  if (!permanent && !s.always_ask && get_setting_bool(kConfirmRecycle.key) == false) {
     start_delete_job(w, std::move(paths), false);
     return;
   }
-  if (paths.size() > 1 && pref_bool("confirm.each")) {
+  if (paths.size() > 1 && pref(kConfirmEach)) {
     pending::Each each;
     each.total = paths.size();
     each.permanent = permanent;
@@ -908,7 +909,7 @@ void answer_delete_confirmation(WindowState& w, bool accepted) {
   if (taken) {
     if (auto* all = std::get_if<pending::DeleteAll>(&*taken)) {
       if (accepted) {
-        if (!all->permanent && ticked) note_incidental("confirm.recycle", set_setting_bool("confirm.recycle", false));
+        if (!all->permanent && ticked) note_incidental(kConfirmRecycle.key, set_setting_bool(kConfirmRecycle.key, false));
         start_delete_job(w, std::move(all->paths), all->permanent);
       }
     } else if (auto* each = std::get_if<pending::Each>(&*taken)) {
@@ -970,19 +971,19 @@ void wire_jobs(WindowState& w) {
   w.listeners.job_submitted.push_back(add_job_row);
   w.listeners.preferences_applied.push_back(update_jobs_bar);
   // Every Delete of a display: in a collection it takes the items out of it.
-  add_command(w, "delete",
+  add_command(w, cmd::kDelete,
               [](WindowState& window, const CommandCall& c) { take_out_of_collection(window, c.display, false); });
-  add_command(w, "delete.permanent",
+  add_command(w, cmd::kDeletePermanent,
               [](WindowState& window, const CommandCall& c) { take_out_of_collection(window, c.display, true); });
   // The selected files themselves to the Recycle Bin, in a collection too.
-  add_command(w, "delete.files",
+  add_command(w, cmd::kDeleteFiles,
               [](WindowState& window, const CommandCall& c) { check_can_delete_here(window, c.display, false); });
-  add_command(w, "wipe", [](WindowState& window, const CommandCall& c) { wipe_selection(window, c.display); });
-  add_command(w, "wipe.items", [](WindowState& window, const CommandCall& c) { confirm_wipe(window, c.paths); });
+  add_command(w, cmd::kWipe, [](WindowState& window, const CommandCall& c) { wipe_selection(window, c.display); });
+  add_command(w, cmd::kWipeItems, [](WindowState& window, const CommandCall& c) { confirm_wipe(window, c.paths); });
   // The given items deleted for good, after the permanent-delete question.
-  add_command(w, "delete.items",
+  add_command(w, cmd::kDeleteItems,
               [](WindowState& window, const CommandCall& c) { confirm_delete(window, c.paths, 0, true); });
-  add_command(w, "undo", [](WindowState& window, const CommandCall&) { undo_last(window); });
+  add_command(w, cmd::kUndo, [](WindowState& window, const CommandCall&) { undo_last(window); });
   static bool dispatching = false;
   if (!dispatching) {
     dispatching = true;

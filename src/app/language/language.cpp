@@ -12,7 +12,7 @@
 namespace orv::app {
 
 void change_ui_language(WindowState& w) {
-  const std::string_view tag = i18n::language_of_choice(int64_t(pref_choice("ui.language")));
+  const std::string_view tag = i18n::language_of_choice(int64_t(pref(kUiLanguage)));
   const std::optional<i18n::RestartNotice> notice = i18n::restart_notice(tag);
   if (!notice) return;
   show_notice_with_action(w, NoticeKind::Info, notice->message, notice->detail, notice->action, restart_for_language);

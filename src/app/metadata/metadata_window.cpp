@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 #include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
@@ -224,7 +225,7 @@ void copy_selection_as(WindowState& w, size_t display, CopyKind kind) {
                 translate("", "Paste them into a folder."));
     return;
   }
-  if (kind == CopyKind::Columns) return run_command(w, "list.copy.csv", CommandCall{.display = display});
+  if (kind == CopyKind::Columns) return run_command(w, cmd::kListCopyCsv, CommandCall{.display = display});
   const CopiedText copied = copy_special_text(kind, paths, shown_text, host_path_text, tools::read_text_file);
   const sys::Status put = shell::copy_text_to_clipboard(copied.text);
   if (!put) return copy_failed(w, put.error());
@@ -329,10 +330,10 @@ void wire_metadata(WindowState& w) {
   QObject::connect(s, &ui::MetadataState::close, s, [weak] {
     if (WindowRef window = open_window_of(weak)) close_metadata_viewer(*window);
   });
-  add_command(w, "metadata", [](WindowState& window, const CommandCall& call) {
+  add_command(w, cmd::kMetadata, [](WindowState& window, const CommandCall& call) {
     open_metadata_viewer(window, call.display);
   });
-  add_command(w, "copy.special", [](WindowState& window, const CommandCall& call) {
+  add_command(w, cmd::kCopySpecial, [](WindowState& window, const CommandCall& call) {
     show_copy_special_menu(window, call.display, call.x, call.y);
   });
 }

@@ -12,8 +12,8 @@ namespace orv::app {
 
 NamingPlace naming_place_of(const core::Location& location) {
   const vfs::Place& place = vfs::place_of(location);
-  if (place.open_write) return NamingPlace::Folder;
-  if (place.rename) return NamingPlace::Server;
+  if (place.can(vfs::Ability::SystemFiles)) return NamingPlace::Folder;
+  if (place.can(vfs::Ability::Writable)) return NamingPlace::Server;
   return NamingPlace::Special;
 }
 
@@ -39,7 +39,8 @@ InlineRenameEnd end_inline_rename(int mode, std::string_view old_name, std::stri
   std::optional<std::string> problem = typed_name_problem(name);
   // On a drive the name is carried as a Windows path holds it (":" "*" "?" and the like as their
   // private-use codes); a server's names are its own bytes.
-  const std::string stored = core::is_server_address(folder) ? name : sys::carried_name_from_typed(name);
+  const std::string stored =
+      vfs::place_at(std::string(folder)).can(vfs::Ability::SystemPath) ? sys::carried_name_from_typed(name) : name;
   if (!problem && core::to_lower_full(stored) != core::to_lower_full(old_name) &&
       exists(core::join_path(folder, stored)))
     problem = i18n::fill_placeholders(i18n::translate("", "There's already an item called \u201C{0}\u201D here"), {name});

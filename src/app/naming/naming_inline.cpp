@@ -116,7 +116,7 @@ void tree_editor(WindowState& w, bool open) {
 void start_inline_rename(WindowState& w, size_t display) {
   if (display >= w.displays.size()) return;
   TabRef tab = display_active_tab(w, display);
-  if (!vfs::place_of(tab->location).rename) {
+  if (!vfs::can(tab->location, vfs::Ability::Writable)) {
     show_notice(w, NoticeKind::Info, translate("", "Items here can't be renamed in place"),
                 translate("", "Open a folder on a drive first."));
     return;

@@ -806,7 +806,7 @@ bool take_renames_in_rows(WindowState& w, const std::string& folder, const Renam
   for (size_t d = 0; d < w.displays.size(); ++d) {
     TabRef tab = display_active_tab(w, d);
     if (core::path_key(tab->location.text()) != key) continue;
-    const core::FolderFormat listed = listing_format(*tab, tab->show_all ? std::string() : pref_text("hide.always"));
+    const core::FolderFormat listed = listing_format(*tab, tab->show_all ? std::string() : pref(kHideAlways));
     // The job has ended: what its hold kept is all there is (taken here when its end comes here first).
     if (!tab->kept_changes && tab->watcher) tab->kept_changes = tab->watcher->take_held_changes();
     if (!listed.hide.empty() || !listed.show_files.empty()) {

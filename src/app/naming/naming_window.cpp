@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/base/command_ids.h"
 #include "app/base/job_engine.h"
 #include "app/base/prefs.h"
 #include "app/base/settings.h"
@@ -290,7 +291,7 @@ void show_new_menu(WindowState& w, double x, double y) {
   }
   // The companion tool's templates, read again each time the menu opens.
   std::optional<shell::NewPlusTemplates> templates;
-  if (pref_bool("powertoys.newplus")) templates = shell::newplus_templates();
+  if (pref(kPowertoysNewplus)) templates = shell::newplus_templates();
   if (templates && !templates->templates.empty()) {
     NamingMenuRow separator;
     separator.separator = true;
@@ -470,29 +471,29 @@ void wire_naming(WindowState& w) {
      [](WindowState& window) { open_rename_dialog(window, window.active_display); });
   add_display_key_handler(w, naming_key);
   add_command(
-      w, "folder.new", [](WindowState& window, const CommandCall& c) { open_new_folder_dialog(window, c.display); },
+      w, cmd::kFolderNew, [](WindowState& window, const CommandCall& c) { open_new_folder_dialog(window, c.display); },
       [](WindowState& window, CommandState& s) {
-        s.enabled = s.enabled && vfs::place_of(display_active_tab(window, window.active_display)->location).open_write != nullptr;
+        s.enabled = s.enabled && vfs::can(display_active_tab(window, window.active_display)->location, vfs::Ability::SystemFiles);
       });
   add_command(
-      w, "rename", [](WindowState& window, const CommandCall& c) { open_rename_dialog(window, c.display); },
+      w, cmd::kRename, [](WindowState& window, const CommandCall& c) { open_rename_dialog(window, c.display); },
       [](WindowState& window, CommandState& s) {
         const TabRef tab = display_active_tab(window, window.active_display);
         s.enabled = s.enabled && std::find(tab->selection.selected.begin(), tab->selection.selected.end(), true) !=
                                      tab->selection.selected.end();
       });
-  add_command(w, "terminal.cmd", [](WindowState& window, const CommandCall&) { open_terminal_here(window, false, false); });
-  add_command(w, "terminal.ps", [](WindowState& window, const CommandCall&) { open_terminal_here(window, true, false); });
-  add_command(w, "terminal.cmd.admin",
+  add_command(w, cmd::kTerminalCmd, [](WindowState& window, const CommandCall&) { open_terminal_here(window, false, false); });
+  add_command(w, cmd::kTerminalPs, [](WindowState& window, const CommandCall&) { open_terminal_here(window, true, false); });
+  add_command(w, cmd::kTerminalCmdAdmin,
               [](WindowState& window, const CommandCall&) { open_terminal_here(window, false, true); });
-  add_command(w, "terminal.ps.admin",
+  add_command(w, cmd::kTerminalPsAdmin,
               [](WindowState& window, const CommandCall&) { open_terminal_here(window, true, true); });
-  add_command(w, "rename.inline",
+  add_command(w, cmd::kRenameInline,
               [](WindowState& window, const CommandCall& c) { start_inline_rename(window, c.display); });
-  add_command(w, "rename.folder", [](WindowState& window, const CommandCall& c) {
+  add_command(w, cmd::kRenameFolder, [](WindowState& window, const CommandCall& c) {
     start_folder_rename(window, c.row, c.path, c.display);
   });
-  add_command(w, "new.menu", [](WindowState& window, const CommandCall& c) { show_new_menu(window, c.x, c.y); });
+  add_command(w, cmd::kNewMenu, [](WindowState& window, const CommandCall& c) { show_new_menu(window, c.x, c.y); });
   w.listeners.listing_applied.push_back([](WindowState& window, Tab& tab, bool) { select_pending_new_item(window, tab); });
   w.listeners.commit_edits.push_back(commit_inline_renames);
   w.listeners.item_pointer.push_back([](WindowState& window, const ItemPointer& p) {

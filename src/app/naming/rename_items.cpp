@@ -6,6 +6,7 @@
 
 #include "app/base/test_hooks.h"
 #include "core/path.h"
+#include "core/location.h"
 #include "core/rename_codes.h"
 #include "core/unicode.h"
 #include "sys/clock.h"
@@ -13,6 +14,7 @@
 #include "sys/fs_list.h"
 #include "sys/fs_walk.h"
 #include "sys/systime.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -27,7 +29,13 @@ std::string full_path(const core::RenameSource& item) { return core::join_path(i
 // The lower-cased stem of a file's name.
 std::string stem_key(std::string_view name) { return core::to_lower_full(core::split_name_ext(name, false).first); }
 
-char separator_of(std::string_view path) { return core::is_server_address(path) ? '/' : '\\'; }
+// A server's paths take slashes; the others backslashes.
+char separator_of(std::string_view path) {
+  return core::Location::parse(std::string(path)).kind() == core::LocationKind::Server ? '/' : '\\';
+}
+
+// Items reached over a network are asked of their place one by one, never by reading their folder.
+bool far_away(std::string_view path) { return !vfs::can(core::Location::parse(std::string(path)), vfs::Ability::Nearby); }
 
 // Where the part of `path` after its first `steps` separators begins.
 size_t after_separators(std::string_view path, char sep, size_t steps) {
@@ -100,7 +108,7 @@ void RenamePathProbe::read_ahead(const std::vector<core::RenameSource>& rows) {
     run = i;
   }
   for (const auto& [path, count] : counts) {
-    if (count <= kProbesBeforeListing || core::is_server_address(path)) continue;
+    if (count <= kProbesBeforeListing || far_away(path)) continue;
     auto it = folders_.find(path);
     if (it == folders_.end()) it = folders_.emplace(std::string(path), Folder{}).first;
     check_names(it->first, it->second);
@@ -113,7 +121,7 @@ void RenamePathProbe::read_ahead(const std::vector<core::RenameSource>& rows) {
 }
 
 bool RenamePathProbe::operator()(std::string_view path) {
-  if (core::is_server_address(path)) return rename_path_exists(path);
+  if (far_away(path)) return rename_path_exists(path);
   // Most questions name the folder of the one before: a path whose text up to
   // its last separator is the same, followed by a plain name, has its parent.
   size_t sep = path.size();

@@ -14,6 +14,7 @@
 #include "jobs/events.h"
 #include "sys/host_names.h"
 #include "sys/split.h"
+#include "vfs/places.h"
 
 namespace orv::app {
 namespace {
@@ -198,7 +199,7 @@ PlannedRenamePreview plan_rename_preview(const RenamePreviewRequest& r, const co
   out.serial = r.serial;
   // On a drive, what the user typed is carried as a Windows path holds it: the pattern's ":" "<" and the
   // like (its * and ? stay its wildcards), a typed row's name whole. A server's names are its own bytes.
-  if (core::is_server_address(r.folder)) {
+  if (!vfs::place_of(core::Location::parse(r.folder)).can(vfs::Ability::SystemPath)) {
     out.plan = core::plan_rename(r.spec, r.rows.get(), r.typed, r.left_out, exists, stop, r.rows.keys());
   } else {
     core::RenameSpec spec = r.spec;

@@ -1,4 +1,5 @@
 #include "app/navigation/nav_menus.h"
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 
 #include <algorithm>
@@ -242,7 +243,7 @@ void follow_locked_move(WindowState& w, size_t display, const std::string& old_f
   if (core::path_key(old_folder) == core::path_key(new_folder)) return;
   const size_t other = 1 - display;
   const core::Location& at = display_active_tab(w, other)->location;
-  if (!vfs::place_of(at).open_write) return;
+  if (!vfs::can(at, vfs::Ability::SystemFiles)) return;
   const std::string there = at.text();
   const auto next = follow_navigation(old_folder, new_folder, there);
   if (!next || core::path_key(*next) == core::path_key(there)) return;
@@ -300,7 +301,7 @@ void show_tab_menu(WindowState& w, int display_in, int tab_in, double x, double 
         CommandCall call;
         call.display = d;
         call.path = win.displays[d].tabs[t]->location.text();
-        run_command(win, "favorite.add", call);
+        run_command(win, cmd::kFavoriteAdd, call);
       }));
   add(separator(), false, {});
   add(row(i18n::tr("Close tab"), i18n::shown_keys("Ctrl+W")), n == 1 || tab->locked,
@@ -440,7 +441,7 @@ void show_recent_folders_menu(WindowState& w, int display, double x, double y) {
     }
     show_notice(win, NoticeKind::Info, std::string(i18n::tr("Recent list cleared")),
                 std::string(i18n::tr("Folders you open from now on are listed again.")));
-    run_command(win, "tree.per_display");
+    run_command(win, cmd::kTreePerDisplay);
   });
   rows.push_back(row(i18n::tr("Folder aliases…")));
   actions.push_back([d](WindowState& win) { open_folder_aliases(win, d); });

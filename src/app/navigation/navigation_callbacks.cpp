@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/base/command_ids.h"
 #include "app/base/ui_thread.h"
 #include "app/base/qt_text.h"
 #include "app/window/display_rows.h"
@@ -80,7 +81,7 @@ void open_crumb_menu(WindowState& w, int display, int crumb, double x, double y)
   if (size_t(crumb) >= crumbs.size()) return;
   const std::string path = crumbs[size_t(crumb)].path;
   // A place of references (a collection) has no folders below it.
-  if (vfs::place_at(path).take_out) return;
+  if (vfs::place_at(path).can(vfs::Ability::References)) return;
   const std::string next = size_t(crumb) + 1 < crumbs.size() ? core::path_key(crumbs[size_t(crumb) + 1].path) : "";
   const uint64_t key = w.window_key;
   const size_t d = size_t(display);
@@ -136,11 +137,11 @@ void show_history_menu(WindowState& w, int display, bool forward, double x, doub
 
 void wire_navigation(WindowState& w) {
   ui::MainWindow* face = w.face;
-  add_command(w, "goto", [](WindowState& window, const CommandCall& c) {
+  add_command(w, cmd::kGoto, [](WindowState& window, const CommandCall& c) {
     prompt_go_to_path(window, c.display, std::nullopt);
   });
   add_command(
-      w, "nav.lock",
+      w, cmd::kNavLock,
       [](WindowState& window, const CommandCall&) {
         NavLock& lock = window.state_slots.get<NavLock>();
         lock.on = !lock.on;

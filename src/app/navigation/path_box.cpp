@@ -1,4 +1,5 @@
 #include "app/navigation/path_box.h"
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 
 #include <QQuickItem>
@@ -287,7 +288,7 @@ void end_path_edit(WindowState& w, size_t display, bool refresh) {
 void wire_path_box(WindowState& w) {
   ui::MainWindow* face = w.face;
   // Ctrl+L and the like: the display's location as text to type over.
-  add_command(w, "path.edit", [](WindowState& window, const CommandCall& c) { begin_path_edit(window, c.display); });
+  add_command(w, cmd::kPathEdit, [](WindowState& window, const CommandCall& c) { begin_path_edit(window, c.display); });
   on(w, face, &ui::MainWindow::path_edit_begin, [](WindowState& window, int display) {
     if (display >= 0) begin_path_edit(window, size_t(display));
   });

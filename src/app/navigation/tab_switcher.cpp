@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 #include "app/base/test_hooks.h"
 #include "app/display/navigation.h"
@@ -120,7 +121,7 @@ void open_switcher(WindowState& w, bool reverse, bool held) {
 
 // The picture of --demo tab-switcher: tabs in both displays, one locked.
 void demo_switcher(WindowState& w) {
-  if (w.displays.size() < 2) run_command(w, "dual");
+  if (w.displays.size() < 2) run_command(w, cmd::kDual);
   const core::Location& at = display_active_tab(w, 0)->location;
   const std::string here = at.text();
   const std::string up = parent_location(at).value_or(here);
@@ -153,8 +154,8 @@ void close_tab_switcher(WindowState& w, bool accepted) {
 void set_ctrl_held_probe(std::function<bool()> probe) { ctrl_probe() = std::move(probe); }
 
 void wire_tab_switcher(WindowState& w) {
-  add_command(w, "tab.switcher", [](WindowState& win, const CommandCall&) { open_tab_switcher(win, false); });
-  add_command(w, "tab.switcher.back", [](WindowState& win, const CommandCall&) { open_tab_switcher(win, true); });
+  add_command(w, cmd::kTabSwitcher, [](WindowState& win, const CommandCall&) { open_tab_switcher(win, false); });
+  add_command(w, cmd::kTabSwitcherBack, [](WindowState& win, const CommandCall&) { open_tab_switcher(win, true); });
   on(w, w.globals->main_state(), &ui::MainState::switcher_closed, close_tab_switcher);
   add_demo_scene("tab-switcher", demo_switcher);
   // Without the window's activation the release of Ctrl never comes: it ends

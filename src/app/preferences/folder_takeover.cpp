@@ -12,11 +12,11 @@ namespace orv::app {
 void take_over_folders_at_start(WindowState& w) {
   if (!shell::is_installed()) return;
   const store::Store& store = store::ui_store();
-  auto stored = store::store_get_setting_bool(store, "explorer.replace");
+  auto stored = store::store_get_setting_bool(store, kExplorerReplace.key);
   const bool none_stored = stored && !*stored;
   if (stored && *stored && !**stored) return;
   const bool failed = shell::set_own_folder_takeover(true).has_value();
-  (void)store::store_set_setting_bool(store, "explorer.replace", shell::folders_open_here(shell::registry_root()));
+  (void)store::store_set_setting_bool(store, kExplorerReplace.key, shell::folders_open_here(shell::registry_root()));
   reload_preferences();
   if (none_stored && !failed)
     show_notice(w, NoticeKind::Info, std::string(i18n::tr("Folders open in Orvanel now")),
@@ -30,7 +30,7 @@ void toggle_folder_takeover(WindowState& w) {
   const std::optional<std::string> failed = shell::set_own_folder_takeover(want);
   // The stored row follows the real state, whatever the outcome.
   const bool now = shell::folders_open_here(root);
-  if (auto saved = store::store_set_setting_bool(store::ui_store(), "explorer.replace", now); !saved && !failed)
+  if (auto saved = store::store_set_setting_bool(store::ui_store(), kExplorerReplace.key, now); !saved && !failed)
     show_notice(w, NoticeKind::Error,
                 i18n::fill_placeholders(i18n::tr("Couldn't save your preferences: {0}"), {saved.error().text()}), {});
   reload_preferences();

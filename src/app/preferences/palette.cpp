@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "app/base/command_ids.h"
 #include "app/base/command_table.h"
 #include "app/base/customization.h"
 #include "app/base/pref_rows.h"
@@ -247,7 +248,7 @@ void wire_palette(WindowState& w) {
   p.rows = new ui::RecordListModel<ui::PaletteRow>(w.face);
   ui::PaletteState* ui = palette_ui(w);
   ui->set_rows(p.rows);
-  add_command(w, "palette", [](WindowState& window, const CommandCall&) { open_palette(window); });
+  add_command(w, cmd::kPalette, [](WindowState& window, const CommandCall&) { open_palette(window); });
   on(w, ui, &ui::PaletteState::query_changed,
      [](WindowState& window, const QString& text) { palette_query_changed(window, text.toStdString()); });
   on(w, ui, &ui::PaletteState::run, run_palette_row);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/base/choice_menu_rows.h"
+#include "app/base/command_ids.h"
 #include "app/base/pref_rows.h"
 #include "app/base/prefs.h"
 #include "app/base/qt_text.h"
@@ -91,12 +92,12 @@ bool draft_differs(const PrefsDraft& d, const PrefValues& in_force) {
 }
 
 void preview_theme(PrefsDraft& d) {
-  const PrefDef* theme = find_pref("theme.mode");
+  const PrefDef* theme = find_pref(kThemeMode.key);
   if (theme) theme_every_window(mode_of(pref_value(d.values, *theme)));
 }
 
 void stored_theme_everywhere(uint64_t except = 0) {
-  theme_every_window(int(std::min<uint64_t>(pref_choice("theme.mode"), 2)), except);
+  theme_every_window(int(std::min<uint64_t>(pref(kThemeMode), 2)), except);
 }
 
 ui::PrefRow ui_row(const PrefRowData& r) {
@@ -129,23 +130,23 @@ void stage(WindowState& w, size_t index, nlohmann::json value) {
   const PrefDef& p = preferences()[index];
   d->values.insert_or_assign(std::string(p.key), std::move(value));
   d->status.clear();
-  if (p.key == "theme.mode") preview_theme(*d);
+  if (p.effect == PrefEffect::Theme) preview_theme(*d);
   show_preferences(w);
 }
 
 // What every window does after a save: the theme, the icon overlays, the
 // bars and panels that read the preferences, and its displays read again.
 void apply_saved_preferences() {
-  const bool overlays_changed = set_overlay_icons(pref_bool("icons.overlays"));
+  const bool overlays_changed = set_overlay_icons(pref(kIconsOverlays));
   for (const WindowRef& window : all_windows()) {
     WindowState& w = *window;
     if (!w.face) continue;
-    set_window_theme_mode(w, int(std::min<uint64_t>(pref_choice("theme.mode"), 2)));
+    set_window_theme_mode(w, int(std::min<uint64_t>(pref(kThemeMode), 2)));
     if (overlays_changed)
       for (Display& disp : w.displays)
         for (const TabRef& tab : disp.tabs) tab_rebuild_rows(*tab);
-    w.globals->thumbs_state()->set_fill(pref_bool("thumbs.fill"));
-    w.globals->info_tip_state()->set_enabled(pref_bool("tips.items"));
+    w.globals->thumbs_state()->set_fill(pref(kThumbsFill));
+    w.globals->info_tip_state()->set_enabled(pref(kTipsItems));
     tell(w, w.listeners.preferences_applied);
     for (size_t display = 0; display < w.displays.size(); ++display)
       start_folder_read(w, display_active_tab(w, display), {}, false);
@@ -185,7 +186,7 @@ void close_dialog(WindowState& w) {
 void open_preferences(WindowState& w) {
   close_action_menu(w, false);
   // The folder-opening row starts from the real state; a store error is ignored.
-  (void)store::store_set_setting_bool(store::ui_store(), "explorer.replace",
+  (void)store::store_set_setting_bool(store::ui_store(), kExplorerReplace.key,
                                       shell::folders_open_here(shell::registry_root()));
   reload_preferences();
   PrefsDraft d;
@@ -245,7 +246,7 @@ void show_preferences(WindowState& w) {
   s.rows_section = d->section;
   if (s.sections) s.sections->update_rows(std::move(sections), [](const auto&, const auto&) { return true; });
   std::vector<ui::PrefSuggestion> suggestions;
-  const PrefDef* use_everything = find_pref("find.everything");
+  const PrefDef* use_everything = find_pref(kFindEverything.key);
   const nlohmann::json everything = use_everything ? pref_value(d->values, *use_everything) : nlohmann::json(true);
   for (const std::string& id :
        suggestion_ids(d->section, d->search, !everything.is_boolean() || everything.get<bool>(), d->tools)) {
@@ -312,7 +313,7 @@ void show_preference_choices(WindowState& w, int row, double x, double y) {
   const size_t index = d->shown[size_t(row)];
   std::vector<ActionRow> rows;
   std::vector<ui::MenuRow> menu = translated_choice_rows(p->choices, current);
-  if (p->key == "ui.language") {
+  if (p->key == kUiLanguage.key) {
     for (size_t i = 0; i < menu.size(); ++i) menu[i].label = q(i18n::language_choice_label(int64_t(i)));
     // The Japanese and Chinese names in their own letters, as in the Language menu.
     if (menu.size() > 7) {
@@ -382,14 +383,14 @@ void save_preferences(WindowState& w, int mode) {
   }
   for (auto& [key, value] : changed) d->values.insert_or_assign(key, value);
   // The look (accent, type size, rows, colours, font) goes back with the rest.
-  if (std::exchange(d->look_reset, false)) run_command(w, "look.reset");
+  if (std::exchange(d->look_reset, false)) run_command(w, cmd::kLookReset);
   // Folder opening follows a changed row; a takeover that fails leaves the
   // row at the real state and says why.
   for (auto& [key, value] : changed) {
-    if (key != "explorer.replace") continue;
+    if (const PrefDef* p = find_pref(key); !p || p->effect != PrefEffect::FolderTakeover) continue;
     if (auto failed = shell::set_own_folder_takeover(value.is_boolean() && value.get<bool>())) {
       const bool real = shell::folders_open_here(shell::registry_root());
-      (void)store::store_set_setting_bool(store::ui_store(), "explorer.replace", real);
+      (void)store::store_set_setting_bool(store::ui_store(), key, real);
       d->values.insert_or_assign(key, real);
       show_notice(w, NoticeKind::Error, std::string(tr("Folders still open in the other file manager")), *failed);
     }
@@ -399,8 +400,11 @@ void save_preferences(WindowState& w, int mode) {
   apply_saved_preferences();
   follow_save_elsewhere(w.window_key);
   // Another interface language offers its restart.
-  if (std::ranges::any_of(changed, [](const auto& c) { return c.first == "ui.language"; }))
-    run_command(w, "language.changed");
+  if (std::ranges::any_of(changed, [](const auto& c) {
+        const PrefDef* p = find_pref(c.first);
+        return p && p->effect == PrefEffect::Language;
+      }))
+    run_command(w, cmd::kLanguageChanged);
   if (mode == 1) {
     close_dialog(w);
     return;
@@ -461,7 +465,7 @@ void wire_preferences(WindowState& w) {
     stored_theme_everywhere(window.window_key);
   });
 
-  add_command(w, "prefs", [](WindowState& window, const CommandCall&) { open_preferences(window); });
+  add_command(w, cmd::kPrefs, [](WindowState& window, const CommandCall&) { open_preferences(window); });
   on(w, ui, &ui::PrefsState::save, save_preferences);
   on(w, w.face, &ui::MainWindow::explorer_replace_toggled, toggle_folder_takeover);
   on(w, ui, &ui::PrefsState::refresh, choose_preferences_section);

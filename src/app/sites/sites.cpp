@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "app/base/command_ids.h"
 #include "app/base/remote_sign_in.h"
 #include "app/base/settings.h"
 #include "app/base/ui_thread.h"
@@ -430,20 +431,20 @@ void ask_delete_site(WindowState& w, const store::FtpSite& site) {
 
 // The tree's menu reaches the sites by id.
 void add_site_commands(WindowState& w) {
-  add_command(w, "site.add", [](WindowState& window, const CommandCall& c) {
+  add_command(w, cmd::kSiteAdd, [](WindowState& window, const CommandCall& c) {
     add_ftp_site(window, c.path.empty() ? std::nullopt : std::optional<std::string>(c.path));
   });
-  add_command(w, "site.folder.new", [](WindowState& window, const CommandCall&) { ask_new_folder(window); });
-  add_command(w, "site.folder.rename", [](WindowState& window, const CommandCall& c) {
+  add_command(w, cmd::kSiteFolderNew, [](WindowState& window, const CommandCall&) { ask_new_folder(window); });
+  add_command(w, cmd::kSiteFolderRename, [](WindowState& window, const CommandCall& c) {
     if (auto folder = folder_by_id(c.path)) ask_rename_folder(window, *folder);
   });
-  add_command(w, "site.folder.delete", [](WindowState& window, const CommandCall& c) {
+  add_command(w, cmd::kSiteFolderDelete, [](WindowState& window, const CommandCall& c) {
     if (auto folder = folder_by_id(c.path)) ask_delete_folder(window, *folder);
   });
-  add_command(w, "site.delete", [](WindowState& window, const CommandCall& c) {
+  add_command(w, cmd::kSiteDelete, [](WindowState& window, const CommandCall& c) {
     if (auto site = site_by_id(c.path)) ask_delete_site(window, *site);
   });
-  add_command(w, "site.edit", [](WindowState& window, const CommandCall& c) {
+  add_command(w, cmd::kSiteEdit, [](WindowState& window, const CommandCall& c) {
     if (!site_by_id(c.path)) return;
     if (!ui_of(window)->open()) open_ftp_window(window);
     show_ftp_sites(window, c.path);
@@ -804,9 +805,9 @@ void open_ftp_window(WindowState& w) {
 
 void wire_sites(WindowState& w) {
   sites_of(w);
-  add_command(w, "ftp", [](WindowState& window, const CommandCall&) { open_ftp_window(window); });
+  add_command(w, cmd::kFtp, [](WindowState& window, const CommandCall&) { open_ftp_window(window); });
   // The FTP log panel's button shows whether the panel is open.
-  add_command(w, "ftp.log", {}, [](WindowState& window, CommandState& s) {
+  add_command(w, cmd::kFtpLog, {}, [](WindowState& window, CommandState& s) {
     s.checkable = true;
     s.checked = window.globals->ftp_log_state()->shown();
   });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/command_ids.h"
 #include "app/base/customization.h"
 #include "app/base/settings.h"
 #include "app/window/commands.h"
@@ -69,7 +70,7 @@ void apply_start_choice(WindowState& w, int choice) {
     } else {
       (void)save_customization(std::move(config));
       const size_t wanted = choice == 1 ? 1 : 2;
-      if (w.displays.size() != wanted) run_command(w, "dual");
+      if (w.displays.size() != wanted) run_command(w, cmd::kDual);
     }
   }
   ++display_active_tab(w, w.active_display)->status.focus_revision;
@@ -77,7 +78,7 @@ void apply_start_choice(WindowState& w, int choice) {
 }
 
 void wire_start_page(WindowState& w) {
-  add_command(w, "welcome", [](WindowState& win, const CommandCall&) { open_start_page(win); });
+  add_command(w, cmd::kWelcome, [](WindowState& win, const CommandCall&) { open_start_page(win); });
   on(w, w.globals->start_state(), &ui::StartState::accept,
      [](WindowState& win, int choice) { apply_start_choice(win, choice); });
   add_demo_scene("start-page", open_start_page);

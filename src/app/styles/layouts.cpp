@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 #include "app/base/settings.h"
 #include "app/base/ui_thread.h"
@@ -235,7 +236,7 @@ void show_layouts_menu(WindowState& w, double x, double y) {
 }
 
 void wire_layouts(WindowState& w) {
-  add_command(w, "layouts", [](WindowState& win, const CommandCall& call) { show_layouts_menu(win, call.x, call.y); });
+  add_command(w, cmd::kLayouts, [](WindowState& win, const CommandCall& call) { show_layouts_menu(win, call.x, call.y); });
   add_demo_scene("layouts-menu", [](WindowState& win) { show_layouts_menu(win, 240, 120); });
 }
 

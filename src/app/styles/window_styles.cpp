@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/command_ids.h"
 #include "app/base/customization.h"
 #include "app/base/customize_edits.h"
 #include "app/base/qt_text.h"
@@ -93,7 +94,7 @@ void apply_window_style(WindowState& w, const records::Style& style) {
   if ((w.displays.size() > 1) != style.dual) toggle_second_pane(w);
   if (w.vertical != style.vertical) toggle_vertical(w);
   if (w.tree_shown != style.tree) toggle_tree(w);
-  if (preview_shown(w) != style.preview) run_command(w, "preview");
+  if (preview_shown(w) != style.preview) run_command(w, cmd::kPreview);
   if (style.view)
     for (size_t d = 0; d < w.displays.size(); ++d) set_display_view_mode(w, d, *style.view);
   if (style.toolbars) {
@@ -178,7 +179,7 @@ void show_styles_menu(WindowState& w, double x, double y) {
 }
 
 void wire_window_styles(WindowState& w) {
-  add_command(w, "styles", [](WindowState& win, const CommandCall& call) { show_styles_menu(win, call.x, call.y); });
+  add_command(w, cmd::kStyles, [](WindowState& win, const CommandCall& call) { show_styles_menu(win, call.x, call.y); });
   add_demo_scene("styles-menu", [](WindowState& win) { show_styles_menu(win, 240, 120); });
 }
 

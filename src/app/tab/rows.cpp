@@ -432,7 +432,7 @@ std::vector<ui::HeaderColumn> header_columns(const core::FolderFormat& format, b
 bool tab_shows_location_column(const Tab& tab) {
   // Items that come from anywhere are told apart by where they are (copies of
   // one file in a grouped collection too).
-  return tab.flat_view != FlatView::Off || vfs::place_of(tab.location).take_out != nullptr;
+  return tab.flat_view != FlatView::Off || vfs::can(tab.location, vfs::Ability::References);
 }
 
 }  // namespace orv::app

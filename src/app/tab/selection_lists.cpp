@@ -58,10 +58,10 @@ std::vector<std::string> collect_selected_names(const std::vector<ListedEntry>& 
 }
 
 bool zip_browse_on() {
-  if (auto stored = cached_pref_value("zip.browse"); stored && stored->is_boolean()) return stored->get<bool>();
+  if (auto stored = cached_pref_value(kZipBrowse.key); stored && stored->is_boolean()) return stored->get<bool>();
   // pref_bool falls back on the table's default, and counts a row that
   // isn't yes/no (or is missing) as off.
-  return pref_bool("zip.browse");
+  return pref(kZipBrowse);
 }
 
 bool opens_as_folder(const ListedEntry& e, bool browse) {

@@ -63,7 +63,7 @@ bool tab_allows_folder_tree(const Tab& tab) {
   if (tab.flat_view != FlatView::Off || tab.format.view != core::ViewMode::Details || tab.format.group_by)
     return false;
   // The tree shows the folders below a folder whose place lists below it.
-  return vfs::place_of(tab.location).walk != nullptr;
+  return vfs::can(tab.location, vfs::Ability::Searched);
 }
 
 std::optional<core::Location> next_trail(const std::optional<core::Location>& trail, const core::Location& old_location,

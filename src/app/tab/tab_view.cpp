@@ -323,7 +323,7 @@ bool quick_filter_active(const QuickFilter& filter) {
 
 bool shows_grouped_collection(const Tab& tab) {
   const vfs::Place& place = vfs::place_of(tab.location);
-  return place.grouped && place.grouped(tab.location);
+  return place.grouped(tab.location);
 }
 
 std::optional<core::GroupBy> tab_grouping(const Tab& tab) {

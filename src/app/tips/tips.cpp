@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <fmt/format.h>
 
+#include "app/base/command_ids.h"
 #include "app/base/notices.h"
 #include "app/base/prefs.h"
 #include "app/base/qt_text.h"
@@ -114,7 +115,7 @@ void show_tip(WindowState& w) {
 
 void maybe_show_tip(WindowState& w, bool first_start) {
   if (sys::env_is_set("ORVANEL_SKIP_TIPS")) return;
-  if (!pref_bool("tips.show")) return;
+  if (!pref(kTipsShow)) return;
   const std::string today = tip_day_text(tip_now_ms());
   if (get_setting_text("tips.last_day") == today) return;
   note_incidental("tips.last_day", set_setting_text("tips.last_day", today));
@@ -129,21 +130,21 @@ void maybe_show_tip(WindowState& w, bool first_start) {
 
 void show_program_menu(WindowState& w, double x, double y) {
   std::vector<ActionRow> rows;
-  rows.push_back(program_menu_row(ORV_N("New"), !has_command(w, "new.menu"),
-                                  [x, y](WindowState& window) { run_command(window, "new.menu", x, y); }));
+  rows.push_back(program_menu_row(ORV_N("New"), !has_command(w, cmd::kNewMenu),
+                                  [x, y](WindowState& window) { run_command(window, cmd::kNewMenu, x, y); }));
   ActionRow separator;
   separator.row.separator = true;
   rows.push_back(std::move(separator));
-  rows.push_back(program_menu_row(ORV_N("Preferences"), !command_available("prefs") || !has_command(w, "prefs"),
-                                  [](WindowState& window) { run_command(window, "prefs"); }));
-  rows.push_back(program_menu_row(ORV_N("About Orvanel"), !command_available("about") || !has_command(w, "about"),
-                                  [](WindowState& window) { run_command(window, "about"); }));
+  rows.push_back(program_menu_row(ORV_N("Preferences"), !command_available(cmd::kPrefs) || !has_command(w, cmd::kPrefs),
+                                  [](WindowState& window) { run_command(window, cmd::kPrefs); }));
+  rows.push_back(program_menu_row(ORV_N("About Orvanel"), !command_available(cmd::kAbout) || !has_command(w, cmd::kAbout),
+                                  [](WindowState& window) { run_command(window, cmd::kAbout); }));
   show_action_menu(w, std::move(rows), x, y);
 }
 
 void wire_tips(WindowState& w) {
-  add_command(w, "tip", [](WindowState& window, const CommandCall&) { show_tip(window); });
-  add_command(w, "app.menu", [](WindowState& window, const CommandCall& call) {
+  add_command(w, cmd::kTip, [](WindowState& window, const CommandCall&) { show_tip(window); });
+  add_command(w, cmd::kAppMenu, [](WindowState& window, const CommandCall& call) {
     show_program_menu(window, call.x, call.y);
   });
   // A waiting start tip shows once the bar has closed and no start notice is left.

@@ -1,4 +1,5 @@
 #include "app/toolbar/menu_bar.h"
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 
 #include <optional>
@@ -58,11 +59,11 @@ ActionRow submenu_row(std::string_view text, int icon, std::function<void(Window
 }
 
 void show_language_menu(WindowState& w, double x, double y) {
-  const PrefDef* pref = find_pref("ui.language");
-  if (!pref) return;
+  const PrefDef* row = find_pref(kUiLanguage.key);
+  if (!row) return;
   std::vector<ActionRow> rows;
-  const uint64_t current = pref_choice("ui.language");
-  for (size_t i = 0; i < pref->choices.size(); ++i) {
+  const uint64_t current = pref(kUiLanguage);
+  for (size_t i = 0; i < row->choices.size(); ++i) {
     ActionRow r;
     r.row.label = q(i18n::language_choice_label(int64_t(i)));
     r.row.checkable = true;
@@ -70,10 +71,10 @@ void show_language_menu(WindowState& w, double x, double y) {
     if (i == 6) r.row.font = QStringLiteral("Noto Sans CJK JP");
     if (i == 7) r.row.font = QStringLiteral("Noto Sans CJK SC");
     r.action = [i](WindowState& window) {
-      if (pref_choice("ui.language") == i) return;
-      set_pref_choice("ui.language", i);
+      if (pref(kUiLanguage) == i) return;
+      set_pref(kUiLanguage, i);
       reload_preferences();
-      run_command(window, "language.changed");
+      run_command(window, cmd::kLanguageChanged);
     };
     rows.push_back(std::move(r));
   }
@@ -85,19 +86,23 @@ void show_language_menu(WindowState& w, double x, double y) {
 const std::array<MenuBarMenu, 6>& menu_bar_menus() {
   static const std::array<MenuBarMenu, 6> kMenus{{
       {ORV_N("File"),
-       {"@new", "window.new", "tab.new", "tab.close", "-", "folder.new", "rename", "attributes", "properties",
-        "metadata", "-", "zip", "convert", "-", "delete", "wipe"}},
+       {"@new", cmd::kWindowNew, cmd::kTabNew, cmd::kTabClose, "-", cmd::kFolderNew, cmd::kRename, cmd::kAttributes,
+        cmd::kProperties, cmd::kMetadata, "-", cmd::kZip, cmd::kConvert, "-", cmd::kDelete, cmd::kWipe}},
       {ORV_N("Edit"),
-       {"undo", "log", "-", "cut", "copy", "copy.special", "paste", "-", "copy.other", "move.other", "-",
-        "select.all", "select.pattern", "select.invert"}},
+       {cmd::kUndo, cmd::kLog, "-", cmd::kCut, cmd::kCopy, cmd::kCopySpecial, cmd::kPaste, "-", cmd::kCopyOther,
+        cmd::kMoveOther, "-", cmd::kSelectAll, cmd::kSelectPattern, cmd::kSelectInvert}},
       {ORV_N("View"),
-       {"view", "-", "tree", "dual", "layout.flip", "preview", "preview.bottom", "peek", "-", "filter", "hidden",
-        "show.everything", "-", "styles", "layouts", "theme", "@toolbars", "ftp.log", "-", "refresh"}},
-      {ORV_N("Go"), {"back", "forward", "up", "goto", "-", "nav.lock", "search.box", "collections", "ftp"}},
+       {cmd::kView, "-", cmd::kTree, cmd::kDual, cmd::kLayoutFlip, cmd::kPreview, cmd::kPreviewBottom, cmd::kPeek, "-",
+        cmd::kFilter, cmd::kHidden, cmd::kShowEverything, "-", cmd::kStyles, cmd::kLayouts, cmd::kTheme, "@toolbars",
+        cmd::kFtpLog, "-", cmd::kRefresh}},
+      {ORV_N("Go"),
+       {cmd::kBack, cmd::kForward, cmd::kUp, cmd::kGoto, "-", cmd::kNavLock, cmd::kSearchBox, cmd::kCollections,
+        cmd::kFtp}},
       {ORV_N("Tools"),
-       {"find", "sync", "duplicates", "palette", "-", "terminal.cmd", "terminal.ps", "terminal.cmd.admin",
-        "terminal.ps.admin", "-", "admin", "-", "custom.props", "customize", "@language", "prefs"}},
-      {ORV_N("Help"), {"welcome", "tip", "updates", "-", "about"}},
+       {cmd::kFind, cmd::kSync, cmd::kDuplicates, cmd::kPalette, "-", cmd::kTerminalCmd, cmd::kTerminalPs,
+        cmd::kTerminalCmdAdmin, cmd::kTerminalPsAdmin, "-", cmd::kAdmin, "-", cmd::kCustomProps, cmd::kCustomize,
+        "@language", cmd::kPrefs}},
+      {ORV_N("Help"), {cmd::kWelcome, cmd::kTip, cmd::kUpdates, "-", cmd::kAbout}},
   }};
   return kMenus;
 }
@@ -132,7 +137,8 @@ void show_menubar_menu(WindowState& w, int index, double x, double y) {
       r.row.separator = true;
       rows.push_back(std::move(r));
     } else if (id == "@new") {
-      rows.push_back(submenu_row(ORV_N("New"), 40, [x, y](WindowState& window) { run_command(window, "new.menu", x, y); }));
+      rows.push_back(
+          submenu_row(ORV_N("New"), 40, [x, y](WindowState& window) { run_command(window, cmd::kNewMenu, x, y); }));
     } else if (id == "@toolbars") {
       rows.push_back(submenu_row(ORV_N("Toolbars"), 39, [x, y](WindowState& window) { show_toolbars_menu(window, x, y); }));
     } else if (id == "@language") {

@@ -1,4 +1,5 @@
 #include "app/toolbar/toolbars.h"
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 
 #include <QPointer>
@@ -176,19 +177,19 @@ void show_item_edit_menu(WindowState& w, int toolbar, int item, double x, double
 }
 
 // The bars of the Toolbars menu: text and preference.
-constexpr std::pair<const char*, const char*> kBars[] = {
-    {ORV_N("Favorites bar"), "bar.favorites"},
-    {ORV_N("Drives on the favorites bar"), "bar.drives"},
-    {ORV_N("Tab bar"), "bar.tabs"},
-    {ORV_N("Address bar"), "bar.address"},
+constexpr std::pair<const char*, BoolPref> kBars[] = {
+    {ORV_N("Favorites bar"), kBarFavorites},
+    {ORV_N("Drives on the favorites bar"), kBarDrives},
+    {ORV_N("Tab bar"), kBarTabs},
+    {ORV_N("Address bar"), kBarAddress},
 };
 
 void apply_bars(WindowState& w) {
-  w.face->set_favorites_bar_shown(pref_bool("bar.favorites"));
+  w.face->set_favorites_bar_shown(pref(kBarFavorites));
   ui::MainState* main = w.globals->main_state();
-  main->set_tab_bar_shown(pref_bool("bar.tabs"));
-  main->set_address_bar_shown(pref_bool("bar.address"));
-  main->set_drives_bar_shown(pref_bool("bar.drives"));
+  main->set_tab_bar_shown(pref(kBarTabs));
+  main->set_address_bar_shown(pref(kBarAddress));
+  main->set_drives_bar_shown(pref(kBarDrives));
 }
 
 }  // namespace
@@ -347,10 +348,10 @@ void show_toolbars_menu(WindowState& w, double x, double y) {
   for (const auto& [text, key] : kBars) {
     ui::MenuRow r = menu_row(std::string(i18n::tr(text)));
     r.checkable = true;
-    r.checked = pref_bool(key);
+    r.checked = pref(key);
     rows.push_back({r, [key](WindowState& window) {
                       // A flag the store didn't take is said, and the bars stay as they are.
-                      if (auto saved = save_pref_bool(key, !pref_bool(key)); !saved) {
+                      if (auto saved = save_pref(key, !pref(key)); !saved) {
                         show_notice(window, NoticeKind::Error,
                                     i18n::fill_placeholders(i18n::tr("Couldn't save it: {0}"), {saved.error().text()}), {});
                         return;
@@ -362,8 +363,8 @@ void show_toolbars_menu(WindowState& w, double x, double y) {
   }
   rows.push_back(separator_row());
   ui::MenuRow customize = menu_row(std::string(i18n::tr("Customize…")));
-  customize.disabled = !command_available("customize");
-  rows.push_back({customize, [](WindowState& window) { run_command(window, "customize", 0, 0); }});
+  customize.disabled = !command_available(cmd::kCustomize);
+  rows.push_back({customize, [](WindowState& window) { run_command(window, cmd::kCustomize, 0, 0); }});
   show_action_menu(w, std::move(rows), x, y);
 }
 
@@ -374,9 +375,9 @@ void show_toolbar_item_menu(WindowState& w, int toolbar, int item, double x, dou
   }
   if (const records::Item* found = item_at(w, toolbar, item)) {
     const auto* button = std::get_if<records::Button>(found);
-    if (button && (button->command == "copy.other" || button->command == "move.other")) {
+    if (button && (button->command == cmd::kCopyOther || button->command == cmd::kMoveOther)) {
       // With one display the dialog's controller says that it needs two.
-      emit w.face->open_copy_options(button->command == "move.other");
+      emit w.face->open_copy_options(button->command == cmd::kMoveOther);
       return;
     }
   }

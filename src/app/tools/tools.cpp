@@ -198,7 +198,7 @@ void ToolsController::wire() {
   t->set_find_date_label(q(translate("", "Any time")));
   t->set_find_size_label(q(translate("", "Any size")));
   t->set_dupes_label(q(core::dupe_match_label(dupes_.match)));
-  t->set_find_subfolders(pref_bool("find.subfolders"));
+  t->set_find_subfolders(pref(kFindSubfolders));
   if (auto stored = store::store_get_setting_sync_options(store::ui_store(), "sync.options"); stored && *stored)
     sync_.options = **stored;
   t->set_sync_skip(q(sync_.options.skip));
@@ -361,7 +361,7 @@ void ToolsController::start_find() {
   r.window = window;
   r.run = find_.run;
   r.in_results = in_results;
-  r.use_everything = pref_bool("find.everything") && !tools_->find_archives();
+  r.use_everything = pref(kFindEverything) && !tools_->find_archives();
   r.subfolders = tools_->find_subfolders();
   r.use_index = tools_->find_index() && !in_results;
   r.archives = tools_->find_archives();

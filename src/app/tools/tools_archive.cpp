@@ -66,7 +66,7 @@ void ToolsController::open_archive_dialog(size_t display, std::optional<core::Ar
     std::string other = host_.display_location(display == 0 ? 1 : 0).text();
     if (plain(other) && core::path_key(other) != core::path_key(folder)) d.other_folder = other;
   }
-  d.level = pref_choice("zip.level");
+  d.level = pref(kZipLevel);
   if (!kind)
     if (auto stored = store::store_get_setting_archive_kind(store::ui_store(), "archive.format"); stored && *stored)
       kind = **stored;

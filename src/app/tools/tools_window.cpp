@@ -5,7 +5,9 @@
 #include <map>
 #include <set>
 
+#include "app/base/command_ids.h"
 #include "app/tools/tools_text.h"
+#include "app/base/test_hooks.h"
 #include "app/base/job_engine.h"
 #include "app/base/ui_thread.h"
 #include "app/display/demo_copies.h"
@@ -99,6 +101,19 @@ void read_collection_again(WindowState& w, const TabRef& tab) {
   }
   start_folder_read(w, tab, {}, false);
   reads[key] = CollectionRead{tab->generation, core::path_key(tab->location.text()), false};
+}
+
+// The window's reads of tabs it no longer shows go (a tab closed or moved
+// out mid-read, whose read never lands here); every one when it closes.
+void forget_collection_reads(WindowState& w, bool closing) {
+  std::erase_if(collection_reads(), [&](const auto& entry) {
+    if (entry.first.first != w.window_key) return false;
+    if (closing) return true;
+    for (const Display& disp : w.displays)
+      for (const TabRef& tab : disp.tabs)
+        if (tab->id == entry.first.second) return false;
+    return true;
+  });
 }
 
 // A read of the tab ended (shown or failed): the one the collection waited for
@@ -244,7 +259,7 @@ class WindowToolsHost : public ToolsHost {
         return;
       }
     // A tab showing a place of references (a collection) shows the results in its stead.
-    if (vfs::place_of(display_active_tab(*w, d)->location).take_out) {
+    if (vfs::can(display_active_tab(*w, d)->location, vfs::Ability::References)) {
       app::open_location(*w, d, path, HistoryMode::New);
       return;
     }
@@ -470,8 +485,8 @@ void add_tool_demo_scenes() {
 
 void wire_tools(const WindowRef& window) {
   WindowState& w = *window;
-  for (const char* id : {"find", "sync", "duplicates"}) {
-    const int kind = std::string_view(id) == "find" ? 0 : std::string_view(id) == "sync" ? 1 : 2;
+  for (std::string_view id : {cmd::kFind, cmd::kSync, cmd::kDuplicates}) {
+    const int kind = std::string_view(id) == cmd::kFind ? 0 : std::string_view(id) == cmd::kSync ? 1 : 2;
     add_command(
         w, id, [kind](WindowState& win, const CommandCall&) { open_find_tool(win, kind); },
         [kind](WindowState& win, CommandState& s) {
@@ -486,25 +501,27 @@ void wire_tools(const WindowRef& window) {
     open_find_tool(win, 0);
   });
   // Add to a zip makes a zip; the item menu's "Add to an archive…" the kind chosen last.
-  add_command(w, "zip", [](WindowState& win, const CommandCall& c) {
+  add_command(w, cmd::kZip, [](WindowState& win, const CommandCall& c) {
     open_archive_dialog(win, c.display, core::ArchiveKind::Zip);
   });
-  add_command(w, "archive.add",
+  add_command(w, cmd::kArchiveAdd,
               [](WindowState& win, const CommandCall& c) { open_archive_dialog(win, c.display, std::nullopt); });
   // The search box: the name (target) in the folder (path).
-  add_command(w, "find.name", [](WindowState& win, const CommandCall& c) {
+  add_command(w, cmd::kFindName, [](WindowState& win, const CommandCall& c) {
     if (auto tools = controller_of(win)) tools->find_name_in(c.path, c.target);
   });
-  add_command(w, "extract.to",
+  add_command(w, cmd::kExtractTo,
               [](WindowState& win, const CommandCall& c) { extract_archive(win, c.display, c.target); });
-  add_command(w, "extract.archive", [](WindowState& win, const CommandCall& c) {
+  add_command(w, cmd::kExtractArchive, [](WindowState& win, const CommandCall& c) {
     extract_whole_archive(win, c.path, c.target.empty() ? std::nullopt : std::optional<std::string>(c.target));
   });
-  add_command(w, "archive.password",
+  add_command(w, cmd::kArchivePassword,
               [](WindowState& win, const CommandCall& c) { prompt_archive_password(win, c.display); });
   w.listeners.listing_applied.push_back(
       [](WindowState& win, Tab& tab, bool) { collection_read_ended(win, tab.id); });
   w.listeners.listing_failed.push_back([](WindowState& win, uint64_t tab_id) { collection_read_ended(win, tab_id); });
+  w.listeners.display_refreshed.push_back([](WindowState& win, size_t) { forget_collection_reads(win, false); });
+  w.listeners.closing.push_back([](WindowState& win) { forget_collection_reads(win, true); });
   auto host = std::make_unique<WindowToolsHost>(window);
   auto* globals = window->globals;
   auto controller = std::make_shared<ToolsController>(*host, globals->tools_state(), globals->archive_state());
@@ -521,13 +538,13 @@ void wire_tools(const WindowRef& window) {
       CommandCall call;
       call.row = purpose;
       records::serialize_rule(call.target, purpose == 0 ? c->find().rule : c->sync().rule);
-      run_command(*win, "filter.edit", call);
+      run_command(*win, cmd::kFilterEdit, call);
     };
   };
   QObject::connect(tools, &ui::ToolsState::find_filter, tools, edit_filter(0));
   QObject::connect(tools, &ui::ToolsState::sync_filter, tools, edit_filter(1));
-  for (const char* id : {"find.rule", "sync.rule"}) {
-    const bool find = std::string_view(id) == "find.rule";
+  for (std::string_view id : {cmd::kFindRule, cmd::kSyncRule}) {
+    const bool find = std::string_view(id) == cmd::kFindRule;
     add_command(w, id, [find](WindowState& win, const CommandCall& call) {
       auto c = controller_of(win);
       auto rule = records::deserialize_rule(call.target);
@@ -579,6 +596,8 @@ void extract_whole_archive(WindowState& window, const std::string& archive,
 void prompt_archive_password(WindowState& window, size_t display) {
   if (auto c = controller_of(window)) c->prompt_archive_password(display);
 }
+
+size_t collection_reads_for_testing() { return collection_reads().size(); }
 
 std::shared_ptr<ToolsController> tools_controller(uint64_t window_key) {
   WindowRef window = window_by_key(window_key);

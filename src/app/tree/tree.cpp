@@ -1,4 +1,5 @@
 #include "app/tree/tree.h"
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 
 #include <QQuickView>
@@ -222,8 +223,9 @@ void start_tree_watch(WindowState& w, const std::string& key, const std::string&
   if (!start_worker([window, key, path, serial] {
         // The tree shows subfolders only: files coming and going (a busy
         // temporary folder) list nothing again.
-        auto watching = vfs::watch_folder(
-            path,
+        const core::Location folder = vfs::location_of(path);
+        auto watching = vfs::place_of(folder).watch(
+            folder,
             [window, key, path, serial] {
               (void)post_to_window(window, [key, path, serial](WindowState& w) {
                 if (watched_now(w, key, serial)) queue_tree_relisting(w, {path});
@@ -255,7 +257,7 @@ void update_tree_watches(WindowState& w) {
     if (!s) continue;
     for (const std::string& path : expanded_tree_paths(s->tree)) {
       if (wanted.size() >= kMaxTreeWatches) break;
-      if (is_group_path(path) || !vfs::place_at(path).watch) continue;
+      if (is_group_path(path) || !vfs::place_at(path).can(vfs::Ability::SystemFiles)) continue;
       wanted.emplace(core::path_key(path), path);
     }
   }
@@ -761,9 +763,9 @@ void wire_tree(WindowState& w) {
   w.listeners.tree_row_edited.push_back([](WindowState& window, size_t side, size_t row) {
     if (window.state_slots.find<TreeControl>()) reveal_tree_row(window, side, row, false);
   });
-  add_command(w, "tree.per_display", [](WindowState& window, const CommandCall&) { apply_tree_per_display(window); });
+  add_command(w, cmd::kTreePerDisplay, [](WindowState& window, const CommandCall&) { apply_tree_per_display(window); });
   // The favourites changed: the Favorites section shows them.
-  add_command(w, "tree.favorites", [](WindowState& window, const CommandCall&) {
+  add_command(w, cmd::kTreeFavorites, [](WindowState& window, const CommandCall&) {
     TreeControl* c = window.state_slots.find<TreeControl>();
     if (!c || !tree_setting("tree.favorites")) return;
     const std::vector<TreeItem> items = favorite_tree_items();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/command_ids.h"
 #include "app/base/prefs.h"
 #include "app/display/navigation.h"
 #include "app/display/window_keys.h"
@@ -65,11 +66,11 @@ bool tree_key(WindowState& w, int display, const QString& key, bool ctrl, bool s
   } else if (key == kEnter || key == kSpace) {
     activate_tree_row(w, side, r);
   } else if (key == ch(0xF705)) {
-    run_command(w, "rename.folder", CommandCall{.display = side, .path = node.path, .row = int(r)});
+    run_command(w, cmd::kRenameFolder, CommandCall{.display = side, .path = node.path, .row = int(r)});
   } else if (key == kF5) {
-    run_command(w, "refresh");
+    run_command(w, cmd::kRefresh);
   } else if (key == kBackspace) {
-    run_command(w, pref_choice("keys.backspace") == 1 ? "up" : "back");
+    run_command(w, pref(kKeysBackspace) == 1 ? cmd::kUp : cmd::kBack);
   } else if ((key == kTab || key == kBacktab) && !ctrl) {
     move_focus(w, true, shift || key == kBacktab);
   } else if (ui::is_menu_key(key, ctrl, shift, alt)) {

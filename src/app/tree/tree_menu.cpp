@@ -1,5 +1,6 @@
 #include "app/tree/tree_menu.h"
 
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 #include "app/display/navigation.h"
 #include "app/tree/tree.h"
@@ -7,6 +8,7 @@
 #include "app/window/popup_menu.h"
 #include "app/window/wiring.h"
 #include "core/path.h"
+#include "core/location.h"
 #include "i18n/translate.h"
 #include "store/store.h"
 #include "ui/records_gen.h"
@@ -23,7 +25,7 @@ struct Row {
   MenuAction action;
 };
 
-MenuAction command(const char* id, std::string path = {}) {
+MenuAction command(std::string_view id, std::string path = {}) {
   return [id, path = std::move(path)](WindowState& w) {
     CommandCall call;
     call.display = w.active_display;
@@ -70,7 +72,7 @@ TreeMenuTarget tree_menu_target(std::string_view path, const std::vector<store::
     return {TreeMenuKind::Section, {}, {}};
   }
   if (is_group_path(path)) return {TreeMenuKind::Section, {}, {}};
-  if (core::is_server_address(path)) {
+  if (core::Location::parse(std::string(path)).kind() == core::LocationKind::Server) {
     for (const store::FtpSite& s : sites)
       if (site_tree_address(s) == path) return {TreeMenuKind::Site, s.id, s.name};
     return {TreeMenuKind::ServerAddress, {}, {}};
@@ -112,7 +114,7 @@ void show_tree_context_menu(WindowState& w, size_t display, size_t row, double x
   const size_t d = w.active_display;
   std::vector<store::FtpFolder> folders;
   std::vector<store::FtpSite> sites;
-  if (is_ftp_section_path(path) || core::is_server_address(path)) {
+  if (is_ftp_section_path(path) || core::Location::parse(path).kind() == core::LocationKind::Server) {
     if (auto read = store::store_list_ftp_folders(store::ui_store())) folders = std::move(*read);
     if (auto read = store::store_list_ftp_sites(store::ui_store())) sites = std::move(*read);
   }
@@ -120,24 +122,24 @@ void show_tree_context_menu(WindowState& w, size_t display, size_t row, double x
   switch (target.kind) {
     case TreeMenuKind::FtpSection:
       show_rows(w,
-                {{ORV_N("Add an FTP site…"), false, command("site.add")},
-                 {ORV_N("Connect to a server…"), false, command("ftp")},
-                 {ORV_N("New folder for sites…"), false, command("site.folder.new")}},
+                {{ORV_N("Add an FTP site…"), false, command(cmd::kSiteAdd)},
+                 {ORV_N("Connect to a server…"), false, command(cmd::kFtp)},
+                 {ORV_N("New folder for sites…"), false, command(cmd::kSiteFolderNew)}},
                 x, y);
       return;
     case TreeMenuKind::SiteFolder:
       show_rows(w,
-                {{ORV_N("Add an FTP site here…"), false, command("site.add", target.id)},
+                {{ORV_N("Add an FTP site here…"), false, command(cmd::kSiteAdd, target.id)},
                  {nullptr, false, {}},
-                 {ORV_N("Rename…"), false, command("site.folder.rename", target.id)},
-                 {ORV_N("Delete…"), true, command("site.folder.delete", target.id)}},
+                 {ORV_N("Rename…"), false, command(cmd::kSiteFolderRename, target.id)},
+                 {ORV_N("Delete…"), true, command(cmd::kSiteFolderDelete, target.id)}},
                 x, y);
       return;
     case TreeMenuKind::Site: {
       std::vector<Row> rows = open_rows(path, d);
       rows.push_back({nullptr, false, {}});
-      rows.push_back({ORV_N("Edit the site…"), false, command("site.edit", target.id)});
-      rows.push_back({ORV_N("Delete the site…"), true, command("site.delete", target.id)});
+      rows.push_back({ORV_N("Edit the site…"), false, command(cmd::kSiteEdit, target.id)});
+      rows.push_back({ORV_N("Delete the site…"), true, command(cmd::kSiteDelete, target.id)});
       show_rows(w, std::move(rows), x, y);
       return;
     }
@@ -153,7 +155,7 @@ void show_tree_context_menu(WindowState& w, size_t display, size_t row, double x
       call.path = path;
       call.x = x;
       call.y = y;
-      run_command(w, "item.menu.path", call);
+      run_command(w, cmd::kItemMenuPath, call);
       return;
     }
   }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <variant>
 
+#include "app/base/command_ids.h"
 #include "app/base/prefs.h"
 #include "app/base/qt_text.h"
 #include "app/base/settings.h"
@@ -348,7 +349,7 @@ void close_update_dialog(WindowState& w) {
 }
 
 bool weekly_check_due() {
-  if (!pref_bool("updates.auto") || sys::env_is_set("ORVANEL_SKIP_UPDATES") || update_url().empty()) return false;
+  if (!pref(kUpdatesAuto) || sys::env_is_set("ORVANEL_SKIP_UPDATES") || update_url().empty()) return false;
   const auto last = get_setting_i64("updates.last");
   const int64_t now = now_for_updates();
   // A stored time in the future (a clock once wrong) counts as due.
@@ -407,7 +408,7 @@ void demo_update_panel(WindowState& w) {
 
 void wire_updates(WindowState& w) {
   add_demo_scene("update-panel", demo_update_panel);
-  add_command(w, "updates", [](WindowState& win, const CommandCall&) { check_for_updates(win, false); });
+  add_command(w, cmd::kUpdates, [](WindowState& win, const CommandCall&) { check_for_updates(win, false); });
   ui::UpdateState* u = w.globals->update_state();
   on(w, u, &ui::UpdateState::close, [](WindowState& win) { close_update_dialog(win); });
   on(w, u, &ui::UpdateState::check, [](WindowState& win) { check_for_updates(win, false); });

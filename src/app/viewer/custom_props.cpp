@@ -1,6 +1,7 @@
 #include "app/viewer/custom_props.h"
 
 #include "app/base/choice_menu_rows.h"
+#include "app/base/command_ids.h"
 #include "app/base/qt_text.h"
 #include "app/viewer/viewer.h"
 #include "app/window/commands.h"
@@ -215,9 +216,9 @@ std::optional<std::string> delete_custom_property(std::string_view id) {
 }
 
 void wire_custom_props(WindowState& w) {
-  add_command(w, "custom.props", [](WindowState& window, const CommandCall& call) { show_menu(window, call.x, call.y); });
+  add_command(w, cmd::kCustomProps, [](WindowState& window, const CommandCall& call) { show_menu(window, call.x, call.y); });
   // A new property named at (x, y), for the menus of other features.
-  add_command(w, "custom.new", [](WindowState& window, const CommandCall& call) { prompt_new(window, call.x, call.y); });
+  add_command(w, cmd::kCustomNew, [](WindowState& window, const CommandCall& call) { prompt_new(window, call.x, call.y); });
 }
 
 }  // namespace orv::app

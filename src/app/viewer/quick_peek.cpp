@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/base/command_ids.h"
 #include "app/display/window_keys.h"
 #include "app/tab/rows.h"
 #include "app/viewer/viewer.h"
@@ -134,7 +135,7 @@ void wire_quick_peek(WindowState& w) {
     if (WindowRef window = open_window_of(weak)) toggle(*window);
   });
   add_command(
-      w, "peek", [](WindowState& window, const CommandCall&) { quick_peek(window); },
+      w, cmd::kPeek, [](WindowState& window, const CommandCall&) { quick_peek(window); },
       [](WindowState& window, CommandState& state) {
         state.checkable = true;
         state.checked = window.globals->preview_state()->peek_shown();

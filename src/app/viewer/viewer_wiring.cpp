@@ -1,6 +1,7 @@
 // The preview pane and the picture window of a main window: what they need
 // of the window (the focused item, the listed facts of server items, the
 // tab's pictures, the settings they keep, the download of a server file).
+#include "app/base/command_ids.h"
 #include "app/tab/selection_lists.h"
 #include "app/viewer/viewer_wiring.h"
 
@@ -21,6 +22,7 @@
 #include "app/window/commands.h"
 #include "app/window/wiring.h"
 #include "core/path.h"
+#include "core/location.h"
 #include "core/properties.h"
 #include "ui/shared_globals.h"
 #include "vfs/places.h"
@@ -156,7 +158,7 @@ void attach_viewer(WindowState& w) {
   if (auto v = get_setting_f32("viewer.height")) height = *v;
   w.viewer->apply_settings(get_setting_bool("viewer.bottom"), width, height);
   add_command(
-      w, "preview",
+      w, cmd::kPreview,
       [](WindowState& window, const CommandCall&) {
         if (window.viewer) window.viewer->toggle_preview_pane();
       },
@@ -165,7 +167,7 @@ void attach_viewer(WindowState& w) {
         s.checked = window.globals->preview_state()->shown();
       });
   add_command(
-      w, "preview.bottom",
+      w, cmd::kPreviewBottom,
       [](WindowState& window, const CommandCall&) {
         if (window.viewer) window.viewer->toggle_preview_bottom(window.globals->preview_state()->docked_bottom() ? 0 : 1);
       },
@@ -177,7 +179,7 @@ void attach_viewer(WindowState& w) {
   // text does nothing.
   on(w, w.globals->preview_state(), &ui::PreviewState::open_address, [](WindowState& window, const QString& text) {
     const std::string address = text.trimmed().toStdString();
-    if (core::is_server_address(address)) go_to_typed_path(window, window.active_display, address);
+    if (core::Location::parse(address).kind() == core::LocationKind::Server) go_to_typed_path(window, window.active_display, address);
   });
   // The preview follows the item in focus of the active display.
   w.listeners.display_refreshed.push_back([](WindowState& window, size_t display) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "app/base/command_ids.h"
 #include "app/base/command_table.h"
 #include "app/base/customization.h"
 #include "app/base/test_hooks.h"
@@ -23,33 +24,29 @@ namespace {
 
 // The commands whose operations this program has so far.
 constexpr std::string_view kAvailable[] = {
-    "tree",        "dual",        "layout.flip", "window.new",  "theme",       "delete",     "wipe",
-    "undo",        "copy.other",  "move.other",  "folder.new",  "rename",      "terminal.cmd", "terminal.ps",
-    "preview",     "preview.bottom", "find",     "sync",        "duplicates",  "zip",        "refresh",
-    "up",          "collections", "select.all",  "select.invert", "hidden",    "show.everything", "back",
-    "forward",     "tab.new",     "tab.close",   "ftp",         "log",       "nav.lock",  "goto",
-    "copy",        "cut",         "paste",       "filter",    "properties", "select.pattern",
-    "customize",   "view",        "peek",        "metadata",    "copy.special", "custom.props", "attributes",
-    "convert",     "search.box",
-    "styles",      "layouts",
-    "prefs",       "palette",
-    "updates",     "about",       "welcome",
-    "ftp.log",     "tip",         "app.menu",    "admin",       "terminal.cmd.admin", "terminal.ps.admin"};
+    cmd::kTree, cmd::kDual, cmd::kLayoutFlip, cmd::kWindowNew, cmd::kTheme, cmd::kDelete, cmd::kWipe, cmd::kUndo,
+    cmd::kCopyOther, cmd::kMoveOther, cmd::kFolderNew, cmd::kRename, cmd::kTerminalCmd, cmd::kTerminalPs, cmd::kPreview,
+    cmd::kPreviewBottom, cmd::kFind, cmd::kSync, cmd::kDuplicates, cmd::kZip, cmd::kRefresh, cmd::kUp,
+    cmd::kCollections, cmd::kSelectAll, cmd::kSelectInvert, cmd::kHidden, cmd::kShowEverything, cmd::kBack,
+    cmd::kForward, cmd::kTabNew, cmd::kTabClose, cmd::kFtp, cmd::kLog, cmd::kNavLock, cmd::kGoto, cmd::kCopy, cmd::kCut,
+    cmd::kPaste, cmd::kFilter, cmd::kProperties, cmd::kSelectPattern, cmd::kCustomize, cmd::kView, cmd::kPeek,
+    cmd::kMetadata, cmd::kCopySpecial, cmd::kCustomProps, cmd::kAttributes, cmd::kConvert, cmd::kSearchBox,
+    cmd::kStyles, cmd::kLayouts, cmd::kPrefs, cmd::kPalette, cmd::kUpdates, cmd::kAbout, cmd::kWelcome, cmd::kFtpLog,
+    cmd::kTip, cmd::kAppMenu, cmd::kAdmin, cmd::kTerminalCmdAdmin, cmd::kTerminalPsAdmin};
 
 TabRef active_tab(WindowState& w) { return display_active_tab(w, w.active_display); }
 
 // Ids the window's features run for each other.
 const std::vector<std::string_view> kInternal = {
-    "extract.to", "extract.archive", "archive.add", "archive.password", "undo.menu",        "rename.inline",
-    "rename.folder", "new.menu",     "tree.per_display", "delete.permanent", "wipe.items",
-    "path.edit", "delete.items", "delete.files", "open.files",
-    "filter.edit", "select.filter", "find.rule", "sync.rule", "format.dialog", "copy.options", "list.export",
-    "favorite.add", "tree.favorites", "find.name", "site.add", "site.folder.new", "site.folder.rename",
-    "custom.new",
-    "language.changed", "look.reset",
-    "site.folder.delete", "site.edit", "site.delete", "item.menu.path",
-    "folder.sizes", "list.copy.csv", "tab.switcher", "tab.switcher.back",
-    "label.menu", "collection.add", "link.menu", "cloud.keep"};
+    cmd::kExtractTo,     cmd::kExtractArchive,   cmd::kArchiveAdd,       cmd::kArchivePassword, cmd::kUndoMenu,
+    cmd::kRenameInline,  cmd::kRenameFolder,     cmd::kNewMenu,          cmd::kTreePerDisplay,  cmd::kDeletePermanent,
+    cmd::kWipeItems,     cmd::kPathEdit,         cmd::kDeleteItems,      cmd::kDeleteFiles,     cmd::kOpenFiles,
+    cmd::kFilterEdit,    cmd::kSelectFilter,     cmd::kFindRule,         cmd::kSyncRule,        cmd::kFormatDialog,
+    cmd::kCopyOptions,   cmd::kListExport,       cmd::kFavoriteAdd,      cmd::kTreeFavorites,   cmd::kFindName,
+    cmd::kSiteAdd,       cmd::kSiteFolderNew,    cmd::kSiteFolderRename, cmd::kCustomNew,       cmd::kLanguageChanged,
+    cmd::kLookReset,     cmd::kSiteFolderDelete, cmd::kSiteEdit,         cmd::kSiteDelete,      cmd::kItemMenuPath,
+    cmd::kFolderSizes,   cmd::kListCopyCsv,      cmd::kTabSwitcher,      cmd::kTabSwitcherBack, cmd::kLabelMenu,
+    cmd::kCollectionAdd, cmd::kLinkMenu,         cmd::kCloudKeep};
 
 void run_user_command(WindowState& w, std::string_view id) {
   const records::Config config = customize_config();
@@ -109,11 +106,11 @@ UserLaunch user_command_launch(WindowState& w, const records::Run& run) {
   for (const std::string& item : items) host_items.push_back(host(item));
   const std::string& folder = tab->location.text();
   // Folders of the system are handed over in its own form.
-  const bool plain = vfs::place_of(tab->location).open_write != nullptr;
+  const bool plain = vfs::can(tab->location, vfs::Ability::SystemFiles);
   std::optional<std::string> other;
   if (w.displays.size() > 1) {
     const core::Location& other_folder = display_active_tab(w, w.active_display == 0 ? 1 : 0)->location;
-    other = vfs::place_of(other_folder).open_write != nullptr ? host(other_folder.text()) : other_folder.text();
+    other = vfs::can(other_folder, vfs::Ability::SystemFiles) ? host(other_folder.text()) : other_folder.text();
   }
   const std::string shown_folder = plain ? host(folder) : folder;
 
@@ -128,9 +125,9 @@ UserLaunch user_command_launch(WindowState& w, const records::Run& run) {
   return launch;
 }
 
-void add_command(WindowState& w, std::string id, CommandRun run, CommandStateOf state) {
+void add_command(WindowState& w, std::string_view id, CommandRun run, CommandStateOf state) {
   if (!w.commands) w.commands = std::make_shared<CommandRegistry>();
-  w.commands->handlers[std::move(id)] = CommandHandler{std::move(run), std::move(state)};
+  w.commands->handlers[std::string(id)] = CommandHandler{std::move(run), std::move(state)};
 }
 
 bool has_command(const WindowState& w, std::string_view id) {

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/base/command_ids.h"
 #include "app/window/window_state.h"
 #include "records/customize.h"
 
@@ -58,8 +59,20 @@ using CommandStateOf = std::function<void(WindowState&, CommandState&)>;
 
 // Registers the window's handler of a command id (the feature that owns it,
 // when it is wired); a later one replaces an earlier.
-void add_command(WindowState& window, std::string id, CommandRun run, CommandStateOf state = {});
+void add_command(WindowState& window, std::string_view id, CommandRun run, CommandStateOf state = {});
 bool has_command(const WindowState& window, std::string_view id);
+
+// A command is named by its constant of app/base/command_ids.h, never by a
+// string literal, so that a misspelt id doesn't build; ids read at run time
+// (hotkeys, toolbars, the pipe) come as std::string or std::string_view.
+template <size_t N, class... Rest>
+void add_command(WindowState&, const char (&)[N], Rest&&...) = delete;
+template <size_t N>
+bool has_command(const WindowState&, const char (&)[N]) = delete;
+template <size_t N, class... Rest>
+void run_command(WindowState&, const char (&)[N], Rest&&...) = delete;
+template <size_t N>
+void command_state(WindowState&, const char (&)[N], CommandState&) = delete;
 
 // Runs the command in the window's active display; (x, y) is where a menu it
 // opens is placed. Unknown ids do nothing; the command states follow afterwards.

@@ -208,7 +208,7 @@ DisplayRowData build_display_row(WindowState& w, size_t display) {
       d.rename_editor.error = q(tab.rename.error);
       d.rename_editor.text_length = int(tab.rename.name.size());
       d.rename_editor.serial = tab.rename.serial;
-      d.rename_editor.select_mode = int(pref_choice("rename.select"));
+      d.rename_editor.select_mode = int(pref(kRenameSelect));
       d.rename_editor.select_length = stem_length(tab.rename.name, e.is_dir());
     }
   }

@@ -99,7 +99,7 @@ void release_ui(WindowState& w, bool now) {
 
 void apply_theme_mode(WindowState& w) {
   ui::SharedGlobals* globals = w.globals;
-  const int mode = int(std::min<uint64_t>(pref_choice("theme.mode"), 2));
+  const int mode = int(std::min<uint64_t>(pref(kThemeMode), 2));
   const bool dark = ui::dark_for_theme_mode(mode);
   w.face->set_theme_mode(mode);
   w.face->set_dark(dark);

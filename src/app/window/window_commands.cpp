@@ -1,5 +1,6 @@
 #include "app/window/window_commands.h"
 
+#include "app/base/command_ids.h"
 #include "app/base/prefs.h"
 #include "app/base/settings.h"
 #include "app/window/commands.h"
@@ -53,22 +54,22 @@ void toggle_vertical(WindowState& w) {
 
 void wire_window_commands(WindowState& w) {
   add_command(
-      w, "tree", [](WindowState& window, const CommandCall&) { toggle_tree(window); },
+      w, cmd::kTree, [](WindowState& window, const CommandCall&) { toggle_tree(window); },
       [](WindowState& window, CommandState& s) {
         s.checkable = true;
         s.checked = window.tree_shown;
       });
   add_command(
-      w, "layout.flip", [](WindowState& window, const CommandCall&) { toggle_vertical(window); },
+      w, cmd::kLayoutFlip, [](WindowState& window, const CommandCall&) { toggle_vertical(window); },
       [](WindowState& window, CommandState& s) {
         s.icon = window.vertical ? 26 : 25;
         s.tooltip = std::string(window.vertical ? i18n::tr("Stacked; put the displays side by side (Ctrl+F6)")
                                                 : i18n::tr("Side by side; stack the displays (Ctrl+F6)"));
         s.enabled = s.enabled && window.displays.size() > 1;
       });
-  add_command(w, "theme", [](WindowState& window, const CommandCall&) { switch_theme(window); });
-  on(w, w.face, &ui::MainWindow::toggle_tree, [](WindowState& window) { run_command(window, "tree"); });
-  on(w, w.face, &ui::MainWindow::toggle_vertical, [](WindowState& window) { run_command(window, "layout.flip"); });
+  add_command(w, cmd::kTheme, [](WindowState& window, const CommandCall&) { switch_theme(window); });
+  on(w, w.face, &ui::MainWindow::toggle_tree, [](WindowState& window) { run_command(window, cmd::kTree); });
+  on(w, w.face, &ui::MainWindow::toggle_vertical, [](WindowState& window) { run_command(window, cmd::kLayoutFlip); });
 }
 
 }  // namespace orv::app

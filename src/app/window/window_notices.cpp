@@ -83,7 +83,7 @@ void run_notice_action(WindowState& w) {
   const bool tip = w.face && w.face->notice_is_tip();
   dismiss_notice(w);
   if (tip) {
-    if (auto saved = save_pref_bool("tips.show", false); !saved) {
+    if (auto saved = save_pref(kTipsShow, false); !saved) {
       show_notice(w, NoticeKind::Error, i18n::fill_placeholders(i18n::tr("Couldn't save it: {0}"), {saved.error().text()}),
                   {});
       return;

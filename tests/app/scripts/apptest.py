@@ -574,6 +574,31 @@ class AccessTest(WindowTest):
     def extents(self, node):
         return node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
 
+    def key(self, *keys):
+        """The keys, one at a time, as a person presses them."""
+        for k in keys:
+            self.x.xdotool("key", "--delay", "60", k)
+
+    def type(self, text):
+        self.x.xdotool("type", "--delay", "60", text)
+
+    def in_list(self, n):
+        """Whether the element is a list or one of its rows."""
+        return n.getRole() in (self.pyatspi.ROLE_LIST, self.pyatspi.ROLE_LIST_ITEM)
+
+    def keyboard(self, what, predicate=lambda n: True, timeout=30.0):
+        """The element that has the keyboard, once it is one that `predicate` accepts."""
+        a = self.pyatspi
+
+        def focused(n):
+            try:
+                state = n.getState()
+                return (n.getRole() not in (a.ROLE_FRAME, a.ROLE_APPLICATION) and state.contains(a.STATE_FOCUSED)
+                        and state.contains(a.STATE_SHOWING) and predicate(n))
+            except Exception:
+                return False
+        return self.matching(focused, what, timeout)
+
     def holding(self):
         """The elements that have the keyboard now (a list and its current row, say), deepest last."""
         a = self.pyatspi
@@ -835,10 +860,6 @@ class MenuTest(AccessTest):
             with open(os.path.join(self.work, name), "w") as f:
                 f.write(name)
 
-    def key(self, *keys):
-        for k in keys:
-            self.x.xdotool("key", "--delay", "60", k)
-
     def start(self):
         self.home.start_ready(self.work, env=self.env)
         self.find_app()
@@ -848,8 +869,7 @@ class MenuTest(AccessTest):
 
     def list_has_keyboard(self):
         a = self.pyatspi
-        until(lambda: any(n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM) for n in self.holding()), 30,
-              "the file list with the keyboard")
+        until(lambda: any(self.in_list(n) for n in self.holding()), 30, "the file list with the keyboard")
 
 
 class Heard:

@@ -51,23 +51,54 @@ def free_port():
         return s.getsockname()[1]
 
 
-class Vsftpd:
-    """vsftpd on 127.0.0.1 on a free port, signing the test account in to a folder of its own;
-    `extra`: more lines of its configuration (a rate limit)."""
+class _Server:
+    """A server of the test account on 127.0.0.1 on a free port: its folder (`dir`) with the
+    account's own folder `root`, which holds docs/a.txt; started, waited for and closed alike."""
 
-    def __init__(self, account, extra=""):
+    def __init__(self, name, account):
         _, _, uid, gid = account
-        self.dir = tempfile.mkdtemp(prefix="orv-vsftpd-")
+        self.name = name
+        self.dir = tempfile.mkdtemp(prefix=f"orv-{name}-")
         os.chmod(self.dir, 0o755)
         self.root = os.path.join(self.dir, "root")
         os.makedirs(os.path.join(self.root, "docs"))
-        os.makedirs(os.path.join(self.dir, "empty"))
         with open(os.path.join(self.root, "docs", "a.txt"), "w") as f:
             f.write("a")
         for folder, _, files in os.walk(self.root):
             for p in [folder] + [os.path.join(folder, n) for n in files]:
                 os.lchown(p, uid, gid)
         self.port = free_port()
+
+    def _start(self, command):
+        """Runs the server (its output to its log) and waits until it listens."""
+        self.log = open(os.path.join(self.dir, f"{self.name}.log"), "w")
+        self.proc = subprocess.Popen(command, stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
+
+        def answers():
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
+                return True
+            except OSError:
+                return self.proc.poll() is not None
+        until(answers, 30, f"{self.name} listening")
+        if self.proc.poll() is not None:
+            raise AssertionError(f"{self.name} ended with {self.proc.returncode}")
+
+    def close(self):
+        if self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGTERM)
+        self.proc.wait(30)
+        self.log.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class Vsftpd(_Server):
+    """vsftpd on 127.0.0.1 on a free port, signing the test account in to a folder of its own;
+    `extra`: more lines of its configuration (a rate limit)."""
+
+    def __init__(self, account, extra=""):
+        super().__init__("vsftpd", account)
+        os.makedirs(os.path.join(self.dir, "empty"))
         conf = os.path.join(self.dir, "vsftpd.conf")
         with open(conf, "w") as f:
             f.write(f"listen=YES\nlisten_address=127.0.0.1\nlisten_port={self.port}\nbackground=NO\n"
@@ -76,71 +107,23 @@ class Vsftpd:
                     f"secure_chroot_dir={os.path.join(self.dir, 'empty')}\npam_service_name=vsftpd\n"
                     "seccomp_sandbox=NO\nisolate=NO\nisolate_network=NO\nxferlog_enable=NO\nuse_localtime=NO\n"
                     "pasv_address=127.0.0.1\nconnect_from_port_20=NO\n" + extra)
-        self.log = open(os.path.join(self.dir, "vsftpd.log"), "w")
-        self.proc = subprocess.Popen(["/usr/sbin/vsftpd", conf], stdout=self.log, stderr=subprocess.STDOUT,
-                                     start_new_session=True)
-
-        def answers():
-            try:
-                socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
-                return True
-            except OSError:
-                return self.proc.poll() is not None
-        until(answers, 30, "vsftpd listening")
-        if self.proc.poll() is not None:
-            raise AssertionError(f"vsftpd ended with {self.proc.returncode}")
-
-    def close(self):
-        if self.proc.poll() is None:
-            os.killpg(self.proc.pid, signal.SIGTERM)
-        self.proc.wait(30)
-        self.log.close()
-        shutil.rmtree(self.dir, ignore_errors=True)
+        self._start(["/usr/sbin/vsftpd", conf])
 
 
-class Sshd:
+class Sshd(_Server):
     """OpenSSH's sshd on 127.0.0.1 on a free port with its SFTP server, signing the test account in by
     password to a folder of its own (`root`, which holds docs/a.txt)."""
 
     def __init__(self, account):
-        _, _, uid, gid = account
         need("/usr/sbin/sshd", "ssh-keygen")
-        self.dir = tempfile.mkdtemp(prefix="orv-sshd-")
-        os.chmod(self.dir, 0o755)
-        self.root = os.path.join(self.dir, "root")
-        os.makedirs(os.path.join(self.root, "docs"))
-        with open(os.path.join(self.root, "docs", "a.txt"), "w") as f:
-            f.write("a")
-        for folder, _, files in os.walk(self.root):
-            for p in [folder] + [os.path.join(folder, n) for n in files]:
-                os.lchown(p, uid, gid)
+        super().__init__("sshd", account)
         os.makedirs("/run/sshd", exist_ok=True)
         key = os.path.join(self.dir, "host_ed25519")
         subprocess.run(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", key], check=True, capture_output=True)
-        self.port = free_port()
         conf = os.path.join(self.dir, "sshd_config")
         with open(conf, "w") as f:
             f.write(f"Port {self.port}\nListenAddress 127.0.0.1\nPidFile {os.path.join(self.dir, 'sshd.pid')}\n"
                     f"HostKey {key}\nAuthorizedKeysFile {os.path.join(self.dir, 'authorized_keys')}\n"
                     "StrictModes no\nPasswordAuthentication yes\nKbdInteractiveAuthentication no\nUsePAM no\n"
                     "PermitRootLogin no\nSubsystem sftp /usr/lib/openssh/sftp-server\nLogLevel ERROR\n")
-        self.log = open(os.path.join(self.dir, "sshd.log"), "w")
-        self.proc = subprocess.Popen(["/usr/sbin/sshd", "-D", "-e", "-f", conf], stdout=self.log,
-                                     stderr=subprocess.STDOUT, start_new_session=True)
-
-        def answers():
-            try:
-                socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
-                return True
-            except OSError:
-                return self.proc.poll() is not None
-        until(answers, 30, "sshd listening")
-        if self.proc.poll() is not None:
-            raise AssertionError(f"sshd ended with {self.proc.returncode}")
-
-    def close(self):
-        if self.proc.poll() is None:
-            os.killpg(self.proc.pid, signal.SIGTERM)
-        self.proc.wait(30)
-        self.log.close()
-        shutil.rmtree(self.dir, ignore_errors=True)
+        self._start(["/usr/sbin/sshd", "-D", "-e", "-f", conf])

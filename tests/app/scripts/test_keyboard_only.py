@@ -62,26 +62,6 @@ class KeyboardOnly(AccessTest):
         except FileNotFoundError:
             return None
 
-    def key(self, *keys):
-        for k in keys:
-            self.x.xdotool("key", "--delay", "60", k)
-
-    def type(self, text):
-        self.x.xdotool("type", "--delay", "60", text)
-
-    def keyboard(self, what, predicate=lambda n: True, timeout=30.0):
-        """The element that has the keyboard, once it is one that `predicate` accepts."""
-        a = self.pyatspi
-
-        def focused(n):
-            try:
-                state = n.getState()
-                return (n.getRole() not in (a.ROLE_FRAME, a.ROLE_APPLICATION) and state.contains(a.STATE_FOCUSED)
-                        and state.contains(a.STATE_SHOWING) and predicate(n))
-            except Exception:
-                return False
-        return self.matching(focused, what, timeout)
-
     def test_conflict_item_menu_and_archive_from_the_keyboard(self):
         a = self.pyatspi
         proc = self.home.start_ready(self.work, env=self.env)

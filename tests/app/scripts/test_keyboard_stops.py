@@ -22,30 +22,10 @@ class KeyboardStops(AccessTest):
             with open(os.path.join(self.work, name), "w") as f:
                 f.write(name)
 
-    def key(self, *keys):
-        for k in keys:
-            self.x.xdotool("key", "--delay", "60", k)
-
-    def type(self, text):
-        self.x.xdotool("type", "--delay", "60", text)
-
     def start(self, *args):
         self.start_heard(self.work, *args)
         a = self.pyatspi
         self.keyboard("the file list", lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM))
-
-    def keyboard(self, what, predicate=lambda n: True, timeout=30.0):
-        """The element that has the keyboard, once it is one that `predicate` accepts."""
-        a = self.pyatspi
-
-        def focused(n):
-            try:
-                state = n.getState()
-                return (n.getRole() not in (a.ROLE_FRAME, a.ROLE_APPLICATION)
-                        and state.contains(a.STATE_FOCUSED) and state.contains(a.STATE_SHOWING) and predicate(n))
-            except Exception:
-                return False
-        return self.matching(focused, what, timeout)
 
     def told(self, since):
         """What the last focus event from `since` on named, once the events settled."""

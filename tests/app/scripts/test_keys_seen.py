@@ -14,7 +14,7 @@ import shutil
 import subprocess
 import xml.etree.ElementTree as ET
 
-from apptest import SOURCE, AccessTest, catalog_text, main_on_a_private_bus, until
+from apptest import SOURCE, MenuTest, catalog_text, main_on_a_private_bus, until
 
 
 def markup_text(tag, context, source):
@@ -28,23 +28,8 @@ def markup_text(tag, context, source):
     return source
 
 
-class KeysSeen(AccessTest):
+class KeysSeen(MenuTest):
     tools = ("import", "convert")
-
-    def setUp(self):
-        super().setUp()
-        self.work = self.home.path("home", "work")
-        os.makedirs(os.path.join(self.work, "sub"))
-        for name in ("a.txt", "b.txt"):
-            with open(os.path.join(self.work, name), "w") as f:
-                f.write(name)
-
-    def key(self, *keys):
-        for k in keys:
-            self.x.xdotool("key", "--delay", "60", k)
-
-    def type(self, text):
-        self.x.xdotool("type", "--delay", "60", text)
 
     def start(self, *args, lang=None):
         if lang:
@@ -53,24 +38,8 @@ class KeysSeen(AccessTest):
         self.find_app()
         self.window = self.focus_main_window()
         self.x.xdotool("mousemove", "1395", "895")
-        self.keyboard("the file list", lambda n: n.getRole() in (self.pyatspi.ROLE_LIST, self.pyatspi.ROLE_LIST_ITEM))
+        self.keyboard("the file list", self.in_list)
         return proc
-
-    def keyboard(self, what, predicate=lambda n: True, timeout=30.0):
-        """The element that has the keyboard, once it is one that `predicate` accepts."""
-        a = self.pyatspi
-
-        def focused(n):
-            try:
-                state = n.getState()
-                return (n.getRole() not in (a.ROLE_FRAME, a.ROLE_APPLICATION) and state.contains(a.STATE_FOCUSED)
-                        and state.contains(a.STATE_SHOWING) and predicate(n))
-            except Exception:
-                return False
-        return self.matching(focused, what, timeout)
-
-    def in_list(self, n):
-        return n.getRole() in (self.pyatspi.ROLE_LIST, self.pyatspi.ROLE_LIST_ITEM)
 
     def screen(self, name="screen.png"):
         png = self.home.path(name)
@@ -218,6 +187,77 @@ class KeysSeen(AccessTest):
         self.assertTrue(self.inside(held, frame), f"the results off the window: {self.extents(held)}")
         self.assertGreaterEqual(self.extents(held).height, 120)
         self.home.stop(proc)
+
+    def band_controls(self, band):
+        """The band's controls on screen (buttons, fields, lists, texts) with their extents; what is
+        inside a control (a list's rows, a button's label) is part of it."""
+        a = self.pyatspi
+        roles = {a.ROLE_PUSH_BUTTON, a.ROLE_TOGGLE_BUTTON, a.ROLE_CHECK_BOX, a.ROLE_RADIO_BUTTON, a.ROLE_COMBO_BOX,
+                 a.ROLE_LIST, a.ROLE_TREE, a.ROLE_TABLE, a.ROLE_TEXT, a.ROLE_ENTRY, a.ROLE_LABEL, a.ROLE_PAGE_TAB,
+                 a.ROLE_HEADING, getattr(a, "ROLE_STATIC", a.ROLE_LABEL)}
+        found = []
+
+        def walk(node):
+            for i in range(node.childCount):
+                c = node.getChildAtIndex(i)
+                if c is None or not c.getState().contains(a.STATE_SHOWING):
+                    continue
+                if c.getRole() in roles:
+                    e = self.extents(c)
+                    if e.width > 0 and e.height > 0:
+                        found.append((f"{c.getRoleName()} {c.name!r}", (e.x, e.y, e.width, e.height), c.name))
+                    continue
+                walk(c)
+        walk(band)
+        return found
+
+    def overlaps(self, controls):
+        """The pairs of controls whose boxes share some area; a control's own label (its name, drawn
+        on it) is none."""
+        def share(p, q):
+            (x, y, w, h), (u, v, m, n) = p, q
+            return min(x + w, u + m) > max(x, u) and min(y + h, v + n) > max(y, v)
+
+        def within(p, q):
+            (x, y, w, h), (u, v, m, n) = p, q
+            return x >= u and y >= v and x + w <= u + m and y + h <= v + n
+
+        def own_label(c, d):
+            return c[2] == d[2] and (within(c[1], d[1]) or within(d[1], c[1]))
+        return [(c[0], c[1], d[0], d[1]) for i, c in enumerate(controls) for d in controls[i + 1:]
+                if share(c[1], d[1]) and not own_label(c, d)]
+
+    def customize_beside_find_lays_out(self, lang):
+        """Customize opened from the palette, then Find beside it: the band at its least height, and no
+        two of its controls (on the page it opens on) overlap."""
+        a = self.pyatspi
+        proc = self.start(lang=lang)
+        command = "Customize" if lang == "en" else catalog_text(lang, "Customize")
+        title = "Customize" if lang == "en" else markup_text(lang, "CustomizeDialog", "Customize")
+        self.palette(command)
+        band = self.band(title)
+        self.key("ctrl+f")
+        find_title = "Find" if lang == "en" else markup_text(lang, "ToolPanelColumn", "Find")
+        self.matching(lambda n: n.getRole() == a.ROLE_PANEL and n.getState().contains(a.STATE_SHOWING)
+                      and n.name == find_title, "the Find band")
+        # The band gives up height down to its least; its controls settle there.
+        until(lambda: self.extents(band).height <= 176, 30, "the Customize band at its least")
+        self.keep_shot(self.screen(f"customize-least-{lang}.png"), f"customize-least-{lang}.png")
+        controls = until(lambda: (lambda c: c if len(c) > 5 else None)(self.band_controls(band)), 30,
+                         "the band's controls")
+        over = self.overlaps(controls)
+        self.assertEqual(over, [], "\n".join([f"band {self.extents(band)}"] + [str(o) for o in over]))
+        # The file list keeps its room.
+        lst = self.matching(lambda n: n.getRole() == a.ROLE_LIST and n.name == "work"
+                            and n.getState().contains(a.STATE_SHOWING), "the list")
+        self.assertGreaterEqual(self.extents(lst).height, 120)
+        self.home.stop(proc)
+
+    def test_the_customize_band_at_its_least_beside_find_has_no_control_over_another(self):
+        self.customize_beside_find_lays_out("en")
+
+    def test_the_customize_band_at_its_least_beside_find_has_no_control_over_another_in_german(self):
+        self.customize_beside_find_lays_out("de")
 
     # ---- Escape and the tool's key go back one step ----
 

@@ -38,14 +38,19 @@ class ListsTold(AccessTest):
     def rows_of(self, lst):
         return [lst.getChildAtIndex(i) for i in range(lst.childCount)]
 
-    def list_told(self, title, names):
+    def list_told(self, title, names, partial=False, heard=False):
         """The shown list named after `title` once its children are rows named `names` (in any order)
-        and nothing else; returns it."""
+        and nothing else (`partial`: some of them, the first among them); returns it. `heard`: the
+        events that came are taken first (what a reader that keeps the children knows)."""
         def found():
+            if heard:
+                self.pump()
             for lst in self.shown_lists():
                 if lst.name.endswith(title):
                     rows = self.rows_of(lst)
-                    if None not in rows and sorted(r.name for r in rows) == sorted(names):
+                    told = sorted(r.name for r in rows) if None not in rows else None
+                    if told == sorted(names) or (partial and told and told[0] == names[0]
+                                                 and set(told) <= set(names)):
                         return lst
             return None
         try:
@@ -84,6 +89,25 @@ class ListsTold(AccessTest):
         for digit in ("2", "3", "4", "1"):
             self.key(f"ctrl+shift+{digit}")
             self.list_told("work", ["a.txt", "b.txt", "many"])
+
+    def test_rows_taken_again_from_the_pool_are_told_to_a_reader_that_keeps_the_children(self):
+        """A reader that keeps each list's children as the events it hears tell them (a screen reader's
+        cache): a folder left and entered again, its rows taken again from those the view keeps for
+        later, has the rows it shows among the list's children, none it keeps hidden."""
+        from gi.repository import Atspi
+        # What a screen reader listens to, so that the program tells it.
+        self.listen(*self.FOCUS_EVENTS, "object:property-change", "object:state-changed")
+        self.home.start_ready(self.many, env=self.env)
+        self.find_app()
+        self.focus_main_window()
+        self.app.set_cache_mask(Atspi.Cache.DEFAULT)
+        lst = self.list_told("many", [f"f{i:02}.txt" for i in range(55)], partial=True, heard=True)
+        names = sorted(r.name for r in self.rows_of(lst))
+        for _ in range(2):
+            self.assertEqual(self.send("go", self.work).returncode, 0)
+            self.list_told("work", ["a.txt", "b.txt", "many"], heard=True)
+            self.assertEqual(self.send("go", self.many).returncode, 0)
+            self.list_told("many", names, heard=True)
 
     def told_after(self, what, *keys, typed=None):
         """Presses the keys (types `typed` and Return after them, when given): a focus event then

@@ -208,26 +208,24 @@ class UndoInTheWindow(JobSteps, AccessTest):
         self.assertEqual(sqlite(self.db, "select result || ' ' || detail from file_log"), "failed Access is denied.")
         self.home.stop(proc)
 
-    def test_a_database_that_fills_up_keeps_ctrl_z_from_an_older_job(self):
-        # The database's folder is a small disk of its own, seen by the program only.
-        small = self.home.path("home", "db-disk")
-        os.makedirs(small)
-        self.db = os.path.join(small, "orv.db")
+    def start_on_a_disk_of_its_own(self, folder, mount):
+        """The program with its database in `folder`, a disk of its own that the shell command `mount`
+        puts there, seen by the program only; an older copy of report 1.txt done first."""
+        os.makedirs(folder)
+        self.db = os.path.join(folder, "orv.db")
         self.env["ORVANEL_DB"] = self.db
-        self.home.wrap = in_private_mounts(f"mount -t tmpfs -o size=8m tmpfs {shlex.quote(small)}; exec \"$@\"")
+        self.home.wrap = in_private_mounts(f"{mount}; exec \"$@\"")
         proc = self.start(self.docs, self.work)
         self.job("ctrl+shift+c", ["report 1.txt"], "Copied 1 item. Ctrl+Z undoes it.")
-        seen = f"/proc/{proc.pid}/root{small}"
-        self.assertTrue(os.path.exists(os.path.join(seen, "orv.db")))
-        fill(seen)
-        full = (f"The disk that holds {self.db} is full. Until it can, jobs can't be undone, and changes to settings "
-                "and history aren't kept. A job that would keep a record for undo asks before it runs without one.")
-        # A copy whose record finds no room runs without one, and says why it has no undo
-        # (asked first when the program knew already).
+        return proc
+
+    def copy_without_undo(self, reason):
+        """Copies report 4.txt while the database can't take its record: the copy runs without one and
+        says why it has no undo (asked first when the program knew already)."""
+        a = self.pyatspi
         self.select("report 4.txt")
         self.keys("ctrl+shift+c")
-        a = self.pyatspi
-        told = "Copied 1 item. " + full
+        told = "Copied 1 item. " + reason
         until(lambda: self.all_matching(lambda n: n.name == told)
               or self.all_matching(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Run without undo"),
               60, "the copy's notice or its question")
@@ -235,6 +233,19 @@ class UndoInTheWindow(JobSteps, AccessTest):
             self.click(self.node(a.ROLE_PUSH_BUTTON, "Run without undo"))
             self.notice(told)
         self.assertIn("report 4.txt", os.listdir(self.work))
+
+    def test_a_database_that_fills_up_keeps_ctrl_z_from_an_older_job(self):
+        # The database's folder is a small disk of its own, seen by the program only.
+        small = self.home.path("home", "db-disk")
+        proc = self.start_on_a_disk_of_its_own(small, f"mount -t tmpfs -o size=8m tmpfs {shlex.quote(small)}")
+        seen = f"/proc/{proc.pid}/root{small}"
+        self.assertTrue(os.path.exists(os.path.join(seen, "orv.db")))
+        fill(seen)
+        full = (f"The disk that holds {self.db} is full. Until it can, jobs can't be undone, and changes to settings "
+                "and history aren't kept. A job that would keep a record for undo asks before it runs without one.")
+        # A copy whose record finds no room runs without one, and says why it has no undo.
+        self.copy_without_undo(full)
+        a = self.pyatspi
         # Ctrl+Z doesn't reach past it: the older copy stays.
         self.undo("Nothing undone: the last job couldn't be recorded for undo, so Ctrl+Z doesn't go back past it "
                   "to an older one. The undo log can still take older jobs back. ")
@@ -257,35 +268,20 @@ class UndoInTheWindow(JobSteps, AccessTest):
         # read-only remount is refused while files are open for writing.
         need("mkfs.ext4", "nsenter")
         disk = self.home.path("home", "db-disk")
-        os.makedirs(disk)
         image = self.home.path("db-disk.img")
         with open(image, "wb") as f:
             f.truncate(8 << 20)
         subprocess.run(["mkfs.ext4", "-q", "-F", image], check=True, capture_output=True)
-        self.db = os.path.join(disk, "orv.db")
-        self.env["ORVANEL_DB"] = self.db
-        self.home.wrap = in_private_mounts(
-            f"mount -o loop,errors=remount-ro {shlex.quote(image)} {shlex.quote(disk)} || exit 1; exec \"$@\"")
-        proc = self.start(self.docs, self.work)
-        self.job("ctrl+shift+c", ["report 1.txt"], "Copied 1 item. Ctrl+Z undoes it.")
+        proc = self.start_on_a_disk_of_its_own(
+            disk, f"mount -o loop,errors=remount-ro {shlex.quote(image)} {shlex.quote(disk)} || exit 1")
         # In the program's mounts and under its root (a chroot's, where the tests run in one).
         subprocess.run(["nsenter", "-t", str(proc.pid), "-m", "-r", "mount", "-o", "remount,abort", disk], check=True)
         read_only = (f"{self.db} can't be written: it or its disk became read-only. Until it can, jobs can't be undone, "
                      "and changes to settings and history aren't kept. A job that would keep a record for undo asks "
                      "before it runs without one.")
-        # A copy whose record the disk refuses runs without one and says why (asked first when the program
-        # knew already).
-        self.select("report 4.txt")
-        self.keys("ctrl+shift+c")
+        # A copy whose record the disk refuses runs without one and says why.
+        self.copy_without_undo(read_only)
         a = self.pyatspi
-        told = "Copied 1 item. " + read_only
-        until(lambda: self.all_matching(lambda n: n.name == told)
-              or self.all_matching(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Run without undo"),
-              60, "the copy's notice or its question")
-        if not self.all_matching(lambda n: n.name == told):
-            self.click(self.node(a.ROLE_PUSH_BUTTON, "Run without undo"))
-            self.notice(told)
-        self.assertIn("report 4.txt", os.listdir(self.work))
         # The next job asks first, naming the read-only disk; Return keeps it from running.
         self.select("report 5.txt")
         self.keys("ctrl+shift+c")

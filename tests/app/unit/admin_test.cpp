@@ -15,6 +15,7 @@
 
 #include "app/admin/admin.h"
 #include "app/admin/handoff.h"
+#include "app/base/command_ids.h"
 #include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/naming/naming_window.h"
@@ -429,9 +430,9 @@ TEST_F(AdminPeriodTest, RunAsAdministrator) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   CommandState s;
-  command_state(*w, "admin", s);
+  command_state(*w, cmd::kAdmin, s);
   EXPECT_TRUE(s.enabled);
-  run_command(*w, "admin", 30, 40);
+  run_command(*w, cmd::kAdmin, 30, 40);
   EXPECT_EQ(popup_labels(*w),
             (std::vector<std::string>{"For 5 minutes", "For 15 minutes", "For an hour", "Until I close it"}));
   struct Case {
@@ -439,7 +440,7 @@ TEST_F(AdminPeriodTest, RunAsAdministrator) {
     const char* minutes;
   };
   for (const Case& c : {Case{0, "5"}, Case{1, "15"}, Case{2, "60"}, Case{3, "0"}}) {
-    run_command(*w, "admin", 30, 40);
+    run_command(*w, cmd::kAdmin, 30, 40);
     emit w->face->popup_choose(c.row);
     std::vector<std::string> expected = wait_args();
     expected.push_back("--admin-for");
@@ -452,13 +453,13 @@ TEST_F(AdminPeriodTest, RunAsAdministrator) {
 
   // A cancelled prompt leaves every window open and says nothing.
   admin_answer_ = {sys::AdminStartKind::Cancelled, {}};
-  run_command(*w, "admin", 30, 40);
+  run_command(*w, cmd::kAdmin, 30, 40);
   emit w->face->popup_choose(1);
   EXPECT_EQ(closed_, 4);
   EXPECT_FALSE(w->face->notice_open());
   // Another failure is said.
   admin_answer_ = {sys::AdminStartKind::Failed, "No consent program"};
-  run_command(*w, "admin", 30, 40);
+  run_command(*w, cmd::kAdmin, 30, 40);
   emit w->face->popup_choose(1);
   EXPECT_EQ(closed_, 4);
   EXPECT_EQ(w->face->notice_title(), QStringLiteral("Couldn't start Orvanel as administrator"));
@@ -473,10 +474,10 @@ TEST_F(AdminPeriodTest, RunAsAdministrator) {
   // Elevated: dimmed, and running it shows nothing.
   sys::set_elevation_for_testing(sys::Elevation{true, true, 4242});
   s = {};
-  command_state(*w, "admin", s);
+  command_state(*w, cmd::kAdmin, s);
   EXPECT_FALSE(s.enabled);
   w->face->set_popup_menu_open(false);
-  run_command(*w, "admin", 30, 40);
+  run_command(*w, cmd::kAdmin, 30, 40);
   EXPECT_FALSE(w->face->popup_menu_open());
 }
 
@@ -499,7 +500,7 @@ TEST_F(AdminPeriodTest, TheAdministratorTerminalGoesToTheConsentProgram) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   select(*w, {"it's $(touch pwned) ; x"});
-  run_command(*w, "terminal.cmd.admin");
+  run_command(*w, cmd::kTerminalCmdAdmin);
   ASSERT_TRUE(fs::exists(record));
   std::ifstream in(record);
   std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -508,15 +509,15 @@ TEST_F(AdminPeriodTest, TheAdministratorTerminalGoesToTheConsentProgram) {
   EXPECT_FALSE(w->face->notice_open());
   // A cancelled prompt ends quietly; a refused one is said.
   setenv("CONSENT_EXIT", "126", 1);
-  run_command(*w, "terminal.cmd.admin");
+  run_command(*w, cmd::kTerminalCmdAdmin);
   EXPECT_FALSE(w->face->notice_open());
   setenv("CONSENT_EXIT", "127", 1);
-  run_command(*w, "terminal.cmd.admin");
+  run_command(*w, cmd::kTerminalCmdAdmin);
   EXPECT_EQ(w->face->notice_title(), QStringLiteral("Couldn't open the terminal"));
   // Without its daemon the consent program says why: its first line is the notice's, and none of it is printed.
   setenv("CONSENT_SAYS", "Error getting authority: Error initializing authority: Could not connect", 1);
   test::CaughtErrorOutput caught;
-  run_command(*w, "terminal.cmd.admin");
+  run_command(*w, cmd::kTerminalCmdAdmin);
   EXPECT_EQ(w->face->notice_message(), QStringLiteral("Error getting authority: Error initializing authority: Could not connect"));
   EXPECT_EQ(caught.text(), "");
   caught.restore();

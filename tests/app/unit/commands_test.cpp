@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/base/command_ids.h"
 #include "app/base/command_table.h"
 #include "app/base/customization.h"
 #include "app/base/key_combos.h"
@@ -70,17 +71,17 @@ TEST(CommandTable, RowsIdsAndTexts) {
   EXPECT_EQ(COMMANDS[62].id, "palette");
   EXPECT_EQ(find_command("tab"), nullptr);        // no prefix match
   EXPECT_EQ(find_command("Tree"), nullptr);       // case counts
-  EXPECT_EQ(find_command("copy.other")->shortcut, "Ctrl+Shift+C");
-  EXPECT_EQ(command_tooltip(*find_command("copy.other")),
+  EXPECT_EQ(find_command(cmd::kCopyOther)->shortcut, "Ctrl+Shift+C");
+  EXPECT_EQ(command_tooltip(*find_command(cmd::kCopyOther)),
             "Copy the selection to the other display. Right-click for options (Ctrl+Shift+C)");
-  EXPECT_EQ(command_tooltip(*find_command("zip")), "Add the selection to a new zip");
+  EXPECT_EQ(command_tooltip(*find_command(cmd::kZip)), "Add the selection to a new zip");
 
-  EXPECT_EQ(menu_entry_text("prefs"), "Preferences");  // what the dialog it opens is called
-  EXPECT_EQ(menu_entry_text("view"), "View and sorting");
+  EXPECT_EQ(menu_entry_text(cmd::kPrefs), "Preferences");  // what the dialog it opens is called
+  EXPECT_EQ(menu_entry_text(cmd::kView), "View and sorting");
   EXPECT_EQ(menu_entry_text(""), "");
-  EXPECT_EQ(menu_icon("app.menu"), std::nullopt);
-  EXPECT_EQ(menu_icon("delete"), std::optional<int>(46));
-  EXPECT_EQ(menu_icon("tree"), std::optional<int>(28));
+  EXPECT_EQ(menu_icon(cmd::kAppMenu), std::nullopt);
+  EXPECT_EQ(menu_icon(cmd::kDelete), std::optional<int>(46));
+  EXPECT_EQ(menu_icon(cmd::kTree), std::optional<int>(28));
   EXPECT_EQ(menu_icon("@language"), std::optional<int>(64));
   EXPECT_EQ(icon_by_name("plus"), 12);
   EXPECT_EQ(icon_by_name("Plus"), 17);
@@ -88,12 +89,77 @@ TEST(CommandTable, RowsIdsAndTexts) {
 
   records::Config c;
   c.commands.push_back({"mine", "My tool", "gear", "", records::Builtin{"tree"}});
-  EXPECT_EQ(command_menu_text(c, "copy.other"), "Copy to the other display");
+  EXPECT_EQ(command_menu_text(c, cmd::kCopyOther), "Copy to the other display");
   EXPECT_EQ(command_menu_text(c, "user:mine"), "My tool");
   EXPECT_EQ(command_menu_text(c, "nothing.here"), "nothing.here");
   EXPECT_TRUE(command_exists(c, "user:mine"));
   EXPECT_FALSE(command_exists(c, "user:"));
   EXPECT_FALSE(command_exists(c, "bogus"));
+}
+
+// A command is named by its constant: a string literal doesn't build where a
+// command is registered, run or asked for its state; ids read at run time
+// (hotkeys, toolbars, the pipe) still do.
+template <class Id>
+concept RunsById = requires(WindowState& w, Id id, CommandState& s) {
+  run_command(w, id);
+  command_state(w, id, s);
+  has_command(w, id);
+  add_command(w, id, CommandRun{});
+};
+static_assert(RunsById<std::string_view> && RunsById<const std::string&>);
+static_assert(!RunsById<const char (&)[5]> && !RunsById<const char (&)[11]>);
+
+TEST(CommandTable, EveryIdIsOneConstantWithItsStoredText) {
+  // The texts are what hotkeys and toolbars are stored with.
+  const std::pair<std::string_view, std::string_view> ids[] = {
+      {cmd::kTree, "tree"}, {cmd::kDual, "dual"}, {cmd::kLayoutFlip, "layout.flip"}, {cmd::kNavLock, "nav.lock"},
+      {cmd::kStyles, "styles"}, {cmd::kLayouts, "layouts"}, {cmd::kFtp, "ftp"},
+      {cmd::kPreviewBottom, "preview.bottom"}, {cmd::kCopySpecial, "copy.special"}, {cmd::kFtpLog, "ftp.log"},
+      {cmd::kTerminalCmd, "terminal.cmd"}, {cmd::kTerminalPs, "terminal.ps"},
+      {cmd::kTerminalCmdAdmin, "terminal.cmd.admin"}, {cmd::kTerminalPsAdmin, "terminal.ps.admin"},
+      {cmd::kCustomProps, "custom.props"}, {cmd::kAdmin, "admin"}, {cmd::kUpdates, "updates"}, {cmd::kAbout, "about"},
+      {cmd::kAppMenu, "app.menu"}, {cmd::kCopyOther, "copy.other"}, {cmd::kMoveOther, "move.other"},
+      {cmd::kFolderNew, "folder.new"}, {cmd::kRename, "rename"}, {cmd::kAttributes, "attributes"},
+      {cmd::kWindowNew, "window.new"}, {cmd::kView, "view"}, {cmd::kFilter, "filter"}, {cmd::kFind, "find"},
+      {cmd::kSync, "sync"}, {cmd::kDuplicates, "duplicates"}, {cmd::kPrefs, "prefs"}, {cmd::kPreview, "preview"},
+      {cmd::kPeek, "peek"}, {cmd::kBack, "back"}, {cmd::kForward, "forward"}, {cmd::kUp, "up"}, {cmd::kGoto, "goto"},
+      {cmd::kRefresh, "refresh"}, {cmd::kTabNew, "tab.new"}, {cmd::kTabClose, "tab.close"},
+      {cmd::kSelectAll, "select.all"}, {cmd::kSelectPattern, "select.pattern"}, {cmd::kSelectInvert, "select.invert"},
+      {cmd::kCopy, "copy"}, {cmd::kCut, "cut"}, {cmd::kPaste, "paste"}, {cmd::kDelete, "delete"},
+      {cmd::kWipe, "wipe"}, {cmd::kUndo, "undo"}, {cmd::kProperties, "properties"}, {cmd::kMetadata, "metadata"},
+      {cmd::kZip, "zip"}, {cmd::kConvert, "convert"}, {cmd::kLog, "log"}, {cmd::kCollections, "collections"},
+      {cmd::kTheme, "theme"}, {cmd::kCustomize, "customize"}, {cmd::kSearchBox, "search.box"},
+      {cmd::kShowEverything, "show.everything"}, {cmd::kHidden, "hidden"}, {cmd::kWelcome, "welcome"},
+      {cmd::kTip, "tip"}, {cmd::kPalette, "palette"}, {cmd::kExtractTo, "extract.to"},
+      {cmd::kExtractArchive, "extract.archive"}, {cmd::kArchiveAdd, "archive.add"},
+      {cmd::kArchivePassword, "archive.password"}, {cmd::kUndoMenu, "undo.menu"},
+      {cmd::kRenameInline, "rename.inline"}, {cmd::kRenameFolder, "rename.folder"}, {cmd::kNewMenu, "new.menu"},
+      {cmd::kTreePerDisplay, "tree.per_display"}, {cmd::kDeletePermanent, "delete.permanent"},
+      {cmd::kWipeItems, "wipe.items"}, {cmd::kPathEdit, "path.edit"}, {cmd::kDeleteItems, "delete.items"},
+      {cmd::kDeleteFiles, "delete.files"}, {cmd::kOpenFiles, "open.files"}, {cmd::kFilterEdit, "filter.edit"},
+      {cmd::kSelectFilter, "select.filter"}, {cmd::kFindRule, "find.rule"}, {cmd::kSyncRule, "sync.rule"},
+      {cmd::kFormatDialog, "format.dialog"}, {cmd::kCopyOptions, "copy.options"}, {cmd::kListExport, "list.export"},
+      {cmd::kFavoriteAdd, "favorite.add"}, {cmd::kTreeFavorites, "tree.favorites"}, {cmd::kFindName, "find.name"},
+      {cmd::kSiteAdd, "site.add"}, {cmd::kSiteFolderNew, "site.folder.new"},
+      {cmd::kSiteFolderRename, "site.folder.rename"}, {cmd::kCustomNew, "custom.new"},
+      {cmd::kLanguageChanged, "language.changed"}, {cmd::kLookReset, "look.reset"},
+      {cmd::kSiteFolderDelete, "site.folder.delete"}, {cmd::kSiteEdit, "site.edit"},
+      {cmd::kSiteDelete, "site.delete"}, {cmd::kItemMenuPath, "item.menu.path"}, {cmd::kFolderSizes, "folder.sizes"},
+      {cmd::kListCopyCsv, "list.copy.csv"}, {cmd::kTabSwitcher, "tab.switcher"},
+      {cmd::kTabSwitcherBack, "tab.switcher.back"}, {cmd::kLabelMenu, "label.menu"},
+      {cmd::kCollectionAdd, "collection.add"}, {cmd::kLinkMenu, "link.menu"}, {cmd::kCloudKeep, "cloud.keep"},
+  };
+  std::set<std::string_view> seen;
+  for (const auto& [constant, text] : ids) {
+    EXPECT_EQ(constant, text);
+    EXPECT_TRUE(seen.insert(constant).second) << constant;
+  }
+  // Every id of the table and every internal one is among them, each once.
+  std::set<std::string_view> named;
+  for (const CommandDef& d : COMMANDS) EXPECT_TRUE(named.insert(d.id).second) << d.id;
+  for (std::string_view id : internal_commands()) EXPECT_TRUE(named.insert(id).second) << id;
+  EXPECT_EQ(named, seen);
 }
 
 TEST(CommandTable, CustomizationGetsTheMainToolbarAndDropsUnknownButtons) {
@@ -241,16 +307,16 @@ TEST_F(Commands, PropertiesOfTheSelection) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   CommandState s;
-  command_state(*w, "properties", s);
+  command_state(*w, cmd::kProperties, s);
   EXPECT_FALSE(s.enabled);
-  run_command(*w, "properties");
+  run_command(*w, cmd::kProperties);
   EXPECT_FALSE(w->face->notice_open());
-  run_command(*w, "select.all");
+  run_command(*w, cmd::kSelectAll);
   s = {};
-  command_state(*w, "properties", s);
+  command_state(*w, cmd::kProperties, s);
   EXPECT_TRUE(s.enabled);
   qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-  run_command(*w, "properties");
+  run_command(*w, cmd::kProperties);
   EXPECT_FALSE(w->face->notice_open());
   EXPECT_TRUE(w->face->properties_open());
   EXPECT_EQ(w->face->properties_title().toStdString(), "Properties of \u201ca.txt\u201d");
@@ -310,28 +376,28 @@ TEST_F(Commands, DualFlipThemeAndStates) {
   ASSERT_TRUE(w);
   ASSERT_EQ(w->displays.size(), 1u);
   CommandState flip;
-  command_state(*w, "layout.flip", flip);
+  command_state(*w, cmd::kLayoutFlip, flip);
   EXPECT_FALSE(flip.enabled);  // one display
   EXPECT_EQ(flip.icon, 25);
-  run_command(*w, "dual");
+  run_command(*w, cmd::kDual);
   ASSERT_EQ(w->displays.size(), 2u);
   EXPECT_TRUE(w->face->dual());
   EXPECT_EQ(display_active_tab(*w, 1)->location.text(), dir_.win());
   CommandState dual;
-  command_state(*w, "dual", dual);
+  command_state(*w, cmd::kDual, dual);
   EXPECT_TRUE(dual.checkable && dual.checked);
-  run_command(*w, "layout.flip");
+  run_command(*w, cmd::kLayoutFlip);
   EXPECT_TRUE(w->vertical && w->face->vertical());
   flip = {};
-  command_state(*w, "layout.flip", flip);
+  command_state(*w, cmd::kLayoutFlip, flip);
   EXPECT_TRUE(flip.enabled);
   EXPECT_EQ(flip.icon, 26);
   EXPECT_EQ(flip.tooltip, "Stacked; put the displays side by side (Ctrl+F6)");
   // The second display keeps its tab while hidden.
   const uint64_t second_tab = display_active_tab(*w, 1)->id;
-  run_command(*w, "dual");
+  run_command(*w, cmd::kDual);
   EXPECT_EQ(w->displays.size(), 1u);
-  run_command(*w, "dual");
+  run_command(*w, cmd::kDual);
   ASSERT_EQ(w->displays.size(), 2u);
   EXPECT_EQ(display_active_tab(*w, 1)->id, second_tab);
 
@@ -339,13 +405,13 @@ TEST_F(Commands, DualFlipThemeAndStates) {
   WindowRef other = open(dir_.win());
   ASSERT_TRUE(other);
   const bool dark = w->globals->theme()->dark();
-  run_command(*w, "theme");
-  EXPECT_EQ(pref_choice("theme.mode"), dark ? 1u : 2u);
+  run_command(*w, cmd::kTheme);
+  EXPECT_EQ(pref(kThemeMode), dark ? 1u : 2u);
   EXPECT_EQ(w->globals->theme()->dark(), !dark);
   EXPECT_EQ(other->globals->theme()->dark(), !dark);
   EXPECT_EQ(other->face->theme_mode(), dark ? 1 : 2);
-  run_command(*other, "theme");
-  EXPECT_EQ(pref_choice("theme.mode"), dark ? 2u : 1u);
+  run_command(*other, cmd::kTheme);
+  EXPECT_EQ(pref(kThemeMode), dark ? 2u : 1u);
   EXPECT_EQ(w->globals->theme()->dark(), dark);
 
   EXPECT_EQ(all_windows().size(), 2u);
@@ -373,7 +439,7 @@ TEST_F(Commands, CommandsOfLaterWorkAreDisabledAndDoNothing) {
     if (!command_available(def.id)) disabled.insert(std::string(def.id));
   EXPECT_EQ(disabled, later);
 
-  run_command(*w, "select.all");
+  run_command(*w, cmd::kSelectAll);
   const ui::MainState* main = w->globals->main_state();
   // What a command could change: menus, prompts, notices, windows, displays, the selection, the folder.
   auto fingerprint = [&] {
@@ -516,7 +582,7 @@ TEST_F(Commands, AStoredCustomizationShowsItsToolbarsAndMenus) {
 
   // A user command whose action names another user command does nothing.
   const bool tree = w->tree_shown;
-  run_command(*w, "user:rec");
+  run_command(*w, std::string_view("user:rec"));  // a user command: an id read at run time
   EXPECT_EQ(w->tree_shown, tree);
 
   emit w->face->press_toolbar_item(0, 2, 5, 90);

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
+#include "app/base/command_ids.h"
 #include "app/base/command_table.h"
 #include "app/base/customization.h"
 #include "app/base/customize_edits.h"
@@ -305,7 +306,7 @@ class CustomizePagesWindow : public WindowTest {
     m->prompt_done(true);
   }
   static void open_page(WindowState& w, int page) {
-    run_command(w, "customize");
+    run_command(w, cmd::kCustomize);
     ui(w)->set_page(page);
     emit ui(w)->page_set();
   }
@@ -552,10 +553,10 @@ TEST_F(CustomizePagesWindow, LookAppliesToEveryWindowAndIsStored) {
   EXPECT_EQ(s(ui(*w)->look_status()), "Midnight applied.");
   EXPECT_EQ(get_setting_look("look")->bg, "#141417");
   EXPECT_EQ(other->globals->theme()->look_background(), QColor("#141417"));
-  EXPECT_EQ(pref_choice("theme.mode"), 0u);
+  EXPECT_EQ(pref(kThemeMode), 0u);
   ui(*w)->set_look_take_mode(true);
   emit ui(*w)->look_apply();
-  EXPECT_EQ(pref_choice("theme.mode"), 2u);
+  EXPECT_EQ(pref(kThemeMode), 2u);
   EXPECT_TRUE(other->globals->theme()->dark());
   EXPECT_EQ(ui(*w)->look_theme_mode(), 2);
 
@@ -590,12 +591,12 @@ TEST_F(CustomizePagesWindow, LookAppliesToEveryWindowAndIsStored) {
   EXPECT_EQ(get_setting_look("look"), records::Look{});
   EXPECT_EQ(ui(*w)->look_scale(), 100);
   EXPECT_EQ(ui(*w)->look_density(), 1);
-  EXPECT_EQ(pref_choice("theme.mode"), 0u);
+  EXPECT_EQ(pref(kThemeMode), 0u);
   EXPECT_EQ(ui(*w)->look_theme_mode(), 0);
   EXPECT_EQ(third->globals->theme()->density(), 1);
 
   emit ui(*w)->theme_mode_set(1);
-  EXPECT_EQ(pref_choice("theme.mode"), 1u);
+  EXPECT_EQ(pref(kThemeMode), 1u);
   EXPECT_FALSE(other->globals->theme()->dark());
 }
 

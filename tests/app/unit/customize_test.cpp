@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/base/command_ids.h"
 #include "app/base/command_table.h"
 #include "app/base/customization.h"
 #include "app/base/customize_edits.h"
@@ -221,10 +222,10 @@ TEST(CustomizeEdits, PowerShellRowsOnlyWithPowerShell) {
   for (bool installed : {true, false}) {
     SCOPED_TRACE(installed ? "pwsh installed" : "no pwsh");
     OnlyOnPath path(installed ? with.host() : without.host());
-    EXPECT_EQ(command_offered("terminal.ps"), installed);
-    EXPECT_EQ(command_offered("terminal.ps.admin"), installed);
-    EXPECT_TRUE(command_offered("terminal.cmd"));
-    EXPECT_TRUE(command_offered("terminal.cmd.admin"));
+    EXPECT_EQ(command_offered(cmd::kTerminalPs), installed);
+    EXPECT_EQ(command_offered(cmd::kTerminalPsAdmin), installed);
+    EXPECT_TRUE(command_offered(cmd::kTerminalCmd));
+    EXPECT_TRUE(command_offered(cmd::kTerminalCmdAdmin));
     for (const auto& rows : {command_list_rows(c, "", ids), hotkey_rows(c, "", ids)}) {
       std::vector<std::string> labels;
       for (const auto& r : rows) labels.push_back(r.label);
@@ -362,8 +363,8 @@ class CustomizeWindow : public WindowTest {
 TEST_F(CustomizeWindow, OpensOnTheToolbarsPageAndCloses) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  EXPECT_TRUE(command_available("customize"));
-  run_command(*w, "customize");
+  EXPECT_TRUE(command_available(cmd::kCustomize));
+  run_command(*w, cmd::kCustomize);
   ASSERT_TRUE(ui(*w)->open());
   EXPECT_EQ(ui(*w)->page(), 0);
   EXPECT_EQ(ui(*w)->toolbar_selected(), 0);
@@ -401,8 +402,8 @@ TEST_F(CustomizeWindow, EachEditIsStoredAndShownInEveryWindow) {
   WindowRef w = open(dir_.win());
   WindowRef other = open(dir_.win());
   ASSERT_TRUE(w && other);
-  run_command(*w, "customize");
-  run_command(*other, "customize");
+  run_command(*w, cmd::kCustomize);
+  run_command(*other, cmd::kCustomize);
   emit ui(*w)->toolbar_insert_separator();
   emit ui(*w)->toolbar_insert_separator();
   EXPECT_EQ(ui(*w)->toolbar_position(), 24);
@@ -463,7 +464,7 @@ TEST_F(CustomizeWindow, DropsLandWhereTheWindowsToolbarsSay) {
   set_stored(c);
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  run_command(*w, "customize");
+  run_command(*w, cmd::kCustomize);
   // The window shows Work as its second row, without the unknown button.
   EXPECT_EQ(window_items(*w, 1), 2);
   auto drop_at = [&](int row, int slot, bool menu, bool ctrl) {
@@ -527,8 +528,8 @@ TEST_F(CustomizeWindow, DragsStartPastSixPixelsAndEndOnTheRelease) {
   WindowRef w = open(dir_.win());
   WindowRef other = open(dir_.win());
   ASSERT_TRUE(w && other);
-  run_command(*w, "customize");
-  run_command(*other, "customize");
+  run_command(*w, cmd::kCustomize);
+  run_command(*other, cmd::kCustomize);
   QQuickItem* list = nullptr;
   ASSERT_TRUE(wait_for([&] { return (list = visual(*w, "commandsList")) != nullptr && list->height() > 40; }));
   const QPoint row = list->mapToScene(QPointF(40, 1 + 12)).toPoint();
@@ -596,7 +597,7 @@ TEST_F(CustomizeWindow, EveryToolbarItemHasItsPartAndItsEditAreaWhileCustomizeIs
     EXPECT_GT(s->width(), 0) << i;
     EXPECT_FALSE(edit_of(s)) << i;
   }
-  run_command(*w, "customize");
+  run_command(*w, cmd::kCustomize);
   ASSERT_TRUE(ui(*w)->open());
   for (int i = 0; i < 5; ++i) {
     QQuickItem* s = slot(i);
@@ -637,7 +638,7 @@ TEST_F(CustomizeWindow, EveryToolbarItemHasItsPartAndItsEditAreaWhileCustomizeIs
 TEST_F(CustomizeWindow, UserCommandEditor) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  run_command(*w, "customize");
+  run_command(*w, cmd::kCustomize);
   ui::CustomizeState* s = ui(*w);
   emit s->command_details_new();
   EXPECT_TRUE(s->user_command_chosen());
@@ -703,7 +704,7 @@ TEST_F(CustomizeWindow, UserCommandEditor) {
 TEST_F(CustomizeWindow, ARefusedWriteIsSaidAndTheChangeStaysForTheRun) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  run_command(*w, "customize");
+  run_command(*w, cmd::kCustomize);
   ASSERT_TRUE(store::lock_store(store::ui_store())
                   ->exec("CREATE TRIGGER refuse_customize BEFORE UPDATE ON settings WHEN NEW.key = 'customize' "
                          "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
@@ -723,7 +724,7 @@ TEST_F(CustomizeWindow, ARefusedWriteIsSaidAndTheChangeStaysForTheRun) {
 TEST_F(CustomizeWindow, TheToolbarItemMenuHasItsEditRowsWhileCustomizeIsOpen) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  run_command(*w, "customize");
+  run_command(*w, cmd::kCustomize);
   emit w->face->show_toolbar_item_menu(0, 0, 10, 10);
   EXPECT_EQ(popup_labels(*w), (std::vector<std::string>{"Change what it says…", "-", "Separator before it",
                                                          "Room before it", "Remove"}));

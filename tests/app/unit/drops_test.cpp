@@ -11,6 +11,7 @@
 
 #include "store/collections.h"
 #include "store/test_hooks.h"
+#include "app/base/command_ids.h"
 #include "app/base/job_engine.h"
 #include "app/base/labels.h"
 #include "app/base/settings.h"
@@ -752,7 +753,7 @@ TEST_F(Drops, LabelsAreChangedWithTheirUndoRecordAndShowInEveryWindow) {
   EXPECT_EQ(checked(), std::vector<std::string>{"Important"});
 
   // Ctrl+Z puts the labels back.
-  run_command(*w, "undo");
+  run_command(*w, cmd::kUndo);
   EXPECT_TRUE(wait_for([&] { return assigned("") == 0; }));
   EXPECT_TRUE(wait_for([&] { return !label_for_path(both[0]) && row_colour(*second, "one.txt") == 0; }));
 

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "store/collections.h"
+#include "app/base/command_ids.h"
 #include "app/base/drives.h"
 #include "app/base/notices.h"
 #include "app/base/test_hooks.h"
@@ -404,7 +405,7 @@ TEST_F(FavoritesWindow, ClicksBranchMenusAndTheFavoriteMenu) {
     EXPECT_TRUE(rows.back().danger);
   }
   // With two displays the folder opens in the other one.
-  run_command(*w, "dual");
+  run_command(*w, cmd::kDual);
   ASSERT_EQ(w->displays.size(), 2u);
   emit w->face->favorite_menu(0, 5, 5);
   EXPECT_FALSE(menu(*w)[1].disabled);
@@ -471,7 +472,7 @@ TEST_F(FavoritesWindow, TheSearchBoxFindsTheNameInTheFolderShown) {
   dir_.write("other.txt", "x");
   WindowRef w = WindowTest::open(dir_.win());
   ASSERT_TRUE(w);
-  run_command(*w, "search.box");
+  run_command(*w, cmd::kSearchBox);
   EXPECT_TRUE(w->face->search_box_shown());
   ASSERT_TRUE(wait_for([&] { return find_item(*w, "searchText") != nullptr; }));
   QQuickItem* field = find_item(*w, "searchText");
@@ -514,7 +515,7 @@ TEST_F(FavoritesWindow, TheSearchBoxFindsTheNameInTheFolderShown) {
     EXPECT_EQ(w->face->notice_message().toStdString(), "Open a folder on a drive first.");
   }
   // Escape closes the box.
-  run_command(*w, "search.box");
+  run_command(*w, cmd::kSearchBox);
   emit w->face->search_cancelled();
   EXPECT_FALSE(w->face->search_box_shown());
 }

@@ -17,6 +17,7 @@
 #include <sys/xattr.h>
 
 #include "store/collections.h"
+#include "app/base/command_ids.h"
 #include "app/file_dialogs/attribute_checks.h"
 #include "app/file_dialogs/attributes_dialog.h"
 #include "app/file_dialogs/convert_checks.h"
@@ -237,7 +238,7 @@ class FileDialogsWindow : public WindowTest {
   }
   // Shows hidden items in the display and waits until it lists `count` of them.
   static void show_hidden(WindowState& w, size_t count) {
-    run_command(w, "hidden");
+    run_command(w, cmd::kHidden);
     ASSERT_TRUE(wait_for([&] { return display_active_tab(w, 0)->entries.size() == count; }));
   }
   static bool file_log_has(const std::string& detail) {
@@ -256,7 +257,7 @@ TEST_F(FileDialogsWindow, ThreeFilesOneHiddenOpenWithADashAndApplyNothing) {
   ASSERT_TRUE(w);
   show_hidden(*w, 3);
   select(*w, {"a.txt", "b.txt", "c.txt"});
-  run_command(*w, "attributes");
+  run_command(*w, cmd::kAttributes);
   ASSERT_TRUE(attrs(*w)->open());
   EXPECT_EQ(attrs(*w)->title().toStdString(), "Attributes of 3 items");
   const auto r = rows(*w);
@@ -275,7 +276,7 @@ TEST_F(FileDialogsWindow, ThreeFilesOneHiddenOpenWithADashAndApplyNothing) {
 
   // One item: its name in the title; the dialog's QML is there while it's open.
   select(*w, {"a.txt"});
-  run_command(*w, "attributes");
+  run_command(*w, cmd::kAttributes);
   EXPECT_EQ(attrs(*w)->title().toStdString(), "Attributes of a.txt");
   ASSERT_TRUE(wait_for([&] { return find_item(*w, "attributesDialog") != nullptr; }));
   QQuickItem* list = find_item(*w, "attributesList");
@@ -310,7 +311,7 @@ TEST_F(FileDialogsWindow, HidingThreeFilesIsOneJobThatUndoes) {
     EXPECT_TRUE(hidden_bit(dir_.win_path(n))) << n;
     EXPECT_EQ(stored_attrib(dir_.host_path(n)), "0x2") << n;
   }
-  run_command(*w, "undo");
+  run_command(*w, cmd::kUndo);
   ASSERT_TRUE(wait_for([&] { return !hidden_bit(dir_.win_path("a.txt")) && !hidden_bit(dir_.win_path("c.txt")); }));
   EXPECT_TRUE(hidden_bit(dir_.win_path("b.txt")));
 }
@@ -527,12 +528,12 @@ TEST_F(FileDialogsWindow, ConvertOpensOnPicturesChecksAndConverts) {
   ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 1)->loaded; }));
   ui::ConvertState* s = w->globals->convert_state();
   select(*w, {"notes.txt", "folder"});
-  run_command(*w, "convert");
+  run_command(*w, cmd::kConvert);
   EXPECT_FALSE(s->open());
   EXPECT_EQ(w->face->notice_title().toStdString(), "Select pictures to convert");
 
   select(*w, {"beach.jpg"});
-  run_command(*w, "convert");
+  run_command(*w, cmd::kConvert);
   ASSERT_TRUE(s->open());
   EXPECT_EQ(s->title().toStdString(), "Convert \u201Cbeach.jpg\u201D");
   EXPECT_EQ(s->format_label().toStdString(), "JPEG (.jpg)");
@@ -577,7 +578,7 @@ TEST_F(FileDialogsWindow, ConvertOpensOnPicturesChecksAndConverts) {
   EXPECT_EQ((*stored)->rotate, 90);
 
   // The other display's folder, chosen from the menu; the turn starts at none.
-  run_command(*w, "convert");
+  run_command(*w, cmd::kConvert);
   ASSERT_TRUE(s->open());
   EXPECT_EQ(s->rotate(), 0);
   EXPECT_EQ(s->format_label().toStdString(), "PNG (.png)");

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include "app/base/command_ids.h"
 #include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/items/select_menu.h"
@@ -89,7 +90,7 @@ class FilterEditorTest : public WindowTest {
   WindowRef open_here() {
     WindowRef w = open(dir_.win());
     // Hidden items show, so that the attribute lines have something to see.
-    if (w) run_command(*w, "hidden");
+    if (w) run_command(*w, cmd::kHidden);
     return w;
   }
 
@@ -195,7 +196,7 @@ TEST_F(FilterEditorTest, SelectMenuRowOpensTheEditorAndSelects) {
   auto stored = store::store_get_setting_rule(store_, "filter.select");
   ASSERT_TRUE(stored && *stored);
   EXPECT_EQ(**stored, (core::Rule{false, {line(ClauseField::Name, ClauseOp::Matches, "*.txt")}}));
-  run_command(*w, "select.filter");
+  run_command(*w, cmd::kSelectFilter);
   ASSERT_EQ(lines(*w).size(), 1u);
   EXPECT_EQ(lines(*w)[0].value.toStdString(), "*.txt");
 
@@ -235,7 +236,7 @@ TEST_F(FilterEditorTest, RulesAgainstAFolder) {
       {"no value on a property", {false, {line(ClauseField::property(0), ClauseOp::Filled)}}, {}},
   };
   for (const Case& c : cases) {
-    run_command(*w, "select.filter");
+    run_command(*w, cmd::kSelectFilter);
     type_rule(*w, c.rule);
     ASSERT_TRUE(fs(*w)->clauses_valid()) << c.what;
     select(*w, {});
@@ -420,7 +421,7 @@ TEST_F(FilterEditorTest, TextMatchingRunsOnAWorkerAndCancelLeavesTheSelection) {
   TabRef tab = display_active_tab(*w, 0);
   ASSERT_TRUE(wait_for([&] { return tab->entries.size() == 300; }));
   select(*w, {"t1.txt"});
-  run_command(*w, "select.filter");
+  run_command(*w, cmd::kSelectFilter);
   type_rule(*w, core::Rule{false, {line(ClauseField::Text, ClauseOp::Contains, "needle")}});
   emit fs(*w)->select_matches();
   ASSERT_TRUE(filter_matching_busy(*w));
@@ -432,7 +433,7 @@ TEST_F(FilterEditorTest, TextMatchingRunsOnAWorkerAndCancelLeavesTheSelection) {
   EXPECT_EQ(selected(*w), Names{"t1.txt"});
 
   // Let through, it selects them all.
-  run_command(*w, "select.filter");
+  run_command(*w, cmd::kSelectFilter);
   type_rule(*w, core::Rule{false, {line(ClauseField::Text, ClauseOp::Contains, "needle")}});
   EXPECT_EQ(try_rule(*w), "Selected 300 of 300 items here");
 }
@@ -588,7 +589,7 @@ TEST_F(FilterEditorTest, PropertyLinesReadThePicturesDateTaken) {
   ASSERT_TRUE(w);
   TabRef tab = display_active_tab(*w, 0);
   ASSERT_TRUE(wait_for([&] { return tab->entries.size() == 2; }));
-  run_command(*w, "select.filter");
+  run_command(*w, cmd::kSelectFilter);
   type_rule(*w, rule);
   EXPECT_EQ(try_rule(*w), "Selected 1 of 2 items here");
   EXPECT_EQ(selected(*w), Names{"taken.jpg"});

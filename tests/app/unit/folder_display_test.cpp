@@ -16,6 +16,7 @@
 
 #include "store/collections.h"
 #include "store/test_hooks.h"
+#include "app/base/command_ids.h"
 #include "app/base/labels.h"
 #include "app/base/notices.h"
 #include "app/base/test_hooks.h"
@@ -261,7 +262,7 @@ TEST_F(FolderDisplay, RefreshAsksAgainForTheOverlaysOfItsItems) {
   QImage picture(4, 4, QImage::Format_ARGB32_Premultiplied);
   cache_image(inside, picture);
   cache_image(beside, picture);
-  run_command(*w, "refresh");
+  run_command(*w, cmd::kRefresh);
   EXPECT_FALSE(lookup_image_cache(inside));
   EXPECT_TRUE(lookup_image_cache(beside));
   hold_picture_workers_for_testing(false);
@@ -431,7 +432,7 @@ TEST_F(FolderDisplay, RowsReadAgainOrShownAgainChangeInPlace) {
   QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
   const auto read_again = [&] {
     const int before = applied;
-    run_command(*w, "refresh");
+    run_command(*w, cmd::kRefresh);
     return wait_for([&] { return applied > before; });
   };
   const auto selected_names = [&] {

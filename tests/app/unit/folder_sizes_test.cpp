@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "app/base/command_ids.h"
 #include "app/base/prefs.h"
 #include "app/display/folder_sizes.h"
 #include "app/tab/status.h"
@@ -90,7 +91,7 @@ TEST(FolderSizes, WhichFoldersStillWaitForASize) {
 class TipSizes : public WindowTest {
  protected:
   void TearDown() override {
-    set_pref_bool("sizes.auto", false);
+    set_pref(kSizesAuto, false);
     WindowTest::TearDown();
   }
   test::TempDir dir_;
@@ -108,7 +109,7 @@ TEST_F(TipSizes, TipsLeaveTheAutomaticMeasuringRunning) {
     dir_.write(std::string(name) + "/deep/two.bin", content);
     expected[name] = 2 * content.size();
   }
-  set_pref_bool("sizes.auto", true);
+  set_pref(kSizesAuto, true);
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   TabRef tab = display_active_tab(*w, 0);
@@ -128,12 +129,12 @@ TEST_F(TipSizes, CalculateFolderSizesOnRequest) {
   dir_.mkdir("empty");
   ASSERT_EQ(::symlink(dir_.host_path("a").c_str(), dir_.host_path("a/deep/loop").c_str()), 0);
   ASSERT_EQ(::symlink(dir_.host_path("b").c_str(), dir_.host_path("link-to-b").c_str()), 0);
-  set_pref_bool("sizes.auto", false);
+  set_pref(kSizesAuto, false);
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   TabRef tab = display_active_tab(*w, 0);
   EXPECT_TRUE(tab->folder_sizes.empty());
-  run_command(*w, "folder.sizes");
+  run_command(*w, cmd::kFolderSizes);
   ASSERT_TRUE(wait_for([&] { return tab->folder_sizes.size() >= 3; }, 60000)) << tab->folder_sizes.size();
   for (const char* name : {"a", "b", "empty"}) {
     const std::string sum = gnu_find_sum(dir_.host_path(name));
@@ -152,7 +153,7 @@ TEST_F(TipSizes, CalculateFolderSizesOnRequest) {
 TEST_F(TipSizes, ARefreshMeasuresAgain) {
   dir_.mkdir("grows");
   dir_.write("same/one.bin", std::string(100, 's'));
-  set_pref_bool("sizes.auto", true);
+  set_pref(kSizesAuto, true);
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   TabRef tab = display_active_tab(*w, 0);
@@ -166,7 +167,7 @@ TEST_F(TipSizes, ARefreshMeasuresAgain) {
   dir_.write("grows/new.bin", std::string(20 * 1024, 'g'));
   for (uint64_t want : {uint64_t(20 * 1024), uint64_t(20 * 1024 + 5)}) {
     if (want > 20 * 1024) dir_.write("grows/more.bin", "12345");
-    run_command(*w, "refresh");
+    run_command(*w, cmd::kRefresh);
     ASSERT_TRUE(wait_for([&] { return size_of("grows") == want; }, 60000)) << want;
     EXPECT_EQ(size_of("same"), 100u);
   }
@@ -204,7 +205,7 @@ TEST_F(TipSizes, AMeasuredSizeReachesTheOpenTip) {
   dir_.write("photos/a.bin", std::string(3000, 'a'));
   dir_.write("photos/deep/b.bin", std::string(2000, 'b'));
   dir_.write("other/c.bin", "c");
-  set_pref_bool("sizes.auto", false);  // only the tip's measurings
+  set_pref(kSizesAuto, false);  // only the tip's measurings
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   TabRef tab = display_active_tab(*w, 0);

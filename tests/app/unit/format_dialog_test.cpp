@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "app/base/command_ids.h"
 #include "app/base/prefs.h"
 #include "app/display/display_format.h"
 #include "app/display/window_keys.h"
@@ -50,7 +51,7 @@ class FormatDialogTest : public WindowTest {
     dir_.write("sub/inner.txt", "x");
   }
   void TearDown() override {
-    set_pref_bool("formats.remember", false);
+    set_pref(kFormatsRemember, false);
     WindowTest::TearDown();
     // The rules are the process's: the next test starts without this one's.
     install_format_rules({});
@@ -102,7 +103,7 @@ TEST_F(FormatDialogTest, CancelGivesBackTheOpeningFormatAndOkRemembersOnce) {
   const Case cases[] = {{false, false, 0}, {true, false, 0}, {false, true, 0}, {true, true, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "remember " << c.remember << " keep " << c.keep);
-    set_pref_bool("formats.remember", c.remember);
+    set_pref(kFormatsRemember, c.remember);
     WindowRef w = open_here();
     ASSERT_TRUE(shows(*w, {"sub", "a.txt", "b.jpg", "c.txt"}));
     const core::FolderFormat before = tab(*w).format;
@@ -494,20 +495,20 @@ TEST_F(FormatDialogTest, ViewMenuRowsByFormat) {
 }
 
 TEST_F(FormatDialogTest, HiddenCommandWithAndWithoutTheDialog) {
-  set_pref_bool("formats.remember", true);
+  set_pref(kFormatsRemember, true);
   WindowRef w = open_here();
   ASSERT_TRUE(shows(*w, {"sub", "a.txt", "b.jpg", "c.txt"}));
-  run_command(*w, "hidden");
+  run_command(*w, cmd::kHidden);
   EXPECT_TRUE(shows(*w, {"sub", ".dot", "a.txt", "b.jpg", "c.txt"}));
   ASSERT_EQ(rows_of("automatic").size(), 1u);
   EXPECT_TRUE(format_of(rows_of("automatic")[0]).show_hidden);
-  run_command(*w, "hidden");
+  run_command(*w, cmd::kHidden);
   EXPECT_TRUE(shows(*w, {"sub", "a.txt", "b.jpg", "c.txt"}));
   EXPECT_FALSE(format_of(rows_of("automatic")[0]).show_hidden);
 
   // With the dialog open: its display, its check box, nothing stored until OK.
   open_format_dialog(*w, 0);
-  run_command(*w, "hidden");
+  run_command(*w, cmd::kHidden);
   EXPECT_TRUE(w->face->format_show_hidden());
   EXPECT_TRUE(shows(*w, {"sub", ".dot", "a.txt", "b.jpg", "c.txt"}));
   EXPECT_FALSE(format_of(rows_of("automatic")[0]).show_hidden);
@@ -521,7 +522,7 @@ TEST_F(FormatDialogTest, AGoneDisplayClosesTheDialogAndChangesNothing) {
   ASSERT_EQ(w->displays.size(), 2u);
   open_format_dialog(*w, 1);
   EXPECT_EQ(w->face->view_menu_display(), 1);
-  run_command(*w, "dual");
+  run_command(*w, cmd::kDual);
   ASSERT_EQ(w->displays.size(), 1u);
   format_dialog_set_view_mode(*w, core::ViewMode::Thumbnails);
   EXPECT_FALSE(w->face->view_menu_open());

@@ -10,6 +10,7 @@
 #include <thread>
 #include <gtest/gtest.h>
 
+#include "app/base/command_ids.h"
 #include "app/base/ui_thread.h"
 #include "app/display/navigation.h"
 #include "app/ftp_log/ftp_log.h"
@@ -54,7 +55,7 @@ class FtpLogBandTest : public WindowTest {
   }
   static bool checked(WindowState& w) {
     CommandState s;
-    command_state(w, "ftp.log", s);
+    command_state(w, cmd::kFtpLog, s);
     return s.checked;
   }
   // An item by name through the visual tree (a list's rows have no object parent).
@@ -138,8 +139,8 @@ TEST_F(FtpLogBandTest, EveryWindowShowsTheSameLinesNewestFirst) {
   ASSERT_TRUE(a && b);
   const double full_body = body_height(*a);
   EXPECT_FALSE(checked(*a));
-  run_command(*a, "ftp.log");
-  run_command(*b, "ftp.log");
+  run_command(*a, cmd::kFtpLog);
+  run_command(*b, cmd::kFtpLog);
   EXPECT_TRUE(band(*a)->shown());
   EXPECT_TRUE(checked(*a));
   EXPECT_EQ(band(*a)->count(), 0);
@@ -182,7 +183,7 @@ TEST_F(FtpLogBandTest, EveryWindowShowsTheSameLinesNewestFirst) {
   add_line("226 Done");
   ASSERT_TRUE(wait_for([&] { return band(*b)->count() == 2; }));
   EXPECT_TRUE(rows(*a).empty());
-  run_command(*a, "ftp.log");
+  run_command(*a, cmd::kFtpLog);
   EXPECT_EQ(band(*a)->count(), 2);
   EXPECT_EQ(rows(*a)[0].text, QStringLiteral("226 Done"));
   EXPECT_EQ(rows(*a), rows(*b));
@@ -193,7 +194,7 @@ TEST_F(FtpLogBandTest, EveryWindowShowsTheSameLinesNewestFirst) {
 TEST_F(FtpLogBandTest, The1001stLinePushesOutTheFirst) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  run_command(*w, "ftp.log");
+  run_command(*w, cmd::kFtpLog);
   for (int i = 0; i < 1000; ++i) add_line("line " + std::to_string(i));
   ASSERT_TRUE(wait_for([&] { return band(*w)->count() == 1000; }));
   EXPECT_EQ(rows(*w).front().text, QStringLiteral("line 999"));
@@ -215,8 +216,8 @@ TEST_F(FtpLogBandTest, BandsShareTheTextsAndDrawTheNewestLines) {
   WindowRef a = open(dir_.win());
   WindowRef b = open(dir_.win());
   ASSERT_TRUE(a && b);
-  run_command(*a, "ftp.log");
-  run_command(*b, "ftp.log");
+  run_command(*a, cmd::kFtpLog);
+  run_command(*b, cmd::kFtpLog);
   for (int i = 0; i < 2500; ++i) {
     add_line("STOR burst/file-" + std::to_string(i) + ".txt: 226 Transfer complete", i % 7 == 0);
     if (i % 100 == 0) QCoreApplication::processEvents();
@@ -261,7 +262,7 @@ TEST_F(FtpLogBandTest, BandsShareTheTextsAndDrawTheNewestLines) {
 TEST_F(FtpLogBandTest, AListScrolledDownStaysWhereItWasAsLinesCome) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  run_command(*w, "ftp.log");
+  run_command(*w, cmd::kFtpLog);
   for (int i = 0; i < 300; ++i) add_line("line " + std::to_string(i));
   ASSERT_TRUE(wait_for([&] {
     const auto texts = drawn_lines(*w);
@@ -308,7 +309,7 @@ TEST_F(FtpLogBandTest, AListScrolledDownStaysWhereItWasAsLinesCome) {
 TEST_F(FtpLogBandTest, AStreamOfLinesRefillsTheBandAFewTimesASecond) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  run_command(*w, "ftp.log");
+  run_command(*w, cmd::kFtpLog);
   QElapsedTimer clock;
   clock.start();
   // When each refill came (a refill's own changes come in one turn of the loop).
@@ -347,7 +348,7 @@ TEST_F(FtpLogBandTest, AHostileReplyShowsOnOneLine) {
   install_transcript_receiver();
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  run_command(*w, "ftp.log");
+  run_command(*w, cmd::kFtpLog);
   remote::RemoteTarget server;
   server.host = "127.0.0.1";
   server.user = "me\r\x1b]0;owned\a";
@@ -377,8 +378,8 @@ TEST_F(FtpLogBandTest, RealServersFillTheBand) {
   WindowRef w = open(dir_.win());
   WindowRef other = open(dir_.win());
   ASSERT_TRUE(w && other);
-  run_command(*w, "ftp.log");
-  run_command(*other, "ftp.log");
+  run_command(*w, cmd::kFtpLog);
+  run_command(*other, cmd::kFtpLog);
   ui::MainState* m = w->globals->main_state();
   open_location(*w, 0, "ftp://" + account.user + "@127.0.0.1:" + std::to_string(ftp.port()) + "/docs", HistoryMode::New);
   ASSERT_TRUE(wait_for([&] { return m->prompt_open() && m->prompt_password(); }));

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "app/base/command_ids.h"
 #include "app/base/command_table.h"
 #include "app/global_hotkeys.h"
 #include "i18n/translate.h"
@@ -68,17 +69,17 @@ TEST(GlobalHotkeys, TheOpenWindowKeysInTheirOrder) {
 
 TEST(GlobalHotkeys, CommandFilterMatchesTheTranslatedMenuText) {
   i18n::set_language("en");
-  EXPECT_TRUE(command_matches_filter("", *find_command("delete")));
-  EXPECT_TRUE(command_matches_filter("copy", *find_command("copy")));
-  EXPECT_TRUE(command_matches_filter("copy", *find_command("copy.other")));
-  EXPECT_FALSE(command_matches_filter("copy", *find_command("delete")));
-  EXPECT_FALSE(command_matches_filter("Copy", *find_command("copy")));  // the caller lower-cases the filter
+  EXPECT_TRUE(command_matches_filter("", *find_command(cmd::kDelete)));
+  EXPECT_TRUE(command_matches_filter("copy", *find_command(cmd::kCopy)));
+  EXPECT_TRUE(command_matches_filter("copy", *find_command(cmd::kCopyOther)));
+  EXPECT_FALSE(command_matches_filter("copy", *find_command(cmd::kDelete)));
+  EXPECT_FALSE(command_matches_filter("Copy", *find_command(cmd::kCopy)));  // the caller lower-cases the filter
   // In German the filter is held against the German text, not the English one.
   i18n::set_language("de");
-  std::string german = i18n::translate("", find_command("delete")->menu_text);
+  std::string german = i18n::translate("", find_command(cmd::kDelete)->menu_text);
   for (char& ch : german) ch = char(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
-  EXPECT_TRUE(command_matches_filter(german, *find_command("delete")));
-  EXPECT_FALSE(command_matches_filter("delete", *find_command("delete")));
+  EXPECT_TRUE(command_matches_filter(german, *find_command(cmd::kDelete)));
+  EXPECT_FALSE(command_matches_filter("delete", *find_command(cmd::kDelete)));
   i18n::set_language("en");
 }
 

@@ -15,6 +15,7 @@
 #include <set>
 #include <sys/stat.h>
 
+#include "app/base/command_ids.h"
 #include "app/base/job_engine.h"
 #include "app/base/prefs.h"
 #include "app/base/test_hooks.h"
@@ -94,7 +95,7 @@ class ItemActions : public WindowTest {
     env_.push_back(std::make_unique<Env>("XDG_CONFIG_HOME", xdg_.host_path("config")));
     env_.push_back(std::make_unique<Env>("XDG_DATA_DIRS", xdg_.host_path("system")));
     set_open_parent_for_testing(*sys::to_windows(open_parent_.host()));
-    set_pref_bool("zip.browse", true);
+    set_pref(kZipBrowse, true);
   }
   void TearDown() override {
     WindowTest::TearDown();
@@ -275,7 +276,7 @@ TEST_F(ItemActions, OpeningFoldersZipsAndFiles) {
   EXPECT_EQ(log[0], (std::vector<std::string>{dir_.host_path("plain name's.txt")}));
 
   // zip.browse off: the zip opens with its program.
-  set_pref_bool("zip.browse", false);
+  set_pref(kZipBrowse, false);
   open_item(*w, 0, *entry_named(*w, 0, "photos.zip"), false);
   log = opened(2);
   ASSERT_EQ(log.size(), 2u);
@@ -283,7 +284,7 @@ TEST_F(ItemActions, OpeningFoldersZipsAndFiles) {
   EXPECT_EQ(display_active_tab(*w, 0)->location.text(), dir_.win());
 
   // zip.browse on (the default): browsed like a folder.
-  set_pref_bool("zip.browse", true);
+  set_pref(kZipBrowse, true);
   open_item(*w, 0, *entry_named(*w, 0, "photos.zip"), false);
   EXPECT_EQ(display_active_tab(*w, 0)->location.text(), dir_.win_path("photos.zip"));
   ASSERT_TRUE(loaded(*w, 0));
@@ -465,9 +466,9 @@ TEST_F(ItemActions, CopyCutAndPasteThroughTheClipboard) {
 
   // Copy, then paste into the other display: a copy job, same content.
   select(*w, {"a.txt", "c.txt"});
-  run_command(*w, "copy");
+  run_command(*w, cmd::kCopy);
   w->active_display = 1;
-  run_command(*w, "paste");
+  run_command(*w, cmd::kPaste);
   ASSERT_TRUE(QTest::qWaitFor([&] { return job_rows(*w).empty() && fs::exists(other_.host_path("c.txt")); }, 20000));
   EXPECT_EQ(test::read_file(other_.host_path("a.txt")), "alpha");
   EXPECT_EQ(test::read_file(other_.host_path("c.txt")), "charlie");
@@ -476,7 +477,7 @@ TEST_F(ItemActions, CopyCutAndPasteThroughTheClipboard) {
   // Cut, then paste: a move job.
   w->active_display = 0;
   select(*w, {"b.txt"});
-  run_command(*w, "cut");
+  run_command(*w, cmd::kCut);
   paste_into_display(*w, 1);
   ASSERT_TRUE(QTest::qWaitFor([&] { return job_rows(*w).empty() && fs::exists(other_.host_path("b.txt")); }, 20000));
   EXPECT_EQ(test::read_file(other_.host_path("b.txt")), "bravo");
@@ -763,7 +764,7 @@ TEST_F(ItemActions, SelectMenuAndTheSelectByPatternPrompt) {
   dismiss_notice(*w);
   w->active_display = 0;
   select(*w, {});
-  run_command(*w, "select.pattern");
+  run_command(*w, cmd::kSelectPattern);
   ui::MainState* s = w->globals->main_state();
   ASSERT_TRUE(s->prompt_open());
   EXPECT_EQ(s->prompt_title().toStdString(), "Select by pattern");
@@ -777,7 +778,7 @@ TEST_F(ItemActions, SelectMenuAndTheSelectByPatternPrompt) {
   EXPECT_FALSE(s->prompt_open());
   EXPECT_EQ(selected(), Names{"IMG_3.png"});
   EXPECT_EQ(notice(*w), "");
-  run_command(*w, "select.pattern");
+  run_command(*w, cmd::kSelectPattern);
   s->set_prompt_text("-*");
   window_prompt_done(*w, true);
   EXPECT_TRUE(selected().empty());
@@ -819,7 +820,7 @@ TEST_F(ItemActions, SelectMenuAndTheSelectByPatternPrompt) {
   EXPECT_EQ(selected(), (Names{"IMG_1.jpg", "IMG_3.png", "empty", "full", "img_2.JPG"}));
 
   // One display: the comparisons are disabled.
-  run_command(*w, "dual");
+  run_command(*w, cmd::kDual);
   ASSERT_EQ(w->displays.size(), 1u);
   show_select_menu(*w, 0, 300, 200);
   rows = dynamic_cast<ui::RecordListModel<ui::MenuRow>*>(w->face->popup_rows());

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/base/command_ids.h"
 #include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
@@ -219,7 +220,7 @@ TEST_F(UndoLogWindow, TickedActionsAreUndoneNewestFirstAndComeBack) {
   recycle(*w, "b.txt");
   recycle(*w, "c.txt");
 
-  run_command(*w, "log", 0, 0);
+  run_command(*w, cmd::kLog, 0, 0);
   ASSERT_TRUE(log(*w)->open());
   EXPECT_EQ(log(*w)->tab(), 0);
   ASSERT_TRUE(wait_for([&] { return find_item(*w, "undoLogDialog") != nullptr; }));
@@ -253,7 +254,7 @@ TEST_F(UndoLogWindow, TickedActionsAreUndoneNewestFirstAndComeBack) {
   EXPECT_FALSE(there("a.txt"));
 
   // Opened again: nothing ticked, the undone ones grey and not tickable.
-  run_command(*w, "log", 0, 0);
+  run_command(*w, cmd::kLog, 0, 0);
   const auto& again = rows_of<ui::UndoRowData>(log(*w)->undo_rows());
   ASSERT_EQ(again.size(), 3u);
   EXPECT_EQ(again[0].status.toStdString(), "Undone");
@@ -361,7 +362,7 @@ TEST_F(UndoLogWindow, FileLogSearchCountsTabsAndEscape) {
                                         "failed", "In use"));
   WindowRef w = open();
   ASSERT_TRUE(w);
-  run_command(*w, "log", 0, 0);
+  run_command(*w, cmd::kLog, 0, 0);
   EXPECT_EQ(log(*w)->count_text().toStdString(), "3 lines");
   ASSERT_TRUE(wait_for([&] { return find_item(*w, "undoPage") != nullptr; }));
   EXPECT_EQ(find_item(*w, "saveCsvButton"), nullptr);
@@ -409,7 +410,7 @@ TEST_F(UndoLogWindow, FileLogSearchCountsTabsAndEscape) {
   click_key(w->view.get(), Qt::Key_Escape);
   EXPECT_FALSE(log(*w)->open());
   log(*w)->set_filter_text("my_file");
-  run_command(*w, "log", 0, 0);
+  run_command(*w, cmd::kLog, 0, 0);
   EXPECT_EQ(log(*w)->tab(), 0);
   EXPECT_TRUE(log(*w)->filter_text().isEmpty());
 }
@@ -421,7 +422,7 @@ TEST_F(UndoLogWindow, FooterButtonsSitAtSixteenAndAreThirtyTwoHigh) {
   ASSERT_TRUE(w);
   w->view->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w->view.get()));
-  run_command(*w, "log", 0, 0);
+  run_command(*w, cmd::kLog, 0, 0);
   struct Case {
     int tab;
     std::vector<const char*> buttons;

@@ -234,7 +234,7 @@ TEST_F(JobsWindow, ItemByItemQuestionsEndInOneJob) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   ASSERT_TRUE(set_setting_bool("confirm.recycle", true));
-  set_pref_bool("confirm.each", true);
+  set_pref(kConfirmEach, true);
   ui::MainWindow* f = w->face;
   // Keep with "Do the same for the rest" on the first: no job at all.
   select(*w, {"1.txt", "2.txt", "3.txt"});
@@ -269,7 +269,7 @@ TEST_F(JobsWindow, ItemByItemQuestionsEndInOneJob) {
   take_out_of_collection(*w, 0, false);
   EXPECT_EQ(f->confirm_title().toStdString(), "Move \u201C1.txt\u201D to the Recycle Bin?");
   EXPECT_EQ(f->confirm_message().toStdString(), "Ctrl+Z brings it back, and so does the Recycle Bin.");
-  set_pref_bool("confirm.each", false);
+  set_pref(kConfirmEach, false);
 }
 
 TEST_F(JobsWindow, WipeAsksAndOverwritesAndRefusesOtherPlaces) {

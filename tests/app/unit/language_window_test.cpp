@@ -11,6 +11,7 @@
 #include <map>
 #include <gtest/gtest.h>
 
+#include "app/base/command_ids.h"
 #include "app/base/job_engine.h"
 #include "app/base/prefs.h"
 #include "app/language/language.h"
@@ -86,7 +87,7 @@ class LanguageWindow : public WindowTest {
 TEST_F(LanguageWindow, TheNoticeIsInTheChosenLanguageAndNothingElseChanges) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  set_pref_choice("ui.language", 2);
+  set_pref(kUiLanguage, 2);
   run_command(*w, kLanguageChanged);
   ASSERT_TRUE(w->face->notice_open());
   const i18n::Catalog german("de");
@@ -134,7 +135,7 @@ TEST_F(LanguageWindow, WhatAChoiceMeansAgainstTheLanguageInUse) {
       ::setenv("LANG", c.desktop, 1);
     else
       ::unsetenv("LANG");
-    set_pref_choice("ui.language", c.choice);
+    set_pref(kUiLanguage, c.choice);
     w->face->set_notice_title(QString());
     change_ui_language(*w);
     const std::string what = std::string(c.in_use) + " " + std::to_string(c.choice);
@@ -176,17 +177,17 @@ TEST_F(LanguageWindow, TheChoicesShowTheirLabelsInTheMenuAndInPreferences) {
   };
   ASSERT_TRUE(language_menu());
   emit w->face->popup_choose(6);  // 日本語, the desktop's language and the one in use... once it is
-  EXPECT_EQ(pref_choice("ui.language"), 6u);
+  EXPECT_EQ(pref(kUiLanguage), 6u);
   i18n::set_language("ja");
   ASSERT_TRUE(w->face->notice_open());  // Japanese wasn't in use yet
   dismiss_notice(*w);
   ASSERT_TRUE(language_menu());
   emit w->face->popup_choose(0);  // The system's language: Japanese here, now in use
-  EXPECT_EQ(pref_choice("ui.language"), 0u);
+  EXPECT_EQ(pref(kUiLanguage), 0u);
   EXPECT_FALSE(w->face->notice_open());
   i18n::set_language("en");
   // Preferences: the choice field and its menu.
-  run_command(*w, "prefs");
+  run_command(*w, cmd::kPrefs);
   emit prefs(*w)->refresh(2);
   const int row = pref_row_labelled(*w, "Show Orvanel in");
   ASSERT_GE(row, 0);
@@ -207,7 +208,7 @@ TEST_F(LanguageWindow, TheChoicesShowTheirLabelsInTheMenuAndInPreferences) {
   EXPECT_EQ(pref_value_text(*w, row), "Deutsch");
   EXPECT_FALSE(w->face->notice_open());
   emit prefs(*w)->save(2);
-  EXPECT_EQ(pref_choice("ui.language"), 2u);
+  EXPECT_EQ(pref(kUiLanguage), 2u);
   ASSERT_TRUE(w->face->notice_open());
   EXPECT_EQ(w->face->notice_action().toStdString(), i18n::Catalog("de").translate("", "Restart now"));
   // Saving again without a change of language offers nothing new.
@@ -228,7 +229,7 @@ TEST_F(LanguageWindow, RestartNowIsRefusedWhileACopyRuns) {
   other->next_job_paused = true;
   auto id = submit_window_job(*other, jobs::spec::Copy{{dir_.win_path("big.bin")}, dir_.win_path("out")});
   ASSERT_TRUE(id);
-  set_pref_choice("ui.language", 2);
+  set_pref(kUiLanguage, 2);
   change_ui_language(*w);
   ASSERT_TRUE(w->face->notice_open());
   run_notice_action(*w);
@@ -269,7 +270,7 @@ TEST_F(LanguageWindow, ARestartThatCantStartSaysSoAndTheWindowsStay) {
   WindowRef asked = open(dir_.win_path("first"));
   WindowRef other = open(dir_.win_path("second"));
   ASSERT_TRUE(asked && other);
-  set_pref_choice("ui.language", 3);
+  set_pref(kUiLanguage, 3);
   change_ui_language(*asked);
   ASSERT_TRUE(asked->face->notice_open());
   {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "app/base/command_ids.h"
 #include "app/base/test_hooks.h"
 #include "app/display/navigation.h"
 #include "app/display/window_keys.h"
@@ -194,7 +195,7 @@ TEST_F(MetadataWindow, OpensReadsAndDropsAnOlderResult) {
   ui::MetadataState* s = w->globals->metadata_state();
 
   select(*w, {"first.txt"});
-  run_command(*w, "metadata");
+  run_command(*w, cmd::kMetadata);
   EXPECT_TRUE(s->open());
   EXPECT_TRUE(s->reading());
   EXPECT_EQ(s->title(), QStringLiteral("first.txt"));
@@ -205,7 +206,7 @@ TEST_F(MetadataWindow, OpensReadsAndDropsAnOlderResult) {
   EXPECT_TRUE(find_item(*w, "metadataReading")->isVisible());
 
   select(*w, {"second.txt"});
-  run_command(*w, "metadata");
+  run_command(*w, cmd::kMetadata);
   ASSERT_TRUE(wait_for([&] { return !s->reading(); }));
   release_first = true;
   // The first opening's answer comes later and is dropped.
@@ -274,7 +275,7 @@ TEST_F(MetadataWindow, NothingChosenAndServerPlacesOpenNothing) {
   select(*w, {});
   TabRef tab = display_active_tab(*w, 0);
   tab->selection.focus.reset();
-  run_command(*w, "metadata");
+  run_command(*w, cmd::kMetadata);
   EXPECT_FALSE(w->globals->metadata_state()->open());
   EXPECT_EQ(w->face->notice_title(), QStringLiteral("Nothing chosen"));
 
@@ -287,7 +288,7 @@ TEST_F(MetadataWindow, NothingChosenAndServerPlacesOpenNothing) {
     tab->entries = {e};
     tab->selection.selected = {true};
     tab->selection.focus = 0;
-    run_command(*w, "metadata");
+    run_command(*w, cmd::kMetadata);
     EXPECT_FALSE(w->globals->metadata_state()->open()) << path;
     EXPECT_EQ(w->face->notice_title(), QStringLiteral("No meta data here")) << path;
   }

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/base/command_ids.h"
 #include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
@@ -122,10 +123,10 @@ TEST_F(NavMenus, TheLockedOtherDisplayFollowsIntoAndOutOfFolders) {
   go_up(*w, 0);
   const auto locked = [&] {
     CommandState s;
-    command_state(*w, "nav.lock", s);
+    command_state(*w, cmd::kNavLock, s);
     return s.checked;
   };
-  run_command(*w, "nav.lock");
+  run_command(*w, cmd::kNavLock);
   ASSERT_TRUE(locked());
   open_location(*w, 0, p("A/B/C"), HistoryMode::New);
   EXPECT_EQ(at(*w, 1), p("X/B/C"));
@@ -138,7 +139,7 @@ TEST_F(NavMenus, TheLockedOtherDisplayFollowsIntoAndOutOfFolders) {
   EXPECT_EQ(at(*w, 1), p("X/B/C"));
   open_location(*w, 0, p("X"), HistoryMode::New);  // unrelated: stays
   EXPECT_EQ(at(*w, 1), p("X/B/C"));
-  run_command(*w, "nav.lock");
+  run_command(*w, cmd::kNavLock);
   EXPECT_FALSE(locked());
 }
 
@@ -362,7 +363,7 @@ TEST_F(NavMenus, GoToPathPromptRefusesWhatDoesNotOpen) {
   WindowRef w = open(p("a"));
   ASSERT_TRUE(w);
   ui::MainState* m = w->globals->main_state();
-  run_command(*w, "goto");
+  run_command(*w, cmd::kGoto);
   ASSERT_TRUE(m->prompt_open());
   EXPECT_EQ(m->prompt_text().toStdString(), dir_.host_path("a"));
   struct Case {
@@ -383,7 +384,7 @@ TEST_F(NavMenus, GoToPathPromptRefusesWhatDoesNotOpen) {
   EXPECT_FALSE(m->prompt_open());
   EXPECT_EQ(at(*w), p("a"));
   m->set_prompt_text("x");
-  run_command(*w, "goto");
+  run_command(*w, cmd::kGoto);
   m->set_prompt_text("sub");
   m->prompt_done(true);
   EXPECT_EQ(at(*w), p("a/sub"));
@@ -461,7 +462,7 @@ TEST_F(NavMenus, PlacesMenuOpensTheChosenPlaceInTheActiveDisplay) {
   emit w->face->popup_choose(6);
   EXPECT_EQ(at(*w, 1), "coll://");
   activate_display(*w, 0);
-  run_command(*w, "collections");
+  run_command(*w, cmd::kCollections);
   EXPECT_EQ(at(*w, 0), "coll://");
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "app/base/command_ids.h"
 #include "app/base/prefs.h"
 #include "app/unit/window_fixture.h"
 #include "app/toolbar/menu_bar.h"
@@ -181,7 +182,7 @@ class NewMenuTemplates : public PopupMenus {
     dir_.mkdir("work");
   }
   void TearDown() override {
-    set_pref_bool("powertoys.newplus", true);
+    set_pref(kPowertoysNewplus, true);
     PopupMenus::TearDown();
   }
   // The rows after the last separator.
@@ -196,7 +197,7 @@ class NewMenuTemplates : public PopupMenus {
 };
 
 TEST_F(NewMenuTemplates, TemplateRowsMakeCopiesUnderFreeNames) {
-  set_pref_bool("powertoys.newplus", true);
+  set_pref(kPowertoysNewplus, true);
   WindowRef w = open(dir_.win_path("work"));
   ASSERT_TRUE(w);
   choose_in_file_menu(*w, "New");
@@ -219,7 +220,7 @@ TEST_F(NewMenuTemplates, TemplateRowsMakeCopiesUnderFreeNames) {
   EXPECT_EQ(test::read_file(dir_.host_path("work/Project/inside.txt")), "inside");
 
   // With the preference off, no templates and no separator after the shell's kinds.
-  set_pref_bool("powertoys.newplus", false);
+  set_pref(kPowertoysNewplus, false);
   show_new_menu(*w, 10, 10);
   EXPECT_EQ(index_of(*w, "Report"), -1);
   EXPECT_NE(labels(*w).back(), "-");
@@ -230,7 +231,7 @@ TEST_F(NewMenuTemplates, TemplateRowsMakeCopiesUnderFreeNames) {
 // in the New menu the next time it opens, from the menu bar and from the
 // toolbar's program menu; one taken away is gone from it.
 TEST_F(NewMenuTemplates, TemplatesAddedWhileItRunsShowInEveryNewMenu) {
-  set_pref_bool("powertoys.newplus", false);
+  set_pref(kPowertoysNewplus, false);
   dir_.mkdir("home/Templates");
   test::ScopedEnv home{"HOME", dir_.host_path("home")};
   test::ScopedEnv config{"XDG_CONFIG_HOME", dir_.host_path("home/.config")};
@@ -250,7 +251,7 @@ TEST_F(NewMenuTemplates, TemplatesAddedWhileItRunsShowInEveryNewMenu) {
       {"File › New", [&] { choose_in_file_menu(*w, "New"); }, "work/Budget.ods"},
       {"the program menu's New",
        [&] {
-         run_command(*w, "app.menu");
+         run_command(*w, cmd::kAppMenu);
          ASSERT_TRUE(w->face->popup_menu_open());
          const int at = index_of(*w, "New");
          ASSERT_GE(at, 0);
@@ -279,7 +280,7 @@ TEST_F(NewMenuTemplates, TemplatesAddedWhileItRunsShowInEveryNewMenu) {
 }
 
 TEST_F(NewMenuTemplates, TemplateRowsAreDimmedOutsideAPlainFolder) {
-  set_pref_bool("powertoys.newplus", true);
+  set_pref(kPowertoysNewplus, true);
   WindowRef w = open(dir_.win_path("work"));
   ASSERT_TRUE(w);
   display_active_tab(*w, 0)->location = vfs::location_of("coll://");  // the list of collections

@@ -10,6 +10,7 @@
 #include <set>
 #include <gtest/gtest.h>
 
+#include "app/base/command_ids.h"
 #include "app/base/customization.h"
 #include "app/base/pref_rows.h"
 #include "app/base/prefs.h"
@@ -263,7 +264,7 @@ class PrefsWindow : public WindowTest {
 TEST_F(PrefsWindow, OpensOnGeneralAndStagesUntilApplyOrOk) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  run_command(*w, "prefs");
+  run_command(*w, cmd::kPrefs);
   ASSERT_TRUE(ui(*w)->shown_flag());
   EXPECT_EQ(ui(*w)->section(), 0);
   EXPECT_EQ(ui(*w)->section_title().toStdString(), "General");
@@ -298,7 +299,7 @@ TEST_F(PrefsWindow, OpensOnGeneralAndStagesUntilApplyOrOk) {
   EXPECT_TRUE(w->globals->main_state()->tab_bar_shown());
 
   // OK stores the change and the bar follows.
-  run_command(*w, "prefs");
+  run_command(*w, cmd::kPrefs);
   EXPECT_FALSE(ui(*w)->saved_flag());  // a fresh working copy
   emit ui(*w)->refresh(13);
   emit ui(*w)->toggle(row_labelled(*w, "Show the tab bar"), false);
@@ -314,7 +315,7 @@ TEST_F(PrefsWindow, ATextEditKeepsThePageAndHidesNamesAfterOk) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   ASSERT_TRUE(wait_for([&] { return listed(*w).size() == 2; }));
-  run_command(*w, "prefs");
+  run_command(*w, cmd::kPrefs);
   emit ui(*w)->refresh(14);
   const int hide = row_labelled(*w, "Hide these names in every folder");
   ASSERT_GE(hide, 0);
@@ -334,8 +335,8 @@ TEST_F(PrefsWindow, TwoWindowsSaveInTurnAndBothChangesStay) {
   WindowRef a = open(dir_.win());
   WindowRef b = open(dir_.win());
   ASSERT_TRUE(a && b);
-  run_command(*a, "prefs");
-  run_command(*b, "prefs");
+  run_command(*a, cmd::kPrefs);
+  run_command(*b, cmd::kPrefs);
   emit ui(*a)->refresh(13);
   emit ui(*a)->toggle(row_labelled(*a, "Show the tab bar"), false);
   emit ui(*a)->save(2);
@@ -362,7 +363,7 @@ TEST_F(PrefsWindow, ARefusedWriteStoresNoneOfTheEditsAndOkKeepsTheDialog) {
   ASSERT_TRUE(store::lock_store(store::ui_store())
                   ->exec("CREATE TRIGGER refuse_zip BEFORE INSERT ON settings WHEN NEW.key = 'zip.level' "
                          "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
-  run_command(*w, "prefs");
+  run_command(*w, cmd::kPrefs);
   emit ui(*w)->refresh(13);
   emit ui(*w)->toggle(row_labelled(*w, "Show the tab bar"), false);
   emit ui(*w)->refresh(8);
@@ -383,7 +384,7 @@ TEST_F(PrefsWindow, TheThemePreviewReachesEveryWindowAndCancelPutsItBack) {
   WindowRef a = open(dir_.win());
   WindowRef b = open(dir_.win());
   ASSERT_TRUE(a && b);
-  run_command(*a, "prefs");
+  run_command(*a, cmd::kPrefs);
   emit ui(*a)->refresh(4);
   emit ui(*a)->choices_menu(0, 10, 10);
   emit a->face->popup_choose(2);
@@ -396,7 +397,7 @@ TEST_F(PrefsWindow, TheThemePreviewReachesEveryWindowAndCancelPutsItBack) {
   EXPECT_EQ(stored("theme.mode"), std::nullopt);
 
   // OK keeps it; the window holding a preview that closes gives the stored mode back.
-  run_command(*a, "prefs");
+  run_command(*a, cmd::kPrefs);
   emit ui(*a)->refresh(4);
   emit ui(*a)->choices_menu(0, 10, 10);
   emit a->face->popup_choose(2);
@@ -405,7 +406,7 @@ TEST_F(PrefsWindow, TheThemePreviewReachesEveryWindowAndCancelPutsItBack) {
   EXPECT_EQ(stored("theme.mode"), "2");
   EXPECT_EQ(b->face->theme_mode(), 2);
 
-  run_command(*a, "prefs");
+  run_command(*a, cmd::kPrefs);
   emit ui(*a)->refresh(4);
   emit ui(*a)->choices_menu(0, 10, 10);
   emit a->face->popup_choose(1);
@@ -422,7 +423,7 @@ TEST_F(PrefsWindow, ResetsStageDefaultsWithTheirMessages) {
   reload_preferences();
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  run_command(*w, "prefs");
+  run_command(*w, cmd::kPrefs);
   emit ui(*w)->refresh(3);
   emit ui(*w)->search_changed("servers");  // a search doesn't narrow the reset
   emit ui(*w)->reset_page();
@@ -468,7 +469,7 @@ TEST_F(PrefsWindow, APaletteFindsRunsAndListsAFavoriteOnce) {
   EXPECT_EQ(folders, 0u);
   EXPECT_TRUE(top);
 
-  run_command(*w, "palette");
+  run_command(*w, cmd::kPalette);
   ASSERT_TRUE(palette(*w)->open());
   EXPECT_EQ(palette(*w)->message().toStdString(),
             "Commands, settings, folders and open tabs. Up and Down move, Enter runs it, Esc closes.");
@@ -500,7 +501,7 @@ TEST_F(PrefsWindow, APaletteFindsRunsAndListsAFavoriteOnce) {
 
   // A command runs; a tab closed while the palette is open runs nothing.
   const size_t before = all_windows().size();
-  run_command(*w, "palette");
+  run_command(*w, cmd::kPalette);
   emit palette(*w)->query_changed("new window");
   emit palette(*w)->run(0);
   EXPECT_EQ(all_windows().size(), before + 1);
@@ -516,11 +517,11 @@ TEST_F(PrefsWindow, APaletteCommandRunsAtTheTopMiddleAndAClosedTabRunsNothing) {
   w->view->resize(1360, 840);
   ASSERT_TRUE(wait_for([&] { return w->view->width() == 1360; }));
   double x = -1, y = -1;
-  add_command(*w, "refresh", [&](WindowState&, const CommandCall& call) {
+  add_command(*w, cmd::kRefresh, [&](WindowState&, const CommandCall& call) {
     x = call.x;
     y = call.y;
   });
-  run_command(*w, "palette");
+  run_command(*w, cmd::kPalette);
   emit palette(*w)->query_changed("refresh");
   ASSERT_EQ(palette_titles(*w).front(), "Refresh");
   emit palette(*w)->run(0);
@@ -530,7 +531,7 @@ TEST_F(PrefsWindow, APaletteCommandRunsAtTheTopMiddleAndAClosedTabRunsNothing) {
   const std::string first = display_active_tab(*w, 0)->location.text();
   open_tab_at(*w, 0, dir_.win_path("sub"), false);
   ASSERT_EQ(w->displays[0].tabs.size(), 2u);
-  run_command(*w, "palette");
+  run_command(*w, cmd::kPalette);
   emit palette(*w)->query_changed("sub");
   const int tab = palette_row(*w, "sub");
   ASSERT_GE(tab, 0);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <concepts>
 #include <cstdio>
+#include <set>
+#include <type_traits>
 
 #include "app/base/prefs.h"
 #include "app/base/settings.h"
@@ -26,6 +29,12 @@ std::string sqlite(const std::string& db, const std::string& sql) {
   return out;
 }
 
+// A setting is read and written through its constant alone, in its own form.
+template <class Key>
+concept Readable = requires(const Key& key) { pref(key); };
+template <class Key, class Value>
+concept WritableAs = requires(const Key& key, Value value) { set_pref(key, value); };
+
 class Prefs : public testing::Test {
  protected:
   void SetUp() override { open(); }
@@ -41,29 +50,27 @@ class Prefs : public testing::Test {
 };
 
 TEST_F(Prefs, DefaultsWithNothingStored) {
-  EXPECT_TRUE(pref_bool("startup.restore"));
-  EXPECT_FALSE(pref_bool("explorer.replace"));
-  EXPECT_EQ(pref_choice("ftp.connections"), 3u);
-  EXPECT_EQ(pref_text("hide.always"), "");
+  EXPECT_TRUE(pref(kStartupRestore));
+  EXPECT_FALSE(pref(kExplorerReplace));
+  EXPECT_EQ(pref(kFtpConnections), 3u);
+  EXPECT_EQ(pref(kHideAlways), "");
   EXPECT_EQ(jobs::transfer_limit(), 4u);
-  EXPECT_FALSE(pref_bool("no.such.key"));
-  EXPECT_EQ(pref_choice("no.such.key"), 0u);
   EXPECT_FALSE(cached_pref_value("no.such.key"));
   EXPECT_EQ(preferences().size(), 32u);
 }
 
 TEST_F(Prefs, AWriteIsStoredAndReadsBackAfterARestart) {
-  set_pref_bool("startup.restore", false);
-  set_pref_choice("zip.level", 3);
-  EXPECT_FALSE(pref_bool("startup.restore"));
+  set_pref(kStartupRestore, false);
+  set_pref(kZipLevel, 3);
+  EXPECT_FALSE(pref(kStartupRestore));
   EXPECT_EQ(sqlite(db_, "select value from settings where key = 'startup.restore'"), "false");
   EXPECT_EQ(sqlite(db_, "select value from settings where key = 'zip.level'"), "3");
   store::set_ui_store(store::Store{});
   open();
-  EXPECT_FALSE(pref_bool("startup.restore"));
-  EXPECT_EQ(pref_choice("zip.level"), 3u);
-  // A key that is no preference changes neither the store nor the cache.
-  set_pref_choice("not.a.pref", 1);
+  EXPECT_FALSE(pref(kStartupRestore));
+  EXPECT_EQ(pref(kZipLevel), 3u);
+  // A key that is no preference can't be written (see SettingsAreTheirConstants).
+  static_assert(!WritableAs<std::string_view, int>);
   EXPECT_EQ(sqlite(db_, "select count(*) from settings where key = 'not.a.pref'"), "0");
 }
 
@@ -75,13 +82,13 @@ TEST_F(Prefs, AStoredValueOfTheWrongTypeReadsAsTheDefault) {
   put("hide.always", "null");
   put("tips.show", "1");
   reload_preferences();
-  EXPECT_TRUE(pref_bool("startup.restore"));
-  EXPECT_EQ(pref_choice("zip.level"), 2u);
-  EXPECT_EQ(pref_choice("rename.select"), 0u);
-  EXPECT_EQ(pref_choice("keys.backspace"), 0u);
-  EXPECT_EQ(cached_pref_value("hide.always"), nlohmann::json(nullptr));  // kept: not a yes/no
-  EXPECT_EQ(pref_text("hide.always"), "");
-  EXPECT_TRUE(pref_bool("tips.show"));
+  EXPECT_TRUE(pref(kStartupRestore));
+  EXPECT_EQ(pref(kZipLevel), 2u);
+  EXPECT_EQ(pref(kRenameSelect), 0u);
+  EXPECT_EQ(pref(kKeysBackspace), 0u);
+  EXPECT_EQ(cached_pref_value(kHideAlways.key), nlohmann::json(nullptr));  // kept: not a yes/no
+  EXPECT_EQ(pref(kHideAlways), "");
+  EXPECT_TRUE(pref(kTipsShow));
 }
 
 TEST_F(Prefs, ServerConnectionsBecomeTheTransferLimit) {
@@ -100,8 +107,8 @@ TEST_F(Prefs, SearchAndPageTitles) {
   }
   EXPECT_EQ(all, 32u);
   EXPECT_GE(bars, 4u);
-  EXPECT_TRUE(pref_matches_search(*find_pref("bar.tabs"), "bars"));
-  EXPECT_FALSE(pref_matches_search(*find_pref("zip.level"), "bars"));
+  EXPECT_TRUE(pref_matches_search(*find_pref(kBarTabs.key), "bars"));
+  EXPECT_FALSE(pref_matches_search(*find_pref(kZipLevel.key), "bars"));
   EXPECT_EQ(section_title(10), "Tools");
   EXPECT_EQ(section_title(11), "Tools \u203A Find");
   EXPECT_EQ(section_title(12), "Navigation");
@@ -109,6 +116,49 @@ TEST_F(Prefs, SearchAndPageTitles) {
   EXPECT_FALSE(pref_section_offered(15));
   EXPECT_TRUE(pref_section_offered(14));
   EXPECT_EQ(preference_pages().size(), 15u);
+}
+
+// A setting is read in the form of its constant, and nothing else reads or
+// writes one: a key alone (a misspelt one) or a value of another form doesn't
+// build.
+static_assert(std::same_as<decltype(pref(kIconsOverlays)), bool>);
+static_assert(std::same_as<decltype(pref(kZipLevel)), uint64_t>);
+static_assert(std::same_as<decltype(pref(kHideAlways)), std::string>);
+static_assert(Readable<BoolPref> && Readable<ChoicePref> && Readable<TextPref>);
+static_assert(!Readable<std::string_view> && !Readable<const char*> && !Readable<std::string>);
+static_assert(!std::is_convertible_v<std::string_view, BoolPref> && !std::is_convertible_v<const char*, ChoicePref>);
+static_assert(WritableAs<BoolPref, bool> && WritableAs<ChoicePref, int> && WritableAs<ChoicePref, uint64_t>);
+static_assert(!WritableAs<BoolPref, int> && !WritableAs<BoolPref, const char*>);
+static_assert(!WritableAs<ChoicePref, bool> && !WritableAs<ChoicePref, double>);
+static_assert(!WritableAs<TextPref, std::string> && !WritableAs<const char*, bool>);
+
+TEST_F(Prefs, TheTableHoldsEachKeyOnceInTheFormOfItsConstant) {
+  std::set<std::string_view> keys;
+  for (const PrefDef& p : preferences()) EXPECT_TRUE(keys.insert(p.key).second) << p.key;
+  const struct {
+    const PrefDef* row;
+    PrefKind kind;
+    nlohmann::json stored_default;
+  } cases[] = {
+      {find_pref(kIconsOverlays.key), PrefKind::Bool, true},
+      {find_pref(kExplorerReplace.key), PrefKind::Bool, false},
+      {find_pref(kZipLevel.key), PrefKind::Choice, 2u},
+      {find_pref(kFtpConnections.key), PrefKind::Choice, 3u},
+      {find_pref(kHideAlways.key), PrefKind::Text, ""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.row);
+    EXPECT_EQ(c.row->kind, c.kind) << c.row->key;
+    EXPECT_EQ(*cached_pref_value(c.row->key), c.stored_default) << c.row->key;
+  }
+  // What a change sets off travels with its row.
+  for (const PrefDef& p : preferences()) {
+    const PrefEffect want = p.key == "theme.mode"         ? PrefEffect::Theme
+                            : p.key == "ui.language"      ? PrefEffect::Language
+                            : p.key == "explorer.replace" ? PrefEffect::FolderTakeover
+                                                          : PrefEffect::None;
+    EXPECT_EQ(p.effect, want) << p.key;
+  }
 }
 
 TEST_F(Prefs, SettingsReadNoneForWrongTypesAndStoreNullForNotFinite) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "store/collections.h"
 #include "store/test_hooks.h"
@@ -74,6 +76,50 @@ TEST_F(Registries, TheCollectionsListLeavesOutAnEmptyName) {
   EXPECT_FALSE(store::create_collection(""));
   EXPECT_FALSE(store::create_collection("   "));
   EXPECT_EQ(collection_names(), (std::vector<std::string>{"Alpha", "beta"}));
+}
+
+// A reader shares the collection's items without a copy of them; what it
+// holds stays as it was while the collection loses items or grows, from
+// another thread too.
+TEST_F(Registries, ASnapshotSharesTheItemsAndKeepsThemThroughChanges) {
+  using Lines = std::vector<std::string>;
+  EXPECT_FALSE(store::collection_snapshot("coll://Nothing"));
+  store::register_grouped_collection(store::kDuplicates, {{"C:\\a.txt", "1"}, {"C:\\b.txt", "1"}});
+  auto first = store::collection_snapshot(store::kDuplicates);
+  auto second = store::collection_snapshot(store::kDuplicates);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->items.get(), second->items.get());
+  ASSERT_TRUE(store::remove_from_collection(store::kDuplicates, {"C:\\a.txt"}));
+  store::append_to_collection(store::kDuplicates, {"C:\\c.txt"});
+  EXPECT_EQ(*first->items, (Lines{"C:\\a.txt", "C:\\b.txt"}));
+  EXPECT_EQ(*first->groups, (Lines{"1", "1"}));
+  auto now = store::collection_snapshot(store::kDuplicates);
+  ASSERT_TRUE(now);
+  EXPECT_EQ(*now->items, (Lines{"C:\\b.txt", "C:\\c.txt"}));
+  EXPECT_EQ(*now->groups, (Lines{"1"}));
+  EXPECT_EQ(store::find_collection(store::kDuplicates)->items, *now->items);
+
+  // Batches appended while snapshots are read: each snapshot is whole batches, in order.
+  store::register_collection(store::kFindResults);
+  constexpr int kBatches = 200, kBatch = 50;
+  std::thread writer([] {
+    for (int b = 0; b < kBatches; ++b) {
+      Lines batch;
+      for (int i = 0; i < kBatch; ++i) batch.push_back("C:\\f" + std::to_string(b * kBatch + i));
+      store::append_to_collection(store::kFindResults, batch);
+    }
+  });
+  size_t seen = 0;
+  while (seen < size_t(kBatches * kBatch)) {
+    auto snap = store::collection_snapshot(store::kFindResults);
+    ASSERT_TRUE(snap);
+    const Lines& items = *snap->items;
+    ASSERT_EQ(items.size() % kBatch, 0u);
+    ASSERT_GE(items.size(), seen);
+    for (size_t i = seen; i < items.size(); ++i) ASSERT_EQ(items[i], "C:\\f" + std::to_string(i));
+    seen = items.size();
+  }
+  writer.join();
 }
 
 TEST_F(Registries, LabelsKeepOnlyWhatTheStoreTook) {

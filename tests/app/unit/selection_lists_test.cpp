@@ -122,7 +122,7 @@ TEST_F(OpeningLists, FoldersToOpenAndFilesToStart) {
       {false, {"C:\\x\\d"}, {"C:\\x\\x.zip", "C:\\x\\t.txt"}},
   };
   for (const Case& c : cases) {
-    set_pref_bool("zip.browse", c.browse);
+    set_pref(kZipBrowse, c.browse);
     EXPECT_EQ(folders_to_open(refs), c.folders) << c.browse;
     EXPECT_EQ(files_to_start(refs, 16), c.files) << c.browse;
   }

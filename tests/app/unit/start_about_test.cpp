@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/about/about_box.h"
+#include "app/base/command_ids.h"
 #include "app/base/customization.h"
 #include "app/base/settings.h"
 #include "app/base/test_hooks.h"
@@ -94,7 +95,7 @@ TEST_F(StartPageTest, SimpleOrTwoFoldersSetTheToolbarAndTheDisplays) {
   EXPECT_EQ(toolbar_keys(*stored_main_toolbar()), toolbar_keys(simple_main_toolbar()));
   EXPECT_EQ(toolbar_keys(get_setting_config("customize")->toolbars[0]), toolbar_keys(simple_main_toolbar()));
 
-  run_command(*w, "welcome");
+  run_command(*w, cmd::kWelcome);
   EXPECT_TRUE(page(*w)->open());
   EXPECT_EQ(page(*w)->choice(), 1);
   page(*w)->accept(2);
@@ -103,7 +104,7 @@ TEST_F(StartPageTest, SimpleOrTwoFoldersSetTheToolbarAndTheDisplays) {
 
   // Close only records the question.
   (void)set_setting_text("start.asked", "");
-  run_command(*w, "welcome");
+  run_command(*w, cmd::kWelcome);
   page(*w)->accept(0);
   EXPECT_FALSE(page(*w)->open());
   EXPECT_EQ(get_setting_bool("start.asked"), true);
@@ -114,7 +115,7 @@ TEST_F(StartPageTest, SimpleOrTwoFoldersSetTheToolbarAndTheDisplays) {
   records::Config c = stored_customization();
   c.toolbars[0].items.emplace_back(records::Button{"tree", std::nullopt});
   ASSERT_TRUE(save_customization(c));
-  run_command(*w, "welcome");
+  run_command(*w, cmd::kWelcome);
   EXPECT_EQ(page(*w)->choice(), 0);
   page(*w)->accept(0);
 }
@@ -131,7 +132,7 @@ TEST_F(StartPageTest, TheOtherToolbarsAndFieldsOfTheMainOneStay) {
   c.toolbars.push_back(mine);
   ASSERT_TRUE(save_customization(c));
   // No main toolbar: the chosen one comes first.
-  run_command(*w, "welcome");
+  run_command(*w, cmd::kWelcome);
   page(*w)->accept(1);
   auto stored = get_setting_config("customize");
   ASSERT_TRUE(stored);
@@ -142,7 +143,7 @@ TEST_F(StartPageTest, TheOtherToolbarsAndFieldsOfTheMainOneStay) {
   stored->toolbars[0].name = "Mine too";
   stored->toolbars[0].shown = false;
   ASSERT_TRUE(save_customization(*stored));
-  run_command(*w, "welcome");
+  run_command(*w, cmd::kWelcome);
   page(*w)->accept(2);
   stored = get_setting_config("customize");
   EXPECT_EQ(stored->toolbars[0].name, "Mine too");
@@ -174,7 +175,7 @@ TEST_F(StartPageTest, OnlyANewDatabaseIsAsked) {
 TEST_F(StartPageTest, TheCardKeepsOffTheWindowsEdges) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  run_command(*w, "welcome");
+  run_command(*w, cmd::kWelcome);
   QQuickItem* card = nullptr;
   ASSERT_TRUE(wait_for([&] { return (card = find_item(*w, "startCard")) != nullptr; }));
   QQuickItem* page_item = card->parentItem();
@@ -206,9 +207,9 @@ TEST_F(StartPageTest, TheAboutBoxTellsVersionYearAndSettings) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   CommandState s;
-  command_state(*w, "about", s);
+  command_state(*w, cmd::kAbout, s);
   EXPECT_TRUE(s.enabled);
-  run_command(*w, "about");
+  run_command(*w, cmd::kAbout);
   ui::AboutState* a = w->globals->about_state();
   ASSERT_TRUE(a->open());
   EXPECT_EQ(a->version_text().toStdString(),
@@ -220,7 +221,7 @@ TEST_F(StartPageTest, TheAboutBoxTellsVersionYearAndSettings) {
   ASSERT_TRUE(wait_for([&] { return (card = find_item(*w, "aboutCard")) != nullptr; }));
   EXPECT_EQ(card->width(), 460);
   // The update panel opened meanwhile lies above the box.
-  run_command(*w, "updates");
+  run_command(*w, cmd::kUpdates);
   QQuickItem* panel = nullptr;
   ASSERT_TRUE(wait_for([&] { return (panel = find_item(*w, "updateCard")) != nullptr; }));
   EXPECT_EQ(panel->width(), 440);

@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
+#include "app/base/command_ids.h"
 #include "app/base/test_hooks.h"
 #include "app/display/navigation.h"
 #include "app/navigation/tab_switcher.h"
@@ -119,7 +120,7 @@ TEST_F(TabSwitcher, RowsShowTitlesPathsDisplaysAndLocks) {
   ASSERT_TRUE(w);
   w->displays[0].tabs[0]->locked = true;
   ui::MainState* m = w->globals->main_state();
-  run_command(*w, "tab.switcher");
+  run_command(*w, cmd::kTabSwitcher);
   ASSERT_TRUE(m->switcher_open());
   EXPECT_EQ(m->switcher_selected(), 1);
   const auto r = rows(*w);
@@ -135,16 +136,16 @@ TEST_F(TabSwitcher, RowsShowTitlesPathsDisplaysAndLocks) {
   EXPECT_EQ(active(*w), "B");
 
   // Stacked displays are the top and the bottom one; with one display no row names one.
-  run_command(*w, "layout.flip");
-  run_command(*w, "tab.switcher.back");
+  run_command(*w, cmd::kLayoutFlip);
+  run_command(*w, cmd::kTabSwitcherBack);
   EXPECT_EQ(m->switcher_selected(), 2);
   EXPECT_EQ(rows(*w)[0].display_label.toStdString(), "Bottom display");
   EXPECT_EQ(rows(*w)[1].display_label.toStdString(), "Top display");
   emit m->switcher_closed(false);
-  run_command(*w, "dual");
+  run_command(*w, cmd::kDual);
   ASSERT_EQ(w->displays.size(), 1u);
   open_tab_at(*w, 0, p("D"), true);
-  run_command(*w, "tab.switcher");
+  run_command(*w, cmd::kTabSwitcher);
   for (const ui::SwitcherRow& row : rows(*w)) EXPECT_EQ(row.display_label.toStdString(), "");
   emit m->switcher_closed(false);
 }
@@ -174,7 +175,7 @@ TEST_F(TabSwitcher, EndsSwitchToTheChosenTabByItsId) {
     WindowRef w = three_tabs();
     ASSERT_TRUE(w);
     ui::MainState* m = w->globals->main_state();
-    run_command(*w, "tab.switcher");
+    run_command(*w, cmd::kTabSwitcher);
     ASSERT_TRUE(m->switcher_open()) << c.what;
     if (c.select >= 0) m->set_switcher_selected(c.select);
     if (c.meanwhile) c.meanwhile(*this, *w);
@@ -191,22 +192,22 @@ TEST_F(TabSwitcher, AQuickPressSwitchesAtOnceAndOneTabDoesNothing) {
   WindowRef w = three_tabs();
   ASSERT_TRUE(w);
   ui::MainState* m = w->globals->main_state();
-  run_command(*w, "tab.switcher");
+  run_command(*w, cmd::kTabSwitcher);
   EXPECT_FALSE(m->switcher_open());
   EXPECT_EQ(active(*w), "A");
-  run_command(*w, "tab.switcher.back");  // the last row: C
+  run_command(*w, cmd::kTabSwitcherBack);  // the last row: C
   EXPECT_EQ(active(*w), "C");
   w->view->close();
 
   ctrl_ = true;
   WindowRef one = open(p("A"), std::nullopt, false);
   ASSERT_TRUE(one);
-  run_command(*one, "tab.switcher");
+  run_command(*one, cmd::kTabSwitcher);
   EXPECT_FALSE(one->globals->main_state()->switcher_open());
 
   // Ctrl let go before the panel had the keyboard: it ends as chosen.
   open_tab_at(*one, 0, p("B"), true);
-  run_command(*one, "tab.switcher");
+  run_command(*one, cmd::kTabSwitcher);
   ASSERT_TRUE(one->globals->main_state()->switcher_open());
   ctrl_ = false;
   EXPECT_TRUE(wait_for([&] { return !one->globals->main_state()->switcher_open(); }));
@@ -244,12 +245,12 @@ TEST_F(TabSwitcher, KeysMoveTheHighlightAndCtrlLetGoSwitches) {
   EXPECT_FALSE(m->switcher_open());
   EXPECT_EQ(active(*w), "A");
 
-  run_command(*w, "tab.switcher");
+  run_command(*w, cmd::kTabSwitcher);
   ASSERT_TRUE(wait_for([&] { return find_item(*w, "tabSwitcher") != nullptr; }));
   click_key(win, Qt::Key_Escape);
   EXPECT_FALSE(m->switcher_open());
   EXPECT_EQ(active(*w), "A");
-  run_command(*w, "tab.switcher");
+  run_command(*w, cmd::kTabSwitcher);
   ASSERT_TRUE(wait_for([&] { return find_item(*w, "tabSwitcher") != nullptr; }));
   click_key(win, Qt::Key_Return);
   EXPECT_FALSE(m->switcher_open());
@@ -341,7 +342,7 @@ TEST_F(TabSwitcher, KeptRowsShowTheNewOpeningsTabs) {
   for (const Between& step : steps) {
     SCOPED_TRACE(step.what);
     step.change(*this, *w);
-    run_command(*w, "tab.switcher");
+    run_command(*w, cmd::kTabSwitcher);
     ASSERT_TRUE(m->switcher_open());
     EXPECT_TRUE(wait_for([&] { return shown() == step.want; }));
     EXPECT_EQ(shown(), step.want);

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 #include <gtest/gtest.h>
 
+#include "app/base/command_ids.h"
 #include "app/base/notices.h"
 #include "app/base/prefs.h"
 #include "app/base/settings.h"
@@ -133,7 +134,7 @@ TEST_F(TipsTest, AtMostOneTipADayAndTheFirstStartOnlyMarksTheDay) {
   std::set<int64_t> seen{*first};
   for (int i = 0; i < 5; ++i) {
     const std::optional<int64_t> before = get_setting_i64("tips.last_id");
-    run_command(*w, "tip");
+    run_command(*w, cmd::kTip);
     ASSERT_TRUE(tip_shown(*w));
     EXPECT_NE(get_setting_i64("tips.last_id"), before);
   }
@@ -141,9 +142,9 @@ TEST_F(TipsTest, AtMostOneTipADayAndTheFirstStartOnlyMarksTheDay) {
   maybe_show_tip(*w, false);  // the day's tip was due already
   EXPECT_FALSE(w->face->notice_open());
 
-  run_command(*w, "tip");
+  run_command(*w, cmd::kTip);
   run_notice_action(*w);
-  EXPECT_FALSE(pref_bool("tips.show"));
+  EXPECT_FALSE(pref(kTipsShow));
   EXPECT_EQ(get_setting_bool("tips.show"), false);
   EXPECT_EQ(w->face->notice_title(), QStringLiteral("No more tips"));
   EXPECT_FALSE(w->face->notice_is_tip());
@@ -151,7 +152,7 @@ TEST_F(TipsTest, AtMostOneTipADayAndTheFirstStartOnlyMarksTheDay) {
   maybe_show_tip(*w, false);
   EXPECT_EQ(w->face->notice_title(), QStringLiteral("No more tips"));
   EXPECT_EQ(get_setting_text("tips.last_day"), "2026-05-05");  // untouched while off
-  run_command(*w, "tip");
+  run_command(*w, cmd::kTip);
   EXPECT_TRUE(tip_shown(*w));
 }
 
@@ -168,7 +169,7 @@ TEST_F(TipsTest, NoTipWithTheSkipVariableOrWithoutATip) {
   set_tip_picker([](std::optional<int64_t>) -> store::StoreResult<std::optional<store::Tip>> {
     return store::store_fail(store::StoreError::Kind::sqlite, "disk I/O error");
   });
-  run_command(*w, "tip");
+  run_command(*w, cmd::kTip);
   EXPECT_FALSE(w->face->notice_open());
   set_tip_picker([](std::optional<int64_t>) -> store::StoreResult<std::optional<store::Tip>> { return std::nullopt; });
   maybe_show_tip(*w, false);
@@ -197,7 +198,7 @@ TEST_F(TipsTest, TheStartTipWaitsBehindTheStartNotices) {
 TEST_F(TipsTest, TheProgramMenu) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  run_command(*w, "app.menu", 40, 30);
+  run_command(*w, cmd::kAppMenu, 40, 30);
   ASSERT_TRUE(w->face->popup_menu_open());
   EXPECT_EQ(popup_labels(*w), (std::vector<std::string>{"New", "-", "Preferences", "About Orvanel"}));
   auto* rows = static_cast<ui::RecordListModel<ui::MenuRow>*>(w->face->popup_rows());
@@ -205,13 +206,13 @@ TEST_F(TipsTest, TheProgramMenu) {
   EXPECT_FALSE(rows->rows()[0].disabled);
   EXPECT_FALSE(rows->rows()[2].disabled);
   // About is dimmed for as long as no about box is there to open.
-  EXPECT_EQ(rows->rows()[3].disabled, !command_available("about") || !has_command(*w, "about"));
+  EXPECT_EQ(rows->rows()[3].disabled, !command_available(cmd::kAbout) || !has_command(*w, cmd::kAbout));
   emit w->face->popup_choose(2);
   EXPECT_TRUE(w->globals->prefs_state()->shown_flag());
   emit w->globals->prefs_state()->save(0);  // cancelled: closed again
   EXPECT_FALSE(w->globals->prefs_state()->shown_flag());
 
-  run_command(*w, "app.menu", 40, 30);
+  run_command(*w, cmd::kAppMenu, 40, 30);
   emit w->face->popup_choose(0);
   ASSERT_TRUE(w->face->popup_menu_open());  // the New menu at the same place
   EXPECT_NE(popup_labels(*w), (std::vector<std::string>{"New", "-", "Preferences", "About Orvanel"}));
@@ -222,7 +223,7 @@ TEST_F(TipsTest, TheProgramMenu) {
 TEST_F(TipsTest, ABarFlagTheStoreRefusesLeavesTheBars) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
-  const bool tabs = pref_bool("bar.tabs");
+  const bool tabs = pref(kBarTabs);
   ui::MainState* main = w->globals->main_state();
   ASSERT_EQ(main->tab_bar_shown(), tabs);
   sqlite3* other = nullptr;
@@ -236,7 +237,7 @@ TEST_F(TipsTest, ABarFlagTheStoreRefusesLeavesTheBars) {
   EXPECT_TRUE(wait_for([&] { return w->face->notice_open(); }));
   EXPECT_TRUE(w->face->notice_title().startsWith("Couldn't save it: ")) << w->face->notice_title().toStdString();
   EXPECT_EQ(w->face->notice_kind(), int(NoticeKind::Error));
-  EXPECT_EQ(pref_bool("bar.tabs"), tabs);
+  EXPECT_EQ(pref(kBarTabs), tabs);
   EXPECT_EQ(main->tab_bar_shown(), tabs);
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
@@ -244,7 +245,7 @@ TEST_F(TipsTest, ABarFlagTheStoreRefusesLeavesTheBars) {
   // With the lock gone the same row stores the flag and every window follows.
   emit w->face->show_toolbar_item_menu(-1, -1, 20, 60);
   emit w->face->popup_choose(int(tab_bar - labels.begin()));
-  EXPECT_EQ(pref_bool("bar.tabs"), !tabs);
+  EXPECT_EQ(pref(kBarTabs), !tabs);
   EXPECT_EQ(get_setting_bool("bar.tabs"), !tabs);
   EXPECT_EQ(main->tab_bar_shown(), !tabs);
 }

@@ -16,6 +16,8 @@
 #include <set>
 
 #include "store/collections.h"
+#include "app/base/command_ids.h"
+#include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
 #include "app/unit/window_fixture.h"
 #include "app/window/commands.h"
@@ -31,6 +33,7 @@
 #include "store/store.h"
 #include "support/temp_dir.h"
 #include "sys/paths.h"
+#include "tools/find.h"
 #include "ui/objects_gen.h"
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
@@ -107,13 +110,13 @@ TEST_F(ToolsWindow, ToolCommandsOpenTheBandAtTheirHeightsAndTheItemMenuReachesTh
     ASSERT_TRUE(wait_for([&] { return band() && band()->height() == c.height; }));
   }
   // The shown tool's own command closes the band.
-  run_command(*w, "duplicates");
+  run_command(*w, cmd::kDuplicates);
   EXPECT_FALSE(t->panel_open());
 
   // The zip command on report.txt proposes report.zip.
   ui::ArchiveState* a = w->globals->archive_state();
   tab_select_names(*display_active_tab(*w, 0), {"report.txt"});
-  run_command(*w, "zip");
+  run_command(*w, cmd::kZip);
   ASSERT_TRUE(a->open());
   EXPECT_EQ(a->archive_name(), QStringLiteral("report.zip"));
   emit a->accept(false);
@@ -173,7 +176,7 @@ TEST_F(ToolsWindow, AddToAZipMakesAZipWhateverWasMadeBefore) {
          ASSERT_TRUE(choose("Add to a zip"));
        },
        "Names.zip"},
-      {"the toolbar's Add to a zip", [&] { run_command(*w, "zip"); }, "Names (2).zip"},
+      {"the toolbar's Add to a zip", [&] { run_command(*w, cmd::kZip); }, "Names (2).zip"},
   };
   for (const Route& r : routes) {
     SCOPED_TRACE(r.what);
@@ -264,6 +267,49 @@ TEST_F(ToolsWindow, ResultsShownAreHeldByTheirCollectionAloneAndSearchedAgainWho
   ASSERT_TRUE(wait_for([&] { return !t->find_running(); }));
   ASSERT_TRUE(wait_for([&] { return shown(*w, 0).size() == 200; })) << shown(*w, 0).size();
   for (const auto& p : shown(*w, 0)) EXPECT_TRUE(p.ends_with(".png")) << p;
+}
+
+// A growing collection's read that the window waits for goes with its tab
+// or its window closed before the read lands: the read is dropped then, so
+// nothing else would let it go.
+TEST_F(ToolsWindow, ACollectionReadWaitedForGoesWithItsTabOrWindowClosedMidRead) {
+  dir_.write("a.png", "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ui::ToolsState* t = w->globals->tools_state();
+  open_find_tool(*w, 0);
+  t->set_find_name(QStringLiteral("*.png"));
+  emit t->find_start();
+  ASSERT_TRUE(wait_for([&] { return !t->find_running(); }));
+  ASSERT_TRUE(wait_for([&] { return shown(*w, 0).size() == 1 && collection_reads_for_testing() == 0; }));
+  ASSERT_EQ(w->displays[0].tabs.size(), 2u);
+  auto controller = tools_controller(w->window_key);
+  ASSERT_TRUE(controller);
+  // A batch more of the same run: the results tab reads its collection again.
+  auto grow = [&](const std::string& name) {
+    dir_.write(name, "x");
+    const auto record = results_record(store::kFindResults);
+    ASSERT_TRUE(record);
+    tools::FindBatch batch;
+    batch.found = {dir_.win_path(name)};
+    batch.run = record->run;
+    batch.window = record->window;
+    controller->show_find_batch(std::move(batch));
+  };
+
+  grow("b.png");
+  ASSERT_EQ(collection_reads_for_testing(), 1u);
+  close_tab(*w, 0, 1);
+  EXPECT_EQ(collection_reads_for_testing(), 0u);
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded; }));
+
+  open_location(*w, 0, std::string(store::kFindResults), HistoryMode::New);
+  ASSERT_TRUE(wait_for([&] { return shown(*w, 0).size() == 2 && collection_reads_for_testing() == 0; }));
+  grow("c.png");
+  ASSERT_EQ(collection_reads_for_testing(), 1u);
+  w->view->close();
+  ASSERT_TRUE(wait_for([&] { return all_windows().empty(); }));
+  EXPECT_EQ(collection_reads_for_testing(), 0u);
 }
 
 // Shown in a collection, the results take its place: no tab is added.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+#include "app/base/command_ids.h"
 #include "app/base/notices.h"
 #include "app/base/prefs.h"
 #include "app/base/settings.h"
@@ -366,9 +367,9 @@ TEST_F(UpdatesTest, WithoutAnAddressNothingIsAsked) {
   WindowRef w = open(work_->win());
   ASSERT_TRUE(w);
   CommandState state;
-  command_state(*w, "updates", state);
+  command_state(*w, cmd::kUpdates, state);
   EXPECT_TRUE(state.enabled);
-  run_command(*w, "updates");
+  run_command(*w, cmd::kUpdates);
   ui::UpdateState* u = panel(*w);
   EXPECT_TRUE(u->open());
   EXPECT_EQ(u->status(), 3);
@@ -392,7 +393,7 @@ TEST_F(UpdatesTest, ThePanelSaysWhatTheCheckFound) {
   ui::UpdateState* u = panel(*w);
 
   announce(R"({"version": "1.0.7", "notes": "x"})");
-  run_command(*w, "updates");
+  run_command(*w, cmd::kUpdates);
   EXPECT_EQ(u->status(), 0);
   EXPECT_EQ(u->title().toStdString(), "Checking for updates…");
   EXPECT_EQ(u->text().toStdString(), "Looking for a newer version of Orvanel. You have version 1.0.7.");
@@ -464,7 +465,7 @@ TEST_F(UpdatesTest, WhatIsNotProvenFailsTheCheck) {
   for (const Case& c : cases) {
     announce(c.body, "stable.json", c.signature);
     if (c.signature && c.signature->empty()) fs::remove(site("stable.json.minisig"));
-    run_command(*w, "updates");
+    run_command(*w, cmd::kUpdates);
     ASSERT_TRUE(wait_for([&] { return answered(*w); })) << c.what;
     EXPECT_EQ(u->status(), 3) << c.what;
     EXPECT_EQ(u->title().toStdString(), "Couldn't check for updates") << c.what;
@@ -478,7 +479,7 @@ TEST_F(UpdatesTest, WhatIsNotProvenFailsTheCheck) {
   big += std::string(65536 - big.size() - 2, 'n') + "\"}";
   ASSERT_EQ(big.size(), 65536u);
   announce(big);
-  run_command(*w, "updates");
+  run_command(*w, cmd::kUpdates);
   ASSERT_TRUE(wait_for([&] { return answered(*w); }));
   EXPECT_EQ(u->status(), 1);
 }
@@ -490,14 +491,14 @@ TEST_F(UpdatesTest, OnlyTheNewestCheckOfAnOpenPanelAnswers) {
   announce(R"({"version": "1.0.7"})");
   // Closed while looking: the answer is dropped, "updates.last" still written.
   (void)set_setting_i64("updates.last", 5);
-  run_command(*w, "updates");
+  run_command(*w, cmd::kUpdates);
   u->close();
   ASSERT_TRUE(wait_for([&] { return get_setting_i64("updates.last").value_or(0) > 5; }));
   QCoreApplication::processEvents();
   EXPECT_FALSE(u->open());
   // Two checks in a row: the first one's answer changes nothing.
   announce(release_json("2.0.0", "p"));
-  run_command(*w, "updates");
+  run_command(*w, cmd::kUpdates);
   u->check();
   ASSERT_TRUE(wait_for([&] { return answered(*w); }));
   EXPECT_EQ(u->status(), 2);
@@ -512,7 +513,7 @@ TEST_F(UpdatesTest, TheWeeklyCheckIsQuietUnlessSomethingNewIsOut) {
   const int64_t now = 1'800'000'000'000;
   const int64_t day = 24LL * 60 * 60 * 1000;
   set_update_clock_for_testing([&] { return now; });
-  set_pref_bool("updates.auto", true);
+  set_pref(kUpdatesAuto, true);
   struct Due {
     std::optional<int64_t> last;
     bool due;
@@ -529,9 +530,9 @@ TEST_F(UpdatesTest, TheWeeklyCheckIsQuietUnlessSomethingNewIsOut) {
   ::setenv("ORVANEL_SKIP_UPDATES", "", 1);
   EXPECT_FALSE(weekly_check_due());
   ::unsetenv("ORVANEL_SKIP_UPDATES");
-  set_pref_bool("updates.auto", false);
+  set_pref(kUpdatesAuto, false);
   EXPECT_FALSE(weekly_check_due());
-  set_pref_bool("updates.auto", true);
+  set_pref(kUpdatesAuto, true);
 
   // Due, a newer version: its notice, never the panel.
   announce(release_json("1.0.8", "p"));
@@ -572,7 +573,7 @@ TEST_F(UpdatesTest, DownloadStopAndReadyNotice) {
   std::string json = release_json("1.0.8", bytes, "big");
   json.replace(json.find("/big"), 4, "/slow/big");
   announce(json);
-  run_command(*w, "updates");
+  run_command(*w, cmd::kUpdates);
   ASSERT_TRUE(wait_for([&] { return answered(*w); }));
   ASSERT_TRUE(u->can_update());
   u->download();
@@ -585,7 +586,7 @@ TEST_F(UpdatesTest, DownloadStopAndReadyNotice) {
   EXPECT_NE(w->face->notice_message().toStdString().find(" of 2.5 MB ("), std::string::npos);
   // A second check meanwhile asks nothing.
   const size_t asked = requests().size();
-  run_command(*w, "updates");
+  run_command(*w, cmd::kUpdates);
   EXPECT_FALSE(u->open());
   EXPECT_EQ(w->face->notice_message().toStdString(), "It's on its way. Orvanel says when it's ready.");
   run_notice_action(*w);  // Stop
@@ -598,7 +599,7 @@ TEST_F(UpdatesTest, DownloadStopAndReadyNotice) {
 
   // A digest that doesn't match: nothing under the target name.
   announce(release_json("1.0.8", "new program", "pkg", "", "portable", std::string(64, 'a')));
-  run_command(*w, "updates");
+  run_command(*w, cmd::kUpdates);
   ASSERT_TRUE(wait_for([&] { return answered(*w); }));
   u->download();
   ASSERT_TRUE(wait_for([&] { return notice_title(*w) == "Couldn't download the update"; }));
@@ -608,7 +609,7 @@ TEST_F(UpdatesTest, DownloadStopAndReadyNotice) {
 
   // Downloaded: the ready notice, and a check then only shows it again.
   announce(release_json("1.0.8", "new program"));
-  run_command(*w, "updates");
+  run_command(*w, cmd::kUpdates);
   ASSERT_TRUE(wait_for([&] { return answered(*w); }));
   u->download();
   ASSERT_TRUE(wait_for([&] { return notice_title(*w) == "Orvanel 1.0.8 is ready"; }));
@@ -619,7 +620,7 @@ TEST_F(UpdatesTest, DownloadStopAndReadyNotice) {
   EXPECT_EQ(update_progress_name(), "ready");
   dismiss_notice(*w);
   const size_t before = requests().size();
-  run_command(*w, "updates");
+  run_command(*w, cmd::kUpdates);
   EXPECT_FALSE(u->open());
   EXPECT_EQ(notice_title(*w), "Orvanel 1.0.8 is ready");
   EXPECT_EQ(requests().size(), before);
@@ -632,7 +633,7 @@ TEST_F(UpdatesTest, APortableCopyReplacesItsProgramAndStartsTheNewOne) {
   const std::string record = work_->host_path("started.txt");
   const std::string package = "#!/bin/sh\necho \"$@\" > '" + record + "'\n";
   announce(release_json("1.0.8", package));
-  run_command(*w, "updates");
+  run_command(*w, cmd::kUpdates);
   ASSERT_TRUE(wait_for([&] { return answered(*w); }));
   u->download();
   ASSERT_TRUE(wait_for([&] { return update_progress_name() == "ready"; }));
@@ -657,7 +658,7 @@ TEST_F(UpdatesTest, AFailedInstallationLeavesEveryFileAsItWas) {
   auto ready = [&](const std::string& bytes) {
     reset_update_progress_for_testing();
     announce(release_json("1.0.8", bytes));
-    run_command(*w, "updates");
+    run_command(*w, cmd::kUpdates);
     ASSERT_TRUE(wait_for([&] { return answered(*w); }));
     u->download();
     ASSERT_TRUE(wait_for([&] { return update_progress_name() == "ready"; }));
@@ -723,7 +724,7 @@ TEST_F(UpdatesTest, AnInstalledCopyStartsTheCheckedInstaller) {
   set_running_version_for_testing("0.9");  // "1.2/3" reads as 1.0.0
   const std::string installer = "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + record + "'\n";
   announce(release_json("1.2/3", installer, "setup", "", "installer"));
-  run_command(*w, "updates");
+  run_command(*w, cmd::kUpdates);
   ASSERT_TRUE(wait_for([&] { return answered(*w); }));
   ASSERT_TRUE(u->can_update()) << u->title().toStdString() << ": " << u->text().toStdString();
   u->download();
@@ -756,7 +757,7 @@ TEST_F(UpdatesTest, AnElevatedRunOffersNoUpdate) {
   ui::UpdateState* u = panel(*w);
   sys::set_elevation_for_testing(sys::Elevation{.elevated = true, .full = true, .invoking_uid = 1000});
   announce(release_json("1.0.8", "new program"));
-  run_command(*w, "updates");
+  run_command(*w, cmd::kUpdates);
   ASSERT_TRUE(wait_for([&] { return answered(*w); }));
   EXPECT_EQ(u->status(), 2);
   EXPECT_FALSE(u->can_update());
@@ -764,7 +765,7 @@ TEST_F(UpdatesTest, AnElevatedRunOffersNoUpdate) {
   u->close();
   // The quiet check's notice offers the page only.
   (void)set_setting_text("updates.last", "");
-  set_pref_bool("updates.auto", true);
+  set_pref(kUpdatesAuto, true);
   maybe_check_for_updates_at_start(*w);
   ASSERT_TRUE(wait_for([&] { return notice_title(*w) == "Orvanel 1.0.8 is out"; }));
   EXPECT_EQ(w->face->notice_message().toStdString(), "Faster. It installs when Orvanel isn't running as administrator.");

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "app/base/command_ids.h"
 #include "app/base/test_hooks.h"
 #include "app/pipe_commands.h"
 #include "app/base/ui_thread.h"
@@ -57,7 +58,7 @@ TEST_F(Windows, AltF4ClosesOnlyItsWindow) {
   const Case cases[] = {
       {"the file list", [](WindowState&) {}},
       {"the folder tree", [](WindowState& w) { w.face->set_tree_serial(w.face->tree_serial() + 1); }},
-      {"the Preferences dialog", [](WindowState& w) { run_command(w, "prefs"); }},
+      {"the Preferences dialog", [](WindowState& w) { run_command(w, cmd::kPrefs); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/base/command_ids.h"
 #include "app/base/customization.h"
 #include "app/base/test_hooks.h"
 #include "app/unit/window_fixture.h"
@@ -90,7 +91,7 @@ TEST_F(GlobalsRules, ArrowsOnAPeekedPictureAskForOnePanEach) {
   ASSERT_TRUE(wait_for([&] { return w->viewer != nullptr; }));
   ui::PreviewState* s = w->globals->preview_state();
   select(*w, {"photo.png"});
-  run_command(*w, "peek");
+  run_command(*w, cmd::kPeek);
   ASSERT_TRUE(s->peek_shown());
   ASSERT_TRUE(wait_for([&] { return s->content_kind() == kPreviewPicture; }));
   std::vector<std::tuple<int, int, int>> asked;  // (request, x, y) as each request is told
@@ -121,7 +122,7 @@ TEST_F(GlobalsRules, AnSvgThatCantBeDrawnShowsTheFailureInThePreview) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w->view.get()));
   ASSERT_TRUE(wait_for([&] { return w->viewer != nullptr; }));
   ui::PreviewState* s = w->globals->preview_state();
-  run_command(*w, "preview");
+  run_command(*w, cmd::kPreview);
   ASSERT_TRUE(s->shown());
   select(*w, {"broken.svg"});
   w->viewer->schedule_preview();
@@ -141,14 +142,14 @@ TEST_F(GlobalsRules, OpeningADialogAgainStartsFromItsRule) {
   ASSERT_TRUE(w);
   ui::RenameState* rename = w->globals->rename_state();
   select(*w, {"notes.txt", "more.txt"});
-  run_command(*w, "rename");
+  run_command(*w, cmd::kRename);
   ASSERT_TRUE(rename->open());
   EXPECT_EQ(rename->selected_row(), -1);
   EXPECT_EQ(rename->preset_name(), QString());
   rename->set_selected_row(1);
   rename->set_preset_name(QStringLiteral("Old one"));
   rename->set_open(false);
-  run_command(*w, "rename");
+  run_command(*w, cmd::kRename);
   ASSERT_TRUE(rename->open());
   EXPECT_EQ(rename->selected_row(), -1);
   EXPECT_EQ(rename->preset_name(), QString());
@@ -156,18 +157,18 @@ TEST_F(GlobalsRules, OpeningADialogAgainStartsFromItsRule) {
 
   ui::AttributesState* attributes = w->globals->attributes_state();
   select(*w, {"sub"});
-  run_command(*w, "attributes");
+  run_command(*w, cmd::kAttributes);
   ASSERT_TRUE(attributes->open());
   ASSERT_TRUE(attributes->has_folders());
   EXPECT_FALSE(attributes->recursive());
   attributes->set_recursive(true);
   attributes->set_open(false);
-  run_command(*w, "attributes");
+  run_command(*w, cmd::kAttributes);
   ASSERT_TRUE(attributes->open());
   EXPECT_FALSE(attributes->recursive());
   attributes->set_open(false);
   select(*w, {"notes.txt"});
-  run_command(*w, "attributes");
+  run_command(*w, cmd::kAttributes);
   EXPECT_FALSE(attributes->has_folders());
   EXPECT_FALSE(attributes->recursive());
 }
@@ -178,7 +179,7 @@ TEST_F(GlobalsRules, ARowBeyondTheSiteListStillCountsAsChosen) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   ui::FtpSitesState* s = w->globals->ftp_sites_state();
-  run_command(*w, "ftp");
+  run_command(*w, cmd::kFtp);
   ASSERT_TRUE(s->open());
   const int rows = int(s->sites()->rowCount());
   ASSERT_GT(rows, 0);
@@ -201,7 +202,7 @@ TEST_F(GlobalsRules, EveryRefillOfThePaletteChoosesTheFirstRow) {
   WindowRef w = open(dir_.win());
   ASSERT_TRUE(w);
   ui::PaletteState* s = w->globals->palette_state();
-  run_command(*w, "palette");
+  run_command(*w, cmd::kPalette);
   ASSERT_TRUE(s->open());
   EXPECT_EQ(s->selected(), 0);
   for (const char* text : {"new", "n", "", "zzzz nothing"}) {
@@ -231,7 +232,7 @@ TEST_F(GlobalsRules, TheCustomizePageStartsAndOpensWithNothingChosen) {
   s->set_list_selected(2);
   s->set_toolbar_position(1);
   s->set_list_search(QStringLiteral("old search"));
-  run_command(*w, "customize");
+  run_command(*w, cmd::kCustomize);
   ASSERT_TRUE(s->open());
   EXPECT_EQ(s->page(), 0);
   EXPECT_EQ(s->list_selected(), -1);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "app/admin/admin.h"
+#include "app/base/command_ids.h"
 #include "app/base/test_hooks.h"
 #include "app/tree/tree.h"
 #include "app/unit/window_fixture.h"
@@ -165,7 +166,7 @@ TEST_F(WindowHoldsStill, NoticesBannersAndBarsComeAndGoOverTheRows) {
        "noticeBar", [&] { dismiss_notice(*w); }},
       {"a notice with a link", [&] { show_notice_with_link(*w, "A new version", "Read more.", "Open", "https://x.invalid/"); },
        "noticeAction", [&] { dismiss_notice(*w); }},
-      {"the tip of the day", [&] { run_command(*w, "tip"); }, "noticeBar", [&] { dismiss_notice(*w); }},
+      {"the tip of the day", [&] { run_command(*w, cmd::kTip); }, "noticeBar", [&] { dismiss_notice(*w); }},
       {"the jobs strip", [&] { face->set_jobs_bar_shown(true); }, "jobsStripBar",
        [&] { face->set_jobs_bar_shown(false); }},
       {"the progress card and the jobs strip",
@@ -203,7 +204,7 @@ TEST_F(WindowHoldsStill, NoticesBannersAndBarsComeAndGoOverTheRows) {
   ASSERT_TRUE(wait_for([&] { return shown(w->view->rootObject(), "folderTreeList") != nullptr; }));
   for (const bool stacked : {false, true}) {
     SCOPED_TRACE(stacked ? "stacked" : "side by side");
-    if (w->vertical != stacked) run_command(*w, "layout.flip");
+    if (w->vertical != stacked) run_command(*w, cmd::kLayoutFlip);
     // The second display at its end, its last row at the bottom.
     emit face->key_pressed(1, end, false, false, false);
     watched_ = {{"the left display's sixth row", 1, 0, 5}, {"the right display's last row", 1, 1, 59}};

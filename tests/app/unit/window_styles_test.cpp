@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "app/base/command_ids.h"
 #include "app/base/customization.h"
 #include "app/base/settings.h"
 #include "app/base/test_hooks.h"
@@ -112,7 +113,7 @@ TEST_F(Styles, EveryBuiltInStyleFromEveryWindowState) {
       ASSERT_TRUE(w);
       if (w->vertical != from.vertical) toggle_vertical(*w);
       if (w->tree_shown != from.tree) toggle_tree(*w);
-      if (preview(*w) != from.preview) run_command(*w, "preview");
+      if (preview(*w) != from.preview) run_command(*w, cmd::kPreview);
       for (size_t d = 0; d < w->displays.size(); ++d) set_display_view_mode(*w, d, from.view);
       ASSERT_EQ(preview(*w), from.preview);
       apply_window_style(*w, style);
@@ -174,7 +175,7 @@ TEST_F(Styles, SavingAStyleKeepsOneOfANameFirstWithTheShownToolbars) {
       {" work ", nullptr},
   };
   for (const Case& c : cases) {
-    run_command(*w, "styles", 10, 10);
+    run_command(*w, cmd::kStyles, 10, 10);
     choose(*w, "Save this window's style…");
     ASSERT_TRUE(m->prompt_open()) << c.typed;
     EXPECT_EQ(m->prompt_title().toStdString(), "Save this window's style");
@@ -195,7 +196,7 @@ TEST_F(Styles, SavingAStyleKeepsOneOfANameFirstWithTheShownToolbars) {
   EXPECT_EQ(w->face->notice_title().toStdString(), "Saved the style work");
 
   // The menu: the built-in styles, then the user's, and their delete rows.
-  run_command(*w, "styles", 10, 10);
+  run_command(*w, cmd::kStyles, 10, 10);
   const auto labels = popup_labels(*w);
   ASSERT_GE(labels.size(), 11u);
   EXPECT_EQ(labels[0], "One display and the tree");
@@ -276,7 +277,7 @@ TEST_F(Styles, LayoutsAreSavedRenamedMovedDeletedAndOpened) {
   WindowRef w = open(p("a"), p("b"), false);
   ASSERT_TRUE(w);
   ui::MainState* m = w->globals->main_state();
-  run_command(*w, "layouts", 10, 10);
+  run_command(*w, cmd::kLayouts, 10, 10);
   EXPECT_EQ(popup_labels(*w),
             (std::vector<std::string>{"No layouts saved yet", "-", "Save this window as a layout…",
                                       "Opening a layout closes the windows open now", "-",
@@ -294,7 +295,7 @@ TEST_F(Styles, LayoutsAreSavedRenamedMovedDeletedAndOpened) {
   // other capitals replaces the windows and keeps the name.
   WindowRef second = open(p("b"), std::nullopt, false);
   ASSERT_TRUE(second);
-  run_command(*w, "layouts", 10, 10);
+  run_command(*w, cmd::kLayouts, 10, 10);
   choose(*w, "Save all the windows as a layout…");
   EXPECT_EQ(m->prompt_label().toStdString(), "A name for the layout of all the windows open now.");
   answer(*w, "DESK");
@@ -309,7 +310,7 @@ TEST_F(Styles, LayoutsAreSavedRenamedMovedDeletedAndOpened) {
 
   // The edit menus' rows carry names: a layout added from elsewhere between
   // the menu and the choice changes nothing of what a row acts on.
-  run_command(*w, "layouts", 10, 10);
+  run_command(*w, cmd::kLayouts, 10, 10);
   choose(*w, "Move a layout to the top…");
   EXPECT_EQ(popup_labels(*w), (std::vector<std::string>{"Move Desk to the top", "Move Home to the top"}));
   std::vector<records::Layout> changed = stored_layouts();
@@ -318,7 +319,7 @@ TEST_F(Styles, LayoutsAreSavedRenamedMovedDeletedAndOpened) {
   emit w->face->popup_choose(1);
   EXPECT_EQ(layout_names(), (std::vector<std::string>{"Home", "Zed", "Desk"}));
 
-  run_command(*w, "layouts", 10, 10);
+  run_command(*w, cmd::kLayouts, 10, 10);
   choose(*w, "Rename a layout…");
   choose(*w, "Rename Zed");
   EXPECT_EQ(m->prompt_text().toStdString(), "Zed");
@@ -329,7 +330,7 @@ TEST_F(Styles, LayoutsAreSavedRenamedMovedDeletedAndOpened) {
   EXPECT_FALSE(m->prompt_open());
   EXPECT_EQ(layout_names(), (std::vector<std::string>{"Home", "ZED", "Desk"}));
 
-  run_command(*w, "layouts", 10, 10);
+  run_command(*w, cmd::kLayouts, 10, 10);
   choose(*w, "Delete a layout…");
   choose(*w, "Delete ZED");
   EXPECT_EQ(layout_names(), (std::vector<std::string>{"Home", "Desk"}));
@@ -339,7 +340,7 @@ TEST_F(Styles, LayoutsAreSavedRenamedMovedDeletedAndOpened) {
   EXPECT_FALSE(open_layout_by_name(*w, "nothing"));
   ASSERT_TRUE(open_layout_by_name(*w, "  home "));
   EXPECT_EQ(all_windows().size(), before + 1);
-  run_command(*w, "layouts", 10, 10);
+  run_command(*w, cmd::kLayouts, 10, 10);
   choose(*w, "Opening a layout closes the windows open now");
   EXPECT_EQ(get_setting_bool("layouts.replace"), std::optional(true));
   const std::vector<WindowRef> open_now = all_windows();
@@ -352,7 +353,7 @@ TEST_F(Styles, LayoutsAreSavedRenamedMovedDeletedAndOpened) {
 TEST_F(Styles, TheDefaultWindowIsStoredAndForgotten) {
   WindowRef w = open(p("a"), std::nullopt, false);
   ASSERT_TRUE(w);
-  run_command(*w, "layouts", 10, 10);
+  run_command(*w, cmd::kLayouts, 10, 10);
   EXPECT_EQ(row_of(*w, "Open as last closed again"), -1);
   choose(*w, "Open with this window from now on");
   const auto stored = get_setting_session("window.default");
@@ -360,11 +361,11 @@ TEST_F(Styles, TheDefaultWindowIsStoredAndForgotten) {
   ASSERT_EQ(stored->displays.size(), 1u);
   EXPECT_EQ(stored->displays[0].tabs[0].path, p("a"));
   EXPECT_EQ(w->face->notice_title().toStdString(), "Orvanel opens with this window from now on");
-  run_command(*w, "layouts", 10, 10);
+  run_command(*w, cmd::kLayouts, 10, 10);
   choose(*w, "Open as last closed again");
   EXPECT_FALSE(get_setting_session("window.default"));
   EXPECT_EQ(w->face->notice_title().toStdString(), "Orvanel opens as it was last closed");
-  run_command(*w, "layouts", 10, 10);
+  run_command(*w, cmd::kLayouts, 10, 10);
   EXPECT_EQ(row_of(*w, "Open as last closed again"), -1);
 }
 
@@ -374,7 +375,7 @@ TEST_F(Styles, FailedLayoutWritesAndAnUnreadableList) {
   ui::MainState* m = w->globals->main_state();
   // Garbage in the list: the menu reads none, and a save keeps the old text aside.
   exec("INSERT INTO settings (key, value, created_at, updated_at) VALUES ('layouts', '\"garbage\"', 0, 0)");
-  run_command(*w, "layouts", 10, 10);
+  run_command(*w, cmd::kLayouts, 10, 10);
   EXPECT_EQ(popup_labels(*w)[0], "No layouts saved yet");
   prompt_save_layout(*w, false);
   answer(*w, "Desk");
@@ -390,7 +391,7 @@ TEST_F(Styles, FailedLayoutWritesAndAnUnreadableList) {
   EXPECT_TRUE(m->prompt_error().startsWith("Couldn't save it: ")) << m->prompt_error().toStdString();
   m->prompt_done(false);
   refuse_writes("layouts.replace");
-  run_command(*w, "layouts", 10, 10);
+  run_command(*w, cmd::kLayouts, 10, 10);
   choose(*w, "Opening a layout closes the windows open now");
   EXPECT_EQ(w->face->notice_kind(), int(NoticeKind::Error));
   EXPECT_TRUE(w->face->notice_title().contains("the disk is full")) << w->face->notice_title().toStdString();

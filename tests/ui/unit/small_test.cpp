@@ -1,4 +1,4 @@
-// Key texts, text offsets, glyph paths, drawn item glyphs, list models and shadow pictures.
+// Key texts, text offsets, glyph paths, drawn item glyphs, items drawn under a clip, list models and shadow pictures.
 #include <gtest/gtest.h>
 #include <QPainter>
 #include <QPainterPath>
@@ -58,6 +58,29 @@ TEST(ProgramIcon, EveryWindowGetsTheOnePictureReadOnce) {
   EXPECT_EQ(icon_picture(first), icon_picture(second));
   drop_program_icon_ahead();
   EXPECT_EQ(program_icon().cacheKey(), first.cacheKey());
+}
+
+// What draws itself with a painter (a button's label) under an item that
+// clips: where the clip leaves nothing of it, nothing of it is drawn.
+TEST(DrawnItems, AButtonWhollyOutsideItsClipDrawsNothing) {
+  auto engine = new_window_engine();
+  ShownMarkup shown(*engine,
+                    QByteArray(kMarkupImports) +
+                        "Rectangle { width: 200; height: 100; color: \"white\"\n"
+                        "  Item { width: 200; height: 40; clip: true\n"
+                        "    Button { y: 6; text: \"Wwwwwww\" }\n"
+                        "    Button { y: 60; text: \"Wwwwwww\" } } }",
+                    {200, 100});
+  ASSERT_TRUE(shown.shown);
+  const QImage shot = shown.view.grabWindow().convertToFormat(QImage::Format_ARGB32);
+  auto marked = [&](int top, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom && y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) n += shot.pixel(x, y) != qRgb(255, 255, 255);
+    return n;
+  };
+  EXPECT_GT(marked(0, 40), 0);  // the button inside the clip is drawn
+  EXPECT_EQ(marked(40, 100), 0);
 }
 
 TEST(Keys, SpecialKeysBecomePrivateUseCodes) {

@@ -4,8 +4,8 @@ import Orvanel.Ui
 // The Customize band at the bottom of the window: a card with the five page
 // tabs, the note that the toolbars above stay editable, "Done", and the page
 // of the chosen tab (only that one exists). The band is not modal: the rest
-// of the window stays usable while it is open. A page wider than the card
-// lays out at its minimum inside a horizontal scroll area. The band takes
+// of the window stays usable while it is open. A page wider or taller than
+// the card lays out at its least inside a scroll area. The band takes
 // the keyboard as it opens, on its page's tab; it is a region of the window's
 // Tab cycle, and Escape anywhere in it closes it.
 FocusScope {
@@ -102,14 +102,14 @@ FocusScope {
                 anchors.fill: parent
                 clip: true
                 interactive: false
-                flickableDirection: Flickable.HorizontalFlick
+                flickableDirection: Flickable.HorizontalAndVerticalFlick
                 contentWidth: Math.max(width, page.item ? page.item.min_width : 0)
-                contentHeight: height
+                contentHeight: Math.max(height, page.item && page.item.min_height ? page.item.min_height : 0)
                 Loader {
                     id: page
                     objectName: "customizePage"
                     width: pageFlick.contentWidth
-                    height: pageFlick.height
+                    height: pageFlick.contentHeight
                     sourceComponent: CustomizeState.page === 0 ? toolbarsPage
                                    : CustomizeState.page === 1 ? commandsPage
                                    : CustomizeState.page === 2 ? hotkeysPage

@@ -9,6 +9,9 @@ Item {
     objectName: "fileTypesEditor"
     readonly property real right_width: 440
     readonly property real min_width: typesHeading.implicitWidth + 8 + 120 + 12 + right_width
+    // The least height at which nothing overlaps (each list at its least); the band scrolls below it.
+    readonly property real min_height: Math.max(40 + 50 + 8 + leftButtons.height,
+                                                top.height + 8 + 50 + 8 + bottom.height)
 
     Item {
         id: left

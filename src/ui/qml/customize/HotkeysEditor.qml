@@ -10,6 +10,8 @@ Item {
     objectName: "hotkeysEditor"
     readonly property real right_width: 420
     readonly property real min_width: commandsHeading.implicitWidth + 8 + 120 + 12 + right_width
+    // The least height at which nothing overlaps (each list at its least); the band scrolls below it.
+    readonly property real min_height: Math.max(40 + 50, right.height)
     readonly property color hint_colour: Theme.dark ? "#c8c8c8" : "#5c5c5c"
 
     // The commands.

@@ -49,6 +49,9 @@ Item {
         accentLabel.implicitWidth, backgroundLabel.implicitWidth, fontLabel.implicitWidth, sizeLabel.implicitWidth,
         rowsLabel.implicitWidth)))
     readonly property real min_width: left_width + 12 + label_width + 8 + 9 * 30 + colour_width
+    // The least height at which nothing overlaps (each list at its least); the band scrolls below it.
+    readonly property real min_height: Math.max(themesHeading.height + 8 + 50 + 8 + takes.height + 8 + buttons.height,
+                                                right.height)
     // The colour boxes are as wide as their hint needs.
     TextMetrics {
         id: colourHint

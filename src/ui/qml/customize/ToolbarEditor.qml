@@ -13,6 +13,11 @@ Item {
     // (a longer text in some languages) moves the other two right.
     readonly property real first_width: Math.max(220, resetButton.width)
     readonly property real min_width: first_width + 12 + items_min + 12 + commands_min
+    // The least height at which nothing overlaps (each list at its least); the band scrolls below it.
+    readonly property real min_height: Math.max(toolbarsHeading.height + 8 + 50 + 8 + toolbarButtons.height + 8
+                                                + resetButton.height,
+                                                itemsHeading.height + 8 + 50 + 8 + itemButtons.height,
+                                                40 + 50 + 8 + footer.height)
     readonly property real share: Math.max(0, (width - first_width - 24) / 2)
     readonly property real items_width: Math.max(items_min, share)
     readonly property real commands_width: Math.max(commands_min, width - first_width - 24 - items_width)

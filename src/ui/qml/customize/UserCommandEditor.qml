@@ -9,6 +9,7 @@ Item {
     objectName: "userCommandEditor"
     readonly property bool runs_program: CustomizeState.command_action_kind === 1
     readonly property real min_width: 98 + 120 + 8 + iconLabel.implicitWidth + 8 + 150
+    readonly property real min_height: fields.height
 
     component RowLabel: Text {
         width: 90
@@ -24,6 +25,7 @@ Item {
     }
 
     Column {
+        id: fields
         width: root.width
         spacing: 8
         // Label and icon.

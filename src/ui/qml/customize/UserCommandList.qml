@@ -7,6 +7,9 @@ Item {
     id: root
     objectName: "userCommandList"
     readonly property real min_width: 260 + 12 + (editor.item ? editor.item.min_width : 200)
+    // The least height at which nothing overlaps (each list at its least); the band scrolls below it.
+    readonly property real min_height: Math.max(heading.height + 8 + 50 + 8 + buttons.height,
+                                                editor.item && editor.item.min_height ? editor.item.min_height : 0)
 
     Item {
         id: column
