@@ -31,7 +31,7 @@ std::string stem_key(std::string_view name) { return core::to_lower_full(core::s
 
 // A server's paths take slashes; the others backslashes.
 char separator_of(std::string_view path) {
-  return core::Location::parse(std::string(path)).kind() == core::LocationKind::Server ? '/' : '\\';
+  return core::Location::parse(std::string(path)).server() ? '/' : '\\';
 }
 
 // Items reached over a network are asked of their place one by one, never by reading their folder.

@@ -412,7 +412,7 @@ bool tree_contains_path(const FolderTree& tree, std::string_view path) {
 }
 
 bool tree_has_ftp_path(const FolderTree& tree, std::string_view path) {
-  if (core::Location::parse(std::string(path)).kind() != core::LocationKind::Server) return false;
+  if (!core::Location::parse(std::string(path)).server()) return false;
   for (const KnownChildren& k : tree.known)
     if (is_ftp_section_path(k.path))
       for (const TreeItem& item : k.items)

@@ -72,7 +72,7 @@ TreeMenuTarget tree_menu_target(std::string_view path, const std::vector<store::
     return {TreeMenuKind::Section, {}, {}};
   }
   if (is_group_path(path)) return {TreeMenuKind::Section, {}, {}};
-  if (core::Location::parse(std::string(path)).kind() == core::LocationKind::Server) {
+  if (core::Location::parse(std::string(path)).server()) {
     for (const store::FtpSite& s : sites)
       if (site_tree_address(s) == path) return {TreeMenuKind::Site, s.id, s.name};
     return {TreeMenuKind::ServerAddress, {}, {}};
@@ -114,7 +114,7 @@ void show_tree_context_menu(WindowState& w, size_t display, size_t row, double x
   const size_t d = w.active_display;
   std::vector<store::FtpFolder> folders;
   std::vector<store::FtpSite> sites;
-  if (is_ftp_section_path(path) || core::Location::parse(path).kind() == core::LocationKind::Server) {
+  if (is_ftp_section_path(path) || core::Location::parse(path).server()) {
     if (auto read = store::store_list_ftp_folders(store::ui_store())) folders = std::move(*read);
     if (auto read = store::store_list_ftp_sites(store::ui_store())) sites = std::move(*read);
   }

@@ -179,7 +179,7 @@ void attach_viewer(WindowState& w) {
   // text does nothing.
   on(w, w.globals->preview_state(), &ui::PreviewState::open_address, [](WindowState& window, const QString& text) {
     const std::string address = text.trimmed().toStdString();
-    if (core::Location::parse(address).kind() == core::LocationKind::Server) go_to_typed_path(window, window.active_display, address);
+    if (core::Location::parse(address).server()) go_to_typed_path(window, window.active_display, address);
   });
   // The preview follows the item in focus of the active display.
   w.listeners.display_refreshed.push_back([](WindowState& window, size_t display) {
