@@ -48,7 +48,7 @@ class BenchHost : public app::ToolsHost {
   void show_menu(std::vector<app::ToolMenuRow>, double, double) override {}
   void show_prompt(const app::ToolPrompt&, app::PromptAnswer) override {}
   void show_notice(int, const std::string&, const std::string&) override {}
-  std::optional<std::string> submit_job(jobs::JobSpec) override { return std::nullopt; }
+  bool submit_job(jobs::JobSpec, std::function<void(const std::string&)>) override { return false; }
   void open_location(size_t, const std::string&, const std::string&) override {}
   void collection_changed(std::string_view, bool) override {}
   void show_collection(std::string_view) override {}
