@@ -133,10 +133,14 @@ Item {
             active: root.hidden_count > 0
             visible: active
             // Its type loads when it first shows, not with the strip.
-            Component.onCompleted: setSource("HiddenItemsStatus.qml", {
-                count: Qt.binding(() => root.hidden_count),
-                names: Qt.binding(() => root.hidden_names)
-            })
+            function make() {
+                setSource("HiddenItemsStatus.qml", {
+                    count: Qt.binding(() => root.hidden_count),
+                    names: Qt.binding(() => root.hidden_names)
+                })
+            }
+            Component.onCompleted: if (active) make()
+            onActiveChanged: if (active && source.toString() === "") make()
         }
         Loader {
             id: filtered_loader
@@ -188,7 +192,11 @@ Item {
                 active: root.thumbnails_view
                 visible: active
                 // Its type loads when the Thumbnails view first shows, not with the strip.
-                Component.onCompleted: setSource("ThumbSizeControl.qml", { value: Qt.binding(() => root.thumb_size) })
+                function make() {
+                    setSource("ThumbSizeControl.qml", { value: Qt.binding(() => root.thumb_size) })
+                }
+                Component.onCompleted: if (active) make()
+                onActiveChanged: if (active && source.toString() === "") make()
                 onLoaded: item.changed.connect(v => root.thumb_size_changed(v))
             }
             Loader {

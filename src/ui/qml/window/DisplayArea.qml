@@ -63,10 +63,14 @@ Item {
         objectName: "splitterHost"
         active: area.display_count === 2
         // Its type loads when a second display first shows, not with the window.
-        Component.onCompleted: setSource("DisplaySplitter.qml", {
-            position: Qt.binding(() => area.split_position),
-            split_length: Qt.binding(() => area.split_length),
-            across_length: Qt.binding(() => MainWindow.vertical ? area.width : area.height)
-        })
+        function make() {
+            setSource("DisplaySplitter.qml", {
+                position: Qt.binding(() => area.split_position),
+                split_length: Qt.binding(() => area.split_length),
+                across_length: Qt.binding(() => MainWindow.vertical ? area.width : area.height)
+            })
+        }
+        Component.onCompleted: if (active) make()
+        onActiveChanged: if (active && source.toString() === "") make()
     }
 }
