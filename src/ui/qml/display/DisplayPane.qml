@@ -976,31 +976,45 @@ Rectangle {
             Loader {
                 objectName: "find_in_folder"
                 active: root.record !== null && root.record.typed_action !== ""
-                sourceComponent: FindInFolderBar {
-                    objectName: "find_in_folder_bar"
-                    typed_text: root.record ? root.record.typed_text : ""
-                    action_text: root.record ? root.record.typed_action : ""
-                    no_match: root.record !== null && root.record.typed_no_match
-                    area_width: root.width
-                    area_height: file_area.height
+                // Its type loads when it first shows, not with the display.
+                function make() {
+                    setSource("FindInFolderBar.qml", {
+                        objectName: "find_in_folder_bar",
+                        typed_text: Qt.binding(() => root.record ? root.record.typed_text : ""),
+                        action_text: Qt.binding(() => root.record ? root.record.typed_action : ""),
+                        no_match: Qt.binding(() => root.record !== null && root.record.typed_no_match),
+                        area_width: Qt.binding(() => root.width),
+                        area_height: Qt.binding(() => file_area.height)
+                    })
                 }
+                Component.onCompleted: if (active) make()
+                onActiveChanged: if (active && source.toString() === "") make()
             }
             Loader {
+                id: state_panel
                 objectName: "state_panel"
                 active: root.record !== null && root.record.listing_state > 1
-                sourceComponent: FolderMessagePanel {
-                    objectName: "message_panel"
-                    width: Math.min(natural_width, Math.max(0, root.width - 32))
-                    height: natural_height
-                    x: (root.width - width) / 2
-                    y: (file_area.height - height) / 2
-                    title: root.record ? root.record.panel_title : ""
-                    hint: root.record ? root.record.panel_hint : ""
-                    action_text: root.record ? root.record.panel_action : ""
-                    error: root.record !== null && root.record.panel_is_failure
-                    icon_kind: root.record && root.record.panel_is_failure ? 20 : 18
-                    onAction: MainWindow.panel_action(root.index_)
+                // Its type loads when it first shows, not with the display.
+                readonly property real natural_width: item ? item.natural_width : 0
+                readonly property real natural_height: item ? item.natural_height : 0
+                function make() {
+                    setSource("FolderMessagePanel.qml", {
+                        objectName: "message_panel",
+                        width: Qt.binding(() => Math.min(state_panel.natural_width, Math.max(0, root.width - 32))),
+                        height: Qt.binding(() => state_panel.natural_height),
+                        x: Qt.binding(() => (root.width - Math.min(state_panel.natural_width,
+                                                                   Math.max(0, root.width - 32))) / 2),
+                        y: Qt.binding(() => (file_area.height - state_panel.natural_height) / 2),
+                        title: Qt.binding(() => root.record ? root.record.panel_title : ""),
+                        hint: Qt.binding(() => root.record ? root.record.panel_hint : ""),
+                        action_text: Qt.binding(() => root.record ? root.record.panel_action : ""),
+                        error: Qt.binding(() => root.record !== null && root.record.panel_is_failure),
+                        icon_kind: Qt.binding(() => root.record && root.record.panel_is_failure ? 20 : 18)
+                    })
                 }
+                Component.onCompleted: if (active) make()
+                onActiveChanged: if (active && source.toString() === "") make()
+                onLoaded: item.action.connect(() => MainWindow.panel_action(root.index_))
             }
         }
         Item {

@@ -132,16 +132,21 @@ Item {
             id: hidden_loader
             active: root.hidden_count > 0
             visible: active
-            sourceComponent: HiddenItemsStatus {
-                count: root.hidden_count
-                names: root.hidden_names
+            // Its type loads when it first shows, not with the strip.
+            function make() {
+                setSource("HiddenItemsStatus.qml", {
+                    count: Qt.binding(() => root.hidden_count),
+                    names: Qt.binding(() => root.hidden_names)
+                })
             }
+            Component.onCompleted: if (active) make()
+            onActiveChanged: if (active && source.toString() === "") make()
         }
         Loader {
             id: filtered_loader
             active: root.filtered
             visible: active
-            sourceComponent: FilteredBadge {}
+            source: "FilteredBadge.qml"
         }
         Text {
             id: error_label
@@ -186,16 +191,19 @@ Item {
                 id: thumb_loader
                 active: root.thumbnails_view
                 visible: active
-                sourceComponent: ThumbSizeControl {
-                    value: root.thumb_size
-                    onChanged: v => root.thumb_size_changed(v)
+                // Its type loads when the Thumbnails view first shows, not with the strip.
+                function make() {
+                    setSource("ThumbSizeControl.qml", { value: Qt.binding(() => root.thumb_size) })
                 }
+                Component.onCompleted: if (active) make()
+                onActiveChanged: if (active && source.toString() === "") make()
+                onLoaded: item.changed.connect(v => root.thumb_size_changed(v))
             }
             Loader {
                 id: crop_loader
                 active: root.thumbnails_view
                 visible: active
-                sourceComponent: CropToggle {}
+                source: "CropToggle.qml"
             }
             Text {
                 id: free_label

@@ -62,10 +62,15 @@ Item {
     Loader {
         objectName: "splitterHost"
         active: area.display_count === 2
-        sourceComponent: DisplaySplitter {
-            position: area.split_position
-            split_length: area.split_length
-            across_length: MainWindow.vertical ? area.width : area.height
+        // Its type loads when a second display first shows, not with the window.
+        function make() {
+            setSource("DisplaySplitter.qml", {
+                position: Qt.binding(() => area.split_position),
+                split_length: Qt.binding(() => area.split_length),
+                across_length: Qt.binding(() => MainWindow.vertical ? area.width : area.height)
+            })
         }
+        Component.onCompleted: if (active) make()
+        onActiveChanged: if (active && source.toString() === "") make()
     }
 }

@@ -434,7 +434,7 @@ FocusScope {
         anchors.fill: parent
 
         // The dialogs and cards, bottom to top as they lie: each one's host
-        // name, its file or component, whether it is open, whether the window
+        // name, its file (with the bindings it is made with) or component, whether it is open, whether the window
         // gives it the keyboard, and whether it ends above the bands below
         // the body. A kept one (opened often) has a host made once that keeps
         // its dialog between openings, made ahead at `ahead_stage`, shown
@@ -459,7 +459,8 @@ FocusScope {
             {name: "preferencesHost", source: "PreferencesDialog.qml", open: PrefsState.shown_flag, kept: true},
             {name: "ftpSitesHost", source: "SitesDialog.qml", open: FtpSitesState.open},
             {name: "tabSwitcherHost", source: "TabSwitcher.qml", open: MainState.switcher_open, kept: true},
-            {name: "promptHost", component: textPrompt, open: MainState.prompt_open},
+            {name: "promptHost", source: "TextPrompt.qml", open: MainState.prompt_open,
+             bindings: () => ({keys_decline: Qt.binding(() => root.prompt_keys_decline)})},
             {name: "paletteHost", source: "CommandPalette.qml", open: PaletteState.open},
             {name: "startHost", source: "StartPage.qml", open: StartState.open},
             {name: "aboutHost", source: "AboutBox.qml", open: AboutState.open},
@@ -515,6 +516,8 @@ FocusScope {
                                                      : Qt.binding(() => hostedDialogs.height)
                     if (dialog.component)
                         made.sourceComponent = dialog.component
+                    else if (dialog.bindings)
+                        made.setSource(dialog.source, dialog.bindings())
                     else
                         made.source = dialog.source
                     hosts[i] = made
@@ -550,10 +553,6 @@ FocusScope {
         Component {
             id: dialogHost
             DialogHost {}
-        }
-        Component {
-            id: textPrompt
-            TextPrompt { keys_decline: root.prompt_keys_decline }
         }
         Component {
             id: emptyPlace
