@@ -634,10 +634,15 @@ class AccessTest(WindowTest):
             try:
                 if predicate(n):
                     found.append(n)
-                for i in range(n.childCount):
-                    walk(n.getChildAtIndex(i), depth + 1)
+                count = n.childCount
             except Exception:
-                return
+                return  # a node gone while the tree was walked
+            for i in range(count):
+                try:
+                    child = n.getChildAtIndex(i)
+                except Exception:
+                    continue
+                walk(child, depth + 1)
         walk(self.app)
         return found
 
@@ -662,10 +667,15 @@ class AccessTest(WindowTest):
                     e = self.extents(node)
                     if e.width > 0 and e.height > 0 and e.x > right_of:
                         found.add((e.y, node.name))
-                for i in range(node.childCount):
-                    walk(node.getChildAtIndex(i), depth + 1, node)
+                count = node.childCount
             except Exception:
                 return  # a node gone while the tree was walked
+            for i in range(count):
+                try:
+                    child = node.getChildAtIndex(i)
+                except Exception:
+                    continue
+                walk(child, depth + 1, node)
         walk(self.app)
         return [n for _, n in sorted(found)]
 

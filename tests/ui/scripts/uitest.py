@@ -196,18 +196,25 @@ def atspi():
 
 
 def find_accessible(node, predicate, depth=0):
-    """The first AT-SPI node under `node` (itself included) that `predicate` accepts."""
+    """The first AT-SPI node under `node` (itself included) that `predicate` accepts. A node
+    that went while it was read (a closed menu's row still in the reader's cache) is passed
+    over with what is under it; its siblings are still searched."""
     if node is None or depth > 40:
         return None
     try:
         if predicate(node):
             return node
-        for i in range(node.childCount):
-            found = find_accessible(node.getChildAtIndex(i), predicate, depth + 1)
-            if found is not None:
-                return found
+        count = node.childCount
     except Exception:
         return None
+    for i in range(count):
+        try:
+            child = node.getChildAtIndex(i)
+        except Exception:
+            continue
+        found = find_accessible(child, predicate, depth + 1)
+        if found is not None:
+            return found
     return None
 
 
