@@ -475,7 +475,18 @@ std::optional<std::string> write_item(Plan& p, const ExtractItem& item,
       result.failures.push_back({entry.path, std::string(kNameTakenText)});
       return std::nullopt;
     }
-    ClashAnswer answer = p.on_clash(ExtractClash{entry.path, target, entry.size, entry.modified});
+    // The item there is the user's to decide only while its folder stands
+    // where it was entered; the answer reaches it by its name there.
+    auto parent = core::parent_path(target);
+    auto folder = parent ? enter_folder(p.tree, *parent, false)
+                         : sys::Result<const sys::OpenFolder*>(std::unexpected(sys::Error{sys::ERROR_INVALID_NAME}));
+    if (folder)
+      if (auto in = p.tree->still_in_place(); !in) folder = std::unexpected(in.error());
+    if (!folder) {
+      result.failures.push_back({entry.path, folder_failure_text(folder.error())});
+      return std::nullopt;
+    }
+    ClashAnswer answer = p.on_clash(ExtractClash{entry.path, target, entry.size, entry.modified, *folder});
     switch (answer.kind) {
       case ClashAnswer::Replace:
         if (auto removed = remove_in_tree(p.tree, target, true); !removed) {
