@@ -477,6 +477,15 @@ Undone undo_move(JobContext& ctx, const UndoCopy& items) {
   // Only what is still the moved item goes back (where the record says what
   // it was); the copies whose sources stayed go while they are still the copies.
   const Since since(items);
+  // The folders that hold the folders it made are held from the start: none
+  // is removed through a link put in one's place meanwhile.
+  const std::vector<std::string>& made_dirs = items_of(items.dirs);
+  sys::HeldTrees made_in([&] {
+    std::vector<std::string> parents;
+    for (const auto& f : made_dirs)
+      if (auto parent = core::parent_path(f)) parents.push_back(std::move(*parent));
+    return parents;
+  }());
   auto [copies, changed_copies] = sort_items(second_paths(items_of(items.copies)), since);
   for (const auto& c : copies) add_parent(folders, c);
   if (!copies.empty()) {
@@ -519,7 +528,7 @@ Undone undo_move(JobContext& ctx, const UndoCopy& items) {
     ++moved;
   }
   // The folders it made whose items it recorded one by one go once empty.
-  (void)remove_created_folders(items_of(items.dirs));
+  (void)remove_created_folders(made_dirs, &made_in);
   auto aside_left = put_aside_back(ctx, items_of(items.aside), folders);
   std::string text;
   if (copies.empty())

@@ -273,6 +273,36 @@ TEST(MoveJob, ItsUndoPutsNothingBackThroughAFolderSwappedForALink) {
   EXPECT_EQ(orv::test::intact_files(t.host("dest"), kItems, "inside"), kItems - kSwapAfter - 1);
 }
 
+// The same swap while the undo of a move cut short across volumes inside
+// the folders it made takes them away, once empty, the deepest first: the
+// swap comes as the deeper one goes, and empty folders of their names
+// outside both stay.
+TEST(MoveJob, ItsUndoRemovesNoFolderThroughAFolderSwappedForALink) {
+  JobRun t;
+  t.dir.write("src/two/deep/a", "a");
+  t.dir.write("src/two/deep/b", "b");
+  t.dir.mkdir("dest");
+  t.dir.mkdir("outside/two/deep");
+  {
+    sys::ScopedFault across({"rename", t.win("src\\two"), sys::ERROR_NOT_SAME_DEVICE, -1});
+    // The second file fails, whichever of them comes first.
+    sys::ScopedFault full({"copy_file", t.win("src\\two\\deep"), sys::ERROR_DISK_FULL, 1, 1});
+    auto m = t.run(spec::Move{locs({t.win("src\\two")}), loc(t.win("dest"))});
+    ASSERT_TRUE(m.failed) << m.text;
+  }
+  ASSERT_EQ(std::distance(fs::directory_iterator(t.host("dest/two/deep")), fs::directory_iterator()), 1);
+  sys::FaultRule swap{"rmdir", t.win("dest\\two\\deep"), 0, 1};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("dest"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  (void)t.undo_last();
+  EXPECT_TRUE(fs::is_directory(t.host("outside/two/deep")));
+  EXPECT_EQ(read_host(t.host("src/two/deep/a")), "a");
+  EXPECT_EQ(read_host(t.host("src/two/deep/b")), "b");
+  // The deeper one went by its name where its folder went; the one above it stays there.
+  EXPECT_FALSE(fs::exists(t.host("dest.away/two/deep")));
+  EXPECT_TRUE(fs::is_directory(t.host("dest.away/two")));
+}
+
 // Another process swaps the folder a copy went into for a link to a folder
 // outside while its undo sends the copies to the Recycle Bin: none outside
 // goes, and the undo says how many went before it stopped and where.
