@@ -238,6 +238,15 @@ StepResult recycle_from_held(JobContext& ctx, const std::vector<std::string>& it
   return std::unexpected(fill(translate("", "Removed {0}"), {items_text(gone.size())}) + "; " + r.error());
 }
 
+// The folders that hold `folders`, held from here on: a job's made folders
+// removed through them never go through a link put in one's place meanwhile.
+sys::HeldTrees held_parents(const std::vector<std::string>& folders) {
+  std::vector<std::string> parents;
+  for (const auto& f : folders)
+    if (auto parent = core::parent_path(f)) parents.push_back(std::move(*parent));
+  return sys::HeldTrees(std::move(parents));
+}
+
 // Takes back what sort_made found: the items recycled one by one, then the
 // made folders (and the record's own, `dirs`) removed where empty; the
 // items left in the folders that stay are added to `added`. The count of
@@ -245,14 +254,8 @@ StepResult recycle_from_held(JobContext& ctx, const std::vector<std::string>& it
 sys::Expected<size_t, std::string> take_back(JobContext& ctx, MadeNow& now, const std::vector<std::string>& dirs) {
   std::vector<std::string> folders = now.folders;
   folders.insert(folders.end(), dirs.begin(), dirs.end());
-  // The folders that hold the made folders are held from the start: none is
-  // removed through a link put in one's place meanwhile.
-  sys::HeldTrees made_in([&] {
-    std::vector<std::string> parents;
-    for (const auto& f : folders)
-      if (auto parent = core::parent_path(f)) parents.push_back(std::move(*parent));
-    return parents;
-  }());
+  // The folders that hold the made folders are held from the start.
+  sys::HeldTrees made_in = held_parents(folders);
   if (!now.whole.empty()) {
     std::vector<std::string> gone;
     auto recycled = recycle_from_held(ctx, now.whole, gone);
@@ -477,15 +480,9 @@ Undone undo_move(JobContext& ctx, const UndoCopy& items) {
   // Only what is still the moved item goes back (where the record says what
   // it was); the copies whose sources stayed go while they are still the copies.
   const Since since(items);
-  // The folders that hold the folders it made are held from the start: none
-  // is removed through a link put in one's place meanwhile.
+  // The folders that hold the folders it made are held from the start.
   const std::vector<std::string>& made_dirs = items_of(items.dirs);
-  sys::HeldTrees made_in([&] {
-    std::vector<std::string> parents;
-    for (const auto& f : made_dirs)
-      if (auto parent = core::parent_path(f)) parents.push_back(std::move(*parent));
-    return parents;
-  }());
+  sys::HeldTrees made_in = held_parents(made_dirs);
   auto [copies, changed_copies] = sort_items(second_paths(items_of(items.copies)), since);
   for (const auto& c : copies) add_parent(folders, c);
   if (!copies.empty()) {
@@ -564,6 +561,8 @@ Undone undo_recycle(JobContext& ctx, const nlohmann::json& items) {
 
 Undone undo_rename(JobContext& ctx, const nlohmann::json& items) {
   auto [pairs, dirs] = undo_record<UndoRename>(items);
+  // The folders that hold the folders it made are held from the start.
+  sys::HeldTrees made_in = held_parents(dirs);
   std::vector<std::string> folders;
   std::vector<PathPair> back;
   for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
@@ -573,7 +572,7 @@ Undone undo_rename(JobContext& ctx, const nlohmann::json& items) {
   }
   auto result = rename_items(back);
   (void)store::store_follow_item_fates(ctx.store, {.moved = result.done, .gone = {}});
-  (void)remove_created_folders(dirs);
+  (void)remove_created_folders(dirs, &made_in);
   if (!result.failed.empty()) {
     const auto& [path, reason] = result.failed.front();
     return failed(fill(translate("", "Renamed {0} back; {1} couldn't be ({2}: {3})"),
@@ -605,7 +604,8 @@ Undone undo_create_folder(const nlohmann::json& items) {
   auto dirs = undo_record<UndoDirs>(items).dirs;
   std::vector<std::string> folders;
   for (const auto& d : dirs) add_parent(folders, d);
-  size_t stayed = remove_created_folders(dirs);
+  sys::HeldTrees made_in = held_parents(dirs);
+  size_t stayed = remove_created_folders(dirs, &made_in);
   if (stayed > 0) {
     const auto n = static_cast<int64_t>(stayed);
     return failed(fill_placeholders(translate_plural("", "{n} of the new folders has something in it now, so it stays",

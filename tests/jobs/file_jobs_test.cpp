@@ -303,6 +303,32 @@ TEST(MoveJob, ItsUndoRemovesNoFolderThroughAFolderSwappedForALink) {
   EXPECT_TRUE(fs::is_directory(t.host("dest.away/two")));
 }
 
+// The same swap while the undo of new folders, or of a rename into folders
+// it made, removes those folders, the deepest first: the swap comes as the
+// deeper one goes, and empty folders of their names outside both stay.
+TEST(RenameJobs, TheirUndosRemoveNoFolderThroughAFolderSwappedForALink) {
+  for (bool renamed : {false, true}) {
+    JobRun t;
+    t.dir.write("w/f", "x");
+    t.dir.mkdir("outside/n1/n2");
+    auto made = renamed ? t.run(spec::Rename{loc_pairs({{t.win("w\\f"), t.win("w\\n1\\n2\\f")}})})
+                        : t.run(spec::NewFolders{loc(t.win("w")), {"n1\\n2"}});
+    ASSERT_FALSE(made.failed) << made.text;
+    ASSERT_TRUE(fs::is_directory(t.host("w/n1/n2")));
+    sys::FaultRule swap{"rmdir", t.win("w\\n1\\n2"), 0, 1};
+    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
+    sys::ScopedFault at(swap);
+    (void)t.undo_last();
+    EXPECT_TRUE(fs::is_directory(t.host("outside/n1/n2"))) << renamed;
+    if (renamed) {
+      EXPECT_EQ(read_host(t.host("w.away/f")), "x");
+    }
+    // The deeper one went by its name where its folder went; the one above it stays there.
+    EXPECT_FALSE(fs::exists(t.host("w.away/n1/n2"))) << renamed;
+    EXPECT_TRUE(fs::is_directory(t.host("w.away/n1"))) << renamed;
+  }
+}
+
 // Another process swaps the folder a copy went into for a link to a folder
 // outside while its undo sends the copies to the Recycle Bin: none outside
 // goes, and the undo says how many went before it stopped and where.
