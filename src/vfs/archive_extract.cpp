@@ -172,8 +172,8 @@ std::string_view name_in_folder(std::string_view path) {
 }
 
 // Removes an item of the destination whose name another item is to take:
-// reached from its held folder, once every folder on its way is checked to
-// stand where it was entered (a folder by its removal from there).
+// reached by its name in its held folder, once every folder on its way is
+// checked to stand where it was entered.
 sys::Status remove_in_tree(sys::Result<sys::HeldTree>& tree, std::string_view target, bool whole_tree) {
   auto parent = core::parent_path(target);
   if (!parent) return sys::fail(sys::ERROR_INVALID_PARAMETER, std::string(target));
@@ -181,7 +181,7 @@ sys::Status remove_in_tree(sys::Result<sys::HeldTree>& tree, std::string_view ta
   if (!folder) return std::unexpected(folder.error());
   if (auto in = tree->still_in_place(); !in) return in;
   if (!whole_tree) return sys::delete_file_at(sys::ItemIn{**folder, name_in_folder(target), target});
-  return sys::remove_tree(long_path(target));
+  return sys::remove_tree_in(**folder, name_in_folder(target), target);
 }
 
 // The first entry of the (sorted) listing whose lower-cased path is not below `key`.

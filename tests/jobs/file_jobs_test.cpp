@@ -884,43 +884,48 @@ TEST(ArchiveJobs, ExtractingIntoAFolderSwappedForALinkWritesNothingOutside) {
 }
 
 // The same swap while an extraction's clashes (a file of the archive where
-// it made a folder of that name) are answered "Rename existing": nothing
-// outside is renamed out of the way, each folder renamed aside goes by its
-// name where its folder went, and the notice counts what was written.
-TEST(ArchiveJobs, RenamingExistingItemsAsideNeverReachesThroughAFolderSwappedForALink) {
-  TrashRun t;
+// it made a folder of that name) are answered "Rename existing" or
+// "Replace": nothing outside is renamed out of the way or removed, each
+// folder renamed aside or removed goes by its name where its folder went,
+// and the notice counts what was written.
+TEST(ArchiveJobs, AnswersToATakenNameNeverReachThroughAFolderSwappedForALink) {
   constexpr int kClashes = 6, kSwapAfter = 2;
-  std::string cmd = "cd '" + t.host("") + "' && mkdir -p c/s c/o";
-  for (int i = 0; i < kClashes; ++i) {
-    const std::string n = std::to_string(i);
-    cmd += " && mkdir c/s/d" + n + " && printf in > c/s/d" + n + "/a && printf file" + n + " > c/o/d" + n;
-  }
-  cmd += " && bsdtar -cf clash.tar -C c -s ',^o/,s/,' s o/d0 o/d1 o/d2 o/d3 o/d4 o/d5";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  // What a rename aside through the link would rename outside.
-  for (int i = 0; i < kClashes; ++i) t.dir.write("outside/d" + std::to_string(i) + "/a", "outside");
-  const auto outside = tree_hashes(t.host("outside"));
-  // The swap comes as the folder after the first few is renamed out of the way.
-  sys::FaultRule swap{"rename", t.win("out\\s"), 0, 1, kSwapAfter};
-  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("out/s"), t.host("outside"))); };
-  sys::ScopedFault at(swap);
-  std::string id = t.start(spec::Extract{loc(t.win("clash.tar")), {}, loc(t.win("out"))});
-  ASSERT_TRUE(t.conflict(id));
-  answer_job(t.engine, id, reply::Answer{ConflictChoice::RenameExisting, {}, true});
-  ASSERT_TRUE(t.events->wait_finished(id));
-  auto f = *t.events->finished(id);
-  EXPECT_TRUE(f.failed);
-  EXPECT_EQ(tree_hashes(t.host("outside")), outside);
-  EXPECT_EQ(f.text, "Extracted " + std::to_string(kClashes + kSwapAfter) + " files; " +
-                        std::to_string(kClashes - kSwapAfter) + " couldn't be (d" + std::to_string(kSwapAfter) +
-                        ": a folder on its way was moved or replaced while the extraction ran, so it isn't written "
-                        "there)");
-  EXPECT_EQ(t.row(id, "state"), "failed");
-  // Those renamed aside, the one at the swap too, went by their names where the folder went.
-  for (int i = 0; i < kClashes; ++i) {
-    const std::string d = t.host("out/s.away/d" + std::to_string(i));
-    EXPECT_EQ(fs::is_directory(d + " (2)"), i <= kSwapAfter) << i;
-    EXPECT_EQ(fs::is_regular_file(d), i < kSwapAfter) << i;
+  for (ConflictChoice choice : {ConflictChoice::RenameExisting, ConflictChoice::Replace}) {
+    const bool replace = choice == ConflictChoice::Replace;
+    TrashRun t;
+    std::string cmd = "cd '" + t.host("") + "' && mkdir -p c/s c/o";
+    for (int i = 0; i < kClashes; ++i) {
+      const std::string n = std::to_string(i);
+      cmd += " && mkdir c/s/d" + n + " && printf in > c/s/d" + n + "/a && printf file" + n + " > c/o/d" + n;
+    }
+    cmd += " && bsdtar -cf clash.tar -C c -s ',^o/,s/,' s o/d0 o/d1 o/d2 o/d3 o/d4 o/d5";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    // What a rename aside or a removal through the link would change outside.
+    for (int i = 0; i < kClashes; ++i) t.dir.write("outside/d" + std::to_string(i) + "/a", "outside");
+    const auto outside = tree_hashes(t.host("outside"));
+    // The swap comes as the folder after the first few is renamed out of the way or removed.
+    sys::FaultRule swap{replace ? "delete" : "rename", t.win("out\\s"), 0, 1, kSwapAfter};
+    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("out/s"), t.host("outside"))); };
+    sys::ScopedFault at(swap);
+    std::string id = t.start(spec::Extract{loc(t.win("clash.tar")), {}, loc(t.win("out"))});
+    ASSERT_TRUE(t.conflict(id));
+    answer_job(t.engine, id, reply::Answer{choice, {}, true});
+    ASSERT_TRUE(t.events->wait_finished(id));
+    auto f = *t.events->finished(id);
+    EXPECT_TRUE(f.failed);
+    EXPECT_EQ(tree_hashes(t.host("outside")), outside) << replace;
+    EXPECT_EQ(f.text, "Extracted " + std::to_string(kClashes + kSwapAfter) + " files; " +
+                          std::to_string(kClashes - kSwapAfter) + " couldn't be (d" + std::to_string(kSwapAfter) +
+                          ": a folder on its way was moved or replaced while the extraction ran, so it isn't written "
+                          "there)" + (replace ? " (2 replaced)" : ""));
+    EXPECT_EQ(t.row(id, "state"), "failed");
+    // Those renamed aside or removed, the one at the swap too, went by their names where the folder went.
+    for (int i = 0; i < kClashes; ++i) {
+      const std::string d = t.host("out/s.away/d" + std::to_string(i));
+      EXPECT_EQ(fs::is_directory(d + " (2)"), !replace && i <= kSwapAfter) << i;
+      EXPECT_EQ(fs::is_regular_file(d), i < kSwapAfter) << i;
+      EXPECT_EQ(fs::is_directory(d), i > kSwapAfter) << i;
+    }
   }
 }
 
