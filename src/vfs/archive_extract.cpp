@@ -1030,10 +1030,14 @@ sys::Expected<ExtractResult, ArchiveError> extract_archive_items(std::string_vie
     case ArchiveKind::Bz2: r = extract_single(archive, *kind, p, on_file); break;
     case ArchiveKind::Rar: r = extract_rar(archive, p, password, on_file); break;
   }
-  // Folders made for the selection go again when a missing or wrong password
-  // stopped everything before any file was written.
+  // Folders made for the selection go again, where empty, when a missing or
+  // wrong password stopped everything before any file was written: by their
+  // names in the destination held open.
   auto remove_top_folders = [&] {
-    for (const auto& t : p.result.top_targets) (void)sys::remove_directory(long_path(t));
+    for (const auto& t : p.result.top_targets)
+      if (auto parent = core::parent_path(t))
+        if (auto folder = enter_folder(p.tree, *parent, false))
+          (void)sys::remove_directory_at(sys::ItemIn{**folder, name_in_folder(t), t});
   };
   if (!r) {
     if (p.result.extracted == 0 && is_password_error(r.error())) remove_top_folders();
