@@ -583,14 +583,32 @@ Undone undo_rename(JobContext& ctx, const nlohmann::json& items) {
   return done(fill(translate("", "Undid rename of {0}"), {items_text(result.done.size())}), folders);
 }
 
+// Removes the link `name` of an open folder (a symbolic link, or another
+// name of a file), by its name there; anything else at the name stays.
+bool remove_link_in(const sys::ItemIn& item) {
+  auto info = sys::file_info_in(item);
+  if (!info || !(info->is_link || (!info->is_dir && info->links > 1))) return false;
+  return sys::delete_file_at(item).has_value();
+}
+
 Undone undo_link(const nlohmann::json& items) {
   auto links = undo_record<UndoLinks>(items).links;
+  // The links' folders are held from the start: none is removed through a
+  // link put in one's place meanwhile.
+  sys::HeldTrees made_in = held_parents(links);
   std::vector<std::string> folders;
   size_t removed = 0;
   for (const auto& l : links) {
     add_parent(folders, l);
     // Only what is still a link goes; an item that took a link's place stays.
-    if (vfs::remove_link_itself(l)) ++removed;
+    const std::optional<std::string> parent = core::parent_path(l);
+    auto in = parent ? made_in.enter(*parent, /*make=*/false) : std::nullopt;
+    if (!in) {
+      if (vfs::remove_link_itself(l)) ++removed;
+    } else if (*in) {
+      const std::string name = core::path_leaf_name(l);
+      if (remove_link_in(sys::ItemIn{***in, name, l})) ++removed;
+    }
   }
   if (removed < links.size())
     return failed(fill(translate("", "Removed {0} of {1} new links; the rest are gone or in use"),

@@ -958,6 +958,44 @@ TEST(LinkJobs, NoLinkLandsInAFolderSwappedForALinkMidway) {
   }
 }
 
+// The same swap while the undo of links removes them: no link of their
+// names outside goes, for either kind, and the undo counts those it removed.
+TEST(LinkJobs, TheirUndoRemovesNoLinkThroughAFolderSwappedForALink) {
+  for (vfs::LinkKind kind : {vfs::LinkKind::Symbolic, vfs::LinkKind::Hard}) {
+    JobRun t;
+    constexpr int kSources = 6, kSwapAfter = 2;
+    std::vector<std::string> sources;
+    t.dir.write("outside.real", "outside");
+    t.dir.mkdir("outside");
+    for (int i = 0; i < kSources; ++i) {
+      const std::string f = "f" + std::to_string(i);
+      t.dir.write("src/" + f, "x");
+      sources.push_back(t.win("src\\" + f));
+      // What a removal through the link would remove outside.
+      if (kind == vfs::LinkKind::Hard)
+        fs::create_hard_link(t.host("outside.real"), t.host("outside/" + f));
+      else
+        fs::create_symlink(t.host("outside.real"), t.host("outside/" + f));
+    }
+    t.dir.mkdir("w");
+    auto made = t.run(spec::Link{locs(sources), loc(t.win("w")), kind});
+    ASSERT_FALSE(made.failed) << made.text;
+    // The swap comes as the link after the first few goes (which goes from where the folder went).
+    sys::FaultRule swap{"delete", t.win("w"), 0, 1, kSwapAfter};
+    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
+    sys::ScopedFault at(swap);
+    auto u = t.undo_last();
+    EXPECT_TRUE(u.failed) << int(kind);
+    EXPECT_EQ(u.text, "Removed 3 of 6 new links; the rest are gone or in use") << int(kind);
+    for (int i = 0; i < kSources; ++i) {
+      const std::string f = "f" + std::to_string(i);
+      EXPECT_TRUE(fs::exists(fs::symlink_status(t.host("outside/" + f)))) << int(kind) << f;
+      EXPECT_EQ(fs::exists(fs::symlink_status(t.host("w.away/" + f))), i > kSwapAfter) << int(kind) << f;
+      EXPECT_EQ(read_host(t.host("src/" + f)), "x");
+    }
+  }
+}
+
 // A whole tar with hard links, one of them at the top: the job names each
 // link it leaves out, and is not done without a word about them.
 TEST(ArchiveJobs, ExtractingAWholeTarNamesItsHardLinks) {
