@@ -641,6 +641,13 @@ Undone undo_attributes(const nlohmann::json& items) {
   // compressed, not content indexed, encrypted.
   constexpr uint32_t kBack = 0x6827;
   auto states = undo_record<UndoAttributes>(items).before;
+  // The items' folders are held from the start: nothing is changed through
+  // a link put in one's place meanwhile.
+  sys::HeldTrees held = held_parents([&] {
+    std::vector<std::string> paths;
+    for (const auto& st : states) paths.push_back(st.path);
+    return paths;
+  }());
   std::vector<std::string> folders;
   size_t failures = 0;
   for (const auto& st : states) {
@@ -648,7 +655,20 @@ Undone undo_attributes(const nlohmann::json& items) {
     AttrChange change{st.attrs & kBack, (st.attrs & kBack) ^ kBack, std::nullopt, std::nullopt, false};
     if (st.created > 0) change.created = st.created;
     if (st.modified > 0) change.modified = st.modified;
-    if (!set_item_attributes(st.path, change)) ++failures;
+    const std::optional<std::string> parent = core::parent_path(st.path);
+    auto in = parent ? held.enter(*parent, /*make=*/false) : std::nullopt;
+    if (!in) {
+      if (!set_item_attributes(st.path, change)) ++failures;
+      continue;
+    }
+    if (!*in) {
+      ++failures;
+      continue;
+    }
+    const std::string name = core::path_leaf_name(st.path);
+    const sys::ItemIn item{***in, name, st.path};
+    auto known = sys::file_info_in(item);
+    if (!known || !set_item_attributes_in(item, change, *known)) ++failures;
   }
   if (failures > 0)
     return failed(fill(translate("", "{0} items couldn't be put back"), {std::to_string(failures)}), folders);

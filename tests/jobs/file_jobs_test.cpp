@@ -724,6 +724,40 @@ TEST(AttributeJobs, ReadOnlyInsideNeverFollowsAFolderSwappedForALink) {
   }
 }
 
+// Another process swaps the folder of the items whose Read-only an undo
+// takes back for a link to a folder outside after a few of them: no item
+// outside is made writable, and the undo counts those it left.
+TEST(AttributeJobs, TheirUndoChangesNothingThroughAFolderSwappedForALink) {
+  JobRun t;
+  constexpr int kItems = 6, kSwapAfter = 2;
+  orv::test::fill_folder(t.host("w"), kItems, "inside");
+  orv::test::fill_folder(t.host("outside"), kItems, "outside");
+  std::vector<std::string> items;
+  for (int i = 0; i < kItems; ++i) {
+    items.push_back(t.win("w\\f" + std::to_string(i)));
+    fs::permissions(t.host("outside/f" + std::to_string(i)), fs::perms::owner_write | fs::perms::group_write |
+                    fs::perms::others_write, fs::perm_options::remove);
+  }
+  auto a = t.run(spec::Attributes{AttrChange{.set = sys::FILE_ATTRIBUTE_READONLY}, locs(items)});
+  ASSERT_FALSE(a.failed) << a.text;
+  // The swap comes as the item after the first few is made writable again (which is where the
+  // folder went); each item's bits are written twice, writable first so that its dates can be set.
+  sys::FaultRule swap{"setattr", t.win("w"), 0, 1, 2 * kSwapAfter};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto u = t.undo_last();
+  EXPECT_TRUE(u.failed);
+  EXPECT_EQ(u.text, std::to_string(kItems - kSwapAfter - 1) + " items couldn't be put back");
+  auto writable = [](const std::string& host) {
+    return (fs::status(host).permissions() & fs::perms::owner_write) != fs::perms::none;
+  };
+  for (int i = 0; i < kItems; ++i) {
+    const std::string f = "f" + std::to_string(i);
+    EXPECT_FALSE(writable(t.host("outside/" + f))) << f;
+    EXPECT_EQ(writable(t.host("w.away/" + f)), i <= kSwapAfter) << f;
+  }
+}
+
 TEST(DetailsJob, SavesBesideTheFileAndUndoPutsEachValueBack) {
   JobRun t;
   t.dir.write("w/a.txt", "a");
