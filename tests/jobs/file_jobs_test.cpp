@@ -303,6 +303,26 @@ TEST(MoveJob, ItsUndoRemovesNoFolderThroughAFolderSwappedForALink) {
   EXPECT_TRUE(fs::is_directory(t.host("dest.away/two")));
 }
 
+// Another process renames the first of the nested new folders a job makes
+// away as it makes the next one and puts a link to a folder outside in its
+// place: that one goes where the folder went, no folder is made outside,
+// and the job says why it stopped.
+TEST(NewFoldersJob, NoFolderIsMadeInAFolderSwappedForALinkMidway) {
+  JobRun t;
+  t.dir.mkdir("w");
+  t.dir.mkdir("outside");
+  // The swap comes as the second folder is made.
+  sys::FaultRule swap{"mkdir", t.win("w\\n1"), 0, 1, 1};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w/n1"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto f = t.run(spec::NewFolders{loc(t.win("w")), {"n1\\n2\\n3"}});
+  EXPECT_TRUE(f.failed);
+  EXPECT_TRUE(fs::is_empty(t.host("outside")));
+  EXPECT_EQ(f.text, "Couldn't make the folder after making 2 folders: A folder on its way was moved or replaced "
+                    "meanwhile, so no folder is made there");
+  EXPECT_TRUE(fs::is_empty(t.host("w/n1.away/n2")));
+}
+
 // The same swap while the undo of new folders, or of a rename into folders
 // it made, removes those folders, the deepest first: the swap comes as the
 // deeper one goes, and empty folders of their names outside both stay.
