@@ -355,11 +355,14 @@ StepResult make_missing_held_folders(sys::HeldTrees& held, const std::string& fo
                                      const std::function<StepResult(const std::string&)>& before,
                                      const std::string& replaced_text) {
   return make_missing_folders_by(folder, made, before, [&](const std::string& path) -> sys::Expected<bool, std::string> {
-    // Made only while every folder on its way stands where it was entered.
+    // Made only while every folder on its way stands where it was entered;
+    // one no tree holds (its folders couldn't be opened) by its path.
+    const std::optional<std::string> parent = core::parent_path(path);
+    auto in = parent ? held.enter(*parent, /*make=*/false) : std::nullopt;
     sys::Status s;
-    if (auto parent = core::parent_path(path))
-      if (auto in = held.enter(*parent, /*make=*/false); in && !*in) s = std::unexpected(in->error());
-    if (s) s = held.make_new_folder(path);
+    if (!in) s = sys::create_directory(path);
+    else if (!*in) s = std::unexpected(in->error());
+    else s = held.make_new_folder(path);
     // One there in the held tree though not at its path: the tree's own
     // check of its folders says what became of them.
     if (!s && s.error().code == sys::ERROR_ALREADY_EXISTS) return false;

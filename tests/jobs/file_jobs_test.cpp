@@ -309,6 +309,10 @@ TEST(MoveJob, ItsUndoRemovesNoFolderThroughAFolderSwappedForALink) {
 // and the job says why it stopped.
 TEST(NewFoldersJob, NoFolderIsMadeInAFolderSwappedForALinkMidway) {
   JobRun t;
+  // A base that isn't there yet is made with them, from the nearest folder that is.
+  auto missing = t.run(spec::NewFolders{loc(t.win("m\\base")), {"x\\y"}});
+  EXPECT_EQ(missing.text, "Made 4 folders");
+  EXPECT_TRUE(fs::is_directory(t.host("m/base/x/y")));
   t.dir.mkdir("w");
   t.dir.mkdir("outside");
   // The swap comes as the second folder is made.
