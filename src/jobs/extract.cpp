@@ -74,14 +74,15 @@ std::string clash_suffix(const vfs::ExtractResult& r) {
 }
 
 // The conflict question of an item whose name is taken where it goes, as a
-// copy asks it: the item is the archive's member, its size and time the stored ones.
+// copy asks it: the item is the archive's member, its size and time the stored
+// ones; the item there renamed out of the way goes by its name in the held folder.
 vfs::ClashAnswer ask_clash(JobContext& ctx, std::optional<StandingAnswer>& standing, std::string_view archive,
                            const vfs::ExtractClash& clash) {
   Conflict conflict = describe_conflict(core::join_path(archive, clash.entry), clash.target);
   conflict.source_size = clash.size;
   conflict.source_modified = std::max<int64_t>(clash.modified, 0);
   conflict.source_is_folder = false;
-  CopyAction action = ask_conflict(ctx, standing, conflict);
+  CopyAction action = ask_conflict(ctx, standing, conflict, clash.in);
   using vfs::ClashAnswer;
   return std::visit(
       [](auto& a) -> ClashAnswer {

@@ -349,21 +349,32 @@ namespace {
 
 std::string gone_text() { return translate("", "It's no longer there"); }
 
-// make_missing_folders with each folder made by name in its held parent.
+}  // namespace
+
 StepResult make_missing_held_folders(sys::HeldTrees& held, const std::string& folder, std::vector<std::string>& made,
-                                     const std::function<StepResult(const std::string&)>& before) {
-  return make_missing_folders_by(folder, made, before, [&held](const std::string& path) -> sys::Expected<bool, std::string> {
-    auto s = held.make_new_folder(path);
+                                     const std::function<StepResult(const std::string&)>& before,
+                                     const std::string& replaced_text) {
+  return make_missing_folders_by(folder, made, before, [&](const std::string& path) -> sys::Expected<bool, std::string> {
+    // Made only while every folder on its way stands where it was entered;
+    // one no tree holds (its folders couldn't be opened) by its path.
+    const std::optional<std::string> parent = core::parent_path(path);
+    auto in = parent ? held.enter(*parent, /*make=*/false) : std::nullopt;
+    sys::Status s;
+    if (!in) s = sys::create_directory(path);
+    else if (!*in) s = std::unexpected(in->error());
+    else s = held.make_new_folder(path);
     // One there in the held tree though not at its path: the tree's own
     // check of its folders says what became of them.
     if (!s && s.error().code == sys::ERROR_ALREADY_EXISTS) return false;
     if (!s)
       return std::unexpected(s.error().code == sys::ERROR_DIRECTORY
-                                 ? folder_replaced_text()
+                                 ? (replaced_text.empty() ? folder_replaced_text() : replaced_text)
                                  : core::path_leaf_name(path) + ": " + sys::io_error_text(s.error()));
     return true;
   });
 }
+
+namespace {
 
 // Renames whose old and new names share a folder go through that folder,
 // held open: no path is looked up again for each. Others go by path.

@@ -122,6 +122,13 @@ StepResult rename_beside_held(sys::HeldTrees& held, std::string_view from, std::
 StepResult make_missing_folders(std::string_view folder, std::vector<std::string>& made,
                                 const std::function<StepResult(const std::string&)>& before = {});
 
+// make_missing_folders with each folder made by name in its parent as
+// `held` holds it: one on the way moved away or replaced (by a link) fails
+// with `replaced_text` (folder_replaced_text when empty) and makes nothing.
+StepResult make_missing_held_folders(sys::HeldTrees& held, const std::string& folder, std::vector<std::string>& made,
+                                     const std::function<StepResult(const std::string&)>& before = {},
+                                     const std::string& replaced_text = {});
+
 struct RenameResult {
   std::vector<PathPair> done;                  // in the order done; each stays in place once there
   std::vector<std::string> created_folders;    // made for targets, outermost first

@@ -15,6 +15,7 @@
 #include "remote/target.h"
 #include "store/jobs.h"
 #include "sys/files.h"
+#include "sys/held_tree.h"
 #include "vfs/places.h"
 #include "vfs/archive_kind.h"
 #include "sys/split.h"
@@ -99,6 +100,10 @@ JobOutcome local_new_folders(JobContext& ctx, const core::Location& folder, cons
   uint64_t already = 0;
   std::optional<std::string> error;
   std::optional<std::pair<std::string, std::string>> refused;  // the folder the store didn't name, and its text
+  // The folders are made by name from the base held open: none through a
+  // link put in place of one made before.
+  sys::HeldTrees held({base});
+  const std::string replaced = translate("", "A folder on its way was moved or replaced meanwhile, so no folder is made there");
   for (const auto& name : names) {
     std::string full = core::join_path(base, name);
     // What is there already, as the place finds it (one that can't be looked at is tried, and fails).
@@ -107,14 +112,15 @@ JobOutcome local_new_folders(JobContext& ctx, const core::Location& folder, cons
       continue;
     }
     // Each folder is named in the job's record before it is made.
-    if (auto r = make_missing_folders(full, made,
-                                      [&](const std::string& f) -> StepResult {
-                                        if (auto written = ctx.name_ahead({UndoIntent{"", f, "folder"}}); !written) {
-                                          refused.emplace(f, written.error().text());
-                                          return std::unexpected(written.error().text());
-                                        }
-                                        return {};
-                                      });
+    if (auto r = make_missing_held_folders(held, full, made,
+                                           [&](const std::string& f) -> StepResult {
+                                             if (auto written = ctx.name_ahead({UndoIntent{"", f, "folder"}}); !written) {
+                                               refused.emplace(f, written.error().text());
+                                               return std::unexpected(written.error().text());
+                                             }
+                                             return {};
+                                           },
+                                           replaced);
         !r) {
       error = r.error();
       break;

@@ -238,6 +238,15 @@ StepResult recycle_from_held(JobContext& ctx, const std::vector<std::string>& it
   return std::unexpected(fill(translate("", "Removed {0}"), {items_text(gone.size())}) + "; " + r.error());
 }
 
+// The folders that hold `folders`, held from here on: a job's made folders
+// removed through them never go through a link put in one's place meanwhile.
+sys::HeldTrees held_parents(const std::vector<std::string>& folders) {
+  std::vector<std::string> parents;
+  for (const auto& f : folders)
+    if (auto parent = core::parent_path(f)) parents.push_back(std::move(*parent));
+  return sys::HeldTrees(std::move(parents));
+}
+
 // Takes back what sort_made found: the items recycled one by one, then the
 // made folders (and the record's own, `dirs`) removed where empty; the
 // items left in the folders that stay are added to `added`. The count of
@@ -245,14 +254,8 @@ StepResult recycle_from_held(JobContext& ctx, const std::vector<std::string>& it
 sys::Expected<size_t, std::string> take_back(JobContext& ctx, MadeNow& now, const std::vector<std::string>& dirs) {
   std::vector<std::string> folders = now.folders;
   folders.insert(folders.end(), dirs.begin(), dirs.end());
-  // The folders that hold the made folders are held from the start: none is
-  // removed through a link put in one's place meanwhile.
-  sys::HeldTrees made_in([&] {
-    std::vector<std::string> parents;
-    for (const auto& f : folders)
-      if (auto parent = core::parent_path(f)) parents.push_back(std::move(*parent));
-    return parents;
-  }());
+  // The folders that hold the made folders are held from the start.
+  sys::HeldTrees made_in = held_parents(folders);
   if (!now.whole.empty()) {
     std::vector<std::string> gone;
     auto recycled = recycle_from_held(ctx, now.whole, gone);
@@ -477,6 +480,9 @@ Undone undo_move(JobContext& ctx, const UndoCopy& items) {
   // Only what is still the moved item goes back (where the record says what
   // it was); the copies whose sources stayed go while they are still the copies.
   const Since since(items);
+  // The folders that hold the folders it made are held from the start.
+  const std::vector<std::string>& made_dirs = items_of(items.dirs);
+  sys::HeldTrees made_in = held_parents(made_dirs);
   auto [copies, changed_copies] = sort_items(second_paths(items_of(items.copies)), since);
   for (const auto& c : copies) add_parent(folders, c);
   if (!copies.empty()) {
@@ -519,7 +525,7 @@ Undone undo_move(JobContext& ctx, const UndoCopy& items) {
     ++moved;
   }
   // The folders it made whose items it recorded one by one go once empty.
-  (void)remove_created_folders(items_of(items.dirs));
+  (void)remove_created_folders(made_dirs, &made_in);
   auto aside_left = put_aside_back(ctx, items_of(items.aside), folders);
   std::string text;
   if (copies.empty())
@@ -555,6 +561,8 @@ Undone undo_recycle(JobContext& ctx, const nlohmann::json& items) {
 
 Undone undo_rename(JobContext& ctx, const nlohmann::json& items) {
   auto [pairs, dirs] = undo_record<UndoRename>(items);
+  // The folders that hold the folders it made are held from the start.
+  sys::HeldTrees made_in = held_parents(dirs);
   std::vector<std::string> folders;
   std::vector<PathPair> back;
   for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
@@ -564,7 +572,7 @@ Undone undo_rename(JobContext& ctx, const nlohmann::json& items) {
   }
   auto result = rename_items(back);
   (void)store::store_follow_item_fates(ctx.store, {.moved = result.done, .gone = {}});
-  (void)remove_created_folders(dirs);
+  (void)remove_created_folders(dirs, &made_in);
   if (!result.failed.empty()) {
     const auto& [path, reason] = result.failed.front();
     return failed(fill(translate("", "Renamed {0} back; {1} couldn't be ({2}: {3})"),
@@ -575,14 +583,32 @@ Undone undo_rename(JobContext& ctx, const nlohmann::json& items) {
   return done(fill(translate("", "Undid rename of {0}"), {items_text(result.done.size())}), folders);
 }
 
+// Removes the link `name` of an open folder (a symbolic link, or another
+// name of a file), by its name there; anything else at the name stays.
+bool remove_link_in(const sys::ItemIn& item) {
+  auto info = sys::file_info_in(item);
+  if (!info || !(info->is_link || (!info->is_dir && info->links > 1))) return false;
+  return sys::delete_file_at(item).has_value();
+}
+
 Undone undo_link(const nlohmann::json& items) {
   auto links = undo_record<UndoLinks>(items).links;
+  // The links' folders are held from the start: none is removed through a
+  // link put in one's place meanwhile.
+  sys::HeldTrees made_in = held_parents(links);
   std::vector<std::string> folders;
   size_t removed = 0;
   for (const auto& l : links) {
     add_parent(folders, l);
     // Only what is still a link goes; an item that took a link's place stays.
-    if (vfs::remove_link_itself(l)) ++removed;
+    const std::optional<std::string> parent = core::parent_path(l);
+    auto in = parent ? made_in.enter(*parent, /*make=*/false) : std::nullopt;
+    if (!in) {
+      if (vfs::remove_link_itself(l)) ++removed;
+    } else if (*in) {
+      const std::string name = core::path_leaf_name(l);
+      if (remove_link_in(sys::ItemIn{***in, name, l})) ++removed;
+    }
   }
   if (removed < links.size())
     return failed(fill(translate("", "Removed {0} of {1} new links; the rest are gone or in use"),
@@ -596,7 +622,8 @@ Undone undo_create_folder(const nlohmann::json& items) {
   auto dirs = undo_record<UndoDirs>(items).dirs;
   std::vector<std::string> folders;
   for (const auto& d : dirs) add_parent(folders, d);
-  size_t stayed = remove_created_folders(dirs);
+  sys::HeldTrees made_in = held_parents(dirs);
+  size_t stayed = remove_created_folders(dirs, &made_in);
   if (stayed > 0) {
     const auto n = static_cast<int64_t>(stayed);
     return failed(fill_placeholders(translate_plural("", "{n} of the new folders has something in it now, so it stays",
@@ -614,6 +641,13 @@ Undone undo_attributes(const nlohmann::json& items) {
   // compressed, not content indexed, encrypted.
   constexpr uint32_t kBack = 0x6827;
   auto states = undo_record<UndoAttributes>(items).before;
+  // The items' folders are held from the start: nothing is changed through
+  // a link put in one's place meanwhile.
+  sys::HeldTrees held = held_parents([&] {
+    std::vector<std::string> paths;
+    for (const auto& st : states) paths.push_back(st.path);
+    return paths;
+  }());
   std::vector<std::string> folders;
   size_t failures = 0;
   for (const auto& st : states) {
@@ -621,7 +655,20 @@ Undone undo_attributes(const nlohmann::json& items) {
     AttrChange change{st.attrs & kBack, (st.attrs & kBack) ^ kBack, std::nullopt, std::nullopt, false};
     if (st.created > 0) change.created = st.created;
     if (st.modified > 0) change.modified = st.modified;
-    if (!set_item_attributes(st.path, change)) ++failures;
+    const std::optional<std::string> parent = core::parent_path(st.path);
+    auto in = parent ? held.enter(*parent, /*make=*/false) : std::nullopt;
+    if (!in) {
+      if (!set_item_attributes(st.path, change)) ++failures;
+      continue;
+    }
+    if (!*in) {
+      ++failures;
+      continue;
+    }
+    const std::string name = core::path_leaf_name(st.path);
+    const sys::ItemIn item{***in, name, st.path};
+    auto known = sys::file_info_in(item);
+    if (!known || !set_item_attributes_in(item, change, *known)) ++failures;
   }
   if (failures > 0)
     return failed(fill(translate("", "{0} items couldn't be put back"), {std::to_string(failures)}), folders);

@@ -172,8 +172,8 @@ std::string_view name_in_folder(std::string_view path) {
 }
 
 // Removes an item of the destination whose name another item is to take:
-// reached from its held folder, once every folder on its way is checked to
-// stand where it was entered (a folder by its removal from there).
+// reached by its name in its held folder, once every folder on its way is
+// checked to stand where it was entered.
 sys::Status remove_in_tree(sys::Result<sys::HeldTree>& tree, std::string_view target, bool whole_tree) {
   auto parent = core::parent_path(target);
   if (!parent) return sys::fail(sys::ERROR_INVALID_PARAMETER, std::string(target));
@@ -181,7 +181,7 @@ sys::Status remove_in_tree(sys::Result<sys::HeldTree>& tree, std::string_view ta
   if (!folder) return std::unexpected(folder.error());
   if (auto in = tree->still_in_place(); !in) return in;
   if (!whole_tree) return sys::delete_file_at(sys::ItemIn{**folder, name_in_folder(target), target});
-  return sys::remove_tree(long_path(target));
+  return sys::remove_tree_in(**folder, name_in_folder(target), target);
 }
 
 // The first entry of the (sorted) listing whose lower-cased path is not below `key`.
@@ -475,7 +475,18 @@ std::optional<std::string> write_item(Plan& p, const ExtractItem& item,
       result.failures.push_back({entry.path, std::string(kNameTakenText)});
       return std::nullopt;
     }
-    ClashAnswer answer = p.on_clash(ExtractClash{entry.path, target, entry.size, entry.modified});
+    // The item there is the user's to decide only while its folder stands
+    // where it was entered; the answer reaches it by its name there.
+    auto parent = core::parent_path(target);
+    auto folder = parent ? enter_folder(p.tree, *parent, false)
+                         : sys::Result<const sys::OpenFolder*>(std::unexpected(sys::Error{sys::ERROR_INVALID_NAME}));
+    if (folder)
+      if (auto in = p.tree->still_in_place(); !in) folder = std::unexpected(in.error());
+    if (!folder) {
+      result.failures.push_back({entry.path, folder_failure_text(folder.error())});
+      return std::nullopt;
+    }
+    ClashAnswer answer = p.on_clash(ExtractClash{entry.path, target, entry.size, entry.modified, *folder});
     switch (answer.kind) {
       case ClashAnswer::Replace:
         if (auto removed = remove_in_tree(p.tree, target, true); !removed) {
@@ -1019,10 +1030,14 @@ sys::Expected<ExtractResult, ArchiveError> extract_archive_items(std::string_vie
     case ArchiveKind::Bz2: r = extract_single(archive, *kind, p, on_file); break;
     case ArchiveKind::Rar: r = extract_rar(archive, p, password, on_file); break;
   }
-  // Folders made for the selection go again when a missing or wrong password
-  // stopped everything before any file was written.
+  // Folders made for the selection go again, where empty, when a missing or
+  // wrong password stopped everything before any file was written: by their
+  // names in the destination held open.
   auto remove_top_folders = [&] {
-    for (const auto& t : p.result.top_targets) (void)sys::remove_directory(long_path(t));
+    for (const auto& t : p.result.top_targets)
+      if (auto parent = core::parent_path(t))
+        if (auto folder = enter_folder(p.tree, *parent, false))
+          (void)sys::remove_directory_at(sys::ItemIn{**folder, name_in_folder(t), t});
   };
   if (!r) {
     if (p.result.extracted == 0 && is_password_error(r.error())) remove_top_folders();

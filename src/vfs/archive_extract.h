@@ -14,6 +14,7 @@
 
 namespace orv::sys {
 class File;
+class OpenFolder;
 }
 
 namespace orv::vfs {
@@ -45,6 +46,11 @@ struct ExtractClash {
   std::string target;  // where it was to go
   uint64_t size = 0;
   int64_t modified = 0;
+  // The folder it was to go into, held open and just checked to stand where
+  // it was entered: what is at the target is reached by its name there
+  // (never through a link put in a folder's place), for as long as the
+  // callback runs.
+  const sys::OpenFolder* in = nullptr;
 };
 
 // What becomes of such an item.

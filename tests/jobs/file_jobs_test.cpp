@@ -273,6 +273,86 @@ TEST(MoveJob, ItsUndoPutsNothingBackThroughAFolderSwappedForALink) {
   EXPECT_EQ(orv::test::intact_files(t.host("dest"), kItems, "inside"), kItems - kSwapAfter - 1);
 }
 
+// The same swap while the undo of a move cut short across volumes inside
+// the folders it made takes them away, once empty, the deepest first: the
+// swap comes as the deeper one goes, and empty folders of their names
+// outside both stay.
+TEST(MoveJob, ItsUndoRemovesNoFolderThroughAFolderSwappedForALink) {
+  JobRun t;
+  t.dir.write("src/two/deep/a", "a");
+  t.dir.write("src/two/deep/b", "b");
+  t.dir.mkdir("dest");
+  t.dir.mkdir("outside/two/deep");
+  {
+    sys::ScopedFault across({"rename", t.win("src\\two"), sys::ERROR_NOT_SAME_DEVICE, -1});
+    // The second file fails, whichever of them comes first.
+    sys::ScopedFault full({"copy_file", t.win("src\\two\\deep"), sys::ERROR_DISK_FULL, 1, 1});
+    auto m = t.run(spec::Move{locs({t.win("src\\two")}), loc(t.win("dest"))});
+    ASSERT_TRUE(m.failed) << m.text;
+  }
+  ASSERT_EQ(std::distance(fs::directory_iterator(t.host("dest/two/deep")), fs::directory_iterator()), 1);
+  sys::FaultRule swap{"rmdir", t.win("dest\\two\\deep"), 0, 1};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("dest"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  (void)t.undo_last();
+  EXPECT_TRUE(fs::is_directory(t.host("outside/two/deep")));
+  EXPECT_EQ(read_host(t.host("src/two/deep/a")), "a");
+  EXPECT_EQ(read_host(t.host("src/two/deep/b")), "b");
+  // The deeper one went by its name where its folder went; the one above it stays there.
+  EXPECT_FALSE(fs::exists(t.host("dest.away/two/deep")));
+  EXPECT_TRUE(fs::is_directory(t.host("dest.away/two")));
+}
+
+// Another process renames the first of the nested new folders a job makes
+// away as it makes the next one and puts a link to a folder outside in its
+// place: that one goes where the folder went, no folder is made outside,
+// and the job says why it stopped.
+TEST(NewFoldersJob, NoFolderIsMadeInAFolderSwappedForALinkMidway) {
+  JobRun t;
+  // A base that isn't there yet is made with them, from the nearest folder that is.
+  auto missing = t.run(spec::NewFolders{loc(t.win("m\\base")), {"x\\y"}});
+  EXPECT_EQ(missing.text, "Made 4 folders");
+  EXPECT_TRUE(fs::is_directory(t.host("m/base/x/y")));
+  t.dir.mkdir("w");
+  t.dir.mkdir("outside");
+  // The swap comes as the second folder is made.
+  sys::FaultRule swap{"mkdir", t.win("w\\n1"), 0, 1, 1};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w/n1"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto f = t.run(spec::NewFolders{loc(t.win("w")), {"n1\\n2\\n3"}});
+  EXPECT_TRUE(f.failed);
+  EXPECT_TRUE(fs::is_empty(t.host("outside")));
+  EXPECT_EQ(f.text, "Couldn't make the folder after making 2 folders: A folder on its way was moved or replaced "
+                    "meanwhile, so no folder is made there");
+  EXPECT_TRUE(fs::is_empty(t.host("w/n1.away/n2")));
+}
+
+// The same swap while the undo of new folders, or of a rename into folders
+// it made, removes those folders, the deepest first: the swap comes as the
+// deeper one goes, and empty folders of their names outside both stay.
+TEST(RenameJobs, TheirUndosRemoveNoFolderThroughAFolderSwappedForALink) {
+  for (bool renamed : {false, true}) {
+    JobRun t;
+    t.dir.write("w/f", "x");
+    t.dir.mkdir("outside/n1/n2");
+    auto made = renamed ? t.run(spec::Rename{loc_pairs({{t.win("w\\f"), t.win("w\\n1\\n2\\f")}})})
+                        : t.run(spec::NewFolders{loc(t.win("w")), {"n1\\n2"}});
+    ASSERT_FALSE(made.failed) << made.text;
+    ASSERT_TRUE(fs::is_directory(t.host("w/n1/n2")));
+    sys::FaultRule swap{"rmdir", t.win("w\\n1\\n2"), 0, 1};
+    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
+    sys::ScopedFault at(swap);
+    (void)t.undo_last();
+    EXPECT_TRUE(fs::is_directory(t.host("outside/n1/n2"))) << renamed;
+    if (renamed) {
+      EXPECT_EQ(read_host(t.host("w.away/f")), "x");
+    }
+    // The deeper one went by its name where its folder went; the one above it stays there.
+    EXPECT_FALSE(fs::exists(t.host("w.away/n1/n2"))) << renamed;
+    EXPECT_TRUE(fs::is_directory(t.host("w.away/n1"))) << renamed;
+  }
+}
+
 // Another process swaps the folder a copy went into for a link to a folder
 // outside while its undo sends the copies to the Recycle Bin: none outside
 // goes, and the undo says how many went before it stopped and where.
@@ -668,6 +748,40 @@ TEST(AttributeJobs, ReadOnlyInsideNeverFollowsAFolderSwappedForALink) {
   }
 }
 
+// Another process swaps the folder of the items whose Read-only an undo
+// takes back for a link to a folder outside after a few of them: no item
+// outside is made writable, and the undo counts those it left.
+TEST(AttributeJobs, TheirUndoChangesNothingThroughAFolderSwappedForALink) {
+  JobRun t;
+  constexpr int kItems = 6, kSwapAfter = 2;
+  orv::test::fill_folder(t.host("w"), kItems, "inside");
+  orv::test::fill_folder(t.host("outside"), kItems, "outside");
+  std::vector<std::string> items;
+  for (int i = 0; i < kItems; ++i) {
+    items.push_back(t.win("w\\f" + std::to_string(i)));
+    fs::permissions(t.host("outside/f" + std::to_string(i)), fs::perms::owner_write | fs::perms::group_write |
+                    fs::perms::others_write, fs::perm_options::remove);
+  }
+  auto a = t.run(spec::Attributes{AttrChange{.set = sys::FILE_ATTRIBUTE_READONLY}, locs(items)});
+  ASSERT_FALSE(a.failed) << a.text;
+  // The swap comes as the item after the first few is made writable again (which is where the
+  // folder went); each item's bits are written twice, writable first so that its dates can be set.
+  sys::FaultRule swap{"setattr", t.win("w"), 0, 1, 2 * kSwapAfter};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto u = t.undo_last();
+  EXPECT_TRUE(u.failed);
+  EXPECT_EQ(u.text, std::to_string(kItems - kSwapAfter - 1) + " items couldn't be put back");
+  auto writable = [](const std::string& host) {
+    return (fs::status(host).permissions() & fs::perms::owner_write) != fs::perms::none;
+  };
+  for (int i = 0; i < kItems; ++i) {
+    const std::string f = "f" + std::to_string(i);
+    EXPECT_FALSE(writable(t.host("outside/" + f))) << f;
+    EXPECT_EQ(writable(t.host("w.away/" + f)), i <= kSwapAfter) << f;
+  }
+}
+
 TEST(DetailsJob, SavesBesideTheFileAndUndoPutsEachValueBack) {
   JobRun t;
   t.dir.write("w/a.txt", "a");
@@ -827,6 +941,52 @@ TEST(ArchiveJobs, ExtractingIntoAFolderSwappedForALinkWritesNothingOutside) {
   EXPECT_EQ(orv::test::intact_files(t.host("out/s.away"), kFiles, "inside"), kSwapAfter);
 }
 
+// The same swap while an extraction's clashes (a file of the archive where
+// it made a folder of that name) are answered "Rename existing" or
+// "Replace": nothing outside is renamed out of the way or removed, each
+// folder renamed aside or removed goes by its name where its folder went,
+// and the notice counts what was written.
+TEST(ArchiveJobs, AnswersToATakenNameNeverReachThroughAFolderSwappedForALink) {
+  constexpr int kClashes = 6, kSwapAfter = 2;
+  for (ConflictChoice choice : {ConflictChoice::RenameExisting, ConflictChoice::Replace}) {
+    const bool replace = choice == ConflictChoice::Replace;
+    TrashRun t;
+    std::string cmd = "cd '" + t.host("") + "' && mkdir -p c/s c/o";
+    for (int i = 0; i < kClashes; ++i) {
+      const std::string n = std::to_string(i);
+      cmd += " && mkdir c/s/d" + n + " && printf in > c/s/d" + n + "/a && printf file" + n + " > c/o/d" + n;
+    }
+    cmd += " && bsdtar -cf clash.tar -C c -s ',^o/,s/,' s o/d0 o/d1 o/d2 o/d3 o/d4 o/d5";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    // What a rename aside or a removal through the link would change outside.
+    for (int i = 0; i < kClashes; ++i) t.dir.write("outside/d" + std::to_string(i) + "/a", "outside");
+    const auto outside = tree_hashes(t.host("outside"));
+    // The swap comes as the folder after the first few is renamed out of the way or removed.
+    sys::FaultRule swap{replace ? "delete" : "rename", t.win("out\\s"), 0, 1, kSwapAfter};
+    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("out/s"), t.host("outside"))); };
+    sys::ScopedFault at(swap);
+    std::string id = t.start(spec::Extract{loc(t.win("clash.tar")), {}, loc(t.win("out"))});
+    ASSERT_TRUE(t.conflict(id));
+    answer_job(t.engine, id, reply::Answer{choice, {}, true});
+    ASSERT_TRUE(t.events->wait_finished(id));
+    auto f = *t.events->finished(id);
+    EXPECT_TRUE(f.failed);
+    EXPECT_EQ(tree_hashes(t.host("outside")), outside) << replace;
+    EXPECT_EQ(f.text, "Extracted " + std::to_string(kClashes + kSwapAfter) + " files; " +
+                          std::to_string(kClashes - kSwapAfter) + " couldn't be (d" + std::to_string(kSwapAfter) +
+                          ": a folder on its way was moved or replaced while the extraction ran, so it isn't written "
+                          "there)" + (replace ? " (2 replaced)" : ""));
+    EXPECT_EQ(t.row(id, "state"), "failed");
+    // Those renamed aside or removed, the one at the swap too, went by their names where the folder went.
+    for (int i = 0; i < kClashes; ++i) {
+      const std::string d = t.host("out/s.away/d" + std::to_string(i));
+      EXPECT_EQ(fs::is_directory(d + " (2)"), !replace && i <= kSwapAfter) << i;
+      EXPECT_EQ(fs::is_regular_file(d), i < kSwapAfter) << i;
+      EXPECT_EQ(fs::is_directory(d), i > kSwapAfter) << i;
+    }
+  }
+}
+
 // Another process renames the folder links are made in away after a few of
 // them and puts a link to a folder outside in its place: no link lands
 // outside, for either kind, and the job fails naming the links it didn't make.
@@ -853,6 +1013,44 @@ TEST(LinkJobs, NoLinkLandsInAFolderSwappedForALinkMidway) {
     int made = 0;
     for (const auto& e : fs::directory_iterator(t.host("w.away"))) made += e.path().filename().string().starts_with("f");
     EXPECT_EQ(made, kSwapAt) << int(kind);
+  }
+}
+
+// The same swap while the undo of links removes them: no link of their
+// names outside goes, for either kind, and the undo counts those it removed.
+TEST(LinkJobs, TheirUndoRemovesNoLinkThroughAFolderSwappedForALink) {
+  for (vfs::LinkKind kind : {vfs::LinkKind::Symbolic, vfs::LinkKind::Hard}) {
+    JobRun t;
+    constexpr int kSources = 6, kSwapAfter = 2;
+    std::vector<std::string> sources;
+    t.dir.write("outside.real", "outside");
+    t.dir.mkdir("outside");
+    for (int i = 0; i < kSources; ++i) {
+      const std::string f = "f" + std::to_string(i);
+      t.dir.write("src/" + f, "x");
+      sources.push_back(t.win("src\\" + f));
+      // What a removal through the link would remove outside.
+      if (kind == vfs::LinkKind::Hard)
+        fs::create_hard_link(t.host("outside.real"), t.host("outside/" + f));
+      else
+        fs::create_symlink(t.host("outside.real"), t.host("outside/" + f));
+    }
+    t.dir.mkdir("w");
+    auto made = t.run(spec::Link{locs(sources), loc(t.win("w")), kind});
+    ASSERT_FALSE(made.failed) << made.text;
+    // The swap comes as the link after the first few goes (which goes from where the folder went).
+    sys::FaultRule swap{"delete", t.win("w"), 0, 1, kSwapAfter};
+    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
+    sys::ScopedFault at(swap);
+    auto u = t.undo_last();
+    EXPECT_TRUE(u.failed) << int(kind);
+    EXPECT_EQ(u.text, "Removed 3 of 6 new links; the rest are gone or in use") << int(kind);
+    for (int i = 0; i < kSources; ++i) {
+      const std::string f = "f" + std::to_string(i);
+      EXPECT_TRUE(fs::exists(fs::symlink_status(t.host("outside/" + f)))) << int(kind) << f;
+      EXPECT_EQ(fs::exists(fs::symlink_status(t.host("w.away/" + f))), i > kSwapAfter) << int(kind) << f;
+      EXPECT_EQ(read_host(t.host("src/" + f)), "x");
+    }
   }
 }
 

@@ -702,6 +702,30 @@ TEST(Extract, Passwords) {
 
 }
 
+// The folder made for a chosen folder goes again when a wrong password
+// stopped everything, by its name in the destination held open: where
+// another process put a link to a folder outside in the destination's place
+// meanwhile, an empty folder of its name there stays.
+TEST(Extract, AFolderMadeForAWrongPasswordNeverGoesThroughALinkInTheDestinationsPlace) {
+  test::TempDir dir;
+  dir.write("src/Secret/a.txt", "aaa");
+  ASSERT_TRUE(sh(dir.host() + "/src", "7zz a -bd -tzip -psecret -mem=AES256 ../enc.zip Secret"));
+  dir.mkdir("outside/Secret");
+  const std::string enc = dir.win_path("enc.zip");
+  remember_archive_password(enc, "wrong");
+  bool swapped = false;
+  auto r = extract_archive_items(enc, {"Secret"}, dir.win_path("out"), [&](std::string_view, uint64_t) {
+    if (!swapped) swapped = orv::test::swap_for_link(dir.host_path("out"), dir.host_path("outside"));
+    return true;
+  });
+  forget_archive_password(enc);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), kPasswordText);
+  ASSERT_TRUE(swapped);
+  EXPECT_TRUE(fs::is_directory(dir.host_path("outside/Secret")));
+  EXPECT_FALSE(fs::exists(dir.host_path("out.away/Secret")));
+}
+
 TEST(Extract, Encrypted7zFromAnotherTool) {
   test::TempDir dir;
   dir.write("src/plain.txt", "plain text");
