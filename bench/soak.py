@@ -31,7 +31,8 @@ its own.
 
 The caches the script fills, and what each holds at most: the item pictures
 4,000 pictures or 16 MiB (each window's image provider lets go of its own at
-the same bound); the overlay icons and the pictures that failed 20,000 keys
+the same bound; pictures alike up to 64 KiB, such as a type's icon made for
+each item of the folder of 5,000 files, held once); the overlay icons and the pictures that failed 20,000 keys
 each; the small icons of single items 2,000; the names of file types one for
 each extension the listings met (the script's tree has six); Qt Quick's
 pixmap cache, for pictures no view shows, its own limit. Blocks from 128 KiB
