@@ -8,9 +8,11 @@ of 5,000 files, a zip archive opened as a folder), switches the views
 (Ctrl+Shift+1 to 6), scrolls (Page Down, End, Home), moves the pointer over
 the rows (their tips), opens and closes tabs of the first window (Ctrl+T,
 Ctrl+W; at most 4 more than its first) and windows
-(Ctrl+N, then the window closed as a window manager closes it), and copies a
+(Ctrl+N, then the window closed as a window manager closes it), copies a
 folder of files into a fresh folder by Ctrl+C and Ctrl+V, removed again from
-outside later. Each minute the script pauses at a settled moment: once no
+outside later, and finds by name in the folder of 5,000 files (the search
+box, its results shown in a tab of their own, then the Find band and that tab
+closed) every 25 s. Each minute the script pauses at a settled moment: once no
 second window is open and the last copy is done, it brings the first window
 back to where it began (its other tabs closed, the details view, the
 documents folder), then sends nothing until the
@@ -29,7 +31,8 @@ its own.
 
 The caches the script fills, and what each holds at most: the item pictures
 4,000 pictures or 16 MiB (each window's image provider lets go of its own at
-the same bound); the overlay icons and the pictures that failed 20,000 keys
+the same bound; pictures alike up to 64 KiB, such as a type's icon made for
+each item of the folder of 5,000 files, held once); the overlay icons and the pictures that failed 20,000 keys
 each; the small icons of single items 2,000; the names of file types one for
 each extension the listings met (the script's tree has six); Qt Quick's
 pixmap cache, for pictures no view shows, its own limit. Blocks from 128 KiB
@@ -157,8 +160,8 @@ def program_pid(proc, wrapped):
 HEAPS = os.environ.get("ORV_SOAK_HEAPS") == "1"
 
 # ORV_SOAK_ONLY=KIND: every event of one kind instead of the script's mix, to
-# find which action's memory grows (window, copy, go, view, tab, key, escape,
-# pointer); a window or a copy every 5 s (a window once none is open). Kinds
+# find which action's memory grows (window, copy, find, go, view, tab, key, escape,
+# pointer); a window, a copy or a find every 5 s (a window once none is open). Kinds
 # joined by commas (go,view,key) take turns, to find what grows only when they
 # meet. For finding causes: the row itself is the mix.
 ONLY = os.environ.get("ORV_SOAK_ONLY", "")
@@ -491,6 +494,8 @@ with Bench("soak") as b:
                 kind = "window"
             elif k % 200 == 0:
                 kind = "copy"
+            elif k % 250 == 0:
+                kind = "find"
             elif roll < 0.12:
                 kind = "go"
             elif roll < 0.22:
@@ -508,7 +513,7 @@ with Bench("soak") as b:
                 kind = ONLY.split(",")[k % len(ONLY.split(","))]
             elif ONLY:
                 # Every event of the one kind; a window or a copy every 5 s (a window once none is open).
-                kind = ONLY if (ONLY not in ("window", "copy") or k % 50 == 0) and (ONLY != "window" or not extra) else "none"
+                kind = ONLY if (ONLY not in ("window", "copy", "find") or k % 50 == 0) and (ONLY != "window" or not extra) else "none"
             if kind == "window":
                 # A second window, closed again 10 s later.
                 drive.keys.chord("Control_L", "n")
@@ -532,6 +537,24 @@ with Bench("soak") as b:
                 drive.keys.chord("Control_L", "v")
                 copies.append((into, time.time() + 20))
                 last_paste = (into, time.time())
+            elif kind == "find":
+                # Find in the first window: by the search box on the folder of 5,000 files (some 1,000 of them
+                # found, shown in a tab of the results), then the band closed and the results' tab with it.
+                if target.id != main.id:
+                    drive.focus(main)
+                drive.send("go", windows_path(tree["many"]))
+                drive.keys.chord("Control_L", "e")
+                time.sleep(0.2)
+                for name in ("f", "i", "l", "e"):
+                    drive.keys.key(name)
+                drive.keys.chord("Shift_L", "minus")
+                drive.keys.key("0")
+                drive.keys.key("1")
+                drive.keys.key("Return")
+                time.sleep(1.5)
+                drive.keys.chord("Control_L", "f")
+                time.sleep(0.2)
+                drive.keys.chord("Control_L", "w")
             elif kind == "go":
                 drive.send("go", windows_path(tree[rng.choice(places)]))
             elif kind == "view":

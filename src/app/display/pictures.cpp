@@ -1,5 +1,7 @@
 #include "app/display/pictures.h"
 
+#include <QHash>
+
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -24,6 +26,9 @@ namespace {
 std::atomic<float> g_scale{1.0f};
 std::atomic<bool> g_overlays{false};
 
+// Pictures up to this size are held once however many items show them alike.
+constexpr size_t kSharedPictureBytes = size_t(64) << 10;
+
 // Every cache and set, under one lock (the UI thread and the providers' loader threads).
 struct Caches {
   std::mutex lock;
@@ -38,6 +43,10 @@ struct Caches {
   std::deque<std::pair<std::string, uint64_t>> image_order;
   uint64_t arrivals = 0;
   size_t image_bytes = 0;  // of the pictures in `images`
+  // Small pictures by the hash of their pixels: the key of one cached with
+  // them, whose pixels a picture alike shares (the icon of a type, made for
+  // each item of a folder of thousands, is held once). Emptied when full.
+  std::unordered_map<size_t, std::string> alike;
   std::unordered_set<std::string> failed;
   std::unordered_set<std::string> requested;
   std::unordered_map<std::string, QImage> small_icons;
@@ -56,6 +65,7 @@ size_t bytes_of(const QImage& picture) { return size_t(std::max<qsizetype>(pictu
 void drop_images(Caches& c) {
   c.images.clear();
   c.image_order.clear();
+  c.alike.clear();
   c.image_bytes = 0;
 }
 
@@ -332,8 +342,21 @@ void cache_image(const std::string& key, const QImage& picture) {
   }
   const size_t bytes = bytes_of(picture);
   make_room(c, bytes);
+  QImage kept = picture;
+  if (bytes > 0 && bytes <= kSharedPictureBytes) {
+    const size_t hash = qHashBits(picture.constBits(), size_t(bytes));
+    auto [at, fresh] = c.alike.try_emplace(hash, key);
+    if (!fresh) {
+      auto it = c.images.find(at->second);
+      if (it != c.images.end() && it->second.picture == picture)
+        kept = it->second.picture;
+      else
+        at->second = key;
+    }
+    if (c.alike.size() > kImageCacheLimit) c.alike.clear();
+  }
   const uint64_t arrival = ++c.arrivals;
-  c.images.emplace(key, Caches::Cached{picture, arrival});
+  c.images.emplace(key, Caches::Cached{std::move(kept), arrival});
   c.image_order.emplace_back(key, arrival);
   c.image_bytes += bytes;
 }

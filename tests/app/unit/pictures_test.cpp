@@ -154,6 +154,33 @@ TEST_F(Pictures, CellsOfARangeAndThoseStillWaiting) {
   EXPECT_EQ(cells, (std::vector<size_t>{0, 2, 3}));
 }
 
+// The icon of a type, made afresh for each item of a large folder: the cache
+// holds its pixels once; pictures that differ, or too large to compare, keep their own.
+TEST_F(Pictures, CacheHoldsPicturesAlikeOnce) {
+  auto filled = [](int w, int h, QRgb colour) {
+    QImage p = mapped_image(w, h);
+    p.fill(colour);
+    return p;
+  };
+  struct Case {
+    int w, h;
+    bool shared;
+  } cases[] = {{24, 24, true}, {96, 96, true}, {256, 256, false}};
+  for (const Case& k : cases) {
+    reset_pictures_for_testing();
+    const std::string px = std::to_string(k.w);
+    for (int i = 0; i < 3; ++i) cache_image(px + "|a" + std::to_string(i), filled(k.w, k.h, 0xff102030));
+    cache_image(px + "|other", filled(k.w, k.h, 0xff405060));
+    auto a0 = lookup_image_cache(px + "|a0"), a2 = lookup_image_cache(px + "|a2");
+    auto other = lookup_image_cache(px + "|other");
+    ASSERT_TRUE(a0 && a2 && other) << k.w;
+    EXPECT_EQ(*a0, *a2);
+    EXPECT_EQ(a0->constBits() == a2->constBits(), k.shared) << k.w;
+    EXPECT_NE(other->constBits(), a0->constBits()) << k.w;
+    EXPECT_NE(*other, *a0);
+  }
+}
+
 TEST_F(Pictures, CacheLimitAndOverlaySwitch) {
   QImage one(4, 4, QImage::Format_ARGB32_Premultiplied);
   for (size_t i = 0; i < kImageCacheLimit; ++i) cache_image("k" + std::to_string(i), one);
