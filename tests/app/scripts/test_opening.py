@@ -93,9 +93,13 @@ class Sandbox(AccessTest):
     def item(self, name):
         """The list's row of an item (a list item or cell of that name)."""
         roles = (self.pyatspi.ROLE_LIST_ITEM, self.pyatspi.ROLE_TABLE_CELL, self.pyatspi.ROLE_TABLE_ROW)
-        return until(lambda: uitest.find_accessible(
-            self.app, lambda n: n.getRole() in roles and (n.name or "").startswith(name)
-            and n.getState().contains(self.pyatspi.STATE_SHOWING)), 30, f"the row {name!r}")
+        try:
+            return until(lambda: uitest.find_accessible(
+                self.app, lambda n: n.getRole() in roles and (n.name or "").startswith(name)
+                and n.getState().contains(self.pyatspi.STATE_SHOWING)), 30, f"the row {name!r}")
+        except AssertionError as e:
+            # What the list holds tells a row never listed from one a reader wasn't told of.
+            raise AssertionError(f"{e}; the list holds {self.send('texts').stdout[:2000]!r}") from None
 
     def snapshot(self, name):
         png = self.home.path("tmp", name)
