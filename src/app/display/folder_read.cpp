@@ -27,7 +27,6 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "store/ids.h"
-#include "sys/clock.h"
 #include "sys/environment.h"
 #include "sys/host_files.h"
 #include "vfs/places.h"
@@ -200,11 +199,11 @@ void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::strin
   stop_tab_folder_sizes(*tab);
   // What the read shows for folder sizes: a read the watch asked for shows the
   // changes it told, others (F5, a job's end, a visit) all made until now.
-  const int64_t now = sys::steady_ms();
+  const int64_t now = sizes_clock_ns();
   const bool by_watch = std::exchange(tab->read_by_watch, false);
-  tab->read_changes_ms = by_watch && tab->change_seen_ms ? std::min(tab->change_seen_ms, now) : now;
+  tab->read_changes_ns = by_watch && tab->change_seen_ns ? std::min(tab->change_seen_ns, now) : now;
   tab->reading_for_watch = by_watch;
-  if (by_watch || fresh) tab->change_seen_ms = 0;
+  if (by_watch || fresh) tab->change_seen_ns = 0;
   // The read before this one is no longer wanted: a server read ends now.
   if (tab->read_cancel) std::exchange(tab->read_cancel, nullptr)->cancel();
   // A fresh read shows whatever changed before it; a change waiting to be read would
@@ -355,7 +354,7 @@ void apply_listing(WindowState& w, ListingResult r) {
       tab_update_row_count(*tab);
     }
     tab_apply_folder_sizes(*tab);
-    folder_sizes_to_measure_again(*tab, tab->read_changes_ms);
+    folder_sizes_to_measure_again(*tab, tab->read_changes_ns);
 
     set_listed_state(*tab, listed, tab->entries.size());
     if (fresh) ++tab->status.top_serial;
@@ -397,7 +396,7 @@ void apply_listing(WindowState& w, ListingResult r) {
 void folder_changed(WindowState& w, uint64_t tab_id) {
   TabRef tab = tab_by_id(w, tab_id);
   if (!tab) return;
-  if (!tab->change_seen_ms) tab->change_seen_ms = sys::steady_ms();
+  if (!tab->change_seen_ns) tab->change_seen_ns = sizes_clock_ns();
   arm(tab->change_timer, kChangeDelayMs, w.weak_from_this(), tab, [](WindowState& window, const TabRef& t) {
     // While a fresh read is on its way it is left to finish; the change is looked at after it.
     if (!t->loaded) {

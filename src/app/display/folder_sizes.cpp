@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <set>
@@ -37,7 +38,7 @@ struct SizesRequest {
 struct Measured {
   std::string path;  // full path
   uint64_t bytes = 0;
-  int64_t began_ms = 0;  // when its measuring began (steady ms)
+  int64_t began_ns = 0;  // when its measuring began (sizes_clock_ns)
 };
 using Sizes = std::vector<Measured>;
 
@@ -53,7 +54,7 @@ void take_sizes(WindowState& w, uint64_t tab_id, uint64_t generation, const Size
   std::unordered_set<std::string> paths;
   for (const Measured& m : sizes) {
     tab.folder_sizes[m.path] = m.bytes;
-    tab.folder_sizes_at[m.path] = m.began_ms;
+    tab.folder_sizes_at[m.path] = m.began_ns;
     tab.stale_folder_sizes.erase(m.path);
     paths.insert(m.path);
   }
@@ -84,7 +85,7 @@ void sizes_worker(const SizesRequest& r) {
   };
   for (const std::string& path : r.folders) {
     if (r.stop->load()) break;
-    const int64_t began = sys::steady_ms();
+    const int64_t began = sizes_clock_ns();
     const auto measured = vfs::measure_folder(path, *r.stop);
     if (!measured) break;
     batch.push_back({path, measured->bytes, began});
@@ -110,7 +111,7 @@ void run_next_tip(WindowState& w) {
   q.waiting.pop_front();
   q.running = true;
   const bool started = start_worker([key = w.window_key, id = q.tab_id, gen = q.generation, path, stop = q.stop] {
-    const int64_t began = sys::steady_ms();
+    const int64_t began = sizes_clock_ns();
     const auto measured = vfs::measure_folder(path, *stop);
     (void)post_to_window(key, [id, gen, path, stop, began, bytes = measured ? std::optional<uint64_t>(measured->bytes)
                                                                     : std::nullopt](WindowState& window) {
@@ -167,10 +168,14 @@ std::string tip_text_with_size(const std::string& text, const std::string& size_
   return out;
 }
 
-void folder_sizes_to_measure_again(Tab& tab, int64_t changed_ms) {
+int64_t sizes_clock_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void folder_sizes_to_measure_again(Tab& tab, int64_t changed_ns) {
   for (const auto& [path, bytes] : tab.folder_sizes) {
     const auto at = tab.folder_sizes_at.find(path);
-    if (at == tab.folder_sizes_at.end() || at->second <= changed_ms) tab.stale_folder_sizes.insert(path);
+    if (at == tab.folder_sizes_at.end() || at->second <= changed_ns) tab.stale_folder_sizes.insert(path);
   }
 }
 
@@ -228,15 +233,16 @@ void start_folder_sizes(WindowState& w, size_t display, std::optional<size_t> en
 }
 
 void start_folder_sizes_after_change(WindowState& w, size_t display) {
-  const int64_t now = sys::steady_ms();
-  const TabRef tab = start_sizes(w, display, std::nullopt, now - kRemeasureGapMs);
+  constexpr int64_t kGapNs = kRemeasureGapMs * 1'000'000;
+  const int64_t now = sizes_clock_ns();
+  const TabRef tab = start_sizes(w, display, std::nullopt, now - kGapNs);
   if (!tab) return;
   // The folders left waiting are measured when the first of them is due.
   std::optional<int64_t> due;
   for (const std::string& path : tab->stale_folder_sizes) {
     const auto at = tab->folder_sizes_at.find(path);
-    if (at != tab->folder_sizes_at.end() && at->second >= now - kRemeasureGapMs)
-      due = std::min(due.value_or(INT64_MAX), at->second + kRemeasureGapMs);
+    if (at != tab->folder_sizes_at.end() && at->second >= now - kGapNs)
+      due = std::min(due.value_or(INT64_MAX), at->second + kGapNs);
   }
   if (!due) return;
   if (!tab->sizes_timer) {
@@ -252,7 +258,7 @@ void start_folder_sizes_after_change(WindowState& w, size_t display) {
                      for (size_t d = 0; d < win->displays.size(); ++d)
                        if (display_active_tab(*win, d) == t && t->loaded) start_folder_sizes_after_change(*win, d);
                    });
-  tab->sizes_timer->start(int(std::max<int64_t>(1, *due - now)));
+  tab->sizes_timer->start(int(std::max<int64_t>(1, (*due - now + 999'999) / 1'000'000)));
 }
 
 void stop_folder_sizes(WindowState& w) {

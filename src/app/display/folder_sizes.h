@@ -42,13 +42,16 @@ std::string tip_text_with_size(const std::string& text, const std::string& size_
 // a job writing into the shown folder (read again every 150 ms) has its
 // folders measured at most that often; the job's own end measures them at once.
 inline constexpr int64_t kRemeasureGapMs = 1000;
+// The clock of the times above (steady, in nanoseconds): a change and a
+// measuring begun in the same millisecond are still told apart.
+int64_t sizes_clock_ns();
 void start_folder_sizes_after_change(WindowState& window, size_t display);
 
 // A new read of the tab's folder (F5, a job's end, a change the folder watch
-// saw) shows the changes made before `changed_ms` (steady ms): a size whose
+// saw) shows the changes made before `changed_ns` (sizes_clock_ns): a size whose
 // measuring began at or before then is measured again, and shown until then;
 // one begun later saw those changes already.
-void folder_sizes_to_measure_again(Tab& tab, int64_t changed_ms);
+void folder_sizes_to_measure_again(Tab& tab, int64_t changed_ns);
 
 // Stops the tab's running measuring, if any.
 void stop_tab_folder_sizes(Tab& tab);

@@ -19,7 +19,6 @@
 #include "app/unit/window_fixture.h"
 #include "support/locations.h"
 #include "support/temp_dir.h"
-#include "sys/clock.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
 
@@ -276,7 +275,7 @@ TEST_F(TipSizes, AWatchsReadLetsAFolderJustMeasuredWait) {
   ASSERT_TRUE(wait_for([&] { return tab->folder_sizes.size() == 2 && tab->stale_folder_sizes.empty(); }, 60000));
   dir_.write("a/more.bin", std::string(700, 'm'));
   // A measured just now, changed since, and "new" never measured, as a watch's read leaves them.
-  tab->folder_sizes_at[a] = sys::steady_ms();
+  tab->folder_sizes_at[a] = sizes_clock_ns();
   tab->stale_folder_sizes.insert(a);
   tab->folder_sizes.erase(fresh);
   tab->folder_sizes_at.erase(fresh);
