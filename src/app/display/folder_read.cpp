@@ -197,6 +197,13 @@ void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::strin
   tab->renamed_in_place = false;
   tab->kept_changes.reset();
   stop_tab_folder_sizes(*tab);
+  // What the read shows for folder sizes: a read the watch asked for shows the
+  // changes it told, others (F5, a job's end, a visit) all made until now.
+  const int64_t now = sizes_clock_ns();
+  const bool by_watch = std::exchange(tab->read_by_watch, false);
+  tab->read_changes_ns = by_watch && tab->change_seen_ns ? std::min(tab->change_seen_ns, now) : now;
+  tab->reading_for_watch = by_watch;
+  if (by_watch || fresh) tab->change_seen_ns = 0;
   // The read before this one is no longer wanted: a server read ends now.
   if (tab->read_cancel) std::exchange(tab->read_cancel, nullptr)->cancel();
   // A fresh read shows whatever changed before it; a change waiting to be read would
@@ -260,6 +267,7 @@ void apply_listing(WindowState& w, ListingResult r) {
   tab->read_cancel.reset();
   const auto started = Clock::now();
   const bool fresh = r.navigation;
+  const bool by_watch = tab->reading_for_watch;
 
   if (auto* failed = std::get_if<ListFailed>(&r.read.outcome)) {
     apply_failure(w, *tab, failed->error);
@@ -346,7 +354,7 @@ void apply_listing(WindowState& w, ListingResult r) {
       tab_update_row_count(*tab);
     }
     tab_apply_folder_sizes(*tab);
-    folder_sizes_to_measure_again(*tab);
+    folder_sizes_to_measure_again(*tab, tab->read_changes_ns);
 
     set_listed_state(*tab, listed, tab->entries.size());
     if (fresh) ++tab->status.top_serial;
@@ -358,8 +366,12 @@ void apply_listing(WindowState& w, ListingResult r) {
 
     const std::optional<size_t> shown_in = display_showing(w, *tab);
     // Folder sizes of a local folder (not a network path), worked out while it shows.
-    if (shown_in && pref(kSizesAuto))
-      start_folder_sizes(w, *shown_in, std::nullopt);
+    if (shown_in && pref(kSizesAuto)) {
+      if (by_watch)
+        start_folder_sizes_after_change(w, *shown_in);
+      else
+        start_folder_sizes(w, *shown_in, std::nullopt);
+    }
     // Watched already when the read set the watch up first, unless that was stopped since.
     if (shown_in && (!tab->watching || (fresh && !r.watched_first))) watch(w, *tab);
 
@@ -384,12 +396,14 @@ void apply_listing(WindowState& w, ListingResult r) {
 void folder_changed(WindowState& w, uint64_t tab_id) {
   TabRef tab = tab_by_id(w, tab_id);
   if (!tab) return;
+  if (!tab->change_seen_ns) tab->change_seen_ns = sizes_clock_ns();
   arm(tab->change_timer, kChangeDelayMs, w.weak_from_this(), tab, [](WindowState& window, const TabRef& t) {
     // While a fresh read is on its way it is left to finish; the change is looked at after it.
     if (!t->loaded) {
       folder_changed(window, t->id);
       return;
     }
+    t->read_by_watch = true;
     start_folder_read(window, t, {}, false);
   });
 }

@@ -3,6 +3,7 @@
 // into the tab's entries and rows while the tab still shows that listing.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,9 +37,21 @@ void drop_tip_folder_sizes(WindowState& window);
 // `size_line` becomes the second line, the first when no line is left.
 std::string tip_text_with_size(const std::string& text, const std::string& size_line);
 
-// A new read of the tab's folder (F5, a change the folder watch saw): every
-// size measured so far is measured again, and shown until then.
-void folder_sizes_to_measure_again(Tab& tab);
+// After a read the folder watch asked for: as start_folder_sizes, except that
+// a folder measured less than kRemeasureGapMs ago waits out that time, so that
+// a job writing into the shown folder (read again every 150 ms) has its
+// folders measured at most that often; the job's own end measures them at once.
+inline constexpr int64_t kRemeasureGapMs = 1000;
+// The clock of the times above (steady, in nanoseconds): a change and a
+// measuring begun in the same millisecond are still told apart.
+int64_t sizes_clock_ns();
+void start_folder_sizes_after_change(WindowState& window, size_t display);
+
+// A new read of the tab's folder (F5, a job's end, a change the folder watch
+// saw) shows the changes made before `changed_ns` (sizes_clock_ns): a size whose
+// measuring began at or before then is measured again, and shown until then;
+// one begun later saw those changes already.
+void folder_sizes_to_measure_again(Tab& tab, int64_t changed_ns);
 
 // Stops the tab's running measuring, if any.
 void stop_tab_folder_sizes(Tab& tab);

@@ -112,6 +112,7 @@ namespace {
 void forget_folder_view(Tab& tab) {
   tab.folder_sizes.clear();
   tab.stale_folder_sizes.clear();
+  tab.folder_sizes_at.clear();
   tab.expanded.clear();
   tab.collapsed_groups.clear();
   tab.quick_filter.text.clear();

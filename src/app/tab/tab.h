@@ -159,6 +159,13 @@ struct Tab {
   RowKey row_key;                          // what the entries' kept rows were made with
   std::map<std::string, uint64_t> folder_sizes;  // measured, by entry path
   std::set<std::string> stale_folder_sizes;     // of those, measured before the last read: shown until measured again
+  std::map<std::string, int64_t> folder_sizes_at;  // when each size's measuring began (sizes_clock_ns)
+  // The first change the folder watch told that no read of its own has taken
+  // yet; the newest read in flight shows every change made before
+  // read_changes_ns (both sizes_clock_ns), and was started by the watch's change timer
+  // (read_by_watch asks, reading_for_watch tells of the read in flight).
+  int64_t change_seen_ns = 0, read_changes_ns = 0;
+  bool read_by_watch = false, reading_for_watch = false;
   uint32_t items_per_row = 0;
   uint64_t hidden_count = 0;
   std::vector<std::string> left_out;  // up to 40 names
@@ -180,6 +187,7 @@ struct Tab {
   // folder change; both hold only weak references.
   std::unique_ptr<QTimer> progress_timer;
   std::unique_ptr<QTimer> change_timer;
+  std::unique_ptr<QTimer> sizes_timer;  // folders measured again a little later, after a change
   std::optional<vfs::FolderWatch> watcher;
   // What the watch kept while a job of the window held it, taken at the
   // job's end (none: some were lost, or none were kept).

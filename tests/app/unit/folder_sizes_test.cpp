@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QTimer>
 #include <cstdio>
 
 #include "app/base/command_ids.h"
 #include "app/base/prefs.h"
+#include "app/display/folder_read.h"
 #include "app/display/folder_sizes.h"
+#include "app/jobs/jobs_window.h"
 #include "app/tab/status.h"
 #include "app/window/commands.h"
 #include "core/path.h"
 #include "app/unit/window_fixture.h"
+#include "support/locations.h"
 #include "support/temp_dir.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
@@ -171,6 +175,116 @@ TEST_F(TipSizes, ARefreshMeasuresAgain) {
     ASSERT_TRUE(wait_for([&] { return size_of("grows") == want; }, 60000)) << want;
     EXPECT_EQ(size_of("same"), 100u);
   }
+}
+
+// A read measures again the sizes whose measuring began at or before the
+// changes it shows; one begun later saw them already.
+TEST(FolderSizes, ARereadMeasuresWhatWasMeasuredBeforeItsChanges) {
+  struct Case {
+    const char* what;
+    std::optional<int64_t> began;  // none: measured with no time kept
+    int64_t changed;
+    bool again;
+  } cases[] = {
+      {"measured before the change", 100, 200, true},
+      {"measured in the change's millisecond", 200, 200, true},
+      {"measured after the change", 201, 200, false},
+      {"measured with no time kept", std::nullopt, 200, true},
+  };
+  for (const Case& c : cases) {
+    Tab tab;
+    tab.entries = {folder("C:\\t\\a")};
+    tab.folder_sizes["C:\\t\\a"] = 10;
+    if (c.began) tab.folder_sizes_at["C:\\t\\a"] = *c.began;
+    folder_sizes_to_measure_again(tab, c.changed);
+    EXPECT_EQ(tab.stale_folder_sizes.contains("C:\\t\\a"), c.again) << c.what;
+    EXPECT_EQ(folders_to_measure(tab, std::nullopt).size(), c.again ? 1u : 0u) << c.what;
+  }
+}
+
+// A copy job into the shown folder: once it has ended, its reads done and
+// their measurings with them, the copied folder shows its real size.
+TEST_F(TipSizes, AJobsEndShowsTheRealSize) {
+  for (int d = 0; d < 5; ++d)
+    for (int i = 0; i < 40; ++i)
+      dir_.write("src/d" + std::to_string(d) + "/f" + std::to_string(i) + ".bin", std::string(size_t(100 + d * 40 + i), 'x'));
+  dir_.mkdir("dest");
+  set_pref(kSizesAuto, true);
+  WindowRef w = open(dir_.win_path("dest"));
+  ASSERT_TRUE(w);
+  TabRef tab = display_active_tab(*w, 0);
+  ASSERT_TRUE(wait_for([&] { return tab->loaded; }, 60000));
+  ASSERT_TRUE(submit_job(*w, jobs::spec::Copy{locs({dir_.win_path("src")}), loc(dir_.win_path("dest"))}));
+  const std::string copied = dir_.win_path("dest/src");
+  ASSERT_TRUE(wait_for([&] {
+    return job_rows(*w).empty() && tab->loaded && tab->folder_sizes.contains(copied) && tab->stale_folder_sizes.empty() &&
+           !(tab->change_timer && tab->change_timer->isActive()) && !(tab->sizes_timer && tab->sizes_timer->isActive());
+  }, 60000));
+  bool seen = false;
+  for (const ListedEntry& e : tab->entries)
+    if (e.path == copied) {
+      seen = true;
+      EXPECT_EQ(std::to_string(e.facts.size), gnu_find_sum(dir_.host_path("dest/src")));
+    }
+  EXPECT_TRUE(seen);
+}
+
+// The watch tells of a change, the job's end reads the folder and measures
+// its folders, then the watch's own read of that change comes: the sizes
+// measured after the change stand, and nothing is measured again.
+TEST_F(TipSizes, TheWatchsReadAfterAJobsEndMeasuresNothingAgain) {
+  dir_.write("a/one.bin", std::string(300, 'a'));
+  dir_.write("b/two.bin", std::string(500, 'b'));
+  set_pref(kSizesAuto, true);
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  TabRef tab = display_active_tab(*w, 0);
+  const std::string a = dir_.win_path("a"), b = dir_.win_path("b");
+  ASSERT_TRUE(wait_for([&] { return tab->folder_sizes.size() == 2 && tab->stale_folder_sizes.empty(); }, 60000));
+  std::vector<size_t> stale_when_applied;
+  w->listeners.listing_applied.push_back(
+      [&](WindowState&, Tab& t, bool) { if (&t == tab.get()) stale_when_applied.push_back(t.stale_folder_sizes.size()); });
+  dir_.write("a/more.bin", std::string(700, 'm'));
+  // The watch's change is told first; its timer is held back while the job's end is read.
+  folder_changed(*w, tab->id);
+  ASSERT_TRUE(tab->change_timer && tab->change_timer->isActive());
+  tab->change_timer->stop();
+  list_touched_folders({dir_.win()}, {}, w->window_key);
+  ASSERT_TRUE(wait_for([&] { return tab->loaded && stale_when_applied.size() == 1 && tab->stale_folder_sizes.empty(); }, 60000));
+  EXPECT_EQ(stale_when_applied[0], 2u);  // the job's end measures both again
+  EXPECT_EQ(tab->folder_sizes[a], 1000u);
+  tab->change_timer->start(0);
+  ASSERT_TRUE(wait_for([&] { return tab->loaded && stale_when_applied.size() == 2; }, 60000));
+  EXPECT_EQ(stale_when_applied[1], 0u);
+  EXPECT_TRUE(tab->stale_folder_sizes.empty());
+  EXPECT_EQ(tab->folder_sizes[a], 1000u);
+  EXPECT_EQ(tab->folder_sizes[b], 500u);
+}
+
+// After a read the watch asked for, a folder measured just now waits a while
+// (a job writing into the folder changes it every 150 ms), then is measured;
+// one never measured is measured at once.
+TEST_F(TipSizes, AWatchsReadLetsAFolderJustMeasuredWait) {
+  dir_.write("a/one.bin", std::string(300, 'a'));
+  dir_.write("new/three.bin", std::string(11, 'n'));
+  set_pref(kSizesAuto, true);
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  TabRef tab = display_active_tab(*w, 0);
+  const std::string a = dir_.win_path("a"), fresh = dir_.win_path("new");
+  ASSERT_TRUE(wait_for([&] { return tab->folder_sizes.size() == 2 && tab->stale_folder_sizes.empty(); }, 60000));
+  dir_.write("a/more.bin", std::string(700, 'm'));
+  // A measured just now, changed since, and "new" never measured, as a watch's read leaves them.
+  tab->folder_sizes_at[a] = sizes_clock_ns();
+  tab->stale_folder_sizes.insert(a);
+  tab->folder_sizes.erase(fresh);
+  tab->folder_sizes_at.erase(fresh);
+  start_folder_sizes_after_change(*w, 0);
+  EXPECT_TRUE(tab->sizes_stop) << "the folder never measured is measured at once";
+  ASSERT_TRUE(tab->sizes_timer && tab->sizes_timer->isActive()) << "the one measured just now waits";
+  ASSERT_TRUE(wait_for([&] { return tab->folder_sizes.contains(fresh) && !tab->stale_folder_sizes.contains(a); }, 60000));
+  EXPECT_EQ(tab->folder_sizes[fresh], 11u);
+  EXPECT_EQ(tab->folder_sizes[a], 1000u);
 }
 
 TEST(FolderSizes, TheTipsSizeLine) {
