@@ -112,9 +112,9 @@ Status delete_stream(std::string_view path, std::string_view name) {
 
 Status delete_streams_in(const ItemIn& item) {
   if (auto f = injected_fault("streams", detail::fault_path(item.path))) return std::unexpected(*f);
-  const std::string n = name_to_host(item.name);
-  if (n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos)
-    return fail(ERROR_INVALID_NAME, std::string(item.path));
+  auto named = detail::item_host_name(item.name, item.path);
+  if (!named) return std::unexpected(named.error());
+  const std::string& n = *named;
   // The item by its name in the held folder, its last step never followed.
   const std::string at = detail::folder_fd_path(item.folder.native_handle(), n);
   std::string names;

@@ -62,6 +62,13 @@ bool lists_no_xattrs_at(int dirfd, const char* name) {
 
 }  // namespace
 
+Result<std::string> item_host_name(std::string_view name, std::string_view shown) {
+  std::string n = name_to_host(name);
+  if (n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos)
+    return fail(ERROR_INVALID_NAME, std::string(shown));
+  return n;
+}
+
 std::string folder_fd_path(int dirfd, std::string_view name) {
   return "/proc/self/fd/" + std::to_string(dirfd) + "/" + std::string(name);
 }

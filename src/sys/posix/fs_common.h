@@ -29,6 +29,10 @@ inline int64_t ms_of(const statx_timestamp& t) {
 
 // The stored attribute bits of an item (its extended attribute), 0 when none.
 uint32_t stored_attributes(const char* host_path);
+// The host form of an item's name inside an open folder, or why it names
+// no item there (empty, a dot step, or a step with a separator); `shown`
+// is the path the error names.
+Result<std::string> item_host_name(std::string_view name, std::string_view shown);
 // A path to the item `name` of the open folder `dirfd`, through the
 // process's own descriptor links: for the calls that have no form relative
 // to a folder on older kernels.

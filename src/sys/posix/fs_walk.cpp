@@ -147,9 +147,9 @@ Status create_folder_for_copy(std::string_view windows_path) {
 
 Status create_folder_for_copy_in(const OpenFolder& parent, std::string_view name, std::string_view shown) {
   if (auto f = injected_fault("mkdir", detail::fault_path(shown))) return std::unexpected(*f);
-  const std::string n = name_to_host(name);
-  if (n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos)
-    return fail(ERROR_INVALID_NAME, std::string(shown));
+  auto named = detail::item_host_name(name, shown);
+  if (!named) return std::unexpected(named.error());
+  const std::string& n = *named;
   if (::mkdirat(parent.native_handle(), n.c_str(), 0700) != 0) return std::unexpected(last_error(std::string(shown)));
   return {};
 }

@@ -67,9 +67,9 @@ Result<const OpenFolder*> HeldTree::enter(std::string_view folder_in, bool make)
     if (end == std::string_view::npos) end = folder.size();
     const std::string_view name = folder.substr(from, end - from);
     const std::string path(folder.substr(0, end));
-    const std::string n = name_to_host(name);
-    if (n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos)
-      return fail(ERROR_INVALID_NAME, path);
+    auto named = detail::item_host_name(name, path);
+    if (!named) return std::unexpected(named.error());
+    const std::string& n = *named;
     const int dir = steps_.back().folder.native_handle();
     int fd = ::openat(dir, n.c_str(), kHeldFolderFlags);
     if (fd < 0 && errno == ENOENT && make) {
@@ -191,9 +191,9 @@ std::optional<Result<const OpenFolder*>> HeldTrees::enter(std::string_view folde
 
 Result<File> create_new_file_in(const OpenFolder& folder, std::string_view name, std::string_view shown) {
   if (auto f = injected_fault("create", detail::fault_path(shown))) return std::unexpected(*f);
-  const std::string n = name_to_host(name);
-  if (n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos)
-    return fail(ERROR_INVALID_NAME, std::string(shown));
+  auto named = detail::item_host_name(name, shown);
+  if (!named) return std::unexpected(named.error());
+  const std::string& n = *named;
   const int fd = ::openat(folder.native_handle(), n.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (errno == EEXIST) return fail(ERROR_FILE_EXISTS, std::string(shown));

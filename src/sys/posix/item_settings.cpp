@@ -20,16 +20,19 @@
 namespace orv::sys {
 using detail::host_of;
 
-Status set_file_times(std::string_view path, std::optional<int64_t> created_ms, std::optional<int64_t> modified_ms) {
-  auto host = host_of("touch", path);
-  if (!host) return std::unexpected(host.error());
+namespace {
+
+// Sets the item's modified time; a created time can only be checked (this
+// system keeps no settable one): one that differs is refused.
+Status set_times_at(int dir, const char* name, std::string_view shown, std::optional<int64_t> created_ms,
+                    std::optional<int64_t> modified_ms) {
   struct statx sx {};
-  if (statx(AT_FDCWD, host->c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_CTIME, &sx) != 0)
-    return std::unexpected(last_error(std::string(path)));
+  if (statx(dir, name, AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_CTIME, &sx) != 0)
+    return std::unexpected(last_error(std::string(shown)));
   if (created_ms) {
     int64_t now = (sx.stx_mask & STATX_BTIME) ? detail::ms_of(sx.stx_btime) : detail::ms_of(sx.stx_ctime);
     int64_t want = *created_ms < 0 ? 0 : *created_ms;
-    if (want != now) return fail(ERROR_NOT_SUPPORTED, std::string(path));
+    if (want != now) return fail(ERROR_NOT_SUPPORTED, std::string(shown));
   }
   if (!modified_ms) return {};
   int64_t ms = *modified_ms < 0 ? 0 : *modified_ms;
@@ -38,46 +41,26 @@ Status set_file_times(std::string_view path, std::optional<int64_t> created_ms, 
   ts[0].tv_nsec = UTIME_OMIT;
   ts[1].tv_sec = ms / 1000;
   ts[1].tv_nsec = (ms % 1000) * 1000000;
-  if (::utimensat(AT_FDCWD, host->c_str(), ts, AT_SYMLINK_NOFOLLOW) != 0)
-    return std::unexpected(last_error(std::string(path)));
+  if (::utimensat(dir, name, ts, AT_SYMLINK_NOFOLLOW) != 0) return std::unexpected(last_error(std::string(shown)));
   return {};
 }
 
-namespace {
-
 // The host name of an item of an open folder, or why it is no name there.
-Result<std::string> host_name_in(const ItemIn& item) {
-  std::string n = name_to_host(item.name);
-  if (n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos)
-    return fail(ERROR_INVALID_NAME, std::string(item.path));
-  return n;
-}
+Result<std::string> host_name_in(const ItemIn& item) { return detail::item_host_name(item.name, item.path); }
 
 }  // namespace
+
+Status set_file_times(std::string_view path, std::optional<int64_t> created_ms, std::optional<int64_t> modified_ms) {
+  auto host = host_of("touch", path);
+  if (!host) return std::unexpected(host.error());
+  return set_times_at(AT_FDCWD, host->c_str(), path, created_ms, modified_ms);
+}
 
 Status set_file_times_in(const ItemIn& item, std::optional<int64_t> created_ms, std::optional<int64_t> modified_ms) {
   if (auto f = injected_fault("touch", detail::fault_path(item.path))) return std::unexpected(*f);
   auto n = host_name_in(item);
   if (!n) return std::unexpected(n.error());
-  const int dir = item.folder.native_handle();
-  struct statx sx {};
-  if (statx(dir, n->c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_CTIME, &sx) != 0)
-    return std::unexpected(last_error(std::string(item.path)));
-  if (created_ms) {
-    int64_t now = (sx.stx_mask & STATX_BTIME) ? detail::ms_of(sx.stx_btime) : detail::ms_of(sx.stx_ctime);
-    int64_t want = *created_ms < 0 ? 0 : *created_ms;
-    if (want != now) return fail(ERROR_NOT_SUPPORTED, std::string(item.path));
-  }
-  if (!modified_ms) return {};
-  int64_t ms = *modified_ms < 0 ? 0 : *modified_ms;
-  struct timespec ts[2];
-  ts[0].tv_sec = 0;
-  ts[0].tv_nsec = UTIME_OMIT;
-  ts[1].tv_sec = ms / 1000;
-  ts[1].tv_nsec = (ms % 1000) * 1000000;
-  if (::utimensat(dir, n->c_str(), ts, AT_SYMLINK_NOFOLLOW) != 0)
-    return std::unexpected(last_error(std::string(item.path)));
-  return {};
+  return set_times_at(item.folder.native_handle(), n->c_str(), item.path, created_ms, modified_ms);
 }
 
 Status set_compression(std::string_view path, bool compressed) {

@@ -331,9 +331,9 @@ Status move_to_trash_in(const OpenFolder& folder, std::string_view name, std::st
   auto host = to_host(windows_path);
   if (!host) return std::unexpected(host.error());
   while (host->size() > 1 && host->back() == '/') host->pop_back();
-  const std::string n = name_to_host(name);
-  if (n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos)
-    return fail(ERROR_INVALID_NAME, std::string(windows_path));
+  auto named = detail::item_host_name(name, windows_path);
+  if (!named) return std::unexpected(named.error());
+  const std::string& n = *named;
   struct stat st;
   if (::fstatat(folder.native_handle(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
     return std::unexpected(last_error(std::string(windows_path)));
@@ -403,9 +403,9 @@ Status restore_from_trash(const TrashEntry& entry, std::string_view target) {
 Status restore_from_trash_in(const TrashEntry& entry, const OpenFolder& folder, std::string_view name,
                              std::string_view target) {
   if (auto f = injected_fault("trash_restore", detail::fault_path(target))) return std::unexpected(*f);
-  const std::string n = name_to_host(name);
-  if (n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos)
-    return fail(ERROR_INVALID_NAME, std::string(target));
+  auto named = detail::item_host_name(name, target);
+  if (!named) return std::unexpected(named.error());
+  const std::string& n = *named;
   std::string item = join(join(entry.trash_folder, "files"), entry.id);
   if (::syscall(SYS_renameat2, AT_FDCWD, item.c_str(), folder.native_handle(), n.c_str(), RENAME_NOREPLACE) != 0)
     return std::unexpected(last_error(std::string(target)));

@@ -298,9 +298,9 @@ Status remove_tree_in(const OpenFolder& folder, std::string_view name, std::stri
   if (auto f = injected_fault("delete", detail::fault_path(windows_path))) return std::unexpected(*f);
   auto host = to_host(windows_path);
   if (!host) return std::unexpected(host.error());
-  const std::string n = name_to_host(name);
-  if (n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos)
-    return fail(ERROR_INVALID_NAME, std::string(windows_path));
+  auto named = detail::item_host_name(name, windows_path);
+  if (!named) return std::unexpected(named.error());
+  const std::string& n = *named;
   return detail::windows_context(remove_at({folder.native_handle(), n, *host}));
 }
 
