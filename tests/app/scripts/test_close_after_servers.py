@@ -4,8 +4,13 @@ a real sshd on 127.0.0.1 reached by typed addresses (the SFTP server's key
 trusted in its card by Return), then back on its own folder; the window
 manager's close request (WM_DELETE_WINDOW, as the title bar's close sends)
 ends the program, and so do Alt+F4 in another run and a close request while
-the window is on the SFTP server with its file's menu open."""
+the window is on the SFTP server with its file's menu open. A table of the states a
+close may meet on the servers (a folder read from a server that stopped
+answering, a key's or a password's card open, servers cut off with their folder
+asked for again, a second window) closes the window at the first request by
+either route, and the program ends once its last window has closed."""
 import os
+import signal
 import subprocess
 import sys
 
@@ -36,13 +41,18 @@ class CloseAfterServers(AccessTest):
         account = test_account()
         if account is None:
             self.skipTest("the servers need root and useradd")
+        self.account = account
         self.user, self.password = account[0], account[1]
-        self.ftp = Vsftpd(account)
-        self.addCleanup(self.ftp.close)
-        self.sftp = Sshd(account)
-        self.addCleanup(self.sftp.close)
+        self.setUp_servers()
         self.folder = self.home.path("home", "work")
         os.makedirs(self.folder)
+
+    def setUp_servers(self):
+        """A vsftpd and an sshd of the test's own, new to the program."""
+        self.ftp = Vsftpd(self.account)
+        self.addCleanup(self.ftp.close)
+        self.sftp = Sshd(self.account)
+        self.addCleanup(self.sftp.close)
 
     def key(self, *keys):
         for k in keys:
@@ -114,6 +124,112 @@ class CloseAfterServers(AccessTest):
         until(lambda: self.menu_rows(), 30, "the item menu")
         close_request(self.x.display, window)
         self.ended(proc, "one close request with a menu open")
+
+    def stalled(self, server):
+        """The server stops answering: its connections hang mid-way."""
+        os.killpg(server.proc.pid, signal.SIGSTOP)
+        self.addCleanup(os.killpg, server.proc.pid, signal.SIGCONT)
+
+    def on_the_server_root(self, server):
+        """A folder of the server not read before, asked for by its address."""
+        if server is self.sftp:
+            self.go_to(f"sftp://{self.user}:{self.password}@127.0.0.1:{server.port}{server.root}")
+            prefix = "sftp://"
+        else:
+            self.go_to(f"ftp://{self.user}:{self.password}@127.0.0.1:{server.port}/")
+            prefix = "ftp://"
+        until(lambda: self.send("path").stdout.strip().startswith(prefix), 60, f"the tab on {prefix}")
+
+    def card(self, name):
+        a = self.pyatspi
+        self.matching(lambda n: n.getRole() == a.ROLE_DIALOG and n.name == name, f"the card {name}", 60)
+
+    def request_close(self, route, window):
+        if route == "title bar":
+            close_request(self.x.display, window)
+        else:
+            self.x.xdotool("windowfocus", "--sync", window)
+            self.key("alt+F4")
+
+    def closed_at_once(self, proc, route, window, what):
+        """One request by `route` takes the window off the screen, and the program ends."""
+        self.request_close(route, window)
+        until(lambda: window not in self.window_ids("Orvanel"), 60, f"the window gone after one {route} close {what}")
+        self.ended(proc, f"one {route} close {what}")
+
+    # The states a close meets: how the window gets there from its own folder.
+    def reading_a_stalled_sftp_folder(self):
+        proc, window = self.use_both_servers()
+        self.stalled(self.sftp)
+        self.on_the_server_root(self.sftp)
+        return proc, window
+
+    def reading_a_stalled_ftp_folder(self):
+        proc, window = self.use_both_servers()
+        self.stalled(self.ftp)
+        self.on_the_server_root(self.ftp)
+        return proc, window
+
+    def idle_while_both_servers_stalled(self):
+        proc, window = self.use_both_servers()
+        self.stalled(self.ftp)
+        self.stalled(self.sftp)
+        return proc, window
+
+    def with_the_keys_card_open(self):
+        proc = self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        window = self.focus_main_window()
+        self.go_to(f"sftp://{self.user}:{self.password}@127.0.0.1:{self.sftp.port}{self.sftp.root}/docs")
+        self.card("Trust 127.0.0.1?")
+        return proc, window
+
+    def with_the_sign_in_card_open(self):
+        proc = self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        window = self.focus_main_window()
+        self.go_to(f"ftp://{self.user}@127.0.0.1:{self.ftp.port}/docs")
+        self.card("Log in to 127.0.0.1")
+        return proc, window
+
+    def after_the_servers_were_cut_off(self):
+        proc, window = self.use_both_servers()
+        self.ftp.close()
+        self.sftp.close()
+        self.on_the_server_root(self.sftp)
+        return proc, window
+
+    STATES = [
+        # (state, route)
+        ("reading_a_stalled_sftp_folder", "title bar"),
+        ("reading_a_stalled_ftp_folder", "Alt+F4"),
+        ("idle_while_both_servers_stalled", "title bar"),
+        ("with_the_keys_card_open", "Alt+F4"),
+        ("with_the_sign_in_card_open", "title bar"),
+        ("after_the_servers_were_cut_off", "Alt+F4"),
+    ]
+
+    def test_a_close_in_each_state_closes_at_the_first_request(self):
+        for i, (state, route) in enumerate(self.STATES):
+            with self.subTest(state=state, route=route):
+                # Each state on servers and a database of its own.
+                if i > 0:
+                    self.setUp_servers()
+                self.env = dict(self.env, ORVANEL_DB=self.home.path("data", f"{state}.db"))
+                proc, window = getattr(self, state)()
+                self.closed_at_once(proc, route, window, state.replace("_", " "))
+
+    def test_two_windows_close_one_by_one(self):
+        proc, first = self.use_both_servers()
+        self.assertEqual(self.send("new-window").returncode, 0)
+        windows = until(lambda: len(self.window_ids("Orvanel")) == 2 and self.window_ids("Orvanel"), 60,
+                        "the second window")
+        second = next(w for w in windows if w != first)
+        close_request(self.x.display, first)
+        until(lambda: self.window_ids("Orvanel") == [second], 60, "only the second window left")
+        self.assertIsNone(proc.poll(), "the program ended with a window still open")
+        self.request_close("Alt+F4", second)
+        self.ended(proc, "the last window's close")
 
     def test_alt_f4_ends_the_program(self):
         proc, window = self.use_both_servers()
