@@ -7,7 +7,7 @@ ends the program, and so do Alt+F4 in another run and a close request while
 the window is on the SFTP server with its file's menu open. A table of the states a
 close may meet on the servers (a folder read from a server that stopped
 answering, a key's or a password's card open, servers cut off with their folder
-asked for again, a second window) closes the window at the first request by
+asked for again, a download running from a server that stalls, a second window) closes the window at the first request by
 either route, and the program ends once its last window has closed."""
 import os
 import signal
@@ -199,6 +199,30 @@ class CloseAfterServers(AccessTest):
         self.on_the_server_root(self.sftp)
         return proc, window
 
+    def while_a_download_from_a_stalled_server_runs(self):
+        # A server that sends slowly, so that the copy is still under way when it stops answering.
+        self.ftp.close()
+        self.ftp = Vsftpd(self.account, extra="local_max_rate=300000\n")
+        self.addCleanup(self.ftp.close)
+        big = os.path.join(self.ftp.root, "docs", "big.bin")
+        with open(big, "wb") as f:
+            f.write(os.urandom(6 << 20))
+        os.chown(big, self.account[2], self.account[3])
+        proc = self.home.start_ready(self.folder, "--second", self.folder, env=self.env)
+        self.find_app()
+        window = self.focus_main_window()
+        self.go_to(f"ftp://{self.user}:{self.password}@127.0.0.1:{self.ftp.port}/docs")
+        self.listed("ftp://")
+        self.assertEqual(self.send("select", "big.bin").returncode, 0)
+        until(lambda: self.send("selected").stdout.strip().endswith("big.bin"), 30, "big.bin selected")
+        self.focus_main_window()
+        self.key("ctrl+shift+c")
+        partial = lambda: [n for n in os.listdir(self.folder) if ".orv-part-" in n]
+        until(lambda: partial() and os.path.getsize(os.path.join(self.folder, partial()[0])) > 0, 60,
+              "the download under way")
+        self.stalled(self.ftp)
+        return proc, window
+
     STATES = [
         # (state, route)
         ("reading_a_stalled_sftp_folder", "title bar"),
@@ -207,6 +231,7 @@ class CloseAfterServers(AccessTest):
         ("with_the_keys_card_open", "Alt+F4"),
         ("with_the_sign_in_card_open", "title bar"),
         ("after_the_servers_were_cut_off", "Alt+F4"),
+        ("while_a_download_from_a_stalled_server_runs", "title bar"),
     ]
 
     def test_a_close_in_each_state_closes_at_the_first_request(self):
