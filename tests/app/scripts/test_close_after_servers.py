@@ -7,12 +7,15 @@ ends the program, and so do Alt+F4 in another run and a close request while
 the window is on the SFTP server with its file's menu open. A table of the states a
 close may meet on the servers (a folder read from a server that stopped
 answering, a key's or a password's card open, servers cut off with their folder
-asked for again, a download running from a server that stalls, a second window) closes the window at the first request by
+asked for again, a download running from a server that stalls, a server's picture in the
+picture window, a second window) closes the window at the first request by
 either route, and the program ends once its last window has closed."""
 import os
 import signal
+import struct
 import subprocess
 import sys
+import zlib
 
 from apptest import AccessTest, main_on_a_private_bus, until
 from servers import Sshd, Vsftpd, test_account
@@ -22,6 +25,16 @@ try:
 except ImportError:  # python3-xlib is installed for the system's Python
     sys.path.append("/usr/lib/python3/dist-packages")
     from Xlib import display as xdisplay, protocol as xprotocol, X
+
+
+def png(path, width=64, height=48):
+    """A plain red picture."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"".join(b"\0" + b"\xff\0\0" * width for _ in range(height))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
 def close_request(display_name, window_id):
@@ -223,6 +236,23 @@ class CloseAfterServers(AccessTest):
         self.stalled(self.ftp)
         return proc, window
 
+    def with_a_servers_picture_in_its_own_window(self):
+        png(os.path.join(self.sftp.root, "docs", "pic.png"))
+        proc = self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        window = self.focus_main_window()
+        self.go_to(f"sftp://{self.user}:{self.password}@127.0.0.1:{self.sftp.port}{self.sftp.root}/docs")
+        self.card("Trust 127.0.0.1?")
+        self.keyboard_on("Trust it")
+        self.key("Return")
+        self.listed("sftp://")
+        self.click(self.named("pic.png", timeout=60))
+        until(lambda: self.send("selected").stdout.strip().endswith("pic.png"), 30, "pic.png selected")
+        self.key("alt+p")
+        self.click(self.named("Open in the picture viewer", timeout=60))
+        until(lambda: self.window_ids("pic.png \u2013 Orvanel"), 60, "the picture window")
+        return proc, window
+
     STATES = [
         # (state, route)
         ("reading_a_stalled_sftp_folder", "title bar"),
@@ -232,6 +262,7 @@ class CloseAfterServers(AccessTest):
         ("with_the_sign_in_card_open", "title bar"),
         ("after_the_servers_were_cut_off", "Alt+F4"),
         ("while_a_download_from_a_stalled_server_runs", "title bar"),
+        ("with_a_servers_picture_in_its_own_window", "Alt+F4"),
     ]
 
     def test_a_close_in_each_state_closes_at_the_first_request(self):
