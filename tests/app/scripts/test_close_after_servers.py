@@ -4,12 +4,13 @@ a real sshd on 127.0.0.1 reached by typed addresses (the SFTP server's key
 trusted in its card by Return), then back on its own folder; the window
 manager's close request (WM_DELETE_WINDOW, as the title bar's close sends)
 ends the program, and so do Alt+F4 in another run and a close request while
-the window is on the SFTP server with its file's menu open. A table of the states a
-close may meet on the servers (a folder read from a server that stopped
-answering, a key's or a password's card open, servers cut off with their folder
-asked for again, a download running from a server that stalls, a server's picture in the
-picture window, a second window) closes the window at the first request by
-either route, and the program ends once its last window has closed."""
+the window is on the SFTP server with its file's menu open. A table of the
+states a close may meet on the servers (a folder read from a server that
+stopped answering, a key's or a password's card open, servers cut off with
+their folder asked for again, a download running from a server that stalls,
+a server's picture in the picture window) closes the window at the first
+request by either route and ends the program; of two windows, the first
+close takes one and the program ends with the last."""
 import os
 import signal
 import struct
@@ -272,8 +273,12 @@ class CloseAfterServers(AccessTest):
                 if i > 0:
                     self.setUp_servers()
                 self.env = dict(self.env, ORVANEL_DB=self.home.path("data", f"{state}.db"))
-                proc, window = getattr(self, state)()
-                self.closed_at_once(proc, route, window, state.replace("_", " "))
+                try:
+                    proc, window = getattr(self, state)()
+                    self.closed_at_once(proc, route, window, state.replace("_", " "))
+                finally:
+                    # A window left open by a failed case would be taken for the next case's.
+                    self.home.end_programs()
 
     def test_two_windows_close_one_by_one(self):
         proc, first = self.use_both_servers()
