@@ -107,18 +107,24 @@ void apply_theme_mode(WindowState& w) {
 }
 
 // Closing a window saves its session and takes it off the list; the window
-// then hides.
+// then hides. A window is closed once: a second close request (the quit asks
+// every shown window again) finds it gone. The quit after the last window is
+// asked only once its close is done, so it never sends that window a second
+// close while the first is still being handled (nor ends a window opened meanwhile).
 class CloseWatcher : public QObject {
  public:
   CloseWatcher(WindowWeak window, QObject* parent) : QObject(parent), window_(std::move(window)) {}
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Close) {
+    if (event->type() == QEvent::Close && !closed_) {
       if (WindowRef window = window_.lock()) {
+        closed_ = true;
         save_session(*window);
         unregister_window(*window);
         // The window is released once its close is done; the loop ends with the last one.
         QMetaObject::invokeMethod(qApp, [window] {}, Qt::QueuedConnection);
-        if (all_windows().empty()) QCoreApplication::quit();
+        if (all_windows().empty())
+          QMetaObject::invokeMethod(
+              qApp, [] { if (all_windows().empty()) QCoreApplication::quit(); }, Qt::QueuedConnection);
         else
           trim_heap_when_quiet();
       }
@@ -128,6 +134,7 @@ class CloseWatcher : public QObject {
 
  private:
   WindowWeak window_;
+  bool closed_ = false;
 };
 
 }  // namespace

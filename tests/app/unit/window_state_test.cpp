@@ -3,6 +3,7 @@
 // newest read of a tab that is still there, the selection a read in place
 // keeps, the notice bar, the status texts of a tab, and the slots in which
 // features keep their state in the window.
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QTest>
 #include <chrono>
@@ -168,6 +169,27 @@ TEST_F(WindowRecord, KeysAndTabIdsOnlyGrow) {
   const TabRef t1 = create_tab("C:\\x");
   const TabRef t2 = create_tab("C:\\x");
   EXPECT_EQ(t2->id, t1->id + 1);
+}
+
+// A window is closed once: the quit after the last window asks every window
+// to close again, and a second request for one already closing tells its
+// features nothing twice and saves no second session.
+TEST_F(WindowRecord, ASecondCloseRequestFindsTheWindowGone) {
+  WindowRef a = open(std::nullopt, dir_.win());
+  WindowRef b = open(std::nullopt, dir_.win());
+  ASSERT_TRUE(a && b);
+  int told = 0;
+  // The first request comes as the title bar's does (a close event from the
+  // window system); the second while it is still being handled, as the quit's.
+  a->listeners.closing.push_back([&told](WindowState& w) {
+    if (++told == 1) w.view->close();
+  });
+  QCloseEvent request;
+  QCoreApplication::sendEvent(a->view.get(), &request);
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(window_by_key(a->window_key));
+  EXPECT_TRUE(window_by_key(b->window_key));
+  b->view->close();
 }
 
 // A feature's state as the window keeps it: it counts the ones alive and
