@@ -14,6 +14,7 @@
 #include "store/labels.h"
 #include "sys/expected.h"
 #include "sys/file_storage.h"
+#include "sys/fs_walk.h"
 
 namespace orv::jobs {
 namespace {
@@ -137,11 +138,16 @@ std::string own_values_text(const OwnValues& values) {
   return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-sys::Expected<void, std::string> write_own_text(std::string_view path, const std::optional<std::string>& text) {
+namespace {
+
+// write_own_text with the stream written and removed by the given steps.
+template <class Write, class Remove>
+sys::Expected<void, std::string> write_own_text_by(std::string_view path, const std::optional<std::string>& text,
+                                                   const Write& write, const Remove& remove) {
   std::shared_lock lock(g_fallback_lock);
   const auto& fb = g_fallback;
   if (text) {
-    auto written = sys::write_stream(path, kOwnValuesStream, *text);
+    auto written = write(*text);
     if (!written) {
       std::string stream_error = sys::io_error_text(written.error());
       if (!fb.write) return std::unexpected(stream_error);
@@ -153,10 +159,24 @@ sys::Expected<void, std::string> write_own_text(std::string_view path, const std
   }
   if (fb.write)
     if (auto s = fb.write(path, std::nullopt); !s) return s;
-  auto removed = sys::delete_stream(path, kOwnValuesStream);
+  auto removed = remove();
   if (!removed && removed.error().code != sys::ERROR_FILE_NOT_FOUND)
     return std::unexpected(sys::io_error_text(removed.error()));
   return {};
+}
+
+}  // namespace
+
+sys::Expected<void, std::string> write_own_text(std::string_view path, const std::optional<std::string>& text) {
+  return write_own_text_by(
+      path, text, [&](const std::string& t) { return sys::write_stream(path, kOwnValuesStream, t); },
+      [&] { return sys::delete_stream(path, kOwnValuesStream); });
+}
+
+sys::Expected<void, std::string> write_own_text_in(const sys::ItemIn& item, const std::optional<std::string>& text) {
+  return write_own_text_by(
+      item.path, text, [&](const std::string& t) { return sys::write_stream_in(item, kOwnValuesStream, t); },
+      [&] { return sys::delete_stream_in(item, kOwnValuesStream); });
 }
 
 std::vector<core::MetaValue> read_item_details(std::string_view path, const std::vector<core::MetaField>& fields) {

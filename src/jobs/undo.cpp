@@ -204,6 +204,12 @@ std::string folder_replaced_deleting_text() {
   return translate("", "A folder on its way was moved or replaced meanwhile, so nothing is deleted there");
 }
 
+// Why an item's details aren't put back: a folder on its way was moved or
+// replaced (by a link) while the undo ran.
+std::string folder_replaced_writing_text() {
+  return translate("", "A folder on its way was moved or replaced meanwhile, so nothing is written there");
+}
+
 // Sends the items to the Recycle Bin in turn, each by its name in its folder
 // held from here on (none through a link put in one's place meanwhile), and
 // those in no held folder together by their paths; `gone` takes each that
@@ -759,12 +765,29 @@ Undone undo_label(JobContext& ctx, const nlohmann::json& items) {
 
 Undone undo_metadata(JobContext& ctx, const nlohmann::json& items) {
   auto files = undo_record<UndoMetadata>(items).files;
+  // The files' folders are held from the start: nothing is written through
+  // a link put in one's place meanwhile.
+  sys::HeldTrees held = held_parents([&] {
+    std::vector<std::string> paths;
+    for (const auto& f : files) paths.push_back(f.path);
+    return paths;
+  }());
   std::vector<std::string> folders;
   size_t restored = 0;
   std::vector<std::pair<std::string, std::string>> failures;
   for (const auto& f : files) {
     add_parent(folders, f.path);
-    if (auto r = restore_item_details(f.path, f.before, f.stream))
+    const std::optional<std::string> parent = core::parent_path(f.path);
+    auto in = parent ? held.enter(*parent, /*make=*/false) : std::nullopt;
+    if (in && !*in) {
+      const uint32_t code = in->error().code;
+      failures.emplace_back(f.path, code == sys::ERROR_DIRECTORY ? folder_replaced_writing_text()
+                                    : code == sys::ERROR_FILE_NOT_FOUND || code == sys::ERROR_PATH_NOT_FOUND
+                                        ? translate("", "It's no longer there")
+                                        : sys::io_error_text(in->error()));
+      continue;
+    }
+    if (auto r = restore_item_details(f.path, f.before, f.stream, in ? **in : nullptr))
       ++restored;
     else
       failures.emplace_back(f.path, r.error());
@@ -1068,8 +1091,13 @@ StepResult copy_back(std::string_view current, std::string_view former, JobContr
 }
 
 StepResult restore_item_details(std::string_view path, const std::vector<DetailPair>& before,
-                                const std::optional<std::string>& stream) {
-  if (!item_exists(path)) return std::unexpected(translate("", "It's no longer there"));
+                                const std::optional<std::string>& stream, const sys::OpenFolder* in) {
+  const std::string name = core::path_leaf_name(path);
+  if (in ? !sys::file_info_in({*in, name, path}) : !item_exists(path))
+    return std::unexpected(translate("", "It's no longer there"));
+  // The properties a picture or audio file holds are written by its path
+  // (the property module opens the file itself); its own values beside it
+  // by its name in the held folder.
   std::vector<shell::PropertyEdit> edits;
   for (const auto& [name, value] : before) edits.push_back({name, value});
   // Written together, else one by one as the change was made.
@@ -1078,7 +1106,7 @@ StepResult restore_item_details(std::string_view path, const std::vector<DetailP
     for (const auto& pair : before)
       if (auto one = shell::write_shell_properties(path, {{pair.first, pair.second}}); !one)
         unwritten.emplace_back(&pair, one.error());
-  if (auto own = write_own_text(path, stream); !own) return own;
+  if (auto own = in ? write_own_text_in({*in, name, path}, stream) : write_own_text(path, stream); !own) return own;
   // A value the file didn't take is back only when the file already has it,
   // or when it can be kept only beside the file (its own values, just put back).
   for (const auto& [pair, error] : unwritten) {

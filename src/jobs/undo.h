@@ -59,8 +59,9 @@ StepResult copy_back(std::string_view current, std::string_view former, JobContr
 
 // Writes the item's former details back (failures ignored) and gives its
 // own values the former text, or removes them when there was none. Fails
-// only with the text of that last step.
+// only with the text of that last step. With `in`, the item's folder held
+// open, the item is looked for and its own values written by its name there.
 StepResult restore_item_details(std::string_view path, const std::vector<DetailPair>& before,
-                                const std::optional<std::string>& stream);
+                                const std::optional<std::string>& stream, const sys::OpenFolder* in = nullptr);
 
 }  // namespace orv::jobs

@@ -869,6 +869,41 @@ TEST(DetailsJob, SavesBesideTheFileAndUndoPutsEachValueBack) {
   EXPECT_EQ(read_own_text(t.win("w\\b.txt")), R"({"System.Rating":{"Number":25}})");
 }
 
+// Another process swaps the folder of the files a details change's undo
+// puts the values back into for a link to a folder outside after a few of
+// them: the values of the files of the same names outside stay, and the
+// undo names the first it didn't put back.
+TEST(DetailsJob, ItsUndoWritesNothingThroughAFolderSwappedForALink) {
+  JobRun t;
+  constexpr int kItems = 6, kSwapAt = 3;
+  orv::test::fill_folder(t.host("w"), kItems, "inside");
+  orv::test::fill_folder(t.host("outside"), kItems, "outside");
+  const std::string theirs = R"({"System.Rating":{"Number":25}})";
+  std::vector<std::string> files;
+  for (int i = 0; i < kItems; ++i) {
+    files.push_back(t.win("w\\f" + std::to_string(i)));
+    ASSERT_TRUE(write_own_text(t.win("outside\\f" + std::to_string(i)), theirs));
+  }
+  auto f = t.run(spec::Details{locs(files), {{"System.Comment", core::MetaText{"hi"}}}});
+  ASSERT_FALSE(f.failed) << f.text;
+  // The swap comes as the values of the file after the first few go back.
+  sys::FaultRule swap{"streams", t.win("w"), 0, 1, kSwapAt};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto u = t.undo_last();
+  EXPECT_TRUE(u.failed);
+  EXPECT_EQ(u.text, "Put back the details of 4 items; 2 couldn't be (f4: A folder on its way was moved or replaced "
+                    "meanwhile, so nothing is written there)");
+  for (int i = 0; i < kItems; ++i) {
+    const std::string name = "f" + std::to_string(i);
+    EXPECT_EQ(read_own_text(t.win("outside\\" + name)), theirs) << name;
+    const std::optional<std::string> left =
+        i <= kSwapAt ? std::nullopt : std::optional<std::string>(R"({"System.Comment":{"Text":"hi"}})");
+    EXPECT_EQ(read_own_text(t.win("w.away\\" + name)), left) << name;
+  }
+  EXPECT_EQ(orv::test::intact_files(t.host("outside"), kItems, "outside"), kItems);
+}
+
 TEST(PictureJob, ConvertsToAFreeNameAndUndoRemovesThePictures) {
   TrashRun t;
   t.dir.write("p/photo.bmp", bmp_bytes());
