@@ -328,6 +328,10 @@ std::string folder_replaced_text() {
   return translate("", "A folder on its way was moved or replaced meanwhile, so it isn't moved there");
 }
 
+std::string folder_replaced_writing_text() {
+  return translate("", "A folder on its way was moved or replaced meanwhile, so nothing is written there");
+}
+
 StepResult rename_beside_held(sys::HeldTrees& held, std::string_view from, std::string_view to) {
   const auto parent = core::parent_path(from);
   if (!parent || parent != core::parent_path(to)) return move_with_retry(from, to);

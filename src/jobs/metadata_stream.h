@@ -67,8 +67,10 @@ struct SavedDetails {
 };
 
 // Writes the changes through the property store, what it refuses into the
-// own values where the field may live there.
+// own values where the field may live there. With `in`, the item in its
+// folder held open, its own values are read and written by its name there.
 sys::Expected<SavedDetails, std::string> save_item_details(std::string_view path,
-                                                           const std::vector<DetailPair>& changes);
+                                                           const std::vector<DetailPair>& changes,
+                                                           const sys::ItemIn* in = nullptr);
 
 }  // namespace orv::jobs

@@ -204,12 +204,6 @@ std::string folder_replaced_deleting_text() {
   return translate("", "A folder on its way was moved or replaced meanwhile, so nothing is deleted there");
 }
 
-// Why an item's details aren't put back: a folder on its way was moved or
-// replaced (by a link) while the undo ran.
-std::string folder_replaced_writing_text() {
-  return translate("", "A folder on its way was moved or replaced meanwhile, so nothing is written there");
-}
-
 // Sends the items to the Recycle Bin in turn, each by its name in its folder
 // held from here on (none through a link put in one's place meanwhile), and
 // those in no held folder together by their paths; `gone` takes each that
@@ -779,15 +773,12 @@ Undone undo_metadata(JobContext& ctx, const nlohmann::json& items) {
     add_parent(folders, f.path);
     const std::optional<std::string> parent = core::parent_path(f.path);
     auto in = parent ? held.enter(*parent, /*make=*/false) : std::nullopt;
-    if (in && !*in) {
-      const uint32_t code = in->error().code;
-      failures.emplace_back(f.path, code == sys::ERROR_DIRECTORY ? folder_replaced_writing_text()
-                                    : code == sys::ERROR_FILE_NOT_FOUND || code == sys::ERROR_PATH_NOT_FOUND
-                                        ? translate("", "It's no longer there")
-                                        : sys::io_error_text(in->error()));
+    if (in && !*in && in->error().code == sys::ERROR_DIRECTORY) {
+      failures.emplace_back(f.path, folder_replaced_writing_text());
       continue;
     }
-    if (auto r = restore_item_details(f.path, f.before, f.stream, in ? **in : nullptr))
+    // One whose folder can't be entered otherwise (it's gone) is looked for by its path as before.
+    if (auto r = restore_item_details(f.path, f.before, f.stream, in && *in ? **in : nullptr))
       ++restored;
     else
       failures.emplace_back(f.path, r.error());

@@ -869,39 +869,46 @@ TEST(DetailsJob, SavesBesideTheFileAndUndoPutsEachValueBack) {
   EXPECT_EQ(read_own_text(t.win("w\\b.txt")), R"({"System.Rating":{"Number":25}})");
 }
 
-// Another process swaps the folder of the files a details change's undo
-// puts the values back into for a link to a folder outside after a few of
-// them: the values of the files of the same names outside stay, and the
-// undo names the first it didn't put back.
-TEST(DetailsJob, ItsUndoWritesNothingThroughAFolderSwappedForALink) {
-  JobRun t;
+// Another process swaps the folder of the files whose details a job writes,
+// or whose former values its undo puts back, for a link to a folder outside
+// as it reaches one of them: the values of the files of the same names
+// outside stay, the file it had reached gets its own where the folder went,
+// and the job names those it didn't write.
+TEST(DetailsJob, NothingIsWrittenThroughAFolderSwappedForALink) {
   constexpr int kItems = 6, kSwapAt = 3;
-  orv::test::fill_folder(t.host("w"), kItems, "inside");
-  orv::test::fill_folder(t.host("outside"), kItems, "outside");
-  const std::string theirs = R"({"System.Rating":{"Number":25}})";
-  std::vector<std::string> files;
-  for (int i = 0; i < kItems; ++i) {
-    files.push_back(t.win("w\\f" + std::to_string(i)));
-    ASSERT_TRUE(write_own_text(t.win("outside\\f" + std::to_string(i)), theirs));
+  const std::string theirs = R"({"System.Rating":{"Number":25}})", hi = R"({"System.Comment":{"Text":"hi"}})";
+  const std::string why = "A folder on its way was moved or replaced meanwhile, so nothing is written there";
+  for (const bool undo : {false, true}) {
+    SCOPED_TRACE(undo ? "undo" : "details");
+    JobRun t;
+    orv::test::fill_folder(t.host("w"), kItems, "inside");
+    orv::test::fill_folder(t.host("outside"), kItems, "outside");
+    std::vector<std::string> files;
+    for (int i = 0; i < kItems; ++i) {
+      files.push_back(t.win("w\\f" + std::to_string(i)));
+      ASSERT_TRUE(write_own_text(t.win("outside\\f" + std::to_string(i)), theirs));
+    }
+    const spec::Details details{locs(files), {{"System.Comment", core::MetaText{"hi"}}}};
+    if (undo) {
+      auto f = t.run(details);
+      ASSERT_FALSE(f.failed) << f.text;
+    }
+    // The swap comes as the job first reaches the values of one file.
+    sys::FaultRule swap{"streams", t.win("w\\f" + std::to_string(kSwapAt)), 0, 1};
+    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
+    sys::ScopedFault at(swap);
+    auto r = undo ? t.undo_last() : t.run(details);
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.text, undo ? "Put back the details of 4 items; 2 couldn't be (f4: " + why + ")"
+                           : "Saved the details of 4 items; 2 items: " + why);
+    for (int i = 0; i < kItems; ++i) {
+      const std::string name = "f" + std::to_string(i);
+      EXPECT_EQ(read_own_text(t.win("outside\\" + name)), theirs) << name;
+      const bool written = undo ? i > kSwapAt : i <= kSwapAt;
+      EXPECT_EQ(read_own_text(t.win("w.away\\" + name)), written ? std::optional(hi) : std::nullopt) << name;
+    }
+    EXPECT_EQ(orv::test::intact_files(t.host("outside"), kItems, "outside"), kItems);
   }
-  auto f = t.run(spec::Details{locs(files), {{"System.Comment", core::MetaText{"hi"}}}});
-  ASSERT_FALSE(f.failed) << f.text;
-  // The swap comes as the values of the file after the first few go back.
-  sys::FaultRule swap{"streams", t.win("w"), 0, 1, kSwapAt};
-  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
-  sys::ScopedFault at(swap);
-  auto u = t.undo_last();
-  EXPECT_TRUE(u.failed);
-  EXPECT_EQ(u.text, "Put back the details of 4 items; 2 couldn't be (f4: A folder on its way was moved or replaced "
-                    "meanwhile, so nothing is written there)");
-  for (int i = 0; i < kItems; ++i) {
-    const std::string name = "f" + std::to_string(i);
-    EXPECT_EQ(read_own_text(t.win("outside\\" + name)), theirs) << name;
-    const std::optional<std::string> left =
-        i <= kSwapAt ? std::nullopt : std::optional<std::string>(R"({"System.Comment":{"Text":"hi"}})");
-    EXPECT_EQ(read_own_text(t.win("w.away\\" + name)), left) << name;
-  }
-  EXPECT_EQ(orv::test::intact_files(t.host("outside"), kItems, "outside"), kItems);
 }
 
 TEST(PictureJob, ConvertsToAFreeNameAndUndoRemovesThePictures) {
