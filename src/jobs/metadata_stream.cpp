@@ -106,22 +106,26 @@ OwnValuesFallback store_own_values_fallback(store::Store store) {
   return f;
 }
 
+std::optional<std::string> read_own_text(std::string_view path) {
+  if (auto text = sys::read_stream(path, kOwnValuesStream, kMaxOwnText)) return std::move(*text);
+  std::shared_lock lock(g_fallback_lock);
+  if (!g_fallback.read) return std::nullopt;
+  return g_fallback.read(path);
+}
+
 namespace {
 
 // The item whose own values are read and written: by its name in an open
 // folder where `in` is given, else by its path.
 std::optional<std::string> own_text_of(std::string_view path, const sys::ItemIn* in) {
-  auto text = in ? sys::read_stream_in(*in, kOwnValuesStream, kMaxOwnText)
-                 : sys::read_stream(path, kOwnValuesStream, kMaxOwnText);
-  if (text) return std::move(*text);
+  if (!in) return read_own_text(path);
+  if (auto text = sys::read_stream_in(*in, kOwnValuesStream, kMaxOwnText)) return std::move(*text);
   std::shared_lock lock(g_fallback_lock);
   if (!g_fallback.read) return std::nullopt;
   return g_fallback.read(path);
 }
 
 }  // namespace
-
-std::optional<std::string> read_own_text(std::string_view path) { return own_text_of(path, nullptr); }
 
 std::optional<OwnValues> parse_own_values(std::string_view text) {
   json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -135,17 +139,22 @@ std::optional<OwnValues> parse_own_values(std::string_view text) {
   return out;
 }
 
+OwnValues read_own_values(std::string_view path) {
+  auto text = read_own_text(path);
+  if (!text) return {};
+  return parse_own_values(*text).value_or(OwnValues{});
+}
+
 namespace {
 
 OwnValues own_values_of(std::string_view path, const sys::ItemIn* in) {
+  if (!in) return read_own_values(path);
   auto text = own_text_of(path, in);
   if (!text) return {};
   return parse_own_values(*text).value_or(OwnValues{});
 }
 
 }  // namespace
-
-OwnValues read_own_values(std::string_view path) { return own_values_of(path, nullptr); }
 
 std::string own_values_text(const OwnValues& values) {
   json j = json::object();
