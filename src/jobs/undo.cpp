@@ -515,7 +515,8 @@ Undone undo_move(JobContext& ctx, const UndoCopy& items) {
   sys::HeldTrees take_from([&] {
     std::vector<std::string> parents;
     for (const auto& [former, now] : items_of(items.pairs))
-      if (auto parent = core::parent_path(now)) parents.push_back(std::move(*parent));
+      if (auto parent = core::parent_path(now); parent && (parents.empty() || parents.back() != *parent))
+        parents.push_back(std::move(*parent));
     return parents;
   }());
   for (const auto& [former, now] : items_of(items.pairs)) {
@@ -1083,8 +1084,8 @@ StepResult copy_back(std::string_view current, std::string_view former, JobContr
 
 StepResult restore_item_details(std::string_view path, const std::vector<DetailPair>& before,
                                 const std::optional<std::string>& stream, const sys::OpenFolder* in) {
-  const std::string name = core::path_leaf_name(path);
-  if (in ? !sys::file_info_in({*in, name, path}) : !item_exists(path))
+  const std::string leaf = core::path_leaf_name(path);
+  if (in ? !sys::file_info_in({*in, leaf, path}) : !item_exists(path))
     return std::unexpected(translate("", "It's no longer there"));
   // The properties a picture or audio file holds are written by its path
   // (the property module opens the file itself); its own values beside it
@@ -1097,7 +1098,7 @@ StepResult restore_item_details(std::string_view path, const std::vector<DetailP
     for (const auto& pair : before)
       if (auto one = shell::write_shell_properties(path, {{pair.first, pair.second}}); !one)
         unwritten.emplace_back(&pair, one.error());
-  if (auto own = in ? write_own_text_in({*in, name, path}, stream) : write_own_text(path, stream); !own) return own;
+  if (auto own = in ? write_own_text_in({*in, leaf, path}, stream) : write_own_text(path, stream); !own) return own;
   // A value the file didn't take is back only when the file already has it,
   // or when it can be kept only beside the file (its own values, just put back).
   for (const auto& [pair, error] : unwritten) {
