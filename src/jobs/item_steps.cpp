@@ -544,10 +544,13 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
     // its start: none is taken from a folder put in one's place meanwhile.
     sys::HeldTrees left_from([&] {
       std::vector<std::string> folders;
-      for (size_t i = start; i < end; ++i)
+      for (size_t i = start; i < end; ++i) {
+        // Most renames stay in their folder: told by the text alone.
+        if (plain_name_after(pairs[i].second, text_to_last_separator(pairs[i].first))) continue;
         if (auto from = core::parent_path(pairs[i].first);
             from && from != core::parent_path(pairs[i].second) && (folders.empty() || folders.back() != *from))
           folders.push_back(std::move(*from));
+      }
       return folders;
     }());
 
