@@ -307,9 +307,15 @@ class Walk {
   // The same with the item made by its name in `into`, the held folder of
   // the destination, and its source read from its open folder: never
   // through a link put in either folder's place.
-  CopyOutcome item_into(std::string_view source, std::string_view destination, const sys::OpenFolder& into) {
+  // `source_folder`, when given, is the source's folder held open by the
+  // caller (not owned here), else it is opened by its path.
+  CopyOutcome item_into(std::string_view source, std::string_view destination, const sys::OpenFolder& into,
+                        const sys::OpenFolder* source_folder = nullptr) {
     From from;
-    if (auto parent = core::parent_path(source))
+    if (source_folder)
+      from = From{std::shared_ptr<const sys::OpenFolder>(std::shared_ptr<const sys::OpenFolder>(), source_folder),
+                  core::path_leaf_name(source)};
+    else if (auto parent = core::parent_path(source))
       if (auto folder = sys::open_listing_folder(*parent))
         from = From{std::make_shared<const sys::OpenFolder>(std::move(*folder)), core::path_leaf_name(source)};
     top_into_ = &into;
@@ -1024,6 +1030,11 @@ CopyOutcome copy_item(CopyRun& run, std::string_view source, std::string_view de
 CopyOutcome copy_item_into(CopyRun& run, std::string_view source, std::string_view destination,
                            const ConflictHandler& handler, const sys::OpenFolder& into) {
   return Walk(run, handler).item_into(source, destination, into);
+}
+
+CopyOutcome copy_item_between(CopyRun& run, std::string_view source, std::string_view destination,
+                              const ConflictHandler& handler, const sys::OpenFolder& from, const sys::OpenFolder& into) {
+  return Walk(run, handler).item_into(source, destination, into, &from);
 }
 
 bool folder_on_volume_of(std::string_view folder, std::string_view destination) {

@@ -174,6 +174,11 @@ CopyOutcome copy_item(CopyRun& run, std::string_view source, std::string_view de
 // that replaces one there is written there too and renamed over it.
 CopyOutcome copy_item_into(CopyRun& run, std::string_view source, std::string_view destination,
                            const ConflictHandler& handler, const sys::OpenFolder& into);
+// copy_item_into with the source reached by its name in `from`, its folder
+// held open by the caller: neither the item nor what it leads to is taken
+// from a folder put in that one's place meanwhile.
+CopyOutcome copy_item_between(CopyRun& run, std::string_view source, std::string_view destination,
+                              const ConflictHandler& handler, const sys::OpenFolder& from, const sys::OpenFolder& into);
 // Removes a folder a move emptied (read-only ones too).
 sys::Status remove_emptied_folder(std::string_view path);
 

@@ -14,6 +14,7 @@
 #include "store/ids.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
+#include "sys/held_tree.h"
 #include "sys/utf16.h"
 
 namespace orv::jobs {
@@ -31,10 +32,31 @@ JobOutcome run_kind(JobContext& ctx, spec::Details& s) {
   UndoMetadata undo;
   std::vector<std::pair<std::string, std::string>> failures;
   uint64_t processed = 0;
+  // The files' folders are held from the start: nothing is written through
+  // a link put in one's place meanwhile.
+  sys::HeldTrees held([&] {
+    std::vector<std::string> parents;
+    for (const auto& p : paths)
+      if (auto parent = core::parent_path(p); parent && (parents.empty() || parents.back() != *parent))
+        parents.push_back(std::move(*parent));
+    return parents;
+  }());
   for (const auto& path : paths) {
     if (ctx.control->stopped()) break;
-    ctx.control->set_current(core::path_leaf_name(path));
-    auto saved = save_item_details(path, pairs);
+    const std::string name = core::path_leaf_name(path);
+    ctx.control->set_current(name);
+    const std::optional<std::string> parent = core::parent_path(path);
+    auto in = parent ? held.enter(*parent, /*make=*/false) : std::nullopt;
+    // One whose folder can't be entered otherwise (it's gone) fails by its path as before.
+    sys::Expected<SavedDetails, std::string> saved;
+    if (in && !*in && in->error().code == sys::ERROR_DIRECTORY) {
+      saved = std::unexpected(folder_replaced_writing_text());
+    } else if (in && *in) {
+      const sys::ItemIn item{***in, name, path};
+      saved = save_item_details(path, pairs, &item);
+    } else {
+      saved = save_item_details(path, pairs);
+    }
     ++processed;
     if (!saved) {
       ctx.log("metadata", path, std::nullopt, "failed", saved.error());

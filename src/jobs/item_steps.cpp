@@ -328,6 +328,10 @@ std::string folder_replaced_text() {
   return translate("", "A folder on its way was moved or replaced meanwhile, so it isn't moved there");
 }
 
+std::string folder_replaced_writing_text() {
+  return translate("", "A folder on its way was moved or replaced meanwhile, so nothing is written there");
+}
+
 StepResult rename_beside_held(sys::HeldTrees& held, std::string_view from, std::string_view to) {
   const auto parent = core::parent_path(from);
   if (!parent || parent != core::parent_path(to)) return move_with_retry(from, to);
@@ -381,18 +385,21 @@ namespace {
 class SameFolderMoves {
  public:
   // A rename into another folder, held open (`into`): the item is reached
-  // from its own folder, held while renames leave it, and takes its name in
-  // `into`.
-  StepResult move_into(const std::string& from, const std::string& to, const sys::OpenFolder& into, bool untouched) {
+  // by its name in its own folder as `sources` holds it, once that folder
+  // and every one on its way are checked to stand where they were entered
+  // (one moved away or replaced by a link renames nothing), and takes its
+  // name in `into`. An item in a folder no tree holds goes by its path.
+  StepResult move_into(const std::string& from, const std::string& to, const sys::OpenFolder& into,
+                       sys::HeldTrees& sources, bool untouched) {
     auto from_parent = core::parent_path(from);
-    if (!from_parent) return by_path(from, to, untouched);
-    if (!source_ || *from_parent != source_text_) {
-      source_text_ = *from_parent;
-      source_ = sys::open_item_folder(source_text_);
+    auto source = from_parent ? sources.enter(*from_parent, /*make=*/false) : std::nullopt;
+    if (!source) return by_path(from, to, untouched);
+    if (!*source) {
+      if (source->error().code == sys::ERROR_DIRECTORY) return std::unexpected(folder_replaced_text());
+      return gone_if_missing(std::unexpected(sys::io_error_text(source->error())), from, untouched);
     }
-    if (!source_) return by_path(from, to, untouched);
     const std::string from_name = core::path_leaf_name(from), to_name = core::path_leaf_name(to);
-    const sys::ItemIn item{*source_, from_name, from};
+    const sys::ItemIn item{***source, from_name, from};
     return gone_if_missing(
         retry_while_busy([&] { return sys::move_file_between(item, into, to_name, /*replace_existing=*/false); }),
         from, untouched);
@@ -445,9 +452,6 @@ class SameFolderMoves {
   std::string held_;  // the text of the folder last asked for, whose key is key_
   std::string prefix_;  // the text before the names of the last rename within folder_, when both had the same
   sys::Result<sys::OpenFolder> folder_ = std::unexpected(sys::Error{});
-  // The folder of the last item renamed into another folder, and its text.
-  std::string source_text_;
-  sys::Result<sys::OpenFolder> source_ = std::unexpected(sys::Error{});
 };
 
 // The folders of the items a group of renames moves aside under temporary
@@ -536,6 +540,20 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
       return *held;
     };
 
+    // The folders this depth's items leave for another folder, held from
+    // its start: none is taken from a folder put in one's place meanwhile.
+    sys::HeldTrees left_from([&] {
+      std::vector<std::string> folders;
+      for (size_t i = start; i < end; ++i) {
+        // Most renames stay in their folder: told by the text alone.
+        if (plain_name_after(pairs[i].second, text_to_last_separator(pairs[i].first))) continue;
+        if (auto from = core::parent_path(pairs[i].first);
+            from && from != core::parent_path(pairs[i].second) && (folders.empty() || folders.back() != *from))
+          folders.push_back(std::move(*from));
+      }
+      return folders;
+    }());
+
     AsideFolders aside_in;
     std::vector<Step> steps;
     for (size_t i = start; i < end; ++i) {
@@ -594,7 +612,7 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
             moved = std::unexpected(into->error().code == sys::ERROR_DIRECTORY ? folder_replaced_text()
                                                                                 : sys::io_error_text(into->error()));
           else
-            moved = within.move_into(source, target, ***into, true);
+            moved = within.move_into(source, target, ***into, left_from, true);
         }
         ready_key.reset();
         ready_prefix.clear();

@@ -102,6 +102,8 @@ StepResult move_with_retry(std::string_view from, std::string_view to);
 // Why an item isn't renamed or moved in a folder: a folder on its way was
 // moved or replaced (by a link) while the job ran.
 std::string folder_replaced_text();
+// Why nothing is written to an item (its details): the same.
+std::string folder_replaced_writing_text();
 
 // The rename of the item `from` of the open folder to `to`, both paths in
 // that folder, by their names there; never over an existing item, busy

@@ -14,6 +14,7 @@
 #include "store/labels.h"
 #include "sys/expected.h"
 #include "sys/file_storage.h"
+#include "sys/fs_walk.h"
 
 namespace orv::jobs {
 namespace {
@@ -112,6 +113,20 @@ std::optional<std::string> read_own_text(std::string_view path) {
   return g_fallback.read(path);
 }
 
+namespace {
+
+// The item whose own values are read and written: by its name in an open
+// folder where `in` is given, else by its path.
+std::optional<std::string> own_text_of(std::string_view path, const sys::ItemIn* in) {
+  if (!in) return read_own_text(path);
+  if (auto text = sys::read_stream_in(*in, kOwnValuesStream, kMaxOwnText)) return std::move(*text);
+  std::shared_lock lock(g_fallback_lock);
+  if (!g_fallback.read) return std::nullopt;
+  return g_fallback.read(path);
+}
+
+}  // namespace
+
 std::optional<OwnValues> parse_own_values(std::string_view text) {
   json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (!j.is_object()) return std::nullopt;
@@ -130,6 +145,17 @@ OwnValues read_own_values(std::string_view path) {
   return parse_own_values(*text).value_or(OwnValues{});
 }
 
+namespace {
+
+OwnValues own_values_of(std::string_view path, const sys::ItemIn* in) {
+  if (!in) return read_own_values(path);
+  auto text = own_text_of(path, in);
+  if (!text) return {};
+  return parse_own_values(*text).value_or(OwnValues{});
+}
+
+}  // namespace
+
 std::string own_values_text(const OwnValues& values) {
   json j = json::object();
   for (const auto& [key, v] : values)
@@ -137,11 +163,15 @@ std::string own_values_text(const OwnValues& values) {
   return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-sys::Expected<void, std::string> write_own_text(std::string_view path, const std::optional<std::string>& text) {
+namespace {
+
+sys::Expected<void, std::string> write_own_of(std::string_view path, const std::optional<std::string>& text,
+                                              const sys::ItemIn* in) {
   std::shared_lock lock(g_fallback_lock);
   const auto& fb = g_fallback;
   if (text) {
-    auto written = sys::write_stream(path, kOwnValuesStream, *text);
+    auto written = in ? sys::write_stream_in(*in, kOwnValuesStream, *text)
+                      : sys::write_stream(path, kOwnValuesStream, *text);
     if (!written) {
       std::string stream_error = sys::io_error_text(written.error());
       if (!fb.write) return std::unexpected(stream_error);
@@ -153,13 +183,14 @@ sys::Expected<void, std::string> write_own_text(std::string_view path, const std
   }
   if (fb.write)
     if (auto s = fb.write(path, std::nullopt); !s) return s;
-  auto removed = sys::delete_stream(path, kOwnValuesStream);
+  auto removed = in ? sys::delete_stream_in(*in, kOwnValuesStream) : sys::delete_stream(path, kOwnValuesStream);
   if (!removed && removed.error().code != sys::ERROR_FILE_NOT_FOUND)
     return std::unexpected(sys::io_error_text(removed.error()));
   return {};
 }
 
-std::vector<core::MetaValue> read_item_details(std::string_view path, const std::vector<core::MetaField>& fields) {
+std::vector<core::MetaValue> details_of(std::string_view path, const std::vector<core::MetaField>& fields,
+                                        const sys::ItemIn* in) {
   std::vector<shell::PropertyField> asked;
   asked.reserve(fields.size());
   for (const auto& f : fields) asked.push_back({f.key, f.kind});
@@ -168,7 +199,7 @@ std::vector<core::MetaValue> read_item_details(std::string_view path, const std:
   bool any_beside = false;
   for (const auto& f : fields) any_beside |= f.keep_beside;
   if (!any_beside) return values;
-  OwnValues own = read_own_values(path);
+  OwnValues own = own_values_of(path, in);
   for (size_t i = 0; i < fields.size(); ++i) {
     if (!fields[i].keep_beside || !is_empty(values[i])) continue;
     if (auto it = own.find(fields[i].key); it != own.end()) values[i] = it->second;
@@ -176,20 +207,37 @@ std::vector<core::MetaValue> read_item_details(std::string_view path, const std:
   return values;
 }
 
+}  // namespace
+
+sys::Expected<void, std::string> write_own_text(std::string_view path, const std::optional<std::string>& text) {
+  return write_own_of(path, text, nullptr);
+}
+
+sys::Expected<void, std::string> write_own_text_in(const sys::ItemIn& item, const std::optional<std::string>& text) {
+  return write_own_of(item.path, text, &item);
+}
+
+std::vector<core::MetaValue> read_item_details(std::string_view path, const std::vector<core::MetaField>& fields) {
+  return details_of(path, fields, nullptr);
+}
+
 sys::Expected<SavedDetails, std::string> save_item_details(std::string_view path,
-                                                           const std::vector<DetailPair>& changes) {
+                                                           const std::vector<DetailPair>& changes,
+                                                           const sys::ItemIn* in) {
   SavedDetails saved;
   // Each change's own before-value, so that undo gives every property back its own.
   for (const auto& [key, value] : changes) {
     const core::MetaField* field = core::meta_field_for_key(key);
     core::MetaValue before = core::MetaEmpty{};
-    if (field) before = read_item_details(path, {*field}).front();
+    if (field) before = details_of(path, {*field}, in).front();
     saved.before.emplace_back(key, std::move(before));
   }
-  saved.stream_before = read_own_text(path);
-  OwnValues own = read_own_values(path);
+  saved.stream_before = own_text_of(path, in);
+  OwnValues own = own_values_of(path, in);
   OwnValues changed = own;
 
+  // The properties a picture or audio file holds are written by its path
+  // (the property module opens the file itself).
   std::vector<shell::PropertyEdit> edits;
   for (const auto& [key, value] : changes) edits.push_back({key, value});
   if (shell::write_shell_properties(path, edits)) {
@@ -208,9 +256,9 @@ sys::Expected<SavedDetails, std::string> save_item_details(std::string_view path
     }
   }
 
-  if (read_own_values(path) != changed) {
+  if (own_values_of(path, in) != changed) {
     std::erase_if(changed, [](const auto& kv) { return is_empty(kv.second); });
-    auto written = changed.empty() ? write_own_text(path, std::nullopt) : write_own_text(path, own_values_text(changed));
+    auto written = write_own_of(path, changed.empty() ? std::nullopt : std::optional(own_values_text(changed)), in);
     if (!written)
       return std::unexpected(i18n::fill_placeholders(
           i18n::translate("", "couldn't keep the rating or tags beside it ({0})"), {written.error()}));

@@ -17,6 +17,10 @@
 #include "store/store.h"
 #include "sys/expected.h"
 
+namespace orv::sys {
+struct ItemIn;
+}  // namespace orv::sys
+
 namespace orv::jobs {
 
 using OwnValues = std::map<std::string, core::MetaValue>;
@@ -44,6 +48,9 @@ OwnValues read_own_values(std::string_view path);
 // Writes the text to the stream (the fallback when the stream can't be
 // written, removing an older store copy when it can), or removes both.
 sys::Expected<void, std::string> write_own_text(std::string_view path, const std::optional<std::string>& text);
+// The same for an item of an open folder: the stream is written or removed
+// by the item's name there, never through a link put in that folder's place.
+sys::Expected<void, std::string> write_own_text_in(const sys::ItemIn& item, const std::optional<std::string>& text);
 
 // The stream's text of own values (compact, key order, empty values left out).
 std::string own_values_text(const OwnValues& values);
@@ -60,8 +67,10 @@ struct SavedDetails {
 };
 
 // Writes the changes through the property store, what it refuses into the
-// own values where the field may live there.
+// own values where the field may live there. With `in`, the item in its
+// folder held open, its own values are read and written by its name there.
 sys::Expected<SavedDetails, std::string> save_item_details(std::string_view path,
-                                                           const std::vector<DetailPair>& changes);
+                                                           const std::vector<DetailPair>& changes,
+                                                           const sys::ItemIn* in = nullptr);
 
 }  // namespace orv::jobs

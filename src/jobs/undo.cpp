@@ -124,6 +124,14 @@ class Since {
   std::optional<std::unordered_map<std::string, MadeItem>> made_;
 };
 
+// Whether the item read now (its link not followed) is still the one the
+// job recorded, as still_made tells of the item at its path.
+bool made_as(const sys::FileInfo& now, const MadeItem& m) {
+  return now.device == m.device && now.inode == m.inode && now.is_dir == m.folder &&
+         (now.is_dir ? 0 : now.size) == m.size && (now.is_dir ? 0 : now.modified_ms) == m.modified &&
+         (!m.changed || (!now.is_dir && now.changed_ns == m.changed));
+}
+
 // The items at the paths that are still there: those the same as the job
 // left them, and those changed since.
 struct Sorted {
@@ -502,15 +510,36 @@ Undone undo_move(JobContext& ctx, const UndoCopy& items) {
       if (auto parent = core::parent_path(former)) parents.push_back(std::move(*parent));
     return parents;
   }());
+  // So are the folders they are taken from: each item is looked at and
+  // taken by its name there, never from a folder put in one's place.
+  sys::HeldTrees take_from([&] {
+    std::vector<std::string> parents;
+    for (const auto& [former, now] : items_of(items.pairs))
+      if (auto parent = core::parent_path(now); parent && (parents.empty() || parents.back() != *parent))
+        parents.push_back(std::move(*parent));
+    return parents;
+  }());
   for (const auto& [former, now] : items_of(items.pairs)) {
     add_parent(folders, now);
-    if (!item_exists(now)) {
+    const std::optional<std::string> parent = core::parent_path(now);
+    auto from = parent ? take_from.enter(*parent, /*make=*/false) : std::nullopt;
+    if (from && !*from && from->error().code == sys::ERROR_DIRECTORY)
+      return failed(now + ": " + folder_replaced_text(), folders);
+    const std::string name = core::path_leaf_name(now);
+    const sys::OpenFolder* held_from = from && *from ? **from : nullptr;
+    // What is at the item's place now, read where it is taken from.
+    const std::optional<sys::FileInfo> there = [&]() -> std::optional<sys::FileInfo> {
+      if (from && !*from) return std::nullopt;
+      auto info = held_from ? sys::file_info_in({*held_from, name, now}) : sys::file_info(now, false);
+      return info ? std::optional<sys::FileInfo>(*info) : std::nullopt;
+    }();
+    if (!there) {
       left.push_back(left_with_reason(now, translate("", "no longer there")));
       continue;
     }
     // An item that a later job or someone else put in the moved item's place stays.
     const MadeItem* m = since.made(now);
-    if (since.replaced(now) || (m && !still_made(*m))) {
+    if (since.replaced(now) || (m && !made_as(*there, *m))) {
       changed.push_back(now);
       left.push_back(left_with_reason(now, translate("", "changed since")));
       continue;
@@ -520,7 +549,7 @@ Undone undo_move(JobContext& ctx, const UndoCopy& items) {
       left.push_back(left_with_reason(now, translate("", "its former place is taken")));
       continue;
     }
-    if (auto r = copy_back(now, former, *ctx.control, &back_into); !r) return failed(r.error(), folders);
+    if (auto r = copy_back(now, former, *ctx.control, &back_into, held_from); !r) return failed(r.error(), folders);
     (void)store::store_follow_item_fates(ctx.store, {.moved = {{now, former}}, .gone = {}});
     ++moved;
   }
@@ -731,12 +760,26 @@ Undone undo_label(JobContext& ctx, const nlohmann::json& items) {
 
 Undone undo_metadata(JobContext& ctx, const nlohmann::json& items) {
   auto files = undo_record<UndoMetadata>(items).files;
+  // The files' folders are held from the start: nothing is written through
+  // a link put in one's place meanwhile.
+  sys::HeldTrees held = held_parents([&] {
+    std::vector<std::string> paths;
+    for (const auto& f : files) paths.push_back(f.path);
+    return paths;
+  }());
   std::vector<std::string> folders;
   size_t restored = 0;
   std::vector<std::pair<std::string, std::string>> failures;
   for (const auto& f : files) {
     add_parent(folders, f.path);
-    if (auto r = restore_item_details(f.path, f.before, f.stream))
+    const std::optional<std::string> parent = core::parent_path(f.path);
+    auto in = parent ? held.enter(*parent, /*make=*/false) : std::nullopt;
+    if (in && !*in && in->error().code == sys::ERROR_DIRECTORY) {
+      failures.emplace_back(f.path, folder_replaced_writing_text());
+      continue;
+    }
+    // One whose folder can't be entered otherwise (it's gone) is looked for by its path as before.
+    if (auto r = restore_item_details(f.path, f.before, f.stream, in && *in ? **in : nullptr))
       ++restored;
     else
       failures.emplace_back(f.path, r.error());
@@ -1009,7 +1052,8 @@ JobOutcome run_kind(JobContext& ctx, spec::UndoEntries& s) {
   return JobFailed{std::move(text), std::move(folders)};
 }
 
-StepResult copy_back(std::string_view current, std::string_view former, JobControl& control, sys::HeldTrees* held) {
+StepResult copy_back(std::string_view current, std::string_view former, JobControl& control, sys::HeldTrees* held,
+                     const sys::OpenFolder* from) {
   const std::optional<std::string> parent = core::parent_path(former);
   std::optional<sys::Result<const sys::OpenFolder*>> into;
   if (held && parent) into = held->enter(*parent);
@@ -1024,7 +1068,9 @@ StepResult copy_back(std::string_view current, std::string_view former, JobContr
   // and removed across volumes. Whatever is at the former place by now stays.
   CopyRun run(control, {}, /*move=*/true);
   const ConflictHandler skip = [](std::string_view, std::string_view) -> CopyAction { return copy_action::Skip{}; };
-  auto outcome = into ? copy_item_into(run, current, former, skip, ***into) : copy_item(run, current, former, skip);
+  auto outcome = into && from ? copy_item_between(run, current, former, skip, *from, ***into)
+                : into        ? copy_item_into(run, current, former, skip, ***into)
+                              : copy_item(run, current, former, skip);
   if (std::holds_alternative<copy_outcome::Stopped>(outcome)) return std::unexpected("cancelled");
   if (const auto* f = std::get_if<copy_outcome::Failed>(&outcome)) return std::unexpected(f->text);
   if (!run.kept.empty())
@@ -1037,8 +1083,13 @@ StepResult copy_back(std::string_view current, std::string_view former, JobContr
 }
 
 StepResult restore_item_details(std::string_view path, const std::vector<DetailPair>& before,
-                                const std::optional<std::string>& stream) {
-  if (!item_exists(path)) return std::unexpected(translate("", "It's no longer there"));
+                                const std::optional<std::string>& stream, const sys::OpenFolder* in) {
+  const std::string leaf = core::path_leaf_name(path);
+  if (in ? !sys::file_info_in({*in, leaf, path}) : !item_exists(path))
+    return std::unexpected(translate("", "It's no longer there"));
+  // The properties a picture or audio file holds are written by its path
+  // (the property module opens the file itself); its own values beside it
+  // by its name in the held folder.
   std::vector<shell::PropertyEdit> edits;
   for (const auto& [name, value] : before) edits.push_back({name, value});
   // Written together, else one by one as the change was made.
@@ -1047,7 +1098,7 @@ StepResult restore_item_details(std::string_view path, const std::vector<DetailP
     for (const auto& pair : before)
       if (auto one = shell::write_shell_properties(path, {{pair.first, pair.second}}); !one)
         unwritten.emplace_back(&pair, one.error());
-  if (auto own = write_own_text(path, stream); !own) return own;
+  if (auto own = in ? write_own_text_in({*in, leaf, path}, stream) : write_own_text(path, stream); !own) return own;
   // A value the file didn't take is back only when the file already has it,
   // or when it can be kept only beside the file (its own values, just put back).
   for (const auto& [pair, error] : unwritten) {

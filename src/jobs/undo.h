@@ -15,6 +15,7 @@
 
 namespace orv::sys {
 class HeldTrees;
+class OpenFolder;
 }  // namespace orv::sys
 
 namespace orv::jobs {
@@ -50,14 +51,17 @@ void record_new_item(const store::Store& store, const std::string& path);
 // "cancelled" when the job was stopped, the item kept at both places, access
 // denied, or the copy engine's own. With `held`, the former folder is
 // entered (made where missing) in the folders it holds, and the item goes
-// into it there: never through a link put in one's place meanwhile.
+// into it there: never through a link put in one's place meanwhile. With
+// `from`, the item's folder held open by the caller, the item is taken by
+// its name there (with what it holds), not by its path.
 StepResult copy_back(std::string_view current, std::string_view former, JobControl& control,
-                     sys::HeldTrees* held = nullptr);
+                     sys::HeldTrees* held = nullptr, const sys::OpenFolder* from = nullptr);
 
 // Writes the item's former details back (failures ignored) and gives its
 // own values the former text, or removes them when there was none. Fails
-// only with the text of that last step.
+// only with the text of that last step. With `in`, the item's folder held
+// open, the item is looked for and its own values written by its name there.
 StepResult restore_item_details(std::string_view path, const std::vector<DetailPair>& before,
-                                const std::optional<std::string>& stream);
+                                const std::optional<std::string>& stream, const sys::OpenFolder* in = nullptr);
 
 }  // namespace orv::jobs

@@ -42,5 +42,11 @@ Status delete_stream(std::string_view path, std::string_view name);
 // Deletes every stream of an item of an open folder, by its name there (a
 // link there is never followed) ("streams" fault with its path).
 Status delete_streams_in(const ItemIn& item);
+// read_stream, write_stream and delete_stream of an item of an open folder,
+// by its name there (a link there is never followed) ("streams" fault with
+// its path).
+Result<std::string> read_stream_in(const ItemIn& item, std::string_view name, size_t max_bytes);
+Status write_stream_in(const ItemIn& item, std::string_view name, std::string_view data);
+Status delete_stream_in(const ItemIn& item, std::string_view name);
 
 }  // namespace orv::sys

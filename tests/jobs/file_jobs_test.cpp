@@ -273,6 +273,34 @@ TEST(MoveJob, ItsUndoPutsNothingBackThroughAFolderSwappedForALink) {
   EXPECT_EQ(orv::test::intact_files(t.host("dest"), kItems, "inside"), kItems - kSwapAfter - 1);
 }
 
+// The same swap of the folder a move's undo takes the items from, as it
+// looks whether an item's former place is free: nothing outside of the
+// same names is moved back, the item it was looking at comes from the
+// folder where it went, and the undo names the first it didn't move back.
+TEST(MoveJob, ItsUndoTakesNothingFromAFolderSwappedForALink) {
+  JobRun t;
+  constexpr int kItems = 6, kSwapAt = 3;
+  orv::test::fill_folder(t.host("w/d"), kItems, "inside");
+  orv::test::fill_folder(t.host("outside"), kItems, "outside");
+  t.dir.mkdir("dest");
+  std::vector<std::string> sources;
+  for (int i = 0; i < kItems; ++i) sources.push_back(t.win("w\\d\\f" + std::to_string(i)));
+  auto m = t.run(spec::Move{locs(sources), loc(t.win("dest"))});
+  ASSERT_FALSE(m.failed) << m.text;
+  sys::FaultRule swap{"stat", t.win("w\\d\\f" + std::to_string(kSwapAt)), 0, 1};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("dest"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto u = t.undo_last();
+  EXPECT_TRUE(u.failed);
+  EXPECT_EQ(orv::test::intact_files(t.host("outside"), kItems, "outside"), kItems);
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.host("outside")), fs::directory_iterator()), kItems);
+  EXPECT_EQ(u.text, t.host("dest/f" + std::to_string(kSwapAt + 1)) +
+                        ": A folder on its way was moved or replaced meanwhile, so it isn't moved there");
+  EXPECT_EQ(orv::test::intact_files(t.host("w/d"), kItems, "inside"), kSwapAt + 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.host("w/d")), fs::directory_iterator()), kSwapAt + 1);
+  EXPECT_EQ(orv::test::intact_files(t.host("dest.away"), kItems, "inside"), kItems - kSwapAt - 1);
+}
+
 // The same swap while the undo of a move cut short across volumes inside
 // the folders it made takes them away, once empty, the deepest first: the
 // swap comes as the deeper one goes, and empty folders of their names
@@ -350,6 +378,45 @@ TEST(RenameJobs, TheirUndosRemoveNoFolderThroughAFolderSwappedForALink) {
     // The deeper one went by its name where its folder went; the one above it stays there.
     EXPECT_FALSE(fs::exists(t.host("w.away/n1/n2"))) << renamed;
     EXPECT_TRUE(fs::is_directory(t.host("w.away/n1"))) << renamed;
+  }
+}
+
+// Another process swaps the folder items leave for a link to a folder
+// outside as the folder they go into is made, before the first of them
+// moves: in a rename into another folder and in the undo of one, nothing
+// outside of the same names is moved, and every item stays where it was.
+TEST(RenameJobs, NothingIsTakenFromAFolderSwappedForALink) {
+  constexpr int kItems = 4;
+  for (const bool undo : {false, true}) {
+    SCOPED_TRACE(undo ? "undo of a rename" : "rename");
+    JobRun t;
+    orv::test::fill_folder(t.host("w/from"), kItems, "inside");
+    orv::test::fill_folder(t.host("outside"), kItems, "outside");
+    std::vector<PathPair> pairs;
+    for (int i = 0; i < kItems; ++i)
+      pairs.emplace_back(t.win("w\\from\\f" + std::to_string(i)), t.win("w\\to\\f" + std::to_string(i)));
+    // The undo moves them back from the folder the rename made into one
+    // that has gone since, made again as they go back.
+    std::string left = "w/from", made = "w\\to";
+    if (undo) {
+      auto r = t.run(spec::Rename{loc_pairs(pairs)});
+      ASSERT_FALSE(r.failed) << r.text;
+      fs::remove(t.host("w/from"));
+      left = "w/to";
+      made = "w\\from";
+    }
+    sys::FaultRule swap{"mkdir", t.win(made), 0, 1};
+    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host(left), t.host("outside"))); };
+    sys::ScopedFault at(swap);
+    auto r = undo ? t.undo_last() : t.run(spec::Rename{loc_pairs(pairs)});
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(orv::test::intact_files(t.host("outside"), kItems, "outside"), kItems);
+    EXPECT_EQ(std::distance(fs::directory_iterator(t.host("outside")), fs::directory_iterator()), kItems);
+    EXPECT_EQ(orv::test::intact_files(t.host(left + ".away"), kItems, "inside"), kItems);
+    EXPECT_TRUE(fs::is_empty(t.host(undo ? "w/from" : "w/to")));
+    const std::string why = "A folder on its way was moved or replaced meanwhile, so it isn't moved there";
+    EXPECT_EQ(r.text, undo ? "Renamed 0 items back; 4 couldn't be (f3: " + why + ")"
+                           : "Couldn't rename " + t.host("w/from/f0") + ": " + why);
   }
 }
 
@@ -800,6 +867,48 @@ TEST(DetailsJob, SavesBesideTheFileAndUndoPutsEachValueBack) {
   EXPECT_FALSE(t.undo_last().failed);
   EXPECT_EQ(read_own_text(t.win("w\\a.txt")), std::nullopt);
   EXPECT_EQ(read_own_text(t.win("w\\b.txt")), R"({"System.Rating":{"Number":25}})");
+}
+
+// Another process swaps the folder of the files whose details a job writes,
+// or whose former values its undo puts back, for a link to a folder outside
+// as it reaches one of them: the values of the files of the same names
+// outside stay, the file it had reached gets its own where the folder went,
+// and the job names those it didn't write.
+TEST(DetailsJob, NothingIsWrittenThroughAFolderSwappedForALink) {
+  constexpr int kItems = 6, kSwapAt = 3;
+  const std::string theirs = R"({"System.Rating":{"Number":25}})", hi = R"({"System.Comment":{"Text":"hi"}})";
+  const std::string why = "A folder on its way was moved or replaced meanwhile, so nothing is written there";
+  for (const bool undo : {false, true}) {
+    SCOPED_TRACE(undo ? "undo" : "details");
+    JobRun t;
+    orv::test::fill_folder(t.host("w"), kItems, "inside");
+    orv::test::fill_folder(t.host("outside"), kItems, "outside");
+    std::vector<std::string> files;
+    for (int i = 0; i < kItems; ++i) {
+      files.push_back(t.win("w\\f" + std::to_string(i)));
+      ASSERT_TRUE(write_own_text(t.win("outside\\f" + std::to_string(i)), theirs));
+    }
+    const spec::Details details{locs(files), {{"System.Comment", core::MetaText{"hi"}}}};
+    if (undo) {
+      auto f = t.run(details);
+      ASSERT_FALSE(f.failed) << f.text;
+    }
+    // The swap comes as the job first reaches the values of one file.
+    sys::FaultRule swap{"streams", t.win("w\\f" + std::to_string(kSwapAt)), 0, 1};
+    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
+    sys::ScopedFault at(swap);
+    auto r = undo ? t.undo_last() : t.run(details);
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(r.text, undo ? "Put back the details of 4 items; 2 couldn't be (f4: " + why + ")"
+                           : "Saved the details of 4 items; 2 items: " + why);
+    for (int i = 0; i < kItems; ++i) {
+      const std::string name = "f" + std::to_string(i);
+      EXPECT_EQ(read_own_text(t.win("outside\\" + name)), theirs) << name;
+      const bool written = undo ? i > kSwapAt : i <= kSwapAt;
+      EXPECT_EQ(read_own_text(t.win("w.away\\" + name)), written ? std::optional(hi) : std::nullopt) << name;
+    }
+    EXPECT_EQ(orv::test::intact_files(t.host("outside"), kItems, "outside"), kItems);
+  }
 }
 
 TEST(PictureJob, ConvertsToAFreeNameAndUndoRemovesThePictures) {

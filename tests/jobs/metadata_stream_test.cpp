@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "helpers.h"
 #include "core/path.h"
 #include "core/properties.h"
@@ -13,6 +15,7 @@
 #include "support/temp_dir.h"
 #include "sys/faults.h"
 #include "sys/file_storage.h"
+#include "sys/fs_walk.h"
 #include "sys/test_hooks.h"
 
 namespace orv::jobs {
@@ -85,6 +88,40 @@ TEST(OwnValues, TheStoreKeepsTheTextWhereTheStreamCantBeWritten) {
   auto r = write_own_text(f, "{}");
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "The request is not supported. (os error 50)");
+}
+
+// Own values written and removed by an item's name in a folder held open:
+// a file there takes them; a link put at the name is never followed, so the
+// file it points to keeps its own.
+TEST(OwnValues, WrittenByNameInAHeldFolderNeverThroughALink) {
+  const std::string theirs = R"({"a":{"Number":1})";
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link ? "link" : "file");
+    TempDir d;
+    d.write("outside/f", "x");
+    ASSERT_TRUE(write_own_text(d.win_path("outside\\f"), theirs));
+    if (link) {
+      d.mkdir("w");
+      std::filesystem::create_symlink(d.host_path("outside/f"), d.host_path("w/f"));
+    } else {
+      d.write("w/f", "x");
+    }
+    auto folder = sys::open_walk_folder(d.win_path("w"));
+    ASSERT_TRUE(folder);
+    const std::string f = d.win_path("w\\f");
+    const sys::ItemIn item{*folder, "f", f};
+    const std::string mine = R"({"a":{"Number":2}})";
+    EXPECT_EQ(write_own_text_in(item, mine).has_value(), !link);
+    EXPECT_EQ(read_own_text(d.win_path("outside\\f")), theirs);
+    if (!link) {
+      EXPECT_EQ(sys::read_stream(f, kOwnValuesStream, 1000).value_or(""), mine);
+    }
+    (void)write_own_text_in(item, std::nullopt);
+    EXPECT_EQ(read_own_text(d.win_path("outside\\f")), theirs);
+    if (!link) {
+      EXPECT_EQ(read_own_text(f), std::nullopt);
+    }
+  }
 }
 
 TEST(OwnValues, DetailsAFileTypeCantHoldGoBesideIt) {

@@ -110,6 +110,54 @@ Status delete_stream(std::string_view path, std::string_view name) {
   return {};
 }
 
+Result<std::string> read_stream_in(const ItemIn& item, std::string_view name, size_t max_bytes) {
+  if (auto f = injected_fault("streams", detail::fault_path(item.path))) return std::unexpected(*f);
+  auto named = detail::item_host_name(item.name, item.path);
+  if (!named) return std::unexpected(named.error());
+  const std::string at = detail::folder_fd_path(item.folder.native_handle(), *named);
+  const std::string attr = std::string(kUserPrefix) + std::string(name);
+  for (;;) {
+    ssize_t n = ::lgetxattr(at.c_str(), attr.c_str(), nullptr, 0);
+    if (n < 0) {
+      if (errno == ENODATA) return fail(ERROR_FILE_NOT_FOUND, std::string(item.path) + ":" + std::string(name));
+      return std::unexpected(last_error(std::string(item.path)));
+    }
+    if (size_t(n) > max_bytes) return fail(ERROR_FILE_TOO_LARGE, std::string(item.path) + ":" + std::string(name));
+    std::string data(size_t(n), '\0');
+    n = ::lgetxattr(at.c_str(), attr.c_str(), data.data(), data.size());
+    if (n >= 0) {
+      data.resize(size_t(n));
+      return data;
+    }
+    if (errno != ERANGE) return std::unexpected(last_error(std::string(item.path)));
+  }
+}
+
+Status write_stream_in(const ItemIn& item, std::string_view name, std::string_view data) {
+  if (auto f = injected_fault("streams", detail::fault_path(item.path))) return std::unexpected(*f);
+  auto named = detail::item_host_name(item.name, item.path);
+  if (!named) return std::unexpected(named.error());
+  // The item by its name in the held folder, its last step never followed.
+  const std::string at = detail::folder_fd_path(item.folder.native_handle(), *named);
+  const std::string attr = std::string(kUserPrefix) + std::string(name);
+  if (::lsetxattr(at.c_str(), attr.c_str(), data.data(), data.size(), 0) != 0)
+    return std::unexpected(last_error(std::string(item.path)));
+  return {};
+}
+
+Status delete_stream_in(const ItemIn& item, std::string_view name) {
+  if (auto f = injected_fault("streams", detail::fault_path(item.path))) return std::unexpected(*f);
+  auto named = detail::item_host_name(item.name, item.path);
+  if (!named) return std::unexpected(named.error());
+  const std::string at = detail::folder_fd_path(item.folder.native_handle(), *named);
+  const std::string attr = std::string(kUserPrefix) + std::string(name);
+  if (::lremovexattr(at.c_str(), attr.c_str()) != 0) {
+    if (errno == ENODATA) return fail(ERROR_FILE_NOT_FOUND, std::string(item.path));
+    return std::unexpected(last_error(std::string(item.path)));
+  }
+  return {};
+}
+
 Status delete_streams_in(const ItemIn& item) {
   if (auto f = injected_fault("streams", detail::fault_path(item.path))) return std::unexpected(*f);
   auto named = detail::item_host_name(item.name, item.path);
