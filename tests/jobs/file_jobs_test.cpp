@@ -30,6 +30,7 @@
 #include "sys/files.h"
 #include "sys/item_settings.h"
 #include "sys/test_hooks.h"
+#include "vfs/archive_kind.h"
 
 namespace orv::jobs {
 namespace {
@@ -782,6 +783,32 @@ TEST(AttributeJobs, TheirUndoChangesNothingThroughAFolderSwappedForALink) {
   }
 }
 
+// Another process swaps a folder of the tree for a link to a folder outside
+// after a few of its files were compressed: every file is compressed by its
+// name where the folder went, none outside.
+TEST(AttributeJobs, CompressionInsideNeverFollowsAFolderSwappedForALink) {
+  JobRun t;
+  constexpr int kFiles = 6, kSwapAfter = 2;
+  orv::test::fill_folder(t.host("w/sub"), kFiles, "inside");
+  orv::test::fill_folder(t.host("outside"), kFiles, "outside");
+  auto compressed = [](const std::string& host) {
+    const std::string cmd = "lsattr -d '" + host + "' 2>/dev/null | cut -d' ' -f1 | grep -q c";
+    return std::system(cmd.c_str()) == 0;
+  };
+  // The swap comes as the file after the first few is compressed (the folder itself is first).
+  sys::FaultRule swap{"compress", t.win("w\\sub"), 0, 1, 1 + kSwapAfter};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w/sub"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto a = t.run(spec::Attributes{AttrChange{.set = sys::FILE_ATTRIBUTE_COMPRESSED, .recursive = true},
+                                  locs({t.win("w")})});
+  ASSERT_FALSE(a.failed) << a.text;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string f = "f" + std::to_string(i);
+    EXPECT_FALSE(compressed(t.host("outside/" + f))) << f;
+    EXPECT_TRUE(compressed(t.host("w/sub.away/" + f))) << f;
+  }
+}
+
 TEST(DetailsJob, SavesBesideTheFileAndUndoPutsEachValueBack) {
   JobRun t;
   t.dir.write("w/a.txt", "a");
@@ -939,6 +966,33 @@ TEST(ArchiveJobs, ExtractingIntoAFolderSwappedForALinkWritesNothingOutside) {
   EXPECT_NE(e.text.find("a folder on its way was moved or replaced"), std::string::npos) << e.text;
   EXPECT_EQ(t.row(id, "state"), "failed");
   EXPECT_EQ(orv::test::intact_files(t.host("out/s.away"), kFiles, "inside"), kSwapAfter);
+}
+
+// An extraction into a folder it made stopped by a wrong password: the
+// folder goes again by its name in its parent held since it was made, so
+// that where another process put a link to a folder outside in the parent's
+// place meanwhile, the empty folder of its name there stays.
+TEST(ArchiveJobs, AFolderAFailedExtractionMadeNeverGoesThroughALinkInItsParentsPlace) {
+  TrashRun t;
+  t.dir.write("src/Secret/a.txt", "aaa");
+  const std::string cmd = "cd '" + t.host("src") + "' && 7zz a -bd -tzip -psecret -mem=AES256 ../enc.zip Secret >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  t.dir.mkdir("out");
+  t.dir.mkdir("outside/x");
+  const std::string enc = t.win("enc.zip");
+  vfs::remember_archive_password(enc, "wrong");
+  // The swap comes as the extraction makes the archive's folder in the folder the job made.
+  sys::FaultRule swap{"mkdir", t.win("out\\x\\Secret"), 0, 1, 0};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("out"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  std::string id;
+  auto e = t.run(spec::Extract{loc(enc), {}, loc(t.win("out\\x"))}, &id);
+  vfs::forget_archive_password(enc);
+  EXPECT_TRUE(e.failed);
+  EXPECT_EQ(t.row(id, "state"), "failed");
+  ASSERT_TRUE(fs::is_symlink(t.host("out")));
+  EXPECT_TRUE(fs::is_directory(t.host("outside/x")));
+  EXPECT_FALSE(fs::exists(t.host("out.away/x")));
 }
 
 // The same swap while an extraction's clashes (a file of the archive where
