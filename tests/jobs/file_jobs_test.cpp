@@ -783,6 +783,58 @@ TEST(AttributeJobs, TheirUndoChangesNothingThroughAFolderSwappedForALink) {
   }
 }
 
+// Another process swaps the folder of the chosen items for a link to a
+// folder outside after a few of them were made read-only, or the folder of
+// a chosen folder as the job reads what it is: nothing outside is changed,
+// the items left fail naming why, and those changed went by their names
+// where the folder went.
+TEST(AttributeJobs, ChosenItemsNeverChangeThroughAFolderSwappedForALink) {
+  constexpr int kItems = 6, kSwapAfter = 2;
+  struct Case {
+    const char* files;  // the folder of the files changed; "w" is swapped
+    bool recursive;     // the files' folder chosen, its items changed inside it
+    const char* op;     // the call on `files` at whose (skip + 1)th the swap comes
+    int skip;
+    int changed_away;  // the files changed where the folder went
+  };
+  const Case cases[] = {
+      {"w", false, "setattr", kSwapAfter, kSwapAfter + 1},
+      // The chosen folder is read once by the walk, then again before its items change.
+      {"w/top", true, "stat", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files);
+    JobRun t;
+    const std::string below = std::string(c.files).substr(1);  // the files' folder below the swapped one
+    orv::test::fill_folder(t.host(c.files), kItems, "inside");
+    orv::test::fill_folder(t.host("outside" + below), kItems, "outside");
+    std::vector<std::string> items;
+    if (c.recursive) {
+      items.push_back(t.win(c.files));
+    } else {
+      for (int i = 0; i < kItems; ++i) items.push_back(t.win(std::string(c.files) + "/f" + std::to_string(i)));
+    }
+    sys::FaultRule swap{c.op, t.win(c.files), 0, 1, c.skip};
+    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
+    sys::ScopedFault at(swap);
+    auto a = t.run(spec::Attributes{AttrChange{.set = sys::FILE_ATTRIBUTE_READONLY, .recursive = c.recursive},
+                                    locs(items)});
+    EXPECT_TRUE(a.failed);
+    EXPECT_NE(a.text.find("A folder on its way was moved or replaced meanwhile, so it isn't changed"),
+              std::string::npos)
+        << a.text;
+    auto writable = [](const std::string& host) {
+      return (fs::status(host).permissions() & fs::perms::owner_write) != fs::perms::none;
+    };
+    for (int i = 0; i < kItems; ++i) {
+      const std::string f = "/f" + std::to_string(i);
+      EXPECT_TRUE(writable(t.host("outside" + below + f))) << f;
+      EXPECT_EQ(writable(t.host("w.away" + below + f)), i >= c.changed_away) << f;
+    }
+    EXPECT_TRUE(writable(t.host("outside")));
+  }
+}
+
 // Another process swaps a folder of the tree for a link to a folder outside
 // after a few of its files were compressed: every file is compressed by its
 // name where the folder went, none outside.
