@@ -4,6 +4,7 @@
 #include "jobs/attributes.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/location.h"
 #include "core/name.h"
@@ -31,6 +32,9 @@ using i18n::translate;
 constexpr uint64_t kAttributeReportEvery = 50;
 // Items whose states are read and named ahead together.
 constexpr size_t kAttributeChunk = 512;
+// The most folders of chosen items held open for the whole job; the items of
+// any others go by their paths.
+constexpr size_t kHeldChosenFolders = 64;
 
 std::string plural(std::string_view singular, std::string_view plural_form, uint64_t n) {
   auto c = static_cast<int64_t>(n);
@@ -97,14 +101,17 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
   const AttrChange& change = s.change;
   const std::vector<std::string> paths = texts_of(s.paths);
   ctx.start_row(JobKind::Attributes, records::to_json(SpecAttributes{paths, change}), JobState::Running);
-  // The chosen items' folders are held from the start: a chosen item, and a
-  // chosen folder whose items change, are reached by name there, only while
-  // those folders still stand where they were (none of their items changes
-  // through a link put in one's place meanwhile).
+  // The chosen items' folders are held from the start (the first so many of
+  // them: each takes a descriptor): a chosen item, and a chosen folder whose
+  // items change, are reached by name there, only while those folders still
+  // stand where they were (none of their items changes through a link put in
+  // one's place meanwhile).
   sys::HeldTrees chosen_in([&] {
     std::vector<std::string> parents;
+    std::unordered_set<std::string> keys;
     for (const auto& p : paths)
-      if (auto parent = core::parent_path(p)) parents.push_back(std::move(*parent));
+      if (auto parent = core::parent_path(p); parent && keys.size() < kHeldChosenFolders)
+        if (keys.insert(core::path_key(*parent)).second) parents.push_back(std::move(*parent));
     return parents;
   }());
   // The held folder of a chosen item; none where no tree holds it (the item

@@ -131,11 +131,14 @@ std::optional<std::vector<sys::KindEntry>> LeftoverRemover::list(const std::stri
   const sys::OpenFolder* open = enter(folder);
   if (!open) return std::nullopt;
   std::vector<sys::KindEntry> out;
-  auto read = sys::read_folder_kinds(*open, folder, SIZE_MAX, [&](std::string_view name, std::optional<sys::EntryKind> kind) {
-    if (!kind)
-      if (auto k = sys::item_kind_in(sys::ItemIn{*open, name, core::join_path(folder, name)})) kind = k->kind;
-    out.push_back({std::string(name), kind.value_or(sys::EntryKind::File)});
-  });
+  auto read = sys::read_folder_kinds(*open, folder, SIZE_MAX,
+                                     [&](std::string_view name, std::optional<sys::EntryKind> kind) {
+                                       // A kind the listing doesn't tell is read by the item's name.
+                                       if (!kind)
+                                         if (auto k = sys::item_kind_in({*open, name, core::join_path(folder, name)}))
+                                           kind = k->kind;
+                                       out.push_back({std::string(name), kind.value_or(sys::EntryKind::File)});
+                                     });
   if (!read) return std::nullopt;
   return out;
 }
