@@ -1021,30 +1021,53 @@ TEST(ArchiveJobs, ExtractingIntoAFolderSwappedForALinkWritesNothingOutside) {
 }
 
 // An extraction into a folder it made stopped by a wrong password: the
-// folder goes again by its name in its parent held since it was made, so
-// that where another process put a link to a folder outside in the parent's
-// place meanwhile, the empty folder of its name there stays.
-TEST(ArchiveJobs, AFolderAFailedExtractionMadeNeverGoesThroughALinkInItsParentsPlace) {
-  TrashRun t;
-  t.dir.write("src/Secret/a.txt", "aaa");
-  const std::string cmd = "cd '" + t.host("src") + "' && 7zz a -bd -tzip -psecret -mem=AES256 ../enc.zip Secret >/dev/null";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  t.dir.mkdir("out");
-  t.dir.mkdir("outside/x");
-  const std::string enc = t.win("enc.zip");
-  vfs::remember_archive_password(enc, "wrong");
-  // The swap comes as the extraction makes the archive's folder in the folder the job made.
-  sys::FaultRule swap{"mkdir", t.win("out\\x\\Secret"), 0, 1, 0};
-  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("out"), t.host("outside"))); };
-  sys::ScopedFault at(swap);
-  std::string id;
-  auto e = t.run(spec::Extract{loc(enc), {}, loc(t.win("out\\x"))}, &id);
-  vfs::forget_archive_password(enc);
-  EXPECT_TRUE(e.failed);
-  EXPECT_EQ(t.row(id, "state"), "failed");
-  ASSERT_TRUE(fs::is_symlink(t.host("out")));
-  EXPECT_TRUE(fs::is_directory(t.host("outside/x")));
-  EXPECT_FALSE(fs::exists(t.host("out.away/x")));
+// folder goes again by its name in its parent held since it was made, and
+// only while it is still the folder made. Where another process put a link
+// to a folder outside in the parent's place meanwhile, the empty folder of
+// its name there stays; so does another empty folder put in its own place.
+TEST(ArchiveJobs, AFolderAFailedExtractionMadeGoesOnlyFromWhereItWasMade) {
+  struct Case {
+    const char* what;
+    std::function<bool(TrashRun&)> act;  // another process, as the archive's folder is made in it
+    std::vector<std::string> stay;       // folders there after the job
+    std::vector<std::string> gone;
+  };
+  const Case cases[] = {
+      {"the parent swapped for a link",
+       [](TrashRun& t) { return orv::test::swap_for_link(t.host("out"), t.host("outside")); },
+       {"outside/x"},
+       {"out.away/x"}},
+      {"another folder in its place",
+       [](TrashRun& t) {
+         std::error_code ec;
+         fs::rename(t.host("out/x"), t.host("out/x.mine"), ec);
+         return !ec && fs::create_directory(t.host("out/x"), ec);
+       },
+       {"out/x", "out/x.mine"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TrashRun t;
+    t.dir.write("src/Secret/a.txt", "aaa");
+    const std::string cmd =
+        "cd '" + t.host("src") + "' && 7zz a -bd -tzip -psecret -mem=AES256 ../enc.zip Secret >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    t.dir.mkdir("out");
+    t.dir.mkdir("outside/x");
+    const std::string enc = t.win("enc.zip");
+    vfs::remember_archive_password(enc, "wrong");
+    sys::FaultRule swap{"mkdir", t.win("out\\x\\Secret"), 0, 1, 0};
+    swap.act = [&] { ASSERT_TRUE(c.act(t)); };
+    sys::ScopedFault at(swap);
+    std::string id;
+    auto e = t.run(spec::Extract{loc(enc), {}, loc(t.win("out\\x"))}, &id);
+    vfs::forget_archive_password(enc);
+    EXPECT_TRUE(e.failed);
+    EXPECT_EQ(t.row(id, "state"), "failed");
+    for (const auto& f : c.stay) EXPECT_TRUE(fs::is_directory(t.host(f))) << f;
+    for (const auto& f : c.gone) EXPECT_FALSE(fs::exists(t.host(f))) << f;
+  }
 }
 
 // The same swap while an extraction's clashes (a file of the archive where
