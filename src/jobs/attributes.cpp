@@ -4,6 +4,7 @@
 #include "jobs/attributes.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/location.h"
 #include "core/name.h"
@@ -19,6 +20,7 @@
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_walk.h"
+#include "sys/held_tree.h"
 #include "sys/utf16.h"
 
 namespace orv::jobs {
@@ -30,6 +32,9 @@ using i18n::translate;
 constexpr uint64_t kAttributeReportEvery = 50;
 // Items whose states are read and named ahead together.
 constexpr size_t kAttributeChunk = 512;
+// The most folders of chosen items held open for the whole job; the items of
+// any others go by their paths.
+constexpr size_t kHeldChosenFolders = 64;
 
 std::string plural(std::string_view singular, std::string_view plural_form, uint64_t n) {
   auto c = static_cast<int64_t>(n);
@@ -96,6 +101,30 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
   const AttrChange& change = s.change;
   const std::vector<std::string> paths = texts_of(s.paths);
   ctx.start_row(JobKind::Attributes, records::to_json(SpecAttributes{paths, change}), JobState::Running);
+  // The chosen items' folders are held from the start (the first so many of
+  // them: each takes a descriptor): a chosen item, and a chosen folder whose
+  // items change, are reached by name there, only while those folders still
+  // stand where they were (none of their items changes through a link put in
+  // one's place meanwhile).
+  sys::HeldTrees chosen_in([&] {
+    std::vector<std::string> parents;
+    std::unordered_set<std::string> keys;
+    for (const auto& p : paths)
+      if (auto parent = core::parent_path(p); parent && keys.size() < kHeldChosenFolders)
+        if (keys.insert(core::path_key(*parent)).second) parents.push_back(std::move(*parent));
+    return parents;
+  }());
+  // The held folder of a chosen item; none where no tree holds it (the item
+  // goes by its path).
+  auto chosen_folder = [&](const std::string& item) -> std::optional<sys::Result<const sys::OpenFolder*>> {
+    auto parent = core::parent_path(item);
+    return parent ? chosen_in.enter(*parent, /*make=*/false) : std::nullopt;
+  };
+  auto folder_failure = [](const sys::Error& e) {
+    return e.code == sys::ERROR_DIRECTORY
+               ? translate("", "A folder on its way was moved or replaced meanwhile, so it isn't changed")
+               : sys::io_error_text(e);
+  };
   // The items of a folder that can't be listed are failures, never left out unsaid.
   const AttributeWalk walk = walk_attribute_targets(paths, change.recursive);
   ctx.files_total = walk.items.size();
@@ -135,7 +164,13 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
     for (size_t k = same; k < way.size(); ++k) {
       const AttributeWalk::Folder& f = walk.folders[way[k]];
       if (k == 0) {
-        open.emplace_back(way[k], sys::open_walk_folder(f.path));
+        auto in = chosen_folder(f.path);
+        if (!in)
+          open.emplace_back(way[k], sys::open_walk_folder(f.path));
+        else if (!*in)
+          open.emplace_back(way[k], std::unexpected(in->error()));
+        else
+          open.emplace_back(way[k], sys::open_subfolder(sys::ItemIn{***in, f.name, f.path}));
         continue;
       }
       const sys::Result<sys::OpenFolder>& parent = open.back().second;
@@ -162,7 +197,12 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
       item_paths.push_back(walk.path_of(it));
       const std::string& item = item_paths.back();
       if (it.folder == AttributeWalk::kChosen) {
-        if (auto read = sys::file_info(item, /*follow_links=*/false)) infos[k - start] = *read;
+        auto in = chosen_folder(item);
+        const std::string name = core::path_leaf_name(item);
+        auto read = !in     ? sys::file_info(item, /*follow_links=*/false)
+                    : *in   ? sys::file_info_in(sys::ItemIn{***in, name, item})
+                            : sys::Result<sys::FileInfo>(std::unexpected(in->error()));
+        if (read) infos[k - start] = *read;
       } else if (const auto& folder = folder_of(it.folder)) {
         const sys::ItemIn in{*folder, it.name, item};
         if (auto read = mode_only ? sys::mode_info_in(in) : sys::file_info_in(in)) infos[k - start] = *read;
@@ -187,9 +227,16 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
       // One read gives the state kept for undo and the one the change starts from.
       auto step = [&]() -> StepResult {
         auto gone = []() -> StepResult { return std::unexpected(translate("", "It's no longer there")); };
-        if (it.folder == AttributeWalk::kChosen) return info ? set_item_attributes(item, change, *info) : gone();
+        if (it.folder == AttributeWalk::kChosen) {
+          auto in = chosen_folder(item);
+          if (!in) return info ? set_item_attributes(item, change, *info) : gone();
+          if (!*in && in->error().code == sys::ERROR_DIRECTORY) return std::unexpected(folder_failure(in->error()));
+          if (!*in || !info) return gone();
+          const std::string name = core::path_leaf_name(item);
+          return set_item_attributes_in(sys::ItemIn{***in, name, item}, change, *info);
+        }
         const auto& folder = folder_of(it.folder);
-        if (!folder) return std::unexpected(sys::io_error_text(folder.error()));
+        if (!folder) return std::unexpected(folder_failure(folder.error()));
         if (!info) return gone();
         const sys::ItemIn in{*folder, it.name, item};
         return mode_only ? set_read_only_in(in, change, *info) : set_item_attributes_in(in, change, *info);

@@ -148,7 +148,7 @@ class ArchiveShape {
 class Finder {
  public:
   Finder(std::string_view action, const nlohmann::json& items, int64_t opened_at)
-      : move_(action == "move"), opened_at_(opened_at) {
+      : move_(action == "move"), opened_at_(opened_at), leftovers_(undo_record<UndoOpened>(items).dest) {
     const UndoCopy held = undo_record<UndoCopy>(items);
     for (auto& p : items_of(held.pairs)) held_.whole(p.second);
     for (auto& p : items_of(held.copies)) held_.whole(p.second);
@@ -287,7 +287,7 @@ class Finder {
   void take_extracted(const UndoIntent& n) {
     beside(n.path);
     if (held_.has_whole(n.path)) return;
-    auto tree = read_made_tree(n.path, budget_, &found.partials_removed);
+    auto tree = read_made_tree(n.path, budget_, &leftovers_, &found.partials_removed);
     if (tree.empty()) return;
     std::optional<ArchiveShape> shape;
     if (auto entries = vfs::list_archive(n.source)) shape.emplace(*entries);
@@ -309,7 +309,9 @@ class Finder {
   void take_published(const UndoIntent& n) {
     // The hidden file it was written under, with an encoder's own partial file of that beside it.
     if (!n.source.empty()) beside(n.source);
-    if (!n.source.empty() && item_exists(n.source) && sys::delete_file(n.source)) {
+    if (auto folder = core::parent_path(n.source);
+        folder && partial_leaf_of(core::path_leaf_name(n.source)) &&
+        leftovers_.remove(*folder, core::path_leaf_name(n.source))) {
       ++found.partials_removed;
       return;
     }
@@ -329,9 +331,7 @@ class Finder {
   // The partial files beside the named items, each folder listed once.
   void remove_partials() {
     for (auto& [folder, leaves] : partial_places_) {
-      auto open = sys::open_listing_folder(folder);
-      if (!open) continue;
-      auto entries = sys::list_open_folder(*open);
+      auto entries = leftovers_.list(folder);
       if (!entries) continue;
       for (const auto& e : *entries) {
         if (e.kind == sys::EntryKind::Folder) continue;
@@ -339,7 +339,7 @@ class Finder {
         bool ours = false;
         for (auto part = partial_leaf_once(e.name); part && !ours; part = partial_leaf_once(*part))
           for (const auto& leaf : leaves) ours = ours || partial_for(*part, leaf);
-        if (ours && sys::delete_file(core::join_path(folder, e.name))) ++found.partials_removed;
+        if (ours && leftovers_.remove(folder, e.name)) ++found.partials_removed;
       }
     }
   }
@@ -352,6 +352,7 @@ class Finder {
   Held held_;
   std::unordered_set<std::string> recorded_;  // path keys of the made items the record holds
   size_t budget_ = kTreeBudget;
+  LeftoverRemover leftovers_;
   std::unordered_map<std::string, std::vector<std::string>> partial_places_;  // folder: leaves named there
   std::unordered_map<std::string, std::vector<std::string>> listed_;          // folder: its names
 
@@ -391,14 +392,12 @@ class Finder {
         held_.folder(d);
         found.dirs.push_back(d);
       }
-      auto open = sys::open_listing_folder(d);
-      if (!open) continue;
-      auto entries = sys::list_open_folder(*open);
+      auto entries = leftovers_.list(d);
       if (!entries) continue;
       for (const auto& e : *entries) {
         std::string dn = core::join_path(d, e.name), sn = core::join_path(s, e.name);
         if (auto part = partial_leaf_of(e.name); part && e.kind != sys::EntryKind::Folder) {
-          if (item_exists(core::join_path(s, *part)) && sys::delete_file(dn)) ++found.partials_removed;
+          if (item_exists(core::join_path(s, *part)) && leftovers_.remove(d, e.name)) ++found.partials_removed;
           continue;
         }
         if (held_.has_whole(dn)) continue;

@@ -17,6 +17,7 @@
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_list.h"
+#include "sys/fs_walk.h"
 #include "vfs/archive_create.h"
 #include "vfs/archive_extract.h"
 #include "vfs/archive_kind.h"
@@ -95,6 +96,34 @@ vfs::ClashAnswer ask_clash(JobContext& ctx, std::optional<StandingAnswer>& stand
       action);
 }
 
+// The folder an extraction made for what it writes, held by its name in its
+// parent, which is held open from then on, and what it is.
+struct MadeFolder {
+  sys::OpenFolder parent;
+  sys::ItemIdentity made;
+};
+
+std::optional<MadeFolder> hold_made_folder(const std::string& folder) {
+  auto parent = core::parent_path(folder);
+  if (!parent) return std::nullopt;
+  auto open = sys::open_item_folder(*parent);
+  if (!open) return std::nullopt;
+  const std::string name = core::path_leaf_name(folder);
+  auto made = sys::own_identity_in(sys::ItemIn{*open, name, folder});
+  if (!made) return std::nullopt;
+  return MadeFolder{std::move(*open), *made};
+}
+
+// The folder goes again, by its name in the parent held since it was made,
+// only while it is still the folder made and empty.
+void remove_made_folder(const MadeFolder& held, const std::string& folder) {
+  const std::string name = core::path_leaf_name(folder);
+  const sys::ItemIn item{held.parent, name, folder};
+  auto now = sys::own_identity_in(item);
+  if (!now || !(*now == held.made)) return;
+  (void)sys::remove_directory_at(item);
+}
+
 }  // namespace
 
 JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
@@ -111,6 +140,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
 
   std::vector<std::string> folders{dest};
   bool made_dest = false;
+  std::optional<MadeFolder> made_in;
   if (!sys::path_exists(dest)) {
     if (auto parent = core::parent_path(dest)) folders.push_back(*parent);
     // The folder the job makes is named in its record first: all inside it is the job's.
@@ -123,6 +153,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
                        std::move(folders)};
     }
     made_dest = true;
+    made_in = hold_made_folder(dest);
   } else if (listing) {
     std::vector<UndoIntent> named;
     for (auto& top : planned_tops(*listing, items, dest)) named.push_back({archive, std::move(top), "extract"});
@@ -135,7 +166,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
       [&](const vfs::ExtractClash& clash) { return ask_clash(ctx, standing, archive, clash); });
   ctx.send_progress();
   if (!result) {
-    if (made_dest) (void)sys::remove_directory(dest);
+    if (made_in) remove_made_folder(*made_in, dest);
     if (result.error().kind == vfs::ArchiveError::Password) vfs::forget_archive_password(archive);
     ctx.set_state(JobState::Failed, result.error().text);
     return JobFailed{

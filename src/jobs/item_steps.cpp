@@ -113,7 +113,47 @@ bool walk_below(const std::string& top,
   return true;
 }
 
-std::vector<MadeItem> read_made_tree(const std::string& top, size_t& budget, uint64_t* partials_removed) {
+LeftoverRemover::LeftoverRemover(std::optional<std::string> base) : base_(std::move(base)) {}
+LeftoverRemover::~LeftoverRemover() = default;
+
+const sys::OpenFolder* LeftoverRemover::enter(const std::string& folder) {
+  if (std::string key = core::path_key(folder); !trees_ || key != held_) {
+    std::vector<std::string> roots{folder};
+    if (base_ && core::is_same_or_inside(folder, *base_)) roots.insert(roots.begin(), *base_);
+    trees_ = std::make_unique<sys::HeldTrees>(std::move(roots));
+    held_ = std::move(key);
+  }
+  auto in = trees_->enter(folder, /*make=*/false);
+  return in && *in ? **in : nullptr;
+}
+
+std::optional<std::vector<sys::KindEntry>> LeftoverRemover::list(const std::string& folder) {
+  const sys::OpenFolder* open = enter(folder);
+  if (!open) return std::nullopt;
+  std::vector<sys::KindEntry> out;
+  auto read = sys::read_folder_kinds(*open, folder, SIZE_MAX,
+                                     [&](std::string_view name, std::optional<sys::EntryKind> kind) {
+                                       // A kind the listing doesn't tell is read by the item's name.
+                                       if (!kind)
+                                         if (auto k = sys::item_kind_in({*open, name, core::join_path(folder, name)}))
+                                           kind = k->kind;
+                                       out.push_back({std::string(name), kind.value_or(sys::EntryKind::File)});
+                                     });
+  if (!read) return std::nullopt;
+  return out;
+}
+
+bool LeftoverRemover::remove(const std::string& folder, std::string_view name) {
+  const sys::OpenFolder* open = enter(folder);
+  if (!open) return false;
+  const std::string path = core::join_path(folder, name);
+  const sys::ItemIn item{*open, name, path};
+  auto kind = sys::item_kind_in(item);
+  return kind && kind->kind != sys::EntryKind::Folder && sys::delete_file_at(item);
+}
+
+std::vector<MadeItem> read_made_tree(const std::string& top, size_t& budget, LeftoverRemover* partials,
+                                     uint64_t* partials_removed) {
   std::vector<MadeItem> out;
   auto first = read_made_item(top);
   if (!first) return out;
@@ -136,8 +176,8 @@ std::vector<MadeItem> read_made_tree(const std::string& top, size_t& budget, uin
     for (auto& e : *entries) {
       const bool is_folder = e.kind == sys::EntryKind::Folder;
       std::string path = core::join_path(folder, e.name);
-      if (partials_removed && !is_folder && partial_leaf_of(e.name)) {
-        if (sys::delete_file(path)) ++*partials_removed;
+      if (partials && !is_folder && partial_leaf_of(e.name)) {
+        if (partials->remove(folder, e.name) && partials_removed) ++*partials_removed;
         continue;
       }
       // Past the budget the folders already found are still looked through for partial files.
@@ -679,9 +719,8 @@ StepResult set_item_attributes(std::string_view path, const AttrChange& change) 
 namespace {
 
 // The change to the item at `path`, also the item `in` of an open folder when
-// given: its plain bits and dates are written there, by its name (never
-// through a link put in that folder's place); compression and encryption
-// by its path.
+// given: its bits and dates are written there, by its name (never through
+// a link put in that folder's place).
 StepResult set_attributes_of(std::string_view path, const sys::ItemIn* in, const AttrChange& change,
                              const sys::FileInfo& known) {
   uint32_t now = known.attributes;
@@ -717,6 +756,12 @@ StepResult set_attributes_of(std::string_view path, const sys::ItemIn* in, const
   auto set_times = [&](std::optional<int64_t> created, std::optional<int64_t> modified) {
     return in ? sys::set_file_times_in(*in, created, modified) : sys::set_file_times(path, created, modified);
   };
+  auto set_encryption = [&](bool encrypted) {
+    return in ? sys::set_encryption_in(*in, encrypted) : sys::set_encryption(path, encrypted);
+  };
+  auto set_compression = [&](bool compressed) {
+    return in ? sys::set_compression_in(*in, compressed) : sys::set_compression(path, compressed);
+  };
   if ((now & sys::FILE_ATTRIBUTE_READONLY) && (times || compress_changes || encrypt_changes))
     if (auto s = plain(own(now & ~sys::FILE_ATTRIBUTE_READONLY)); !s) return s;
 
@@ -728,15 +773,15 @@ StepResult set_attributes_of(std::string_view path, const sys::ItemIn* in, const
     return fill_placeholders(tmpl, {system_error_text(e.code)});
   };
   if (encrypt_changes && !(next & kEncrypted))
-    if (auto s = sys::set_encryption(path, false); !s)
+    if (auto s = set_encryption(false); !s)
       return failed(with_error(translate("", "Couldn't decrypt it: {0}"), s.error()));
   if (compress_changes)
-    if (auto s = sys::set_compression(path, next & kCompressed); !s)
+    if (auto s = set_compression(next & kCompressed); !s)
       return failed(with_error(next & kCompressed ? translate("", "Couldn't compress it: {0}")
                                                   : translate("", "Couldn't uncompress it: {0}"),
                                s.error()));
   if (encrypt_changes && (next & kEncrypted))
-    if (auto s = sys::set_encryption(path, true); !s)
+    if (auto s = set_encryption(true); !s)
       return failed(with_error(translate("", "Couldn't encrypt it: {0}"), s.error()));
   if (times)
     if (auto s = set_times(change.created, change.modified); !s)

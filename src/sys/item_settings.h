@@ -25,10 +25,16 @@ Status set_file_times_in(const ItemIn& item, std::optional<int64_t> created_ms, 
 // FSCTL_SET_COMPRESSION: the file system's compression flag of the item;
 // ERROR_NOT_SUPPORTED where the file system has none ("compress" fault).
 Status set_compression(std::string_view path, bool compressed);
+// set_compression of an item of an open folder, by its name there: a link
+// there is never followed ("compress" fault with its path).
+Status set_compression_in(const ItemIn& item, bool compressed);
 
 // EncryptFile / DecryptFile: no file encryption here. Decrypting is no
 // change; encrypting fails with ERROR_NOT_SUPPORTED ("encrypt" fault).
 Status set_encryption(std::string_view path, bool encrypted);
+// set_encryption of an item of an open folder, by its name there ("encrypt"
+// fault with its path).
+Status set_encryption_in(const ItemIn& item, bool encrypted);
 
 // The access list of the source given to the target: its permission bits and
 // its access ACL; owner and group stay ("security" fault with the target).

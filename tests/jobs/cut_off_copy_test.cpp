@@ -27,8 +27,10 @@
 #include "jobs/engine.h"
 #include "store/jobs.h"
 #include "store/maintenance.h"
+#include "support/folder_swap.h"
 #include "support/temp_dir.h"
 #include "support/locations.h"
+#include "sys/faults.h"
 #include "sys/paths.h"
 #include "sys/test_hooks.h"
 
@@ -304,6 +306,81 @@ TEST(CutOffCopy, APublishedFilesHiddenFileAndItsEncodersPartialFileGo) {
     EXPECT_EQ(left, (std::set<std::string>{fs::path(k.done).filename().string(),
                                            "..q.png.orv-convert-abcdefabcdef.orv-picture-abcdefabcdef",
                                            ".q.png.orv-picture-abcdefabcdef"}));
+  }
+}
+
+// Another process swaps the folder a cut-off job left its partial files in
+// for a link to a folder outside, holding files of the same names, after the
+// next start removed a few of them, or before it: nothing outside is
+// deleted, whichever kind of job left them and wherever they lie, and the
+// files counted are those that went (the one under way at the swap went
+// where the folder went).
+TEST(CutOffCopy, APartialFilesFolderSwappedForALinkGetsNothingOutsideDeleted) {
+  constexpr int kFiles = 6, kSwapAfter = 2;
+  struct Kind {
+    const char* action;
+    const char* folder;  // where the partial files are, below dest
+    const char* tag;
+    // The record's write-ahead names of the job that left them.
+    std::function<nlohmann::json(const std::function<std::string(const std::string&)>& w)> intents;
+  };
+  const auto partial = [](int i, const char* tag) {
+    return ".f" + std::to_string(i) + ".orv-" + tag + "-0123456789ab";
+  };
+  const Kind kinds[] = {
+      // Beside the items a copy named.
+      {"copy", "dest/w", "copy",
+       [](const auto& w) {
+         nlohmann::json named = nlohmann::json::array();
+         for (int i = 0; i < kFiles; ++i)
+           named.push_back({w("src/f" + std::to_string(i)), w("dest/w/f" + std::to_string(i))});
+         return named;
+       }},
+      // Inside a folder a copy made.
+      {"copy", "dest/tree", "copy",
+       [](const auto& w) { return nlohmann::json::array({{w("src/tree"), w("dest/tree")}}); }},
+      // Inside the folder an extraction made.
+      {"extract", "dest/x", "part",
+       [](const auto& w) { return nlohmann::json::array({{w("pack.tar"), w("dest/x"), "extract"}}); }},
+      // The hidden files new archives were written under.
+      {"zip", "dest/w", "zip",
+       [&partial](const auto& w) {
+         nlohmann::json named = nlohmann::json::array();
+         for (int i = 0; i < kFiles; ++i) named.push_back({w("dest/w/" + partial(i, "zip")), "", "zip"});
+         return named;
+       }},
+  };
+  std::vector<std::pair<const Kind*, bool>> runs;  // each kind, swapped as it runs and before
+  for (const Kind& k : kinds) runs.insert(runs.end(), {{&k, false}, {&k, true}});
+  for (const auto& [kind, before] : runs) {
+    const Kind& k = *kind;
+    SCOPED_TRACE(std::string(k.action) + " " + k.folder + (before ? ", swapped before" : ""));
+    orv::test::TempDir dir;
+    const auto w = [&](const std::string& rel) { return dir.win_path(rel); };
+    for (int i = 0; i < kFiles; ++i) {
+      dir.write("src/f" + std::to_string(i), "source");
+      dir.write("src/tree/f" + std::to_string(i), "source");
+      dir.write(std::string(k.folder) + "/" + partial(i, k.tag), "half");
+      dir.write("outside/" + partial(i, k.tag), "not the job's");
+    }
+    nlohmann::json items = {{"dest", w("dest")}, {"intents", k.intents(w)}};
+    if (before) {
+      ASSERT_TRUE(orv::test::swap_for_link(dir.host_path(k.folder), dir.host_path("outside")));
+    }
+    sys::FaultRule swap{"delete", w(k.folder), 0, 1, kSwapAfter};
+    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(dir.host_path(k.folder), dir.host_path("outside"))); };
+    std::optional<sys::ScopedFault> at;
+    if (!before) at.emplace(swap);
+    const int gone = before ? 0 : kSwapAfter + 1;
+    const FoundMade found = find_made(k.action, items);
+    EXPECT_EQ(found.partials_removed, uint64_t(gone));
+    size_t outside = 0, away = 0;
+    for (int i = 0; i < kFiles; ++i) {
+      outside += fs::exists(dir.host_path("outside/" + partial(i, k.tag)));
+      away += fs::exists(dir.host_path(std::string(k.folder) + ".away/" + partial(i, k.tag)));
+    }
+    EXPECT_EQ(outside, size_t(kFiles));
+    EXPECT_EQ(away, size_t(kFiles - gone));
   }
 }
 

@@ -30,6 +30,7 @@
 #include "sys/files.h"
 #include "sys/item_settings.h"
 #include "sys/test_hooks.h"
+#include "vfs/archive_kind.h"
 
 namespace orv::jobs {
 namespace {
@@ -849,6 +850,84 @@ TEST(AttributeJobs, TheirUndoChangesNothingThroughAFolderSwappedForALink) {
   }
 }
 
+// Another process swaps the folder of the chosen items for a link to a
+// folder outside after a few of them were made read-only, or the folder of
+// a chosen folder as the job reads what it is: nothing outside is changed,
+// the items left fail naming why, and those changed went by their names
+// where the folder went.
+TEST(AttributeJobs, ChosenItemsNeverChangeThroughAFolderSwappedForALink) {
+  constexpr int kItems = 6, kSwapAfter = 2;
+  struct Case {
+    const char* files;  // the folder of the files changed; "w" is swapped
+    bool recursive;     // the files' folder chosen, its items changed inside it
+    const char* op;     // the call on `files` at whose (skip + 1)th the swap comes
+    int skip;
+    int changed_away;  // the files changed where the folder went
+  };
+  const Case cases[] = {
+      {"w", false, "setattr", kSwapAfter, kSwapAfter + 1},
+      // The chosen folder is read once by the walk, then again before its items change.
+      {"w/top", true, "stat", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files);
+    JobRun t;
+    const std::string below = std::string(c.files).substr(1);  // the files' folder below the swapped one
+    orv::test::fill_folder(t.host(c.files), kItems, "inside");
+    orv::test::fill_folder(t.host("outside" + below), kItems, "outside");
+    std::vector<std::string> items;
+    if (c.recursive) {
+      items.push_back(t.win(c.files));
+    } else {
+      for (int i = 0; i < kItems; ++i) items.push_back(t.win(std::string(c.files) + "/f" + std::to_string(i)));
+    }
+    sys::FaultRule swap{c.op, t.win(c.files), 0, 1, c.skip};
+    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
+    sys::ScopedFault at(swap);
+    auto a = t.run(spec::Attributes{AttrChange{.set = sys::FILE_ATTRIBUTE_READONLY, .recursive = c.recursive},
+                                    locs(items)});
+    EXPECT_TRUE(a.failed);
+    EXPECT_NE(a.text.find("A folder on its way was moved or replaced meanwhile, so it isn't changed"),
+              std::string::npos)
+        << a.text;
+    auto writable = [](const std::string& host) {
+      return (fs::status(host).permissions() & fs::perms::owner_write) != fs::perms::none;
+    };
+    for (int i = 0; i < kItems; ++i) {
+      const std::string f = "/f" + std::to_string(i);
+      EXPECT_TRUE(writable(t.host("outside" + below + f))) << f;
+      EXPECT_EQ(writable(t.host("w.away" + below + f)), i >= c.changed_away) << f;
+    }
+    EXPECT_TRUE(writable(t.host("outside")));
+  }
+}
+
+// Another process swaps a folder of the tree for a link to a folder outside
+// after a few of its files were compressed: every file is compressed by its
+// name where the folder went, none outside.
+TEST(AttributeJobs, CompressionInsideNeverFollowsAFolderSwappedForALink) {
+  JobRun t;
+  constexpr int kFiles = 6, kSwapAfter = 2;
+  orv::test::fill_folder(t.host("w/sub"), kFiles, "inside");
+  orv::test::fill_folder(t.host("outside"), kFiles, "outside");
+  auto compressed = [](const std::string& host) {
+    const std::string cmd = "lsattr -d '" + host + "' 2>/dev/null | cut -d' ' -f1 | grep -q c";
+    return std::system(cmd.c_str()) == 0;
+  };
+  // The swap comes as the file after the first few is compressed (the folder itself is first).
+  sys::FaultRule swap{"compress", t.win("w\\sub"), 0, 1, 1 + kSwapAfter};
+  swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w/sub"), t.host("outside"))); };
+  sys::ScopedFault at(swap);
+  auto a = t.run(spec::Attributes{AttrChange{.set = sys::FILE_ATTRIBUTE_COMPRESSED, .recursive = true},
+                                  locs({t.win("w")})});
+  ASSERT_FALSE(a.failed) << a.text;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string f = "f" + std::to_string(i);
+    EXPECT_FALSE(compressed(t.host("outside/" + f))) << f;
+    EXPECT_TRUE(compressed(t.host("w/sub.away/" + f))) << f;
+  }
+}
+
 TEST(DetailsJob, SavesBesideTheFileAndUndoPutsEachValueBack) {
   JobRun t;
   t.dir.write("w/a.txt", "a");
@@ -1048,6 +1127,56 @@ TEST(ArchiveJobs, ExtractingIntoAFolderSwappedForALinkWritesNothingOutside) {
   EXPECT_NE(e.text.find("a folder on its way was moved or replaced"), std::string::npos) << e.text;
   EXPECT_EQ(t.row(id, "state"), "failed");
   EXPECT_EQ(orv::test::intact_files(t.host("out/s.away"), kFiles, "inside"), kSwapAfter);
+}
+
+// An extraction into a folder it made stopped by a wrong password: the
+// folder goes again by its name in its parent held since it was made, and
+// only while it is still the folder made. Where another process put a link
+// to a folder outside in the parent's place meanwhile, the empty folder of
+// its name there stays; so does another empty folder put in its own place.
+TEST(ArchiveJobs, AFolderAFailedExtractionMadeGoesOnlyFromWhereItWasMade) {
+  struct Case {
+    const char* what;
+    std::function<bool(TrashRun&)> act;  // another process, as the archive's folder is made in it
+    std::vector<std::string> stay;       // folders there after the job
+    std::vector<std::string> gone;
+  };
+  const Case cases[] = {
+      {"the parent swapped for a link",
+       [](TrashRun& t) { return orv::test::swap_for_link(t.host("out"), t.host("outside")); },
+       {"outside/x"},
+       {"out.away/x"}},
+      {"another folder in its place",
+       [](TrashRun& t) {
+         std::error_code ec;
+         fs::rename(t.host("out/x"), t.host("out/x.mine"), ec);
+         return !ec && fs::create_directory(t.host("out/x"), ec);
+       },
+       {"out/x", "out/x.mine"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TrashRun t;
+    t.dir.write("src/Secret/a.txt", "aaa");
+    const std::string cmd =
+        "cd '" + t.host("src") + "' && 7zz a -bd -tzip -psecret -mem=AES256 ../enc.zip Secret >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    t.dir.mkdir("out");
+    t.dir.mkdir("outside/x");
+    const std::string enc = t.win("enc.zip");
+    vfs::remember_archive_password(enc, "wrong");
+    sys::FaultRule swap{"mkdir", t.win("out\\x\\Secret"), 0, 1, 0};
+    swap.act = [&] { ASSERT_TRUE(c.act(t)); };
+    sys::ScopedFault at(swap);
+    std::string id;
+    auto e = t.run(spec::Extract{loc(enc), {}, loc(t.win("out\\x"))}, &id);
+    vfs::forget_archive_password(enc);
+    EXPECT_TRUE(e.failed);
+    EXPECT_EQ(t.row(id, "state"), "failed");
+    for (const auto& f : c.stay) EXPECT_TRUE(fs::is_directory(t.host(f))) << f;
+    for (const auto& f : c.gone) EXPECT_FALSE(fs::exists(t.host(f))) << f;
+  }
 }
 
 // The same swap while an extraction's clashes (a file of the archive where

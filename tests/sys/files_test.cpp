@@ -1,8 +1,11 @@
 #include "sys/files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,7 @@
 #include "sys/fs_file.h"
 #include "sys/fs_walk.h"
 #include "sys/host_files.h"
+#include "sys/item_settings.h"
 #include "sys/test_hooks.h"
 
 namespace orv::sys {
@@ -127,6 +132,60 @@ std::string attributes_by_name_in(const test::TempDir& dir) {
 TEST(Files, AttributesByNameInAnOpenFolder) {
   test::TempDir dir;
   EXPECT_EQ(attributes_by_name_in(dir), "");
+}
+
+// Compression and encryption of an item by its name in an open folder: a
+// file takes the compression flag and gives it up; a link there is never
+// followed to its target; a missing name and an injected fault fail naming
+// the item's path; encrypting is refused, decrypting is no change.
+TEST(Files, CompressionAndEncryptionByNameInAnOpenFolder) {
+  test::TempDir dir;
+  dir.write("a.txt", "a");
+  dir.write("target.txt", "t");
+  ASSERT_EQ(::symlink("target.txt", dir.host_path("link").c_str()), 0);
+  auto folder = open_walk_folder(dir.win());
+  ASSERT_TRUE(folder) << folder.error().message();
+  auto compressed = [&](const char* name) {
+    const int fd = ::open(dir.host_path(name).c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    const bool got = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (fd >= 0) ::close(fd);
+    return got && (flags & FS_COMPR_FL);
+  };
+  enum Step { Compress, Uncompress, Encrypt, Decrypt };
+  struct Case {
+    const char* name;
+    Step step;
+    uint32_t code;  // 0: done
+    bool a_compressed, target_compressed;
+    const char* fault = nullptr;  // an injected fault of this operation
+  };
+  const Case cases[] = {
+      {"a.txt", Compress, 0, true, false},
+      {"a.txt", Uncompress, 0, false, false},
+      {"link", Compress, ERROR_CANT_RESOLVE_FILENAME, false, false},
+      {"gone.txt", Compress, ERROR_FILE_NOT_FOUND, false, false},
+      {"a.txt", Compress, ERROR_ACCESS_DENIED, false, false, "compress"},
+      {"a.txt", Decrypt, 0, false, false},
+      {"link", Decrypt, 0, false, false},
+      {"a.txt", Encrypt, ERROR_NOT_SUPPORTED, false, false},
+      {"gone.txt", Decrypt, ERROR_FILE_NOT_FOUND, false, false},
+      {"a.txt", Decrypt, ERROR_ACCESS_DENIED, false, false, "encrypt"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.win_path(c.name);
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(int(c.step)));
+    std::optional<ScopedFault> fault;
+    if (c.fault) fault.emplace(FaultRule{c.fault, path});
+    const ItemIn item{*folder, c.name, path};
+    const Status s = c.step == Compress     ? set_compression_in(item, true)
+                     : c.step == Uncompress ? set_compression_in(item, false)
+                                            : set_encryption_in(item, c.step == Encrypt);
+    EXPECT_EQ(s ? 0u : s.error().code, c.code);
+    EXPECT_EQ(s ? path : s.error().context, path);
+    EXPECT_EQ(compressed("a.txt"), c.a_compressed);
+    EXPECT_EQ(compressed("target.txt"), c.target_compressed);
+  }
 }
 
 // The identity of an item by its name in an open folder is the one

@@ -45,6 +45,39 @@ Status set_times_at(int dir, const char* name, std::string_view shown, std::opti
   return {};
 }
 
+// The file system's compression flag of the item `name` of the folder `dir`
+// (a link is never followed).
+Status set_compression_at(int dir, const char* name, std::string_view shown, bool compressed) {
+  int fd = ::openat(dir, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return std::unexpected(last_error(std::string(shown)));
+  int fl = 0;
+  Status result;
+  if (::ioctl(fd, FS_IOC_GETFLAGS, &fl) != 0) {
+    result = fail(ERROR_NOT_SUPPORTED, std::string(shown));
+  } else {
+    int want = compressed ? (fl | FS_COMPR_FL) : (fl & ~FS_COMPR_FL);
+    if (want != fl && ::ioctl(fd, FS_IOC_SETFLAGS, &want) != 0) {
+      Error e = last_error(std::string(shown));
+      if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) e.code = ERROR_NOT_SUPPORTED;
+      result = std::unexpected(e);
+    } else if (want != fl) {
+      int now = 0;  // some file systems take the flag without keeping it
+      if (::ioctl(fd, FS_IOC_GETFLAGS, &now) != 0 || (now & FS_COMPR_FL) != (want & FS_COMPR_FL))
+        result = fail(ERROR_NOT_SUPPORTED, std::string(shown));
+    }
+  }
+  ::close(fd);
+  return result;
+}
+
+// No file encryption here: decrypting an item that is there is no change.
+Status set_encryption_at(int dir, const char* name, std::string_view shown, bool encrypted) {
+  struct stat st {};
+  if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return std::unexpected(last_error(std::string(shown)));
+  if (encrypted) return fail(ERROR_NOT_SUPPORTED, std::string(shown));
+  return {};
+}
+
 // The host name of an item of an open folder, or why it is no name there.
 Result<std::string> host_name_in(const ItemIn& item) { return detail::item_host_name(item.name, item.path); }
 
@@ -66,35 +99,27 @@ Status set_file_times_in(const ItemIn& item, std::optional<int64_t> created_ms, 
 Status set_compression(std::string_view path, bool compressed) {
   auto host = host_of("compress", path);
   if (!host) return std::unexpected(host.error());
-  int fd = ::open(host->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return std::unexpected(last_error(std::string(path)));
-  int fl = 0;
-  Status result;
-  if (::ioctl(fd, FS_IOC_GETFLAGS, &fl) != 0) {
-    result = fail(ERROR_NOT_SUPPORTED, std::string(path));
-  } else {
-    int want = compressed ? (fl | FS_COMPR_FL) : (fl & ~FS_COMPR_FL);
-    if (want != fl && ::ioctl(fd, FS_IOC_SETFLAGS, &want) != 0) {
-      Error e = last_error(std::string(path));
-      if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) e.code = ERROR_NOT_SUPPORTED;
-      result = std::unexpected(e);
-    } else if (want != fl) {
-      int now = 0;  // some file systems take the flag without keeping it
-      if (::ioctl(fd, FS_IOC_GETFLAGS, &now) != 0 || (now & FS_COMPR_FL) != (want & FS_COMPR_FL))
-        result = fail(ERROR_NOT_SUPPORTED, std::string(path));
-    }
-  }
-  ::close(fd);
-  return result;
+  return set_compression_at(AT_FDCWD, host->c_str(), path, compressed);
+}
+
+Status set_compression_in(const ItemIn& item, bool compressed) {
+  if (auto f = injected_fault("compress", detail::fault_path(item.path))) return std::unexpected(*f);
+  auto n = host_name_in(item);
+  if (!n) return std::unexpected(n.error());
+  return set_compression_at(item.folder.native_handle(), n->c_str(), item.path, compressed);
 }
 
 Status set_encryption(std::string_view path, bool encrypted) {
   auto host = host_of("encrypt", path);
   if (!host) return std::unexpected(host.error());
-  struct stat st {};
-  if (::lstat(host->c_str(), &st) != 0) return std::unexpected(last_error(std::string(path)));
-  if (encrypted) return fail(ERROR_NOT_SUPPORTED, std::string(path));
-  return {};
+  return set_encryption_at(AT_FDCWD, host->c_str(), path, encrypted);
+}
+
+Status set_encryption_in(const ItemIn& item, bool encrypted) {
+  if (auto f = injected_fault("encrypt", detail::fault_path(item.path))) return std::unexpected(*f);
+  auto n = host_name_in(item);
+  if (!n) return std::unexpected(n.error());
+  return set_encryption_at(item.folder.native_handle(), n->c_str(), item.path, encrypted);
 }
 
 Status copy_security(std::string_view source, std::string_view target) {
