@@ -67,9 +67,15 @@ class HeldTree {
 // The trees of the folders a job writes items into, each held from the
 // start: every folder given that lies in no other given one is a root,
 // reached by its path (or, while missing, its nearest folder above that
-// stands); the rest are entered by name below it, made where missing.
+// stands); the rest are entered by name below it, made where missing. At
+// most kMostRoots roots are held, each a descriptor open for the job's
+// length: a job over more folders than that (items of a search result put
+// back where they came from) keeps the process's descriptors for its items,
+// its store and its connections, and the folders past the bound go by their
+// paths.
 class HeldTrees {
  public:
+  static constexpr size_t kMostRoots = 256;
   explicit HeldTrees(std::vector<std::string> folders);
 
   // The held folder at `folder`, made where missing (with `make`), once it

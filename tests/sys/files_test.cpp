@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "sys/faults.h"
 #include "sys/fs_file.h"
 #include "sys/fs_walk.h"
+#include "sys/held_tree.h"
 #include "sys/host_files.h"
 #include "sys/item_settings.h"
 #include "sys/test_hooks.h"
@@ -377,6 +379,29 @@ TEST(Faults, ASkipCountFailsTheNthMatchingCall) {
     }
     EXPECT_EQ(seen, c.fails) << "skip " << c.skip << ", times " << c.times;
   }
+}
+
+// Folders held for a job over many folders keep the process's descriptors
+// bounded: past the bound the folders go by their paths, and a held one
+// still goes through its tree.
+TEST(HeldFolders, AJobOverManyFoldersHoldsABoundedNumberOpen) {
+  test::TempDir d;
+  std::vector<std::string> folders;
+  for (int i = 0; i < 1500; ++i) {
+    const std::string name = "f" + std::to_string(10000 + i);
+    std::filesystem::create_directory(d.host() + "/" + name + "/");
+    folders.push_back(d.win_path(name + "\\inner"));
+  }
+  auto open_now = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
+  };
+  const auto before = open_now();
+  HeldTrees held(folders);
+  EXPECT_LE(open_now() - before, long(HeldTrees::kMostRoots) + 2);
+  auto first = held.enter(d.win_path("f10000\\inner"));
+  ASSERT_TRUE(first && *first);
+  EXPECT_FALSE(held.enter(d.win_path("f11499\\inner")));
+  EXPECT_TRUE(std::filesystem::is_directory(d.host() + "/f10000/inner"));
 }
 
 }  // namespace

@@ -163,6 +163,7 @@ HeldTrees::HeldTrees(std::vector<std::string> folders) {
   folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
   // An outer folder sorts before those inside it.
   for (const auto& f : folders) {
+    if (trees_.size() == kMostRoots) break;
     if (std::any_of(trees_.begin(), trees_.end(), [&](const HeldTree& t) { return t.holds(f); })) continue;
     if (auto tree = HeldTree::open(f)) trees_.push_back(std::move(*tree));
   }
