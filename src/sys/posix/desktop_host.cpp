@@ -49,14 +49,14 @@ bool set_property(Display* d, unsigned long window, const char* name, Atom type,
 
 // The settings' path of a schema whose path follows its id, as the desktop's
 // own schemas do: org.gnome.desktop.interface is /org/gnome/desktop/interface/.
-std::string settings_path(std::string_view schema_id) {
+std::string schema_settings_path(std::string_view schema_id) {
   std::string path = "/";
   for (char c : schema_id) path += c == '.' ? '/' : c;
   return path + '/';
 }
 
 // A settings file read whole; none when missing or larger than any such file.
-std::optional<std::string> read_small_file(const std::string& path) {
+std::optional<std::string> read_settings_file(const std::string& path) {
   constexpr std::streamoff kLargest = 16 << 20;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -70,7 +70,7 @@ std::optional<std::string> read_small_file(const std::string& path) {
 }
 
 // A boolean value in GVariant's text form.
-std::optional<bool> boolean_text(std::string_view v) {
+std::optional<bool> gvariant_boolean_text(std::string_view v) {
   while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
   while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\r')) v.remove_suffix(1);
   if (v == "true") return true;
@@ -83,7 +83,7 @@ std::optional<bool> boolean_text(std::string_view v) {
 std::optional<bool> keyfile_boolean(const std::string& path, const char* key) {
   const std::optional<std::string> config = xdg_config_home();
   if (!config) return std::nullopt;
-  const std::optional<std::string> text = read_small_file(*config + "/glib-2.0/settings/keyfile");
+  const std::optional<std::string> text = read_settings_file(*config + "/glib-2.0/settings/keyfile");
   if (!text) return std::nullopt;
   const std::string group = "[" + path.substr(1, path.size() - 2) + "]";
   bool in_group = false;
@@ -101,7 +101,7 @@ std::optional<bool> keyfile_boolean(const std::string& path, const char* key) {
     if (!in_group || eq == std::string_view::npos) continue;
     std::string_view name = line.substr(0, eq);
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    if (name == key) answer = boolean_text(line.substr(eq + 1));  // the last one holds
+    if (name == key) answer = gvariant_boolean_text(line.substr(eq + 1));  // the last one holds
   }
   return answer;
 }
@@ -114,10 +114,10 @@ std::vector<std::string> dconf_databases() {
   std::string name = env_value("DCONF_PROFILE").value_or("user");
   std::optional<std::string> profile;
   if (name.starts_with('/')) {
-    profile = read_small_file(name);
+    profile = read_settings_file(name);
   } else if (!name.empty() && name.find('/') == std::string::npos && name != "." && name != "..") {
     for (const char* dir : {"/etc/dconf/profile/", "/usr/local/share/dconf/profile/", "/usr/share/dconf/profile/"})
-      if ((profile = read_small_file(dir + name))) break;
+      if ((profile = read_settings_file(dir + name))) break;
   }
   if (!profile) {
     if (config) out.push_back(*config + "/dconf/user");
@@ -144,7 +144,7 @@ std::vector<std::string> dconf_databases() {
   return out;
 }
 
-uint32_t le32(std::string_view data, size_t at) {
+uint32_t gvdb_u32(std::string_view data, size_t at) {
   uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(data[at + size_t(i)]);
   return v;
@@ -155,10 +155,10 @@ uint32_t le32(std::string_view data, size_t at) {
 // name after their parent's. None when the file isn't one or lacks it.
 std::optional<bool> gvdb_boolean(std::string_view data, std::string_view wanted) {
   constexpr size_t kHeader = 24, kItem = 24;
-  if (data.size() < kHeader || data.substr(0, 8) != "GVariant" || le32(data, 8) != 0) return std::nullopt;
-  const uint32_t start = le32(data, 16), end = le32(data, 20);
+  if (data.size() < kHeader || data.substr(0, 8) != "GVariant" || gvdb_u32(data, 8) != 0) return std::nullopt;
+  const uint32_t start = gvdb_u32(data, 16), end = gvdb_u32(data, 20);
   if (start > end || end > data.size() || end - start < 8 || start % 4) return std::nullopt;
-  const uint64_t bloom = le32(data, start) & ((1u << 27) - 1), buckets = le32(data, start + 4);
+  const uint64_t bloom = gvdb_u32(data, start) & ((1u << 27) - 1), buckets = gvdb_u32(data, start + 4);
   const uint64_t items_at = uint64_t(start) + 8 + 4 * (bloom + buckets);
   if (items_at > end) return std::nullopt;
   const uint64_t count = (end - items_at) / kItem;
@@ -168,11 +168,11 @@ std::optional<bool> gvdb_boolean(std::string_view data, std::string_view wanted)
     for (int depth = 0; i != 0xffffffffu; ++depth) {
       if (i >= count || depth > 64) return std::nullopt;
       const size_t item = size_t(items_at + uint64_t(i) * kItem);
-      const uint32_t key_start = le32(data, item + 8);
+      const uint32_t key_start = gvdb_u32(data, item + 8);
       const uint32_t key_size = uint8_t(data[item + 12]) | uint32_t(uint8_t(data[item + 13])) << 8;
       if (uint64_t(key_start) + key_size > data.size()) return std::nullopt;
       parts.push_back(data.substr(key_start, key_size));
-      i = le32(data, item + 4);
+      i = gvdb_u32(data, item + 4);
     }
     std::string name;
     for (auto p = parts.rbegin(); p != parts.rend(); ++p) name += *p;
@@ -182,11 +182,11 @@ std::optional<bool> gvdb_boolean(std::string_view data, std::string_view wanted)
     const size_t item = size_t(items_at + uint64_t(i) * kItem);
     if (data[item + 14] != 'v') continue;
     const uint32_t key_size = uint8_t(data[item + 12]) | uint32_t(uint8_t(data[item + 13])) << 8;
-    if (key_size > wanted.size() || !wanted.ends_with(data.substr(std::min<size_t>(le32(data, item + 8), data.size()), key_size)))
+    if (key_size > wanted.size() || !wanted.ends_with(data.substr(std::min<size_t>(gvdb_u32(data, item + 8), data.size()), key_size)))
       continue;
     if (name_of(i) != wanted) continue;
     // A variant: its value, a zero byte, its type.
-    const uint32_t v_start = le32(data, item + 16), v_end = le32(data, item + 20);
+    const uint32_t v_start = gvdb_u32(data, item + 16), v_end = gvdb_u32(data, item + 20);
     if (v_start > v_end || v_end > data.size()) return std::nullopt;
     const std::string_view v = data.substr(v_start, v_end - v_start);
     if (v.size() != 3 || v[1] != '\0' || v[2] != 'b' || uint8_t(v[0]) > 1) return std::nullopt;
@@ -197,14 +197,14 @@ std::optional<bool> gvdb_boolean(std::string_view data, std::string_view wanted)
 }  // namespace
 
 std::optional<bool> gsettings_boolean(const char* schema_id, const char* key) {
-  const std::string path = settings_path(schema_id);
+  const std::string path = schema_settings_path(schema_id);
   const std::optional<std::string> backend = env_value("GSETTINGS_BACKEND");
   if (backend && *backend == "keyfile") return keyfile_boolean(path, key);
   // The memory and null backends hold nothing set.
   if (backend && !backend->empty() && *backend != "dconf") return std::nullopt;
   const std::string wanted = path + key;
   for (const std::string& database : dconf_databases()) {
-    std::optional<std::string> data = read_small_file(database);
+    std::optional<std::string> data = read_settings_file(database);
     if (!data) continue;
     if (std::optional<bool> v = gvdb_boolean(*data, wanted)) return v;
   }
