@@ -46,7 +46,6 @@ bool set_property(Display* d, unsigned long window, const char* name, Atom type,
   return g_x_error == 0;
 }
 
-
 // The settings' path of a schema whose path follows its id, as the desktop's
 // own schemas do: org.gnome.desktop.interface is /org/gnome/desktop/interface/.
 std::string schema_settings_path(std::string_view schema_id) {
