@@ -17,7 +17,7 @@ load average. ORV_BENCH_START_BEFORE may name another build of the program
 memory is read in turns with ours, and the figures compare the two builds as well. Then the resident memory with one window (against both
 peers' and 60 MB; the median of three starts), once still and again at rest (a fixed REST seconds after still, past the window's
 last stage of dialogs made ahead while idle), and what a second window on the same folder adds to the window at rest
-(at most 10 MB; with the two windows' sum beside it) and how soon after the request it maps (no later than pcmanfm-qt's second window, which a second start
+(at most 8 MB; with the two windows' sum beside it) and how soon after the request it maps (no later than pcmanfm-qt's second window, which a second start
 of it hands to the running one) and draws its first frame, beside both peers' figures; and a second window by each
 program's own routes on every side (a second start, Ctrl+N in the first window), from the request to its map and to
 the still screen; those memory figures again by kind
@@ -56,7 +56,7 @@ REST = 3.0
 MEMORY_STARTS = 3
 # Resident memory of one window at most, and what a second one adds at most.
 ONE_WINDOW_MB = 60
-SECOND_WINDOW_MB = 10
+SECOND_WINDOW_MB = 8
 # A second window's routes, each program's own: a second start of it, and Ctrl+N in its first window.
 SECOND_ROUTES = ("start", "keys")
 

@@ -8,8 +8,10 @@
 
 namespace orv::sys {
 
-// A boolean of a GSettings schema; none when the schema isn't installed or
-// lacks the key.
+// A boolean set in GSettings for a schema whose path follows its id, read from
+// the files of the backend GSETTINGS_BACKEND names (dconf's databases by
+// default, as its profile stacks them; the key file) without loading GLib's
+// settings; none where nothing sets it (the schema's default holds).
 std::optional<bool> gsettings_boolean(const char* schema, const char* key);
 
 // Whether a compositing manager runs on the X display and its root window

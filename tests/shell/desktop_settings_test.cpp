@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <QtCore/QThread>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
@@ -39,6 +46,109 @@ TEST(DesktopSettings, AnimationsFollowGSettingsAndAreOnWhenNothingAnswers) {
   sys::ScopedFault fault({"desktop_setting", "gsettings", sys::ERROR_NOT_SUPPORTED, -1});
   EXPECT_EQ(desktop_animations_setting(), std::nullopt);
   EXPECT_TRUE(client_area_animations_on());
+}
+
+// The desktop's own tools in a private session: `gsettings` writes through
+// dconf's service, which a bus of its own starts with the test's folders.
+bool run_gsettings(const std::string& words) {
+  const std::string command = "dbus-run-session -- gsettings " + words + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// What `gsettings get` answers in the same folders (the schema's default where nothing is set).
+std::string gsettings_answer() {
+  FILE* out = ::popen("dbus-run-session -- gsettings get org.gnome.desktop.interface enable-animations 2>/dev/null", "r");
+  if (!out) return {};
+  char line[64] = {};
+  const bool got = std::fgets(line, sizeof line, out) != nullptr;
+  ::pclose(out);
+  std::string text = got ? line : "";
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+TEST(DesktopSettings, AnimationsReadFromTheFilesGSettingsWrites) {
+  if (std::system("command -v gsettings >/dev/null && command -v dbus-run-session >/dev/null && "
+                  "test -x /usr/libexec/dconf-service") != 0)
+    ORV_SKIP_MISSING() << "gsettings, dbus-run-session or dconf's service is missing";
+  const std::string set = "set org.gnome.desktop.interface enable-animations ";
+  struct Case {
+    const char* name;
+    std::vector<std::string> writes;  // gsettings commands, in turn
+    const char* profile;              // a dconf profile's text, or null for none
+    std::optional<bool> want;
+  } cases[] = {
+      {"turned off", {set + "false"}, nullptr, false},
+      {"off, then on again", {set + "false", set + "true"}, nullptr, true},
+      {"off, then reset", {set + "false", "reset org.gnome.desktop.interface enable-animations"}, nullptr,
+       std::nullopt},
+      {"another key of the schema", {"set org.gnome.desktop.interface enable-hot-corners false"}, nullptr,
+       std::nullopt},
+      {"another schema's key of the same name",
+       {"set org.gnome.desktop.interface enable-hot-corners true", "set org.gnome.desktop.a11y always-show-text-caret true"},
+       nullptr, std::nullopt},
+      {"a profile naming the user's database", {set + "false"}, "# the user's own\nuser-db:mine\n", false},
+      {"a profile without that database", {}, "user-db:mine\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir config;
+    test::ScopedEnv home("XDG_CONFIG_HOME", config.host());
+    test::ScopedEnv backend("GSETTINGS_BACKEND", std::string("dconf"));
+    std::optional<test::ScopedEnv> profile;
+    if (c.profile) profile.emplace("DCONF_PROFILE", config.write("profile", c.profile));
+    for (const std::string& words : c.writes) ASSERT_TRUE(run_gsettings(words)) << words;
+    if (!c.writes.empty()) {
+      ASSERT_TRUE(std::filesystem::exists(config.host_path(c.profile ? "dconf/mine" : "dconf/user")));
+    }
+    EXPECT_EQ(desktop_animations_setting().value_or(true), c.want.value_or(true));
+    // The same answer as the desktop's own tool, its default for nothing set.
+    EXPECT_EQ(client_area_animations_on() ? "true" : "false", gsettings_answer());
+  }
+}
+
+TEST(DesktopSettings, AnimationsUnreadFromBrokenOrOtherSettingsFiles) {
+  // A database written whole, then cut short or damaged: nothing read from it.
+  std::string database;
+  if (std::system("command -v gsettings >/dev/null && command -v dbus-run-session >/dev/null && "
+                  "test -x /usr/libexec/dconf-service") == 0) {
+    test::TempDir config;
+    test::ScopedEnv home("XDG_CONFIG_HOME", config.host());
+    test::ScopedEnv backend("GSETTINGS_BACKEND", std::string("dconf"));
+    ASSERT_TRUE(run_gsettings("set org.gnome.desktop.interface enable-animations false"));
+    database = test::read_file(config.host_path("dconf/user"));
+    ASSERT_EQ(desktop_animations_setting(), false);
+    ASSERT_EQ(gsettings_answer(), "false");
+  }
+  struct Case {
+    const char* name;
+    const char* backend;
+    std::string user_db;
+    std::string keyfile;
+    std::optional<bool> want;
+  } cases[] = {
+      {"not a database", "dconf", "GVariant and nothing else of it", "", std::nullopt},
+      {"only the header", "dconf", database.substr(0, std::min<size_t>(database.size(), 24)), "", std::nullopt},
+      {"cut in half", "dconf", database.substr(0, database.size() / 2), "", std::nullopt},
+      {"the key file's group for another schema", "keyfile", "",
+       "[org/gnome/desktop/a11y]\nenable-animations=false\n", std::nullopt},
+      {"the key file's value last given", "keyfile", "",
+       "[org/gnome/desktop/interface]\nenable-animations=false\nenable-animations = true\r\n", true},
+      {"the key file without a value", "keyfile", "", "[org/gnome/desktop/interface]\nenable-animations=maybe\n",
+       std::nullopt},
+      {"the memory backend beside both files", "memory", database,
+       "[org/gnome/desktop/interface]\nenable-animations=false\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir config;
+    if (!c.user_db.empty()) config.write("dconf/user", c.user_db);
+    if (!c.keyfile.empty()) config.write("glib-2.0/settings/keyfile", c.keyfile);
+    test::ScopedEnv home("XDG_CONFIG_HOME", config.host());
+    test::ScopedEnv backend("GSETTINGS_BACKEND", std::string(c.backend));
+    // Where nothing is read, the schema's default: on.
+    EXPECT_EQ(desktop_animations_setting().value_or(true), c.want.value_or(true));
+  }
 }
 
 // The settings portal's two methods, answering "enable-animations" with a value.

@@ -1,12 +1,10 @@
 #include "sys/desktop_host.h"
 
-#include <gio/gio.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,9 @@
 #include <xcb/xcb.h>
 #undef Status
 #undef Bool
+
+#include "sys/environment.h"
+#include "sys/xdg_dirs.h"
 
 namespace orv::sys {
 namespace {
@@ -45,21 +46,168 @@ bool set_property(Display* d, unsigned long window, const char* name, Atom type,
   return g_x_error == 0;
 }
 
+// The settings' path of a schema whose path follows its id, as the desktop's
+// own schemas do: org.gnome.desktop.interface is /org/gnome/desktop/interface/.
+std::string schema_settings_path(std::string_view schema_id) {
+  std::string path = "/";
+  for (char c : schema_id) path += c == '.' ? '/' : c;
+  return path + '/';
+}
+
+// A settings file read whole; none when missing or larger than any such file.
+std::optional<std::string> read_settings_file(const std::string& path) {
+  constexpr std::streamoff kLargest = 16 << 20;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size > kLargest) return std::nullopt;
+  std::string data(size_t(size), '\0');
+  in.seekg(0);
+  if (!in.read(data.data(), size)) return std::nullopt;
+  return data;
+}
+
+// A boolean value in GVariant's text form.
+std::optional<bool> gvariant_boolean_text(std::string_view v) {
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\t' || v.back() == '\r')) v.remove_suffix(1);
+  if (v == "true") return true;
+  if (v == "false") return false;
+  return std::nullopt;
+}
+
+// The key-file backend's value: the group is the path without its outer
+// slashes, the value GVariant text.
+std::optional<bool> keyfile_boolean(const std::string& path, const char* key) {
+  const std::optional<std::string> config = xdg_config_home();
+  if (!config) return std::nullopt;
+  const std::optional<std::string> text = read_settings_file(*config + "/glib-2.0/settings/keyfile");
+  if (!text) return std::nullopt;
+  const std::string group = "[" + path.substr(1, path.size() - 2) + "]";
+  bool in_group = false;
+  std::optional<bool> answer;
+  for (std::string_view rest = *text; !rest.empty();) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.starts_with('[')) {
+      in_group = line == group;
+      continue;
+    }
+    const size_t eq = line.find('=');
+    if (!in_group || eq == std::string_view::npos) continue;
+    std::string_view name = line.substr(0, eq);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    if (name == key) answer = gvariant_boolean_text(line.substr(eq + 1));  // the last one holds
+  }
+  return answer;
+}
+
+// The databases the dconf profile stacks, the topmost first: the user's
+// database alone when there is no profile.
+std::vector<std::string> dconf_databases() {
+  const std::optional<std::string> config = xdg_config_home();
+  std::vector<std::string> out;
+  std::string name = env_value("DCONF_PROFILE").value_or("user");
+  std::optional<std::string> profile;
+  if (name.starts_with('/')) {
+    profile = read_settings_file(name);
+  } else if (!name.empty() && name.find('/') == std::string::npos && name != "." && name != "..") {
+    for (const char* dir : {"/etc/dconf/profile/", "/usr/local/share/dconf/profile/", "/usr/share/dconf/profile/"})
+      if ((profile = read_settings_file(dir + name))) break;
+  }
+  if (!profile) {
+    if (config) out.push_back(*config + "/dconf/user");
+    return out;
+  }
+  for (std::string_view rest = *profile; !rest.empty();) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    line = line.substr(0, line.find('#'));
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t')) line.remove_suffix(1);
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    const std::string_view kind = line.substr(0, colon), db = line.substr(colon + 1);
+    // A name, not a path, for the user's and the system's databases.
+    const bool plain = !db.empty() && db.find('/') == std::string_view::npos && db != "." && db != "..";
+    if (kind == "user-db" && plain && config)
+      out.push_back(*config + "/dconf/" + std::string(db));
+    else if (kind == "system-db" && plain)
+      out.push_back("/etc/dconf/db/" + std::string(db));
+    else if (kind == "file-db" && db.starts_with('/'))
+      out.push_back(std::string(db));
+  }
+  return out;
+}
+
+uint32_t gvdb_u32(std::string_view data, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | uint8_t(data[at + size_t(i)]);
+  return v;
+}
+
+// A boolean stored under `wanted` (a whole path) in a dconf database: a
+// GVariant database file, whose root table's items each hold the end of a
+// name after their parent's. None when the file isn't one or lacks it.
+std::optional<bool> gvdb_boolean(std::string_view data, std::string_view wanted) {
+  constexpr size_t kHeader = 24, kItem = 24;
+  if (data.size() < kHeader || data.substr(0, 8) != "GVariant" || gvdb_u32(data, 8) != 0) return std::nullopt;
+  const uint32_t start = gvdb_u32(data, 16), end = gvdb_u32(data, 20);
+  if (start > end || end > data.size() || end - start < 8 || start % 4) return std::nullopt;
+  const uint64_t bloom = gvdb_u32(data, start) & ((1u << 27) - 1), buckets = gvdb_u32(data, start + 4);
+  const uint64_t items_at = uint64_t(start) + 8 + 4 * (bloom + buckets);
+  if (items_at > end) return std::nullopt;
+  const uint64_t count = (end - items_at) / kItem;
+  // The whole name of item `i`, built from its parents (no deeper than any real tree).
+  auto name_of = [&](uint32_t i) -> std::optional<std::string> {
+    std::vector<std::string_view> parts;
+    for (int depth = 0; i != 0xffffffffu; ++depth) {
+      if (i >= count || depth > 64) return std::nullopt;
+      const size_t item = size_t(items_at + uint64_t(i) * kItem);
+      const uint32_t key_start = gvdb_u32(data, item + 8);
+      const uint32_t key_size = uint8_t(data[item + 12]) | uint32_t(uint8_t(data[item + 13])) << 8;
+      if (uint64_t(key_start) + key_size > data.size()) return std::nullopt;
+      parts.push_back(data.substr(key_start, key_size));
+      i = gvdb_u32(data, item + 4);
+    }
+    std::string name;
+    for (auto p = parts.rbegin(); p != parts.rend(); ++p) name += *p;
+    return name;
+  };
+  for (uint32_t i = 0; i < count; ++i) {
+    const size_t item = size_t(items_at + uint64_t(i) * kItem);
+    if (data[item + 14] != 'v') continue;
+    const uint32_t key_size = uint8_t(data[item + 12]) | uint32_t(uint8_t(data[item + 13])) << 8;
+    if (key_size > wanted.size() || !wanted.ends_with(data.substr(std::min<size_t>(gvdb_u32(data, item + 8), data.size()), key_size)))
+      continue;
+    if (name_of(i) != wanted) continue;
+    // A variant: its value, a zero byte, its type.
+    const uint32_t v_start = gvdb_u32(data, item + 16), v_end = gvdb_u32(data, item + 20);
+    if (v_start > v_end || v_end > data.size()) return std::nullopt;
+    const std::string_view v = data.substr(v_start, v_end - v_start);
+    if (v.size() != 3 || v[1] != '\0' || v[2] != 'b' || uint8_t(v[0]) > 1) return std::nullopt;
+    return v[0] == 1;
+  }
+  return std::nullopt;
+}
 }  // namespace
 
 std::optional<bool> gsettings_boolean(const char* schema_id, const char* key) {
-  GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-  if (!source) return std::nullopt;
-  GSettingsSchema* schema = g_settings_schema_source_lookup(source, schema_id, TRUE);
-  if (!schema) return std::nullopt;
-  std::optional<bool> answer;
-  if (g_settings_schema_has_key(schema, key)) {
-    GSettings* settings = g_settings_new_full(schema, nullptr, nullptr);
-    answer = g_settings_get_boolean(settings, key) != 0;
-    g_object_unref(settings);
+  const std::string path = schema_settings_path(schema_id);
+  const std::optional<std::string> backend = env_value("GSETTINGS_BACKEND");
+  if (backend && *backend == "keyfile") return keyfile_boolean(path, key);
+  // The memory and null backends hold nothing set.
+  if (backend && !backend->empty() && *backend != "dconf") return std::nullopt;
+  const std::string wanted = path + key;
+  for (const std::string& database : dconf_databases()) {
+    std::optional<std::string> data = read_settings_file(database);
+    if (!data) continue;
+    if (std::optional<bool> v = gvdb_boolean(*data, wanted)) return v;
   }
-  g_settings_schema_unref(schema);
-  return answer;
+  return std::nullopt;
 }
 
 bool x11_compositor_supports(const char* atom) {

@@ -9,11 +9,12 @@ namespace orv::sys {
 namespace {
 
 // libsecret, loaded at the first use of the keyring rather than at every
-// start; its functions are null when it can't be loaded.
+// start; its functions are null when it can't be loaded. GLib's object
+// library comes with it (the items it gives are such objects).
 #define ORV_LIBSECRET_FUNCTIONS(X)                                                                 \
   X(secret_service_search_sync) X(secret_item_get_attributes) X(secret_item_get_secret)            \
   X(secret_item_delete_sync) X(secret_value_get) X(secret_value_unref) X(secret_password_storev_sync) \
-  X(secret_password_clearv_sync)
+  X(secret_password_clearv_sync) X(g_object_unref)
 
 struct Secret {
   ORV_LIBSECRET_FUNCTIONS(ORV_LIBRARY_MEMBER)
@@ -61,8 +62,10 @@ GHashTable* attributes(std::string_view target, std::optional<std::string_view> 
 Error error_of(GError* e) {
   // The service is missing or unreachable: nothing here can keep a secret.
   uint32_t code = ERROR_NOT_SUPPORTED;
-  if (e && e->domain == G_IO_ERROR && e->code == G_IO_ERROR_CANCELLED) code = ERROR_CANCELLED;
-  if (e && e->domain == G_IO_ERROR && e->code == G_IO_ERROR_PERMISSION_DENIED) code = ERROR_ACCESS_DENIED;
+  // GIO's error domain by its name (G_IO_ERROR is GIO's function for it).
+  const GQuark io = g_quark_from_static_string("g-io-error-quark");
+  if (e && e->domain == io && e->code == G_IO_ERROR_CANCELLED) code = ERROR_CANCELLED;
+  if (e && e->domain == io && e->code == G_IO_ERROR_PERMISSION_DENIED) code = ERROR_ACCESS_DENIED;
   return Error{code, e ? e->message : ""};
 }
 
@@ -110,7 +113,7 @@ std::optional<StoredSecret> read_secret(std::string_view target) {
                             replace_invalid_utf8(std::string_view(data ? data : "", data ? len : 0))};
     lib.secret_value_unref(value);
   }
-  g_list_free_full(items, g_object_unref);
+  g_list_free_full(items, reinterpret_cast<GDestroyNotify>(lib.g_object_unref));
   return found;
 }
 
@@ -136,7 +139,7 @@ Status write_secret(std::string_view target, std::string_view user_name, std::st
     auto* item = static_cast<SecretItem*>(l->data);
     if (attribute_of(item, "user") != user_name) lib.secret_item_delete_sync(item, nullptr, nullptr);
   }
-  g_list_free_full(items, g_object_unref);
+  g_list_free_full(items, reinterpret_cast<GDestroyNotify>(lib.g_object_unref));
   return {};
 }
 

@@ -3,7 +3,8 @@ another folder through --open-window, closing one leaves the other's folder
 watch working, and closing the last ends the program with exit code 0;
 windows made by Ctrl+N closed one by one by Alt+F4 (as a desktop that
 doesn't close windows on that key itself hands it on) and by the window
-manager's close, the program ending with the last and keeping its folder."""
+manager's close, the program ending with the last and keeping its folder;
+the desktop's animation switch read without GLib's settings libraries."""
 import os
 import shutil
 import subprocess
@@ -142,6 +143,30 @@ class Window(WindowTest):
         self.assertEqual(proc.wait(60), 0)
         session = sqlite(self.db, "SELECT snapshot FROM layouts WHERE kind = 'last_session'")
         self.assertIn("\\\\kept\"", session)
+
+    def test_the_desktops_animation_switch_is_read_without_glibs_settings_libraries(self):
+        # The switch turned off in dconf's database by the desktop's settings
+        # tool: the window reads it as it opens, and holds none of GLib's
+        # object, I/O and settings libraries (with their threads and bus
+        # connection) for that one value.
+        config = self.home.path("config")
+        env = dict(self.env, XDG_CONFIG_HOME=config, GSETTINGS_BACKEND="dconf")
+        if shutil.which("gsettings") and shutil.which("dbus-run-session"):
+            tool_env = dict(env)
+            tool_env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+            subprocess.run(["dbus-run-session", "--", "gsettings", "set", "org.gnome.desktop.interface",
+                            "enable-animations", "false"], env=tool_env, capture_output=True, timeout=60)
+        proc = self.home.start_ready(env=env)
+        until(lambda: program_windows(self.x.display), 30, "the window")
+        with open(f"/proc/{proc.pid}/maps") as f:
+            loaded = {os.path.basename(line.split()[-1]).split(".so")[0] for line in f if ".so" in line}
+        self.assertFalse(loaded & {"libgio-2.0", "libgobject-2.0", "libgmodule-2.0", "libdconfsettings"}, sorted(loaded))
+        names = set()
+        for task in os.listdir(f"/proc/{proc.pid}/task"):
+            with open(f"/proc/{proc.pid}/task/{task}/comm") as f:
+                names.add(f.read().strip())
+        self.assertFalse(names & {"gdbus", "gmain", "dconf worker"}, sorted(names))
+        self.home.stop(proc)
 
     def test_without_a_graphics_device_it_draws_in_software(self):
         # OpenGL emulated on the processor is slower to start and to draw than
