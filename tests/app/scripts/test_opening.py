@@ -99,7 +99,12 @@ class Sandbox(AccessTest):
                 and n.getState().contains(self.pyatspi.STATE_SHOWING)), 30, f"the row {name!r}")
         except AssertionError as e:
             # What the list holds tells a row never listed from one a reader wasn't told of.
-            raise AssertionError(f"{e}; the list holds {self.send('texts').stdout[:2000]!r}{self.state()}") from None
+            raise AssertionError(f"{e}; the list holds {self.list_texts()!r}{self.state()}") from None
+
+    def list_texts(self):
+        """The texts the file list and the status strip show (the names are drawn, not among them)."""
+        lines = self.send("texts").stdout.splitlines()
+        return "\n".join(line for line in lines if "/file_area/" in line or "/status_strip/" in line)[:3000]
 
     def state(self):
         """What else a failed wait should tell (a class's own folders)."""
@@ -274,7 +279,7 @@ class RecycleBin(Sandbox):
         try:
             until(lambda: self.rows() == sorted(names), 30, f"the bin showing {sorted(names)}")
         except AssertionError as e:
-            raise AssertionError(f"{e}: it shows {self.rows()}{self.state()}") from None
+            raise AssertionError(f"{e}: it shows {self.rows()}; the list holds {self.list_texts()!r}{self.state()}") from None
 
     def item_menu(self, name, row):
         self.click(self.item(name), button=3)
