@@ -242,6 +242,16 @@ class FolderSizes(Sandbox):
 
 
 class RecycleBin(Sandbox):
+    def hiding_other_trash(self):
+        """A script for in_private_mounts that puts an empty folder over the trash folders at the top of
+        the machine's volumes as the program sees them: its bin is the test's own, with none of the
+        items that other programs (tests running beside it) put there, nor theirs deleted by its verbs."""
+        mount = shutil.which("mount")
+        uid = os.geteuid()
+        return (f'while read -r dev top rest; do for t in "$top/.Trash-{uid}" "$top/.Trash"; do '
+                f'if [ -d "$t" ] && [ ! -L "$t" ]; then {mount} -t tmpfs -o mode=0700 none "$t"; fi; '
+                f'done; done < /proc/self/mounts; ')
+
     def state(self):
         trash = self.home.path("data", "Trash")
         held = {}
@@ -294,6 +304,18 @@ class RecycleBin(Sandbox):
                                                            ("deep.txt", gone_folder), ("doomed.txt", os.path.join(self.work, "doomed.txt")),
                                                            ("cut.txt", os.path.join(self.work, "cut.txt")),
                                                            ("last.txt", os.path.join(self.work, "last.txt")))}
+        # Another volume whose trash holds a hundred items of another program (as tests beside this one
+        # leave in the trash at the top of the machine's temporary folder): its rows would come between
+        # the test's own and put the last of them out of sight.
+        other = shlex.quote(self.home.path("home", "other"))
+        os.makedirs(self.home.path("home", "other"))
+        trash = f"{other}/.Trash-{os.geteuid()}"
+        wrap = in_private_mounts(
+            f"{shutil.which('mount')} -t tmpfs none {other}; {shutil.which('mkdir')} -p -m 0700 {trash}/files {trash}/info; "
+            f"i=100; while [ $i -lt 200 ]; do printf x > {trash}/files/f$i; "
+            f"printf '[Trash Info]\\nPath=/elsewhere/f%s\\n' $i > {trash}/info/f$i.trashinfo; i=$((i+1)); done; "
+            + self.hiding_other_trash() + 'exec "$@"')
+        self.home.wrap = [shutil.which(wrap[0])] + wrap[1:]
         proc = self.start(self.work)
         self.open_bin()
         self.shows(*self.names)
@@ -353,7 +375,7 @@ class RecycleBin(Sandbox):
         os.makedirs(vol)
         q = shlex.quote(vol)
         # The programs by their full paths: the sandbox's search path has no others.
-        wrap = in_private_mounts(f"{shutil.which('mount')} -t tmpfs none {q}; "
+        wrap = in_private_mounts(self.hiding_other_trash() + f"{shutil.which('mount')} -t tmpfs none {q}; "
                                  f'for n in a b c; do printf $n > {q}/$n.txt; done; exec "$@"')
         self.home.wrap = [shutil.which(wrap[0])] + wrap[1:]
         proc = self.start(vol)
