@@ -42,7 +42,8 @@ Status move_to_trash_in(const OpenFolder& folder, std::string_view name, std::st
 Result<std::vector<TrashEntry>> list_trash();
 
 // Removes the records whose item is gone from the trash's "files/" (moved
-// out or deleted by the program or another one); how many went.
+// out or deleted by the program or another one); how many went. None while an
+// item of this program is on its way to the trash.
 size_t forget_orphan_trash_records();
 
 // Moves the entry's item back to `target` (which must not exist; its folder

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "commands.h"
 #include "support/desktop_session.h"
@@ -52,6 +53,24 @@ class TrashTest : public ::testing::Test {
     return out;
   }
 };
+
+// A listing of the bin while an item is on its way to the trash (its record
+// written, the item not there yet) leaves that record: the item is in the bin
+// once it arrives.
+TEST_F(TrashTest, ARecordWhoseItemIsOnItsWayIsNoOrphan) {
+  dir_.write("work/a.txt", "A");
+  const std::string a = dir_.win_path("work\\a.txt");
+  size_t forgotten = 99;
+  sys::FaultRule between{"trash_recorded", "", 0, 1};
+  // Another thread reads the bin at that moment (a window's list, the folder tree).
+  between.act = [&] { std::thread([&] { forgotten = sys::forget_orphan_trash_records(); }).join(); };
+  sys::ScopedFault at(between);
+  ASSERT_TRUE(sys::move_all_to_trash({a}, now_ms));
+  EXPECT_EQ(forgotten, 0u);
+  const auto entries = mine();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].former_path, a);
+}
 
 TEST_F(TrashTest, RecycleListAndRestore) {
   dir_.write("work/a.txt", "A");

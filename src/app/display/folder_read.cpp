@@ -194,6 +194,10 @@ std::string debug_duration(std::chrono::nanoseconds d) {
 }
 
 void start_folder_read(WindowState& w, const TabRef& tab, std::vector<std::string> names, bool fresh) {
+  // A read asked for while the tab's first read of its folder is on its way (a
+  // job's end, the Recycle Bin read again) takes that read's place as one of a
+  // new folder: the selection and focus of the folder left stay behind.
+  if (!tab->loaded) fresh = true;
   tab->renamed_in_place = false;
   tab->kept_changes.reset();
   stop_tab_folder_sizes(*tab);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "sys/faults.h"
 #include "sys/fs_walk.h"
@@ -26,6 +27,10 @@ namespace orv::sys {
 namespace {
 
 constexpr std::string_view kInfoSuffix = ".trashinfo";
+
+// Held while an item goes to the trash, from its record's writing to its move
+// there: a record whose item is still on its way is no orphan.
+std::mutex g_trashing;
 constexpr int64_t kEpochDiffMs = 11644473600000LL;
 
 using detail::host_parent;
@@ -262,6 +267,7 @@ Status trash_into(const TrashPlace& place, const std::string& host, const std::s
     size_t room = kHostNameMax - kInfoSuffix.size() - tail.size();
     std::string id = std::string(leaf.substr(0, room)) + tail;
     std::string info_file = join(place.info, id + std::string(kInfoSuffix));
+    std::lock_guard trashing(g_trashing);
     int fd = ::open(info_file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
@@ -273,6 +279,11 @@ Status trash_into(const TrashPlace& place, const std::string& host, const std::s
       Error e = last_error(info_file);
       ::unlink(info_file.c_str());
       return std::unexpected(e);
+    }
+    // Between the record and the move ("trash_recorded" fault).
+    if (auto f = injected_fault("trash_recorded", host)) {
+      ::unlink(info_file.c_str());
+      return std::unexpected(*f);
     }
     if (::syscall(SYS_renameat2, at, at_name ? at_name : host.c_str(), AT_FDCWD, join(place.files, id).c_str(),
                   RENAME_NOREPLACE) == 0)
@@ -369,6 +380,10 @@ Result<std::vector<TrashEntry>> list_trash() {
 }
 
 size_t forget_orphan_trash_records() {
+  // While an item of this program goes to the trash its record waits for it:
+  // the orphans are looked for on the next listing.
+  std::unique_lock trashing(g_trashing, std::try_to_lock);
+  if (!trashing) return 0;
   size_t removed = 0;
   for (const auto& folder : trash_folders()) {
     std::string info = join(folder, "info");

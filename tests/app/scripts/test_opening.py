@@ -99,7 +99,16 @@ class Sandbox(AccessTest):
                 and n.getState().contains(self.pyatspi.STATE_SHOWING)), 30, f"the row {name!r}")
         except AssertionError as e:
             # What the list holds tells a row never listed from one a reader wasn't told of.
-            raise AssertionError(f"{e}; the list holds {self.send('texts').stdout[:2000]!r}") from None
+            raise AssertionError(f"{e}; the list holds {self.list_texts()!r}{self.state()}") from None
+
+    def list_texts(self):
+        """The texts the file list and the status strip show (the names are drawn, not among them)."""
+        lines = self.send("texts").stdout.splitlines()
+        return "\n".join(line for line in lines if "/file_area/" in line or "/status_strip/" in line)[:3000]
+
+    def state(self):
+        """What else a failed wait should tell (a class's own folders)."""
+        return ""
 
     def snapshot(self, name):
         png = self.home.path("tmp", name)
@@ -233,6 +242,27 @@ class FolderSizes(Sandbox):
 
 
 class RecycleBin(Sandbox):
+    def hiding_other_trash(self):
+        """A script for in_private_mounts that puts an empty folder over the trash folders at the top of
+        the machine's volumes as the program sees them: its bin is the test's own, with none of the
+        items that other programs (tests running beside it) put there, nor theirs deleted by its verbs."""
+        mount = shutil.which("mount")
+        uid = os.geteuid()
+        return (f'while read -r dev top rest; do for t in "$top/.Trash-{uid}" "$top/.Trash"; do '
+                f'if [ -d "$t" ] && [ ! -L "$t" ]; then {mount} -t tmpfs -o mode=0700 none "$t"; fi; '
+                f'done; done < /proc/self/mounts; ')
+
+    def state(self):
+        trash = self.home.path("data", "Trash")
+        held = {}
+        for folder in (os.path.join(trash, "files"), os.path.join(trash, "info"), self.work,
+                       os.path.join(self.work, "docs")):
+            try:
+                held[os.path.relpath(folder, self.home.root)] = sorted(os.listdir(folder))
+            except OSError as e:
+                held[folder] = str(e)
+        return f"; the folders hold {held}"
+
     def trash(self, name, text, former):
         """An item in the home trash as every desktop tool leaves it."""
         trash = self.home.path("data", "Trash")
@@ -245,6 +275,22 @@ class RecycleBin(Sandbox):
         self.assertEqual(self.send("go", BIN).returncode, 0)
         until(lambda: self.send("path").stdout.strip() == BIN, 20, "the Recycle Bin")
 
+    def rows(self):
+        """The bin's items whose rows the list shows, in name order."""
+        a = self.pyatspi
+        roles = (a.ROLE_LIST_ITEM, a.ROLE_TABLE_CELL, a.ROLE_TABLE_ROW)
+        shown = [n.name or "" for n in self.all_matching(
+            lambda n: n.getRole() in roles and n.getState().contains(a.STATE_SHOWING))]
+        return sorted(name for name in self.names if any(s.startswith(name) for s in shown))
+
+    def shows(self, *names):
+        """Waits for the list to show the rows of these items and of no other: the bin read again after
+        an item left it, so that a row found next stays where it is found until it is clicked."""
+        try:
+            until(lambda: self.rows() == sorted(names), 30, f"the bin showing {sorted(names)}")
+        except AssertionError as e:
+            raise AssertionError(f"{e}: it shows {self.rows()}; the list holds {self.list_texts()!r}{self.state()}") from None
+
     def item_menu(self, name, row):
         self.click(self.item(name), button=3)
         self.click(self.menu_row(row))
@@ -253,19 +299,35 @@ class RecycleBin(Sandbox):
         back = os.path.join(self.work, "back.txt")
         taken = os.path.join(self.work, "a.txt")
         gone_folder = os.path.join(self.work, "gone", "deep.txt")
+        self.names = ("back.txt", "a.txt", "deep.txt", "doomed.txt", "cut.txt", "last.txt")
         records = {n: self.trash(n, n, p) for n, p in (("back.txt", back), ("a.txt", taken),
                                                            ("deep.txt", gone_folder), ("doomed.txt", os.path.join(self.work, "doomed.txt")),
                                                            ("cut.txt", os.path.join(self.work, "cut.txt")),
                                                            ("last.txt", os.path.join(self.work, "last.txt")))}
+        # Another volume whose trash holds a hundred items of another program (as tests beside this one
+        # leave in the trash at the top of the machine's temporary folder): its rows would come between
+        # the test's own and put the last of them out of sight.
+        other = shlex.quote(self.home.path("home", "other"))
+        os.makedirs(self.home.path("home", "other"))
+        trash = f"{other}/.Trash-{os.geteuid()}"
+        wrap = in_private_mounts(
+            f"{shutil.which('mount')} -t tmpfs none {other}; {shutil.which('mkdir')} -p -m 0700 {trash}/files {trash}/info; "
+            f"i=100; while [ $i -lt 200 ]; do printf x > {trash}/files/f$i; "
+            f"printf '[Trash Info]\\nPath=/elsewhere/f%s\\n' $i > {trash}/info/f$i.trashinfo; i=$((i+1)); done; "
+            + self.hiding_other_trash() + 'exec "$@"')
+        self.home.wrap = [shutil.which(wrap[0])] + wrap[1:]
         proc = self.start(self.work)
         self.open_bin()
+        self.shows(*self.names)
 
         # Restore: back where it was deleted from, its record gone; its folder made again.
         self.item_menu("back.txt", "Restore")
         until(lambda: os.path.exists(back), 20, "back.txt restored")
         self.assertFalse(os.path.exists(records["back.txt"]))
+        self.shows("a.txt", "cut.txt", "deep.txt", "doomed.txt", "last.txt")
         self.item_menu("deep.txt", "Restore")
         until(lambda: os.path.exists(gone_folder), 20, "deep.txt restored into its folder made again")
+        self.shows("a.txt", "cut.txt", "doomed.txt", "last.txt")
 
         # A taken place asks; Restore keeps both.
         self.item_menu("a.txt", "Restore")
@@ -275,12 +337,14 @@ class RecycleBin(Sandbox):
         until(lambda: os.path.exists(os.path.join(self.work, "a (2).txt")), 20, "kept both")
         with open(taken) as f:
             self.assertEqual(f.read(), "hello")
+        self.shows("cut.txt", "doomed.txt", "last.txt")
 
         # Delete for good asks the permanent-delete question.
         self.item_menu("doomed.txt", "Delete for good")
         self.wait_shown("Permanently delete \u201cdoomed.txt\u201d?")
         self.click(self.wait_shown("Delete permanently"))
         until(lambda: not os.path.exists(records["doomed.txt"]), 30, "doomed.txt and its record gone")
+        self.shows("cut.txt", "last.txt")
 
         # Cut in the bin, paste in a folder: moved out, record gone.
         self.item_menu("cut.txt", "Cut")
@@ -291,6 +355,7 @@ class RecycleBin(Sandbox):
         until(lambda: os.path.exists(os.path.join(self.work, "docs", "cut.txt")), 30, "cut.txt pasted")
         self.open_bin()
         until(lambda: not os.path.exists(records["cut.txt"]), 30, "cut.txt's record gone")
+        self.shows("last.txt")
 
         # Empty the Recycle Bin asks, then everything goes.
         self.item("last.txt")
@@ -310,7 +375,7 @@ class RecycleBin(Sandbox):
         os.makedirs(vol)
         q = shlex.quote(vol)
         # The programs by their full paths: the sandbox's search path has no others.
-        wrap = in_private_mounts(f"{shutil.which('mount')} -t tmpfs none {q}; "
+        wrap = in_private_mounts(self.hiding_other_trash() + f"{shutil.which('mount')} -t tmpfs none {q}; "
                                  f'for n in a b c; do printf $n > {q}/$n.txt; done; exec "$@"')
         self.home.wrap = [shutil.which(wrap[0])] + wrap[1:]
         proc = self.start(vol)

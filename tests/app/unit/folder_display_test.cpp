@@ -495,5 +495,41 @@ TEST_F(FolderDisplay, RowsReadAgainOrShownAgainChangeInPlace) {
   EXPECT_TRUE(wait_for([&] { return at("contentY") == at("originY"); }));
 }
 
+// A read asked for while a tab's read of a new folder is on its way (a job's
+// end, the Recycle Bin read again) takes that read's place as a read of the
+// new folder: it keeps nothing of the folder left, neither its selection nor
+// the row its focus was on.
+TEST_F(FolderDisplay, AReadAskedWhileANewFolderIsReadShowsItAsNew) {
+  for (const char* n : {"f10.txt", "f11.txt", "f12.txt"}) dir_.write(std::string("a/") + n, "x");
+  for (const char* n : {"g10.txt", "g11.txt", "g12.txt"}) dir_.write(std::string("b/") + n, "x");
+  struct Case {
+    const char* what;
+    std::function<void(WindowState&, const TabRef&)> read_again;
+  };
+  const Case cases[] = {
+      {"read again by the display", [](WindowState& w, const TabRef& tab) { start_folder_read(w, tab, {}, false); }},
+      {"a job's end touching it", [&](WindowState&, const TabRef&) { list_touched_folders({dir_.win_path("b")}, {}, std::nullopt); }},
+  };
+  WindowRef w = open(dir_.win_path("a"));
+  ASSERT_TRUE(w && listed(*w));
+  std::vector<bool> told_new;
+  w->listeners.listing_applied.push_back([&told_new](WindowState&, Tab&, bool fresh) { told_new.push_back(fresh); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open_location(*w, 0, dir_.win_path("a"), HistoryMode::New);
+    ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded && names(*w).front() == "f10.txt"; }));
+    select(*w, {"f12.txt"});
+    told_new.clear();
+    open_location(*w, 0, dir_.win_path("b"), HistoryMode::New);
+    // Asked in the same turn: the new folder's read has not come back yet.
+    c.read_again(*w, display_active_tab(*w, 0));
+    ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->loaded && !told_new.empty(); }));
+    EXPECT_EQ(names(*w), (std::vector<std::string>{"g10.txt", "g11.txt", "g12.txt"}));
+    EXPECT_EQ(told_new, std::vector<bool>{true});
+    const TabSelection& sel = display_active_tab(*w, 0)->selection;
+    EXPECT_EQ(std::count(sel.selected.begin(), sel.selected.end(), true), 0);
+  }
+}
+
 }  // namespace
 }  // namespace orv::app
