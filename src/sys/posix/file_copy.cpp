@@ -501,6 +501,20 @@ Status copy_file_between(const ItemIn& source, const OpenFolder& to, std::string
   return begun->finish(progress);
 }
 
+Status flush_volume_of(const OpenFolder& folder, std::string_view shown) {
+  if (auto f = injected_fault("flush", detail::fault_path(shown))) return std::unexpected(*f);
+  if (::syncfs(folder.native_handle()) != 0) return std::unexpected(last_error(std::string(shown)));
+  return {};
+}
+
+Result<OpenFolder> open_folder_to_flush(std::string_view windows_path) {
+  auto host = host_of("open", windows_path);
+  if (!host) return std::unexpected(host.error());
+  const int fd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(last_error(std::string(windows_path)));
+  return OpenFolder(fd);
+}
+
 bool is_special_file(std::string_view path) {
   auto host = to_host(path);
   struct stat st {};
