@@ -13,6 +13,7 @@
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "core/path.h"
 #include "i18n/translate.h"
@@ -83,14 +84,16 @@ bool holds_dest(const std::string& folder, const std::string& dest, const std::v
 // The destination's file system written to disk beside the walk, once
 // every kFlushEvery while the job writes there: the disk works while the
 // copies are made, and little is left for the last flush, after which the
-// job says done with its data on disk. The folder is held from the job's
-// start, so that a failure to write out anything the job wrote is told.
+// job says done with its data on disk. A spell in which the job made no
+// progress (a question to the user) flushes nothing. The folder is held
+// from the job's start, so that a failure to write out anything the job
+// wrote is told.
 constexpr std::chrono::milliseconds kFlushEvery{100};
 
 class VolumeFlusher {
  public:
-  VolumeFlusher(sys::OpenFolder folder, std::string shown)
-      : folder_(std::move(folder)), shown_(std::move(shown)), thread_([this] { loop(); }) {}
+  VolumeFlusher(sys::OpenFolder folder, std::string shown, const JobControl& control)
+      : folder_(std::move(folder)), shown_(std::move(shown)), control_(control), thread_([this] { loop(); }) {}
   VolumeFlusher(const VolumeFlusher&) = delete;
   VolumeFlusher& operator=(const VolumeFlusher&) = delete;
   ~VolumeFlusher() {
@@ -115,11 +118,17 @@ class VolumeFlusher {
   }
 
  private:
+  // How far the job has come: files and bytes done.
+  std::pair<uint64_t, uint64_t> progress() const { return {control_.files_done.load(), control_.bytes_done.load()}; }
+
   void loop() {
     std::unique_lock lock(m_);
+    auto flushed_at = progress();
     for (;;) {
       wake_.wait_for(lock, kFlushEvery, [&] { return quit_ || asked_ > started_; });
       if (quit_) return;
+      if (asked_ <= started_ && progress() == flushed_at) continue;
+      flushed_at = progress();
       const uint64_t n = ++started_;
       lock.unlock();
       auto flushed = sys::flush_volume_of(folder_, shown_);
@@ -132,6 +141,7 @@ class VolumeFlusher {
 
   const sys::OpenFolder folder_;
   const std::string shown_;
+  const JobControl& control_;
   std::mutex m_;
   std::condition_variable wake_, done_;
   uint64_t started_ = 0, finished_ = 0, asked_ = 0;
@@ -975,7 +985,7 @@ JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<
   }
   // Held before anything is written there (see VolumeFlusher).
   std::optional<VolumeFlusher> flusher;
-  if (auto folder = sys::open_folder_to_flush(st.dest)) flusher.emplace(std::move(*folder), st.dest);
+  if (auto folder = sys::open_folder_to_flush(st.dest)) flusher.emplace(std::move(*folder), st.dest, *ctx.control);
   CopyRun run(*ctx.control, options, st.move);
   run.intend = [&ctx](std::vector<Intent> items) { return write_intents(ctx, items); };
   // An item that fails on its own is asked about; "Skip all" answers the rest.
