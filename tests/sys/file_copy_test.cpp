@@ -18,8 +18,10 @@
 
 #include "support/private_mount.h"
 #include "support/temp_dir.h"
+#include "sys/faults.h"
 #include "sys/fs_walk.h"
 #include "sys/paths.h"
+#include "sys/test_hooks.h"
 
 namespace orv::sys {
 namespace {
@@ -274,6 +276,46 @@ TEST(FileCopy, ASparseFileKeepsItsHolesOnATmpfsAndAcrossFileSystems) {
   });
   if (!problem) GTEST_SKIP() << "no mount namespace with a tmpfs here";
   EXPECT_EQ(*problem, "");
+}
+
+TEST(FileCopy, AFolderHeldToFlushWritesItsFileSystemOrTellsWhyNot) {
+  struct Case {
+    const char* what;
+    const char* path;                      // in the temporary folder
+    std::optional<ErrorCode> open_fails;
+    std::optional<ErrorCode> flush_fails;  // injected
+  };
+  const Case cases[] = {
+      {"a folder", "out", std::nullopt, std::nullopt},
+      {"a folder whose disk refuses", "out", std::nullopt, ERROR_WRITE_FAULT},
+      {"no such folder", "gone", ERROR_FILE_NOT_FOUND, std::nullopt},
+      {"a file", "file", ERROR_PATH_NOT_FOUND, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    dir.write("out/copied", "written before the flush");
+    dir.write("file", "not a folder");
+    auto held = open_folder_to_flush(dir.win_path(c.path));
+    if (c.open_fails) {
+      ASSERT_FALSE(held);
+      EXPECT_EQ(held.error().code, *c.open_fails) << held.error().message();
+      continue;
+    }
+    ASSERT_TRUE(held) << held.error().message();
+    std::optional<ScopedFault> refuse;
+    if (c.flush_fails) refuse.emplace(FaultRule{"flush", dir.win_path(c.path), *c.flush_fails, 1});
+    auto flushed = flush_volume_of(*held, dir.win_path(c.path));
+    if (c.flush_fails) {
+      ASSERT_FALSE(flushed);
+      EXPECT_EQ(flushed.error().code, *c.flush_fails);
+      EXPECT_EQ(flushed.error().context, dir.win_path(c.path));
+    } else {
+      EXPECT_TRUE(flushed) << flushed.error().message();
+    }
+    // The fault was one call's: the next flush goes through.
+    EXPECT_TRUE(flush_volume_of(*held, dir.win_path(c.path)));
+  }
 }
 
 }  // namespace
