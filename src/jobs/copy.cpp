@@ -565,6 +565,12 @@ class Walk {
     auto begun = sys::begin_copy_between(from.in(source), *f.made, from.name, destination, flags);
     if (begun && !begun->special() && begun->size() <= kBehindMost) {
       if (!behind_) behind_.emplace(c);
+      // Its data written here: the finisher's share (naming, times, the
+      // closes) is the larger, and the two threads share the work evenly.
+      begun->copy_data_now([&c](uint64_t) {
+        if (c.paused()) c.wait_while_paused();
+        return !c.stopped();
+      });
       behind_->give({f.next - 1, std::move(source), std::move(destination), std::move(*begun)}, finished_);
       ++behind_in_work_;
       if (auto r = take_finished()) {

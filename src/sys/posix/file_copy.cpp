@@ -416,6 +416,24 @@ BegunCopy::~BegunCopy() {
   if (!temp_.empty()) ::unlinkat(dir_, temp_.c_str(), 0);
 }
 
+Status BegunCopy::copy_data(const CopyProgressFn& progress) {
+  if (auto f = injected_fault("copy_data", detail::fault_path(source_))) return std::unexpected(*f);
+  // Between its steps ("copy_step" fault with the source: a test may change the source there).
+  std::optional<Error> step_fault;
+  const CopyProgressFn stepped = [&](uint64_t copied) {
+    if ((step_fault = injected_fault("copy_step", detail::fault_path(source_)))) return false;
+    return !progress || progress(copied);
+  };
+  Status result = detail::copy_file_data(in_.native_handle(), out_.native_handle(), size_, blocks_, device_, source_, stepped);
+  if (!result && step_fault) result = std::unexpected(*step_fault);
+  return result;
+}
+
+void BegunCopy::copy_data_now(const CopyProgressFn& progress) {
+  if (special_ || !out_.is_open() || data_) return;
+  data_ = copy_data(progress);
+}
+
 Status BegunCopy::finish(const CopyProgressFn& progress) {
   if (special_) {
     special_ = false;
@@ -427,16 +445,8 @@ Status BegunCopy::finish(const CopyProgressFn& progress) {
   }
   if (!out_.is_open()) return {};
   const int in = in_.native_handle(), out = out_.native_handle();
-  Status result;
-  if (auto f = injected_fault("copy_data", detail::fault_path(source_))) result = std::unexpected(*f);
-  // Between its steps ("copy_step" fault with the source: a test may change the source there).
-  std::optional<Error> step_fault;
-  const CopyProgressFn stepped = [&](uint64_t copied) {
-    if ((step_fault = injected_fault("copy_step", detail::fault_path(source_)))) return false;
-    return !progress || progress(copied);
-  };
-  if (result) result = detail::copy_file_data(in, out, size_, blocks_, device_, source_, stepped);
-  if (!result && step_fault) result = std::unexpected(*step_fault);
+  Status result = data_ ? std::move(*data_) : copy_data(progress);
+  data_.reset();
   // A source that changed while it was read gives a copy of neither version: never named.
   if (result) result = detail::check_unchanged(in, stamp_, source_);
   if (result) {
