@@ -318,5 +318,52 @@ TEST(FileCopy, AFolderHeldToFlushWritesItsFileSystemOrTellsWhyNot) {
   }
 }
 
+TEST(FileCopy, DataWrittenAheadOfTheFinishIsToldByItAndStaysUnseenTillThen) {
+  struct Case {
+    const char* what;
+    const char* fault;                 // injected on the source while the data is written
+    bool changed_after;                // the source grows between the data and the finish
+    std::optional<ErrorCode> fails;
+  };
+  const Case cases[] = {
+      {"a plain copy", nullptr, false, std::nullopt},
+      {"its data refused", "copy_data", false, ERROR_WRITE_FAULT},
+      {"refused between steps", "copy_step", false, ERROR_WRITE_FAULT},
+      {"its source changed after its data", nullptr, true, ERROR_SOURCE_CHANGED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    dir.write("src/item", "data of the item");
+    dir.mkdir("out");
+    auto from = open_walk_folder(dir.win_path("src"));
+    auto to = open_walk_folder(dir.win_path("out"));
+    ASSERT_TRUE(from && to);
+    auto begun = begin_copy_between({*from, "item", dir.win_path("src\\item")}, *to, "copy",
+                                    dir.win_path("out\\copy"), {});
+    ASSERT_TRUE(begun) << begun.error().message();
+    {
+      std::optional<ScopedFault> refuse;
+      if (c.fault) refuse.emplace(FaultRule{c.fault, dir.win_path("src\\item"), ERROR_WRITE_FAULT, -1});
+      begun->copy_data_now(nullptr);
+    }
+    EXPECT_TRUE(names_in(dir.host_path("out")).empty());
+    if (c.changed_after) dir.write("src/item", "data of the item, and more");
+    // The finish, on another thread, neither writes the data again nor forgets how it went.
+    std::optional<Status> finished;
+    std::thread([&] { finished = begun->finish(nullptr); }).join();
+    ASSERT_TRUE(finished);
+    if (c.fails) {
+      ASSERT_FALSE(*finished);
+      EXPECT_EQ(finished->error().code, *c.fails);
+      EXPECT_TRUE(names_in(dir.host_path("out")).empty());
+      continue;
+    }
+    EXPECT_TRUE(*finished) << finished->error().message();
+    std::ifstream in(dir.host_path("out/copy"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "data of the item");
+  }
+}
+
 }  // namespace
 }  // namespace orv::sys
