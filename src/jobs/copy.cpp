@@ -565,8 +565,9 @@ class Walk {
     auto begun = sys::begin_copy_between(from.in(source), *f.made, from.name, destination, flags);
     if (begun && !begun->special() && begun->size() <= kBehindMost) {
       if (!behind_) behind_.emplace(c);
-      // Its data written here: the finisher's share (naming, times, the
-      // closes) is the larger, and the two threads share the work evenly.
+      // Its data written here, the rest behind: the checks, times, name and
+      // closes left to the finisher take it about as long as the walk takes
+      // to begin the file and write its data.
       begun->copy_data_now([&c](uint64_t) {
         if (c.paused()) c.wait_while_paused();
         return !c.stopped();

@@ -1245,7 +1245,8 @@ TEST(LocalCopyJob, EndsWithWhatItWroteOnDiskAndFailsWhenTheDiskRefusesIt) {
     const std::string done = c.move ? "Moved 2 items" : "Copied 2 items";
     if (c.failing) {
       EXPECT_TRUE(f.failed);
-      EXPECT_EQ(f.text, done + ". " + t.host("dest") + ": The system cannot write to the specified device. (os error 29)");
+      EXPECT_EQ(f.text,
+                done + ". " + t.host("dest") + ": The system cannot write to the specified device. (os error 29)");
       continue;
     }
     EXPECT_FALSE(f.failed) << f.text;

@@ -424,7 +424,8 @@ Status BegunCopy::copy_data(const CopyProgressFn& progress) {
     if ((step_fault = injected_fault("copy_step", detail::fault_path(source_)))) return false;
     return !progress || progress(copied);
   };
-  Status result = detail::copy_file_data(in_.native_handle(), out_.native_handle(), size_, blocks_, device_, source_, stepped);
+  Status result =
+      detail::copy_file_data(in_.native_handle(), out_.native_handle(), size_, blocks_, device_, source_, stepped);
   if (!result && step_fault) result = std::unexpected(*step_fault);
   return result;
 }
