@@ -3,7 +3,9 @@
 (its Copy to other, the source selected on one side and the destination
 shown on the other) and by `cp -r` on the same disk (bench/copies.py says how
 they are timed): ours from the command to the frame that shows the job ended
-with its data on disk (a sync started at its end), as the user waits. Target:
+with its data on disk, as the user waits. The job writes its destination's
+file system to disk itself before it ends (most of it while it copies); a
+sync started at its end still counts, should anything be left. Target:
 within 0.9x the time of `cp -r && sync`.
 Checked before the figure: both copies of the last turn hold the same
 files with the same bytes as the source."""

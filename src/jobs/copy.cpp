@@ -571,6 +571,13 @@ class Walk {
     auto begun = sys::begin_copy_between(from.in(source), *f.made, from.name, destination, flags);
     if (begun && !begun->special() && begun->size() <= kBehindMost) {
       if (!behind_) behind_.emplace(c);
+      // Its data written here, the rest behind: the checks, times, name and
+      // closes left to the finisher take it about as long as the walk takes
+      // to begin the file and write its data.
+      begun->copy_data_now([&c](uint64_t) {
+        if (c.paused()) c.wait_while_paused();
+        return !c.stopped();
+      });
       behind_->give({f.next - 1, std::move(source), std::move(destination), std::move(*begun)}, finished_);
       ++behind_in_work_;
       if (auto r = take_finished()) {

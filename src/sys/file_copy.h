@@ -70,6 +70,17 @@ class UnseenFile {
   bool published_ = false;
 };
 
+// Writes to disk everything written so far on the file system that holds
+// the open folder (its data and names, as a sync of that file system gives
+// them) and waits until it is there. It fails when writing out any of it
+// failed since the folder was opened; each such failure is told once
+// ("flush" fault with `shown`, the folder's Windows path). The folder is
+// one open_folder_to_flush gave.
+Status flush_volume_of(const OpenFolder& folder, std::string_view shown);
+// The folder at the path held open for flush_volume_of: the failures it
+// tells are those after this ("open" fault).
+Result<OpenFolder> open_folder_to_flush(std::string_view windows_path);
+
 // Starts an UnseenFile for `windows_path` in its existing folder, made with
 // the permission bits `bits` (0777) less the umask. An item already at the
 // name fails here with ERROR_FILE_EXISTS, so no data is written in vain

@@ -91,10 +91,15 @@ class BegunCopy {
 
   uint64_t size() const { return size_; }
   bool special() const { return special_; }
+  // Writes the data now, on this thread, as finish() would, which then
+  // does the rest and tells how the data went; the copy stays unseen.
+  void copy_data_now(const CopyProgressFn& progress);
   Status finish(const CopyProgressFn& progress);
 
  private:
   friend struct detail::BegunCopyAccess;
+  Status copy_data(const CopyProgressFn& progress);
+  std::optional<Status> data_;  // the data written ahead of finish(): how it went
   File in_, out_;
   int dir_ = -1;           // the target's folder
   std::string name_;       // the target's host name in it

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "core/path.h"
@@ -1207,6 +1209,52 @@ TEST(LocalCopyJob, ReplacingWithOptionsLeavesTheOldFileWhenTheCopyFails) {
   EXPECT_TRUE(f.failed);
   EXPECT_EQ(read_host(t.host("dest/f.txt")), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(t.host("dest")), fs::directory_iterator()), 1);
+}
+
+TEST(LocalCopyJob, EndsWithWhatItWroteOnDiskAndFailsWhenTheDiskRefusesIt) {
+  struct Case {
+    const char* name;
+    bool move;
+    int failing;  // flushes that fail, from the first; -1: all, 0: none
+  };
+  for (const Case& c : {Case{"copy", false, 0}, Case{"move", true, 0}, Case{"copy, every flush refused", false, -1},
+                        Case{"move, every flush refused", true, -1}, Case{"copy, the first refused", false, 1}}) {
+    SCOPED_TRACE(c.name);
+    JobRun t;
+    t.dir.write("src/a.txt", "alpha");
+    t.dir.write("src/sub/b.txt", std::string(300000, 'b'));
+    t.dir.mkdir("dest");
+    // Whether each flush of the destination saw the job's items whole.
+    std::mutex m;
+    std::vector<bool> seen;
+    sys::FaultRule look{"flush", t.win("dest"), 0, -1};
+    look.act = [&] {
+      std::error_code ec;
+      const bool whole = read_host(t.host("dest/a.txt")) == "alpha" &&
+                         fs::file_size(t.host("dest/sub/b.txt"), ec) == 300000 && !ec;
+      std::lock_guard lock(m);
+      seen.push_back(whole);
+    };
+    std::optional<sys::ScopedFault> refuse;
+    if (c.failing) refuse.emplace(sys::FaultRule{"flush", t.win("dest"), sys::ERROR_WRITE_FAULT, c.failing});
+    sys::ScopedFault watch(look);
+    const auto sources = locs({t.win("src\\a.txt"), t.win("src\\sub")});
+    auto f = c.move ? t.run(spec::Move{sources, loc(t.win("dest"))}) : t.run(spec::Copy{sources, loc(t.win("dest"))});
+    // The items are made either way; a refused flush fails the job, naming the destination.
+    EXPECT_EQ(read_host(t.host("dest/sub/b.txt")), std::string(300000, 'b'));
+    const std::string done = c.move ? "Moved 2 items" : "Copied 2 items";
+    if (c.failing) {
+      EXPECT_TRUE(f.failed);
+      EXPECT_EQ(f.text,
+                done + ". " + t.host("dest") + ": The system cannot write to the specified device. (os error 29)");
+      continue;
+    }
+    EXPECT_FALSE(f.failed) << f.text;
+    EXPECT_EQ(f.text, done);
+    std::lock_guard lock(m);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(seen.back());
+  }
 }
 
 }  // namespace

@@ -18,8 +18,10 @@
 
 #include "support/private_mount.h"
 #include "support/temp_dir.h"
+#include "sys/faults.h"
 #include "sys/fs_walk.h"
 #include "sys/paths.h"
+#include "sys/test_hooks.h"
 
 namespace orv::sys {
 namespace {
@@ -274,6 +276,93 @@ TEST(FileCopy, ASparseFileKeepsItsHolesOnATmpfsAndAcrossFileSystems) {
   });
   if (!problem) GTEST_SKIP() << "no mount namespace with a tmpfs here";
   EXPECT_EQ(*problem, "");
+}
+
+TEST(FileCopy, AFolderHeldToFlushWritesItsFileSystemOrTellsWhyNot) {
+  struct Case {
+    const char* what;
+    const char* path;                      // in the temporary folder
+    std::optional<ErrorCode> open_fails;
+    std::optional<ErrorCode> flush_fails;  // injected
+  };
+  const Case cases[] = {
+      {"a folder", "out", std::nullopt, std::nullopt},
+      {"a folder whose disk refuses", "out", std::nullopt, ERROR_WRITE_FAULT},
+      {"no such folder", "gone", ERROR_FILE_NOT_FOUND, std::nullopt},
+      {"a file", "file", ERROR_PATH_NOT_FOUND, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    dir.write("out/copied", "written before the flush");
+    dir.write("file", "not a folder");
+    auto held = open_folder_to_flush(dir.win_path(c.path));
+    if (c.open_fails) {
+      ASSERT_FALSE(held);
+      EXPECT_EQ(held.error().code, *c.open_fails) << held.error().message();
+      continue;
+    }
+    ASSERT_TRUE(held) << held.error().message();
+    std::optional<ScopedFault> refuse;
+    if (c.flush_fails) refuse.emplace(FaultRule{"flush", dir.win_path(c.path), *c.flush_fails, 1});
+    auto flushed = flush_volume_of(*held, dir.win_path(c.path));
+    if (c.flush_fails) {
+      ASSERT_FALSE(flushed);
+      EXPECT_EQ(flushed.error().code, *c.flush_fails);
+      EXPECT_EQ(flushed.error().context, dir.win_path(c.path));
+    } else {
+      EXPECT_TRUE(flushed) << flushed.error().message();
+    }
+    // The fault was one call's: the next flush goes through.
+    EXPECT_TRUE(flush_volume_of(*held, dir.win_path(c.path)));
+  }
+}
+
+TEST(FileCopy, DataWrittenAheadOfTheFinishIsToldByItAndStaysUnseenTillThen) {
+  struct Case {
+    const char* what;
+    const char* fault;                 // injected on the source while the data is written
+    bool changed_after;                // the source grows between the data and the finish
+    std::optional<ErrorCode> fails;
+  };
+  const Case cases[] = {
+      {"a plain copy", nullptr, false, std::nullopt},
+      {"its data refused", "copy_data", false, ERROR_WRITE_FAULT},
+      {"refused between steps", "copy_step", false, ERROR_WRITE_FAULT},
+      {"its source changed after its data", nullptr, true, ERROR_SOURCE_CHANGED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    dir.write("src/item", "data of the item");
+    dir.mkdir("out");
+    auto from = open_walk_folder(dir.win_path("src"));
+    auto to = open_walk_folder(dir.win_path("out"));
+    ASSERT_TRUE(from && to);
+    auto begun = begin_copy_between({*from, "item", dir.win_path("src\\item")}, *to, "copy",
+                                    dir.win_path("out\\copy"), {});
+    ASSERT_TRUE(begun) << begun.error().message();
+    {
+      std::optional<ScopedFault> refuse;
+      if (c.fault) refuse.emplace(FaultRule{c.fault, dir.win_path("src\\item"), ERROR_WRITE_FAULT, -1});
+      begun->copy_data_now(nullptr);
+    }
+    EXPECT_TRUE(names_in(dir.host_path("out")).empty());
+    if (c.changed_after) dir.write("src/item", "data of the item, and more");
+    // The finish, on another thread, neither writes the data again nor forgets how it went.
+    std::optional<Status> finished;
+    std::thread([&] { finished = begun->finish(nullptr); }).join();
+    ASSERT_TRUE(finished);
+    if (c.fails) {
+      ASSERT_FALSE(*finished);
+      EXPECT_EQ(finished->error().code, *c.fails);
+      EXPECT_TRUE(names_in(dir.host_path("out")).empty());
+      continue;
+    }
+    EXPECT_TRUE(*finished) << finished->error().message();
+    std::ifstream in(dir.host_path("out/copy"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "data of the item");
+  }
 }
 
 }  // namespace

@@ -416,6 +416,25 @@ BegunCopy::~BegunCopy() {
   if (!temp_.empty()) ::unlinkat(dir_, temp_.c_str(), 0);
 }
 
+Status BegunCopy::copy_data(const CopyProgressFn& progress) {
+  if (auto f = injected_fault("copy_data", detail::fault_path(source_))) return std::unexpected(*f);
+  // Between its steps ("copy_step" fault with the source: a test may change the source there).
+  std::optional<Error> step_fault;
+  const CopyProgressFn stepped = [&](uint64_t copied) {
+    if ((step_fault = injected_fault("copy_step", detail::fault_path(source_)))) return false;
+    return !progress || progress(copied);
+  };
+  Status result =
+      detail::copy_file_data(in_.native_handle(), out_.native_handle(), size_, blocks_, device_, source_, stepped);
+  if (!result && step_fault) result = std::unexpected(*step_fault);
+  return result;
+}
+
+void BegunCopy::copy_data_now(const CopyProgressFn& progress) {
+  if (special_ || !out_.is_open() || data_) return;
+  data_ = copy_data(progress);
+}
+
 Status BegunCopy::finish(const CopyProgressFn& progress) {
   if (special_) {
     special_ = false;
@@ -427,16 +446,8 @@ Status BegunCopy::finish(const CopyProgressFn& progress) {
   }
   if (!out_.is_open()) return {};
   const int in = in_.native_handle(), out = out_.native_handle();
-  Status result;
-  if (auto f = injected_fault("copy_data", detail::fault_path(source_))) result = std::unexpected(*f);
-  // Between its steps ("copy_step" fault with the source: a test may change the source there).
-  std::optional<Error> step_fault;
-  const CopyProgressFn stepped = [&](uint64_t copied) {
-    if ((step_fault = injected_fault("copy_step", detail::fault_path(source_)))) return false;
-    return !progress || progress(copied);
-  };
-  if (result) result = detail::copy_file_data(in, out, size_, blocks_, device_, source_, stepped);
-  if (!result && step_fault) result = std::unexpected(*step_fault);
+  Status result = data_ ? std::move(*data_) : copy_data(progress);
+  data_.reset();
   // A source that changed while it was read gives a copy of neither version: never named.
   if (result) result = detail::check_unchanged(in, stamp_, source_);
   if (result) {
@@ -499,6 +510,20 @@ Status copy_file_between(const ItemIn& source, const OpenFolder& to, std::string
   auto begun = begin_copy_between(source, to, to_name, target, flags);
   if (!begun) return std::unexpected(begun.error());
   return begun->finish(progress);
+}
+
+Status flush_volume_of(const OpenFolder& folder, std::string_view shown) {
+  if (auto f = injected_fault("flush", detail::fault_path(shown))) return std::unexpected(*f);
+  if (::syncfs(folder.native_handle()) != 0) return std::unexpected(last_error(std::string(shown)));
+  return {};
+}
+
+Result<OpenFolder> open_folder_to_flush(std::string_view windows_path) {
+  auto host = host_of("open", windows_path);
+  if (!host) return std::unexpected(host.error());
+  const int fd = ::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::unexpected(last_error(std::string(windows_path)));
+  return OpenFolder(fd);
 }
 
 bool is_special_file(std::string_view path) {
