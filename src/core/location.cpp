@@ -167,8 +167,12 @@ Location Location::item(std::string text, LocationKind kind) const {
     case LocationKind::Server:
     case LocationKind::Collection: break;
     case LocationKind::Archive:
-      if (kind_ == LocationKind::Archive) return in_same_archive(std::move(text));
-      // An archive file listed in a folder: the archive's own root.
+      if (kind_ == LocationKind::Archive) {
+        const std::string_view file = archive_file();
+        if (text.starts_with(file) && (text.size() == file.size() || text[file.size()] == '\\'))
+          return in_same_archive(std::move(text));
+      }
+      // An archive file listed in a folder (or in another archive's folder): that archive's root.
       out.first_end_ = out.second_start_ = uint32_t(text.size());
       break;
   }

@@ -162,6 +162,8 @@ TEST(Location, AnItemOfAFolderHasThePartsItsTextReadsAs) {
       {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", "C:\\", K::Local},
       {"coll://", "coll://Find results", K::Collection},
       {"coll://Mine", "C:\\x\\b.7z", K::Archive},
+      {"C:\\a.zip\\docs", "C:\\x\\b.7z", K::Archive},
+      {"C:\\x\\b.7z\\in", "C:\\a.zip", K::Archive},
   };
   for (const Case& c : cases) {
     const Location folder = Location::parse(c.folder, fake_archives);
