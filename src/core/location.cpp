@@ -102,8 +102,12 @@ Location::SharedServer::SharedServer(const SharedServer& other) noexcept
   if (Block* block = block_.load(std::memory_order_relaxed)) block->copies.fetch_add(1, std::memory_order_relaxed);
 }
 
+// A move is never made while another thread reads the location: no
+// exchange is needed, and a listing's items move often.
 Location::SharedServer::SharedServer(SharedServer&& other) noexcept
-    : block_(other.block_.exchange(nullptr, std::memory_order_acq_rel)) {}
+    : block_(other.block_.load(std::memory_order_relaxed)) {
+  other.block_.store(nullptr, std::memory_order_relaxed);
+}
 
 Location::SharedServer& Location::SharedServer::operator=(SharedServer other) noexcept {
   Block* mine = block_.load(std::memory_order_relaxed);
@@ -113,7 +117,7 @@ Location::SharedServer& Location::SharedServer::operator=(SharedServer other) no
 }
 
 Location::SharedServer::~SharedServer() {
-  Block* block = block_.load(std::memory_order_acquire);
+  Block* block = block_.load(std::memory_order_relaxed);
   if (block && block->copies.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block;
 }
 
