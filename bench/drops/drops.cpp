@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   bench::wait_for([] { return false; }, 500);  // settle
   app::TabRef tab = app::display_active_tab(*w, 0);
   std::vector<std::string> paths;
-  for (const app::ListedEntry& e : tab->entries) paths.push_back(e.path);
+  for (const app::ListedEntry& e : tab->entries) paths.push_back(e.location.text());
   if (paths.empty()) return 6;
 
   // The points: down the rows of the second display.

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     app::ListedEntry e;
     e.facts.name = "item" + std::to_string(i) + kExt[i % 5];
     e.facts.size = i;
-    e.path = "C:\\big\\" + e.facts.name;
+    e.location = core::Location::parse("C:\\big\\" + e.facts.name);
     e.size_text = core::format_size_kb(e.facts.size);
     tab.entries.push_back(std::move(e));
   }

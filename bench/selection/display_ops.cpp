@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     app::ListedEntry e;
     e.facts.name = line.substr(0, tab_at);
     e.facts.size = tab_at == std::string::npos ? 0 : std::stoull(line.substr(tab_at + 1));
-    e.path = "C:\\big\\" + e.facts.name;
+    e.location = core::Location::parse("C:\\big\\" + e.facts.name);
     e.size_text = core::format_size_kb(e.facts.size);
     tab.entries.push_back(std::move(e));
   }

@@ -1,6 +1,7 @@
 #include "core/location.h"
 
 #include <array>
+#include <atomic>
 
 #include "core/path.h"
 #include "core/unicode.h"
@@ -91,6 +92,59 @@ std::string without_password(std::string_view text) {
   return out;
 }
 
+struct Location::SharedServer::Block {
+  std::atomic<uint32_t> copies{1};
+  const std::optional<ServerAddress> address;
+};
+
+Location::SharedServer::SharedServer(const SharedServer& other) noexcept
+    : block_(other.block_.load(std::memory_order_acquire)) {
+  if (Block* block = block_.load(std::memory_order_relaxed)) block->copies.fetch_add(1, std::memory_order_relaxed);
+}
+
+// A move is never made while another thread reads the location: no
+// exchange is needed, and a listing's items move often.
+Location::SharedServer::SharedServer(SharedServer&& other) noexcept
+    : block_(other.block_.load(std::memory_order_relaxed)) {
+  other.block_.store(nullptr, std::memory_order_relaxed);
+}
+
+Location::SharedServer& Location::SharedServer::operator=(SharedServer other) noexcept {
+  Block* mine = block_.load(std::memory_order_relaxed);
+  block_.store(other.block_.load(std::memory_order_relaxed), std::memory_order_release);
+  other.block_.store(mine, std::memory_order_relaxed);
+  return *this;
+}
+
+Location::SharedServer::~SharedServer() {
+  Block* block = block_.load(std::memory_order_relaxed);
+  if (block && block->copies.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block;
+}
+
+const std::optional<ServerAddress>& Location::SharedServer::get(std::string_view text) const {
+  Block* block = block_.load(std::memory_order_acquire);
+  if (!block) {
+    // Another thread may read the parts meanwhile: the first one kept is shared.
+    Block* made = new Block{.address = parse_server_address(text)};
+    if (block_.compare_exchange_strong(block, made, std::memory_order_acq_rel, std::memory_order_acquire))
+      block = made;
+    else
+      delete made;
+  }
+  return block->address;
+}
+
+const std::optional<ServerAddress>& Location::server() const {
+  static const std::optional<ServerAddress> none;
+  return kind_ == LocationKind::Server ? server_.get(text_) : none;
+}
+
+bool Location::operator==(const Location& other) const {
+  // A server's parts are read from its text.
+  return text_ == other.text_ && kind_ == other.kind_ && first_end_ == other.first_end_ &&
+         second_start_ == other.second_start_;
+}
+
 Location Location::parse(std::string text, ArchiveFinder find_archive) {
   Location out;
   if (text.size() >= 2 && text.starts_with("::")) {
@@ -99,11 +153,32 @@ Location Location::parse(std::string text, ArchiveFinder find_archive) {
     out.kind_ = LocationKind::Collection;
   } else if (is_server_address(text)) {
     out.kind_ = LocationKind::Server;
-    out.server_ = parse_server_address(text);
   } else if (auto span = find_archive ? find_archive(text) : std::nullopt) {
     out.kind_ = LocationKind::Archive;
     out.first_end_ = uint32_t(span->archive_end);
     out.second_start_ = uint32_t(span->inner_start);
+  }
+  out.text_ = std::move(text);
+  return out;
+}
+
+Location Location::item(std::string text, LocationKind kind) const {
+  Location out;
+  out.kind_ = kind;
+  switch (kind) {
+    case LocationKind::Local:
+    case LocationKind::Shell:
+    case LocationKind::Server:
+    case LocationKind::Collection: break;
+    case LocationKind::Archive:
+      if (kind_ == LocationKind::Archive) {
+        const std::string_view file = archive_file();
+        if (text.starts_with(file) && (text.size() == file.size() || text[file.size()] == '\\'))
+          return in_same_archive(std::move(text));
+      }
+      // An archive file listed in a folder (or in another archive's folder): that archive's root.
+      out.first_end_ = out.second_start_ = uint32_t(text.size());
+      break;
   }
   out.text_ = std::move(text);
   return out;
@@ -158,23 +233,17 @@ Location LocationStack::operator[](size_t index) const {
   out.kind_ = kept.kind;
   out.first_end_ = kept.first_end;
   out.second_start_ = kept.second_start;
-  if (kept.server) out.server_ = servers_[kept.server - 1];
   return out;
 }
 
 void LocationStack::push_back(const Location& location) {
   texts_ += location.text_;
   Kept kept{.text_end = uint32_t(texts_.size()), .first_end = location.first_end_,
-            .second_start = location.second_start_, .server = 0, .kind = location.kind_};
-  if (location.server_) {
-    servers_.push_back(*location.server_);
-    kept.server = uint32_t(servers_.size());
-  }
+            .second_start = location.second_start_, .kind = location.kind_};
   kept_.push_back(kept);
 }
 
 void LocationStack::pop_back() {
-  if (kept_.back().server) servers_.pop_back();
   kept_.pop_back();
   texts_.resize(kept_.empty() ? 0 : kept_.back().text_end);
 }
@@ -188,7 +257,6 @@ Location LocationStack::take_back() {
 void LocationStack::clear() {
   texts_.clear();
   kept_.clear();
-  servers_.clear();
 }
 
 }  // namespace orv::core

@@ -4,6 +4,7 @@
 // a shell place; a collection). The text is kept exactly as it came, so
 // storing and showing a location never changes it.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -73,6 +74,13 @@ class Location {
   // none, no path at the server's top ("/").
   static Location at_server(const ServerAddress& address);
 
+  // An item listed in this folder: `text` its path, `kind` the kind of
+  // location the folder's place gives it. Made without looking for an
+  // archive in the text: a local path as it is; an archive file listed in a
+  // folder as that archive's root; an item of an archive folder in the same
+  // archive; a server's item whose address's parts are read when asked.
+  Location item(std::string text, LocationKind kind) const;
+
   const std::string& text() const { return text_; }
   LocationKind kind() const { return kind_; }
 
@@ -81,7 +89,7 @@ class Location {
   std::string_view archive_file() const;
   std::string_view inner_path() const;
   // Server: the address's parts; none when the address doesn't read as one.
-  const std::optional<ServerAddress>& server() const { return server_; }
+  const std::optional<ServerAddress>& server() const;
   // Collection: its name; empty for "coll://", the list of every collection.
   std::string_view collection() const;
   // Archive: the location of another path in the same archive file (a
@@ -90,16 +98,37 @@ class Location {
   // any other kind, is read by its text alone.
   Location in_same_archive(std::string text) const;
 
-  bool operator==(const Location&) const = default;
+  bool operator==(const Location& other) const;
 
  private:
   friend class LocationStack;
+  // A server address's parts, read from the text at the first ask and
+  // shared by the copies made after (only a server's location has them): one
+  // pointer beside the text, so that a listing's many locations stay small
+  // and those never asked read nothing. Asking from several threads at once
+  // reads them once.
+  class SharedServer {
+   public:
+    SharedServer() = default;
+    SharedServer(const SharedServer& other) noexcept;
+    SharedServer(SharedServer&& other) noexcept;
+    SharedServer& operator=(SharedServer other) noexcept;
+    ~SharedServer();
+    const std::optional<ServerAddress>& get(std::string_view text) const;
+
+   private:
+    struct Block;
+    mutable std::atomic<Block*> block_{nullptr};
+  };
+
   std::string text_;
-  LocationKind kind_ = LocationKind::Local;
+  SharedServer server_;
   uint32_t first_end_ = 0;     // archive: end of the archive file
   uint32_t second_start_ = 0;  // archive: start of the inner path
-  std::optional<ServerAddress> server_;
+  LocationKind kind_ = LocationKind::Local;
 };
+// A listing holds a location for each of its items.
+static_assert(sizeof(Location) <= 56);
 
 // Locations one after another, the nearest last (a tab's back or forward
 // list): their texts end to end in one buffer and their parts beside, not a
@@ -125,12 +154,10 @@ class LocationStack {
   struct Kept {
     uint32_t text_end = 0;  // its text ends here in texts_
     uint32_t first_end = 0, second_start = 0;
-    uint32_t server = 0;  // 1 + its place in servers_, or 0
     LocationKind kind = LocationKind::Local;
   };
   std::string texts_;
   std::vector<Kept> kept_;
-  std::vector<ServerAddress> servers_;  // of the locations that have one, in order
 };
 
 }  // namespace orv::core

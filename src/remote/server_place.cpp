@@ -59,7 +59,7 @@ void hand_over(sys::WorkLine<Part>& line, Part& part) {
 class ItemMaker final : public EntryStream {
  public:
   explicit ItemMaker(const vfs::ListRequest& r)
-      : prefix_(core::join_path(r.location.text(), "")), filter_(r.filter), stream_(r.stream),
+      : folder_(r.location), prefix_(core::join_path(r.location.text(), "")), filter_(r.filter), stream_(r.stream),
         making_(1, [this](std::vector<RemoteEntry>& part) { make(part); }, true) {
     if (stream_ && sys::usable_processors() > 2)
       handing_.emplace(1, [this](std::vector<vfs::PlaceItem>& items) { stream_->take(items); }, true);
@@ -131,14 +131,16 @@ class ItemMaker final : public EntryStream {
   }
 
   void give_address(vfs::PlaceItem& e) const {
-    e.path.reserve(prefix_.size() + e.facts.name.size());
-    e.path.append(prefix_).append(e.facts.name);
-    e.kind = core::LocationKind::Server;
+    std::string address;
+    address.reserve(prefix_.size() + e.facts.name.size());
+    address.append(prefix_).append(e.facts.name);
+    e.location = folder_.item(std::move(address), core::LocationKind::Server);
     e.on_disk = false;
   }
 
   static constexpr size_t kFirstRoom = 4096;
 
+  const core::Location& folder_;
   const std::string prefix_;  // the folder's part of its items' paths: the folder and a separator
   vfs::ListFilter& filter_;
   vfs::ItemStream* stream_;
@@ -178,7 +180,7 @@ vfs::PlaceListing list_server_place(const vfs::ListRequest& r) {
   size_t kept = 0;
   for (size_t i = 0; i < out.items.size(); ++i) {
     vfs::PlaceItem& e = out.items[i];
-    if (e.path.empty()) {
+    if (e.location.text().empty()) {
       r.filter.leave_out(std::move(e.facts.name));
       continue;
     }

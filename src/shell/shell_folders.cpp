@@ -162,8 +162,7 @@ vfs::PlaceListing list_shell_place(const vfs::ListRequest& r) {
     vfs::PlaceItem e;
     e.facts = std::move(facts);
     // The drives of This PC are local paths; the Recycle Bin's items stay below it.
-    e.kind = core::Location::parse(item.path).kind();
-    e.path = std::move(item.path);
+    e.location = core::Location::parse(std::move(item.path));
     e.type_text = std::move(item.type_text);
     e.on_disk = false;
     e.place_texts = true;

@@ -299,8 +299,7 @@ vfs::PlaceListing list_collection_place(const vfs::ListRequest& r) {
       vfs::PlaceItem e;
       e.facts.name = c.name;
       e.facts.is_dir = true;
-      e.path = c.path;
-      e.kind = core::LocationKind::Collection;
+      e.location = r.location.item(c.path, core::LocationKind::Collection);
       e.on_disk = false;
       e.place_texts = true;
       e.type_text = std::string(c.stored ? "Collection" : "For this session") + " · " +
@@ -319,7 +318,7 @@ vfs::PlaceListing list_collection_place(const vfs::ListRequest& r) {
     vfs::PlaceItem& e = *items[i];
     // Where each item is, since a collection shows no folder of its own: its
     // whole folder, wherever it lies.
-    e.folder = core::parent_path(e.path).value_or("");
+    e.folder = core::parent_path(e.location.text()).value_or("");
     if (i < found->groups->size()) e.heading = (*found->groups)[i];
     out.items.push_back(std::move(e));
   }

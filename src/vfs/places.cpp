@@ -153,13 +153,18 @@ Table& table() {
 // opens as an archive, anything else is a local path.
 K local_item_kind(const core::Entry& item) { return !item.is_dir && archive_kind(item.name) ? K::Archive : K::Local; }
 
-PlaceItem item_of(core::Entry facts, std::string path, K kind, bool on_disk) {
+PlaceItem item_of(core::Entry facts, core::Location location, bool on_disk) {
   PlaceItem out;
   out.facts = std::move(facts);
-  out.path = std::move(path);
-  out.kind = kind;
+  out.location = std::move(location);
   out.on_disk = on_disk;
   return out;
+}
+
+// Any local folder: the items listed in one are made alike.
+const core::Location& a_local_folder() {
+  static const core::Location folder;
+  return folder;
 }
 
 }  // namespace
@@ -258,7 +263,7 @@ PlaceListing list_local(const ListRequest& r) {
       }
       if (r.depth == ListDepth::FilesOnly && item.is_dir) continue;
       const K kind = local_item_kind(item);
-      PlaceItem e = item_of(std::move(item), std::move(path), kind, true);
+      PlaceItem e = item_of(std::move(item), r.location.item(std::move(path), kind), true);
       e.folder = folder.relative;
       e.depth = r.depth == ListDepth::Folder ? folder.depth : 0;
       e.expanded_here = r.depth == ListDepth::Folder && walk;
@@ -288,7 +293,7 @@ PlaceListing list_in_archive(const ListRequest& r) {
   for (core::Entry& item : *items) {
     if (!r.filter.keeps(item)) continue;
     std::string path = core::join_path(r.location.text(), item.name);
-    out.items.push_back(item_of(std::move(item), std::move(path), K::Archive, false));
+    out.items.push_back(item_of(std::move(item), r.location.item(std::move(path), K::Archive), false));
   }
   return out;
 }
@@ -298,9 +303,12 @@ std::vector<std::optional<PlaceItem>> read_items(const std::vector<std::string>&
   out.reserve(paths.size());
   // Each archive's table is read once per listing, whatever the members in it.
   std::map<std::string, std::vector<ArchiveEntry>> archive_tables;
+  // A member's location is read from the archive file found, not looked for again.
+  core::Location member;
   auto archive_member = [&](const std::string& item) -> std::optional<core::Entry> {
     auto split = split_archive_path(item);
     if (!split || split->inner.empty()) return std::nullopt;
+    member = a_local_folder().item(split->archive, K::Archive).item(item, K::Archive);
     auto [table, fresh] = archive_tables.try_emplace(core::path_key(split->archive));
     if (fresh) table->second = list_archive(split->archive).value_or(std::vector<ArchiveEntry>{});
     const ArchiveEntry* a = find_listed_entry(table->second, split->inner);
@@ -318,9 +326,9 @@ std::vector<std::optional<PlaceItem>> read_items(const std::vector<std::string>&
       facts.name = core::path_leaf_name(item);
       fill_entry(facts, *data);
       const K kind = local_item_kind(facts);
-      out.push_back(item_of(std::move(facts), item, kind, true));
+      out.push_back(item_of(std::move(facts), a_local_folder().item(item, kind), true));
     } else if (auto inside = archive_member(item)) {
-      out.push_back(item_of(std::move(*inside), item, K::Archive, false));
+      out.push_back(item_of(std::move(*inside), std::move(member), false));
     } else {
       out.emplace_back();
     }

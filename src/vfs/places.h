@@ -92,11 +92,10 @@ enum class ListDepth : uint8_t {
 // One item of a listing.
 struct PlaceItem {
   core::Entry facts;
-  std::string path;
+  core::Location location;  // the item's own (its place tells what can be done with it)
   std::string folder;     // relative to the listed location; "" for its own items
   std::string heading;    // the item's heading in a grouped collection
   std::string type_text;  // the type the place names itself; else empty
-  core::LocationKind kind{};    // the kind of location the item's path is (its place)
   bool on_disk = true;          // a file-system item that opens by its path
   bool expanded_here = false;   // a folder opened in place: its items follow it
   bool place_texts = false;     // the place names its items' type: no created time, no size of 0

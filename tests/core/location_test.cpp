@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace orv::core {
@@ -137,6 +138,78 @@ TEST(Location, MadeFromItsParts) {
     without.password.reset();
     EXPECT_EQ(l.server(), without) << c.text;
   }
+}
+
+TEST(Location, AnItemOfAFolderHasThePartsItsTextReadsAs) {
+  // An item made from its folder and kind is the location its text reads
+  // as, with every part, though its text isn't read again.
+  using K = LocationKind;
+  struct Case {
+    std::string folder, item;
+    K kind;
+  } cases[] = {
+      {"C:\\x", "C:\\x\\notes.txt", K::Local},
+      {"C:\\x", "C:\\x\\sub", K::Local},
+      {"C:", "C:\\a.zipper", K::Local},
+      {"C:", "C:\\a.zip", K::Archive},
+      {"C:\\x", "C:\\x\\b.7z", K::Archive},
+      {"C:\\a.zip", "C:\\a.zip\\docs", K::Archive},
+      {"C:\\a.zip\\docs", "C:\\a.zip\\docs\\x.txt", K::Archive},
+      {"C:\\x\\b.7z\\in", "C:\\x\\b.7z\\in\\deeper", K::Archive},
+      {"sftp://me@host:2222/home", "sftp://me@host:2222/home/a.txt", K::Server},
+      {"ftp://[::1]", "ftp://[::1]/pub", K::Server},
+      {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\\C:", K::Shell},
+      {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", "C:\\", K::Local},
+      {"coll://", "coll://Find results", K::Collection},
+      {"coll://Mine", "C:\\x\\b.7z", K::Archive},
+      {"C:\\a.zip\\docs", "C:\\x\\b.7z", K::Archive},
+      {"C:\\x\\b.7z\\in", "C:\\a.zip", K::Archive},
+  };
+  for (const Case& c : cases) {
+    const Location folder = Location::parse(c.folder, fake_archives);
+    const Location item = folder.item(c.item, c.kind);
+    const Location read = Location::parse(c.item, fake_archives);
+    ASSERT_EQ(read.kind(), c.kind) << c.item;
+    EXPECT_EQ(item, read) << c.item;
+    EXPECT_EQ(item.text(), c.item);
+    EXPECT_EQ(item.archive_file(), read.archive_file()) << c.item;
+    EXPECT_EQ(item.inner_path(), read.inner_path()) << c.item;
+    EXPECT_EQ(item.server(), read.server()) << c.item;
+    EXPECT_EQ(item.collection(), read.collection()) << c.item;
+  }
+}
+
+TEST(Location, CopiesShareAServersPartsAndOutliveEachOther) {
+  std::vector<Location> copies;
+  {
+    const Location first = Location::parse("sftp://me:secret@host:2222/home");
+    ASSERT_TRUE(first.server());
+    copies.assign(3, first);
+    EXPECT_EQ(&*copies[0].server(), &*first.server());
+  }
+  Location moved = std::move(copies[0]);
+  copies[1] = Location::parse("C:\\x");
+  EXPECT_FALSE(copies[1].server());
+  copies[1] = copies[2];
+  copies.erase(copies.begin() + 2);
+  for (const Location* l : {&moved, &copies[1]}) {
+    ASSERT_TRUE(l->server());
+    EXPECT_EQ(l->server()->host, "host");
+    EXPECT_EQ(l->server()->password, std::optional<std::string>("secret"));
+    EXPECT_EQ(*l, Location::parse("sftp://me:secret@host:2222/home"));
+  }
+  // Threads asking a location never asked before read its parts once.
+  const Location fresh = Location::parse("ftp://me@[::1]:2121/pub");
+  std::vector<const ServerAddress*> seen(4);
+  {
+    std::vector<std::jthread> threads;
+    for (const ServerAddress*& one : seen) threads.emplace_back([&] { one = &*fresh.server(); });
+  }
+  for (const ServerAddress* one : seen) EXPECT_EQ(one, &*fresh.server());
+  EXPECT_EQ(fresh.server()->port, 2121);
+  // Equal parts read apart are equal; other texts of one kind are not.
+  EXPECT_NE(moved, Location::parse("sftp://me:secret@host:2222/home/x"));
+  EXPECT_NE(Location::parse("C:\\x"), Location::parse("C:\\y"));
 }
 
 TEST(LocationStack, GivesBackEveryKindWithItsPartsInStackOrder) {

@@ -102,8 +102,10 @@ TEST_F(ServerPlaceTest, ItemsKeepTheListingsOrderAcrossItsParts) {
   EXPECT_EQ(names(listing), shown);
   EXPECT_EQ(filter.left_out, left_out);
   for (const vfs::PlaceItem& e : listing.items) {
-    ASSERT_EQ(e.path, address(fake.port(), "/big/") + e.facts.name);
-    EXPECT_EQ(e.kind, core::LocationKind::Server);
+    ASSERT_EQ(e.location.text(), address(fake.port(), "/big/") + e.facts.name);
+    EXPECT_EQ(e.location.kind(), core::LocationKind::Server);
+    ASSERT_TRUE(e.location.server());
+    EXPECT_EQ(e.location.server()->path, "/big/" + e.facts.name);
     EXPECT_FALSE(e.on_disk);
     EXPECT_EQ(e.facts.size, std::stoull(e.facts.name.substr(1)));
   }
@@ -140,7 +142,7 @@ TEST_F(ServerPlaceTest, AStreamTakesTheItemsAsTheyCome) {
       EXPECT_NE(stream.thread, std::this_thread::get_id());
     }
     for (const vfs::PlaceItem& e : stream.items)
-      ASSERT_EQ(e.path, address(fake.port(), std::string(c.folder) + "/") + e.facts.name);
+      ASSERT_EQ(e.location.text(), address(fake.port(), std::string(c.folder) + "/") + e.facts.name);
   }
 }
 

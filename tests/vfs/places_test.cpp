@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "support/temp_dir.h"
 #include "sys/paths.h"
@@ -89,6 +90,64 @@ TEST(PlaceTable, TextsReachTheirPlaceWithItsOperationsAndAbilities) {
   EXPECT_EQ(location_of(zip + "\\sub").inner_path(), "sub");
   EXPECT_EQ(place_of(K::Archive).auto_format, core::AutoFormatKind::Archive);
   EXPECT_EQ(place_of(K::Local).auto_format, std::nullopt);
+}
+
+// Each listed item holds the location its path reads as, whatever route
+// listed it: a folder's own items and those of a folder opened in place or
+// walked below it, an archive's items, and items read by their paths.
+TEST(PlaceTable, ListedItemsHoldTheLocationsTheirPathsReadAs) {
+  test::TempDir dir;
+  dir.write("top/a.txt", "a");
+  dir.write("top/sub/b.txt", "b");
+  dir.mkdir("top/folder.zip");
+  ASSERT_TRUE(test::python(dir.host(), "import zipfile\nz = zipfile.ZipFile('top/sub/c.zip', 'w')\n"
+                                       "z.writestr('in/x.txt', '12345')\nz.close()\n"));
+  struct KeepAll final : ListFilter {
+    bool keeps(const core::Entry&) override { return true; }
+    void leave_out(std::string) override {}
+  } filter;
+  const std::set<std::string> expanded{dir.win_path("top\\sub")};
+  const std::string zip = dir.win_path("top\\sub\\c.zip");
+  struct Case {
+    std::string folder;
+    ListDepth depth;
+    std::vector<std::string> names;  // of the items listed, in any order
+  } cases[] = {
+      {dir.win_path("top"), ListDepth::Folder, {"a.txt", "b.txt", "c.zip", "folder.zip", "sub"}},
+      {dir.win_path("top"), ListDepth::FoldersAndFiles, {"a.txt", "b.txt", "c.zip", "folder.zip", "sub"}},
+      {dir.win_path("top"), ListDepth::FilesOnly, {"a.txt", "b.txt", "c.zip"}},
+      {zip, ListDepth::Folder, {"in"}},
+      {zip + "\\in", ListDepth::Folder, {"x.txt"}},
+  };
+  auto expect_read_as = [](const PlaceItem& item) {
+    const core::Location read = location_of(item.location.text());
+    EXPECT_EQ(item.location, read) << item.location.text();
+    EXPECT_EQ(item.location.archive_file(), read.archive_file()) << item.location.text();
+    EXPECT_EQ(item.location.inner_path(), read.inner_path()) << item.location.text();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const core::Location folder = location_of(c.folder);
+    const PlaceListing listing = place_of(folder).list(ListRequest{folder, filter, c.depth, &expanded});
+    ASSERT_FALSE(listing.error);
+    std::vector<std::string> names;
+    for (const PlaceItem& item : listing.items) {
+      names.push_back(item.facts.name);
+      expect_read_as(item);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.names);
+  }
+  const std::vector<std::string> paths{dir.win_path("top\\a.txt"), zip, zip + "\\in\\x.txt", dir.win_path("top\\folder.zip")};
+  const std::vector<std::optional<PlaceItem>> read = read_items(paths);
+  ASSERT_EQ(read.size(), paths.size());
+  for (size_t i = 0; i < paths.size(); ++i) {
+    ASSERT_TRUE(read[i]) << paths[i];
+    EXPECT_EQ(read[i]->location.text(), paths[i]);
+    expect_read_as(*read[i]);
+  }
+  EXPECT_EQ(read[1]->location.kind(), K::Archive);
+  EXPECT_EQ(read[2]->location.inner_path(), "in\\x.txt");
 }
 
 // Until its owner puts it in, a place above this library fails its listing

@@ -80,7 +80,7 @@ void info_tip_opened(WindowState& w, int display, int row) {
   auto entry = entry_at(w, display, row);
   // The tip names its item, so that a folder's size measured later reaches it.
   TabRef tab = active_tab_of(w, display);
-  w.globals->info_tip_state()->set_path(entry && tab && *entry < tab->entries.size() ? q(tab->entries[*entry].path)
+  w.globals->info_tip_state()->set_path(entry && tab && *entry < tab->entries.size() ? q(tab->entries[*entry].location.text())
                                                                                     : QString());
   if (!pref(kSizesAuto)) return;
   if (entry) measure_tip_folder(w, size_t(display), *entry);

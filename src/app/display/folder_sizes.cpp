@@ -65,7 +65,7 @@ void take_sizes(WindowState& w, uint64_t tab_id, uint64_t generation, const Size
   const std::string tip_path = tip->path().toStdString();
   if (!paths.contains(tip_path)) return;
   for (const ListedEntry& e : tab.entries) {
-    if (e.path != tip_path || e.size_text.empty()) continue;
+    if (e.location.text() != tip_path || e.size_text.empty()) continue;
     const std::string line = QCoreApplication::translate("FileList", "Size: %1").arg(q(e.size_text)).toStdString();
     tip->set_text(q(tip_text_with_size(tip->text().toStdString(), line)));
     return;
@@ -188,8 +188,8 @@ void stop_tab_folder_sizes(Tab& tab) {
 std::vector<std::string> folders_to_measure(const Tab& tab, std::optional<size_t> entry) {
   std::vector<std::string> out;
   auto take = [&](const ListedEntry& e) {
-    if (e.is_dir() && e.on_disk && (!tab.folder_sizes.contains(e.path) || tab.stale_folder_sizes.contains(e.path)))
-      out.push_back(e.path);
+    if (e.is_dir() && e.on_disk && (!tab.folder_sizes.contains(e.location.text()) || tab.stale_folder_sizes.contains(e.location.text())))
+      out.push_back(e.location.text());
   };
   if (entry) {
     if (*entry < tab.entries.size()) take(tab.entries[*entry]);

@@ -152,13 +152,12 @@ vfs::ListDepth depth_of(FlatView view) {
 // Fills the new entry `e` from the listed item.
 void fill_listed(ListedEntry& e, vfs::PlaceItem&& item, const Texts& texts) {
   e.facts = std::move(item.facts);
-  e.path = std::move(item.path);
+  e.location = std::move(item.location);
   e.folder = std::move(item.folder);
   e.heading = std::move(item.heading);
   e.on_disk = item.on_disk;
   e.expanded_here = item.expanded_here;
   e.depth = item.depth;
-  e.kind = item.kind;
   if (!item.place_texts) {
     texts.fill(e);
     return;

@@ -309,10 +309,10 @@ ImageCacheKey image_cache_key(const ListedEntry& item, const core::FolderFormat&
   }
   ImageCacheKey k;
   k.px = scaled_px(base);
-  k.overlay = overlay_icons() && item.on_disk && vfs::place_of(item.kind).can(vfs::Ability::SystemFiles);
+  k.overlay = overlay_icons() && item.on_disk && vfs::can(item.location, vfs::Ability::SystemFiles);
   const std::string px = std::to_string(k.px);
   if (format.view == core::ViewMode::Thumbnails) {
-    k.key = px + "|true|" + core::path_key(item.path) + (k.overlay ? "|ov" : "");
+    k.key = px + "|true|" + core::path_key(item.location.text()) + (k.overlay ? "|ov" : "");
     k.thumbnail = true;
     return k;
   }
@@ -321,7 +321,7 @@ ImageCacheKey image_cache_key(const ListedEntry& item, const core::FolderFormat&
     k.key = px + "|." + ext;
     return k;
   }
-  k.key = px + "|false|" + core::path_key(item.path) + (k.overlay ? "|ov" : "");
+  k.key = px + "|false|" + core::path_key(item.location.text()) + (k.overlay ? "|ov" : "");
   return k;
 }
 
@@ -408,7 +408,7 @@ void request_item_images(uint64_t window, uint32_t display, const std::vector<co
       ImageCacheKey k = image_cache_key(*item, format);
       if (c.images.contains(k.key) || c.failed.contains(k.key)) continue;
       if (!c.requested.insert(k.key).second) continue;
-      q.requests.push_back(ImageRequest{std::move(k.key), item->path, window, display, k.px, k.thumbnail, k.overlay});
+      q.requests.push_back(ImageRequest{std::move(k.key), item->location.text(), window, display, k.px, k.thumbnail, k.overlay});
     }
     if (!q.requests.empty()) start_thumbnail_workers();
     q.wake.notify_all();

@@ -94,12 +94,12 @@ void take_cells(WindowState& w, uint64_t tab_id, uint64_t generation, const Batc
   // Entries by path, made only when an item is no longer at its place.
   std::unordered_map<std::string, std::vector<size_t>> at;
   for (const auto& [index, path, cells] : batch) {
-    if (index < tab.entries.size() && tab.entries[index].path == path) {
+    if (index < tab.entries.size() && tab.entries[index].location.text() == path) {
       put(index, cells);
       continue;
     }
     if (at.empty())
-      for (size_t i = 0; i < tab.entries.size(); ++i) at[tab.entries[i].path].push_back(i);
+      for (size_t i = 0; i < tab.entries.size(); ++i) at[tab.entries[i].location.text()].push_back(i);
     if (auto it = at.find(path); it != at.end())
       for (size_t i : it->second) put(i, cells);
   }
@@ -130,7 +130,7 @@ void start_property_values(WindowState& w, Tab& tab) {
   items.reserve(tab.entries.size());
   for (size_t i = 0; i < tab.entries.size(); ++i)
     if (const ListedEntry& e = tab.entries[i]; e.on_disk)
-      items.push_back({i, e.path, e.is_dir(), e.facts.size, e.facts.modified});
+      items.push_back({i, e.location.text(), e.is_dir(), e.facts.size, e.facts.modified});
   if (items.empty()) return;
   auto stop = std::make_shared<std::atomic<uint8_t>>(0);
   running()[tab.id] = stop;

@@ -37,7 +37,7 @@ bool set_folder_expanded(WindowState& w, size_t display, size_t entry, ExpandMod
   if (display >= w.displays.size()) return false;
   const TabRef tab = display_active_tab(w, display);
   if (entry >= tab->entries.size() || !tab->entries[entry].is_dir() || !tab_allows_folder_tree(*tab)) return false;
-  const std::string key = tab->entries[entry].path;
+  const std::string key = tab->entries[entry].location.text();
   const bool open = tab->expanded.contains(key);
   const bool want = mode == ExpandMode::Toggle ? !open : mode == ExpandMode::Expand;
   if (want == open) return false;

@@ -219,8 +219,8 @@ TypedTarget resolve_typed_location(WindowState& w, size_t display, std::string_v
       for (std::string_view n : builtin_alias_names()) list += (list.empty() ? "" : ", /") + std::string(n);
       return problem(i18n::tr("There's no alias “{0}”"), i18n::fill_placeholders(i18n::tr("Built in: /{0}"), {list}));
     }
-  } else if (!vfs::can(core::Location::parse(text), vfs::Ability::Nearby)) {
-    // A place reached over a network opens as typed, its password kept aside.
+  } else if (core::Location::parse(text).server()) {
+    // A server's address opens as typed, its password kept aside.
     return opens(normalized_location(core::without_password(take_out_password(text))));
   } else if (auto host = typed_host_location(text)) {
     path = *host;  // ~, ~/x, a file URL

@@ -203,8 +203,8 @@ std::optional<std::string> drop_place_folder(WindowState& w, const DropSpot& pla
       const auto entry = row_item_index(*tab, size_t(place.index));
       if (!entry || *entry >= tab->entries.size()) return std::nullopt;
       const ListedEntry& e = tab->entries[*entry];
-      if (!e.is_dir() || !e.on_disk || !vfs::place_of(e.kind).can(vfs::Ability::SystemFiles)) return std::nullopt;
-      return writable(e.path);
+      if (!e.is_dir() || !e.on_disk || !vfs::can(e.location, vfs::Ability::SystemFiles)) return std::nullopt;
+      return writable(e.location.text());
     }
     case 2: {  // a display's free space: its folder
       if (!display_ok(w, place.display)) return std::nullopt;
@@ -431,7 +431,7 @@ void wire_drops(WindowState& w) {
   add_demo_scene("drop-menu", [](WindowState& window) {
     TabRef tab = display_active_tab(window, window.active_display);
     std::vector<std::string> paths;
-    for (size_t i = 0; i < tab->entries.size() && paths.size() < 2; ++i) paths.push_back(tab->entries[i].path);
+    for (size_t i = 0; i < tab->entries.size() && paths.size() < 2; ++i) paths.push_back(tab->entries[i].location.text());
     if (paths.empty()) return;
     const std::string target = display_active_tab(window, window.displays.size() - 1)->location.text();
     const Display& disp = window.displays[window.active_display];
@@ -442,7 +442,7 @@ void wire_drops(WindowState& w) {
     TabRef tab = display_active_tab(window, window.active_display);
     if (tab->entries.empty()) return;
     const Display& disp = window.displays[window.active_display];
-    show_label_chooser(window, {tab->entries.front().path}, disp.anchor_x + 160, 150);
+    show_label_chooser(window, {tab->entries.front().location.text()}, disp.anchor_x + 160, 150);
   });
   add_command(w, cmd::kCollectionAdd,
               [](WindowState& window, const CommandCall& c) { prompt_add_to_collection(window, c.paths); });

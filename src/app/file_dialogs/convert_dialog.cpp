@@ -205,7 +205,7 @@ void wire_convert_dialog(WindowState& w) {
       TabRef tab = display_active_tab(window, window.active_display);
       tab->selection.selected.assign(tab->entries.size(), false);
       for (size_t i = 0; i < tab->entries.size(); ++i)
-        if (is_picture_file(tab->entries[i].path)) {
+        if (is_picture_file(tab->entries[i].location.text())) {
           tab->selection.selected[i] = true;
           tab->selection.focus = i;
         }

@@ -304,8 +304,8 @@ std::vector<bool> match_tab_entries(const core::CompiledRule& rule, const Tab& t
     const ListedEntry& e = tab.entries[i];
     core::RuleItem item;
     item.name = e.name();
-    const size_t cut = e.path.rfind('\\');
-    item.folder = cut == std::string::npos ? std::string_view(tab.location.text()) : std::string_view(e.path).substr(0, cut);
+    const size_t cut = e.location.text().rfind('\\');
+    item.folder = cut == std::string::npos ? std::string_view(tab.location.text()) : std::string_view(e.location.text()).substr(0, cut);
     item.size = e.facts.size;
     item.modified = std::max<int64_t>(e.facts.modified, 0);
     item.created = std::max<int64_t>(e.facts.created, 0);
@@ -322,8 +322,8 @@ std::vector<RuleEntry> rule_entries(const Tab& tab) {
   for (const ListedEntry& e : tab.entries) {
     RuleEntry r;
     r.name = e.name();
-    r.path = e.path;
-    r.folder = core::parent_path(e.path).value_or(tab.location.text());
+    r.path = e.location.text();
+    r.folder = core::parent_path(e.location.text()).value_or(tab.location.text());
     r.size = e.facts.size;
     r.modified = std::max<int64_t>(e.facts.modified, 0);
     r.created = std::max<int64_t>(e.facts.created, 0);

@@ -35,8 +35,8 @@ std::vector<std::string> selected_real_paths(WindowState& w, size_t display) {
   const Tab& tab = *display_active_tab(w, display);
   std::vector<std::string> paths;
   for (size_t i = 0; i < tab.entries.size() && i < tab.selection.selected.size(); ++i)
-    if (tab.selection.selected[i] && vfs::place_of(tab.entries[i].kind).can(vfs::Ability::Nested))
-      paths.push_back(tab.entries[i].path);
+    if (tab.selection.selected[i] && vfs::can(tab.entries[i].location, vfs::Ability::Nested))
+      paths.push_back(tab.entries[i].location.text());
   return paths;
 }
 

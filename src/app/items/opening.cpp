@@ -249,19 +249,19 @@ void open_item(WindowState& w, size_t display, size_t index, bool new_tab) {
   const ListedEntry entry = tab->entries[index];
   if (opens_as_folder(entry)) {
     if (new_tab)
-      open_tab_at(w, display, entry.path, false);
+      open_tab_at(w, display, entry.location.text(), false);
     else
-      open_location(w, display, normalize_location(entry.path), HistoryMode::New);
+      open_location(w, display, normalize_location(entry.location.text()), HistoryMode::New);
     return;
   }
   if (entry.on_disk) {
-    open_file(w, entry.path);
+    open_file(w, entry.location.text());
     return;
   }
   // An item that isn't on disk is read where its tab is: out of the archive, or through its place's read.
   const core::Location& here = tab->location;
   if (!here.archive_file().empty()) {
-    const core::Location item = vfs::location_of(entry.path);
+    const core::Location& item = entry.location;
     if (item.inner_path().empty()) return;
     const std::string archive(item.archive_file()), inner(item.inner_path());
     if (vfs::archive_needs_password(archive, {inner})) {
@@ -272,7 +272,7 @@ void open_item(WindowState& w, size_t display, size_t index, bool new_tab) {
     return;
   }
   // A file reached over a network is fetched here first, then opened.
-  if (const core::Location file = vfs::location_of(entry.path); !vfs::can(file, vfs::Ability::Nearby)) {
+  if (const core::Location& file = entry.location; !vfs::can(file, vfs::Ability::Nearby)) {
     const std::string name = entry.name();
     const uint64_t key = w.window_key;
     if (!start_worker([file, name, key] { open_server_file(file, name, key); }))

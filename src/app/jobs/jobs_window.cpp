@@ -756,7 +756,7 @@ bool lists_collections(const Tab& tab) {
 void ask_delete_collections(WindowState& w, const Tab& tab) {
   std::vector<std::string> paths;
   for (size_t i = 0; i < tab.entries.size() && i < tab.selection.selected.size(); ++i)
-    if (tab.selection.selected[i]) paths.push_back(tab.entries[i].path);
+    if (tab.selection.selected[i]) paths.push_back(tab.entries[i].location.text());
   if (paths.empty()) return;
   std::vector<std::string> names;
   for (const std::string& c : paths) names.push_back(store::collection_title(c));
@@ -797,7 +797,7 @@ void take_out_of_collection(WindowState& w, size_t display, bool permanent) {
   }
   std::vector<std::string> selected;
   for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
-    if (tab->selection.selected[i]) selected.push_back(tab->entries[i].path);
+    if (tab->selection.selected[i]) selected.push_back(tab->entries[i].location.text());
   // In a collection every Delete, Shift+Delete too, takes the items out of
   // it; the files themselves stay.
   const std::string& location = tab->location.text();
@@ -839,7 +839,7 @@ void check_can_delete_here(WindowState& w, size_t display, bool permanent) {
   size_t read_only = 0;
   for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i) {
     if (!tab->selection.selected[i]) continue;
-    paths.push_back(tab->entries[i].path);
+    paths.push_back(tab->entries[i].location.text());
     if (tab->entries[i].facts.readonly) ++read_only;
   }
   if (paths.empty()) {
@@ -877,7 +877,7 @@ void wipe_selection(WindowState& w, size_t display) {
   TabRef tab = display_active_tab(w, std::min(display, w.displays.size() - 1));
   std::vector<std::string> paths;
   for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
-    if (tab->selection.selected[i]) paths.push_back(tab->entries[i].path);
+    if (tab->selection.selected[i]) paths.push_back(tab->entries[i].location.text());
   if (paths.empty()) {
     show_notice(w, NoticeKind::Info, translate("", "Nothing selected"),
                 translate("", "Select the files or folders to wipe first."));
@@ -949,7 +949,7 @@ void deselect_in_displays(WindowState& w, const std::vector<std::string>& paths)
     bool changed = false;
     for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i) {
       if (!tab->selection.selected[i]) continue;
-      if (!std::binary_search(keys.begin(), keys.end(), core::path_key(tab->entries[i].path))) continue;
+      if (!std::binary_search(keys.begin(), keys.end(), core::path_key(tab->entries[i].location.text()))) continue;
       tab->selection.selected[i] = false;
       // With no row current (the items were selected by pattern), the first
       // of them becomes it: the row that takes its place once it is gone is

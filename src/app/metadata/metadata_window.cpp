@@ -97,7 +97,7 @@ std::optional<std::string> chosen_item(WindowState& w, size_t display) {
   std::vector<std::string> paths = tab_selected_paths(*tab);
   if (!paths.empty()) return paths.front();
   if (tab->selection.focus && *tab->selection.focus < tab->entries.size())
-    return tab->entries[*tab->selection.focus].path;
+    return tab->entries[*tab->selection.focus].location.text();
   return std::nullopt;
 }
 
@@ -295,7 +295,7 @@ void load_property_module_for(WindowState& w, size_t display) {
   if (!chosen && tab->selection.focus && *tab->selection.focus < tab->entries.size())
     chosen = &tab->entries[*tab->selection.focus];
   // Only a file the system reads as a file (none in an archive, on a server or of the shell's).
-  if (!chosen || chosen->is_dir() || !vfs::place_of(chosen->kind).can(vfs::Ability::HandOut) ||
+  if (!chosen || chosen->is_dir() || !vfs::can(chosen->location, vfs::Ability::HandOut) ||
       !shell::has_media_properties(chosen->name()))
     return;
   started = start_worker(shell::load_property_module);

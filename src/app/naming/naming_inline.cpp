@@ -159,7 +159,7 @@ void commit_inline_rename(WindowState& w, size_t display, int mode, const std::s
     end_inline(w, display, *tab);
     return;
   }
-  const std::string path = tab->entries[entry].path;
+  const std::string path = tab->entries[entry].location.text();
   const std::string folder = core::parent_path(path).value_or(tab->location.text());
   const InlineRenameEnd end = end_inline_rename(mode, old_name, text, folder, rename_path_exists);
   switch (end.kind) {

@@ -644,7 +644,7 @@ std::vector<core::RenameSource> selected_items(const Tab& tab) {
     if (!tab.selection.selected[i]) continue;
     const ListedEntry& e = tab.entries[i];
     core::RenameSource item;
-    item.folder = core::parent_path(e.path).value_or(tab.location.text());
+    item.folder = core::parent_path(e.location.text()).value_or(tab.location.text());
     item.name = e.name();
     if (e.facts.modified > 0) item.modified = sys::local_from_utc(e.facts.modified).date();
     if (e.facts.created > 0) item.created = sys::local_from_utc(e.facts.created).date();

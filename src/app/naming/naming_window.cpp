@@ -425,7 +425,7 @@ void open_terminal_here(WindowState& w, bool powershell, bool as_admin) {
     }
     only = i;
   }
-  if (only && tab->entries[*only].is_dir()) folder = tab->entries[*only].path;
+  if (only && tab->entries[*only].is_dir()) folder = tab->entries[*only].location.text();
   if (naming_place_of(folder) != NamingPlace::Folder) {
     show_notice(w, NoticeKind::Info, translate("", "A terminal opens in a folder on a drive"),
                 translate("", "Open one first, or select one."));

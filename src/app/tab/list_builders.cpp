@@ -57,7 +57,7 @@ std::vector<std::string> listing_line(const ui::ListRow& row, const std::vector<
 std::vector<std::string> listing_picture_paths(const std::vector<ListedEntry>& entries) {
   std::vector<std::string> out;
   for (const ListedEntry& e : entries)
-    if (!e.is_dir() && is_picture_file(e.path)) out.push_back(e.path);
+    if (!e.is_dir() && is_picture_file(e.location.text())) out.push_back(e.location.text());
   return out;
 }
 

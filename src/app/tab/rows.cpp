@@ -119,7 +119,7 @@ PackedRow pack_entry(const ListedEntry& e, const std::set<std::string>& cut_keys
   PackedRow p;
   const std::string attributes = core::attribute_letters(e.facts);
   const std::string extension = core::entry_extension(e.facts);
-  const std::optional<Label> label = label_for_path(e.path);
+  const std::optional<Label> label = label_for_path(e.location.text());
   std::string shown_name, shown_folder;
   std::array<std::string_view, RowPlaces::kTexts> texts{};
   texts[RowPlaces::Attributes] = attributes;
@@ -138,7 +138,7 @@ PackedRow pack_entry(const ListedEntry& e, const std::set<std::string>& cut_keys
   p.numbers[at.cloud] = int(e.facts.cloud);
   p.numbers[at.depth] = e.depth;
   if (label) p.numbers[at.label_colour] = qint32(packed_label_colour(label->color));
-  set_flag(p, at.cut, !cut_keys.empty() && cut_keys.contains(core::path_key(e.path)));
+  set_flag(p, at.cut, !cut_keys.empty() && cut_keys.contains(core::path_key(e.location.text())));
   set_flag(p, at.hidden, e.facts.hidden);
   set_flag(p, at.is_folder, e.is_dir());
   set_flag(p, at.label_bold, label && label->bold);
@@ -171,7 +171,7 @@ PackedRow entry_row_now(ListedEntry& e, const RowKey& key, const std::set<std::s
                         const RowPlaces& at) {
   keep_row(e, key, at);
   PackedRow p = e.row;
-  set_flag(p, at.cut, !cut_keys.empty() && cut_keys.contains(core::path_key(e.path)));
+  set_flag(p, at.cut, !cut_keys.empty() && cut_keys.contains(core::path_key(e.location.text())));
   set_flag(p, at.selected, selected);
   return p;
 }
@@ -211,12 +211,12 @@ ui::ListRow entry_to_row(const ListedEntry& e, const std::set<std::string>& cut_
   row.size = q(e.size_text);
   row.cloud = int(e.facts.cloud);
   row.depth = e.depth;
-  if (auto label = label_for_path(e.path)) {
+  if (auto label = label_for_path(e.location.text())) {
     row.label = q(shown_label_name(label->name));
     row.label_colour = packed_label_colour(label->color);
     row.label_bold = label->bold;
   }
-  row.cut = !cut_keys.empty() && cut_keys.contains(core::path_key(e.path));
+  row.cut = !cut_keys.empty() && cut_keys.contains(core::path_key(e.location.text()));
   row.hidden = e.facts.hidden;
   row.is_folder = e.is_dir();
   row.expanded = e.expanded_here;

@@ -280,7 +280,7 @@ void tab_select_empty_folders(Tab& tab) {
       const ListedEntry& e = t.entries[i];
       bool empty = false;
       if (e.is_dir() && e.on_disk) {
-        if (auto handle = sys::find_first_file_ex(core::join_path(e.path, "*"))) {
+        if (auto handle = sys::find_first_file_ex(core::join_path(e.location.text(), "*"))) {
           auto items = sys::find_next_files(*handle);
           empty = items && items->empty();
         }
@@ -302,7 +302,7 @@ void tab_deselect_paths(Tab& tab, const std::set<std::string>& paths) {
   tab_change_selection(tab, [&](Tab& t) {
     auto& s = t.selection.selected;
     for (size_t i = 0; i < s.size() && i < t.entries.size(); ++i)
-      if (paths.contains(t.entries[i].path)) s[i] = false;
+      if (paths.contains(t.entries[i].location.text())) s[i] = false;
   });
 }
 
@@ -311,7 +311,7 @@ void tab_select_paths(Tab& tab, const std::set<std::string>& keys) {
     auto& s = t.selection.selected;
     std::optional<size_t> first;
     for (size_t i = 0; i < s.size() && i < t.entries.size(); ++i) {
-      s[i] = keys.contains(core::path_key(t.entries[i].path));
+      s[i] = keys.contains(core::path_key(t.entries[i].location.text()));
       if (s[i] && !first) first = i;
     }
     t.selection.focus = first;

@@ -65,14 +65,14 @@ bool zip_browse_on() {
 }
 
 bool opens_as_folder(const ListedEntry& e, bool browse) {
-  return e.is_dir() || (e.on_disk && browse && vfs::is_archive_path(e.path));
+  return e.is_dir() || (e.on_disk && browse && vfs::is_archive_path(e.location.text()));
 }
 
 std::vector<std::string> folders_to_open(const std::vector<const ListedEntry*>& entries) {
   const bool browse = zip_browse_on();
   std::vector<std::string> out;
   for (const ListedEntry* e : entries)
-    if (opens_as_folder(*e, browse)) out.push_back(e->path);
+    if (opens_as_folder(*e, browse)) out.push_back(e->location.text());
   return out;
 }
 
@@ -81,7 +81,7 @@ std::vector<std::string> files_to_start(const std::vector<const ListedEntry*>& e
   std::vector<std::string> out;
   for (const ListedEntry* e : entries) {
     if (out.size() >= limit) break;
-    if (e->on_disk && !opens_as_folder(*e, browse)) out.push_back(e->path);
+    if (e->on_disk && !opens_as_folder(*e, browse)) out.push_back(e->location.text());
   }
   return out;
 }
@@ -91,7 +91,7 @@ std::vector<std::string> folder_paths_among(const std::vector<ListedEntry>& entr
   const std::unordered_set<std::string> wanted(paths.begin(), paths.end());
   std::vector<std::string> out;
   for (const ListedEntry& e : entries)
-    if (e.is_dir() && wanted.contains(e.path)) out.push_back(e.path);
+    if (e.is_dir() && wanted.contains(e.location.text())) out.push_back(e.location.text());
   return out;
 }
 
@@ -142,7 +142,7 @@ bool is_picture_file(std::string_view path) {
 
 std::optional<size_t> first_picture_else_file(const Tab& tab) {
   for (size_t i = 0; i < tab.entries.size(); ++i)
-    if (!tab.entries[i].is_dir() && is_picture_file(tab.entries[i].path)) return i;
+    if (!tab.entries[i].is_dir() && is_picture_file(tab.entries[i].location.text())) return i;
   for (size_t i = 0; i < tab.entries.size(); ++i)
     if (!tab.entries[i].is_dir()) return i;
   return std::nullopt;

@@ -84,7 +84,7 @@ std::pair<std::string, std::string> tab_kind_counts(const Tab& tab) {
 std::vector<std::string> tab_selected_paths(const Tab& tab) {
   std::vector<std::string> paths;
   for (size_t i = 0; i < tab.entries.size() && i < tab.selection.selected.size(); ++i)
-    if (tab.selection.selected[i]) paths.push_back(tab.entries[i].path);
+    if (tab.selection.selected[i]) paths.push_back(tab.entries[i].location.text());
   return paths;
 }
 
@@ -95,12 +95,12 @@ std::string quick_filter_error(const QuickFilter& filter) {
 
 void tab_apply_folder_sizes(Tab& tab, const std::unordered_set<std::string>* only) {
   if (tab.folder_sizes.empty()) return;
-  auto wanted = [&](const ListedEntry& e) { return e.is_dir() && (!only || only->contains(e.path)); };
+  auto wanted = [&](const ListedEntry& e) { return e.is_dir() && (!only || only->contains(e.location.text())); };
   std::vector<size_t> changed;
   for (size_t i = 0; i < tab.entries.size(); ++i) {
     ListedEntry& e = tab.entries[i];
     if (!wanted(e)) continue;
-    auto it = tab.folder_sizes.find(e.path);
+    auto it = tab.folder_sizes.find(e.location.text());
     if (it == tab.folder_sizes.end() || (it->second == e.facts.size && !e.size_text.empty())) continue;
     measure(e, it->second);
     changed.push_back(i);
@@ -108,7 +108,7 @@ void tab_apply_folder_sizes(Tab& tab, const std::unordered_set<std::string>* onl
   for (auto* list : {&tab.filtered_out, &tab.collapsed_entries})
     for (ListedEntry& e : *list)
       if (wanted(e))
-        if (auto it = tab.folder_sizes.find(e.path); it != tab.folder_sizes.end()) measure(e, it->second);
+        if (auto it = tab.folder_sizes.find(e.location.text()); it != tab.folder_sizes.end()) measure(e, it->second);
   if (!tab.rows_model) return;
   const std::vector<uint8_t> props = core::property_column_indexes(tab.format);
   for (size_t i : changed) {

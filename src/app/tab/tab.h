@@ -48,7 +48,7 @@ using PanelAction = vfs::PanelAction;
 // One listed item: the file-system facts and what the listing made of them.
 struct ListedEntry {
   core::Entry facts;
-  std::string path;           // full path (folder joined with the name)
+  core::Location location;    // its own: the folder's joined with its name (its place tells what can be done)
   std::string type_text;      // the Type column
   std::string size_text;      // empty for folders until measured
   std::string modified_text;  // empty when the time is 0
@@ -60,7 +60,6 @@ struct ListedEntry {
   bool on_disk = true;        // a file-system item that opens by its path
   bool expanded_here = false; // a folder expanded in place (its items follow it)
   uint8_t depth = 0;          // level in the inline folder tree
-  core::LocationKind kind{};  // the kind of location its path is (a path on a drive unless said)
   // The entry's row as the file list keeps it (without the selected and cut
   // marks), made under the tab's row key `row_key`; 0: not made. Whatever
   // changes what the row shows sets row_key to 0.

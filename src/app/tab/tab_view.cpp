@@ -461,13 +461,15 @@ bool tab_take_renames(Tab& tab, const std::vector<std::pair<std::string, std::st
     const ListedEntry& e = *renamed[i];
     const auto& [from, to] = renames[i];
     if (e.is_dir() || !e.folder.empty() || from.starts_with('.') || to.starts_with('.') || to.empty() ||
-        to.find('\\') != std::string::npos || !same_extension(from, to) || !e.path.ends_with(from))
+        to.find('\\') != std::string::npos || !same_extension(from, to) || !e.location.text().ends_with(from))
       return false;
   }
   for (size_t i = 0; i < renamed.size(); ++i) {
     ListedEntry& e = *renamed[i];
     const std::string& to = renames[i].second;
-    e.path.replace(e.path.size() - e.facts.name.size(), e.facts.name.size(), to);
+    std::string text = e.location.text();
+    text.replace(text.size() - e.facts.name.size(), e.facts.name.size(), to);
+    e.location = tab.location.item(std::move(text), e.location.kind());
     e.facts.name = to;
     e.row_key = 0;
   }

@@ -289,7 +289,7 @@ class WindowToolsHost : public ToolsHost {
     tab.selection.selected.assign(tab.entries.size(), false);
     tab.selection.focus.reset();
     for (size_t i = 0; i < tab.entries.size(); ++i)
-      if (keys.contains(core::path_key(tab.entries[i].path))) {
+      if (keys.contains(core::path_key(tab.entries[i].location.text()))) {
         tab.selection.selected[i] = true;
         if (!tab.selection.focus) tab.selection.focus = i;
       }

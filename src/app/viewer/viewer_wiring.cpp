@@ -67,7 +67,7 @@ std::unique_ptr<DetailsController> make_details(WindowState& w) {
     if (!tab) return paths;
     paths = tab_selected_paths(*tab);
     if (paths.empty() && tab->selection.focus && *tab->selection.focus < tab->entries.size())
-      paths.push_back(tab->entries[*tab->selection.focus].path);
+      paths.push_back(tab->entries[*tab->selection.focus].location.text());
     return paths;
   };
   hooks.submit = [weak](jobs::JobSpec spec, JobStarted started) {
@@ -131,13 +131,13 @@ void attach_viewer(WindowState& w) {
     const size_t f = *tab->selection.focus;
     if (f >= tab->entries.size() || f >= tab->selection.selected.size() || !tab->selection.selected[f])
       return std::nullopt;
-    return tab->entries[f].path;
+    return tab->entries[f].location.text();
   };
   hooks.listed = [weak](std::string_view path) -> std::optional<ListedFacts> {
     TabRef tab = active_tab(weak);
     if (!tab) return std::nullopt;
     for (const ListedEntry& e : tab->entries)
-      if (e.path == path) return ListedFacts{e.is_dir(), e.facts.size};
+      if (e.location.text() == path) return ListedFacts{e.is_dir(), e.facts.size};
     return std::nullopt;
   };
   hooks.tab_pictures = [weak] {

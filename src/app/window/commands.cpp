@@ -97,7 +97,7 @@ UserLaunch user_command_launch(WindowState& w, const records::Run& run) {
   TabRef tab = active_tab(w);
   std::vector<std::string> items = tab_selected_paths(*tab);
   if (items.empty() && tab->selection.focus && *tab->selection.focus < tab->entries.size())
-    items.push_back(tab->entries[*tab->selection.focus].path);
+    items.push_back(tab->entries[*tab->selection.focus].location.text());
   auto host = [](const std::string& path) {
     auto converted = sys::to_host(path);
     return converted ? *converted : path;

@@ -280,7 +280,7 @@ ListedEntry entry(const char* name, bool on_disk, bool dir = false) {
   e.facts.size = 7;
   e.facts.modified = 1000;
   e.facts.is_dir = dir;
-  e.path = std::string("C:\\f\\") + name;
+  e.location = core::Location::parse(std::string("C:\\f\\") + name);
   e.on_disk = on_disk;
   return e;
 }

@@ -495,7 +495,7 @@ TEST_F(FavoritesWindow, TheSearchBoxFindsTheNameInTheFolderShown) {
   std::set<std::string> found;
   ASSERT_TRUE(wait_for([&] {
     found.clear();
-    for (const ListedEntry& e : display_active_tab(*w, 0)->entries) found.insert(e.path);
+    for (const ListedEntry& e : display_active_tab(*w, 0)->entries) found.insert(e.location.text());
     return found.size() == 2;
   }));
   EXPECT_EQ(found, (std::set<std::string>{dir_.win_path("report.txt"), dir_.win_path("sub\\old report.doc")}));

@@ -41,7 +41,7 @@ ListedEntry folder(const std::string& path) {
   ListedEntry e;
   e.facts.name = core::path_leaf_name(path);
   e.facts.is_dir = true;
-  e.path = path;
+  e.location = core::Location::parse(path);
   return e;
 }
 
@@ -222,7 +222,7 @@ TEST_F(TipSizes, AJobsEndShowsTheRealSize) {
   }, 60000));
   bool seen = false;
   for (const ListedEntry& e : tab->entries)
-    if (e.path == copied) {
+    if (e.location.text() == copied) {
       seen = true;
       EXPECT_EQ(std::to_string(e.facts.size), gnu_find_sum(dir_.host_path("dest/src")));
     }
@@ -331,12 +331,12 @@ TEST_F(TipSizes, AMeasuredSizeReachesTheOpenTip) {
   }
   ASSERT_TRUE(photos && other);
   tip->set_text(QStringLiteral("File folder\nModified: today"));
-  tip->set_path(QString::fromStdString(tab->entries[*other].path));
+  tip->set_path(QString::fromStdString(tab->entries[*other].location.text()));
   tip->set_shown(true);
   measure_tip_folder(*w, 0, *photos);
   ASSERT_TRUE(wait_for([&] { return tab->folder_sizes.size() == 1; }, 60000));
   EXPECT_EQ(tip->text(), QStringLiteral("File folder\nModified: today"));
-  tip->set_path(QString::fromStdString(tab->entries[*photos].path));
+  tip->set_path(QString::fromStdString(tab->entries[*photos].location.text()));
   tab->folder_sizes.clear();
   measure_tip_folder(*w, 0, *photos);
   ASSERT_TRUE(wait_for([&] { return tip->text().contains(QStringLiteral("Size: ")); }, 60000));

@@ -294,7 +294,7 @@ TEST_F(ItemActions, OpeningFoldersZipsAndFiles) {
   // An item with no way to open but its menu: the notice.
   ListedEntry odd;
   odd.facts.name = "restorable";
-  odd.path = "::{645FF040-5081-101B-9F08-00AA002F954E}\\restorable";
+  odd.location = core::Location::parse("::{645FF040-5081-101B-9F08-00AA002F954E}\\restorable");
   odd.on_disk = false;
   TabRef tab = display_active_tab(*w, 0);
   tab->location = vfs::location_of(dir_.win());
@@ -865,7 +865,7 @@ TEST_F(ItemActions, HostileNamesOfAServerFolderStayInsideTheirFolders) {
   std::vector<std::string> shown;
   for (const ListedEntry& e : tab->entries) {
     shown.push_back(e.name());
-    EXPECT_EQ(e.path, folder + "/" + e.name());
+    EXPECT_EQ(e.location.text(), folder + "/" + e.name());
   }
   std::sort(shown.begin(), shown.end());
   EXPECT_EQ(shown, (std::vector<std::string>{"...", "ctl\x01x", "m", "n", "normal.txt"}));
@@ -889,7 +889,7 @@ TEST_F(ItemActions, HostileNamesOfAServerFolderStayInsideTheirFolders) {
 
   // Copied out: only into the target folder, only the files that are in the server's folder.
   std::vector<std::string> paths;
-  for (const ListedEntry& e : tab->entries) paths.push_back(e.path);
+  for (const ListedEntry& e : tab->entries) paths.push_back(e.location.text());
   dir_.mkdir("out");
   ASSERT_TRUE(submit_job(*w, jobs::spec::Copy{locs(paths), loc(dir_.win_path("out"))}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return job_rows(*w).empty(); }, 20000));

@@ -104,6 +104,38 @@ TEST(ReadLocation, ListingFilterHidesAndCounts) {
   }
 }
 
+// Each entry holds the location its path reads as, so that what is done
+// with it asks its own place: a folder's file and folder, an archive file in
+// it, and the items inside that archive.
+TEST(ReadLocation, EntriesHoldTheLocationsTheirPathsReadAs) {
+  test::TempDir dir;
+  dir.write("a.txt", "a");
+  dir.mkdir("sub");
+  ASSERT_EQ(std::system(("cd '" + dir.host() + "' && mkdir in && echo 12345 > in/x.txt && bsdtar -a -cf b.zip in && rm -r in").c_str()), 0);
+  struct Case {
+    std::string folder;
+    std::map<std::string, bool> writable;  // by name: whether items can be written into it
+  } cases[] = {
+      {dir.win(), {{"a.txt", true}, {"sub", true}, {"b.zip", false}}},
+      {dir.win_path("b.zip"), {{"in", false}}},
+      {dir.win_path("b.zip") + "\\in", {{"x.txt", false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const LocationRead read = read_location(request(c.folder));
+    ASSERT_TRUE(listed(read));
+    std::map<std::string, bool> writable;
+    for (const ListedEntry& e : read.entries) {
+      const core::Location read_as = vfs::location_of(e.location.text());
+      EXPECT_EQ(e.location, read_as) << e.location.text();
+      EXPECT_EQ(e.location.archive_file(), read_as.archive_file()) << e.location.text();
+      EXPECT_EQ(e.location.inner_path(), read_as.inner_path()) << e.location.text();
+      writable[e.name()] = vfs::can(e.location, vfs::Ability::Writable);
+    }
+    EXPECT_EQ(writable, c.writable);
+  }
+}
+
 // A server folder's entries are made while its listing comes in: the same
 // entries, texts, order and counts as any folder's; a listing cut off
 // halfway leaves none of them.
@@ -140,7 +172,9 @@ TEST(ReadLocation, AServerFoldersEntriesAndWhatItLeavesOut) {
     if (i > 0) {
       EXPECT_TRUE(core::natural_cmp(read.entries[i - 1].name(), e.name()) < 0) << e.name();
     }
-    EXPECT_EQ(e.path, folder + "/" + e.name());
+    EXPECT_EQ(e.location.text(), folder + "/" + e.name());
+    ASSERT_TRUE(e.location.server()) << e.name();
+    EXPECT_EQ(e.location.server()->path, "/d/" + e.name());
     EXPECT_EQ(e.facts.size, std::stoull(e.name().substr(1)) * 100);
     EXPECT_FALSE(e.type_text.empty());
     EXPECT_FALSE(e.size_text.empty());
@@ -338,7 +372,7 @@ TEST(ReadLocation, ABigFoldersRowsAreEachTheirOwnEntrysWhereverTheyWereMade) {
   const LocationRead first = read_location(r);
   ASSERT_TRUE(listed(first));
   ASSERT_EQ(first.entries.size(), size_t(kItems));
-  for (size_t i = 0; i < first.entries.size(); i += 7) r.cut_keys.insert(core::path_key(first.entries[i].path));
+  for (size_t i = 0; i < first.entries.size(); i += 7) r.cut_keys.insert(core::path_key(first.entries[i].location.text()));
   const LocationRead read = read_location(r);
   ASSERT_EQ(read.rows.size(), read.entries.size());
   for (size_t i = 0; i < read.entries.size(); ++i) {
@@ -395,7 +429,7 @@ TEST(ReadLocation, FlatViewsAndFoldersOpenedInPlace) {
     EXPECT_EQ(e.depth, 0) << e.name();
     if (e.name() == "y.txt") {
       EXPECT_EQ(e.folder, "real\\deep");
-      EXPECT_EQ(e.path, dir.win_path("real/deep/y.txt"));
+      EXPECT_EQ(e.location.text(), dir.win_path("real/deep/y.txt"));
     }
     if (e.name() == "top.txt") {
       EXPECT_EQ(e.folder, "");
@@ -515,7 +549,7 @@ TEST(ReadLocation, Collections) {
     ASSERT_EQ(name_list(read), (std::vector<std::string>{"Find results", "Mine"}));
     EXPECT_EQ(read.entries[0].type_text, "For this session · 0 items");
     EXPECT_EQ(read.entries[1].type_text, "Collection · 2 items");
-    EXPECT_EQ(read.entries[1].path, "coll://Mine");
+    EXPECT_EQ(read.entries[1].location.text(), "coll://Mine");
     EXPECT_EQ(read.hidden_count, 0u);
   }
   LocationRead read = read_location(request("coll://Mine"));
@@ -543,7 +577,7 @@ TEST(ReadLocation, EveryCollectionMemberHasItsLocation) {
   LocationRead read = read_location(request(std::string(store::kFindResults)));
   ASSERT_EQ(read.entries.size(), 3u);
   std::map<std::string, std::string> where;
-  for (const ListedEntry& e : read.entries) where[e.path] = e.folder;
+  for (const ListedEntry& e : read.entries) where[e.location.text()] = e.folder;
   EXPECT_EQ(where, (std::map<std::string, std::string>{
                        {paths[0], dir.win()}, {paths[1], dir.win_path("a")}, {paths[2], dir.win_path("b\\c")}}));
 
@@ -551,8 +585,8 @@ TEST(ReadLocation, EveryCollectionMemberHasItsLocation) {
   read = read_location(request(std::string(store::kDuplicates)));
   ASSERT_EQ(read.entries.size(), 3u);
   for (const ListedEntry& e : read.entries) {
-    EXPECT_EQ(e.heading, "Set 1") << e.path;
-    EXPECT_EQ(e.folder, core::parent_path(e.path).value_or("")) << e.path;
+    EXPECT_EQ(e.heading, "Set 1") << e.location.text();
+    EXPECT_EQ(e.folder, core::parent_path(e.location.text()).value_or("")) << e.location.text();
   }
   store::reset_collections_for_testing();
 }

@@ -283,7 +283,7 @@ TEST_F(MetadataWindow, NothingChosenAndServerPlacesOpenNothing) {
   for (const char* path : {"ftp://example.test/docs/a.txt", "::{645FF040-5081-101B-9F08-00AA002F954E}\\a.txt"}) {
     ListedEntry e;
     e.facts.name = "a.txt";
-    e.path = path;
+    e.location = core::Location::parse(path);
     e.on_disk = false;
     tab->entries = {e};
     tab->selection.selected = {true};

@@ -856,7 +856,13 @@ TEST_F(Navigation, TypedLocationsOpenWhatTheyName) {
                         Case{"  sub  ", true, p("top/sub"), {}},
                         Case{p("top/file.txt"), true, p("top"), {"file.txt"}},
                         Case{p("top/none"), false, "", {}},
-                        Case{"/no-such-alias", false, "", {}}}) {
+                        Case{"/no-such-alias", false, "", {}},
+                        // A server's address opens as typed, without its password; a shell place as it stands.
+                        Case{"ftp://me:secret@host/pub", true, "ftp://me@host/pub", {}},
+                        Case{"SFTP://[::1]:2222/", true, "SFTP://[::1]:2222/", {}},
+                        Case{std::string(core::kComputerPath), true, std::string(core::kComputerPath), {}},
+                        // A scheme without a server opens as it stands: its listing tells it isn't there.
+                        Case{"ftp://", true, "ftp://", {}}}) {
     const TypedTarget t = resolve_typed_location(*w, 0, c.typed);
     EXPECT_EQ(t.ok, c.ok) << c.typed;
     if (c.ok) {

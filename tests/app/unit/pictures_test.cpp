@@ -27,7 +27,7 @@ namespace {
 
 ListedEntry item(const std::string& path, bool folder = false, bool on_disk = true) {
   ListedEntry e;
-  e.path = path;
+  e.location = core::Location::parse(path);
   e.facts.name = core::path_leaf_name(path);
   e.facts.is_dir = folder;
   e.on_disk = on_disk;

@@ -20,7 +20,7 @@ namespace {
 ListedEntry named(const std::string& name) {
   ListedEntry e;
   e.facts.name = name;
-  e.path = "C:\\x\\" + name;
+  e.location = core::Location::parse("C:\\x\\" + name);
   return e;
 }
 
@@ -157,7 +157,7 @@ TEST(Rows, SixteenPropertyCellsAtMost) {
     numbers.push_back(p);
     e.properties.emplace_back("v" + std::to_string(p), "");
   }
-  const ui::ListRow row = entry_to_row(e, {core::path_key(e.path)}, true, numbers);
+  const ui::ListRow row = entry_to_row(e, {core::path_key(e.location.text())}, true, numbers);
   EXPECT_EQ(row.p0, QStringLiteral("v0"));
   EXPECT_EQ(row.p15, QStringLiteral("v15"));
   EXPECT_TRUE(row.cut);
@@ -298,7 +298,7 @@ TEST(Rows, RenamesAreTakenInPlaceOnlyWhereTheWatchSawThemAlone) {
     tab.kept_changes = c.kept;
     const std::vector<std::string> before = [&] {
       std::vector<std::string> out;
-      for (const ListedEntry& e : tab.entries) out.push_back(e.path);
+      for (const ListedEntry& e : tab.entries) out.push_back(e.location.text());
       return out;
     }();
     std::vector<std::string> select;
@@ -307,7 +307,7 @@ TEST(Rows, RenamesAreTakenInPlaceOnlyWhereTheWatchSawThemAlone) {
     EXPECT_FALSE(tab.kept_changes) << c.what << ": the kept changes are taken";
     std::string shown, selected;
     for (size_t i = 0; i < tab.entries.size(); ++i) {
-      shown += tab.entries[i].path + " ";
+      shown += tab.entries[i].location.text() + " ";
       if (tab.selection.selected.at(i)) selected += tab.entries[i].name() + " ";
     }
     if (c.taken) {
@@ -404,7 +404,7 @@ TEST(Rows, RenamesTakenInPlaceFindTheirRowsInAnyOrder) {
     std::string shown, selected;
     for (size_t i = 0; i < tab.entries.size(); ++i) {
       shown += tab.entries[i].name() + " ";
-      EXPECT_EQ(tab.entries[i].path, "C:\\x\\" + tab.entries[i].name()) << c.what;
+      EXPECT_EQ(tab.entries[i].location.text(), "C:\\x\\" + tab.entries[i].name()) << c.what;
       if (tab.selection.selected.at(i)) selected += tab.entries[i].name() + " ";
     }
     EXPECT_EQ(shown, taken ? c.shown : "a.txt b.jpg c.jpg d.jpg m.txt ") << c.what;
@@ -448,7 +448,7 @@ TEST(Rows, SelectionAndFocusStayWithTheirEntriesWhereNamesRepeat) {
     apply_tab_view(tab, true);
     auto at = [&](const std::string& path) {
       for (size_t i = 0; i < tab.entries.size(); ++i)
-        if (tab.entries[i].path == path) return i;
+        if (tab.entries[i].location.text() == path) return i;
       return tab.entries.size();
     };
     // b's README selected and focused, with c's notes.
@@ -464,10 +464,10 @@ TEST(Rows, SelectionAndFocusStayWithTheirEntriesWhereNamesRepeat) {
     apply_tab_view(tab, c.by_size);
     std::string selected;
     for (size_t i = 0; i < tab.entries.size(); ++i)
-      if (tab.selection.selected.at(i)) selected += tab.entries[i].path + " ";
+      if (tab.selection.selected.at(i)) selected += tab.entries[i].location.text() + " ";
     EXPECT_EQ(selected, *c.filter ? "C:\\x\\b\\README " : "C:\\x\\c\\notes.txt C:\\x\\b\\README ") << c.what;
     ASSERT_TRUE(tab.selection.focus) << c.what;
-    EXPECT_EQ(tab.entries.at(*tab.selection.focus).path, "C:\\x\\b\\README") << c.what;
+    EXPECT_EQ(tab.entries.at(*tab.selection.focus).location.text(), "C:\\x\\b\\README") << c.what;
   }
 }
 
@@ -543,7 +543,7 @@ TEST(Rows, KeptRowsFollowEveryChange) {
 
   // A property column shown, cut marks, a selection kept by name.
   tab.format.columns.push_back(core::ColumnSpec{core::Column::property(0), 80});
-  tab.cut_keys.insert(core::path_key(tab.entries[2].path));
+  tab.cut_keys.insert(core::path_key(tab.entries[2].location.text()));
   tab.selection.selected[3] = true;
   apply_tab_view(tab, false);
   EXPECT_EQ(model.row(1).p0.toStdString(), "P-" + tab.entries[1].name());

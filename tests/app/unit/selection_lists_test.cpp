@@ -22,7 +22,7 @@ ListedEntry list_item(const std::string& name, bool folder = false, bool on_disk
   ListedEntry e;
   e.facts.name = name;
   e.facts.is_dir = folder;
-  e.path = "C:\\x\\" + name;
+  e.location = core::Location::parse("C:\\x\\" + name);
   e.on_disk = on_disk;
   return e;
 }

@@ -22,7 +22,7 @@ ListedEntry item(const std::string& name, bool folder = false) {
   ListedEntry e;
   e.facts.name = name;
   e.facts.is_dir = folder;
-  e.path = "C:\\x\\" + name;
+  e.location = core::Location::parse("C:\\x\\" + name);
   return e;
 }
 
@@ -166,7 +166,7 @@ TEST(Selection, RowsOneByOneOrAllAtOnceEndTheSame) {
     QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
     tab_select_paths(*tab, [&] {
       std::set<std::string> keys;
-      for (size_t i = 0; i < changing; ++i) keys.insert(core::path_key(tab->entries[i].path));
+      for (size_t i = 0; i < changing; ++i) keys.insert(core::path_key(tab->entries[i].location.text()));
       return keys;
     }());
     EXPECT_EQ(changes, int(changing)) << changing;
@@ -351,15 +351,15 @@ TEST(Selection, EmptyFolders) {
   auto tab = tab_of(0);
   for (const char* name : {"empty", "hidden", "full"}) {
     ListedEntry e = item(name, true);
-    e.path = dir.win_path(name);
+    e.location = core::Location::parse(dir.win_path(name));
     tab->entries.push_back(e);
   }
   ListedEntry in_archive = item("inner", true);
-  in_archive.path = dir.win_path("empty");  // the same folder, but not on disk
+  in_archive.location = core::Location::parse(dir.win_path("empty"));  // the same folder, but not on disk
   in_archive.on_disk = false;
   tab->entries.push_back(in_archive);
   ListedEntry gone = item("gone", true);
-  gone.path = dir.win_path("gone");
+  gone.location = core::Location::parse(dir.win_path("gone"));
   tab->entries.push_back(gone);
   tab->selection.selected.assign(tab->entries.size(), true);
   tab_select_empty_folders(*tab);

@@ -24,7 +24,7 @@ std::vector<ListedEntry> some_entries(int count = 300) {
     e.facts.modified = int64_t(rng() % 7) - 3;  // before 1970 too
     e.facts.created = int64_t(rng() % 3) * -1000;
     e.type_text = e.facts.is_dir ? "folder" : "type " + std::to_string(rng() % 3);
-    e.path = "C:\\s\\" + e.facts.name;
+    e.location = core::Location::parse("C:\\s\\" + e.facts.name);
     out.push_back(std::move(e));
   }
   return out;
@@ -76,7 +76,7 @@ TEST(TabSort, OrdersOfTheColumns) {
     e.facts.is_dir = dir;
     e.facts.size = size;
     e.facts.modified = modified;
-    e.path = "C:\\s\\" + e.facts.name;
+    e.location = core::Location::parse("C:\\s\\" + e.facts.name);
     return e;
   };
   std::vector<ListedEntry> mixed = {item("file10"), item("dir", true), item("file2")};
@@ -183,7 +183,7 @@ TEST(TabSort, ExpandedFoldersKeepTheirItemsRightAfterThem) {
       e.folder = i.folder;
       e.depth = uint8_t(e.folder.empty() ? 0 : 1 + std::count(e.folder.begin(), e.folder.end(), '\\'));
       e.expanded_here = i.expanded;
-      e.path = "C:\\s\\" + (e.folder.empty() ? e.facts.name : e.folder + "\\" + e.facts.name);
+      e.location = core::Location::parse("C:\\s\\" + (e.folder.empty() ? e.facts.name : e.folder + "\\" + e.facts.name));
       entries.push_back(std::move(e));
     }
     core::SortSpec sort;

@@ -55,7 +55,7 @@ class ToolsWindow : public WindowTest {
   // The names the display's active tab lists, sorted.
   static std::set<std::string> shown(WindowState& w, size_t display) {
     std::set<std::string> out;
-    for (const ListedEntry& e : display_active_tab(w, display)->entries) out.insert(e.path);
+    for (const ListedEntry& e : display_active_tab(w, display)->entries) out.insert(e.location.text());
     return out;
   }
 

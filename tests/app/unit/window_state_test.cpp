@@ -604,7 +604,7 @@ ListedEntry entry(const std::string& name, bool folder, uint64_t size = 0) {
   e.facts.name = name;
   e.facts.is_dir = folder;
   e.facts.size = size;
-  e.path = "C:\\x\\" + name;
+  e.location = core::Location::parse("C:\\x\\" + name);
   return e;
 }
 
