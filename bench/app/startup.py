@@ -37,7 +37,7 @@ import benchlib  # noqa: E402
 from folders import make_folder  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xscreen import Input, Screen, start_session_bus, start_xvfb, wait_still  # noqa: E402
+from xscreen import Input, Screen, program_env, rss_mb, start_session_bus, start_xvfb, stop, wait_still  # noqa: E402
 
 QML = "/usr/lib/qt6/bin/qml"
 FLOOR = os.path.join(os.path.dirname(PROGRAM), "..", "..", "bench", "orv_bench_quick_window_floor")
@@ -82,14 +82,6 @@ def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def rss_mb(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024
-    return 0.0
 
 
 # What the resident memory holds, by kind: the windows' pictures shared with the X server, the
@@ -139,15 +131,6 @@ def start(cmd, env):
     return mapped - begun, first - begun, still - begun, cpu_seconds(proc.pid), proc
 
 
-def stop(proc):
-    proc.terminate()
-    try:
-        proc.wait(30)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
-
-
 with benchlib.Bench("startup") as bench:
     for name in (PEER, LIGHT):
         if not ensure_peer(name):
@@ -176,13 +159,7 @@ with benchlib.Bench("startup") as bench:
                 f'  <property name="last-window-height" type="int" value="{H}"/>\n'
                 '  <property name="last-window-maximized" type="bool" value="false"/>\n</channel>\n')
     xvfb, display = start_xvfb()
-    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
-               XDG_CONFIG_HOME=config, XDG_CACHE_HOME=os.path.join(work, "cache"),
-               XDG_DATA_HOME=os.path.join(work, "data"), ORVANEL_DB=os.path.join(work, "bench.db"),
-               ORVANEL_SKIP_START="1", ORVANEL_SKIP_UPDATES="1")
-    for name in ("ORVANEL_LANG", "QT_QUICK_BACKEND", "QT_LOGGING_RULES", "QSG_RENDER_TIMING",
-                 "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"):
-        env.pop(name, None)
+    env = program_env(work, display, runtime, ORVANEL_DB=os.path.join(work, "bench.db"))
     bus, bus_address = start_session_bus(env)
     if bus_address:
         env["DBUS_SESSION_BUS_ADDRESS"] = bus_address

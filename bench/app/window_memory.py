@@ -8,7 +8,6 @@ order alternating, ORV_BENCH_MEMORY_ROUNDS rounds (5 by default).
 
     python3 bench/app/window_memory.py ROOT PROGRAM [PROGRAM...]"""
 import os
-import re
 import statistics
 import subprocess
 import sys
@@ -20,21 +19,13 @@ sys.path.insert(0, os.path.join(ROOT, "bench"))
 from folders import make_folder  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xscreen import start_session_bus, start_xvfb, Screen, Input, wait_still  # noqa: E402
+from xscreen import program_env, rss_mb, start_session_bus, start_xvfb, stop, Screen, Input, wait_still  # noqa: E402
 
 ITEMS = 500
 QUIET = 1.0
 PATIENCE = 120.0
 REST = 3.0
 ROUNDS = int(os.environ.get("ORV_BENCH_MEMORY_ROUNDS", "5"))
-
-
-def rss_mb(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024
-    return 0.0
 
 
 def group_of(name, program):
@@ -97,15 +88,6 @@ def start(cmd, env, screen):
     return proc, got[2] - begun
 
 
-def stop(proc):
-    proc.terminate()
-    try:
-        proc.wait(30)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
-
-
 def spread(values):
     return f"{statistics.median(values):.1f} ({min(values):.1f}-{max(values):.1f})"
 
@@ -117,12 +99,7 @@ def main():
     runtime = os.path.join(work, "runtime")
     os.makedirs(runtime, mode=0o700)
     xvfb, display = start_xvfb()
-    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
-               XDG_CONFIG_HOME=os.path.join(work, "config"), XDG_CACHE_HOME=os.path.join(work, "cache"),
-               XDG_DATA_HOME=os.path.join(work, "data"), ORVANEL_SKIP_START="1", ORVANEL_SKIP_UPDATES="1")
-    for name in ("ORVANEL_LANG", "QT_QUICK_BACKEND", "QT_LOGGING_RULES", "QSG_RENDER_TIMING",
-                 "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"):
-        env.pop(name, None)
+    env = program_env(work, display, runtime)
     bus, address = start_session_bus(env)
     if address:
         env["DBUS_SESSION_BUS_ADDRESS"] = address

@@ -31,6 +31,37 @@ def start_xvfb(screen="1920x1080x24"):
     return proc, ":" + number.decode().strip()
 
 
+def program_env(work, display, runtime, **more):
+    """The environment of a program under the private X server: its settings, caches and data in
+    folders of its own below work, and none of the caller's session, language or renderer."""
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
+               XDG_CONFIG_HOME=os.path.join(work, "config"), XDG_CACHE_HOME=os.path.join(work, "cache"),
+               XDG_DATA_HOME=os.path.join(work, "data"), ORVANEL_SKIP_START="1", ORVANEL_SKIP_UPDATES="1", **more)
+    for name in ("ORVANEL_LANG", "QT_QUICK_BACKEND", "QT_LOGGING_RULES", "QSG_RENDER_TIMING",
+                 "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"):
+        env.pop(name, None)
+    return env
+
+
+def rss_mb(pid):
+    """The process's resident memory in MB."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def stop(proc):
+    """Ends a started program: asked to, then killed after 30 s."""
+    proc.terminate()
+    try:
+        proc.wait(30)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
 def start_session_bus(env):
     """A private session bus, as a desktop session has: without one every Qt
     program starts a bus of its own through dbus-launch at start."""
