@@ -16,11 +16,15 @@ namespace {
 class OwnDataHome : public ::testing::Environment {
  public:
   void SetUp() override {
+    // A test program that a test started (a job cut off in a child) keeps
+    // the data folder it was given: the starting program's, or its test's.
+    if (std::getenv("ORV_TEST_DATA_HOME")) return;
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/orv-data-XXXXXX";
     if (const char* made = ::mkdtemp(pattern.data())) {
       folder_ = made;
       ::setenv("XDG_DATA_HOME", made, 1);
+      ::setenv("ORV_TEST_DATA_HOME", made, 1);
     }
   }
   void TearDown() override {
