@@ -907,6 +907,9 @@ TEST(AttributeJobs, ChosenItemsNeverChangeThroughAFolderSwappedForALink) {
 // name where the folder went, none outside.
 TEST(AttributeJobs, CompressionInsideNeverFollowsAFolderSwappedForALink) {
   JobRun t;
+  t.dir.write("probe.txt", "p");
+  if (!sys::set_compression(t.win("probe.txt"), true))
+    GTEST_SKIP() << "the temporary folder's file system keeps no compression flag (tmpfs, for one)";
   constexpr int kFiles = 6, kSwapAfter = 2;
   orv::test::fill_folder(t.host("w/sub"), kFiles, "inside");
   orv::test::fill_folder(t.host("outside"), kFiles, "outside");

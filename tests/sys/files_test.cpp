@@ -142,6 +142,9 @@ TEST(Files, AttributesByNameInAnOpenFolder) {
 // the item's path; encrypting is refused, decrypting is no change.
 TEST(Files, CompressionAndEncryptionByNameInAnOpenFolder) {
   test::TempDir dir;
+  dir.write("probe.txt", "p");
+  if (!set_compression(dir.win_path("probe.txt"), true))
+    GTEST_SKIP() << "the temporary folder's file system keeps no compression flag (tmpfs, for one)";
   dir.write("a.txt", "a");
   dir.write("target.txt", "t");
   ASSERT_EQ(::symlink("target.txt", dir.host_path("link").c_str()), 0);
