@@ -11,8 +11,14 @@ bsdtar too), gives back the tree; for the 7z, the method, dictionary and
 blocks each side wrote are printed from 7zz's listing, so that "the same
 level" can be seen. The 7z turns skip the harness's untimed first run: each
 side has just run once untimed (ours for its check, the peers for their
-listing). The text row also prints the size of each side's archive and
-their ratio.
+listing). The text row runs both sides on the same few cores (4 of those
+this program may use, or ORV_BENCH_CORES, a taskset list such as 4-7), 7zz
+told to use as many threads as there are cores, as ours does by itself; each
+run is timed as a user waits for it, from the program's start (before the walk
+of the tree) to its exit with the archive closed, and the ratio is the median
+of the rounds' paired ratios with the smallest and largest; the CPU each side
+spent and their ratio are printed beside it, and the size of each side's
+archive and their ratio.
 
   create_archive.py [zip] [7z] [text]   (rows: only those; all by default)"""
 import os
@@ -174,12 +180,30 @@ def mixed_rows(b):
     shutil.rmtree(tree)
 
 
-def checked_7z_pair(b, tree, want, what):
+def text_cores():
+    """The cores the text row runs on, as a taskset list, and how many: ORV_BENCH_CORES, else 4
+    of those this program may use (the fifth to the eighth where there are 8 or more)."""
+    if os.environ.get("ORV_BENCH_CORES"):
+        picked = set()
+        for part in os.environ["ORV_BENCH_CORES"].split(","):
+            low, _, high = part.partition("-")
+            picked.update(range(int(low), int(high or low) + 1))
+        picked = sorted(picked)
+    else:
+        usable = sorted(os.sched_getaffinity(0))
+        picked = usable[4:8] if len(usable) >= 8 else usable[:4]
+    return ",".join(map(str, picked)), len(picked)
+
+
+def checked_7z_pair(b, tree, want, what, cores=None):
     """Our fast 7z of the tree and 7zz's, once each: ours unpacked by 7zz and by bsdtar gives back
-    the tree, and both write LZMA2. Gives (ours, peer, our archive, the peer's)."""
+    the tree, and both write LZMA2. With `cores` (a taskset list and its count) both run on those
+    cores alone, 7zz on as many threads as ours takes there. Gives (ours, peer, our archive, the
+    peer's)."""
     ours_7z, peer_7z = b.work / "ours.7z", b.work / "peer.7z"
-    ours = Cmd("create_archive", [b.bin("create_archive"), "7z", 1, ours_7z, tree], prepare=fresh(ours_7z))
-    peer = Cmd("7zz a", ["7zz", "a", "-mx1", "-bd", peer_7z, tree], prepare=fresh(peer_7z))
+    pin, threads = (["taskset", "-c", cores[0]], [f"-mmt{cores[1]}"]) if cores else ([], [])
+    ours = Cmd("create_archive", pin + [b.bin("create_archive"), "7z", 1, ours_7z, tree], prepare=fresh(ours_7z))
+    peer = Cmd("7zz a", pin + ["7zz", "a", "-mx1", *threads, "-bd", peer_7z, tree], prepare=fresh(peer_7z))
     ours_methods = methods(b, ours, ours_7z)
     b.check_equal(gives_back(b, ours_7z, lambda a, o: ["7zz", "x", "-bd", f"-o{o}", a]), want,
                   f"{what}, unpacked by 7zz, gives back the tree")
@@ -197,13 +221,15 @@ def text_row(b):
     want = tree_digest(tree)
     total = sum(size for size, _ in want[0].values())
     b.say(f"text tree: {len(want[0]):,} files, {total / 2**20:.0f} MiB")
-    ours, peer, ours_7z, peer_7z = checked_7z_pair(b, tree, want, "our 7z of the text tree")
-    t = take_turns([ours, peer], warm=False)
+    cores = text_cores()
+    b.say(f"text row: both sides on cores {cores[0]}, {cores[1]} threads each")
+    ours, peer, ours_7z, peer_7z = checked_7z_pair(b, tree, want, "our 7z of the text tree", cores)
+    t = take_turns([ours, peer], turns=9, warm=False)
     ours_size, peer_size = ours_7z.stat().st_size, peer_7z.stat().st_size
     b.say(f"text tree archives: ours {ours_size:,} bytes, {peer.label} {peer_size:,} bytes, "
-          f"size ratio {ours_size / peer_size:.3f} (target 1.02)")
-    b.figure("7z of 128 MiB of text files, fast (LZMA2 1)", t["create_archive"], t["7zz a"], target=1.0,
-             note=f"archive {ours_size / peer_size:.3f}x the size")
+          f"size ratio {ours_size / peer_size:.3f} (target 1.02: {'met' if ours_size <= 1.02 * peer_size else 'MISSED'})")
+    b.figure("7z of 128 MiB of text files, fast (LZMA2 1)", t["create_archive"], t["7zz a"], target=1.0, cpu=True,
+             note=f"on {cores[1]} cores, {cores[1]} threads each; archive {ours_size / peer_size:.3f}x the size")
 
 
 with Bench("create_archive") as b:
