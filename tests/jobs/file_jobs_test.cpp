@@ -1230,20 +1230,25 @@ TEST(ArchiveJobs, AnswersToATakenNameNeverReachThroughAFolderSwappedForALink) {
 
 // Another process renames the folder links are made in away after a few of
 // them and puts a link to a folder outside in its place: no link lands
-// outside, for either kind, and the job fails naming the links it didn't make.
+// outside, for any kind, and the job fails naming the links it didn't make.
 TEST(LinkJobs, NoLinkLandsInAFolderSwappedForALinkMidway) {
-  for (vfs::LinkKind kind : {vfs::LinkKind::Symbolic, vfs::LinkKind::Hard}) {
+  for (vfs::LinkKind kind : {vfs::LinkKind::Symbolic, vfs::LinkKind::Hard, vfs::LinkKind::Junction}) {
     JobRun t;
     constexpr int kSources = 6, kSwapAt = 3;
     std::vector<std::string> sources;
     for (int i = 0; i < kSources; ++i) {
-      t.dir.write("src/f" + std::to_string(i), "x");
+      // A junction points at a folder.
+      if (kind == vfs::LinkKind::Junction)
+        t.dir.mkdir("src/f" + std::to_string(i));
+      else
+        t.dir.write("src/f" + std::to_string(i), "x");
       sources.push_back(t.win("src\\f" + std::to_string(i)));
     }
     t.dir.mkdir("w");
     t.dir.mkdir("outside");
     // The swap comes as the third link is made (which goes where the folder went).
-    sys::FaultRule swap{kind == vfs::LinkKind::Hard ? "hardlink" : "symlink", t.win("w"), 0, 1, kSwapAt - 1};
+    const char* step = kind == vfs::LinkKind::Hard ? "hardlink" : kind == vfs::LinkKind::Junction ? "reparse" : "symlink";
+    sys::FaultRule swap{step, t.win("w"), 0, 1, kSwapAt - 1};
     swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
     sys::ScopedFault at(swap);
     std::string id;
