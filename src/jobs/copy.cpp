@@ -975,20 +975,25 @@ class Walk {
       auto parent = core::parent_path(destination);
       made_at = free_name_beside(core::join_path(parent.value_or(""), sys::temp_name_beside(core::path_leaf_name(destination), "link")));
     }
-    // Made by name in the open folder it goes into, where there is one (a
-    // junction goes by its path).
+    // Made by name in the open folder it goes into, where there is one.
     std::string held_name;
-    const sys::OpenFolder* in = link.is_junction ? nullptr : made_in(destination, held_name);
+    const sys::OpenFolder* in = made_in(destination, held_name);
     const std::string made_name = core::path_leaf_name(made_at);
     const uint32_t flags = sys::SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE |
                            (link.is_dir ? uint32_t(sys::SYMBOLIC_LINK_FLAG_DIRECTORY) : 0u);
-    auto made = in ? sys::create_symbolic_link_at(*in, made_name, made_at, target, flags)
-                   : vfs::recreate_link(link, target, made_at);
-    if (!made && vfs::is_privilege_error(made.error()) && link.is_dir && !link.is_junction) {
-      in = nullptr;
+    auto make_junction = [&](std::string_view to) -> sys::Status {
       vfs::LinkSpec junction{.target = link.target, .is_junction = true, .is_dir = true};
+      if (!in) return vfs::recreate_link(junction, to, made_at);
+      auto j = vfs::make_junction_in(*in, made_name, to, made_at);
+      if (!j) return std::unexpected(sys::Error{sys::ERROR_CANNOT_MAKE, j.error()});
+      return {};
+    };
+    auto made = link.is_junction ? make_junction(target)
+                : in             ? sys::create_symbolic_link_at(*in, made_name, made_at, target, flags)
+                                 : vfs::recreate_link(link, target, made_at);
+    if (!made && vfs::is_privilege_error(made.error()) && link.is_dir && !link.is_junction) {
       auto parent = core::parent_path(destination);
-      made = vfs::recreate_link(junction, vfs::resolve_link_target(parent.value_or(""), target), made_at);
+      made = make_junction(vfs::resolve_link_target(parent.value_or(""), target));
     }
     if (made && replace) {
       auto moved = in ? sys::move_file_between({*in, made_name, made_at}, *in, held_name, true)

@@ -113,6 +113,11 @@ Status create_symbolic_link_in(const OpenFolder& folder, std::string_view name, 
 // Windows path ("symlink" fault with it).
 Status create_symbolic_link_at(const OpenFolder& folder, std::string_view name, std::string_view shown,
                                std::string_view target, uint32_t flags);
+// A junction `name` in an open folder to `target`, an absolute folder path
+// (as set_mount_point's substitute name holds it, without "\\??\\"). An item
+// at the name is never replaced nor followed ("reparse" fault with `shown`).
+Status create_junction_at(const OpenFolder& folder, std::string_view name, std::string_view shown,
+                          std::string_view target);
 // create_hard_link as `name` of an open folder ("hardlink" fault with `shown`).
 Status create_hard_link_at(const OpenFolder& folder, std::string_view name, std::string_view shown,
                            std::string_view existing);

@@ -102,21 +102,40 @@ std::vector<uint8_t> junction_reparse_data(std::string_view target) {
   return d;
 }
 
-sys::Expected<void, std::string> make_junction(std::string_view target_in, std::string_view folder) {
+namespace {
+
+// The absolute target a junction at `folder` holds: a relative one is taken
+// from the junction's own folder rather than made into a broken junction.
+sys::Expected<std::string, std::string> junction_target(std::string_view target_in, std::string_view folder) {
   std::string target(target_in);
   if (target.starts_with("\\\\?\\")) target.erase(0, 4);
-  if (target.starts_with("\\\\")) return std::unexpected(kJunctionToNetwork);
-  // A junction holds an absolute target: a relative one is taken from the
-  // junction's own folder rather than made into a broken junction.
+  if (target.starts_with("\\\\")) return std::unexpected(std::string(kJunctionToNetwork));
   if (!is_rooted_path(target)) {
     auto parent = core::parent_path(folder);
     target = resolve_link_target(parent ? *parent : std::string(), target);
     if (!is_rooted_path(target)) return std::unexpected(trimmed_system_message(sys::ERROR_INVALID_NAME));
   }
   while (target.ends_with('\\')) target.pop_back();
-  auto data = junction_reparse_data(target);
+  return target;
+}
+
+}  // namespace
+
+sys::Expected<void, std::string> make_junction(std::string_view target_in, std::string_view folder) {
+  auto target = junction_target(target_in, folder);
+  if (!target) return std::unexpected(target.error());
+  auto data = junction_reparse_data(*target);
   auto r = sys::set_mount_point(long_path(folder), data);
   if (!r) return std::unexpected(trimmed_system_message(r.error().code));
+  return {};
+}
+
+sys::Expected<void, std::string> make_junction_in(const sys::OpenFolder& in, std::string_view name,
+                                                  std::string_view target_in, std::string_view link) {
+  auto target = junction_target(target_in, link);
+  if (!target) return std::unexpected(target.error());
+  auto r = sys::create_junction_at(in, name, link, *target);
+  if (!r) return std::unexpected(sys::io_error_text(r.error()));
   return {};
 }
 
@@ -151,6 +170,7 @@ sys::Expected<void, std::string> make_link(LinkKind kind, std::string_view targe
     }
     case LinkKind::Junction: {
       if (!info->is_dir) return std::unexpected(kJunctionToFile);
+      if (in) return make_junction_in(*in->enter(in->root(), false).value(), core::path_leaf_name(link), where, link);
       auto made = sys::create_directory(long_path(link));
       if (!made) return std::unexpected(sys::io_error_text(made.error()));
       auto j = make_junction(where, link);

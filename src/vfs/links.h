@@ -12,6 +12,7 @@
 
 namespace orv::sys {
 class HeldTree;
+class OpenFolder;
 }
 
 namespace orv::vfs {
@@ -31,13 +32,18 @@ sys::Expected<void, std::string> create_link(LinkKind kind, std::string_view tar
 // The same with the link made by name in the folder the tree holds (the
 // link's folder is its root): never through a link put in that folder's
 // place; once the folder was moved away or replaced, the link isn't made
-// (a junction is made by its path).
+// (junctions too).
 sys::Expected<void, std::string> create_link(LinkKind kind, std::string_view target, std::string_view link,
                                              sys::HeldTree& in);
 
 // Turns the existing empty folder into a junction to `target`. A relative
 // target is taken from the folder's parent.
 sys::Expected<void, std::string> make_junction(std::string_view target, std::string_view folder);
+
+// make_junction as `name` of an open folder, `link` its whole path: made in
+// one step, never over an item at the name nor through a link.
+sys::Expected<void, std::string> make_junction_in(const sys::OpenFolder& in, std::string_view name,
+                                                  std::string_view target, std::string_view link);
 
 // The mount-point reparse data of a junction to `target` (no trailing backslash).
 std::vector<uint8_t> junction_reparse_data(std::string_view target);

@@ -1230,20 +1230,25 @@ TEST(ArchiveJobs, AnswersToATakenNameNeverReachThroughAFolderSwappedForALink) {
 
 // Another process renames the folder links are made in away after a few of
 // them and puts a link to a folder outside in its place: no link lands
-// outside, for either kind, and the job fails naming the links it didn't make.
+// outside, for any kind, and the job fails naming the links it didn't make.
 TEST(LinkJobs, NoLinkLandsInAFolderSwappedForALinkMidway) {
-  for (vfs::LinkKind kind : {vfs::LinkKind::Symbolic, vfs::LinkKind::Hard}) {
+  for (vfs::LinkKind kind : {vfs::LinkKind::Symbolic, vfs::LinkKind::Hard, vfs::LinkKind::Junction}) {
     JobRun t;
     constexpr int kSources = 6, kSwapAt = 3;
     std::vector<std::string> sources;
     for (int i = 0; i < kSources; ++i) {
-      t.dir.write("src/f" + std::to_string(i), "x");
+      // A junction points at a folder.
+      if (kind == vfs::LinkKind::Junction)
+        t.dir.mkdir("src/f" + std::to_string(i));
+      else
+        t.dir.write("src/f" + std::to_string(i), "x");
       sources.push_back(t.win("src\\f" + std::to_string(i)));
     }
     t.dir.mkdir("w");
     t.dir.mkdir("outside");
     // The swap comes as the third link is made (which goes where the folder went).
-    sys::FaultRule swap{kind == vfs::LinkKind::Hard ? "hardlink" : "symlink", t.win("w"), 0, 1, kSwapAt - 1};
+    const char* step = kind == vfs::LinkKind::Hard ? "hardlink" : kind == vfs::LinkKind::Junction ? "reparse" : "symlink";
+    sys::FaultRule swap{step, t.win("w"), 0, 1, kSwapAt - 1};
     swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
     sys::ScopedFault at(swap);
     std::string id;
@@ -1258,9 +1263,9 @@ TEST(LinkJobs, NoLinkLandsInAFolderSwappedForALinkMidway) {
 }
 
 // The same swap while the undo of links removes them: no link of their
-// names outside goes, for either kind, and the undo counts those it removed.
+// names outside goes, for any kind, and the undo counts those it removed.
 TEST(LinkJobs, TheirUndoRemovesNoLinkThroughAFolderSwappedForALink) {
-  for (vfs::LinkKind kind : {vfs::LinkKind::Symbolic, vfs::LinkKind::Hard}) {
+  for (vfs::LinkKind kind : {vfs::LinkKind::Symbolic, vfs::LinkKind::Hard, vfs::LinkKind::Junction}) {
     JobRun t;
     constexpr int kSources = 6, kSwapAfter = 2;
     std::vector<std::string> sources;
@@ -1268,11 +1273,17 @@ TEST(LinkJobs, TheirUndoRemovesNoLinkThroughAFolderSwappedForALink) {
     t.dir.mkdir("outside");
     for (int i = 0; i < kSources; ++i) {
       const std::string f = "f" + std::to_string(i);
-      t.dir.write("src/" + f, "x");
+      // A junction points at a folder.
+      if (kind == vfs::LinkKind::Junction)
+        t.dir.write("src/" + f + "/in", "x");
+      else
+        t.dir.write("src/" + f, "x");
       sources.push_back(t.win("src\\" + f));
       // What a removal through the link would remove outside.
       if (kind == vfs::LinkKind::Hard)
         fs::create_hard_link(t.host("outside.real"), t.host("outside/" + f));
+      else if (kind == vfs::LinkKind::Junction)
+        fs::create_directory_symlink(t.host("src/" + f) + "/", t.host("outside/" + f));
       else
         fs::create_symlink(t.host("outside.real"), t.host("outside/" + f));
     }
@@ -1290,7 +1301,7 @@ TEST(LinkJobs, TheirUndoRemovesNoLinkThroughAFolderSwappedForALink) {
       const std::string f = "f" + std::to_string(i);
       EXPECT_TRUE(fs::exists(fs::symlink_status(t.host("outside/" + f)))) << int(kind) << f;
       EXPECT_EQ(fs::exists(fs::symlink_status(t.host("w.away/" + f))), i > kSwapAfter) << int(kind) << f;
-      EXPECT_EQ(read_host(t.host("src/" + f)), "x");
+      EXPECT_EQ(read_host(t.host(kind == vfs::LinkKind::Junction ? "src/" + f + "/in" : "src/" + f)), "x");
     }
   }
 }

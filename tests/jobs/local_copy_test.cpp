@@ -579,6 +579,32 @@ TEST(LocalCopyJob, AMoveAcrossVolumesNeverFollowsAFolderSwappedForALink) {
   EXPECT_EQ(fs::read_symlink(t.host("dest/w/link")).string(), "sub0/f1");
 }
 
+// Another process swaps the folder a copied junction goes into for a link to
+// a folder outside just as the junction is made: it is made in the folder
+// the copy entered, and nothing lands outside.
+TEST(LocalCopyJob, AJunctionItCopiesIsMadeInTheFolderItEntered) {
+  JobRun t;
+  t.dir.mkdir("target");
+  t.dir.write("w/sub/a.txt", "a");
+  fs::create_directory_symlink(t.host("target") + "/", t.host("w/sub/j"));
+  t.dir.mkdir("dest");
+  t.dir.mkdir("outside");
+  bool swapped = false;
+  auto swap = [&] {
+    if (!swapped) swapped = orv::test::swap_for_link(t.host("dest/w/sub"), t.host("outside"));
+  };
+  // The swap comes at the first step of making the junction, whichever way it is made.
+  sys::FaultRule at_folder{"mkdir", t.win("dest\\w\\sub\\j"), 0, 1};
+  at_folder.act = swap;
+  sys::FaultRule at_link{"reparse", t.win("dest\\w\\sub\\j"), 0, 1};
+  at_link.act = swap;
+  sys::ScopedFault f1(at_folder), f2(at_link);
+  auto f = t.run(spec::Copy{locs({t.win("w")}), loc(t.win("dest"))});
+  ASSERT_TRUE(swapped) << f.text;
+  EXPECT_TRUE(fs::is_empty(t.host("outside"))) << f.text;
+  EXPECT_EQ(fs::read_symlink(t.host("dest/w/sub.away/j")).string(), t.host("target") + "/") << f.text;
+}
+
 // A move to another volume failed at each of its file copies in turn: every
 // file is in exactly one place afterwards, and undo brings the source back
 // whole; past the last copy the move goes through.

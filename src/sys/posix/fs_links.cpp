@@ -78,6 +78,21 @@ Status create_symbolic_link_at(const OpenFolder& folder, std::string_view name, 
   return {};
 }
 
+Status create_junction_at(const OpenFolder& folder, std::string_view name, std::string_view shown,
+                          std::string_view target) {
+  if (auto f = injected_fault("reparse", detail::fault_path(shown))) return std::unexpected(*f);
+  const std::string n = name_to_host(name);
+  if (n.empty() || n.find('/') != std::string::npos) return fail(ERROR_INVALID_NAME, std::string(shown));
+  if (!drive_letter_of(target)) return fail(ERROR_INVALID_NAME, std::string(shown));
+  auto target_host = to_host(target);
+  if (!target_host) return std::unexpected(target_host.error());
+  // The same link set_mount_point leaves: the target with a trailing slash.
+  std::string link_text = *target_host + "/";
+  if (::symlinkat(link_text.c_str(), folder.native_handle(), n.c_str()) != 0)
+    return std::unexpected(last_error(std::string(shown)));
+  return {};
+}
+
 Status create_hard_link_at(const OpenFolder& folder, std::string_view name, std::string_view shown,
                            std::string_view existing) {
   if (auto f = injected_fault("hardlink", detail::fault_path(shown))) return std::unexpected(*f);
