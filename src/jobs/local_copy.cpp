@@ -791,6 +791,8 @@ std::string summary_suffix(const CopyMoveState& st, const CopyRun& run) {
 // Finish: the file log and the Undo entry of what was done, and the job's end
 // with its text and the new items to select in the destination.
 JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run, VolumeFlusher* flusher) {
+  // The sources a move gathered go once their copies are on disk.
+  settle_moved_sources(run);
   ctx.send_progress();
   // The rows and undo parts of what is left to write, then the rows of the
   // special files that couldn't be made.
@@ -916,6 +918,8 @@ JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<
   // Held before anything is written there (see VolumeFlusher).
   std::unique_ptr<VolumeFlusher> flusher = hold_to_flush(st.dest, *ctx.control);
   CopyRun run(*ctx.control, options, st.move);
+  // A move's sources copied to another volume go once their copies are on disk.
+  if (st.move && flusher) run.make_durable = [f = flusher.get()] { return finish_flush(f); };
   run.intend = [&ctx](std::vector<Intent> items) { return write_intents(ctx, items); };
   // An item that fails on its own is asked about; "Skip all" answers the rest.
   bool skip_all = false;
