@@ -90,6 +90,18 @@ std::vector<Kind> kinds(const std::function<std::string(const std::string&)>& ur
                               vfs::ArchiveKind::Zip};
        },
        [](JobRun& t) { return fs::exists(t.host("dest/made.zip")); }, "Made made.zip with 2 files", nullptr},
+      {"convert pictures",
+       [](JobRun& t, Sshd&) {
+         for (const char* name : {"src/p0.bmp", "src/p1.bmp"}) t.dir.write(name, test::bmp_bytes());
+         t.dir.mkdir("dest");
+       },
+       [](JobRun& t, Sshd&) -> JobSpec {
+         records::ConvertOptions o;
+         o.format = records::PictureFormat::Png;
+         return spec::ConvertPictures{locs({t.win("src\\p0.bmp"), t.win("src\\p1.bmp")}), loc(t.win("dest")), o};
+       },
+       [](JobRun& t) { return fs::exists(t.host("dest/p0.png")) && fs::exists(t.host("dest/p1.png")); },
+       "Converted 2 pictures", nullptr},
       {"download", server_sources,
        [url](JobRun& t, Sshd&) -> JobSpec {
          return spec::Copy{locs({url("d/a.txt"), url("d/sub")}), loc(t.win("dest"))};
