@@ -9,6 +9,7 @@
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "jobs/recycle.h"
+#include "jobs/volume_flusher.h"
 #include "store/jobs.h"
 #include "sys/entry_kinds.h"
 #include "sys/file_copy.h"
@@ -68,6 +69,8 @@ JobOutcome run_kind(JobContext& ctx, spec::Archive& s) {
   auto held = folders.empty() ? sys::Result<sys::HeldTree>(std::unexpected(sys::Error{}))
                               : sys::HeldTree::open(folders.front());
   const sys::OpenFolder* in = held ? held->enter(held->root(), false).value() : nullptr;
+  // Held before anything is written there (see VolumeFlusher).
+  std::unique_ptr<VolumeFlusher> flusher = folders.empty() ? nullptr : hold_to_flush(folders.front(), *ctx.control);
   const std::string* password = s.password ? &*s.password : nullptr;
   auto made = in ? vfs::create_archive_in(sources, *in, temp_leaf, temp, s.format, s.level, password, on_file)
                  : vfs::create_archive(sources, temp, s.format, s.level, password, on_file);
@@ -85,6 +88,8 @@ JobOutcome run_kind(JobContext& ctx, spec::Archive& s) {
       made = std::unexpected(sys::io_error_text(named.error()));
     }
   }
+  // The archive is on disk before the job ends.
+  const std::optional<std::string> not_kept = finish_flush(flusher.get());
   if (made) {
     for (const auto& skipped : made->skipped) ctx.log("zip", skipped.source, dest, "failed", skipped.message);
     // What the new archive is, so that its undo takes it only while it still is.
@@ -92,6 +97,13 @@ JobOutcome run_kind(JobContext& ctx, spec::Archive& s) {
     if (auto item = read_made_item(dest)) identity = std::vector<MadeItem>{std::move(*item)};
     ctx.push_undo(UndoAction::Zip, records::to_json(UndoPaths{{dest}, std::move(identity)}),
                   {{ctx.id, "zip", dest, std::nullopt, "ok", std::nullopt}});
+    if (not_kept) {
+      // The archive stays; the disk refused to keep it.
+      std::string text =
+          fill_placeholders(translate("", "Made {0} with {1}"), {leaf, files_text(made->files)}) + ". " + *not_kept;
+      ctx.set_state(JobState::Failed, text);
+      return JobFailed{std::move(text), std::move(folders)};
+    }
     if (!made->skipped.empty()) {
       // The archive is made and holds the rest: done, with a warning that
       // names what couldn't be read.

@@ -12,6 +12,7 @@
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "jobs/metadata_stream.h"
+#include "jobs/volume_flusher.h"
 #include "shell/pictures.h"
 #include "store/ids.h"
 #include "sys/file_copy.h"
@@ -59,6 +60,8 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
   // The folder is held open for the whole job: every picture is written in
   // it by name, never in a folder put in its place meanwhile.
   auto held = sys::HeldTree::open(dest);
+  // Held before anything is written there (see VolumeFlusher).
+  std::unique_ptr<VolumeFlusher> flusher = hold_to_flush(dest, *ctx.control);
   for (const auto& source : sources) {
     if (ctx.control->stopped()) {
       stopped = true;
@@ -140,6 +143,8 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
     ++ctx.control->files_done;
     ctx.send_progress();
   }
+  // What the job wrote is on disk before it ends.
+  const std::optional<std::string> not_kept = finish_flush(flusher.get());
   if (!written.empty()) {
     // What each picture is, so that its undo takes it only while it still is:
     // as recorded when it was made, else as it is now.
@@ -178,9 +183,15 @@ JobOutcome run_kind(JobContext& ctx, spec::ConvertPictures& s) {
     return JobFailed{fill_placeholders(translate("", "Stopped after {0}"), {pictures_text(written.size())}),
                      std::move(folders)};
   }
+  std::string done = fill_placeholders(translate("", "Converted {0}"), {pictures_text(written.size())});
+  if (not_kept) {
+    // The pictures stay; the disk refused to keep them.
+    std::string text = done + ". " + *not_kept;
+    ctx.set_state(JobState::Failed, text);
+    return JobFailed{std::move(text), std::move(folders)};
+  }
   ctx.set_state(JobState::Done);
-  return JobDone{fill_placeholders(translate("", "Converted {0}"), {pictures_text(written.size())}),
-                 std::move(folders), std::move(select)};
+  return JobDone{std::move(done), std::move(folders), std::move(select)};
 }
 
 }  // namespace orv::jobs

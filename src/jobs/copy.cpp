@@ -292,6 +292,9 @@ class Finisher {
   std::thread thread_;  // last: started once the rest is made
 };
 
+// The most sources of a move gathered before they are flushed and removed.
+constexpr size_t kRemovalBatch = 1024;
+
 class Walk {
  public:
   Walk(CopyRun& run, const ConflictHandler& handler)
@@ -457,6 +460,58 @@ class Walk {
     return Done{false, true};
   }
 
+  // The sources gathered (see CopyRun::make_durable) removed once the
+  // destination is on disk (`force`: flushed even when none waits), each
+  // recorded as its place said; the refusal of the flush, which keeps them.
+  std::optional<std::string> settle_removals(bool force = false) {
+    if (!run_.make_durable || (run_.removals.empty() && !force)) return std::nullopt;
+    std::vector<PendingRemoval> batch;
+    batch.swap(run_.removals);
+    const std::optional<std::string> refused = run_.make_durable();
+    for (auto& r : batch) {
+      std::optional<std::string> why = refused;
+      if (!why) {
+        const From from{r.folder, r.name};
+        if (r.link) {
+          if (auto removed = from ? sys::delete_file_at(from.in(r.source)) : vfs::remove_link_itself(r.source); !removed)
+            why = os_error_text(removed.error());
+        } else {
+          why = from ? remove_moved_source(run_.progress, from.in(r.source))
+                     : remove_moved_source(run_.progress, r.source);
+        }
+      }
+      if (why) {
+        (void)kept({std::move(r.source), std::move(r.destination), std::move(*why), false});
+      } else if (r.record) {
+        run_.created.emplace_back(std::move(r.source), std::move(r.destination));
+      } else if (r.frame && r.frame <= stack_.size()) {
+        done_inside(stack_[r.frame - 1], std::move(r.source), std::move(r.destination));
+      }
+    }
+    return refused;
+  }
+
+ public:
+  // The sources gathered by walks before, removed at the end of the job.
+  void settle_gathered() { (void)settle_removals(); }
+
+ private:
+  // The source of a file or link just copied by a move: removed now once the
+  // destination is on disk when it replaced an item (the reason it stays,
+  // if it does), else gathered to go with the next batch (see CopyRun::make_durable).
+  std::optional<CopyOutcome> removal_later(const std::string& source, const std::string& destination, bool replace,
+                                           bool record, const From& from, bool link) {
+    if (!run_.make_durable) return std::nullopt;
+    if (replace) {
+      if (auto refused = settle_removals(/*force=*/true)) return kept({source, destination, *refused, replace});
+      return std::nullopt;
+    }
+    run_.removals.push_back({source, destination, from.folder, from.name, link, record,
+                             !record && in_new_folder_ ? stack_.size() : 0});
+    if (run_.removals.size() >= kRemovalBatch) (void)settle_removals();
+    return CopyOutcome{Done{false, false, true}};
+  }
+
   CopyOutcome drain(CopyOutcome first) {
     if (!is_done(first)) return unfinished(std::move(first));
     while (!stack_.empty()) {
@@ -499,7 +554,7 @@ class Walk {
             in_new_folder_ = false;
             into_ = nullptr;
             // A file or link placed (a folder reports once it is finished).
-            if (auto* d = std::get_if<Done>(&r); d && !d->deferred && !d->kept && stack_.size() == depth)
+            if (auto* d = std::get_if<Done>(&r); d && !d->deferred && !d->kept && !d->pending && stack_.size() == depth)
               done_inside(stack_[depth - 1], std::move(src), std::move(dst));
           }
         }
@@ -511,6 +566,9 @@ class Walk {
         checkpoint_if_due();
         continue;
       }
+      // A move's sources inside go before the folder, once their copies
+      // (and a folder made empty) are on disk.
+      if (run_.is_move && f.kind == Frame::NewFolder) (void)settle_removals(/*force=*/f.entries.empty());
       Frame done = std::move(f);
       stack_.pop_back();
       if (done.kind == Frame::NewFolder) give_mode(done);
@@ -657,6 +715,7 @@ class Walk {
   // them is recorded item by item, so the log and undo cover it.
   CopyOutcome unfinished(CopyOutcome r) {
     (void)settle();
+    (void)settle_removals();
     record_apart();
     for (const Frame& f : stack_)
       if (f.kind == Frame::NewFolder) give_mode(f);
@@ -950,9 +1009,11 @@ class Walk {
         apply_copy_options(source, destination, run_.options);
       }
     }
-    if (run_.is_move)
+    if (run_.is_move) {
+      if (auto later = removal_later(source, destination, replace, record, from, false)) return std::move(*later);
       if (auto reason = from ? remove_moved_source(c, from.in(source)) : remove_moved_source(c, source))
         return kept({source, destination, std::move(*reason), replace});
+    }
     if (record) run_.created.emplace_back(std::move(source), std::move(destination));
     return Done{};
   }
@@ -1015,9 +1076,11 @@ class Walk {
                 : sys::set_file_times(destination, std::nullopt, own->modified_ms));
     ++run_.progress.files_done;
     run_.progress.bytes_done += own_size.value_or(0);
-    if (run_.is_move)
+    if (run_.is_move) {
+      if (auto later = removal_later(source, destination, replace, record, from, true)) return std::move(*later);
       if (auto removed = from ? sys::delete_file_at(from.in(source)) : vfs::remove_link_itself(source); !removed)
         return kept({source, destination, os_error_text(removed.error()), replace});
+    }
     if (record) run_.created.emplace_back(source, destination);
     return Done{};
   }
@@ -1047,6 +1110,11 @@ CopyOutcome copy_item_into(CopyRun& run, std::string_view source, std::string_vi
 CopyOutcome copy_item_between(CopyRun& run, std::string_view source, std::string_view destination,
                               const ConflictHandler& handler, const sys::OpenFolder& from, const sys::OpenFolder& into) {
   return Walk(run, handler).item_into(source, destination, into, &from);
+}
+
+void settle_moved_sources(CopyRun& run) {
+  static const ConflictHandler none;
+  Walk(run, none).settle_gathered();
 }
 
 bool folder_on_volume_of(std::string_view folder, std::string_view destination) {

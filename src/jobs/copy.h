@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,18 @@ struct Intent {
   std::string destination;
   bool replace = false;
   bool aside = false;
+};
+
+// The source of a file or link a move copied to another volume, removed
+// once its copy is on disk (see CopyRun::make_durable), and what the walk
+// records of it then.
+struct PendingRemoval {
+  std::string source, destination;
+  std::shared_ptr<const sys::OpenFolder> folder;  // the source's open folder and its name there; none: by its path
+  std::string name;
+  bool link = false;
+  bool record = false;  // to `created` once removed
+  size_t frame = 0;     // else done inside the walk's folder at this depth (from 1); 0: nothing
 };
 
 // Decides an item that failed: its source, the failure's text (what failed
@@ -112,6 +125,14 @@ struct CopyRun {
   uint64_t filtered = 0;
   bool is_move = false;
   bool flush = false;                  // flush every copied file to disk
+  // When set, a move removes the sources of what it copied (to another
+  // volume) only once the copies are on disk: it gathers them and calls
+  // this before it removes them, kRemovalBatch at a time, a folder's
+  // before the folder, the rest at the end (settle_moved_sources). It
+  // writes the destination to disk and answers why it couldn't: then the
+  // sources stay (kept, with that as why).
+  std::function<std::optional<std::string>()> make_durable;
+  std::vector<PendingRemoval> removals;
   // The last answer to "are these two folders on one volume": the items of
   // one selection mostly share their folders, and the answer costs a climb
   // to each volume's root.
@@ -126,6 +147,7 @@ namespace copy_outcome {
 struct Done {
   bool deferred = false;  // the item went to `denied` instead
   bool kept = false;      // moved as a copy: it went to `kept`
+  bool pending = false;   // moved: its source goes once its copy is on disk (see CopyRun::removals)
 };
 struct Stopped {};
 struct Failed {
@@ -179,6 +201,9 @@ CopyOutcome copy_item_into(CopyRun& run, std::string_view source, std::string_vi
 // from a folder put in that one's place meanwhile.
 CopyOutcome copy_item_between(CopyRun& run, std::string_view source, std::string_view destination,
                               const ConflictHandler& handler, const sys::OpenFolder& from, const sys::OpenFolder& into);
+// The sources a move gathered (see CopyRun::make_durable) removed, once
+// their copies are on disk, and recorded as the walk would.
+void settle_moved_sources(CopyRun& run);
 // Removes a folder a move emptied (read-only ones too).
 sys::Status remove_emptied_folder(std::string_view path);
 

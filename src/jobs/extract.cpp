@@ -13,6 +13,7 @@
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "jobs/recycle.h"
+#include "jobs/volume_flusher.h"
 #include "store/jobs.h"
 #include "sys/files.h"
 #include "sys/fs_file.h"
@@ -160,11 +161,15 @@ JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
     if (auto written = ctx.name_ahead(named); !written)
       return ctx.names_refused(named.front().path, written.error().text(), std::move(folders));
   }
+  // Held before anything is written there (see VolumeFlusher).
+  std::unique_ptr<VolumeFlusher> flusher = hold_to_flush(dest, *ctx.control);
   std::optional<StandingAnswer> standing;
   auto result = vfs::extract_archive_items(
       archive, items, dest, [&](std::string_view name, uint64_t size) { return ctx.item_done(name, size); },
       [&](const vfs::ExtractClash& clash) { return ask_clash(ctx, standing, archive, clash); });
   ctx.send_progress();
+  // What the job wrote is on disk before it ends.
+  const std::optional<std::string> refused = finish_flush(flusher.get());
   if (!result) {
     if (made_in) remove_made_folder(*made_in, dest);
     if (result.error().kind == vfs::ArchiveError::Password) vfs::forget_archive_password(archive);
@@ -212,13 +217,19 @@ JobOutcome run_kind(JobContext& ctx, spec::Extract& s) {
     ctx.set_state(JobState::Failed, text);
     return JobFailed{std::move(text), std::move(folders)};
   }
+  std::string done = fill_placeholders(translate("", "Extracted {0} from {1}"),
+                                      {files_text(result->extracted), core::path_leaf_name(archive)}) +
+                     clash_suffix(*result);
+  if (refused) {
+    // What it made stays; the disk refused to keep it.
+    std::string text = done + ". " + *refused;
+    ctx.set_state(JobState::Failed, text);
+    return JobFailed{std::move(text), std::move(folders)};
+  }
   ctx.set_state(JobState::Done);
   std::vector<std::string> select;
   for (const auto& m : made_items) select.push_back(core::path_leaf_name(m));
-  return JobDone{fill_placeholders(translate("", "Extracted {0} from {1}"),
-                                   {files_text(result->extracted), core::path_leaf_name(archive)}) +
-                     clash_suffix(*result),
-                 std::move(folders), std::move(select)};
+  return JobDone{std::move(done), std::move(folders), std::move(select)};
 }
 
 }  // namespace orv::jobs

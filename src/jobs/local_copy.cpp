@@ -22,6 +22,7 @@
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "jobs/named_so_far.h"
+#include "jobs/volume_flusher.h"
 #include "shell/fileops.h"
 #include "store/jobs.h"
 #include "sys/entry_kinds.h"
@@ -80,75 +81,6 @@ bool holds_dest(const std::string& folder, const std::string& dest, const std::v
   auto id = sys::item_identity(folder);
   return id && std::find(chain.begin(), chain.end(), *id) != chain.end();
 }
-
-// The destination's file system written to disk beside the walk, once
-// every kFlushEvery while the job writes there: the disk works while the
-// copies are made, and little is left for the last flush, after which the
-// job says done with its data on disk. A spell in which the job made no
-// progress (a question to the user) flushes nothing. The folder is held
-// from the job's start, so that a failure to write out anything the job
-// wrote is told.
-constexpr std::chrono::milliseconds kFlushEvery{100};
-
-class VolumeFlusher {
- public:
-  VolumeFlusher(sys::OpenFolder folder, std::string shown, const JobControl& control)
-      : folder_(std::move(folder)), shown_(std::move(shown)), control_(control), thread_([this] { loop(); }) {}
-  VolumeFlusher(const VolumeFlusher&) = delete;
-  VolumeFlusher& operator=(const VolumeFlusher&) = delete;
-  ~VolumeFlusher() {
-    {
-      std::lock_guard lock(m_);
-      quit_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-  }
-
-  // Flushes once more, everything written before the call among it, and
-  // waits for it: the first failure of any flush since the start.
-  sys::Status finish() {
-    std::unique_lock lock(m_);
-    const uint64_t want = started_ + 1;  // one begun after this call
-    asked_ = std::max(asked_, want);
-    wake_.notify_all();
-    done_.wait(lock, [&] { return finished_ >= want; });
-    if (failure_) return std::unexpected(*failure_);
-    return {};
-  }
-
- private:
-  // How far the job has come: files and bytes done.
-  std::pair<uint64_t, uint64_t> progress() const { return {control_.files_done.load(), control_.bytes_done.load()}; }
-
-  void loop() {
-    std::unique_lock lock(m_);
-    auto flushed_at = progress();
-    for (;;) {
-      wake_.wait_for(lock, kFlushEvery, [&] { return quit_ || asked_ > started_; });
-      if (quit_) return;
-      if (asked_ <= started_ && progress() == flushed_at) continue;
-      flushed_at = progress();
-      const uint64_t n = ++started_;
-      lock.unlock();
-      auto flushed = sys::flush_volume_of(folder_, shown_);
-      lock.lock();
-      if (!flushed && !failure_) failure_ = flushed.error();
-      finished_ = n;
-      done_.notify_all();
-    }
-  }
-
-  const sys::OpenFolder folder_;
-  const std::string shown_;
-  const JobControl& control_;
-  std::mutex m_;
-  std::condition_variable wake_, done_;
-  uint64_t started_ = 0, finished_ = 0, asked_ = 0;
-  std::optional<sys::Error> failure_;
-  bool quit_ = false;
-  std::thread thread_;  // last: started once the rest is made
-};
 
 // What a copy or move has come to between its phases.
 struct CopyMoveState {
@@ -859,6 +791,8 @@ std::string summary_suffix(const CopyMoveState& st, const CopyRun& run) {
 // Finish: the file log and the Undo entry of what was done, and the job's end
 // with its text and the new items to select in the destination.
 JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run, VolumeFlusher* flusher) {
+  // The sources a move gathered go once their copies are on disk.
+  settle_moved_sources(run);
   ctx.send_progress();
   // The rows and undo parts of what is left to write, then the rows of the
   // special files that couldn't be made.
@@ -915,9 +849,7 @@ JobOutcome finish_copy_move(JobContext& ctx, CopyMoveState& st, CopyRun& run, Vo
   sorted_unique_paths(st.folders);
 
   // What the job wrote is on disk before it ends, its record written beside the last flush.
-  if (flusher)
-    if (auto flushed = flusher->finish(); !flushed && !st.stopped && !st.error)
-      st.error = st.dest + ": " + sys::io_error_text(flushed.error());
+  if (auto refused = finish_flush(flusher); refused && !st.stopped && !st.error) st.error = std::move(*refused);
   if (st.stopped) {
     ctx.set_state(JobState::Aborted);
     return JobFailed{fill_placeholders(translate("", "Stopped after {0}{1}"), {items_text(count), suffix}),
@@ -984,9 +916,10 @@ JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<
     return std::move(*refused);
   }
   // Held before anything is written there (see VolumeFlusher).
-  std::optional<VolumeFlusher> flusher;
-  if (auto folder = sys::open_folder_to_flush(st.dest)) flusher.emplace(std::move(*folder), st.dest, *ctx.control);
+  std::unique_ptr<VolumeFlusher> flusher = hold_to_flush(st.dest, *ctx.control);
   CopyRun run(*ctx.control, options, st.move);
+  // A move's sources copied to another volume go once their copies are on disk.
+  if (st.move && flusher) run.make_durable = [f = flusher.get()] { return finish_flush(f); };
   run.intend = [&ctx](std::vector<Intent> items) { return write_intents(ctx, items); };
   // An item that fails on its own is asked about; "Skip all" answers the rest.
   bool skip_all = false;
@@ -1001,7 +934,7 @@ JobOutcome run_local_copy_move(JobContext& ctx, JobKind kind, const std::vector<
   st.select.reserve(sources.size());
   copy_sources(ctx, st, run, sources);
   copy_denied_elevated(ctx, st, run);
-  return finish_copy_move(ctx, st, run, flusher ? &*flusher : nullptr);
+  return finish_copy_move(ctx, st, run, flusher.get());
 }
 
 }  // namespace orv::jobs

@@ -13,6 +13,7 @@
 #include "jobs/remote_transfer.h"
 #include "records/codec.h"
 #include "jobs/remote_items.h"
+#include "jobs/volume_flusher.h"
 #include "remote/pool.h"
 #include "remote/target.h"
 #include "shell/fileops.h"
@@ -244,6 +245,13 @@ class RemoteJob {
   // finds what a job cut off left half written.
   void name_ahead();
   void transfer_all();
+  // A download's local folder is flushed beside the transfers and at their
+  // end (see VolumeFlusher); a move's originals on the server go only once
+  // their copies are on disk.
+  void flush_into(VolumeFlusher* flusher) { flusher_ = flusher; }
+  // The last flush, then the originals of a download moved: the refusal of
+  // the flush, which leaves every original where it is.
+  std::optional<std::string> finish_downloads();
   void remove_folders();
   void note_error(std::string name, std::string text) { errors_.emplace_back(std::move(name), std::move(text)); }
 
@@ -282,6 +290,8 @@ class RemoteJob {
   // The files that went without their modification time, without their
   // permission bits, and those whose old file went before they took its name.
   std::vector<std::string> time_lost_, mode_lost_, removed_first_;
+  VolumeFlusher* flusher_ = nullptr;
+  std::vector<size_t> to_remove_;  // downloads moved whose originals wait for the flush
 };
 
 PlanResult RemoteJob::plan(const core::Location& source, core::Location target, int depth) {
@@ -448,6 +458,11 @@ void RemoteJob::on_result(size_t position, const TransferResult& r) {
   if (r.old_removed_first) removed_first_.push_back(leaf_of(item.to));
   // A stopped job leaves the original where it is: the copy is made, nothing more is undone.
   if (move_ && stopped()) return;
+  if (move_ && flusher_) {
+    to_remove_.push_back(position);
+    (void)ctx_.item_done(leaf_of(item.from), 0);
+    return;
+  }
   if (move_)
     if (auto failure = take_away(item.from, vfs::Removal::File)) {
       fail(position, *failure);
@@ -542,6 +557,23 @@ void RemoteJob::transfer_all() {
   for (size_t p : again) retry.push_back(transfers_[p]);
   auto final_result = [&](size_t position, const TransferResult& r) { on_result(again[position], r); };
   (void)run_transfers(retry, 1, is_stopped, transfer, final_result, tick);
+}
+
+std::optional<std::string> RemoteJob::finish_downloads() {
+  std::optional<std::string> refused = finish_flush(flusher_);
+  if (refused) {
+    for (size_t position : to_remove_) failed_sources_.push_back(text_of(transfers_[position].from));
+    return refused;
+  }
+  for (size_t position : to_remove_) {
+    if (stopped()) break;
+    if (auto failure = take_away(transfers_[position].from, vfs::Removal::File)) {
+      fail(position, *failure);
+      continue;
+    }
+    ++files_done_[transfer_item_[position]];
+  }
+  return std::nullopt;
 }
 
 void RemoteJob::remove_folders() {
@@ -707,9 +739,15 @@ JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<cor
     ~DropRecord() { ctx.drop_record(); }
   } drop_record{ctx};
   if (!job.stopped()) job.name_ahead();
+  // Held before anything is written there (see VolumeFlusher).
+  std::unique_ptr<VolumeFlusher> flusher;
+  if (place(*destination).can(vfs::Ability::SystemFiles)) flusher = hold_to_flush(destination->text(), *ctx.control);
+  job.flush_into(flusher.get());
+  std::optional<std::string> refused;
   if (!job.stopped()) {
     job.transfer_all();
-    if (move && !job.stopped()) job.remove_folders();
+    refused = job.finish_downloads();
+    if (move && !job.stopped() && !refused) job.remove_folders();
     ctx.send_progress();
   }
 
@@ -729,6 +767,13 @@ JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<cor
     ctx.set_state(JobState::Aborted);
     return JobFailed{fill_placeholders(translate("", "Stopped after {0}{1}"), {items_of(planned), kept}),
                      std::move(refresh)};
+  }
+  if (refused && job.errors().empty()) {
+    // What went is there; the disk refused to keep it (a move's originals stay).
+    std::string text = *refused;
+    if (!move && done_items > 0) text = verb_and_items(done_items, kept) + ". " + text;
+    ctx.set_state(JobState::Failed, text);
+    return JobFailed{std::move(text), std::move(refresh)};
   }
   if (!job.errors().empty()) {
     // Every item that failed is counted, the first few named.

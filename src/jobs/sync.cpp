@@ -10,6 +10,7 @@
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "jobs/recycle.h"
+#include "jobs/volume_flusher.h"
 #include "store/ids.h"
 #include "store/jobs.h"
 #include "sys/entry_kinds.h"
@@ -76,6 +77,35 @@ constexpr std::string_view kSyncFolderReplacedDeleting =
 // The failure of a copy whose folder couldn't be reached through the held folders.
 std::string held_folder_failure(const std::string& target, const sys::Error& e) {
   return target + ": " + (e.code == sys::ERROR_DIRECTORY ? std::string(kSyncFolderReplaced) : sys::io_error_text(e));
+}
+
+// A flusher for each file system the copies go to (see VolumeFlusher), each
+// held by the nearest folder there is of a copy's folder, made before
+// anything is written there.
+std::vector<std::unique_ptr<VolumeFlusher>> hold_targets_to_flush(const std::vector<CopyEntry>& copies,
+                                                                  const JobControl& control) {
+  std::vector<std::string> folders;
+  for (const auto& c : copies)
+    if (auto parent = core::parent_path(c.target.text())) folders.push_back(std::move(*parent));
+  std::sort(folders.begin(), folders.end());
+  folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+  std::vector<uint64_t> devices;
+  std::vector<std::unique_ptr<VolumeFlusher>> flushers;
+  for (const auto& folder : folders) {
+    std::optional<std::string> at = folder;
+    while (at && !sys::path_exists(*at)) {
+      auto up = core::parent_path(*at);
+      at = up && *up != *at ? up : std::nullopt;
+    }
+    if (!at) continue;
+    auto id = sys::item_identity(*at);
+    if (!id || std::find(devices.begin(), devices.end(), id->device) != devices.end()) continue;
+    if (auto flusher = hold_to_flush(*at, control)) {
+      devices.push_back(id->device);
+      flushers.push_back(std::move(flusher));
+    }
+  }
+  return flushers;
 }
 
 }  // namespace
@@ -169,6 +199,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
       if (auto parent = core::parent_path(c.target.text())) parents.push_back(std::move(*parent));
     return parents;
   }());
+  std::vector<std::unique_ptr<VolumeFlusher>> flushers = hold_targets_to_flush(copies, *ctx.control);
   auto copy_step = [&] {
     ProgressTicker ticker(ctx);
     ConflictHandler overwrite = [](std::string_view, std::string_view) -> CopyAction { return copy_action::Overwrite{}; };
@@ -314,6 +345,9 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
     else if (*in)
       (void)sys::set_open_folder_mode_and_time(***in, it->first, std::nullopt, it->second);
   }
+  // What the job wrote is on disk before it ends: the first refusal fails it.
+  for (auto& flusher : flushers)
+    if (auto refused = finish_flush(flusher.get()); refused && !failure && !stopped) failure = std::move(refused);
   ctx.send_progress();
 
   std::vector<store::FileLogEntry> rows;

@@ -2,7 +2,8 @@
 // tool. Whole chunks, and the parent nodes above them, are compressed many at
 // a time in the lanes of the widest vector registers the processor has:
 // sixteen with AVX-512 (two such groups side by side where there are enough),
-// eight with AVX2, one at a time otherwise.
+// eight with AVX2 (two such groups block by block in turn), one at a time
+// otherwise.
 #pragma once
 #include <array>
 #include <cstddef>

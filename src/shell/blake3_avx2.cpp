@@ -237,8 +237,71 @@ struct Eight {
   }
 };
 
+// Two groups of eight inputs, their blocks in turn: one group's block is a
+// chain of dependent steps four wide, which leaves the vector units idle
+// where each step takes two cycles; the other group's block, independent,
+// runs in the gaps as far as the processor looks ahead. Both groups start
+// at job.in (the second 8 * stride on); after is the first block of the
+// pair after this one, if any.
+void hash_pair(const Job& job, Messages<Eight>& ma, Messages<Eight>& mb, const uint8_t* after) {
+  using V = __m256i;
+  const uint8_t* in[2] = {job.in, job.in + 8 * job.stride};
+  Messages<Eight>* msg[2] = {&ma, &mb};
+  alignas(32) V h[2][8], tail[2][8];
+  for (int g = 0; g < 2; ++g) {
+    for (int i = 0; i < 8; ++i) h[g][i] = Eight::set1(job.key[i]);
+    uint32_t lo[8], hi[8];
+    for (size_t i = 0; i < 8; ++i) {
+      uint64_t c = job.counter + (job.increment ? 8 * g + i : 0);
+      lo[i] = uint32_t(c);
+      hi[i] = uint32_t(c >> 32);
+    }
+    tail[g][0] = Eight::set1(kIv[0]), tail[g][1] = Eight::set1(kIv[1]), tail[g][2] = Eight::set1(kIv[2]);
+    tail[g][3] = Eight::set1(kIv[3]), tail[g][4] = Eight::loadu(lo), tail[g][5] = Eight::loadu(hi);
+    tail[g][6] = Eight::set1(uint32_t(kBlockLen));
+  }
+  uint32_t flags = job.flags | job.flags_start;
+  for (size_t b = 0; b < job.blocks; ++b) {
+    if (b + 1 == job.blocks) flags |= job.flags_end;
+    for (int g = 0; g < 2; ++g) {
+      tail[g][7] = Eight::set1(flags);
+      const uint8_t* next = b + 1 < job.blocks ? in[g] + (b + 1) * kBlockLen : after ? after + 8 * g * job.stride : nullptr;
+      Messages<Eight>& m = *msg[g];
+      if (next)
+        Eight::block_and_load(h[g], m.m[m.cur], tail[g], next, job.stride, m.m[m.cur ^ 1]);
+      else
+        Eight::block(h[g], m.m[m.cur], tail[g]);
+      m.cur ^= 1;
+    }
+    flags = job.flags;
+  }
+  Eight::store_cvs(h[0], job.out);
+  Eight::store_cvs(h[1], job.out + 32 * 8);
+}
+
 }  // namespace
 
-size_t hash_avx2(const Job& job) { return hash_groups<Eight>(job); }
+size_t hash_avx2(const Job& job) {
+  const size_t pairs = job.n / 16;
+  if (pairs > 0) {
+    Messages<Eight> ma, mb;
+    Eight::load_message(job.in, job.stride, 0, ma.m[0]);
+    Eight::load_message(job.in + 8 * job.stride, job.stride, 0, mb.m[0]);
+    for (size_t k = 0; k < pairs; ++k) {
+      Job g = job;
+      g.in = job.in + k * 16 * job.stride;
+      g.counter = job.counter + (job.increment ? k * 16 : 0);
+      g.out = job.out + 32 * k * 16;
+      hash_pair(g, ma, mb, k + 1 < pairs ? g.in + 16 * job.stride : nullptr);
+    }
+  }
+  Job rest = job;
+  const size_t done = pairs * 16;
+  rest.in += done * job.stride;
+  rest.n -= done;
+  if (job.increment) rest.counter += done;
+  rest.out += 32 * done;
+  return done + hash_groups<Eight>(rest);
+}
 
 }  // namespace orv::shell::blake3_lanes

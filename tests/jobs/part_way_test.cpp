@@ -18,6 +18,7 @@
 #include "support/private_mount.h"
 #include "support/locations.h"
 #include "sys/faults.h"
+#include "sys/files.h"
 #include "sys/test_hooks.h"
 
 namespace orv::jobs {
