@@ -31,7 +31,9 @@ ROUNDS = int(os.environ.get("ORV_BENCH_MEMORY_ROUNDS", "5"))
 def group_of(name, program):
     """What a mapping is, by its name."""
     base = os.path.basename(name)
-    if name == program or name.endswith("/orvanel"):
+    # The launcher hands the start to the full program beside it (orvanel-ui),
+    # whose file is the one mapped.
+    if name == program or name.endswith(("/orvanel", "/orvanel-ui")):
         return "program file"
     if name.startswith(("/memfd:xorg", "/SYSV")):
         return "pictures shared with X"
