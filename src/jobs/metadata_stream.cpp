@@ -236,15 +236,18 @@ sys::Expected<SavedDetails, std::string> save_item_details(std::string_view path
   OwnValues own = own_values_of(path, in);
   OwnValues changed = own;
 
-  // The properties a picture or audio file holds are written by its path
-  // (the property module opens the file itself).
+  // The properties a picture or audio file holds are written into it by its
+  // name in the held folder where there is one, else by its path.
+  auto write = [&](const std::vector<shell::PropertyEdit>& edits) {
+    return in ? shell::write_shell_properties_in(*in, edits) : shell::write_shell_properties(path, edits);
+  };
   std::vector<shell::PropertyEdit> edits;
   for (const auto& [key, value] : changes) edits.push_back({key, value});
-  if (shell::write_shell_properties(path, edits)) {
+  if (write(edits)) {
     for (const auto& [key, value] : changes) changed.erase(key);
   } else {
     for (const auto& [key, value] : changes) {
-      if (shell::write_shell_properties(path, {{key, value}})) {
+      if (write({{key, value}})) {
         changed.erase(key);
         continue;
       }

@@ -16,7 +16,9 @@
 #include "shell/typenames.h"
 #include "sys/error.h"
 #include "sys/expected.h"
+#include "sys/file_edit.h"
 #include "sys/files.h"
+#include "sys/fs_walk.h"
 #include "sys/host_files.h"
 #include "sys/paths.h"
 #include "sys/process.h"
@@ -273,7 +275,7 @@ std::string ms_to_exif_stamp(int64_t ms) {
 
 enum class Handler { None, Picture, Audio };
 
-std::pair<double, double> jfif_resolution(const std::string& host);
+std::pair<double, double> jfif_resolution(const unsigned char* head, size_t size);
 
 // The picture and audio module, loaded at the first use: from beside the
 // program, else from the folder the build made it in (a test's program lies
@@ -322,17 +324,8 @@ bool read_audio(const std::string& host, Props& p) {
 
 // The dots per inch a JFIF header gives (units 1: per inch, 2: per cm);
 // none for a file without one or with a bare aspect ratio.
-std::pair<double, double> jfif_resolution(const std::string& host) {
-  unsigned char head[18] = {};
-  auto file = sys::open_host_file_reading(host);
-  if (!file) return {0, 0};
-  size_t got = 0;
-  while (got < sizeof head) {
-    auto n = file->read(head + got, sizeof head - got);
-    if (!n || *n == 0) break;
-    got += *n;
-  }
-  if (got < sizeof head || head[0] != 0xFF || head[1] != 0xD8 || head[2] != 0xFF || head[3] != 0xE0 ||
+std::pair<double, double> jfif_resolution(const unsigned char* head, size_t size) {
+  if (size < 18 || head[0] != 0xFF || head[1] != 0xD8 || head[2] != 0xFF || head[3] != 0xE0 ||
       std::memcmp(head + 6, "JFIF", 5) != 0)
     return {0, 0};
   const double x = double(head[14] << 8 | head[15]), y = double(head[16] << 8 | head[17]);
@@ -422,12 +415,40 @@ std::string missing_module(const LoadedModule& loaded) {
   return message_of(sys::ERROR_MOD_NOT_FOUND) + " " + loaded.failure;
 }
 
-// Writes through the module that read the item (so it is there).
-sys::Expected<void, std::string> write_with(Handler handler, const std::string& host, const std::vector<Edit>& edits) {
+// An open file as the module reads and writes it, by offsets.
+props::FileIo file_io(sys::File& file, std::string name) {
+  props::FileIo io;
+  io.file = &file;
+  io.name = std::move(name);
+  io.read_at = [](void* f, uint64_t at, void* into, size_t n) -> int64_t {
+    auto& file = *static_cast<sys::File*>(f);
+    if (!file.seek(int64_t(at), SEEK_SET)) return -1;
+    auto got = file.read(into, n);
+    return got ? int64_t(*got) : -1;
+  };
+  io.write_at = [](void* f, uint64_t at, const void* from, size_t n) {
+    auto& file = *static_cast<sys::File*>(f);
+    return file.seek(int64_t(at), SEEK_SET) && file.write_all(from, n);
+  };
+  io.resize = [](void* f, uint64_t size) { return bool(static_cast<sys::File*>(f)->truncate(size)); };
+  io.size = [](void* f) -> int64_t {
+    auto size = static_cast<sys::File*>(f)->size();
+    return size ? int64_t(*size) : -1;
+  };
+  return io;
+}
+
+// Which part of the module reads the open file: audio by its name, else a
+// picture of a size the program reads.
+Handler handler_of(sys::File& file, std::string_view name) {
   const auto* module = property_module().module;
-  const uint32_t code = handler == Handler::Picture ? module->write_picture(host, edits) : module->write_audio(host, edits);
-  if (code) return std::unexpected(message_of(code));
-  return {};
+  if (!module) return Handler::None;
+  const props::FileIo io = file_io(file, std::string(name));
+  Props seen;
+  if (is_audio_name(name) && module->read_audio_file(io, seen)) return Handler::Audio;
+  auto size = file.size();
+  if (size && *size <= kMaxPictureFileBytes && module->read_picture_file(io, seen)) return Handler::Picture;
+  return Handler::None;
 }
 
 std::string sort_key_of_scaled(double y) {
@@ -463,10 +484,19 @@ std::optional<double> number_of_sort_key(std::string_view key) {
   return double(n) / 1000 - 1e12;
 }
 
-sys::Expected<void, std::string> write_shell_properties(std::string_view path, const std::vector<PropertyEdit>& edits) {
-  auto store = open_store(path);
-  if (!store) return std::unexpected(store.error().message());
-  if (store->handler == Handler::None) {
+sys::Expected<void, std::string> write_shell_properties_in(const sys::ItemIn& item,
+                                                           const std::vector<PropertyEdit>& edits) {
+  auto info = sys::file_info_in(item);
+  if (!info) return std::unexpected(info.error().message());
+  std::optional<sys::FileEdit> edit;
+  Handler handler = Handler::None;
+  if (!info->is_dir && !info->is_link) {
+    auto begun = sys::begin_file_edit_in(item);
+    if (!begun) return std::unexpected(begun.error().message());
+    edit.emplace(std::move(*begun));
+    handler = handler_of(edit->original(), item.name);
+  }
+  if (handler == Handler::None) {
     // Without the module no file has a handler: its absence is the failure.
     if (const auto& loaded = property_module(); !loaded.module) return std::unexpected(missing_module(loaded));
     return std::unexpected(message_of(sys::ERROR_NOT_SUPPORTED));
@@ -480,7 +510,21 @@ sys::Expected<void, std::string> write_shell_properties(std::string_view path, c
     if (!v) return std::unexpected(message_of(sys::ERROR_INVALID_PARAMETER));
     values.push_back({d->name, std::move(*v)});
   }
-  return write_with(store->handler, store->host, values);
+  // The module changes a copy of the file, which takes the file's name only when whole.
+  auto target = edit->target();
+  if (!target) return std::unexpected(target.error().message());
+  const props::FileIo io = file_io(**target, std::string(item.name));
+  const auto* module = property_module().module;
+  if (const uint32_t code = handler == Handler::Picture ? module->write_picture(io, values) : module->write_audio(io, values))
+    return std::unexpected(message_of(code));
+  if (auto done = edit->commit(); !done) return std::unexpected(done.error().message());
+  return {};
+}
+
+sys::Expected<void, std::string> write_shell_properties(std::string_view path, const std::vector<PropertyEdit>& edits) {
+  auto parent = sys::open_walk_parent(path);
+  if (!parent) return std::unexpected(parent.error().message());
+  return write_shell_properties_in({parent->first, parent->second, path}, edits);
 }
 
 std::vector<core::MetaValue> read_shell_properties(std::string_view path, const std::vector<PropertyField>& fields) {
