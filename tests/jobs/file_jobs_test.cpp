@@ -23,6 +23,7 @@
 #include "jobs/metadata_stream.h"
 #include "jobs/undo.h"
 #include "records/options.h"
+#include "shell/propstore.h"
 #include "store/jobs.h"
 #include "store/labels.h"
 #include "sys/faults.h"
@@ -981,9 +982,16 @@ TEST(DetailsJob, NothingIsWrittenThroughAFolderSwappedForALink) {
       const bool media = !kind.ext.empty();
       JobRun t;
       auto file_name = [&](int i) { return "f" + std::to_string(i) + kind.ext; };
+      // The media files outside hold a comment of their own.
+      std::vector<std::string> outside_bytes;
       if (media) {
-        for (int i = 0; i < kItems; ++i)
-          for (const char* folder : {"w/", "outside/"}) t.dir.write(folder + file_name(i), kind.bytes);
+        for (int i = 0; i < kItems; ++i) {
+          t.dir.write("w/" + file_name(i), kind.bytes);
+          t.dir.write("outside/" + file_name(i), kind.bytes);
+          ASSERT_TRUE(shell::write_shell_properties(t.win("outside\\" + file_name(i)),
+                                                    {{"System.Comment", core::MetaText{"theirs"}}}));
+          outside_bytes.push_back(read_host(t.host("outside/" + file_name(i))));
+        }
       } else {
         orv::test::fill_folder(t.host("w"), kItems, "inside");
         orv::test::fill_folder(t.host("outside"), kItems, "outside");
@@ -1015,7 +1023,7 @@ TEST(DetailsJob, NothingIsWrittenThroughAFolderSwappedForALink) {
                   written ? core::MetaValue(core::MetaText{"hi"}) : core::MetaValue(core::MetaEmpty{}))
             << name;
         if (media) {
-          EXPECT_EQ(read_host(t.host("outside/" + name)), kind.bytes) << name;
+          EXPECT_EQ(read_host(t.host("outside/" + name)), outside_bytes[size_t(i)]) << name;
         }
       }
       if (!media) {
