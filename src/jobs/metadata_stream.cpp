@@ -194,7 +194,7 @@ std::vector<core::MetaValue> details_of(std::string_view path, const std::vector
   std::vector<shell::PropertyField> asked;
   asked.reserve(fields.size());
   for (const auto& f : fields) asked.push_back({f.key, f.kind});
-  auto values = shell::read_shell_properties(path, asked);
+  auto values = in ? shell::read_shell_properties_in(*in, asked) : shell::read_shell_properties(path, asked);
   values.resize(fields.size());
   bool any_beside = false;
   for (const auto& f : fields) any_beside |= f.keep_beside;

@@ -1104,7 +1104,9 @@ StepResult restore_item_details(std::string_view path, const std::vector<DetailP
   // or when it can be kept only beside the file (its own values, just put back).
   for (const auto& [pair, error] : unwritten) {
     if (const core::MetaField* field = core::meta_field_for_key(pair->first)) {
-      auto held = shell::read_shell_properties(path, {{field->key, field->kind}}).front();
+      const std::vector<shell::PropertyField> asked{{field->key, field->kind}};
+      auto held = (in ? shell::read_shell_properties_in({*in, leaf, path}, asked)
+                      : shell::read_shell_properties(path, asked)).front();
       if (held == pair->second) continue;
       if (field->keep_beside && std::holds_alternative<core::MetaEmpty>(held)) continue;
     }

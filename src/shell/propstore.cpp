@@ -350,12 +350,9 @@ struct Store {
   const Value* find(std::string_view name) const { return find_value(props, name); }
 };
 
-sys::Result<Store> open_store(std::string_view path) {
-  auto info = sys::file_info(path);
-  if (!info) return std::unexpected(info.error());
-  auto host = sys::to_host(path);
-  if (!host) return std::unexpected(host.error());
-  Store s{std::string(path), *host, Handler::None, {}};
+// The item's properties that its metadata gives.
+Store store_of(std::string_view path, std::string host, const sys::FileInfo* info) {
+  Store s{std::string(path), std::move(host), Handler::None, {}};
   std::string name = core::path_leaf_name(path);
   put(s.props, "System.ItemNameDisplay", Value::of_text(name));
   auto ext = core::split_name_ext(name, info->is_dir).second;
@@ -365,10 +362,32 @@ sys::Result<Store> open_store(std::string_view path) {
   put(s.props, "System.DateModified", Value::of_date(info->modified_ms));
   put(s.props, "System.DateCreated", Value::of_date(info->created_ms));
   put(s.props, "System.DateAccessed", Value::of_date(info->accessed_ms));
+  return s;
+}
+
+sys::Result<Store> open_store(std::string_view path) {
+  auto info = sys::file_info(path);
+  if (!info) return std::unexpected(info.error());
+  auto host = sys::to_host(path);
+  if (!host) return std::unexpected(host.error());
+  Store s = store_of(path, *host, &*info);
   if (!info->is_dir) {
-    if (is_audio_name(name) && read_audio(*host, s.props)) s.handler = Handler::Audio;
+    if (is_audio_name(core::path_leaf_name(path)) && read_audio(*host, s.props)) s.handler = Handler::Audio;
     else if (read_picture(*host, info->size, s.props)) s.handler = Handler::Picture;
   }
+  return s;
+}
+
+Handler read_media(sys::File& file, std::string_view name, Props& props);
+
+// The same of an item of an open folder, by its name there: a link's own
+// metadata, and the media properties of a file only.
+sys::Result<Store> open_store_in(const sys::ItemIn& item) {
+  auto info = sys::file_info_in(item);
+  if (!info) return std::unexpected(info.error());
+  Store s = store_of(item.path, {}, &*info);
+  if (!info->is_dir && !info->is_link)
+    if (auto file = sys::open_file_in(item)) s.handler = read_media(*file, item.name, s.props);
   return s;
 }
 
@@ -438,16 +457,16 @@ props::FileIo file_io(sys::File& file, std::string name) {
   return io;
 }
 
-// Which part of the module reads the open file: audio by its name, else a
-// picture of a size the program reads.
-Handler handler_of(sys::File& file, std::string_view name) {
+// Reads the open file's media properties into `props`, and which part of
+// the module read them: audio by its name, else a picture of a size the
+// program reads.
+Handler read_media(sys::File& file, std::string_view name, Props& props) {
   const auto* module = property_module().module;
   if (!module) return Handler::None;
   const props::FileIo io = file_io(file, std::string(name));
-  Props seen;
-  if (is_audio_name(name) && module->read_audio_file(io, seen)) return Handler::Audio;
+  if (is_audio_name(name) && module->read_audio_file(io, props)) return Handler::Audio;
   auto size = file.size();
-  if (size && *size <= kMaxPictureFileBytes && module->read_picture_file(io, seen)) return Handler::Picture;
+  if (size && *size <= kMaxPictureFileBytes && module->read_picture_file(io, props)) return Handler::Picture;
   return Handler::None;
 }
 
@@ -494,7 +513,8 @@ sys::Expected<void, std::string> write_shell_properties_in(const sys::ItemIn& it
     auto begun = sys::begin_file_edit_in(item);
     if (!begun) return std::unexpected(begun.error().message());
     edit.emplace(std::move(*begun));
-    handler = handler_of(edit->original(), item.name);
+    Props seen;
+    handler = read_media(edit->original(), item.name, seen);
   }
   if (handler == Handler::None) {
     // Without the module no file has a handler: its absence is the failure.
@@ -527,9 +547,10 @@ sys::Expected<void, std::string> write_shell_properties(std::string_view path, c
   return write_shell_properties_in({parent->first, parent->second, path}, edits);
 }
 
-std::vector<core::MetaValue> read_shell_properties(std::string_view path, const std::vector<PropertyField>& fields) {
+namespace {
+
+std::vector<core::MetaValue> values_of(const sys::Result<Store>& store, const std::vector<PropertyField>& fields) {
   std::vector<core::MetaValue> out(fields.size(), core::MetaEmpty{});
-  auto store = open_store(path);
   if (!store) return out;
   for (size_t i = 0; i < fields.size(); ++i) {
     const Value* v = find_desc(fields[i].name) ? store->find(fields[i].name) : nullptr;
@@ -555,6 +576,16 @@ std::vector<core::MetaValue> read_shell_properties(std::string_view path, const 
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<core::MetaValue> read_shell_properties(std::string_view path, const std::vector<PropertyField>& fields) {
+  return values_of(open_store(path), fields);
+}
+
+std::vector<core::MetaValue> read_shell_properties_in(const sys::ItemIn& item, const std::vector<PropertyField>& fields) {
+  return values_of(open_store_in(item), fields);
 }
 
 std::vector<PropertyText> read_property_texts(std::string_view path, const std::vector<std::string>& names) {

@@ -57,6 +57,9 @@ sys::Expected<void, std::string> write_shell_properties_in(const sys::ItemIn& it
                                                            const std::vector<PropertyEdit>& edits);
 
 std::vector<core::MetaValue> read_shell_properties(std::string_view path, const std::vector<PropertyField>& fields);
+// The same for an item of an open folder, by its name there (a link's own
+// metadata only).
+std::vector<core::MetaValue> read_shell_properties_in(const sys::ItemIn& item, const std::vector<PropertyField>& fields);
 std::vector<PropertyText> read_property_texts(std::string_view path, const std::vector<std::string>& names);
 std::vector<std::string> read_property_display_texts(std::string_view path, const std::vector<std::string>& names);
 std::vector<std::optional<double>> read_property_numbers(std::string_view path, const std::vector<std::string>& names);

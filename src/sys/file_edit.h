@@ -40,6 +40,12 @@ class FileEdit {
 
  private:
   friend Result<FileEdit> begin_file_edit_in(const ItemIn& item);
+
+// The file `item` opened for reading by its name in its folder, never
+// through a link, nor waited on: a link is ERROR_CANT_RESOLVE_FILENAME,
+// anything else that is no file ERROR_ACCESS_DENIED ("open" fault with its
+// path).
+Result<File> open_file_in(const ItemIn& item);
   File original_, copy_;
   int dir_ = -1;       // the folder's descriptor, held open by the caller
   std::string name_;   // the file's host name in it
@@ -56,5 +62,11 @@ class FileEdit {
 // ERROR_CANT_RESOLVE_FILENAME, anything else that is no file
 // ERROR_ACCESS_DENIED ("open" fault with its path).
 Result<FileEdit> begin_file_edit_in(const ItemIn& item);
+
+// The file `item` opened for reading by its name in its folder, never
+// through a link, nor waited on: a link is ERROR_CANT_RESOLVE_FILENAME,
+// anything else that is no file ERROR_ACCESS_DENIED ("open" fault with its
+// path).
+Result<File> open_file_in(const ItemIn& item);
 
 }  // namespace orv::sys

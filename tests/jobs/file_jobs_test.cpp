@@ -964,12 +964,13 @@ TEST(DetailsJob, NothingIsWrittenThroughAFolderSwappedForALink) {
   const std::string theirs = R"({"System.Rating":{"Number":25}})", hi = R"({"System.Comment":{"Text":"hi"}})";
   const std::string why = "A folder on its way was moved or replaced meanwhile, so nothing is written there";
   const core::MetaField comment{"Comments", "System.Comment", core::MetaKind::Text, core::kMetaAnyFile, true};
-  // The swap comes as the job first reaches the file's own values; as the
-  // undo first looks at a media file (whose values it writes before its own).
+  // The swap comes as the job or its undo first reaches the file's own
+  // values; for a media file, as it first looks at the file (the job reads
+  // its former values there, the undo writes them before its own values).
   struct Kind {
     const char* name;
     std::string ext, bytes;
-    const char* undo_swap_op;
+    const char* swap_op;
   };
   const Kind kinds[] = {
       {"plain files", "", "", "streams"},
@@ -1006,10 +1007,15 @@ TEST(DetailsJob, NothingIsWrittenThroughAFolderSwappedForALink) {
         auto f = t.run(details);
         ASSERT_FALSE(f.failed) << f.text;
       }
-      sys::FaultRule swap{undo ? kind.undo_swap_op : "streams", t.win("w\\" + file_name(kSwapAt)), 0, 1};
+      sys::FaultRule swap{kind.swap_op, t.win("w\\" + file_name(kSwapAt)), 0, 1};
       swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
       sys::ScopedFault at(swap);
-      auto r = undo ? t.undo_last() : t.run(details);
+      std::string id;
+      auto r = undo ? t.undo_last() : t.run(details, &id);
+      // The former values it keeps for its undo are those of its own files.
+      if (!undo) {
+        EXPECT_EQ(t.undo_items(id).find("theirs"), std::string::npos) << t.undo_items(id);
+      }
       EXPECT_TRUE(r.failed);
       EXPECT_EQ(r.text, undo ? "Put back the details of 4 items; 2 couldn't be (" + file_name(4) + ": " + why + ")"
                              : "Saved the details of 4 items; 2 items: " + why);

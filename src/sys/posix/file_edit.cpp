@@ -53,6 +53,24 @@ Result<FileEdit> begin_file_edit_in(const ItemIn& item) {
   return e;
 }
 
+Result<File> open_file_in(const ItemIn& item) {
+  if (auto f = injected_fault("open", detail::fault_path(item.path))) return std::unexpected(*f);
+  auto named = detail::item_host_name(item.name, item.path);
+  if (!named) return std::unexpected(named.error());
+  const int fd = ::openat(item.folder.native_handle(), named->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) {
+    Error e = last_error(std::string(item.path));
+    if (errno == ELOOP) e.code = ERROR_CANT_RESOLVE_FILENAME;
+    return std::unexpected(e);
+  }
+  File file(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return std::unexpected(last_error(std::string(item.path)));
+  if (!S_ISREG(st.st_mode)) return fail(ERROR_ACCESS_DENIED, std::string(item.path));
+  ::fcntl(fd, F_SETFL, 0);
+  return file;
+}
+
 Result<File*> FileEdit::target() {
   if (in_place_) return &original_;
   if (copy_.is_open()) return &copy_;
