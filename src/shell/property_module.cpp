@@ -123,6 +123,19 @@ std::optional<std::vector<Exiv2::byte>> whole_file(const FileIo& file) {
   return bytes;
 }
 
+// Whether the open file's first bytes are those of a picture Exiv2 reads:
+// a file of any other kind is never read whole.
+bool looks_like_picture(const FileIo& file) {
+  std::vector<Exiv2::byte> head(size_t(64) << 10);
+  size_t got = 0;
+  while (got < head.size()) {
+    const int64_t n = file.read_at(file.file, got, head.data() + got, head.size() - got);
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  return got > 0 && Exiv2::ImageFactory::getType(head.data(), long(got)) != Exiv2::ImageType::none;
+}
+
 // The picture in memory, its metadata read; throws what Exiv2 throws.
 Exiv2::Image::AutoPtr picture_in_memory(const std::vector<Exiv2::byte>& bytes) {
   auto image = Exiv2::ImageFactory::open(bytes.data(), long(bytes.size()));
@@ -202,11 +215,12 @@ bool read_picture(const std::string& path, Props& p) {
 }
 
 bool read_picture_file(const FileIo& file, Props& p) {
-  auto bytes = whole_file(file);
-  if (!bytes) return false;
   std::lock_guard lock(exiv2_lock());
   ensure_exiv2();
   try {
+    if (!looks_like_picture(file)) return false;
+    auto bytes = whole_file(file);
+    if (!bytes) return false;
     auto image = picture_in_memory(*bytes);
     return image.get() && read_picture_image(*image, p);
   } catch (...) {
@@ -383,11 +397,12 @@ bool read_audio_file(const FileIo& file, Props& p) {
 }
 
 uint32_t write_picture(const FileIo& file, const std::vector<Edit>& edits) {
-  auto bytes = whole_file(file);
-  if (!bytes) return sys::ERROR_READ_FAULT;
   std::lock_guard lock(exiv2_lock());
   ensure_exiv2();
   try {
+    if (!looks_like_picture(file)) return sys::ERROR_NOT_SUPPORTED;
+    auto bytes = whole_file(file);
+    if (!bytes) return sys::ERROR_READ_FAULT;
     auto image = picture_in_memory(*bytes);
     if (!image.get()) return sys::ERROR_NOT_SUPPORTED;
     auto& exif = image->exifData();

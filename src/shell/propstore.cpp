@@ -505,17 +505,10 @@ std::optional<double> number_of_sort_key(std::string_view key) {
 
 sys::Expected<void, std::string> write_shell_properties_in(const sys::ItemIn& item,
                                                            const std::vector<PropertyEdit>& edits) {
-  auto info = sys::file_info_in(item);
-  if (!info) return std::unexpected(info.error().message());
-  std::optional<sys::FileEdit> edit;
-  Handler handler = Handler::None;
-  if (!info->is_dir && !info->is_link) {
-    auto begun = sys::begin_file_edit_in(item);
-    if (!begun) return std::unexpected(begun.error().message());
-    edit.emplace(std::move(*begun));
-    Props seen;
-    handler = read_media(edit->original(), item.name, seen);
-  }
+  // The handler that reads the item (only a file, reached by its name).
+  auto store = open_store_in(item);
+  if (!store) return std::unexpected(store.error().message());
+  const Handler handler = store->handler;
   if (handler == Handler::None) {
     // Without the module no file has a handler: its absence is the failure.
     if (const auto& loaded = property_module(); !loaded.module) return std::unexpected(missing_module(loaded));
@@ -531,6 +524,8 @@ sys::Expected<void, std::string> write_shell_properties_in(const sys::ItemIn& it
     values.push_back({d->name, std::move(*v)});
   }
   // The module changes a copy of the file, which takes the file's name only when whole.
+  auto edit = sys::begin_file_edit_in(item);
+  if (!edit) return std::unexpected(edit.error().message());
   auto target = edit->target();
   if (!target) return std::unexpected(target.error().message());
   const props::FileIo io = file_io(**target, std::string(item.name));
