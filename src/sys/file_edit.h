@@ -23,8 +23,6 @@ class FileEdit {
   FileEdit& operator=(FileEdit&&) = delete;
   ~FileEdit();
 
-  // The file as it was reached, open for reading.
-  File& original() { return original_; }
   // What the change is written to: at the first call, a copy of the file
   // (its data, streams, stored attributes and permission bits) where no one
   // sees it, open for reading and writing from its start; the file itself

@@ -85,7 +85,6 @@ TEST(FileEdit, TheChangedCopyTakesTheNameWithWhatGoesWithTheFileOnlyOverTheFileI
       ASSERT_TRUE(edit) << edit.error().message();
       auto target = edit->target();
       ASSERT_TRUE(target);
-      EXPECT_EQ(*target == &edit->original(), c.second_name);
       put_whole_text(**target, after);
       // Until the commit the file is as it was (a change in place aside).
       if (!c.second_name) {

@@ -80,9 +80,13 @@ Result<File*> FileEdit::target() {
     in_place_ = true;
     return &original_;
   }
-  // Made without a name where the file system allows that, else under a
-  // temporary sibling name; open to its owner only until it is whole.
-  int fd = ::openat(dir_, ".", O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+  // Made without a name where the file system allows that (and it can be
+  // given one later, through /proc), else under a temporary sibling name;
+  // open to its owner only until it is whole.
+  static const bool can_name_unnamed = ::access("/proc/self/fd", X_OK) == 0;
+  int fd = -1;
+  errno = EOPNOTSUPP;
+  if (can_name_unnamed) fd = ::openat(dir_, ".", O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     for (int tries = 0; tries < 100 && fd < 0; ++tries) {
       temp_ = host_temp_name(name_, "edit");
@@ -132,13 +136,16 @@ Status FileEdit::commit() {
   if (::fstatat(dir_, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) return std::unexpected(last_error(shown_));
   if (uint64_t(now.st_dev) != device_ || uint64_t(now.st_ino) != inode_) return fail(ERROR_SOURCE_CHANGED, shown_);
   if (temp_.empty()) {
-    // A copy without a name gets a temporary one first, through its
-    // descriptor's entry in /proc.
+    // A copy without a name gets a temporary one first: straight from its
+    // descriptor where the process may, else through its entry in /proc.
     char self[32];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", copy_.native_handle());
     for (int tries = 0; tries < 100; ++tries) {
       temp_ = host_temp_name(name_, "edit");
-      if (::linkat(AT_FDCWD, self, dir_, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+      if (::linkat(copy_.native_handle(), "", dir_, temp_.c_str(), AT_EMPTY_PATH) == 0) break;
+      if ((errno == ENOENT || errno == EPERM) &&
+          ::linkat(AT_FDCWD, self, dir_, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        break;
       const int why = errno;
       temp_.clear();
       if (why != EEXIST) {
