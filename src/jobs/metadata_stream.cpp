@@ -194,7 +194,7 @@ std::vector<core::MetaValue> details_of(std::string_view path, const std::vector
   std::vector<shell::PropertyField> asked;
   asked.reserve(fields.size());
   for (const auto& f : fields) asked.push_back({f.key, f.kind});
-  auto values = shell::read_shell_properties(path, asked);
+  auto values = in ? shell::read_shell_properties_in(*in, asked) : shell::read_shell_properties(path, asked);
   values.resize(fields.size());
   bool any_beside = false;
   for (const auto& f : fields) any_beside |= f.keep_beside;
@@ -236,15 +236,18 @@ sys::Expected<SavedDetails, std::string> save_item_details(std::string_view path
   OwnValues own = own_values_of(path, in);
   OwnValues changed = own;
 
-  // The properties a picture or audio file holds are written by its path
-  // (the property module opens the file itself).
+  // The properties a picture or audio file holds are written into it by its
+  // name in the held folder where there is one, else by its path.
+  auto write = [&](const std::vector<shell::PropertyEdit>& edits) {
+    return in ? shell::write_shell_properties_in(*in, edits) : shell::write_shell_properties(path, edits);
+  };
   std::vector<shell::PropertyEdit> edits;
   for (const auto& [key, value] : changes) edits.push_back({key, value});
-  if (shell::write_shell_properties(path, edits)) {
+  if (write(edits)) {
     for (const auto& [key, value] : changes) changed.erase(key);
   } else {
     for (const auto& [key, value] : changes) {
-      if (shell::write_shell_properties(path, {{key, value}})) {
+      if (write({{key, value}})) {
         changed.erase(key);
         continue;
       }

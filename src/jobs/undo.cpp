@@ -1087,23 +1087,26 @@ StepResult restore_item_details(std::string_view path, const std::vector<DetailP
   const std::string leaf = core::path_leaf_name(path);
   if (in ? !sys::file_info_in({*in, leaf, path}) : !item_exists(path))
     return std::unexpected(translate("", "It's no longer there"));
-  // The properties a picture or audio file holds are written by its path
-  // (the property module opens the file itself); its own values beside it
-  // by its name in the held folder.
+  // The properties a picture or audio file holds and its own values beside
+  // it are written by its name in the held folder where there is one.
+  auto write = [&](const std::vector<shell::PropertyEdit>& edits) {
+    return in ? shell::write_shell_properties_in({*in, leaf, path}, edits) : shell::write_shell_properties(path, edits);
+  };
   std::vector<shell::PropertyEdit> edits;
   for (const auto& [name, value] : before) edits.push_back({name, value});
   // Written together, else one by one as the change was made.
   std::vector<std::pair<const DetailPair*, std::string>> unwritten;
-  if (!edits.empty() && !shell::write_shell_properties(path, edits))
+  if (!edits.empty() && !write(edits))
     for (const auto& pair : before)
-      if (auto one = shell::write_shell_properties(path, {{pair.first, pair.second}}); !one)
-        unwritten.emplace_back(&pair, one.error());
+      if (auto one = write({{pair.first, pair.second}}); !one) unwritten.emplace_back(&pair, one.error());
   if (auto own = in ? write_own_text_in({*in, leaf, path}, stream) : write_own_text(path, stream); !own) return own;
   // A value the file didn't take is back only when the file already has it,
   // or when it can be kept only beside the file (its own values, just put back).
   for (const auto& [pair, error] : unwritten) {
     if (const core::MetaField* field = core::meta_field_for_key(pair->first)) {
-      auto held = shell::read_shell_properties(path, {{field->key, field->kind}}).front();
+      const std::vector<shell::PropertyField> asked{{field->key, field->kind}};
+      auto held = (in ? shell::read_shell_properties_in({*in, leaf, path}, asked)
+                      : shell::read_shell_properties(path, asked)).front();
       if (held == pair->second) continue;
       if (field->keep_beside && std::holds_alternative<core::MetaEmpty>(held)) continue;
     }

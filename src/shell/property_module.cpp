@@ -78,14 +78,20 @@ std::optional<std::string> xmp_lang_alt(const Exiv2::XmpData& xmp, const char* k
 // The picture's resolution in dots per inch: EXIF's X and Y resolution in
 // its unit (2: inches, the default; 3: centimetres; 1, a bare aspect ratio,
 // gives none), else the JFIF header's.
-std::pair<double, double> picture_resolution(const Exiv2::ExifData& exif, const std::string& path) {
+std::pair<double, double> picture_resolution(const Exiv2::ExifData& exif, Exiv2::BasicIo& io) {
   auto x = exif_number(exif, "Exif.Image.XResolution"), y = exif_number(exif, "Exif.Image.YResolution");
   const double unit = exif_number(exif, "Exif.Image.ResolutionUnit").value_or(2);
   if (x && y && *x > 0 && *y > 0 && (unit == 2 || unit == 3)) {
     const double per_inch = unit == 3 ? 2.54 : 1.0;
     return {*x * per_inch, *y * per_inch};
   }
-  return host->jfif_resolution(path);
+  unsigned char head[18] = {};
+  long got = 0;
+  if (io.open() == 0) {
+    got = io.read(head, sizeof head);
+    io.close();
+  }
+  return host->jfif_resolution(head, got > 0 ? size_t(got) : 0);
 }
 
 // A GPS position as the three numbers degrees; minutes; seconds, with its
@@ -104,13 +110,42 @@ void put_gps(const Exiv2::ExifData& exif, const char* key, const char* ref_key, 
   if (auto ref = exif_text(exif, ref_key)) put(p, ref_name, Value::of_text(*ref));
 }
 
-bool read_picture(const std::string& path, Props& p) {
-  std::lock_guard lock(exiv2_lock());
-  ensure_exiv2();
-  try {
-    auto image = Exiv2::ImageFactory::open(path);
-    if (!image.get()) return false;
-    image->readMetadata();
+// The whole of an open file's bytes; none when they can't all be read.
+std::optional<std::vector<Exiv2::byte>> whole_file(const FileIo& file) {
+  const int64_t size = file.size(file.file);
+  if (size < 0) return std::nullopt;
+  std::vector<Exiv2::byte> bytes(static_cast<size_t>(size));
+  for (size_t got = 0; got < bytes.size();) {
+    const int64_t n = file.read_at(file.file, got, bytes.data() + got, bytes.size() - got);
+    if (n <= 0) return std::nullopt;
+    got += size_t(n);
+  }
+  return bytes;
+}
+
+// Whether the open file's first bytes are those of a picture Exiv2 reads:
+// a file of any other kind is never read whole.
+bool looks_like_picture(const FileIo& file) {
+  std::vector<Exiv2::byte> head(size_t(64) << 10);
+  size_t got = 0;
+  while (got < head.size()) {
+    const int64_t n = file.read_at(file.file, got, head.data() + got, head.size() - got);
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  return got > 0 && Exiv2::ImageFactory::getType(head.data(), long(got)) != Exiv2::ImageType::none;
+}
+
+// The picture in memory, its metadata read; throws what Exiv2 throws.
+Exiv2::Image::AutoPtr picture_in_memory(const std::vector<Exiv2::byte>& bytes) {
+  auto image = Exiv2::ImageFactory::open(bytes.data(), long(bytes.size()));
+  if (image.get()) image->readMetadata();
+  return image;
+}
+
+bool read_picture_image(Exiv2::Image& picture, Props& p) {
+  Exiv2::Image* image = &picture;
+  {
     const auto& exif = image->exifData();
     const auto& xmp = image->xmpData();
     const auto& iptc = image->iptcData();
@@ -153,7 +188,7 @@ bool read_picture(const std::string& path, Props& p) {
     if (auto a = exif_text(exif, "Exif.Image.Software")) put(p, "System.ApplicationName", Value::of_text(*a));
     if (image->pixelWidth() > 0) put(p, "System.Image.HorizontalSize", Value::of_uint(uint64_t(image->pixelWidth())));
     if (image->pixelHeight() > 0) put(p, "System.Image.VerticalSize", Value::of_uint(uint64_t(image->pixelHeight())));
-    auto [x_dpi, y_dpi] = picture_resolution(exif, path);
+    auto [x_dpi, y_dpi] = picture_resolution(exif, image->io());
     if (x_dpi > 0 && y_dpi > 0) {
       put(p, "System.Image.HorizontalResolution", Value::of_double(x_dpi));
       put(p, "System.Image.VerticalResolution", Value::of_double(y_dpi));
@@ -163,6 +198,31 @@ bool read_picture(const std::string& path, Props& p) {
     put_gps(exif, "Exif.GPSInfo.GPSLongitude", "Exif.GPSInfo.GPSLongitudeRef", "System.GPS.Longitude",
             "System.GPS.LongitudeRef", p);
     return true;
+  }
+}
+
+bool read_picture(const std::string& path, Props& p) {
+  std::lock_guard lock(exiv2_lock());
+  ensure_exiv2();
+  try {
+    auto image = Exiv2::ImageFactory::open(path);
+    if (!image.get()) return false;
+    image->readMetadata();
+    return read_picture_image(*image, p);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool read_picture_file(const FileIo& file, Props& p) {
+  std::lock_guard lock(exiv2_lock());
+  ensure_exiv2();
+  try {
+    if (!looks_like_picture(file)) return false;
+    auto bytes = whole_file(file);
+    if (!bytes) return false;
+    auto image = picture_in_memory(*bytes);
+    return image.get() && read_picture_image(*image, p);
   } catch (...) {
     return false;
   }
@@ -196,8 +256,101 @@ int sample_bits(const TagLib::AudioProperties& a) {
   return 0;
 }
 
-bool read_audio(const std::string& path, Props& p) {
-  TagLib::FileRef f(path.c_str());
+// An open file as TagLib reads and writes it: through the program's calls
+// at offsets, in place, never read whole.
+class ProgramStream : public TagLib::IOStream {
+ public:
+  explicit ProgramStream(const FileIo& file) : file_(file) {}
+
+  TagLib::FileName name() const override { return file_.name.c_str(); }
+  TagLib::ByteVector readBlock(unsigned long length) override {
+    const long size = this->length();
+    if (size < 0 || at_ >= size) return {};
+    length = std::min<unsigned long>(length, static_cast<unsigned long>(size - at_));
+    TagLib::ByteVector v(static_cast<unsigned int>(length), '\0');
+    const int64_t n = file_.read_at(file_.file, uint64_t(at_), v.data(), length);
+    if (n <= 0) return {};
+    v.resize(static_cast<unsigned int>(n));
+    at_ += long(n);
+    return v;
+  }
+  void writeBlock(const TagLib::ByteVector& data) override {
+    if (!put(uint64_t(at_), data.data(), data.size())) return;
+    at_ += long(data.size());
+  }
+  void insert(const TagLib::ByteVector& data, unsigned long start, unsigned long replace) override {
+    if (data.size() < replace) {
+      removeBlock(start + data.size(), replace - data.size());
+    } else if (data.size() > replace) {
+      // What follows moves on by the difference, from its end backwards.
+      const uint64_t by = data.size() - replace, from = start + replace;
+      const int64_t size = file_.size(file_.file);
+      if (size < 0) return failed();
+      for (uint64_t end = uint64_t(size); end > from;) {
+        const uint64_t n = std::min<uint64_t>(kStep, end - from);
+        if (!move(end - n, end - n + by, n)) return;
+        end -= n;
+      }
+    }
+    if (put(start, data.data(), data.size())) at_ = long(start + data.size());
+  }
+  void removeBlock(unsigned long start, unsigned long length) override {
+    const int64_t size = file_.size(file_.file);
+    if (size < 0) return failed();
+    if (start >= uint64_t(size) || length == 0) return;
+    length = std::min<unsigned long>(length, static_cast<unsigned long>(uint64_t(size) - start));
+    for (uint64_t from = start + length; from < uint64_t(size);) {
+      const uint64_t n = std::min<uint64_t>(kStep, uint64_t(size) - from);
+      if (!move(from, from - length, n)) return;
+      from += n;
+    }
+    if (!file_.resize(file_.file, uint64_t(size) - length)) failed();
+    at_ = long(start);
+  }
+  bool readOnly() const override { return false; }
+  bool isOpen() const override { return true; }
+  void seek(long offset, Position p) override {
+    const long base = p == Beginning ? 0 : p == Current ? at_ : length();
+    at_ = std::max<long>(0, base + offset);
+  }
+  long tell() const override { return at_; }
+  long length() override {
+    const int64_t size = file_.size(file_.file);
+    return size < 0 ? 0 : long(size);
+  }
+  void truncate(long length) override {
+    if (!file_.resize(file_.file, uint64_t(std::max<long>(length, 0)))) failed();
+  }
+  // Whether every write went through.
+  bool whole() const { return whole_; }
+
+ private:
+  static constexpr uint64_t kStep = uint64_t(1) << 20;
+  void failed() { whole_ = false; }
+  bool put(uint64_t at, const void* from, size_t n) {
+    if (!whole_) return false;
+    if (n > 0 && !file_.write_at(file_.file, at, from, n)) failed();
+    return whole_;
+  }
+  bool move(uint64_t from, uint64_t to, uint64_t n) {
+    buffer_.resize(size_t(n));
+    for (uint64_t got = 0; got < n;) {
+      const int64_t r = file_.read_at(file_.file, from + got, buffer_.data() + got, size_t(n - got));
+      if (r <= 0) {
+        failed();
+        return false;
+      }
+      got += uint64_t(r);
+    }
+    return put(to, buffer_.data(), size_t(n));
+  }
+  const FileIo& file_;
+  long at_ = 0;
+  bool whole_ = true;
+  std::vector<char> buffer_;
+};
+
+bool read_audio_ref(TagLib::FileRef& f, Props& p) {
   if (f.isNull() || !f.file() || !f.file()->isValid()) return false;
   TagLib::PropertyMap map = f.file()->properties();
   if (auto t = tag_list(map, "TITLE"); !t.empty()) put(p, "System.Title", Value::of_text(t[0]));
@@ -232,12 +385,26 @@ bool read_audio(const std::string& path, Props& p) {
   return true;
 }
 
-uint32_t write_picture(const std::string& path, const std::vector<Edit>& edits) {
+bool read_audio(const std::string& path, Props& p) {
+  TagLib::FileRef f(path.c_str());
+  return read_audio_ref(f, p);
+}
+
+bool read_audio_file(const FileIo& file, Props& p) {
+  ProgramStream stream(file);
+  TagLib::FileRef f(&stream);
+  return read_audio_ref(f, p);
+}
+
+uint32_t write_picture(const FileIo& file, const std::vector<Edit>& edits) {
   std::lock_guard lock(exiv2_lock());
   ensure_exiv2();
   try {
-    auto image = Exiv2::ImageFactory::open(path);
-    image->readMetadata();
+    if (!looks_like_picture(file)) return sys::ERROR_NOT_SUPPORTED;
+    auto bytes = whole_file(file);
+    if (!bytes) return sys::ERROR_READ_FAULT;
+    auto image = picture_in_memory(*bytes);
+    if (!image.get()) return sys::ERROR_NOT_SUPPORTED;
     auto& exif = image->exifData();
     auto& xmp = image->xmpData();
     auto& iptc = image->iptcData();
@@ -301,14 +468,24 @@ uint32_t write_picture(const std::string& path, const std::vector<Edit>& edits) 
       }
     }
     image->writeMetadata();
+    // The picture as it is now goes back over the file's bytes.
+    Exiv2::BasicIo& io = image->io();
+    if (io.open() != 0) return sys::ERROR_WRITE_FAULT;
+    const long size = io.size();
+    Exiv2::DataBuf out = io.read(size);
+    io.close();
+    if (size < 0 || out.size_ != size) return sys::ERROR_WRITE_FAULT;
+    if (!file.write_at(file.file, 0, out.pData_, size_t(size)) || !file.resize(file.file, uint64_t(size)))
+      return sys::ERROR_WRITE_FAULT;
     return 0;
   } catch (...) {
     return sys::ERROR_WRITE_FAULT;
   }
 }
 
-uint32_t write_audio(const std::string& path, const std::vector<Edit>& edits) {
-  TagLib::FileRef f(path.c_str());
+uint32_t write_audio(const FileIo& file, const std::vector<Edit>& edits) {
+  ProgramStream stream(file);
+  TagLib::FileRef f(&stream);
   if (f.isNull() || !f.file()) return sys::ERROR_NOT_SUPPORTED;
   TagLib::PropertyMap map = f.file()->properties();
   auto set = [&](const char* key, const std::vector<std::string>& values) {
@@ -336,7 +513,7 @@ uint32_t write_audio(const std::string& path, const std::vector<Edit>& edits) {
     set(key, values);
   }
   f.file()->setProperties(map);
-  if (!f.save()) return sys::ERROR_WRITE_FAULT;
+  if (!f.save() || !stream.whole()) return sys::ERROR_WRITE_FAULT;
   return 0;
 }
 
@@ -347,7 +524,7 @@ uint32_t write_audio(const std::string& path, const std::vector<Edit>& edits) {
 extern "C" __attribute__((visibility("default"))) const orv::shell::props::Module* orv_property_module(
     uint32_t version, const orv::shell::props::Host* program) {
   using namespace orv::shell::props;
-  static const Module module{read_picture, read_audio, write_picture, write_audio};
+  static const Module module{read_picture, read_audio, read_picture_file, read_audio_file, write_picture, write_audio};
   if (version != kVersion || !program) return nullptr;
   host = program;
   return &module;

@@ -4,6 +4,7 @@
 // first property of a picture or an audio file is read. Both sides are built
 // from this header by the same build: a change of it raises kVersion.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,7 +14,7 @@
 
 namespace orv::shell::props {
 
-inline constexpr uint32_t kVersion = 1;
+inline constexpr uint32_t kVersion = 2;
 // The module's file, and the function it exports.
 inline constexpr const char* kModuleFile = "orvanel-properties.so";
 inline constexpr const char* kModuleEntry = "orv_property_module";
@@ -79,17 +80,41 @@ struct Host {
   // An EXIF stamp ("YYYY:MM:DD HH:MM:SS", local time) as UTC milliseconds and back.
   std::optional<int64_t> (*exif_stamp_to_ms)(std::string_view);
   std::string (*ms_to_exif_stamp)(int64_t);
-  // The dots per inch of a JPEG's JFIF header; zeros without one.
-  std::pair<double, double> (*jfif_resolution)(const std::string& host_path);
+  // The dots per inch the first bytes of a JPEG tell in its JFIF header;
+  // zeros without one.
+  std::pair<double, double> (*jfif_resolution)(const unsigned char* head, size_t size);
 };
 
-// The module's work, on host paths. A read gives false for a file the
-// library can't read; a write gives 0 or the system error code of its failure.
+// An open file the program hands the module: its bytes read and written at
+// offsets through the program's own calls, so the module never opens a file
+// by a path of its own.
+struct FileIo {
+  void* file = nullptr;
+  std::string name;  // its name, whose extension tells an audio file's kind
+  // Up to `n` bytes at `at`: how many were read (0 past the end), -1 on a failure.
+  int64_t (*read_at)(void* file, uint64_t at, void* into, size_t n) = nullptr;
+  // All `n` bytes at `at`: false on a failure.
+  bool (*write_at)(void* file, uint64_t at, const void* from, size_t n) = nullptr;
+  // Cuts or extends it to `size` bytes: false on a failure.
+  bool (*resize)(void* file, uint64_t size) = nullptr;
+  // Its size; -1 on a failure.
+  int64_t (*size)(void* file) = nullptr;
+};
+
+// The module's work. A read gives false for a file the library can't read;
+// a write gives 0 or the system error code of its failure. Reads go by a
+// host path, or through a file the program opened; writes only through
+// one. A picture's file is read into memory whole (the program hands none
+// larger than the pictures it reads) and written back whole; an audio
+// file's tags are read and written in place through its offsets, whatever
+// its size.
 struct Module {
   bool (*read_picture)(const std::string& host_path, Props& props);
   bool (*read_audio)(const std::string& host_path, Props& props);
-  uint32_t (*write_picture)(const std::string& host_path, const std::vector<Edit>& edits);
-  uint32_t (*write_audio)(const std::string& host_path, const std::vector<Edit>& edits);
+  bool (*read_picture_file)(const FileIo& file, Props& props);
+  bool (*read_audio_file)(const FileIo& file, Props& props);
+  uint32_t (*write_picture)(const FileIo& file, const std::vector<Edit>& edits);
+  uint32_t (*write_audio)(const FileIo& file, const std::vector<Edit>& edits);
 };
 
 // The module's entry (kModuleEntry): its table, or none when `version` is

@@ -16,7 +16,9 @@
 #include "shell/typenames.h"
 #include "sys/error.h"
 #include "sys/expected.h"
+#include "sys/file_edit.h"
 #include "sys/files.h"
+#include "sys/fs_walk.h"
 #include "sys/host_files.h"
 #include "sys/paths.h"
 #include "sys/process.h"
@@ -273,7 +275,7 @@ std::string ms_to_exif_stamp(int64_t ms) {
 
 enum class Handler { None, Picture, Audio };
 
-std::pair<double, double> jfif_resolution(const std::string& host);
+std::pair<double, double> jfif_resolution(const unsigned char* head, size_t size);
 
 // The picture and audio module, loaded at the first use: from beside the
 // program, else from the folder the build made it in (a test's program lies
@@ -322,17 +324,8 @@ bool read_audio(const std::string& host, Props& p) {
 
 // The dots per inch a JFIF header gives (units 1: per inch, 2: per cm);
 // none for a file without one or with a bare aspect ratio.
-std::pair<double, double> jfif_resolution(const std::string& host) {
-  unsigned char head[18] = {};
-  auto file = sys::open_host_file_reading(host);
-  if (!file) return {0, 0};
-  size_t got = 0;
-  while (got < sizeof head) {
-    auto n = file->read(head + got, sizeof head - got);
-    if (!n || *n == 0) break;
-    got += *n;
-  }
-  if (got < sizeof head || head[0] != 0xFF || head[1] != 0xD8 || head[2] != 0xFF || head[3] != 0xE0 ||
+std::pair<double, double> jfif_resolution(const unsigned char* head, size_t size) {
+  if (size < 18 || head[0] != 0xFF || head[1] != 0xD8 || head[2] != 0xFF || head[3] != 0xE0 ||
       std::memcmp(head + 6, "JFIF", 5) != 0)
     return {0, 0};
   const double x = double(head[14] << 8 | head[15]), y = double(head[16] << 8 | head[17]);
@@ -357,12 +350,9 @@ struct Store {
   const Value* find(std::string_view name) const { return find_value(props, name); }
 };
 
-sys::Result<Store> open_store(std::string_view path) {
-  auto info = sys::file_info(path);
-  if (!info) return std::unexpected(info.error());
-  auto host = sys::to_host(path);
-  if (!host) return std::unexpected(host.error());
-  Store s{std::string(path), *host, Handler::None, {}};
+// The item's properties that its metadata gives.
+Store store_of(std::string_view path, std::string host, const sys::FileInfo* info) {
+  Store s{std::string(path), std::move(host), Handler::None, {}};
   std::string name = core::path_leaf_name(path);
   put(s.props, "System.ItemNameDisplay", Value::of_text(name));
   auto ext = core::split_name_ext(name, info->is_dir).second;
@@ -372,10 +362,32 @@ sys::Result<Store> open_store(std::string_view path) {
   put(s.props, "System.DateModified", Value::of_date(info->modified_ms));
   put(s.props, "System.DateCreated", Value::of_date(info->created_ms));
   put(s.props, "System.DateAccessed", Value::of_date(info->accessed_ms));
+  return s;
+}
+
+sys::Result<Store> open_store(std::string_view path) {
+  auto info = sys::file_info(path);
+  if (!info) return std::unexpected(info.error());
+  auto host = sys::to_host(path);
+  if (!host) return std::unexpected(host.error());
+  Store s = store_of(path, *host, &*info);
   if (!info->is_dir) {
-    if (is_audio_name(name) && read_audio(*host, s.props)) s.handler = Handler::Audio;
+    if (is_audio_name(core::path_leaf_name(path)) && read_audio(*host, s.props)) s.handler = Handler::Audio;
     else if (read_picture(*host, info->size, s.props)) s.handler = Handler::Picture;
   }
+  return s;
+}
+
+Handler read_media(sys::File& file, std::string_view name, Props& props);
+
+// The same of an item of an open folder, by its name there: a link's own
+// metadata, and the media properties of a file only.
+sys::Result<Store> open_store_in(const sys::ItemIn& item) {
+  auto info = sys::file_info_in(item);
+  if (!info) return std::unexpected(info.error());
+  Store s = store_of(item.path, {}, &*info);
+  if (!info->is_dir && !info->is_link)
+    if (auto file = sys::open_file_in(item)) s.handler = read_media(*file, item.name, s.props);
   return s;
 }
 
@@ -422,12 +434,40 @@ std::string missing_module(const LoadedModule& loaded) {
   return message_of(sys::ERROR_MOD_NOT_FOUND) + " " + loaded.failure;
 }
 
-// Writes through the module that read the item (so it is there).
-sys::Expected<void, std::string> write_with(Handler handler, const std::string& host, const std::vector<Edit>& edits) {
+// An open file as the module reads and writes it, by offsets.
+props::FileIo file_io(sys::File& file, std::string name) {
+  props::FileIo io;
+  io.file = &file;
+  io.name = std::move(name);
+  io.read_at = [](void* f, uint64_t at, void* into, size_t n) -> int64_t {
+    auto& file = *static_cast<sys::File*>(f);
+    if (!file.seek(int64_t(at), SEEK_SET)) return -1;
+    auto got = file.read(into, n);
+    return got ? int64_t(*got) : -1;
+  };
+  io.write_at = [](void* f, uint64_t at, const void* from, size_t n) {
+    auto& file = *static_cast<sys::File*>(f);
+    return file.seek(int64_t(at), SEEK_SET) && file.write_all(from, n);
+  };
+  io.resize = [](void* f, uint64_t size) { return bool(static_cast<sys::File*>(f)->truncate(size)); };
+  io.size = [](void* f) -> int64_t {
+    auto size = static_cast<sys::File*>(f)->size();
+    return size ? int64_t(*size) : -1;
+  };
+  return io;
+}
+
+// Reads the open file's media properties into `props`, and which part of
+// the module read them: audio by its name, else a picture of a size the
+// program reads.
+Handler read_media(sys::File& file, std::string_view name, Props& props) {
   const auto* module = property_module().module;
-  const uint32_t code = handler == Handler::Picture ? module->write_picture(host, edits) : module->write_audio(host, edits);
-  if (code) return std::unexpected(message_of(code));
-  return {};
+  if (!module) return Handler::None;
+  const props::FileIo io = file_io(file, std::string(name));
+  if (is_audio_name(name) && module->read_audio_file(io, props)) return Handler::Audio;
+  auto size = file.size();
+  if (size && *size <= kMaxPictureFileBytes && module->read_picture_file(io, props)) return Handler::Picture;
+  return Handler::None;
 }
 
 std::string sort_key_of_scaled(double y) {
@@ -463,10 +503,13 @@ std::optional<double> number_of_sort_key(std::string_view key) {
   return double(n) / 1000 - 1e12;
 }
 
-sys::Expected<void, std::string> write_shell_properties(std::string_view path, const std::vector<PropertyEdit>& edits) {
-  auto store = open_store(path);
+sys::Expected<void, std::string> write_shell_properties_in(const sys::ItemIn& item,
+                                                           const std::vector<PropertyEdit>& edits) {
+  // The handler that reads the item (only a file, reached by its name).
+  auto store = open_store_in(item);
   if (!store) return std::unexpected(store.error().message());
-  if (store->handler == Handler::None) {
+  const Handler handler = store->handler;
+  if (handler == Handler::None) {
     // Without the module no file has a handler: its absence is the failure.
     if (const auto& loaded = property_module(); !loaded.module) return std::unexpected(missing_module(loaded));
     return std::unexpected(message_of(sys::ERROR_NOT_SUPPORTED));
@@ -480,12 +523,29 @@ sys::Expected<void, std::string> write_shell_properties(std::string_view path, c
     if (!v) return std::unexpected(message_of(sys::ERROR_INVALID_PARAMETER));
     values.push_back({d->name, std::move(*v)});
   }
-  return write_with(store->handler, store->host, values);
+  // The module changes a copy of the file, which takes the file's name only when whole.
+  auto edit = sys::begin_file_edit_in(item);
+  if (!edit) return std::unexpected(edit.error().message());
+  auto target = edit->target();
+  if (!target) return std::unexpected(target.error().message());
+  const props::FileIo io = file_io(**target, std::string(item.name));
+  const auto* module = property_module().module;
+  if (const uint32_t code = handler == Handler::Picture ? module->write_picture(io, values) : module->write_audio(io, values))
+    return std::unexpected(message_of(code));
+  if (auto done = edit->commit(); !done) return std::unexpected(done.error().message());
+  return {};
 }
 
-std::vector<core::MetaValue> read_shell_properties(std::string_view path, const std::vector<PropertyField>& fields) {
+sys::Expected<void, std::string> write_shell_properties(std::string_view path, const std::vector<PropertyEdit>& edits) {
+  auto parent = sys::open_walk_parent(path);
+  if (!parent) return std::unexpected(parent.error().message());
+  return write_shell_properties_in({parent->first, parent->second, path}, edits);
+}
+
+namespace {
+
+std::vector<core::MetaValue> values_of(const sys::Result<Store>& store, const std::vector<PropertyField>& fields) {
   std::vector<core::MetaValue> out(fields.size(), core::MetaEmpty{});
-  auto store = open_store(path);
   if (!store) return out;
   for (size_t i = 0; i < fields.size(); ++i) {
     const Value* v = find_desc(fields[i].name) ? store->find(fields[i].name) : nullptr;
@@ -511,6 +571,16 @@ std::vector<core::MetaValue> read_shell_properties(std::string_view path, const 
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<core::MetaValue> read_shell_properties(std::string_view path, const std::vector<PropertyField>& fields) {
+  return values_of(open_store(path), fields);
+}
+
+std::vector<core::MetaValue> read_shell_properties_in(const sys::ItemIn& item, const std::vector<PropertyField>& fields) {
+  return values_of(open_store_in(item), fields);
 }
 
 std::vector<PropertyText> read_property_texts(std::string_view path, const std::vector<std::string>& names) {

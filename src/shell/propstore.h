@@ -17,6 +17,10 @@
 #include "sys/expected.h"
 #include "sys/guid.h"
 
+namespace orv::sys {
+struct ItemIn;
+}  // namespace orv::sys
+
 namespace orv::shell {
 
 struct PropertyEdit {
@@ -43,9 +47,19 @@ struct ItemProperty {
 
 // Writes every edit or none: "There's no property called {0}" for an unknown name,
 // else the system message of the failure.
+// The file is reached by its name in its folder, never through a link (a
+// link's properties are never written), and changed through a copy that
+// takes its name only when whole (sys/file_edit.h).
 sys::Expected<void, std::string> write_shell_properties(std::string_view path, const std::vector<PropertyEdit>& edits);
+// The same for an item of an open folder, by its name there: nothing is
+// written through a link put in that folder's place.
+sys::Expected<void, std::string> write_shell_properties_in(const sys::ItemIn& item,
+                                                           const std::vector<PropertyEdit>& edits);
 
 std::vector<core::MetaValue> read_shell_properties(std::string_view path, const std::vector<PropertyField>& fields);
+// The same for an item of an open folder, by its name there (a link's own
+// metadata only).
+std::vector<core::MetaValue> read_shell_properties_in(const sys::ItemIn& item, const std::vector<PropertyField>& fields);
 std::vector<PropertyText> read_property_texts(std::string_view path, const std::vector<std::string>& names);
 std::vector<std::string> read_property_display_texts(std::string_view path, const std::vector<std::string>& names);
 std::vector<std::optional<double>> read_property_numbers(std::string_view path, const std::vector<std::string>& names);

@@ -23,6 +23,7 @@
 #include "jobs/metadata_stream.h"
 #include "jobs/undo.h"
 #include "records/options.h"
+#include "shell/propstore.h"
 #include "store/jobs.h"
 #include "store/labels.h"
 #include "sys/faults.h"
@@ -953,44 +954,88 @@ TEST(DetailsJob, SavesBesideTheFileAndUndoPutsEachValueBack) {
 
 // Another process swaps the folder of the files whose details a job writes,
 // or whose former values its undo puts back, for a link to a folder outside
-// as it reaches one of them: the values of the files of the same names
-// outside stay, the file it had reached gets its own where the folder went,
-// and the job names those it didn't write.
+// as it reaches one of them: the files of the same names outside stay as
+// they were (their own values, and a picture's or audio file's bytes), the
+// file it had reached gets its value where the folder went (its own values,
+// or inside a picture or audio file), and the job names those it didn't
+// write.
 TEST(DetailsJob, NothingIsWrittenThroughAFolderSwappedForALink) {
   constexpr int kItems = 6, kSwapAt = 3;
   const std::string theirs = R"({"System.Rating":{"Number":25}})", hi = R"({"System.Comment":{"Text":"hi"}})";
   const std::string why = "A folder on its way was moved or replaced meanwhile, so nothing is written there";
-  for (const bool undo : {false, true}) {
-    SCOPED_TRACE(undo ? "undo" : "details");
-    JobRun t;
-    orv::test::fill_folder(t.host("w"), kItems, "inside");
-    orv::test::fill_folder(t.host("outside"), kItems, "outside");
-    std::vector<std::string> files;
-    for (int i = 0; i < kItems; ++i) {
-      files.push_back(t.win("w\\f" + std::to_string(i)));
-      ASSERT_TRUE(write_own_text(t.win("outside\\f" + std::to_string(i)), theirs));
+  const core::MetaField comment{"Comments", "System.Comment", core::MetaKind::Text, core::kMetaAnyFile, true};
+  // The swap comes as the job or its undo first reaches the file's own
+  // values; for a media file, as it first looks at the file (the job reads
+  // its former values there, the undo writes them before its own values).
+  struct Kind {
+    const char* name;
+    std::string ext, bytes;
+    const char* swap_op;
+  };
+  const Kind kinds[] = {
+      {"plain files", "", "", "streams"},
+      {"pictures", ".jpg", test::jpeg_bytes(), "stat"},
+      {"audio files", ".wav", test::wav_bytes(), "stat"},
+  };
+  for (const Kind& kind : kinds)
+    for (const bool undo : {false, true}) {
+      SCOPED_TRACE(std::string(kind.name) + (undo ? ", undo" : ", details"));
+      const bool media = !kind.ext.empty();
+      JobRun t;
+      auto file_name = [&](int i) { return "f" + std::to_string(i) + kind.ext; };
+      // The media files outside hold a comment of their own.
+      std::vector<std::string> outside_bytes;
+      if (media) {
+        for (int i = 0; i < kItems; ++i) {
+          t.dir.write("w/" + file_name(i), kind.bytes);
+          t.dir.write("outside/" + file_name(i), kind.bytes);
+          ASSERT_TRUE(shell::write_shell_properties(t.win("outside\\" + file_name(i)),
+                                                    {{"System.Comment", core::MetaText{"theirs"}}}));
+          outside_bytes.push_back(read_host(t.host("outside/" + file_name(i))));
+        }
+      } else {
+        orv::test::fill_folder(t.host("w"), kItems, "inside");
+        orv::test::fill_folder(t.host("outside"), kItems, "outside");
+      }
+      std::vector<std::string> files;
+      for (int i = 0; i < kItems; ++i) {
+        files.push_back(t.win("w\\" + file_name(i)));
+        ASSERT_TRUE(write_own_text(t.win("outside\\" + file_name(i)), theirs));
+      }
+      const spec::Details details{locs(files), {{"System.Comment", core::MetaText{"hi"}}}};
+      if (undo) {
+        auto f = t.run(details);
+        ASSERT_FALSE(f.failed) << f.text;
+      }
+      sys::FaultRule swap{kind.swap_op, t.win("w\\" + file_name(kSwapAt)), 0, 1};
+      swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
+      sys::ScopedFault at(swap);
+      std::string id;
+      auto r = undo ? t.undo_last() : t.run(details, &id);
+      // The former values it keeps for its undo are those of its own files.
+      if (!undo) {
+        EXPECT_EQ(t.undo_items(id).find("theirs"), std::string::npos) << t.undo_items(id);
+      }
+      EXPECT_TRUE(r.failed);
+      EXPECT_EQ(r.text, undo ? "Put back the details of 4 items; 2 couldn't be (" + file_name(4) + ": " + why + ")"
+                             : "Saved the details of 4 items; 2 items: " + why);
+      for (int i = 0; i < kItems; ++i) {
+        const std::string name = file_name(i);
+        EXPECT_EQ(read_own_text(t.win("outside\\" + name)), theirs) << name;
+        const bool written = undo ? i > kSwapAt : i <= kSwapAt;
+        // A media file keeps the comment inside, a plain file beside it.
+        EXPECT_EQ(read_own_text(t.win("w.away\\" + name)), written && !media ? std::optional(hi) : std::nullopt) << name;
+        EXPECT_EQ(read_item_details(t.win("w.away\\" + name), {comment}).front(),
+                  written ? core::MetaValue(core::MetaText{"hi"}) : core::MetaValue(core::MetaEmpty{}))
+            << name;
+        if (media) {
+          EXPECT_EQ(read_host(t.host("outside/" + name)), outside_bytes[size_t(i)]) << name;
+        }
+      }
+      if (!media) {
+        EXPECT_EQ(orv::test::intact_files(t.host("outside"), kItems, "outside"), kItems);
+      }
     }
-    const spec::Details details{locs(files), {{"System.Comment", core::MetaText{"hi"}}}};
-    if (undo) {
-      auto f = t.run(details);
-      ASSERT_FALSE(f.failed) << f.text;
-    }
-    // The swap comes as the job first reaches the values of one file.
-    sys::FaultRule swap{"streams", t.win("w\\f" + std::to_string(kSwapAt)), 0, 1};
-    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w"), t.host("outside"))); };
-    sys::ScopedFault at(swap);
-    auto r = undo ? t.undo_last() : t.run(details);
-    EXPECT_TRUE(r.failed);
-    EXPECT_EQ(r.text, undo ? "Put back the details of 4 items; 2 couldn't be (f4: " + why + ")"
-                           : "Saved the details of 4 items; 2 items: " + why);
-    for (int i = 0; i < kItems; ++i) {
-      const std::string name = "f" + std::to_string(i);
-      EXPECT_EQ(read_own_text(t.win("outside\\" + name)), theirs) << name;
-      const bool written = undo ? i > kSwapAt : i <= kSwapAt;
-      EXPECT_EQ(read_own_text(t.win("w.away\\" + name)), written ? std::optional(hi) : std::nullopt) << name;
-    }
-    EXPECT_EQ(orv::test::intact_files(t.host("outside"), kItems, "outside"), kItems);
-  }
 }
 
 TEST(PictureJob, ConvertsToAFreeNameAndUndoRemovesThePictures) {

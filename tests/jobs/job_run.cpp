@@ -1,5 +1,7 @@
 #include "job_run.h"
 
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
 #include <unistd.h>
 
 #include <atomic>
@@ -45,6 +47,25 @@ std::string bmp_bytes() {
     b += std::string(2, '\0');
   }
   return b;
+}
+
+std::string jpeg_bytes() {
+  QImage image(30, 20, QImage::Format_RGB32);
+  image.fill(qRgb(1, 2, 3));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG");
+  return bytes.toStdString();
+}
+
+std::string wav_bytes() {
+  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  const std::string data(8000, '\x80');
+  const std::string fmt = "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(8000) + u16(1) + u16(8);
+  const std::string body = "WAVE" + fmt + "data" + u32(uint32_t(data.size())) + data;
+  return "RIFF" + u32(uint32_t(body.size())) + body;
 }
 
 std::string read_host(const std::string& host_path) {

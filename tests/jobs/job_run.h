@@ -68,5 +68,9 @@ std::string read_host(const std::string& host_path);
 
 // A 2 × 2 24-bit BMP.
 std::string bmp_bytes();
+// A small JPEG (30 × 20, one colour) without metadata.
+std::string jpeg_bytes();
+// A second of 8 kHz mono silence as a WAV file, without tags.
+std::string wav_bytes();
 
 }  // namespace orv::jobs::test

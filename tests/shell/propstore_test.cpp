@@ -5,7 +5,9 @@
 #include <QtGui/QImage>
 #include <taglib/tpropertymap.h>
 #include <taglib/wavfile.h>
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -219,6 +221,59 @@ TEST(AudioProperties, TagsAndRenameMetadata) {
   EXPECT_EQ(meta["artist"], "Ann; Bo");
   EXPECT_EQ(meta.count("track"), 0u);  // an unset track number
   EXPECT_EQ(read_property_display_texts(p, {"System.Media.Duration"}), std::vector<std::string>{"00:00:01"});
+}
+
+// `frames` frames of MPEG-1 layer III at 128 kbit/s, 44.1 kHz: headers
+// with silence behind them.
+std::string mp3_frames(int frames) {
+  std::string frame(417, '\0');
+  frame.replace(0, 4, "\xFF\xFB\x90\x64");
+  std::string out;
+  for (int i = 0; i < frames; ++i) out += frame;
+  return out;
+}
+
+// The bytes after an ID3v2 tag at the start of the file.
+std::string after_id3v2(const std::string& file) {
+  if (file.size() < 10 || file.compare(0, 3, "ID3") != 0) return file;
+  size_t size = 0;
+  for (int i = 6; i < 10; ++i) size = size << 7 | (uint8_t(file[size_t(i)]) & 0x7F);
+  return file.substr(std::min(file.size(), 10 + size));
+}
+
+// A tag that grows past the room before the sound moves all of it along
+// (in several steps: more than a megabyte), and one that shrinks again
+// leaves it whole.
+TEST(AudioProperties, TagsThatGrowAndShrinkKeepTheSoundWhole) {
+  test::TempDir dir;
+  const std::string sound = mp3_frames(3000);
+  dir.write("song.mp3", sound);
+  const std::string p = dir.win_path("song.mp3");
+  const auto length = read_property_display_texts(p, {"System.Media.Duration"});
+  ASSERT_NE(length[0], "");
+  for (const std::string& comment : {std::string(1'500'000, 'c'), std::string("short"), std::string(40'000, 'd')}) {
+    SCOPED_TRACE(comment.size());
+    ASSERT_TRUE(write_shell_properties(p, {{"System.Comment", core::MetaText{comment}}}));
+    EXPECT_EQ(read_shell_properties(p, {{"System.Comment", MetaKind::Text}})[0], core::MetaValue(core::MetaText{comment}));
+    EXPECT_EQ(after_id3v2(test::read_file(dir.host_path("song.mp3"))).substr(0, sound.size()), sound);
+    EXPECT_EQ(read_property_display_texts(p, {"System.Media.Duration"}), length);
+  }
+}
+
+// A link to a picture or an audio file is never followed to write it.
+TEST(MediaProperties, AreNeverWrittenThroughALink) {
+  test::TempDir dir;
+  write_wav(dir.host_path("song.wav"));
+  const std::string photo = picture(dir, "photo.jpg");
+  for (const char* name : {"photo.jpg", "song.wav"}) {
+    const std::string before = test::read_file(dir.host_path(name));
+    const std::string link = std::string("link-") + name;
+    std::filesystem::create_symlink(dir.host_path(name), dir.host_path(link));
+    EXPECT_FALSE(write_shell_properties(dir.win_path(link), {{"System.Title", core::MetaText{"x"}}})) << name;
+    EXPECT_EQ(test::read_file(dir.host_path(name)), before) << name;
+    // The file itself takes it.
+    EXPECT_TRUE(write_shell_properties(dir.win_path(name), {{"System.Title", core::MetaText{"x"}}})) << name;
+  }
 }
 
 // The tags of the Columns page's music and camera rows, as a file holds

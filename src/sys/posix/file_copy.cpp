@@ -163,6 +163,8 @@ std::optional<Status> copy_sparse(int in, int out, uint64_t size, uint64_t block
 
 }  // namespace
 
+void detail::copy_extended_attributes(int in, int out) { copy_xattrs(in, out); }
+
 Status detail::copy_file_data(int in, int out, uint64_t size, uint64_t blocks, uint64_t device,
                               const std::string& src_name, const CopyProgressFn& progress) {
   if (size > 0 && device != t_no_clone_device) {

@@ -109,6 +109,10 @@ std::vector<std::string> host_mount_points();
 Status copy_file_data(int in, int out, uint64_t size, uint64_t blocks, uint64_t device, const std::string& shown,
                       const CopyProgressFn& progress);
 
+// The extended attributes of one open file given to another: its streams
+// and stored attributes (the access list stays). Failures are dropped.
+void copy_extended_attributes(int in, int out);
+
 // The stamp of a file as its metadata gives it.
 FileStamp stamp_of(const struct stat& st);
 // ERROR_SOURCE_CHANGED (naming `shown`) when the open file `fd` no longer
