@@ -10,4 +10,22 @@ bool is_real_item(std::string_view path) {
   return vfs::can(item, vfs::Ability::Nested) && item.inner_path().empty();
 }
 
+core::Location job_item_location(const core::Location& listed) {
+  switch (listed.kind()) {
+    case core::LocationKind::Archive:
+    case core::LocationKind::Collection: return core::Location::parse(listed.text());
+    case core::LocationKind::Local:
+    case core::LocationKind::Server:
+    case core::LocationKind::Shell: break;
+  }
+  return listed;
+}
+
+std::vector<core::Location> job_item_locations(const std::vector<core::Location>& listed) {
+  std::vector<core::Location> out;
+  out.reserve(listed.size());
+  for (const core::Location& item : listed) out.push_back(job_item_location(item));
+  return out;
+}
+
 }  // namespace orv::app
