@@ -21,11 +21,4 @@ core::Location job_item_location(const core::Location& listed) {
   return listed;
 }
 
-std::vector<core::Location> job_item_locations(const std::vector<core::Location>& listed) {
-  std::vector<core::Location> out;
-  out.reserve(listed.size());
-  for (const core::Location& item : listed) out.push_back(job_item_location(item));
-  return out;
-}
-
 }  // namespace orv::app

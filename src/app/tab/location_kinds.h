@@ -2,7 +2,6 @@
 // (This PC, Network, the Recycle Bin).
 #pragma once
 #include <string_view>
-#include <vector>
 
 #include "core/location.h"
 
@@ -22,7 +21,5 @@ bool is_real_item(std::string_view path);
 // item inside one, a collection's reference) that path as the jobs read paths
 // of this computer, each name a file or folder, never a way into an archive.
 core::Location job_item_location(const core::Location& listed);
-// The same for each location, in their order.
-std::vector<core::Location> job_item_locations(const std::vector<core::Location>& listed);
 
 }  // namespace orv::app
