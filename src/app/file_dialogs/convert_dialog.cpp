@@ -110,7 +110,7 @@ void open_convert_dialog(WindowState& w, size_t display) {
   if (pictures.empty()) {
     show_notice(w, NoticeKind::Info, translate("", "Select pictures to convert"),
                 !elsewhere ? translate("", "JPEG, PNG, GIF, BMP, TIFF, HEIC and WebP pictures can be converted.")
-                                  : translate("", "Copy them to a folder on this computer first."));
+                           : translate("", "Copy them to a folder on this computer first."));
     return;
   }
   PendingConversion pending;

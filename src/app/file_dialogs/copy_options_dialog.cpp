@@ -79,7 +79,8 @@ void open_copy_options(WindowState& w, bool move) {
     return;
   }
   // The copy runs on this computer only: a server or an archive is no source.
-  if (std::any_of(sources.begin(), sources.end(), [](const core::Location& p) { return copy_refuses_place(p.text()); })) {
+  if (std::any_of(sources.begin(), sources.end(),
+                  [](const core::Location& p) { return copy_refuses_place(p.text()); })) {
     show_notice(w, NoticeKind::Info, translate("", "Nothing to copy"),
                 translate("", "Copy with options works on this computer's folders."));
     return;
