@@ -26,7 +26,7 @@ import benchlib  # noqa: E402
 from folders import make_folder  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xscreen import Input, Screen, start_session_bus, start_xvfb, wait_still  # noqa: E402
+from xscreen import Input, Screen, program_env, start_session_bus, start_xvfb, stop, wait_still  # noqa: E402
 
 WINDOWS, TABS = 4, 10
 ITEMS = int(os.environ.get("ORV_BENCH_LAYOUT_ITEMS", "300"))
@@ -93,15 +93,6 @@ def start(env):
         raise
 
 
-def stop(proc):
-    proc.terminate()
-    try:
-        proc.wait(30)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
-
-
 def active_path(env):
     """The folder the running copy's active window shows."""
     out = subprocess.run([PROGRAM, "--send", "path"], env=env, capture_output=True, text=True, timeout=60)
@@ -130,12 +121,7 @@ with benchlib.Bench("layout_open") as bench:
     os.makedirs(runtime, mode=0o700)
     db = os.path.join(work, "bench.db")
     xvfb, display = start_xvfb()
-    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
-               XDG_CONFIG_HOME=os.path.join(work, "config"), XDG_CACHE_HOME=os.path.join(work, "cache"),
-               XDG_DATA_HOME=os.path.join(work, "data"), ORVANEL_DB=db)
-    for name in ("ORVANEL_LANG", "QT_QUICK_BACKEND", "QT_LOGGING_RULES", "QSG_RENDER_TIMING",
-                 "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"):
-        env.pop(name, None)
+    env = program_env(work, display, runtime, ORVANEL_DB=db)
     bus, bus_address = start_session_bus(env)
     if bus_address:
         env["DBUS_SESSION_BUS_ADDRESS"] = bus_address

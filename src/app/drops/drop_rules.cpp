@@ -64,12 +64,10 @@ uint32_t drop_effect(const std::vector<std::string>& paths, std::string_view tar
   return same_volume ? kDropMove : kDropCopy;
 }
 
-std::vector<ChoiceRow> drop_menu_rows(const std::vector<std::string>& paths, const std::vector<bool>& folders,
-                                      const std::string& target, uint32_t effect) {
+std::vector<ChoiceRow> drop_menu_rows(const std::vector<core::Location>& items, const std::vector<bool>& folders,
+                                      const core::Location& to, uint32_t effect) {
   std::vector<ChoiceRow> rows;
-  const bool one = paths.size() == 1;
-  const std::vector<core::Location> items = jobs::locations_of(paths);
-  const core::Location to = core::Location::parse(target);
+  const bool one = items.size() == 1;
   rows.push_back(job_row(translate("", "Copy here"), jobs::spec::Copy{items, to}, effect != kDropMove));
   rows.push_back(job_row(translate("", "Move here"), jobs::spec::Move{items, to}, effect == kDropMove));
   rows.push_back(job_row(one ? translate("", "Make a symbolic link here") : translate("", "Make symbolic links here"),
@@ -87,11 +85,10 @@ std::vector<ChoiceRow> drop_menu_rows(const std::vector<std::string>& paths, con
   return rows;
 }
 
-std::vector<ChoiceRow> link_rows(const std::vector<std::string>& paths, const std::vector<bool>& folders,
+std::vector<ChoiceRow> link_rows(const std::vector<core::Location>& items, const std::vector<bool>& folders,
                                  const std::vector<LinkPlace>& places) {
   std::vector<ChoiceRow> rows;
-  if (paths.empty()) return rows;
-  const std::vector<core::Location> items = jobs::locations_of(paths);
+  if (items.empty()) return rows;
   struct Kind {
     vfs::LinkKind kind;
     bool fits;
@@ -105,7 +102,7 @@ std::vector<ChoiceRow> link_rows(const std::vector<std::string>& paths, const st
   };
   for (const LinkPlace& place : places) {
     if (!rows.empty()) rows.push_back(separator_row());
-    const core::Location folder = core::Location::parse(place.folder);
+    const core::Location& folder = place.folder;
     for (const Kind& k : kinds) {
       if (!k.fits) continue;
       std::string label = place.title ? fill_placeholders(translate("", k.in), {*place.title}) : translate("", k.here);

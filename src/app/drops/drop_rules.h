@@ -42,19 +42,19 @@ struct ChoiceRow {
 // one checked that the pointer's effect was), symbolic links, junctions
 // when every path is a folder, hard links when none is, a separator and
 // "Cancel". `folders` says of each path whether it is a real folder.
-std::vector<ChoiceRow> drop_menu_rows(const std::vector<std::string>& paths, const std::vector<bool>& folders,
-                                      const std::string& target, uint32_t effect);
+std::vector<ChoiceRow> drop_menu_rows(const std::vector<core::Location>& items, const std::vector<bool>& folders,
+                                      const core::Location& target, uint32_t effect);
 
 // Where "Make a link…" may make links: a folder, with the title shown for
 // it (none: this display's own folder, "here").
 struct LinkPlace {
-  std::string folder;
+  core::Location folder;
   std::optional<std::string> title;
 };
 // The link chooser's rows: per place a separator between places, then the
 // kinds that fit (a symbolic link always, a junction when every path is a
 // folder, a hard link when none is). Empty when nothing fits.
-std::vector<ChoiceRow> link_rows(const std::vector<std::string>& paths, const std::vector<bool>& folders,
+std::vector<ChoiceRow> link_rows(const std::vector<core::Location>& items, const std::vector<bool>& folders,
                                  const std::vector<LinkPlace>& places);
 
 // A label as the chooser shows it.

@@ -14,6 +14,7 @@
 #include "app/display/folder_read.h"
 #include "app/display/navigation.h"
 #include "app/drops/drop_rules.h"
+#include "app/tab/location_kinds.h"
 #include "app/tab/location_text.h"
 #include "app/tab/rows.h"
 #include "app/tab/selection_lists.h"
@@ -293,15 +294,17 @@ void drop_on_window(WindowState& w, const shell::DropEvent& event, uint32_t effe
   if (!target) return;
   show_refused_addresses(w, event.refused, true);
   if (event.paths.empty()) return;
+  // The dropped paths come from outside: each is read as a location here, once.
+  std::vector<core::Location> items = jobs::locations_of(event.paths);
+  core::Location to = core::Location::parse(std::move(*target));
   if (event.key_state & shell::MK_RBUTTON) {
-    show_choice_menu(w, drop_menu_rows(event.paths, real_folder_flags(event.paths), *target, effect), event.x,
-                     event.y);
+    show_choice_menu(w, drop_menu_rows(items, real_folder_flags(event.paths), to, effect), event.x, event.y);
     return;
   }
   if (effect == kDropMove)
-    submit_window_job(w, jobs::spec::Move{jobs::locations_of(event.paths), core::Location::parse(std::move(*target))});
+    submit_window_job(w, jobs::spec::Move{std::move(items), std::move(to)});
   else
-    submit_window_job(w, jobs::spec::Copy{jobs::locations_of(event.paths), core::Location::parse(std::move(*target))});
+    submit_window_job(w, jobs::spec::Copy{std::move(items), std::move(to)});
 }
 
 void set_label_for_selection(WindowState& w, const std::vector<std::string>& paths,
@@ -339,17 +342,18 @@ void show_link_chooser(WindowState& w, size_t display, const std::vector<std::st
   std::vector<LinkPlace> places;
   if (w.displays.size() > 1) {
     const core::Location& other = display_active_tab(w, 1 - std::min<size_t>(display, 1))->location;
-    if (vfs::can(other, vfs::Ability::SystemFiles)) places.push_back(LinkPlace{other.text(), path_title(other, w.places)});
+    if (vfs::can(other, vfs::Ability::SystemFiles)) places.push_back(LinkPlace{other, path_title(other, w.places)});
   }
   const core::Location& here = display_active_tab(w, display)->location;
-  if (vfs::can(here, vfs::Ability::SystemFiles)) places.push_back(LinkPlace{here.text(), std::nullopt});
+  if (vfs::can(here, vfs::Ability::SystemFiles)) places.push_back(LinkPlace{here, std::nullopt});
   // Links are followed: a link to a folder counts as a folder here.
   std::vector<bool> folders;
   for (const std::string& p : paths) {
     const auto info = sys::file_info(p, true);
     folders.push_back(info && (info->attributes & sys::FILE_ATTRIBUTE_DIRECTORY) != 0);
   }
-  std::vector<ChoiceRow> rows = link_rows(paths, folders, places);
+  // The command's items come as paths: each is read as a location here, once.
+  std::vector<ChoiceRow> rows = link_rows(jobs::locations_of(paths), folders, places);
   if (rows.empty()) {
     show_notice(w, NoticeKind::Info, translate("", "No link fits"),
                 translate("", "A junction only points at folders and a hard link only at files; choose one kind of item."));
@@ -430,13 +434,14 @@ void wire_drops(WindowState& w) {
   // onto the other display; --demo label-menu: the labels of the first item.
   add_demo_scene("drop-menu", [](WindowState& window) {
     TabRef tab = display_active_tab(window, window.active_display);
-    std::vector<std::string> paths;
-    for (size_t i = 0; i < tab->entries.size() && paths.size() < 2; ++i) paths.push_back(tab->entries[i].location.text());
-    if (paths.empty()) return;
-    const std::string target = display_active_tab(window, window.displays.size() - 1)->location.text();
+    std::vector<core::Location> items;
+    for (size_t i = 0; i < tab->entries.size() && items.size() < 2; ++i)
+      items.push_back(job_item_location(tab->entries[i].location));
+    if (items.empty()) return;
+    const core::Location& target = display_active_tab(window, window.displays.size() - 1)->location;
     const Display& disp = window.displays[window.active_display];
-    show_choice_menu(window, drop_menu_rows(paths, real_folder_flags(paths), target, kDropMove), disp.anchor_x + 160,
-                     150);
+    show_choice_menu(window, drop_menu_rows(items, real_folder_flags(jobs::texts_of(items)), target, kDropMove),
+                     disp.anchor_x + 160, 150);
   });
   add_demo_scene("label-menu", [](WindowState& window) {
     TabRef tab = display_active_tab(window, window.active_display);

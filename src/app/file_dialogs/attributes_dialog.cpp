@@ -68,7 +68,8 @@ void open_attributes_dialog(WindowState& w, size_t display) {
   display = std::min(display, w.displays.size() - 1);
   const TabRef tab = display_active_tab(w, display);
   if (!vfs::can(tab->location, vfs::Ability::SystemFiles)) return;
-  const std::vector<std::string> paths = tab_selected_paths(*tab);
+  std::vector<core::Location> chosen = tab_selected_items(*tab);
+  const std::vector<std::string> paths = jobs::texts_of(chosen);
   const ItemsAttributes items = read_items_attributes(paths);
   const std::vector<uint32_t>& bits = items.bits;
   if (bits.empty()) {
@@ -89,7 +90,7 @@ void open_attributes_dialog(WindowState& w, size_t display) {
   s->set_has_folders(items.has_folders);
   s->set_recursive(false);
   const AttributeChoices found = opening_choices(bits);
-  file_dialogs_of(w).attributes = AttributesDraft{paths, found, found};
+  file_dialogs_of(w).attributes = AttributesDraft{std::move(chosen), found, found};
   show_attribute_rows(w);
   s->set_open(true);
 }
@@ -139,7 +140,7 @@ void apply_attributes_dialog(WindowState& w, bool apply) {
     if (const auto* ms = std::get_if<int64_t>(&created)) change.created = *ms;
     if (const auto* ms = std::get_if<int64_t>(&modified)) change.modified = *ms;
     if (change.set || change.clear || change.created || change.modified)
-      (void)submit_window_job(w, jobs::spec::Attributes{change, jobs::locations_of(draft.paths)});
+      (void)submit_window_job(w, jobs::spec::Attributes{change, draft.items});
   }
   ui::request_list_focus(w.face);
   if (!w.displays.empty()) refresh_display(w, w.active_display);

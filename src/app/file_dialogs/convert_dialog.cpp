@@ -99,24 +99,24 @@ void open_convert_dialog(WindowState& w, size_t display) {
   if (w.displays.empty()) return;
   display = std::min(display, w.displays.size() - 1);
   const TabRef tab = display_active_tab(w, display);
-  std::vector<std::string> pictures, elsewhere;
-  for (const std::string& p : tab_selected_paths(*tab)) {
-    if (!is_picture_file(p)) continue;
+  std::vector<core::Location> pictures;
+  bool elsewhere = false;
+  for (core::Location& p : tab_selected_items(*tab)) {
+    if (!is_picture_file(p.text())) continue;
     // The job reads and writes on this computer only.
-    if (!vfs::place_at(p).can(vfs::Ability::SystemFiles)) elsewhere.push_back(p);
-    else pictures.push_back(p);
+    if (!vfs::place_at(p.text()).can(vfs::Ability::SystemFiles)) elsewhere = true;
+    else pictures.push_back(std::move(p));
   }
   if (pictures.empty()) {
     show_notice(w, NoticeKind::Info, translate("", "Select pictures to convert"),
-                elsewhere.empty() ? translate("", "JPEG, PNG, GIF, BMP, TIFF, HEIC and WebP pictures can be converted.")
-                                  : translate("", "Copy them to a folder on this computer first."));
+                !elsewhere ? translate("", "JPEG, PNG, GIF, BMP, TIFF, HEIC and WebP pictures can be converted.")
+                           : translate("", "Copy them to a folder on this computer first."));
     return;
   }
   PendingConversion pending;
-  pending.pictures = pictures;
   pending.folder = convert_local_folder(tab->location)
                        ? tab->location
-                       : core::Location::parse(core::parent_path(pictures.front()).value_or(std::string()));
+                       : core::Location::parse(core::parent_path(pictures.front().text()).value_or(std::string()));
   if (w.displays.size() > 1 && display <= 1) {
     const core::Location& other = display_active_tab(w, 1 - display)->location;
     if (convert_local_folder(other)) pending.other_folder = other;
@@ -127,8 +127,9 @@ void open_convert_dialog(WindowState& w, size_t display) {
   pending.format = options.format;
   const std::string what =
       pictures.size() == 1
-          ? i18n::quoted(core::path_leaf_name(pictures.front()))
+          ? i18n::quoted(core::path_leaf_name(pictures.front().text()))
           : fill_placeholders(translate("", "{0} pictures"), {std::to_string(pictures.size())});
+  pending.pictures = std::move(pictures);
   ui::ConvertState* s = convert_ui(w);
   s->set_title(q(fill_placeholders(translate("", "Convert {0}"), {what})));
   s->set_quality_text(QString::number(options.quality));
@@ -175,7 +176,7 @@ void run_picture_conversion(WindowState& w, bool confirmed) {
     if (!slot) return;
     const PendingConversion pending = *std::exchange(slot, std::nullopt);
     (void)store::store_set_setting_convert_options(store::ui_store(), kConvertOptionsKey, *options);
-    (void)submit_window_job(w, jobs::spec::ConvertPictures{jobs::locations_of(pending.pictures),
+    (void)submit_window_job(w, jobs::spec::ConvertPictures{pending.pictures,
                                                            conversion_destination(pending), *options});
   } else {
     slot.reset();

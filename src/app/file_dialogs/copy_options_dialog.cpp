@@ -68,7 +68,7 @@ void open_copy_options(WindowState& w, bool move) {
   }
   const size_t active = std::min<size_t>(w.active_display, 1);
   const core::Location& there = display_active_tab(w, 1 - active)->location;
-  const std::vector<std::string> sources = tab_selected_paths(*display_active_tab(w, active));
+  std::vector<core::Location> sources = tab_selected_items(*display_active_tab(w, active));
   if (sources.empty()) {
     show_notice(w, NoticeKind::Info, translate("", "Nothing to copy"), translate("", "Select what to copy first."));
     return;
@@ -79,14 +79,15 @@ void open_copy_options(WindowState& w, bool move) {
     return;
   }
   // The copy runs on this computer only: a server or an archive is no source.
-  if (std::any_of(sources.begin(), sources.end(), [](const std::string& p) { return copy_refuses_place(p); })) {
+  if (std::any_of(sources.begin(), sources.end(),
+                  [](const core::Location& p) { return copy_refuses_place(p.text()); })) {
     show_notice(w, NoticeKind::Info, translate("", "Nothing to copy"),
                 translate("", "Copy with options works on this computer's folders."));
     return;
   }
   const records::CopyOptions options = stored_copy_options();
   const std::string what = sources.size() == 1
-                               ? core::path_leaf_name(sources.front())
+                               ? core::path_leaf_name(sources.front().text())
                                : fill_placeholders(translate("", "{0} items"), {std::to_string(sources.size())});
   const std::string where = path_title(there, w.places);
   ui::CopyOptionsState* s = copy_options_ui(w);
@@ -99,7 +100,7 @@ void open_copy_options(WindowState& w, bool move) {
   s->set_security(options.security);
   s->set_streams(options.streams);
   s->set_update_label(q(copy_update_label(options.update)));
-  file_dialogs_of(w).copy = PendingCopy{sources, there, move, options.update};
+  file_dialogs_of(w).copy = PendingCopy{std::move(sources), there, move, options.update};
   s->set_open(true);
 }
 
@@ -116,7 +117,7 @@ void run_copy_with_options(WindowState& w, bool ok) {
     options.security = s->security();
     options.streams = s->streams();
     (void)store::store_set_setting_copy_options(store::ui_store(), kCopyOptionsKey, options);
-    (void)submit_window_job(w, jobs::spec::CopyWithOptions{jobs::locations_of(pending->sources), pending->destination,
+    (void)submit_window_job(w, jobs::spec::CopyWithOptions{std::move(pending->sources), pending->destination,
                                                            options, pending->move});
   }
   ui::request_list_focus(w.face);

@@ -14,14 +14,14 @@ namespace orv::app {
 
 // The attributes dialog: the items and the rows as found and as answered.
 struct AttributesDraft {
-  std::vector<std::string> paths;
+  std::vector<core::Location> items;
   AttributeChoices found{};
   AttributeChoices now{};
 };
 
 // A copy or move with options waiting for the dialog's answer.
 struct PendingCopy {
-  std::vector<std::string> sources;
+  std::vector<core::Location> sources;
   core::Location destination;
   bool move = false;
   records::CopyUpdate update = records::CopyUpdate::Ask;
@@ -29,7 +29,7 @@ struct PendingCopy {
 
 // A picture conversion waiting for the dialog's answer.
 struct PendingConversion {
-  std::vector<std::string> pictures;
+  std::vector<core::Location> pictures;
   core::Location folder;                       // where the new pictures go by default
   std::optional<core::Location> other_folder;  // the other display's, when it can take them
   bool use_other = false;

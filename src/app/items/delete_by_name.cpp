@@ -8,7 +8,7 @@
 
 namespace orv::app {
 
-void ask_delete_by_name(WindowState& w, std::vector<std::string> folders) {
+void ask_delete_by_name(WindowState& w, std::vector<core::Location> folders) {
   WindowPrompt p;
   p.title = i18n::translate("", "Delete files by name");
   p.label = i18n::translate("", "Files whose names match go to the Recycle Bin, in these folders and their "
@@ -19,7 +19,7 @@ void ask_delete_by_name(WindowState& w, std::vector<std::string> folders) {
     if (core::split_on_semicolons(text).empty())
       return i18n::translate("", "Type at least one pattern, such as *.tmp.");
     // The job reads the patterns itself: the text goes as typed.
-    submit_window_job(window, jobs::spec::DeleteByName{jobs::locations_of(folders), text});
+    submit_window_job(window, jobs::spec::DeleteByName{folders, text});
     if (!window.displays.empty()) {
       // The file list takes the keyboard back.
       ++display_active_tab(window, window.active_display)->status.focus_revision;

@@ -10,6 +10,6 @@
 namespace orv::app {
 
 // Opens the prompt for these folders, replacing any question pending in the window.
-void ask_delete_by_name(WindowState& window, std::vector<std::string> folders);
+void ask_delete_by_name(WindowState& window, std::vector<core::Location> folders);
 
 }  // namespace orv::app

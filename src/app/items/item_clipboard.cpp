@@ -9,6 +9,7 @@
 #include "app/base/command_ids.h"
 #include "app/items/recycle_bin.h"
 #include "app/window/display_rows.h"
+#include "app/tab/location_kinds.h"
 #include "app/tab/rows.h"
 #include "app/tab/status.h"
 #include "app/window/commands.h"
@@ -38,6 +39,16 @@ std::vector<std::string> selected_real_paths(WindowState& w, size_t display) {
     if (tab.selection.selected[i] && vfs::can(tab.entries[i].location, vfs::Ability::Nested))
       paths.push_back(tab.entries[i].location.text());
   return paths;
+}
+
+// The same items as jobs take them.
+std::vector<core::Location> selected_real_items(WindowState& w, size_t display) {
+  const Tab& tab = *display_active_tab(w, display);
+  std::vector<core::Location> items;
+  for (size_t i = 0; i < tab.entries.size() && i < tab.selection.selected.size(); ++i)
+    if (tab.selection.selected[i] && vfs::can(tab.entries[i].location, vfs::Ability::Nested))
+      items.push_back(job_item_location(tab.entries[i].location));
+  return items;
 }
 
 // Tells, in the place's own words, why its items stay in it.
@@ -139,11 +150,13 @@ void paste_into_display(WindowState& w, size_t display) {
   shell::ClipboardFiles taken = std::move(**files);
   show_refused_addresses(w, taken.refused, false);
   if (taken.paths.empty()) return;
+  // The clipboard's paths come from outside: each is read as a location here, once.
+  std::vector<core::Location> items = jobs::locations_of(taken.paths);
   if (taken.cut) {
-    submit_window_job(w, jobs::spec::Move{jobs::locations_of(taken.paths), tab->location});
+    submit_window_job(w, jobs::spec::Move{std::move(items), tab->location});
     tab->cut_keys.clear();
   } else {
-    submit_window_job(w, jobs::spec::Copy{jobs::locations_of(taken.paths), tab->location});
+    submit_window_job(w, jobs::spec::Copy{std::move(items), tab->location});
   }
 }
 
@@ -197,12 +210,12 @@ void copy_to_other(WindowState& w, bool move) {
     run_command(w, cmd::kExtractTo, CommandCall{.display = w.active_display, .target = other->location.text()});
     return;
   }
-  std::vector<std::string> paths = selected_real_paths(w, w.active_display);
-  if (paths.empty()) return;
+  std::vector<core::Location> items = selected_real_items(w, w.active_display);
+  if (items.empty()) return;
   if (move)
-    submit_window_job(w, jobs::spec::Move{jobs::locations_of(paths), other->location});
+    submit_window_job(w, jobs::spec::Move{std::move(items), other->location});
   else
-    submit_window_job(w, jobs::spec::Copy{jobs::locations_of(paths), other->location});
+    submit_window_job(w, jobs::spec::Copy{std::move(items), other->location});
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <iterator>
+#include <unordered_set>
 
 #include "app/base/command_ids.h"
 #include "app/base/command_table.h"
@@ -207,9 +208,16 @@ void add_program_rows(WindowState& w, size_t display, const std::vector<std::str
     add_row(m, translate("", "Free up space"),
             [real](WindowState& window) { run_command(window, cmd::kCloudKeep, CommandCall{.paths = real, .row = 0}); });
   }
-  if (const std::vector<std::string> real_folders = real_folder_paths_among(real); !real_folders.empty())
+  if (const std::vector<std::string> real_folders = real_folder_paths_among(real); !real_folders.empty()) {
+    // The folders' own locations, as the list gave them.
+    const std::unordered_set<std::string> wanted(real_folders.begin(), real_folders.end());
+    std::vector<core::Location> folder_items;
+    for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
+      if (tab->selection.selected[i] && wanted.contains(tab->entries[i].location.text()))
+        folder_items.push_back(job_item_location(tab->entries[i].location));
     add_row(m, translate("", "Delete files by name…"),
-            [real_folders](WindowState& window) { ask_delete_by_name(window, real_folders); });
+            [folder_items](WindowState& window) { ask_delete_by_name(window, folder_items); });
+  }
   // A place of references to files elsewhere: the files themselves can be deleted too.
   if (!real.empty() && vfs::can(here, vfs::Ability::References))
     add_row(m, translate("", "Delete the files (to the Recycle Bin)"),

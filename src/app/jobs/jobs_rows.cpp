@@ -166,37 +166,37 @@ std::string conflict_heading(const jobs::Conflict& c, const std::string& folder_
 }
 
 // Items on a server have no Recycle Bin to go to.
-bool delete_is_permanent(const std::vector<std::string>& paths, bool asked_permanent) {
-  return asked_permanent || !jobs::runs_here(jobs::locations_of(paths));
+bool delete_is_permanent(const std::vector<core::Location>& items, bool asked_permanent) {
+  return asked_permanent || !jobs::runs_here(items);
 }
 
-Question delete_question(const std::vector<std::string>& paths, size_t read_only, bool permanent) {
-  const bool server = !jobs::runs_here(jobs::locations_of(paths));
+Question delete_question(const std::vector<core::Location>& items, size_t read_only, bool permanent) {
+  const bool server = !jobs::runs_here(items);
   permanent = permanent || server;
   Question q;
   std::string name;
-  if (paths.size() == 1) {
-    name = quoted(core::path_leaf_name(paths[0]));
+  if (items.size() == 1) {
+    name = quoted(core::path_leaf_name(items[0].text()));
   } else {
-    name = fill_placeholders(translate("", "these {0} items"), {core::group_digits(paths.size())});
+    name = fill_placeholders(translate("", "these {0} items"), {core::group_digits(items.size())});
     std::vector<std::string> leaves;
-    for (const std::string& p : paths) leaves.push_back(core::path_leaf_name(p));
+    for (const core::Location& item : items) leaves.push_back(core::path_leaf_name(item.text()));
     q.items = listed_names(leaves);
   }
   if (server)
     q.message = translate("", "Servers have no Recycle Bin. This can't be undone.");
-  else if (permanent && paths.size() == 1)
+  else if (permanent && items.size() == 1)
     q.message = translate("", "It won't go to the Recycle Bin. This can't be undone.");
   else if (permanent)
     q.message = translate("", "They won't go to the Recycle Bin. This can't be undone.");
-  else if (paths.size() == 1)
+  else if (items.size() == 1)
     q.message = translate("", "Ctrl+Z brings it back, and so does the Recycle Bin.");
   else
     q.message = translate("", "Ctrl+Z brings them back, and so does the Recycle Bin.");
   if (read_only > 0) {
-    if (paths.size() == 1)
+    if (items.size() == 1)
       q.message += translate("", " It is read-only.");
-    else if (read_only >= paths.size())
+    else if (read_only >= items.size())
       q.message += translate("", " All of them are read-only.");
     else
       q.message += translate("", " Some of them are read-only.");
@@ -245,14 +245,14 @@ Question delete_collections_question(const std::vector<std::string>& names) {
   return q;
 }
 
-Question wipe_question(const std::vector<std::string>& paths) {
+Question wipe_question(const std::vector<core::Location>& items) {
   Question q;
-  const std::string name = paths.size() == 1 ? quoted(core::path_leaf_name(paths[0]))
+  const std::string name = items.size() == 1 ? quoted(core::path_leaf_name(items[0].text()))
                                              : fill_placeholders(translate("", "these {0} items"),
-                                                                 {std::to_string(paths.size())});
+                                                                 {std::to_string(items.size())});
   q.title = fill_placeholders(translate("", "Wipe {0}?"), {name});
   q.message = translate("", "Their contents are overwritten before they're deleted, so they can't be brought back, not even from the Recycle Bin. On an SSD the drive may still keep old copies that no program can reach.");
-  for (size_t i = 0; i < paths.size() && i < 12; ++i) q.items.push_back(core::path_leaf_name(paths[i]));
+  for (size_t i = 0; i < items.size() && i < 12; ++i) q.items.push_back(core::path_leaf_name(items[i].text()));
   q.ok_text = translate("", "Wipe");
   q.cancel_text = translate("", "Cancel");
   q.danger = true;

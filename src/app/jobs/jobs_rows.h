@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/location.h"
 #include "jobs/conflict.h"
 #include "jobs/control.h"
 
@@ -74,15 +75,15 @@ struct Question {
   bool danger = false;
 };
 
-// The one question for deleting `paths` (already made permanent when a
-// server path is among them); `read_only` of them are read-only.
-Question delete_question(const std::vector<std::string>& paths, size_t read_only, bool permanent);
+// The one question for deleting `items` (already made permanent when a
+// server's item is among them); `read_only` of them are read-only.
+Question delete_question(const std::vector<core::Location>& items, size_t read_only, bool permanent);
 // The question about one item of several: item `number` of `total`.
 Question delete_item_question(const std::string& path, size_t number, size_t total, bool permanent);
-Question wipe_question(const std::vector<std::string>& paths);
+Question wipe_question(const std::vector<core::Location>& items);
 // The question before collections (of these names) are deleted; their files stay.
 Question delete_collections_question(const std::vector<std::string>& names);
-// Whether a delete of these paths can only be permanent (a server path among them).
-bool delete_is_permanent(const std::vector<std::string>& paths, bool asked_permanent);
+// Whether a delete of these items can only be permanent (a server's item among them).
+bool delete_is_permanent(const std::vector<core::Location>& items, bool asked_permanent);
 
 }  // namespace orv::app

@@ -21,6 +21,7 @@
 #include "app/base/ui_thread.h"
 #include "app/window/display_rows.h"
 #include "app/display/folder_read.h"
+#include "app/tab/location_kinds.h"
 #include "app/tab/location_text.h"
 #include "app/window/popup_menu.h"
 #include "app/tab/rows.h"
@@ -62,17 +63,17 @@ using WaitingQuestion = std::variant<ConflictQuestion, FailureQuestion>;
 
 namespace pending {
 struct DeleteAll {
-  std::vector<std::string> paths;
+  std::vector<core::Location> items;
   bool permanent = false;
 };
 struct Each {
-  std::deque<std::string> remaining;
-  std::vector<std::string> chosen;
+  std::deque<core::Location> remaining;
+  std::vector<core::Location> chosen;
   size_t total = 0;
   bool permanent = false;
 };
 struct Wipe {
-  std::vector<std::string> paths;
+  std::vector<core::Location> items;
 };
 struct Collections {
   std::vector<std::string> paths;  // the collections' own locations
@@ -147,16 +148,16 @@ void ask_next_item(WindowState& w) {
   JobsState& s = jobs_of(w);
   auto* each = s.pending ? std::get_if<pending::Each>(&*s.pending) : nullptr;
   if (!each || each->remaining.empty()) return;
-  show_confirmation(w, delete_item_question(each->remaining.front(), each->total - each->remaining.size() + 1,
+  show_confirmation(w, delete_item_question(each->remaining.front().text(), each->total - each->remaining.size() + 1,
                                             each->total, each->permanent));
 }
 
-void start_delete_job(WindowState& w, std::vector<std::string> paths, bool permanent) {
-  deselect_in_displays(w, paths);
+void start_delete_job(WindowState& w, std::vector<core::Location> items, bool permanent) {
+  deselect_in_displays(w, items);
   if (permanent)
-    submit_job(w, jobs::spec::Delete{jobs::locations_of(paths)});
+    submit_job(w, jobs::spec::Delete{std::move(items)});
   else
-    submit_job(w, jobs::spec::Recycle{jobs::locations_of(paths)});
+    submit_job(w, jobs::spec::Recycle{std::move(items)});
 }
 
 // ---- the conflict dialog ----
@@ -835,69 +836,71 @@ void check_can_delete_here(WindowState& w, size_t display, bool permanent) {
                   translate("", place.words->no_delete_detail));
     return;
   }
-  std::vector<std::string> paths;
+  std::vector<core::Location> items;
   size_t read_only = 0;
   for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i) {
     if (!tab->selection.selected[i]) continue;
-    paths.push_back(tab->entries[i].location.text());
+    items.push_back(job_item_location(tab->entries[i].location));
     if (tab->entries[i].facts.readonly) ++read_only;
   }
-  if (paths.empty()) {
+  if (items.empty()) {
     show_notice(w, NoticeKind::Info, translate("", "Nothing selected"),
                 translate("", "Select the files or folders to delete first."));
     return;
   }
-  confirm_delete(w, std::move(paths), read_only, permanent);
+  confirm_delete(w, std::move(items), read_only, permanent);
 }
 
-void confirm_delete(WindowState& w, std::vector<std::string> paths, size_t read_only, bool permanent) {
-  if (paths.empty()) return;
+void confirm_delete(WindowState& w, std::vector<core::Location> items, size_t read_only, bool permanent) {
+  if (items.empty()) return;
   JobsState& s = jobs_of(w);
-  permanent = delete_is_permanent(paths, permanent);
+  permanent = delete_is_permanent(items, permanent);
   if (!permanent && !s.always_ask && get_setting_bool(kConfirmRecycle.key) == false) {
-    start_delete_job(w, std::move(paths), false);
+    start_delete_job(w, std::move(items), false);
     return;
   }
-  if (paths.size() > 1 && pref(kConfirmEach)) {
+  if (items.size() > 1 && pref(kConfirmEach)) {
     pending::Each each;
-    each.total = paths.size();
+    each.total = items.size();
     each.permanent = permanent;
-    each.remaining.assign(paths.begin(), paths.end());
+    each.remaining.assign(items.begin(), items.end());
     s.pending = std::move(each);
     ask_next_item(w);
     return;
   }
-  const Question question = delete_question(paths, read_only, permanent);
-  s.pending = pending::DeleteAll{std::move(paths), permanent};
+  const Question question = delete_question(items, read_only, permanent);
+  s.pending = pending::DeleteAll{std::move(items), permanent};
   show_confirmation(w, question);
 }
 
 void wipe_selection(WindowState& w, size_t display) {
   if (w.displays.empty()) return;
   TabRef tab = display_active_tab(w, std::min(display, w.displays.size() - 1));
-  std::vector<std::string> paths;
-  for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
-    if (tab->selection.selected[i]) paths.push_back(tab->entries[i].location.text());
-  if (paths.empty()) {
+  std::vector<core::Location> items;
+  bool refused = !vfs::can(tab->location, vfs::Ability::Wipe);
+  for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i) {
+    if (!tab->selection.selected[i]) continue;
+    const core::Location& listed = tab->entries[i].location;
+    refused = refused || !vfs::can(listed, vfs::Ability::Wipe);
+    items.push_back(job_item_location(listed));
+  }
+  if (items.empty()) {
     show_notice(w, NoticeKind::Info, translate("", "Nothing selected"),
                 translate("", "Select the files or folders to wipe first."));
     return;
   }
-  const bool refused = !vfs::can(tab->location, vfs::Ability::Wipe) ||
-                       std::any_of(paths.begin(), paths.end(),
-                                   [](const std::string& p) { return !vfs::place_at(p).can(vfs::Ability::Wipe); });
   if (refused) {
     show_notice(w, NoticeKind::Info, translate("", "Only files on this computer can be wiped"),
                 translate("", "Files on a server, in a zip or in a place such as Computer can be deleted, not wiped."));
     return;
   }
-  confirm_wipe(w, std::move(paths));
+  confirm_wipe(w, std::move(items));
 }
 
-void confirm_wipe(WindowState& w, std::vector<std::string> paths) {
-  if (paths.empty()) return;
-  const Question question = wipe_question(paths);
-  jobs_of(w).pending = pending::Wipe{std::move(paths)};
+void confirm_wipe(WindowState& w, std::vector<core::Location> items) {
+  if (items.empty()) return;
+  const Question question = wipe_question(items);
+  jobs_of(w).pending = pending::Wipe{std::move(items)};
   show_confirmation(w, question);
 }
 
@@ -910,7 +913,7 @@ void answer_delete_confirmation(WindowState& w, bool accepted) {
     if (auto* all = std::get_if<pending::DeleteAll>(&*taken)) {
       if (accepted) {
         if (!all->permanent && ticked) note_incidental(kConfirmRecycle.key, set_setting_bool(kConfirmRecycle.key, false));
-        start_delete_job(w, std::move(all->paths), all->permanent);
+        start_delete_job(w, std::move(all->items), all->permanent);
       }
     } else if (auto* each = std::get_if<pending::Each>(&*taken)) {
       if (!each->remaining.empty()) {
@@ -929,8 +932,8 @@ void answer_delete_confirmation(WindowState& w, bool accepted) {
       if (!each->chosen.empty()) start_delete_job(w, std::move(each->chosen), each->permanent);
     } else if (auto* wipe = std::get_if<pending::Wipe>(&*taken)) {
       if (accepted) {
-        deselect_in_displays(w, wipe->paths);
-        submit_job(w, jobs::spec::Wipe{jobs::locations_of(wipe->paths)});
+        deselect_in_displays(w, wipe->items);
+        submit_job(w, jobs::spec::Wipe{std::move(wipe->items)});
       }
     } else if (auto* collections = std::get_if<pending::Collections>(&*taken)) {
       if (accepted) delete_collections(w, collections->paths);
@@ -940,9 +943,9 @@ void answer_delete_confirmation(WindowState& w, bool accepted) {
   show_next_question(w);
 }
 
-void deselect_in_displays(WindowState& w, const std::vector<std::string>& paths) {
+void deselect_in_displays(WindowState& w, const std::vector<core::Location>& items) {
   std::vector<std::string> keys;
-  for (const std::string& p : paths) keys.push_back(core::path_key(p));
+  for (const core::Location& item : items) keys.push_back(core::path_key(item.text()));
   std::sort(keys.begin(), keys.end());
   for (size_t d = 0; d < w.displays.size(); ++d) {
     TabRef tab = display_active_tab(w, d);
@@ -979,10 +982,13 @@ void wire_jobs(WindowState& w) {
   add_command(w, cmd::kDeleteFiles,
               [](WindowState& window, const CommandCall& c) { check_can_delete_here(window, c.display, false); });
   add_command(w, cmd::kWipe, [](WindowState& window, const CommandCall& c) { wipe_selection(window, c.display); });
-  add_command(w, cmd::kWipeItems, [](WindowState& window, const CommandCall& c) { confirm_wipe(window, c.paths); });
+  // A command's items come as paths: each is read as a location here, once.
+  add_command(w, cmd::kWipeItems,
+              [](WindowState& window, const CommandCall& c) { confirm_wipe(window, jobs::locations_of(c.paths)); });
   // The given items deleted for good, after the permanent-delete question.
-  add_command(w, cmd::kDeleteItems,
-              [](WindowState& window, const CommandCall& c) { confirm_delete(window, c.paths, 0, true); });
+  add_command(w, cmd::kDeleteItems, [](WindowState& window, const CommandCall& c) {
+    confirm_delete(window, jobs::locations_of(c.paths), 0, true);
+  });
   add_command(w, cmd::kUndo, [](WindowState& window, const CommandCall&) { undo_last(window); });
   static bool dispatching = false;
   if (!dispatching) {

@@ -47,14 +47,14 @@ void show_next_question(WindowState& window);
 // then the question.
 void take_out_of_collection(WindowState& window, size_t display, bool permanent);
 void check_can_delete_here(WindowState& window, size_t display, bool permanent);
-void confirm_delete(WindowState& window, std::vector<std::string> paths, size_t read_only, bool permanent);
+void confirm_delete(WindowState& window, std::vector<core::Location> items, size_t read_only, bool permanent);
 // The command wipe on a display, and its question.
 void wipe_selection(WindowState& window, size_t display);
-void confirm_wipe(WindowState& window, std::vector<std::string> paths);
+void confirm_wipe(WindowState& window, std::vector<core::Location> items);
 // The confirmation dialog's answer (its check box is read from the window).
 void answer_delete_confirmation(WindowState& window, bool accepted);
-// Takes the paths out of the selection of every display's active tab.
-void deselect_in_displays(WindowState& window, const std::vector<std::string>& paths);
+// Takes the items out of the selection of every display's active tab.
+void deselect_in_displays(WindowState& window, const std::vector<core::Location>& items);
 
 // Ctrl+Z: the newest undo entry that can still be undone.
 void undo_last(WindowState& window);

@@ -16,4 +16,10 @@ inline constexpr std::string_view kNetworkPath = "::{F02C1A0D-BE21-4350-88B0-736
 // collection, nothing inside an archive.
 bool is_real_item(std::string_view path);
 
+// The location a job takes for an item a listing gave: the item's own, but
+// where its place names a file of this computer by path (an archive file, an
+// item inside one, a collection's reference) that path as the jobs read paths
+// of this computer, each name a file or folder, never a way into an archive.
+core::Location job_item_location(const core::Location& listed);
+
 }  // namespace orv::app

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/tab/location_kinds.h"
 #include "app/tab/rows.h"
 #include "core/filter.h"
 #include "core/format.h"
@@ -86,6 +87,13 @@ std::vector<std::string> tab_selected_paths(const Tab& tab) {
   for (size_t i = 0; i < tab.entries.size() && i < tab.selection.selected.size(); ++i)
     if (tab.selection.selected[i]) paths.push_back(tab.entries[i].location.text());
   return paths;
+}
+
+std::vector<core::Location> tab_selected_items(const Tab& tab) {
+  std::vector<core::Location> items;
+  for (size_t i = 0; i < tab.entries.size() && i < tab.selection.selected.size(); ++i)
+    if (tab.selection.selected[i]) items.push_back(job_item_location(tab.entries[i].location));
+  return items;
 }
 
 std::string quick_filter_error(const QuickFilter& filter) {

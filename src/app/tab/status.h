@@ -18,6 +18,8 @@ void tab_update_status(Tab& tab);
 std::pair<std::string, std::string> tab_kind_counts(const Tab& tab);
 // The full paths of the selected shown entries, in display order.
 std::vector<std::string> tab_selected_paths(const Tab& tab);
+// The selected shown entries as jobs take them (job_item_location), in display order.
+std::vector<core::Location> tab_selected_items(const Tab& tab);
 // Why the filter text can't be used, or "".
 std::string quick_filter_error(const QuickFilter& filter);
 // Puts the measured folder sizes into the entries and their rows; with `only`,

@@ -73,8 +73,8 @@ class ToolsHost {
   virtual size_t active_display() const = 0;
   // The location of a display's active tab, as the tab holds it.
   virtual core::Location display_location(size_t display) const = 0;
-  // The selected items of a display's active tab: full paths in list order.
-  virtual std::vector<std::string> selection(size_t display) const = 0;
+  // The selected items of a display's active tab in list order, as jobs take them.
+  virtual std::vector<core::Location> selection(size_t display) const = 0;
   virtual void show_menu(std::vector<ToolMenuRow> rows, double x, double y) = 0;
   virtual void show_prompt(const ToolPrompt& prompt, PromptAnswer answer) = 0;
   // kind: 0 information (goes after 8 s), 1 success, 2 warning, 3 error.
@@ -91,7 +91,7 @@ class ToolsHost {
   // when it still has one).
   virtual void show_collection(std::string_view collection) = 0;
   // The items a collection's tab shows selected, and selecting exactly these.
-  virtual std::vector<std::string> collection_selection(std::string_view collection) const = 0;
+  virtual std::vector<core::Location> collection_selection(std::string_view collection) const = 0;
   virtual bool select_in_collection(std::string_view collection, const std::set<std::string>& paths) = 0;
   // Deletes the collection tab's selected items to the Recycle Bin (asking first).
   virtual void delete_collection_selection(std::string_view collection) = 0;
@@ -245,7 +245,7 @@ class ToolsController : public std::enable_shared_from_this<ToolsController> {
     std::optional<std::string> preset;
   };
   struct ArchiveDraft {
-    std::vector<std::string> sources;
+    std::vector<core::Location> sources;
     std::string folder;
     std::optional<std::string> other_folder;
     uint64_t level = 2;

@@ -51,14 +51,15 @@ std::optional<std::string> ToolsController::archive_target_path() const {
 void ToolsController::open_archive_dialog(size_t display, std::optional<core::ArchiveKind> kind) {
   if (display >= host_.display_count()) display = host_.display_count() - 1;
   const std::string folder = host_.display_location(display).text();
-  std::vector<std::string> sources = host_.selection(display);
+  std::vector<core::Location> sources = host_.selection(display);
   if (sources.empty() || !plain(folder)) {
     host_.show_notice(0, translate("", "Select what goes in the archive"),
                       translate("", "Pick files or folders in a folder on a drive first."));
     return;
   }
-  auto first = sys::file_info(sources.front(), /*follow_links=*/true);
-  const std::string base = tools::archive_base_name(sources, first && first->is_dir, folder_title(folder));
+  const std::vector<std::string> paths = jobs::texts_of(sources);
+  auto first = sys::file_info(paths.front(), /*follow_links=*/true);
+  const std::string base = tools::archive_base_name(paths, first && first->is_dir, folder_title(folder));
   ArchiveDraft d;
   d.sources = std::move(sources);
   d.folder = folder;
@@ -73,7 +74,7 @@ void ToolsController::open_archive_dialog(size_t display, std::optional<core::Ar
   d.kind = tools::archive_dialog_index(kind);
   archive_->set_password({});
   archive_->set_archive_name(q(sys::display_name(base) + std::string(tools::archive_dialog_row(d.kind).extension)));
-  archive_->set_title(q(sys::display_name(tools::archive_summary(d.sources))));
+  archive_->set_title(q(sys::display_name(tools::archive_summary(paths))));
   draft_ = std::move(d);
   check_archive_target();
   archive_->set_open(true);
@@ -155,7 +156,7 @@ void ToolsController::finish_archive_dialog(bool create) {
     ArchiveDraft d = std::move(*draft_);
     draft_.reset();
     jobs::spec::Archive job;
-    job.sources = jobs::locations_of(d.sources);
+    job.sources = std::move(d.sources);
     job.dest = core::Location::parse(std::move(*target));
     const std::string password = s(archive_->password());
     if (tools::archive_dialog_row(d.kind).password && !password.empty()) job.password = password;
@@ -176,7 +177,8 @@ void ToolsController::extract_archive_items(size_t display, const std::string& d
   const std::string archive(folder.archive_file());
   if (archive.empty()) return;
   std::vector<std::string> inner;
-  for (const auto& path : host_.selection(display)) {
+  for (const core::Location& item : host_.selection(display)) {
+    const std::string& path = item.text();
     std::string rest = path.size() > archive.size() ? path.substr(archive.size()) : std::string();
     while (!rest.empty() && rest.front() == '\\') rest.erase(0, 1);
     if (!rest.empty()) inner.push_back(std::move(rest));

@@ -154,13 +154,13 @@ class WindowToolsHost : public ToolsHost {
     return display_active_tab(*w, display)->location;
   }
   // The selected items of the display's active tab (what a demo scene chose instead).
-  std::vector<std::string> selection(size_t display) const override {
+  std::vector<core::Location> selection(size_t display) const override {
     if (!chosen.empty()) return chosen;
     auto w = window_.lock();
     if (!w || display >= w->displays.size()) return {};
-    return tab_selected_paths(*display_active_tab(*w, display));
+    return tab_selected_items(*display_active_tab(*w, display));
   }
-  std::vector<std::string> chosen;
+  std::vector<core::Location> chosen;
 
   void show_menu(std::vector<ToolMenuRow> rows, double x, double y) override {
     ui::MainWindow* face = globals_->main_window();
@@ -271,11 +271,11 @@ class WindowToolsHost : public ToolsHost {
     app::refresh_display(*w, d);
   }
 
-  std::vector<std::string> collection_selection(std::string_view collection) const override {
+  std::vector<core::Location> collection_selection(std::string_view collection) const override {
     auto w = window_.lock();
     if (!w) return {};
     auto found = collection_tab(*w, collection);
-    return found ? tab_selected_paths(*found->second) : std::vector<std::string>{};
+    return found ? tab_selected_items(*found->second) : std::vector<core::Location>{};
   }
 
   bool select_in_collection(std::string_view collection, const std::set<std::string>& paths) override {
@@ -300,20 +300,20 @@ class WindowToolsHost : public ToolsHost {
 
   // Asks, then moves the selected items of the collection's tab to the Recycle Bin.
   void delete_collection_selection(std::string_view collection) override {
-    std::vector<std::string> paths = collection_selection(collection);
-    if (paths.empty()) return;
+    std::vector<core::Location> items = collection_selection(collection);
+    if (items.empty()) return;
     auto w = window_.lock();
     if (!w) return;
     const std::string what =
-        paths.size() == 1
-            ? i18n::quoted(sys::display_name(core::path_leaf_name(paths.front())))
-            : fill_placeholders(translate("", "{0} items"), {core::group_digits(paths.size())});
+        items.size() == 1
+            ? i18n::quoted(sys::display_name(core::path_leaf_name(items.front().text())))
+            : fill_placeholders(translate("", "{0} items"), {core::group_digits(items.size())});
     WindowPrompt prompt;
     prompt.title = fill_placeholders(translate("", "Move {0} to the Recycle Bin?"), {what});
     prompt.ok_text = translate("", "Delete");
     prompt.confirm_only = true;
-    open_window_prompt(*w, prompt, [this, paths](WindowState&, const std::string&, bool) -> PromptResult {
-      submit_job(jobs::spec::Recycle{jobs::locations_of(paths)},
+    open_window_prompt(*w, prompt, [this, items](WindowState&, const std::string&, bool) -> PromptResult {
+      submit_job(jobs::spec::Recycle{items},
                  [this](const std::string& id) { recycling_.insert(id); });
       return std::nullopt;
     });
@@ -476,7 +476,7 @@ void add_tool_demo_scenes() {
     if (!c || !tools) return;
     // The first item of the folder, as if the user had selected it.
     auto items = demo_items(w);
-    if (!items.empty()) tools->host->chosen = {items.front()};
+    if (!items.empty()) tools->host->chosen = {core::Location::parse(items.front())};
     c->open_archive_dialog(w.active_display, core::ArchiveKind::Zip);
     tools->host->chosen.clear();
   });

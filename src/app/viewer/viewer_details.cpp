@@ -88,10 +88,10 @@ bool is_music_file(std::string_view path) {
   return std::find(kMusic.begin(), kMusic.end(), ext) != kMusic.end();
 }
 
-std::vector<std::string> details_items(const std::vector<std::string>& chosen) {
-  std::vector<std::string> out;
-  for (const std::string& p : chosen) {
-    if (is_real_item(p)) out.push_back(p);
+std::vector<core::Location> details_items(const std::vector<core::Location>& chosen) {
+  std::vector<core::Location> out;
+  for (const core::Location& listed : chosen) {
+    if (is_real_item(listed.text())) out.push_back(job_item_location(listed));
   }
   return out;
 }
@@ -124,11 +124,12 @@ DetailsController::DetailsController(ui::PreviewState* state, DetailsHooks hooks
 
 void DetailsController::refresh() {
   if (!state_->shown() || state_->picture_state() != 1) return;
-  std::vector<std::string> paths = details_items(hooks_.chosen ? hooks_.chosen() : std::vector<std::string>{});
-  if (stale_ || !loaded_ || paths != paths_) load(std::move(paths));
+  std::vector<core::Location> items = details_items(hooks_.chosen ? hooks_.chosen() : std::vector<core::Location>{});
+  if (stale_ || !loaded_ || items != items_) load(std::move(items));
 }
 
-void DetailsController::load(std::vector<std::string> paths) {
+void DetailsController::load(std::vector<core::Location> items) {
+  std::vector<std::string> paths = jobs::texts_of(items);
   const size_t n = paths.size();
   const int64_t now = hooks_.now_ms ? hooks_.now_ms() : sys::now_ms();
   std::vector<core::MetaField> fields =
@@ -141,6 +142,7 @@ void DetailsController::load(std::vector<std::string> paths) {
   loaded_ = true;
   stale_ = false;
   values_read_ = false;
+  items_ = std::move(items);
   paths_ = std::move(paths);
   fields_ = std::move(fields);
   values_.assign(fields_.size(), std::nullopt);
@@ -295,7 +297,7 @@ void DetailsController::save() {
     self->set_status(i18n::translate("", "Saving\u2026"), false);
   };
   if (!hooks_.submit ||
-      !hooks_.submit(jobs::spec::Details{jobs::locations_of(paths_), std::move(changes)}, std::move(running))) {
+      !hooks_.submit(jobs::spec::Details{items_, std::move(changes)}, std::move(running))) {
     // Nothing runs: the edits stay for another try.
     set_status(i18n::translate("", "The details couldn't be saved: no job could be started."), true);
     return;
@@ -311,7 +313,7 @@ void DetailsController::discard() {
 void DetailsController::job_finished(const std::string& id, bool ok) {
   if (!pending_job_ || *pending_job_ != id) return;
   pending_job_.reset();
-  load(paths_);
+  load(items_);
   if (ok) set_status(i18n::translate("", "Saved. Ctrl+Z puts them back."), false);
 }
 

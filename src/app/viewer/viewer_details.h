@@ -26,9 +26,9 @@ namespace orv::app {
 
 inline constexpr size_t kDetailsItemLimit = 500;
 
-// The items the page is about: the given paths without shell namespace
-// paths, items inside an archive and collection paths.
-std::vector<std::string> details_items(const std::vector<std::string>& chosen);
+// The items the page is about: the listed items given without shell places,
+// items inside an archive and collections, each as jobs take it.
+std::vector<core::Location> details_items(const std::vector<core::Location>& chosen);
 
 // The detail fields offered for these items: the built-in ones for any file,
 // the picture ones when a picture is among them, the music ones when a music
@@ -40,8 +40,8 @@ std::vector<core::MetaField> details_fields(const std::vector<std::string>& path
 bool is_music_file(std::string_view path);
 
 struct DetailsHooks {
-  // The selected paths of the active tab in list order, else its focused one.
-  std::function<std::vector<std::string>()> chosen;
+  // The selected items of the active tab in list order, else its focused one.
+  std::function<std::vector<core::Location>()> chosen;
   // Starts a details job as the window starts its own (asking first when
   // the database can't take its record): `started` hears its id whenever it
   // runs. False when the engine didn't take it.
@@ -59,7 +59,7 @@ class DetailsController : public QObject {
   // The pane shows its Details page and the chosen items differ from the
   // ones shown (or the custom fields changed): load them.
   void refresh();
-  void load(std::vector<std::string> paths);
+  void load(std::vector<core::Location> items);
   void rebuild_rows();
   void edit_text(int row, const std::string& text);
   void edit_rating(int row, int stars);
@@ -87,7 +87,8 @@ class DetailsController : public QObject {
 
   ui::PreviewState* state_;
   DetailsHooks hooks_;
-  std::vector<std::string> paths_;
+  std::vector<core::Location> items_;
+  std::vector<std::string> paths_;  // their texts
   std::vector<core::MetaField> fields_;
   std::vector<std::optional<core::MetaValue>> values_;
   std::vector<std::pair<std::string, std::string>> fixed_rows_;

@@ -62,13 +62,14 @@ std::unique_ptr<DetailsController> make_details(WindowState& w) {
   }
   DetailsHooks hooks;
   hooks.chosen = [weak] {
-    std::vector<std::string> paths;
+    std::vector<core::Location> items;
     TabRef tab = active_tab(weak);
-    if (!tab) return paths;
-    paths = tab_selected_paths(*tab);
-    if (paths.empty() && tab->selection.focus && *tab->selection.focus < tab->entries.size())
-      paths.push_back(tab->entries[*tab->selection.focus].location.text());
-    return paths;
+    if (!tab) return items;
+    for (size_t i = 0; i < tab->entries.size() && i < tab->selection.selected.size(); ++i)
+      if (tab->selection.selected[i]) items.push_back(tab->entries[i].location);
+    if (items.empty() && tab->selection.focus && *tab->selection.focus < tab->entries.size())
+      items.push_back(tab->entries[*tab->selection.focus].location);
+    return items;
   };
   hooks.submit = [weak](jobs::JobSpec spec, JobStarted started) {
     WindowRef w = open_window_of(weak);

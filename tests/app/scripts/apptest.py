@@ -623,16 +623,16 @@ class AccessTest(WindowTest):
                          30, f"the keyboard moved on from {was} towards {what}")
         self.fail(f"{' '.join(keys)} never reached {what}")
 
-    def all_matching(self, predicate):
-        """Every node of the program's tree that `predicate` accepts, parents before children
-        (a node gone while the tree is walked is left out)."""
+    def walk_tree(self, predicate):
+        """Every node of the program's tree that `predicate(node, parent)` accepts (parent None at
+        the top), parents before children (a node gone while the tree is walked is left out)."""
         found = []
 
-        def walk(n, depth=0):
+        def walk(n, depth=0, parent=None):
             if n is None or depth > 40:
                 return
             try:
-                if predicate(n):
+                if predicate(n, parent):
                     found.append(n)
                 count = n.childCount
             except Exception:
@@ -642,9 +642,13 @@ class AccessTest(WindowTest):
                     child = n.getChildAtIndex(i)
                 except Exception:
                     continue
-                walk(child, depth + 1)
+                walk(child, depth + 1, n)
         walk(self.app)
         return found
+
+    def all_matching(self, predicate):
+        """Every node of the program's tree that `predicate` accepts, as walk_tree finds them."""
+        return self.walk_tree(lambda n, _parent: predicate(n))
 
     def tab_names(self):
         """The names of the tabs on screen, in the tree's order."""
@@ -656,27 +660,17 @@ class AccessTest(WindowTest):
         """The names (among `names`) of the file list's rows shown right of x `right_of`, top to bottom: the
         labels of its items, not the info tip that comes by itself over a row the pointer rests on."""
         a = self.pyatspi
+        labels = self.walk_tree(lambda n, parent: n.name in names and n.getRole() == a.ROLE_LABEL
+                                and parent is not None and parent.getRole() == a.ROLE_LIST_ITEM)
         found = set()
-
-        def walk(node, depth=0, parent=None):
-            if node is None or depth > 40:
-                return
+        for node in labels:
             try:
-                if (node.name in names and node.getRole() == a.ROLE_LABEL and parent is not None
-                        and parent.getRole() == a.ROLE_LIST_ITEM):
-                    e = self.extents(node)
-                    if e.width > 0 and e.height > 0 and e.x > right_of:
-                        found.add((e.y, node.name))
-                count = node.childCount
+                e = self.extents(node)
+                name = node.name
             except Exception:
-                return  # a node gone while the tree was walked
-            for i in range(count):
-                try:
-                    child = node.getChildAtIndex(i)
-                except Exception:
-                    continue
-                walk(child, depth + 1, node)
-        walk(self.app)
+                continue  # a node gone since
+            if e.width > 0 and e.height > 0 and e.x > right_of:
+                found.add((e.y, name))
         return [n for _, n in sorted(found)]
 
     def inside(self, node, box):

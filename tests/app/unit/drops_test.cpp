@@ -36,6 +36,7 @@
 #include "store/labels.h"
 #include "store/store.h"
 #include "sys/error.h"
+#include "support/locations.h"
 #include "support/set_up.h"
 #include "support/temp_dir.h"
 #include "ui/surfaces_gen.h"
@@ -129,7 +130,7 @@ TEST(DropRules, TheDropMenuByTheItemsKinds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto rows = drop_menu_rows(c.paths, c.folders, R"(C:\t)", c.effect);
+    const auto rows = drop_menu_rows(locs(c.paths), c.folders, loc(R"(C:\t)"), c.effect);
     EXPECT_EQ(row_texts(rows), c.rows);
     // Each row but the separator and Cancel carries its job for the target.
     for (const ChoiceRow& r : rows) {
@@ -154,7 +155,7 @@ TEST(DropRules, TheDropMenuByTheItemsKinds) {
     }
   }
   // The link rows make the kind they name.
-  const auto rows = drop_menu_rows({R"(C:\a\f)"}, {true}, R"(C:\t)", kDropMove);
+  const auto rows = drop_menu_rows(locs({R"(C:\a\f)"}), {true}, loc(R"(C:\t)"), kDropMove);
   EXPECT_EQ(std::get<jobs::spec::Link>(*rows[2].job).kind, vfs::LinkKind::Symbolic);
   EXPECT_EQ(std::get<jobs::spec::Link>(*rows[3].job).kind, vfs::LinkKind::Junction);
   EXPECT_TRUE(std::holds_alternative<jobs::spec::Move>(*rows[1].job));
@@ -162,7 +163,7 @@ TEST(DropRules, TheDropMenuByTheItemsKinds) {
 
 TEST(DropRules, TheLinkChooserOffersWhatFitsPlaceByPlace) {
   using Rows = std::vector<std::string>;
-  const LinkPlace other{R"(C:\other)", "other"}, here{R"(C:\here)", std::nullopt};
+  const LinkPlace other{loc(R"(C:\other)"), "other"}, here{loc(R"(C:\here)"), std::nullopt};
   struct Case {
     const char* what;
     std::vector<bool> folders;
@@ -179,14 +180,14 @@ TEST(DropRules, TheLinkChooserOffersWhatFitsPlaceByPlace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> paths(c.folders.size(), R"(C:\x\item)");
-    const auto rows = link_rows(paths, c.folders, c.places);
+    const auto rows = link_rows(locs(paths), c.folders, c.places);
     EXPECT_EQ(row_texts(rows), c.rows);
     for (const ChoiceRow& r : rows)
       if (!r.separator) {
         EXPECT_TRUE(std::holds_alternative<jobs::spec::Link>(*r.job));
       }
   }
-  const auto rows = link_rows({R"(C:\x\a)"}, {false}, {other, here});
+  const auto rows = link_rows(locs({R"(C:\x\a)"}), {false}, {other, here});
   EXPECT_EQ(std::get<jobs::spec::Link>(*rows[0].job).dest.text(), R"(C:\other)");
   EXPECT_EQ(std::get<jobs::spec::Link>(*rows[1].job).kind, vfs::LinkKind::Hard);
   EXPECT_EQ(std::get<jobs::spec::Link>(*rows[3].job).dest.text(), R"(C:\here)");

@@ -423,6 +423,29 @@ TEST_F(ItemActions, ACopyLeavesTheRowsAsTheyAre) {
   EXPECT_EQ((*files)->paths, std::vector<std::string>{dir_.win_path("b.txt")});
 }
 
+// A zip file listed in a folder opens as a folder of its items; a copy to
+// the other display and a deletion take the file itself.
+TEST_F(ItemActions, JobsOnAListedZipTakeTheFileItself) {
+  python_zip("box.zip", {{"doc.txt", "inside"}});
+  python_zip("gone.zip", {{"doc.txt", "inside"}});
+  const auto zip_bytes = test::read_file(dir_.host_path("box.zip"));
+  WindowRef w = open(dir_.win(), other_.win());
+  ASSERT_TRUE(w);
+  ASSERT_EQ(display_active_tab(*w, 0)->entries.size(), 2u);
+  select(*w, {"box.zip"});
+  copy_to_other(*w, false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return job_rows(*w).empty() && fs::exists(other_.host_path("box.zip")); }, 20000));
+  EXPECT_TRUE(fs::is_regular_file(other_.host_path("box.zip")));
+  EXPECT_EQ(test::read_file(other_.host_path("box.zip")), zip_bytes);
+  EXPECT_FALSE(fs::exists(other_.host_path("doc.txt")));
+
+  select(*w, {"gone.zip"});
+  check_can_delete_here(*w, 0, true);
+  answer_delete_confirmation(*w, true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return job_rows(*w).empty() && !fs::exists(dir_.host_path("gone.zip")); }, 20000));
+  EXPECT_TRUE(fs::exists(dir_.host_path("box.zip")));
+}
+
 TEST_F(ItemActions, CopyCutAndPasteThroughTheClipboard) {
   dir_.write("a.txt", "alpha");
   dir_.write("b.txt", "bravo");

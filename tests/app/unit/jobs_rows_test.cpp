@@ -5,6 +5,7 @@
 
 #include "app/jobs/jobs_rows.h"
 #include "sys/split.h"
+#include "support/locations.h"
 
 namespace orv::app {
 namespace {
@@ -234,7 +235,7 @@ TEST(JobRows, DeleteQuestions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title + " / " + c.message);
-    const Question q = delete_question(c.paths, c.read_only, c.permanent);
+    const Question q = delete_question(locs(c.paths), c.read_only, c.permanent);
     EXPECT_EQ(q.title, c.title);
     EXPECT_EQ(q.message, c.message);
     EXPECT_EQ(q.items.size(), c.items);
@@ -246,8 +247,8 @@ TEST(JobRows, DeleteQuestions) {
     EXPECT_EQ(q.check_text, c.check);
     EXPECT_EQ(q.danger, c.danger);
   }
-  EXPECT_TRUE(delete_is_permanent(mixed, false));
-  EXPECT_FALSE(delete_is_permanent(paths(2), false));
+  EXPECT_TRUE(delete_is_permanent(locs(mixed), false));
+  EXPECT_FALSE(delete_is_permanent(locs(paths(2)), false));
 
   const Question item = delete_item_question("C:\\d\\b.txt", 2, 3, false);
   EXPECT_EQ(item.title, "Move \u201Cb.txt\u201D to the Recycle Bin?");
@@ -261,9 +262,9 @@ TEST(JobRows, DeleteQuestions) {
   EXPECT_EQ(permanent.ok_text, "Delete permanently");
   EXPECT_TRUE(permanent.danger);
 
-  const Question one = wipe_question(paths(1));
+  const Question one = wipe_question(locs(paths(1)));
   EXPECT_EQ(one.title, "Wipe \u201Cf1.txt\u201D?");
-  const Question many = wipe_question(paths(14));
+  const Question many = wipe_question(locs(paths(14)));
   EXPECT_EQ(many.title, "Wipe these 14 items?");
   EXPECT_EQ(many.items.size(), 12u);
   EXPECT_EQ(many.ok_text, "Wipe");

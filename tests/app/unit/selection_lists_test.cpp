@@ -10,6 +10,7 @@
 #include "app/base/prefs.h"
 #include "app/base/test_hooks.h"
 #include "app/display/navigation.h"
+#include "app/tab/location_kinds.h"
 #include "app/tab/selection_lists.h"
 #include "store/store.h"
 #include "support/temp_dir.h"
@@ -177,6 +178,42 @@ TEST(SelectionLists, ItemMenuTestsOnRealItems) {
   const std::vector<ListedEntry> entries{list_item("d", true), list_item("e.txt"), list_item("f", true)};
   EXPECT_EQ(folder_paths_among(entries, {"C:\\x\\f", "C:\\x\\e.txt", "C:\\X\\D"}),
             (std::vector<std::string>{"C:\\x\\f"}));
+}
+
+// The location a job takes for a listed item: the item's own where its place
+// names it so, its path where the place names a file of this computer (an
+// archive file listed in a folder, an item inside one, a collection's
+// reference), which the jobs read as the paths they are.
+TEST(JobItemLocations, EachListedItemAsJobsTakeIt) {
+  test::TempDir dir;
+  dir.write("box.zip", "PK");
+  const std::string zip = dir.win_path("box.zip");
+  const core::Location folder = vfs::location_of(dir.win());
+  const core::Location collection = core::Location::parse("coll://Work");
+  using K = core::LocationKind;
+  struct Case {
+    const char* what;
+    core::Location listed;
+    K kind;  // the job's; its text is the listed one's
+  } cases[] = {
+      {"a file of a folder", folder.item(dir.win_path("a.txt"), K::Local), K::Local},
+      {"an archive file listed in a folder", folder.item(zip, K::Archive), K::Local},
+      {"an archive file read from its path", vfs::location_of(zip), K::Local},
+      {"an item inside an archive", vfs::location_of(zip).item(zip + "\\docs\\a.txt", K::Archive), K::Local},
+      {"a collection's file", collection.item(dir.win_path("a.txt"), K::Collection), K::Local},
+      {"a collection's server item", collection.item("sftp://me@host/x.txt", K::Collection), K::Server},
+      {"a server's item", core::Location::parse("sftp://me@host/home").item("sftp://me@host/home/x.txt", K::Server),
+       K::Server},
+      {"a shell place", core::Location::parse(std::string(core::kComputerPath)), K::Shell},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const core::Location job = job_item_location(c.listed);
+    EXPECT_EQ(job.text(), c.listed.text());
+    EXPECT_EQ(job.kind(), c.kind);
+    EXPECT_TRUE(job.archive_file().empty());
+  }
+  EXPECT_EQ(cases[1].listed.kind(), K::Archive);  // the listing's own: the archive opens as a folder
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "store/settings.h"
 #include "store/sqlite.h"
 #include "store/store.h"
+#include "support/locations.h"
 #include "support/temp_dir.h"
 #include "sys/item_settings.h"
 #include "sys/paths.h"
@@ -96,9 +97,9 @@ class TestHost : public ToolsHost {
   size_t display_count() const override { return folders.size(); }
   size_t active_display() const override { return active; }
   core::Location display_location(size_t d) const override { return vfs::location_of(folders.at(d)); }
-  std::vector<std::string> selection(size_t d) const override {
+  std::vector<core::Location> selection(size_t d) const override {
     auto it = selected.find(d);
-    return it == selected.end() ? std::vector<std::string>{} : it->second;
+    return it == selected.end() ? std::vector<core::Location>{} : locs(it->second);
   }
   void show_menu(std::vector<ToolMenuRow> rows, double, double) override { menu = std::move(rows); }
   void show_prompt(const ToolPrompt& p, PromptAnswer a) override {
@@ -119,8 +120,8 @@ class TestHost : public ToolsHost {
   }
   void collection_changed(std::string_view, bool) override {}
   void show_collection(std::string_view c) override { shown_collections.emplace_back(c); }
-  std::vector<std::string> collection_selection(std::string_view) const override {
-    return {collection_selected.begin(), collection_selected.end()};
+  std::vector<core::Location> collection_selection(std::string_view) const override {
+    return locs(std::vector<std::string>(collection_selected.begin(), collection_selected.end()));
   }
   bool select_in_collection(std::string_view, const std::set<std::string>& paths) override {
     collection_selected = paths;

@@ -15,6 +15,7 @@
 #include "app/window/window.h"
 #include "support/temp_dir.h"
 #include "sys/clock.h"
+#include "support/locations.h"
 #include "ui/objects_gen.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
@@ -188,7 +189,7 @@ TEST_F(TypeAhead, DeleteByNameChecksItsPatternsAndSendsTheMatchesToTheTrash) {
   dir_.write("d/sub/keep.txt", "3");
   auto w = open(dir_.win());
   ui::MainState* m = w->globals->main_state();
-  ask_delete_by_name(*w, {dir_.win_path("d")});
+  ask_delete_by_name(*w, {loc(dir_.win_path("d"))});
   ASSERT_TRUE(m->prompt_open());
   EXPECT_EQ(m->prompt_title().toStdString(), "Delete files by name");
   for (const char* nothing : {"", "  ;  ", ";;"}) {
@@ -209,7 +210,7 @@ TEST_F(TypeAhead, DeleteByNameChecksItsPatternsAndSendsTheMatchesToTheTrash) {
 
   // A cancelled delete leaves nothing that a later prompt's accept could be taken for.
   dir_.write("d/c.tmp", "4");
-  ask_delete_by_name(*w, {dir_.win_path("d")});
+  ask_delete_by_name(*w, {loc(dir_.win_path("d"))});
   m->set_prompt_text("*.tmp");
   m->prompt_done(false);
   EXPECT_FALSE(m->prompt_open());

@@ -26,6 +26,7 @@
 #include "jobs/metadata_stream.h"
 #include "store/jobs.h"
 #include "store/store.h"
+#include "support/locations.h"
 #include "support/temp_dir.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
@@ -159,7 +160,7 @@ TEST_F(DetailsPage, MoreThanFiveHundredItemsReadNothing) {
   std::vector<std::string> many;
   for (int i = 0; i < 501; ++i) many.push_back(dir_.win_path("f" + std::to_string(i) + ".txt"));
   const uint64_t before = d.generation();
-  d.load(many);
+  d.load(locs(many));
   EXPECT_EQ(d.generation(), before + 1);
   EXPECT_EQ(s->details_title().toStdString(), "501 items");
   EXPECT_EQ(status(*w), "Choose 500 items or fewer to see their details.");
@@ -171,7 +172,7 @@ TEST_F(DetailsPage, MoreThanFiveHundredItemsReadNothing) {
 
   // 500 are read.
   many.pop_back();
-  d.load(many);
+  d.load(locs(many));
   EXPECT_TRUE(s->details_flag());
   EXPECT_EQ(status(*w), "");
   EXPECT_TRUE(QTest::qWaitFor([&] { return values_read(d); }, 20000));
@@ -269,10 +270,10 @@ TEST_F(DetailsPage, SaveRunsOneJobAndReadsBack) {
 
   // A save the engine doesn't take keeps the edits and says so.
   DetailsHooks hooks;
-  hooks.chosen = [&] { return std::vector<std::string>{dir_.win_path("a.txt")}; };
+  hooks.chosen = [&] { return locs({dir_.win_path("a.txt")}); };
   hooks.submit = [](jobs::JobSpec, std::function<void(const std::string&)>) { return false; };
   DetailsController lone(s, hooks);
-  lone.load({dir_.win_path("a.txt")});
+  lone.load(locs({dir_.win_path("a.txt")}));
   lone.edit_text(3 + 4, "x");  // Comments, after Type, Size and Modified
   lone.save();
   EXPECT_TRUE(s->details_error());
@@ -346,7 +347,7 @@ TEST(DetailsLists, ItemsAndFieldsByWhatIsChosen) {
       {{"coll://Work\\x.txt", local, dir.win_path("a.zip")}, {local, dir.win_path("a.zip")}},
       {{}, {}},
   };
-  for (const ItemsCase& c : items) EXPECT_EQ(details_items(c.chosen), c.kept) << c.chosen.size();
+  for (const ItemsCase& c : items) EXPECT_EQ(jobs::texts_of(details_items(locs(c.chosen))), c.kept) << c.chosen.size();
 
   const core::MetaField custom{"Status", "c1", core::MetaKind::Text, core::kMetaAnyFile, false};
   const auto groups = [](const std::vector<core::MetaField>& fields) {
