@@ -50,6 +50,16 @@ std::vector<T> read_named(const nlohmann::json& items) {
   return out;
 }
 
+// Whether the folder a job's record says it worked in is still the one the
+// job started in (the same device and inode, links followed): true also for
+// a record that holds no such folder or doesn't say who it was.
+bool record_folder_still_there(const nlohmann::json& items) {
+  const UndoOpened opened = undo_record<UndoOpened>(items);
+  if (!opened.dest || !opened.dest_device || !opened.dest_inode) return true;
+  auto now = sys::item_identity(*opened.dest);
+  return now && now->device == *opened.dest_device && now->inode == *opened.dest_inode;
+}
+
 // The paths the record holds already: items recorded whole (and so
 // everything inside them), and folders it made (only the folders themselves).
 class Held {
@@ -149,6 +159,8 @@ class Finder {
  public:
   Finder(std::string_view action, const nlohmann::json& items, int64_t opened_at)
       : move_(action == "move"), opened_at_(opened_at), leftovers_(undo_record<UndoOpened>(items).dest) {
+    // A folder that isn't the one the job started in gets nothing done in it.
+    if (auto dest = undo_record<UndoOpened>(items).dest; dest && !record_folder_still_there(items)) left_ = dest;
     const UndoCopy held = undo_record<UndoCopy>(items);
     for (auto& p : items_of(held.pairs)) held_.whole(p.second);
     for (auto& p : items_of(held.copies)) held_.whole(p.second);
@@ -344,9 +356,19 @@ class Finder {
     }
   }
 
+  // Whether the write-ahead name is of an item in the folder left alone:
+  // it is passed over, and that is told.
+  bool passed_over(const UndoIntent& n) {
+    auto in_left = [&](const std::string& path) { return !path.empty() && core::is_same_or_inside(path, *left_); };
+    if (!left_ || !(in_left(n.path) || in_left(n.source))) return false;
+    found.dest_left = true;
+    return true;
+  }
+
   FoundMade found;
 
  private:
+  std::optional<std::string> left_;  // the folder the job worked in, when it isn't the one it started in
   bool move_;
   int64_t opened_at_;
   Held held_;
@@ -528,36 +550,43 @@ uint64_t finished_without_record(const store::Store& store, const std::string& j
 
 }  // namespace
 
+bool cut_off_folder_left(const nlohmann::json& items) {
+  if (!items.is_object() || !(items.contains("cut") || items.contains("intents"))) return false;
+  if (!holds_something(items) && member_size(items, "intents") == 0) return false;
+  return !record_folder_still_there(items);
+}
+
 FoundMade find_made(std::string_view action, const nlohmann::json& items, int64_t opened_at) {
   Finder finder(action, items, opened_at);
   auto kind = undo_action_from_text(action);
   if (!kind) return {};
+  std::vector<UndoIntent> named = read_named<UndoIntent>(items);
+  std::erase_if(named, [&](const UndoIntent& n) { return finder.passed_over(n); });
   switch (*kind) {
     case UndoAction::Copy:
     case UndoAction::Move:
     case UndoAction::Sync: {
-      const auto named = read_named<UndoIntent>(items);
       for (const auto& n : named)
         if (n.flag != "recycle") finder.take_copy(n);
       if (*kind == UndoAction::Sync) finder.take_recycled(named);
       break;
     }
-    case UndoAction::Recycle: finder.take_recycled(read_named<UndoIntent>(items)); break;
+    case UndoAction::Recycle: finder.take_recycled(named); break;
     case UndoAction::Rename:
-      for (const auto& n : read_named<UndoIntent>(items)) finder.take_rename(n);
+      for (const auto& n : named) finder.take_rename(n);
       break;
     case UndoAction::CreateFolder:
-      for (const auto& n : read_named<UndoIntent>(items)) finder.take_folder(n);
+      for (const auto& n : named) finder.take_folder(n);
       break;
     case UndoAction::Link:
-      for (const auto& n : read_named<UndoIntent>(items)) finder.take_link(n);
+      for (const auto& n : named) finder.take_link(n);
       break;
     case UndoAction::Extract:
-      for (const auto& n : read_named<UndoIntent>(items)) finder.take_extracted(n);
+      for (const auto& n : named) finder.take_extracted(n);
       break;
     case UndoAction::Zip:
     case UndoAction::Convert:
-      for (const auto& n : read_named<UndoIntent>(items)) finder.take_published(n);
+      for (const auto& n : named) finder.take_published(n);
       break;
     case UndoAction::Attributes:
       take_attribute_states(items, finder.found);
@@ -618,7 +647,9 @@ std::vector<SettledJob> settle_cut_off_jobs(const store::Store& store, const std
       (void)store::store_settle_undo(store, entry.id, std::move(parts), cut_at, keep, int64_t(finished));
       if (!entry.job_id) continue;
       with_record.insert(*entry.job_id);
-      settled.push_back({*entry.job_id, done, found.partials_removed, keep && something,
+      // A record whose folder was moved or replaced since takes nothing back there.
+      const bool left = found.dest_left || (something && !record_folder_still_there(items));
+      settled.push_back({*entry.job_id, done, found.partials_removed, keep && something && !left, left,
                          remote ? upload_leftovers(items) : std::vector<std::string>{}});
     }
   }

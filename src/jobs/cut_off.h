@@ -43,6 +43,10 @@ struct FoundMade {
   uint64_t partials_removed = 0;       // hidden partial files removed
   uint64_t came = 0;                   // a server transfer's downloads found under their names (they stay)
   bool drop = false;                   // the record can't take back what the job did: it goes
+  // The folder the job worked in isn't the one it started in any more (it
+  // was moved, or replaced by a link or another folder): nothing the record
+  // names in it was looked at, and no partial file there was removed.
+  bool dest_left = false;
 
   bool any() const {
     return !pairs.empty() || !copies.empty() || !dirs.empty() || !aside.empty() || !recycled.empty() ||
@@ -63,6 +67,13 @@ struct FoundMade {
 // a named temporary file.
 FoundMade find_made(std::string_view action, const nlohmann::json& items, int64_t opened_at = 0);
 
+// Whether a cut-off job's record (one the start marked "cut", or one it
+// couldn't settle) names items in a folder that isn't the one the job
+// started in any more: the folder at its path now is another (the record's
+// was moved, or replaced by a link or another folder). A record that doesn't
+// say who its folder was (an older version's) never is.
+bool cut_off_folder_left(const nlohmann::json& items);
+
 // The record with what find_made found added to its members and its
 // write-ahead names gone.
 nlohmann::json with_found(std::string_view action, const nlohmann::json& items, const FoundMade& found);
@@ -73,6 +84,7 @@ struct SettledJob {
   uint64_t finished = 0;             // items finished (its undo takes them back, but a server transfer's)
   uint64_t removed = 0;              // partial files removed
   bool undoable = false;             // its record stays and holds something to take back
+  bool dest_left = false;            // its folder was moved or replaced since (FoundMade::dest_left)
   // The hidden files a server transfer's uploads were written under, left
   // on the servers (their addresses): the start removes them once it can
   // reach the servers (remove_server_leftovers).

@@ -8,7 +8,6 @@
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "jobs/remote_items.h"
-#include "remote/server_place.h"
 #include "shell/fileops.h"
 #include "store/jobs.h"
 #include "sys/entry_kinds.h"
@@ -77,13 +76,14 @@ JobOutcome run_server_delete(JobContext& ctx, const std::vector<core::Location>&
     // An item whose text doesn't read as a server's is passed over: nothing
     // on this PC is deleted here.
     if (!item.server()) continue;
-    // Pause and Stop reach inside a folder: asked before each item in it.
-    std::vector<core::Location> gone;
-    std::optional<core::Location> failed_at;
-    const sys::Status removed =
-        remote::remove_server_tree(item, [&] { return ctx.control->wait_while_paused(); }, gone, failed_at);
-    for (const core::Location& g : gone) ctx.log("delete", g.text(), std::nullopt, "ok");
-    deleted += gone.size();
+    // Removed through its place, which hands back what went. Pause and Stop
+    // reach inside a folder: asked before each item in it.
+    vfs::Removed went;
+    const sys::Status removed = vfs::place_of(item).remove(
+        item, vfs::Removal::Tree, {.keep_going = [&] { return ctx.control->wait_while_paused(); }, .removed = &went});
+    for (const core::Location& g : went.gone) ctx.log("delete", g.text(), std::nullopt, "ok");
+    deleted += went.gone.size();
+    const std::optional<core::Location>& failed_at = went.failed_at;
     if (!removed && ctx.control->stopped()) {
       stopped = true;
       break;

@@ -332,8 +332,8 @@ namespace {
 // to be there already (it is then not among those made), or why it wasn't.
 using MakeFolderFn = std::function<sys::Expected<bool, std::string>(const std::string&)>;
 
-// make_missing_folders with each folder made by `make`: the folders missing
-// up to the first that is there, outermost first.
+// Makes the folder and its missing parents, each by `make`: the folders
+// missing up to the first that is there, outermost first.
 StepResult make_missing_folders_by(std::string_view folder, std::vector<std::string>& made,
                                    const std::function<StepResult(const std::string&)>& before,
                                    const MakeFolderFn& make) {
@@ -354,15 +354,6 @@ StepResult make_missing_folders_by(std::string_view folder, std::vector<std::str
 }
 
 }  // namespace
-
-StepResult make_missing_folders(std::string_view folder, std::vector<std::string>& made,
-                                const std::function<StepResult(const std::string&)>& before) {
-  return make_missing_folders_by(folder, made, before, [](const std::string& path) -> sys::Expected<bool, std::string> {
-    if (auto s = sys::create_directory(path); !s)
-      return std::unexpected(core::path_leaf_name(path) + ": " + sys::io_error_text(s.error()));
-    return true;
-  });
-}
 
 std::string folder_replaced_text() {
   return translate("", "A folder on its way was moved or replaced meanwhile, so it isn't moved there");
@@ -544,10 +535,6 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
     // Each depth starts afresh: the one before may have renamed the folders
     // held or found ready.
     SameFolderMoves within;
-    // The folder last found (or made) to take targets, by its key, and its text;
-    // the text before the name of the last target found there.
-    std::optional<std::string> ready_key;
-    std::string ready_text, ready_prefix;
     size_t depth = depth_of(pairs[start].first);
     size_t end = start;
     while (end < pairs.size() && depth_of(pairs[end].first) == depth) ++end;
@@ -638,8 +625,10 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
         return result;
       }
       StepResult moved;
-      // An item that goes into another folder goes into it held.
-      const bool elsewhere = !aside && !plain_name_after(target, text_to_last_separator(source)) &&
+      // An item that goes into another folder goes into it held, also from
+      // the temporary name it waits under beside its former one.
+      const std::string& from_now = aside ? st.temp : source;
+      const bool elsewhere = !plain_name_after(target, text_to_last_separator(source)) &&
                              core::parent_path(target) != core::parent_path(source);
       if (elsewhere) {
         const std::string parent = core::parent_path(target).value_or("");
@@ -647,34 +636,18 @@ RenameResult rename_items(const std::vector<PathPair>& pairs, const std::functio
         moved = make_missing_held_folders(trees, parent, result.created_folders, before_folder);
         if (moved) {
           if (auto into = trees.enter(parent); !into)
-            moved = within.move(source, target, true);
+            moved = within.move(from_now, target, !aside);
           else if (!*into)
             moved = std::unexpected(into->error().code == sys::ERROR_DIRECTORY ? folder_replaced_text()
                                                                                 : sys::io_error_text(into->error()));
           else
-            moved = within.move_into(source, target, ***into, left_from, true);
+            moved = within.move_into(from_now, target, ***into, left_from, !aside);
         }
-        ready_key.reset();
-        ready_prefix.clear();
-      } else {
-        // A target after the same text as the last one found has that one's folder.
-        if (!ready_key || !plain_name_after(target, ready_prefix)) {
-          ready_prefix.clear();
-          auto parent = core::parent_path(target);
-          if (parent && (!ready_key || (*parent != ready_text && core::path_key(*parent) != *ready_key))) {
-            moved = make_missing_folders(*parent, result.created_folders, before_folder);
-            if (moved) {
-              ready_key = core::path_key(*parent);
-              ready_text = *parent;
-            }
-          }
-          if (moved && parent && ready_key) ready_prefix.assign(text_to_last_separator(target));
-        }
+      } else if (aside) {
         // An item moved aside takes its new name in the folder it waits in.
-        if (moved && aside && core::parent_path(st.temp) == core::parent_path(target))
-          moved = aside_in.forward(st.temp, target);
-        else if (moved)
-          moved = within.move(aside ? st.temp : source, target, !aside);
+        moved = aside_in.forward(st.temp, target);
+      } else {
+        moved = within.move(source, target, true);
       }
       if (moved) {
         result.done.emplace_back(source, target);

@@ -150,13 +150,11 @@ StepResult rename_beside_held(sys::HeldTrees& held, std::string_view from, std::
 
 // Makes the folder and its missing parents, outermost first, appending each
 // one made to `made`; `before`, when given, hears of each one before it is
-// made, and a failure it answers is the making's own (that folder isn't made).
-StepResult make_missing_folders(std::string_view folder, std::vector<std::string>& made,
-                                const std::function<StepResult(const std::string&)>& before = {});
-
-// make_missing_folders with each folder made by name in its parent as
-// `held` holds it: one on the way moved away or replaced (by a link) fails
-// with `replaced_text` (folder_replaced_text when empty) and makes nothing.
+// made, and a failure it answers is the making's own (that folder isn't
+// made). Each is made by name in its parent as `held` holds it, never
+// through a link: one on the way moved away or replaced (by a link) fails
+// with `replaced_text` (folder_replaced_text when empty) and makes nothing;
+// one no tree holds is made by its path.
 StepResult make_missing_held_folders(sys::HeldTrees& held, const std::string& folder, std::vector<std::string>& made,
                                      const std::function<StepResult(const std::string&)>& before = {},
                                      const std::string& replaced_text = {});

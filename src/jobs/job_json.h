@@ -185,10 +185,15 @@ struct UndoNewItem {
   bool operator==(const UndoNewItem&) const = default;
 };
 // What a job's record holds from its start: the folder the job works in,
-// and whether it is a server transfer's (which only names its downloads).
+// who that folder was as the job started (its device and inode, links
+// followed; none in a record of an older version, or where it couldn't be
+// read), and whether it is a server transfer's (which only names its
+// downloads).
 struct UndoOpened {
   std::optional<std::string> dest;
   std::optional<bool> remote;
+  std::optional<uint64_t> dest_device;
+  std::optional<uint64_t> dest_inode;
   bool operator==(const UndoOpened&) const = default;
 };
 // The record of a copy or a move, and what the next start found that a cut-off
@@ -470,7 +475,9 @@ template <>
 struct Record<jobs::UndoOpened> {
   static constexpr auto fields =
       std::tuple{field("dest", &jobs::UndoOpened::dest, Missing::Default, /*omit_when_absent=*/true),
-                 field("remote", &jobs::UndoOpened::remote, Missing::Default, /*omit_when_absent=*/true)};
+                 field("remote", &jobs::UndoOpened::remote, Missing::Default, /*omit_when_absent=*/true),
+                 field("dest_device", &jobs::UndoOpened::dest_device, Missing::Default, /*omit_when_absent=*/true),
+                 field("dest_inode", &jobs::UndoOpened::dest_inode, Missing::Default, /*omit_when_absent=*/true)};
 };
 template <>
 struct Record<jobs::UndoCopy> {

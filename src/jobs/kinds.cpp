@@ -3,6 +3,7 @@
 #include "core/path.h"
 #include "i18n/translate.h"
 #include "jobs/remote_items.h"
+#include "sys/entry_kinds.h"
 
 namespace orv::jobs {
 namespace {
@@ -52,7 +53,26 @@ void prepare_job_record(JobRecord& record, const JobSpec& spec) {
   record.opened = records::to_json(opened);
 }
 
+namespace {
+
+// The record takes who its folder is as the job starts, so that what comes
+// after a cut-off acts on that folder only while it is still the one there.
+void note_destination(JobRecord& record) {
+  if (!record.action) return;
+  auto opened = records::from_json<UndoOpened>(record.opened);
+  if (!opened || !opened->dest || opened->remote.value_or(false)) return;
+  if (core::Location::parse(*opened->dest).server()) return;
+  auto id = sys::item_identity(*opened->dest);
+  if (!id) return;
+  opened->dest_device = id->device;
+  opened->dest_inode = id->inode;
+  record.opened = records::to_json(*opened);
+}
+
+}  // namespace
+
 JobOutcome run_job_kind(JobContext& ctx, JobSpec& spec) {
+  if (ctx.record) note_destination(*ctx.record);
   return std::visit([&](auto& s) { return run_kind(ctx, s); }, spec);
 }
 

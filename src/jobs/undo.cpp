@@ -825,6 +825,17 @@ Undone undo_action(JobContext& ctx, const std::string& action, const nlohmann::j
   if (!kind) return failed(fill(translate("", "Can't undo {0} yet"), {action}), {});
   // A record of a job cut off by the end of the program that the start
   // couldn't settle: what it named ahead is looked for now.
+  // A cut-off job's whose folder was moved or replaced since takes nothing
+  // back there: it stays, to be undone should the folder come back.
+  if (cut_off_folder_left(given)) {
+    const std::string folder = shown_folder_name(undo_record<UndoOpened>(given).dest.value_or(""));
+    Undone r = failed(fill(translate("", "Nothing taken back: {0} was moved or replaced since Orvanel closed during "
+                                         "the job, so nothing in it is touched"),
+                           {folder}),
+                      {});
+    r.refused = true;
+    return r;
+  }
   nlohmann::json settled;
   const bool unsettled = given.is_object() && given.contains("intents");
   if (unsettled) settled = with_found(action, given, find_made(action, given, made_at));

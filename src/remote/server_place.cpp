@@ -272,10 +272,12 @@ sys::Status server_rename(const core::Location& from, const core::Location& to) 
   return {};
 }
 
-}  // namespace
-
+// A tree (a folder with everything in it, or a file or link) removed:
+// `removed` takes what went, the item itself, or, when it failed midway,
+// each item inside that went whole (a folder for all in it), and the item
+// it failed at, where the failure was one's.
 sys::Status remove_server_tree(const core::Location& here, const std::function<bool()>& keep_going,
-                               std::vector<core::Location>& removed, std::optional<core::Location>& failed_at) {
+                               vfs::Removed& removed) {
   auto target = target_at(here);
   if (!target) return std::unexpected(target.error());
   auto entry = remote_stat(*target);
@@ -289,33 +291,33 @@ sys::Status remove_server_tree(const core::Location& here, const std::function<b
     std::string failing;
     RemoteStatus r = remote_remove_tree(*target, keep_going, &gone, &failing);
     if (r) {
-      removed.push_back(here);
+      removed.gone.push_back(here);
       return {};
     }
-    for (const auto& p : gone) removed.push_back(at(p));
-    if (!failing.empty()) failed_at = failing == target->path ? here : at(failing);
+    for (const auto& p : gone) removed.gone.push_back(at(p));
+    if (!failing.empty()) removed.failed_at = failing == target->path ? here : at(failing);
     return failure(r.error());
   }
   if (RemoteStatus r = remote_remove_file(*target); !r) {
-    failed_at = here;
+    removed.failed_at = here;
     return failure(r.error());
   }
-  removed.push_back(here);
+  removed.gone.push_back(here);
   return {};
 }
 
-namespace {
-
-sys::Status server_remove(const core::Location& here, vfs::Removal what, const std::function<bool()>& keep_going) {
-  if (what == vfs::Removal::Tree) {
-    std::vector<core::Location> removed;
-    std::optional<core::Location> failed_at;
-    return remove_server_tree(here, keep_going, removed, failed_at);
-  }
+sys::Status server_remove(const core::Location& here, vfs::Removal what, const vfs::Removing& how) {
+  vfs::Removed unasked;
+  vfs::Removed& removed = how.removed ? *how.removed : unasked;
+  if (what == vfs::Removal::Tree) return remove_server_tree(here, how.keep_going, removed);
   auto target = target_at(here);
   if (!target) return std::unexpected(target.error());
-  RemoteStatus removed = what == vfs::Removal::File ? remote_remove_file(*target) : remote_rmdir(*target);
-  if (!removed) return failure(removed.error());
+  RemoteStatus r = what == vfs::Removal::File ? remote_remove_file(*target) : remote_rmdir(*target);
+  if (!r) {
+    removed.failed_at = here;
+    return failure(r.error());
+  }
+  removed.gone.push_back(here);
   return {};
 }
 

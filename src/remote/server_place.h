@@ -21,14 +21,6 @@ vfs::PlaceListing list_server_place(const vfs::ListRequest& request);
 // Puts the server place in the table of places.
 void install_server_place();
 
-// The server item removed for good as the place's removal of a tree does
-// (a folder with everything in it); `keep_going` is asked before each item
-// inside. `removed` takes what went: the item itself, or, when it failed
-// midway, each item inside that went whole (a folder for all in it);
-// `failed_at` the item it failed at, where the failure was one's.
-sys::Status remove_server_tree(const core::Location& here, const std::function<bool()>& keep_going,
-                               std::vector<core::Location>& removed, std::optional<core::Location>& failed_at);
-
 // Keeps the failure of listing a server folder and gives what the display shows.
 vfs::ListError remember_remote_error(std::string_view folder, const RemoteError& error);
 void forget_remote_error(std::string_view folder);

@@ -337,9 +337,10 @@ sys::Status take_out_of(const core::Location& folder, const std::vector<std::str
 
 // A collection's own location (a row of "coll://"): the collection goes; the
 // files in it stay where they are.
-sys::Status delete_one(const core::Location& here, vfs::Removal, const std::function<bool()>&) {
+sys::Status delete_one(const core::Location& here, vfs::Removal, const vfs::Removing& how) {
   if (here.collection().empty()) return sys::fail(sys::ERROR_ACCESS_DENIED, here.text());
   if (auto done = delete_collection(here.text()); !done) return failure(std::move(done.error()));
+  if (how.removed) how.removed->gone.push_back(here);
   return {};
 }
 

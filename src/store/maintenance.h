@@ -104,6 +104,7 @@ struct InterruptedJob {
   // its record holds, and the partial files removed.
   std::optional<uint64_t> finished;
   uint64_t removed = 0;
+  bool dest_left = false;  // its folder was moved or replaced since: nothing in it was touched
   bool operator==(const InterruptedJob&) const = default;
 };
 

@@ -115,13 +115,15 @@ sys::Status local_rename(const core::Location& from, const core::Location& to) {
   return sys::move_file(from.text(), to.text(), /*replace_existing=*/true);
 }
 
-sys::Status local_remove(const core::Location& here, Removal what, const std::function<bool()>&) {
+sys::Status local_remove(const core::Location& here, Removal what, const Removing& how) {
+  sys::Status s;
   switch (what) {
-    case Removal::File: return sys::delete_file(here.text());
-    case Removal::EmptyFolder: return sys::remove_directory(here.text());
-    case Removal::Tree: break;
+    case Removal::File: s = sys::delete_file(here.text()); break;
+    case Removal::EmptyFolder: s = sys::remove_directory(here.text()); break;
+    case Removal::Tree: s = sys::remove_tree(here.text()); break;
   }
-  return sys::remove_tree(here.text());
+  if (s && how.removed) how.removed->gone.push_back(here);
+  return s;
 }
 
 sys::Result<FolderWatch> local_watch(const core::Location& here, std::function<void()> on_change,

@@ -81,7 +81,7 @@ sys::Result<Written> write_from_not_here(const core::Location& here, const Write
 sys::Status make_folder_not_here(const core::Location& here) { return refused(here); }
 sys::Status rename_not_here(const core::Location& from, const core::Location&) { return refused(from); }
 bool any_two_are(const core::Location&, const core::Location&) { return true; }
-sys::Status remove_not_here(const core::Location& here, Removal, const std::function<bool()>&) { return refused(here); }
+sys::Status remove_not_here(const core::Location& here, Removal, const Removing&) { return refused(here); }
 sys::Status take_out_not_here(const core::Location& folder, const std::vector<std::string>&) { return refused(folder); }
 sys::Result<FolderWatch> watch_not_here(const core::Location& here, std::function<void()>, sys::ChangeKinds) {
   return refused(here);

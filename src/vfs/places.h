@@ -190,6 +190,22 @@ enum class Removal : uint8_t {
   Tree,         // whatever is there: a folder with everything in it (links removed, never followed)
 };
 
+// What a removal took away, for the counts and the file log of the job that
+// asked: the item itself; or, when it failed midway, each item inside that
+// went whole (a folder for all in it), and the item it failed at, where the
+// failure was one's.
+struct Removed {
+  std::vector<core::Location> gone;
+  std::optional<core::Location> failed_at;
+};
+
+// How a removal goes: `keep_going`, when given, is asked before each item of
+// a tree (false stops it there); `removed`, when given, takes what went.
+struct Removing {
+  std::function<bool()> keep_going;
+  Removed* removed = nullptr;
+};
+
 // What a display shows in place of the rows of an empty or failed listing;
 // its texts are translated.
 enum class PanelAction : uint8_t { None = 0, ClearFilter, GoUp, TryAgain, Password, LogIn };
@@ -251,8 +267,8 @@ struct Place {
   // Whether two of its locations are reached through one account, so that its operations take them
   // together (a rename, a move within it); a place without accounts answers that any two are.
   bool (*one_account)(const core::Location& a, const core::Location& b) = nullptr;
-  // The item removed for good; `keep_going`, when given, is asked before each item of a tree.
-  sys::Status (*remove)(const core::Location&, Removal what, const std::function<bool()>& keep_going) = nullptr;
+  // The item removed for good, as `how` asks, handing back what went.
+  sys::Status (*remove)(const core::Location&, Removal what, const Removing& how) = nullptr;
   // Items listed here as references to files elsewhere taken out of it (the files stay where they are).
   sys::Status (*take_out)(const core::Location& folder, const std::vector<std::string>& paths) = nullptr;
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -382,6 +383,112 @@ TEST(CutOffCopy, APartialFilesFolderSwappedForALinkGetsNothingOutsideDeleted) {
     EXPECT_EQ(outside, size_t(kFiles));
     EXPECT_EQ(away, size_t(kFiles - gone));
   }
+}
+
+// A cut-off job's record says who its folder was as the job started: when
+// the folder at its path is another now (swapped for a link to a folder
+// outside, or renamed away and a new one made in its place), what the
+// record names in it is passed over, nothing there is deleted, and that is
+// told; while it is the same folder the names are read as ever.
+TEST(CutOffCopy, WhatARecordNamesInAFolderThatIsAnotherNowIsLeftAlone) {
+  enum class Then { Stays, SwappedForALink, ReplacedByAFolder };
+  const std::pair<Then, const char*> cases[] = {
+      {Then::Stays, "the same folder"},
+      {Then::SwappedForALink, "swapped for a link"},
+      {Then::ReplacedByAFolder, "another folder in its place"},
+  };
+  for (const auto& [then, what] : cases) {
+    SCOPED_TRACE(what);
+    orv::test::TempDir dir;
+    const auto w = [&](const std::string& rel) { return dir.win_path(rel); };
+    dir.write("src/a.txt", "aaa");
+    dir.mkdir("dest");
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.host_path("dest").c_str(), &st), 0);
+    // What a copy left in its folder, and the same outside of it: a copy
+    // of the source's size and time, and a partial file.
+    for (const char* folder : {"dest", "outside"}) {
+      dir.write(std::string(folder) + "/a.txt", "aaa");
+      fs::last_write_time(dir.host_path(std::string(folder) + "/a.txt"), fs::last_write_time(dir.host_path("src/a.txt")));
+      dir.write(std::string(folder) + "/.b.txt.orv-copy-0123456789ab", "half");
+    }
+    if (then == Then::SwappedForALink) {
+      ASSERT_TRUE(orv::test::swap_for_link(dir.host_path("dest"), dir.host_path("outside")));
+    } else if (then == Then::ReplacedByAFolder) {
+      fs::rename(dir.host_path("dest"), dir.host_path("dest.away"));
+      fs::rename(dir.host_path("outside"), dir.host_path("dest"));
+    }
+    nlohmann::json items = {{"dest", w("dest")},
+                            {"dest_device", uint64_t(st.st_dev)},
+                            {"dest_inode", uint64_t(st.st_ino)},
+                            {"intents", nlohmann::json::array({nlohmann::json::array({w("src/a.txt"), w("dest/a.txt")}),
+                                                               nlohmann::json::array({w("src/b.txt"), w("dest/b.txt")})})}};
+    const FoundMade found = find_made("copy", items);
+    const bool stays = then == Then::Stays;
+    EXPECT_EQ(found.dest_left, !stays);
+    EXPECT_EQ(cut_off_folder_left(items), !stays);
+    EXPECT_EQ(found.pairs.size(), stays ? 1u : 0u);
+    EXPECT_EQ(found.partials_removed, stays ? 1u : 0u);
+    // What is at the folder's path now keeps everything unless it is the job's.
+    EXPECT_EQ(fs::exists(dir.host_path("dest/.b.txt.orv-copy-0123456789ab")), !stays);
+    EXPECT_TRUE(fs::exists(dir.host_path("dest/a.txt")));
+    // A record that doesn't say who its folder was is read as before.
+    items.erase("dest_device");
+    items.erase("dest_inode");
+    EXPECT_FALSE(cut_off_folder_left(items));
+  }
+}
+
+// A copy job killed mid-way whose destination another process swaps for a
+// link to a folder outside before the next start, where files of the same
+// names, sizes and times as the copies lie: the start takes none of them
+// for the job's, deletes nothing there, and says why; Ctrl+Z takes nothing
+// back through the link and keeps the record.
+TEST(CutOffCopy, ADestinationSwappedForALinkBeforeTheNextStartGetsNothingTouched) {
+  i18n::set_language("en");
+  orv::test::TempDir dir;
+  constexpr int kFiles = 8;
+  // Each file's copy waits first, so that the job is cut off mid-way.
+  test::ScopedEnv slow("ORVANEL_FAULT_DELAY", "copy_file 200 " + dir.win_path("src"));
+  for (int i = 0; i < kFiles; ++i) dir.write("src/f" + std::to_string(i), "source " + std::to_string(i));
+  dir.mkdir("to");
+  const std::string db = dir.host_path("orvanel.db");
+  { ASSERT_TRUE(store::open_store(db)); }
+  pid_t child = start_copy_child(db, dir.win_path("src"), dir.win_path("to"));
+  ASSERT_GT(child, 0);
+  ASSERT_TRUE(kill_when(child, [&] { return fs::exists(dir.host_path("to/src/f1")); })) << "the copy wasn't cut off";
+  // Outside: what the copy would have left, each file of its source's size and time, and a partial file.
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = "src/f" + std::to_string(i);
+    dir.write("outside/" + name, "source " + std::to_string(i));
+    fs::last_write_time(dir.host_path("outside/" + name), fs::last_write_time(dir.host_path(name)));
+  }
+  dir.write("outside/src/.f7.orv-copy-0123456789ab", "not the job's");
+  const auto before = test::tree_hashes(dir.host_path("outside"));
+  ASSERT_TRUE(orv::test::swap_for_link(dir.host_path("to"), dir.host_path("outside")));
+
+  auto lock = store::InstanceLock::acquire(db).value();
+  auto opened = store::open_store_at_start(db, lock);
+  ASSERT_TRUE(opened) << opened.error().text();
+  store::Store& s = opened->store;
+  std::vector<store::InterruptedJob> closed;
+  ASSERT_EQ(store::store_abort_interrupted_jobs(s, lock, &closed).value_or(-1), 1);
+  const auto settled = settle_cut_off_jobs(s, {closed[0].id});
+  lock.share();
+  ASSERT_EQ(settled.size(), 1u);
+  EXPECT_TRUE(settled[0].dest_left);
+  EXPECT_FALSE(settled[0].undoable);
+  EXPECT_EQ(settled[0].removed, 0u);
+  EXPECT_EQ(test::tree_hashes(dir.host_path("outside")), before);
+
+  auto u = test::run_alone(s, spec::UndoLast{});
+  EXPECT_TRUE(u.failed);
+  EXPECT_EQ(u.text, "Nothing taken back: to was moved or replaced since Orvanel closed during the job, so nothing "
+                    "in it is touched");
+  EXPECT_EQ(test::tree_hashes(dir.host_path("outside")), before);
+  auto entry = store::store_last_done_undo(s).value();
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->job_id, closed[0].id);
 }
 
 // The next start's steps for a run that was cut off: the jobs closed, the

@@ -216,6 +216,52 @@ TEST(RenameJobs, NothingIsMovedIntoAFolderSwappedForALinkMidway) {
   for (int i = kSwapAt; i < kItems; ++i) EXPECT_EQ(read_host(t.host("w/f" + std::to_string(i))), "x") << i;
 }
 
+// The same swap while a rename whose names clash (so that every item waits
+// under a temporary name first) puts items into new folders below their own
+// (a batch rename to names with folders in them): a new folder is swapped
+// as the one in it is made, and nothing is made or moved outside; every
+// item stays in its folder (one whose name another took meanwhile under
+// its temporary name).
+TEST(RenameJobs, NoFolderIsMadeThroughAFolderSwappedForALinkWhileNamesClash) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> renames;  // within w, names with folders in them
+    std::string swapped;                                        // the folder swapped, below w
+    const char* made;                                           // the folder being made at the swap, below w
+  };
+  const Case cases[] = {
+      {"two new folders", {{"a", "b"}, {"b", "n1\\n2\\b"}}, "n1", "n1\\n2"},
+      {"each into its own", {{"a", "n1\\n2\\b"}, {"b", "a"}}, "n1", "n1\\n2"},
+      {"three deep", {{"a", "b"}, {"b", "n1\\n2\\n3\\a"}}, "n1\\n2", "n1\\n2\\n3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    JobRun t;
+    t.dir.write("w/a", "inside a");
+    t.dir.write("w/b", "inside b");
+    t.dir.mkdir("outside");
+    std::vector<PathPair> pairs;
+    for (const auto& [from, to] : c.renames) pairs.emplace_back(t.win("w\\" + from), t.win("w\\" + to));
+    std::string swapped_host = c.swapped;
+    std::replace(swapped_host.begin(), swapped_host.end(), '\\', '/');
+    sys::FaultRule swap{"mkdir", t.win(std::string("w\\") + c.made), 0, 1};
+    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("w/" + swapped_host), t.host("outside"))); };
+    sys::ScopedFault at(swap);
+    auto r = t.run(spec::Rename{loc_pairs(pairs)});
+    EXPECT_TRUE(r.failed) << r.text;
+    EXPECT_TRUE(fs::is_empty(t.host("outside")));
+    EXPECT_NE(r.text.find("A folder on its way was moved or replaced meanwhile, so it isn't moved there"),
+              std::string::npos)
+        << r.text;
+    for (const char* name : {"a", "b"}) {
+      bool found = false;
+      for (const auto& e : fs::recursive_directory_iterator(t.host("w")))
+        found = found || (e.is_regular_file() && read_host(e.path().string()) == std::string("inside ") + name);
+      EXPECT_TRUE(found) << name;
+    }
+  }
+}
+
 // The same swap of the items' own folder while renames that go through
 // temporary names (a swap of names, a change of letter case) move the items
 // aside: nothing outside is renamed, and every item keeps its name in the

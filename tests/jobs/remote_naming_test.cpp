@@ -14,6 +14,8 @@
 #include "store/ids.h"
 #include "remote_transfer_helpers.h"
 #include "support/locations.h"
+#include "vfs/places.h"
+#include "i18n/translate.h"
 
 namespace orv::jobs {
 namespace {
@@ -251,6 +253,55 @@ TEST_F(RemoteNamingJob, OnAnFtpServer) {
   delete_rename_and_make_folders(Server{[&](const std::string& rel) { return ftp_url(ftpd, rel); }, ftpd.root(),
                                         [&](const std::string& rel, const std::string& c) { ftpd.put(rel, c); },
                                         ftpd.account().password});
+}
+
+// Servers' items are deleted through the table of places: the job takes
+// what the place's removal hands back for its count, its file log and its
+// text, and gives the removal its Pause and Stop. A stand-in server place
+// answers in place of a server.
+TEST(ServerDelete, GoesThroughThePlacesRemovalAndTellsWhatItHandsBack) {
+  i18n::set_language("en");
+  const vfs::Place real = vfs::place_of(core::LocationKind::Server);
+  struct PutBack {
+    const vfs::Place& place;
+    ~PutBack() { vfs::install_place(place); }
+  } put_back{real};
+  static std::vector<std::string> asked;  // each item the removal was asked for, with its kind
+  static bool told_to_keep_going = false;
+  asked.clear();
+  vfs::Place stand_in = real;
+  stand_in.remove = [](const core::Location& here, vfs::Removal what, const vfs::Removing& how) -> sys::Status {
+    asked.push_back(here.text() + (what == vfs::Removal::Tree ? " tree" : " other"));
+    const auto at = [&](const std::string& rel) { return core::Location::parse(here.text() + "/" + rel); };
+    if (here.text().ends_with("/one.txt")) {
+      if (how.removed) how.removed->gone.push_back(here);
+      return {};
+    }
+    // A tree that fails inside it, after two of its items went.
+    told_to_keep_going = how.keep_going && how.keep_going();
+    if (how.removed) {
+      how.removed->gone = {at("a.txt"), at("sub")};
+      how.removed->failed_at = at("locked/x.txt");
+    }
+    return std::unexpected(sys::Error{sys::ERROR_ACCESS_DENIED, {}, "the server said no"});
+  };
+  vfs::install_place(stand_in);
+
+  JobRun t;
+  const std::string base = "ftp://me@nowhere.invalid/del/";
+  std::string id;
+  auto f = t.run(spec::Delete{locs({base + "one.txt", base + "tree", base + "after.txt"})}, &id);
+  EXPECT_TRUE(f.failed);
+  EXPECT_EQ(f.text, "Deleted 3 items from the server. Couldn't delete x.txt: the server said no");
+  EXPECT_EQ(asked, (std::vector<std::string>{base + "one.txt tree", base + "tree tree"}));
+  EXPECT_TRUE(told_to_keep_going);
+  EXPECT_EQ(t.row(id, "CAST(files_done AS TEXT)"), "3");
+  const auto rows = t.log(id);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 3),
+            (std::vector<std::string>{"delete|" + base + "one.txt||ok|", "delete|" + base + "tree/a.txt||ok|",
+                                      "delete|" + base + "tree/sub||ok|"}));
+  EXPECT_TRUE(rows[3].starts_with("delete|" + base + "tree/locked/x.txt||failed|")) << rows[3];
 }
 
 }  // namespace

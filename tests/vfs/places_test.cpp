@@ -289,8 +289,15 @@ TEST(LocalPlace, OperationsOnRealFiles) {
   EXPECT_EQ(test::read_file(dir.host_path("f.txt")), "new text!");
   EXPECT_FALSE(std::filesystem::exists(dir.host_path("copy.txt")));
 
-  EXPECT_FALSE(local.remove(at("sub"), Removal::EmptyFolder, {})) << "a folder with something in it stays";
-  ASSERT_TRUE(local.remove(at("made/with/parents"), Removal::EmptyFolder, {}));
+  // What a removal hands back: the item that went, nothing for one that stayed.
+  Removed stayed;
+  EXPECT_FALSE(local.remove(at("sub"), Removal::EmptyFolder, {.removed = &stayed}))
+      << "a folder with something in it stays";
+  EXPECT_TRUE(stayed.gone.empty());
+  Removed went;
+  ASSERT_TRUE(local.remove(at("made/with/parents"), Removal::EmptyFolder, {.removed = &went}));
+  ASSERT_EQ(went.gone.size(), 1u);
+  EXPECT_EQ(went.gone[0].text(), at("made/with/parents").text());
   ASSERT_TRUE(local.remove(at("f.txt"), Removal::File, {}));
   ASSERT_TRUE(local.remove(at("link"), Removal::Tree, {}));
   EXPECT_TRUE(std::filesystem::is_directory(dir.host_path("sub/deep"))) << "a link's target stays";

@@ -71,6 +71,7 @@ void settle_interrupted_jobs(const store::Store& store, std::vector<store::Inter
         job.finished = settled.finished;
         job.removed = settled.removed;
         job.undoable = settled.undoable;
+        job.dest_left = settled.dest_left;
       }
   }
 }
@@ -157,6 +158,8 @@ StartNotice interrupted_jobs_notice(const std::vector<store::InterruptedJob>& jo
       found.push_back(i18n::fill_placeholders(
           i18n::translate_plural("", "{n} unfinished file removed", "{n} unfinished files removed", int64_t(job.removed)),
           {}, int64_t(job.removed)));
+    if (job.dest_left)
+      found.push_back(std::string(i18n::tr("its folder was moved or replaced since, so nothing in it was touched")));
     for (size_t k = 0; k < found.size(); ++k) detail += (k ? ", " : " (") + found[k];
     if (!found.empty()) detail += ')';
     detail += '\n';

@@ -346,6 +346,11 @@ TEST_F(FolderDisplay, StartNoticeNamesEachJobThatDidNotFinishWithItsDestination)
        "Copy to " + shown + " (12 items finished, 1 unfinished file removed)\nMove to " + shown +
            " (nothing finished)\nCopy to " + shown + " (2 unfinished files removed)\n" + closed +
            " Undo takes back what they finished."},
+      // A job whose folder was moved or replaced before the start: nothing in it was touched.
+      {{{"j8", "copy", dest, false, 2, 0, true}},
+       "1 job didn't finish",
+       "Copy to " + shown + " (2 items finished, its folder was moved or replaced since, so nothing in it was touched)\n" +
+           closed_one},
   };
   for (const Case& c : cases) {
     add_start_notice(interrupted_jobs_notice(c.jobs));
