@@ -1,8 +1,9 @@
 """Four kinds of job started in the real program under a private X server,
 driven with xdotool and read through AT-SPI, the program killed with SIGKILL
 while the job runs (each of its items slowed down), then started again:
-recycling many files, a batch rename (`*` to `g*`), extracting a tar.gz and
-making a zip. The next start's notice gives the count of what the job
+recycling many files, a batch rename (`*` to `g*`), extracting a tar.gz,
+making a zip, and a copy whose folder another process swaps for a link before
+the next start. The next start's notice gives the count of what the job
 finished (what the disk shows), no broken file stands under a final name,
 and Ctrl+Z takes back exactly what the cut-off job did, leaving an older job
 as it was: the folders' hashes are as before the job, and the older job's
@@ -207,6 +208,44 @@ class CutOffJobsInTheWindow(JobSteps, AccessTest):
         self.assertEqual(tree(big), before)
         self.assertEqual(self.kept_for_undo(older), "done")
         self.assertIn("report.txt", os.listdir(self.work))
+        self.home.stop(proc)
+
+    def test_a_copy_whose_folder_was_swapped_for_a_link_touches_nothing_there(self):
+        """A copy into Work cut off; before the next start another process puts a
+        link to a folder outside in Work's place, holding files of the copy's names.
+        The start touches nothing there and says so; Ctrl+Z takes nothing back."""
+        names = [f"doc{i:03}.txt" for i in range(300)]
+        for n in names:
+            write(os.path.join(self.docs, n), f"copied {n}\n" * 8)
+        self.env["ORVANEL_FAULT_DELAY"] = "copy_file 20 " + windows(self.docs)
+        proc = self.start(self.docs, self.work)
+        self.go(self.docs, names[0])
+        self.select_all(len(names) + 1)
+        self.keys("ctrl+shift+c")
+        copied = lambda: len([n for n in os.listdir(self.work) if n.startswith("doc")])  # noqa: E731
+        self.cut_off(proc, lambda: copied() >= 20, "some files copied")
+        # Another process: Work renamed away, a link to an outside folder in its place.
+        outside = self.home.path("home", "outside")
+        os.makedirs(outside)
+        for n in names:
+            write(os.path.join(outside, n), "outside\n")
+            write(os.path.join(outside, "." + n + ".orv-copy-0123456789ab"), "outside\n")
+        before = tree(outside)
+        os.rename(self.work, self.work + ".away")
+        os.symlink(outside, self.work)
+
+        proc, _ = self.restarted_notice(r"1 job didn't finish\. Copy to " + re.escape(self.work) +
+                                        r" \(.*its folder was moved or replaced since, so nothing in it was touched\)\n" +
+                                        self.CLOSED)
+        self.assertEqual(tree(outside), before)
+        # The start settled the job with nothing of it to take back: Ctrl+Z reaches
+        # neither the outside folder nor what the job copied into the moved one.
+        away = tree(self.work + ".away")
+        self.focus_main_window()
+        self.keys("ctrl+z")
+        self.matching(lambda n: (n.name or "").startswith("Nothing to take back: "), "the undo's answer", 60)
+        self.assertEqual(tree(self.work + ".away"), away)
+        self.assertEqual(tree(outside), before)
         self.home.stop(proc)
 
 
