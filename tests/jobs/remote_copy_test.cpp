@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 
@@ -238,10 +239,21 @@ TEST_F(RemoteCopyJob, WhatAServerRefusesForTooManyConnectionsIsCopiedAfterwardsO
   JobRun t;
   for (int i = 0; i < 6; ++i) t.dir.write("many/f" + std::to_string(i) + ".bin", pattern_bytes(20000, i));
   std::mutex m;
+  std::condition_variable refused;
   int refusals = 0;
+  bool held = false;
   remote::set_transcript_receiver([&](remote::RemoteLogLine line) {
-    std::lock_guard lock(m);
-    if (line.text.find("too many connections") != std::string::npos) ++refusals;
+    std::unique_lock lock(m);
+    if (line.text.find("too many connections") != std::string::npos) {
+      ++refusals;
+      refused.notify_all();
+    }
+    // The first upload holds its connection until the server has refused
+    // another, so that the job meets a refusal however fast it runs.
+    if (!held && line.text.find("STOR ") != std::string::npos) {
+      held = true;
+      refused.wait_for(lock, std::chrono::seconds(60), [&] { return refusals > 0; });
+    }
   });
   set_transfer_limit(4);
   std::string id;
@@ -253,6 +265,7 @@ TEST_F(RemoteCopyJob, WhatAServerRefusesForTooManyConnectionsIsCopiedAfterwardsO
   EXPECT_EQ(tree_hashes(ftpd.root() + "/many"), tree_hashes(t.host("many")));
   EXPECT_EQ(t.log(id).size(), 6u);
   std::lock_guard lock(m);
+  EXPECT_TRUE(held) << "no upload was seen";
   EXPECT_GT(refusals, 0) << "the server refused the connections beyond its first";
 }
 
