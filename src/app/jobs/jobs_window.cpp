@@ -269,13 +269,6 @@ void answer_failure(WindowState& w, int answer) {
 
 // ---- the end of a job ----
 
-// Whether a display's rows already show what the job's end changed (its renames, taken in place).
-bool rows_took_the_end(WindowState& w) {
-  for (size_t d = 0; d < w.displays.size(); ++d)
-    if (display_active_tab(w, d)->renamed_in_place) return true;
-  return false;
-}
-
 // The job's notice, with its Undo where the job can be undone.
 void show_finished_notice(WindowState& w, const jobs::event::Finished& finished) {
   if (finished.failed) {
@@ -319,23 +312,8 @@ void job_finished(WindowState& w, const jobs::event::Finished& finished) {
   }
   show_next_question(w);
   update_jobs_bar(w);
-  // Where the rows show the job's end already, its notice (a new bar to make and draw) comes in the frame after.
-  if (rows_took_the_end(w)) {
-    // What the notice tells, without the names the rows took.
-    jobs::event::Finished told{.id = finished.id,
-                               .title = {},
-                               .undoable = finished.undoable,
-                               .warning = finished.warning,
-                               .failed = finished.failed,
-                               .text = finished.text,
-                               .refresh = {},
-                               .select = {},
-                               .undo_note = finished.undo_note};
-    after_next_frame(
-        w, [told = std::move(told)](WindowState& window) { show_finished_notice(window, told); }, kNextFrameWaitMs);
-  } else {
-    show_finished_notice(w, finished);
-  }
+  // The notice goes in the frame that shows the job's end (in rows that took its renames, the same frame).
+  show_finished_notice(w, finished);
 }
 
 // The engine's events on the UI thread: to the window that started the job,

@@ -358,6 +358,57 @@ TEST_F(NamingWindow, AnEmptyOldNameIsTheWholeName) {
   EXPECT_EQ(listing(), (std::vector<std::string>{"Holiday a.jpg", "Holiday b.jpg", "Holiday notes.txt"}));
 }
 
+// A rename by the dialog's Rename (it closes) or Apply (it stays) in the folder
+// shown: the rows take the new names in place (the folder isn't read again),
+// and the first frame that shows them shows the job's notice too, with no
+// frame of its own after it.
+TEST_F(NamingWindow, TheFrameWithTheNewNamesShowsTheNotice) {
+  for (const char* f : {"a.jpg", "b.jpg", "c.jpg"}) dir_.write(f, "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  TabRef tab = display_active_tab(*w, 0);
+  // Held by the listener, which outlives the test's scope.
+  auto applied = std::make_shared<int>(0);
+  w->listeners.listing_applied.push_back([applied, at = tab.get()](WindowState&, Tab& t, bool) {
+    if (&t == at) ++*applied;
+  });
+  struct Case {
+    int action;
+    const char* prefix;
+  };
+  for (const Case& c : {Case{2, "Holiday "}, Case{1, "Trip "}}) {
+    SCOPED_TRACE(c.action);
+    std::vector<std::string> names;
+    for (const ListedEntry& e : tab->entries) names.push_back(e.name());
+    select(*w, names);
+    ui::RenameState* s = open_whole_stem_rename(*w);
+    s->set_new_pattern(QString::fromUtf8(c.prefix) + QStringLiteral("[#]"));
+    emit s->changed();
+    settle(*w);
+    ASSERT_TRUE(s->rename_ready());
+    w->face->set_notice_open(false);
+    *applied = 0;
+    auto renamed = [&] {
+      return tab->entries.size() == 3 && std::all_of(tab->entries.begin(), tab->entries.end(), [&](const ListedEntry& e) {
+               return e.name().starts_with(c.prefix);
+             });
+    };
+    std::optional<bool> notice_with_names;
+    auto drawn = QObject::connect(w->view.get(), &QQuickWindow::frameSwapped, [&] {
+      if (!notice_with_names && renamed()) notice_with_names = w->face->notice_open();
+    });
+    emit s->accept(c.action);
+    ASSERT_TRUE(wait_for([&] { return notice_with_names.has_value(); }));
+    QObject::disconnect(drawn);
+    EXPECT_TRUE(*notice_with_names);
+    EXPECT_EQ(w->face->notice_title(), QStringLiteral("Renamed 3 items"));
+    // The rows took the renames: one change applied, no read of the folder.
+    EXPECT_EQ(*applied, 1);
+    const std::string p(c.prefix);
+    EXPECT_EQ(listing(), (std::vector<std::string>{p + "1.jpg", p + "2.jpg", p + "3.jpg"}));
+  }
+}
+
 TEST_F(NamingWindow, ClashesAreNumberedAndPresetsAreKept) {
   for (const char* f : {"x1.txt", "x2.txt", "x3.txt"}) dir_.write(f, "x");
   WindowRef w = open(dir_.win());
