@@ -13,6 +13,7 @@
 
 #include "sys/error.h"
 #include "sys/fs_file.h"
+#include "sys/fs_walk.h"
 
 namespace orv::jobs {
 
