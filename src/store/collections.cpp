@@ -379,6 +379,7 @@ vfs::Place collection_place() {
   p.title = &title_of;
   p.crumbs = &crumbs_of;
   p.parent = &parent_of;
+  p.job_item = &vfs::item_by_its_path;
   p.empty_panel = &empty_panel;
   p.auto_format = core::AutoFormatKind::Collection;
   return p;

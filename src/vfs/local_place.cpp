@@ -292,6 +292,7 @@ Place archive_place() {
   p.title = &local_title;
   p.crumbs = &local_crumbs;
   p.parent = &archive_parent;
+  p.job_item = &item_by_its_path;
   p.address = &local_address;
   p.empty_panel = &archive_empty_panel;
   p.failed_panel = &archive_failed_panel;

@@ -51,6 +51,7 @@ core::Location text_child(const core::Location& folder, std::string_view name) {
 }
 
 std::string text_address(const core::Location& here) { return here.text(); }
+core::Location listed_as_it_is(const core::Location& listed) { return listed; }
 
 Panel empty_panel_of(const core::Location&) { return empty_folder_panel(); }
 
@@ -120,6 +121,7 @@ void fill_defaults(Place& place) {
   if (!place.parent) place.parent = &text_parent;
   if (!place.child) place.child = &text_child;
   if (!place.address) place.address = &text_address;
+  if (!place.job_item) place.job_item = &listed_as_it_is;
   if (!place.empty_panel) place.empty_panel = &empty_panel_of;
   if (!place.failed_panel) place.failed_panel = &failed_panel_of;
 }
@@ -174,6 +176,8 @@ sys::Error not_here(std::string context) {
 }
 
 core::Location location_of(std::string text) { return core::Location::parse(std::move(text), &find_archive_span); }
+
+core::Location item_by_its_path(const core::Location& listed) { return core::Location::parse(listed.text()); }
 
 const Place& place_of(core::LocationKind kind) { return table()[size_t(kind)]; }
 

@@ -299,6 +299,10 @@ struct Place {
   core::Location (*child)(const core::Location& folder, std::string_view name) = nullptr;
   // The text the path box gives to type over.
   std::string (*address)(const core::Location&) = nullptr;
+  // The location jobs take for an item listed here: the item's own, or where the place names a file of this
+  // computer by its path (an archive file, an item inside one, a collection's reference), that path as the
+  // jobs read paths of this computer, each name a file or folder, never a way into an archive.
+  core::Location (*job_item)(const core::Location& listed) = nullptr;
   // Its items show under their headings (a place without headings: false).
   bool (*grouped)(const core::Location&) = nullptr;
   // The panels of an empty and of a failed listing.
@@ -311,6 +315,10 @@ struct Place {
   // Items can be written into it (copied, moved, dropped), folders made.
   bool writable() const { return can(Ability::Writable); }
 };
+
+// A listed item as the file or folder of this computer its text names: the
+// job_item of a place whose items are named by their paths.
+core::Location item_by_its_path(const core::Location& listed);
 
 // The place of a kind, and of a location.
 const Place& place_of(core::LocationKind kind);

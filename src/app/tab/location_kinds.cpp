@@ -10,15 +10,6 @@ bool is_real_item(std::string_view path) {
   return vfs::can(item, vfs::Ability::Nested) && item.inner_path().empty();
 }
 
-core::Location job_item_location(const core::Location& listed) {
-  switch (listed.kind()) {
-    case core::LocationKind::Archive:
-    case core::LocationKind::Collection: return core::Location::parse(listed.text());
-    case core::LocationKind::Local:
-    case core::LocationKind::Server:
-    case core::LocationKind::Shell: break;
-  }
-  return listed;
-}
+core::Location job_item_location(const core::Location& listed) { return vfs::place_of(listed).job_item(listed); }
 
 }  // namespace orv::app

@@ -85,6 +85,7 @@ std::map<std::string, Answer> answers_at(const vfs::Place& place, const core::Lo
   (void)place.parent(here);
   (void)place.child(here, "x");
   (void)place.address(here);
+  (void)place.job_item(item);
   (void)place.empty_panel(here);
   (void)place.failed_panel(here, vfs::ListError{});
   EXPECT_NE(place.words, nullptr);
