@@ -63,6 +63,33 @@ pid_t start_copy_child(const std::string& db, const std::string& source, const s
 
 std::string rel_of(const fs::path& p, const std::string& root) { return fs::relative(p, root).string(); }
 
+// What the next start made of a run that one job cut off left: the start's
+// lock (shared once the start is done), the store, the job it closed and
+// what settling its record came to.
+struct NextStart {
+  std::optional<store::InstanceLock> lock;
+  std::optional<store::Store> store;
+  std::vector<store::InterruptedJob> closed;
+  std::vector<SettledJob> settled;
+};
+
+// The next start's steps, as the program's start takes them: the store
+// opened, the one cut-off job closed and its record settled from what it
+// named ahead. Called through ASSERT_NO_FATAL_FAILURE.
+void next_start(const std::string& db, NextStart& out) {
+  out.lock.emplace(store::InstanceLock::acquire(db).value());
+  ASSERT_TRUE(out.lock->sole());
+  auto opened = store::open_store_at_start(db, *out.lock);
+  ASSERT_TRUE(opened) << opened.error().text();
+  out.store.emplace(std::move(opened->store));
+  ASSERT_EQ(store::store_abort_interrupted_jobs(*out.store, *out.lock, &out.closed).value_or(-1), 1);
+  std::vector<std::string> ids;
+  for (const auto& c : out.closed) ids.push_back(c.id);
+  out.settled = settle_cut_off_jobs(*out.store, ids);
+  ASSERT_EQ(out.settled.size(), 1u);
+  out.lock->share();
+}
+
 TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBack) {
   i18n::set_language("en");
   orv::test::TempDir dir;
@@ -125,19 +152,14 @@ TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBac
   for (size_t k = 0; k < runs.size(); ++k) {
     SCOPED_TRACE(points[k].what);
     const Run& run = runs[k];
-    auto lock = store::InstanceLock::acquire(run.db).value();
-    ASSERT_TRUE(lock.sole());
-    auto opened = store::open_store_at_start(run.db, lock);
-    ASSERT_TRUE(opened) << opened.error().text();
-    store::Store& db = opened->store;
-    std::vector<store::InterruptedJob> closed;
-    ASSERT_EQ(store::store_abort_interrupted_jobs(db, lock, &closed).value_or(-1), 1);
-    const auto settled = settle_cut_off_jobs(db, {closed[0].id});
-    ASSERT_EQ(settled.size(), 1u);
+    NextStart start;
+    ASSERT_NO_FATAL_FAILURE(next_start(run.db, start));
+    store::Store& db = *start.store;
+    const auto& closed = start.closed;
+    const auto& settled = start.settled;
     EXPECT_EQ(settled[0].job_id, closed[0].id);
     EXPECT_EQ(closed[0].kind, "copy");
     EXPECT_EQ(closed[0].dest, dir.win_path("to" + std::to_string(k)));
-    lock.share();
 
     // Every file under its real name is whole; nothing else of the copy shows.
     const std::string copied = run.dest + "/src";
@@ -467,15 +489,11 @@ TEST(CutOffCopy, ADestinationSwappedForALinkBeforeTheNextStartGetsNothingTouched
   const auto before = test::tree_hashes(dir.host_path("outside"));
   ASSERT_TRUE(orv::test::swap_for_link(dir.host_path("to"), dir.host_path("outside")));
 
-  auto lock = store::InstanceLock::acquire(db).value();
-  auto opened = store::open_store_at_start(db, lock);
-  ASSERT_TRUE(opened) << opened.error().text();
-  store::Store& s = opened->store;
-  std::vector<store::InterruptedJob> closed;
-  ASSERT_EQ(store::store_abort_interrupted_jobs(s, lock, &closed).value_or(-1), 1);
-  const auto settled = settle_cut_off_jobs(s, {closed[0].id});
-  lock.share();
-  ASSERT_EQ(settled.size(), 1u);
+  NextStart start;
+  ASSERT_NO_FATAL_FAILURE(next_start(db, start));
+  store::Store& s = *start.store;
+  const auto& closed = start.closed;
+  const auto& settled = start.settled;
   EXPECT_TRUE(settled[0].dest_left);
   EXPECT_FALSE(settled[0].undoable);
   EXPECT_EQ(settled[0].removed, 0u);
@@ -489,22 +507,6 @@ TEST(CutOffCopy, ADestinationSwappedForALinkBeforeTheNextStartGetsNothingTouched
   auto entry = store::store_last_done_undo(s).value();
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->job_id, closed[0].id);
-}
-
-// The next start's steps for a run that was cut off: the jobs closed, the
-// records settled from what they named ahead (as the program's start does).
-store::Store restart(const std::string& db) {
-  auto lock = store::InstanceLock::acquire(db).value();
-  auto opened = store::open_store_at_start(db, lock);
-  EXPECT_TRUE(opened) << opened.error().text();
-  store::Store s = std::move(opened->store);
-  std::vector<store::InterruptedJob> closed;
-  EXPECT_EQ(store::store_abort_interrupted_jobs(s, lock, &closed).value_or(-1), 1);
-  std::vector<std::string> ids;
-  for (const auto& c : closed) ids.push_back(c.id);
-  (void)settle_cut_off_jobs(s, ids);
-  lock.share();
-  return s;
 }
 
 // A copy of many small files and one of a few large ones, each killed with
@@ -564,7 +566,9 @@ TEST(CutOffCopy, KilledAfterEachTimeCtrlZTakesBackEveryFinishedCopyAndNoOlderJob
       })) << "the copy wasn't cut off";
     }
 
-    store::Store s = restart(db);
+    NextStart start;
+    ASSERT_NO_FATAL_FAILURE(next_start(db, start));
+    store::Store& s = *start.store;
     auto f = test::run_alone(s, spec::UndoLast{});
     EXPECT_FALSE(f.failed) << f.text;
     EXPECT_EQ(test::tree_hashes(dir.host_path(name)), before) << f.text;
@@ -664,17 +668,10 @@ TEST(CutOffCopy, AMoveRenamesNoFileBeforeItsNameIsWrittenAndItsUndoAfterAKillBri
   sqlite3_close(other);
 
   // The next start's steps, then undo.
-  auto lock = store::InstanceLock::acquire(db).value();
-  ASSERT_TRUE(lock.sole());
-  auto opened = store::open_store_at_start(db, lock);
-  ASSERT_TRUE(opened) << opened.error().text();
-  store::Store& s = opened->store;
-  std::vector<store::InterruptedJob> closed;
-  ASSERT_EQ(store::store_abort_interrupted_jobs(s, lock, &closed).value_or(-1), 1);
-  const auto settled = settle_cut_off_jobs(s, {closed[0].id});
-  ASSERT_EQ(settled.size(), 1u);
-  lock.share();
-  ASSERT_TRUE(settled[0].undoable);
+  NextStart start;
+  ASSERT_NO_FATAL_FAILURE(next_start(db, start));
+  store::Store& s = *start.store;
+  ASSERT_TRUE(start.settled[0].undoable);
   {
     auto f = test::run_alone(s, spec::UndoLast{});
     EXPECT_FALSE(f.failed) << f.text;
