@@ -26,6 +26,7 @@
 #include "job_run.h"
 #include "jobs/cut_off.h"
 #include "jobs/engine.h"
+#include "jobs/test_hooks.h"
 #include "store/jobs.h"
 #include "store/maintenance.h"
 #include "support/folder_swap.h"
@@ -458,6 +459,120 @@ TEST(CutOffCopy, WhatARecordNamesInAFolderThatIsAnotherNowIsLeftAlone) {
     items.erase("dest_device");
     items.erase("dest_inode");
     EXPECT_FALSE(cut_off_folder_left(items));
+  }
+}
+
+// Another process swaps the folder a cut-off job worked in for a link to a
+// folder outside while the next start reads the job's record (once the
+// record's folder is held, before anything in it is read), the outside
+// folder holding what the job would have left under the same names:
+// whichever kind of job it was, nothing outside is deleted or taken for the
+// job's, the folder is told as left, and the job's own folder (moved away)
+// is left as it was. Without the swap the same record finds the job's items
+// and partial files.
+TEST(CutOffCopy, AFolderSwappedForALinkWhileItsRecordIsReadGetsNothingTouched) {
+  struct Kind {
+    const char* action;
+    // What the job left in `folder` (its own, and the same outside).
+    std::function<void(orv::test::TempDir& dir, const std::string& folder)> leave;
+    // The record's write-ahead names, the job's folder being "dest".
+    std::function<nlohmann::json(const std::function<std::string(const std::string&)>& w)> intents;
+  };
+  // A file of the source's size and time.
+  const auto copy_of = [](orv::test::TempDir& dir, const std::string& from, const std::string& to) {
+    dir.write(to, read_host(dir.host_path(from)));
+    fs::last_write_time(dir.host_path(to), fs::last_write_time(dir.host_path(from)));
+  };
+  const Kind kinds[] = {
+      {"copy",
+       [&](orv::test::TempDir& dir, const std::string& f) {
+         copy_of(dir, "src/a.txt", f + "/a.txt");
+         dir.write(f + "/.b.txt.orv-copy-0123456789ab", "half");
+         copy_of(dir, "src/tree/x.txt", f + "/tree/x.txt");
+         dir.write(f + "/tree/.y.txt.orv-copy-00ff00ff00ff", "half");
+       },
+       [](const auto& w) {
+         return nlohmann::json::array({{w("src/a.txt"), w("dest/a.txt")},
+                                       {w("src/b.txt"), w("dest/b.txt")},
+                                       {w("src/tree"), w("dest/tree")}});
+       }},
+      {"move",
+       [](orv::test::TempDir& dir, const std::string& f) {
+         dir.write(f + "/gone.txt", "moved");
+         dir.write(f + "/.kept.txt.orv-copy-0123456789ab", "half");
+       },
+       [](const auto& w) {
+         return nlohmann::json::array({{w("m/gone.txt"), w("dest/gone.txt")}, {w("m/kept.txt"), w("dest/kept.txt")}});
+       }},
+      {"extract",
+       [](orv::test::TempDir& dir, const std::string& f) {
+         dir.write(f + "/x/in.txt", "in");
+         dir.write(f + "/x/.more.txt.orv-part-0123456789ab", "half");
+       },
+       [](const auto& w) { return nlohmann::json::array({{w("pack.tar"), w("dest/x"), "extract"}}); }},
+      {"zip",
+       [](orv::test::TempDir& dir, const std::string& f) {
+         dir.write(f + "/a.zip", "whole");
+         dir.write(f + "/.b.zip.orv-zip-0123456789ab", "half");
+       },
+       [](const auto& w) {
+         return nlohmann::json::array({{w("dest/.a.zip.orv-zip-fedcba987654"), w("dest/a.zip"), "zip"},
+                                       {w("dest/.b.zip.orv-zip-0123456789ab"), "", "zip"}});
+       }},
+      {"convert",
+       [](orv::test::TempDir& dir, const std::string& f) {
+         dir.write(f + "/p0.png", "whole");
+         dir.write(f + "/.p1.png.orv-convert-0123456789ab", "half");
+         dir.write(f + "/..p1.png.orv-convert-0123456789ab.orv-picture-00ff00ff00ff", "half of half");
+       },
+       [](const auto& w) {
+         return nlohmann::json::array({{w("dest/.p0.png.orv-convert-fedcba987654"), w("dest/p0.png"), "convert"},
+                                       {w("dest/.p1.png.orv-convert-0123456789ab"), "", "convert"}});
+       }},
+      {"link",
+       [](orv::test::TempDir& dir, const std::string& f) {
+         dir.mkdir(f);
+         fs::create_symlink(dir.host_path("src/a.txt"), dir.host_path(f + "/l"));
+       },
+       [](const auto& w) { return nlohmann::json::array({{w("src/a.txt"), w("dest/l"), "link"}}); }},
+      {"create_folder", [](orv::test::TempDir& dir, const std::string& f) { dir.mkdir(f + "/New folder"); },
+       [](const auto& w) { return nlohmann::json::array({{"", w("dest/New folder"), "folder"}}); }},
+  };
+  for (const Kind& k : kinds) {
+    for (const bool swapped : {false, true}) {
+      SCOPED_TRACE(std::string(k.action) + (swapped ? ", swapped while read" : ", left as it was"));
+      orv::test::TempDir dir;
+      const auto w = [&](const std::string& rel) { return dir.win_path(rel); };
+      for (const char* source : {"src/a.txt", "src/b.txt", "src/tree/x.txt", "src/tree/y.txt", "m/kept.txt"})
+        dir.write(source, source);
+      dir.mkdir("dest");
+      for (const char* folder : {"dest", "outside"}) k.leave(dir, folder);
+      struct stat st {};
+      ASSERT_EQ(::stat(dir.host_path("dest").c_str(), &st), 0);
+      const nlohmann::json items = {{"dest", w("dest")},
+                                    {"dest_device", uint64_t(st.st_dev)},
+                                    {"dest_inode", uint64_t(st.st_ino)},
+                                    {"intents", k.intents(w)}};
+      const auto outside = test::tree_hashes(dir.host_path("outside"));
+      const auto own = test::tree_hashes(dir.host_path("dest"));
+      if (swapped)
+        on_cut_off_reading_for_testing(
+            [&] { ASSERT_TRUE(orv::test::swap_for_link(dir.host_path("dest"), dir.host_path("outside"))); });
+      const FoundMade found = find_made(k.action, items);
+      on_cut_off_reading_for_testing({});
+      EXPECT_EQ(test::tree_hashes(dir.host_path("outside")), outside);
+      EXPECT_EQ(found.dest_left, swapped);
+      if (!swapped) {
+        EXPECT_TRUE(found.any() || found.partials_removed > 0);
+        continue;
+      }
+      EXPECT_EQ(test::tree_hashes(dir.host_path("dest.away")), own);
+      EXPECT_FALSE(found.any());
+      EXPECT_TRUE(found.made.empty());
+      EXPECT_TRUE(found.rows.empty());
+      EXPECT_EQ(found.finished, 0u);
+      EXPECT_EQ(found.partials_removed, 0u);
+    }
   }
 }
 
