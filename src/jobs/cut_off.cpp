@@ -1,5 +1,7 @@
 #include "jobs/cut_off.h"
 
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <unordered_map>
@@ -11,6 +13,7 @@
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "jobs/stored_texts.h"
+#include "jobs/test_hooks.h"
 #include "records/codec.h"
 #include "store/ids.h"
 #include "store/jobs.h"
@@ -18,11 +21,25 @@
 #include "sys/files.h"
 #include "sys/fs_file.h"
 #include "sys/fs_walk.h"
+#include "sys/held_tree.h"
 #include "sys/trash.h"
 #include "vfs/archive_list.h"
 
 namespace orv::jobs {
 namespace {
+
+// What a test runs once a record's folder is held (on_cut_off_reading_for_testing).
+std::mutex g_reading_act_mutex;
+std::function<void()> g_reading_act;
+
+void run_reading_act() {
+  std::function<void()> act;
+  {
+    std::lock_guard lock(g_reading_act_mutex);
+    act = g_reading_act;
+  }
+  if (act) act();
+}
 
 // A recycled item's trash entry may carry a time up to this much before the job's start.
 constexpr int64_t kClockSlackMs = 2000;
@@ -155,12 +172,126 @@ class ArchiveShape {
   }
 };
 
+// The folders a cut-off job's record is read in. The folder the record says
+// the job worked in is held open from the start of the reading: reached by
+// its path as the job reached it, and taken only while it is the folder the
+// record says it was; every folder below it is entered by name from there,
+// never through a link. Each look at an item, listing and removal below it
+// goes by name in its folder held so, and only while that folder and every
+// one on its way, the record's folder too, still stand where they were
+// entered: a folder moved or replaced (by a link) meanwhile gets nothing
+// more read or removed in it, and the record's folder moved so is told.
+// Items elsewhere (a source, a record that names no folder) are looked at by
+// their paths, and a folder there is held by its path while it is listed.
+class RecordFolders {
+ public:
+  explicit RecordFolders(const nlohmann::json& items) {
+    const UndoOpened opened = undo_record<UndoOpened>(items);
+    if (!opened.dest) return;
+    dest_ = opened.dest;
+    const bool known = opened.dest_device && opened.dest_inode;
+    if (auto tree = sys::HeldTree::open(*dest_)) {
+      bool same = !known;
+      if (auto root = tree->enter(*dest_, /*make=*/false); root && known)
+        if (auto facts = sys::open_folder_facts(**root))
+          same = facts->identity == sys::ItemIdentity{*opened.dest_device, *opened.dest_inode};
+      if (same) {
+        held_.emplace(std::move(*tree));
+        return;
+      }
+    }
+    // A folder that can't be held, or isn't who the record says: nothing in it is the job's.
+    left_ = known;
+  }
+
+  // The record's folder isn't the one the job started in (another was held
+  // at its path, or none could be).
+  bool left() const { return left_; }
+  // The record's folder held was moved or replaced since it was held.
+  bool moved() {
+    if (!moved_ && held_ && !held_->root_in_place()) moved_ = true;
+    return moved_;
+  }
+
+  // What the item is (a link itself), none when it can't be looked at.
+  std::optional<sys::FileInfo> info(const std::string& path) {
+    auto parent = core::parent_path(path);
+    if (!parent || !in_dest(*parent)) {
+      auto fi = sys::file_info(path, /*follow_links=*/false);
+      return fi ? std::optional(std::move(*fi)) : std::nullopt;
+    }
+    const sys::OpenFolder* open = enter(*parent);
+    if (!open) return std::nullopt;
+    const std::string name = core::path_leaf_name(path);
+    auto fi = sys::file_info_in({*open, name, path});
+    return fi ? std::optional(std::move(*fi)) : std::nullopt;
+  }
+  bool exists(const std::string& path) { return info(path).has_value(); }
+
+  // The entries of the folder, none when it can't be held or listed.
+  std::optional<std::vector<sys::KindEntry>> list(const std::string& folder) {
+    const sys::OpenFolder* open = enter(folder);
+    if (!open) return std::nullopt;
+    std::vector<sys::KindEntry> out;
+    auto read = sys::read_folder_kinds(*open, folder, SIZE_MAX,
+                                       [&](std::string_view name, std::optional<sys::EntryKind> kind) {
+                                         // A kind the listing doesn't tell is read by the item's name.
+                                         if (!kind)
+                                           if (auto k = sys::item_kind_in({*open, name, core::join_path(folder, name)}))
+                                             kind = k->kind;
+                                         out.push_back({std::string(name), kind.value_or(sys::EntryKind::File)});
+                                       });
+    if (!read) return std::nullopt;
+    return out;
+  }
+
+  // Deletes the file or link `name` of the folder: true when it went (a
+  // folder there stays).
+  bool remove(const std::string& folder, std::string_view name) {
+    const sys::OpenFolder* open = enter(folder);
+    if (!open) return false;
+    const std::string path = core::join_path(folder, name);
+    const sys::ItemIn item{*open, name, path};
+    auto kind = sys::item_kind_in(item);
+    return kind && kind->kind != sys::EntryKind::Folder && sys::delete_file_at(item);
+  }
+
+ private:
+  std::optional<std::string> dest_;
+  std::optional<sys::HeldTree> held_;  // the record's folder, while it is who the record says
+  bool left_ = false, moved_ = false;
+  std::optional<sys::HeldTree> other_;  // the folder elsewhere listed last
+  std::string other_key_;
+
+  bool in_dest(const std::string& folder) const { return dest_ && core::is_same_or_inside(folder, *dest_); }
+
+  // The folder held open, checked to stand where it was entered; none when it can't be held there.
+  const sys::OpenFolder* enter(const std::string& folder) {
+    if (!in_dest(folder)) {
+      if (std::string key = core::path_key(folder); !other_ || key != other_key_) {
+        other_.reset();
+        auto tree = sys::HeldTree::open(folder);
+        if (!tree) return nullptr;
+        other_.emplace(std::move(*tree));
+        other_key_ = std::move(key);
+      }
+      auto in = other_->enter(folder, /*make=*/false);
+      return in ? *in : nullptr;
+    }
+    if (!held_ || moved_) return nullptr;
+    auto in = held_->enter(folder, /*make=*/false);
+    if (in && held_->still_in_place() && !moved()) return *in;
+    held_->let_go();
+    return nullptr;
+  }
+};
+
 class Finder {
  public:
   Finder(std::string_view action, const nlohmann::json& items, int64_t opened_at)
-      : move_(action == "move"), opened_at_(opened_at), leftovers_(undo_record<UndoOpened>(items).dest) {
+      : folders_(items), move_(action == "move"), opened_at_(opened_at) {
     // A folder that isn't the one the job started in gets nothing done in it.
-    if (auto dest = undo_record<UndoOpened>(items).dest; dest && !record_folder_still_there(items)) left_ = dest;
+    if (folders_.left()) left_ = undo_record<UndoOpened>(items).dest;
     const UndoCopy held = undo_record<UndoCopy>(items);
     for (auto& p : items_of(held.pairs)) held_.whole(p.second);
     for (auto& p : items_of(held.copies)) held_.whole(p.second);
@@ -177,7 +308,7 @@ class Finder {
   // A copy's, a move's or a sync's copy.
   void take_copy(const UndoIntent& n) {
     if (n.flag == "aside") {
-      if (item_exists(n.path) && !held_.has_whole(n.path)) {
+      if (folders_.exists(n.path) && !held_.has_whole(n.path)) {
         held_.whole(n.path);
         found.aside.emplace_back(n.source, n.path);
         found.rows.push_back({n.source, n.path, std::nullopt});
@@ -187,13 +318,13 @@ class Finder {
     if (n.flag == "upload") return;  // on a server: its hidden file goes once the start reaches it
     beside(n.path);
     if (n.flag == "download") {
-      if (auto there = sys::file_info(n.path, false); there && !there->is_dir) ++found.came;
+      if (auto there = folders_.info(n.path); there && !there->is_dir) ++found.came;
       return;
     }
     if (held_.has_whole(n.path)) return;
-    auto there = sys::file_info(n.path, false);
+    auto there = folders_.info(n.path);
     if (!there) return;
-    auto source = sys::file_info(n.source, false);
+    auto source = folders_.info(n.source);
     if (n.flag == "replace") {
       // What took an existing item's place: a move's item comes back, a
       // copy's stays with what it replaced.
@@ -217,7 +348,7 @@ class Finder {
   void take_recycled(const std::vector<UndoIntent>& named) {
     std::vector<const UndoIntent*> gone;
     for (const auto& n : named)
-      if (n.flag == "recycle" && !held_.has_whole(n.path) && !item_exists(n.path)) gone.push_back(&n);
+      if (n.flag == "recycle" && !held_.has_whole(n.path) && !folders_.exists(n.path)) gone.push_back(&n);
     if (gone.empty()) return;
     auto trash = sys::list_trash();
     if (!trash) return;
@@ -245,8 +376,8 @@ class Finder {
     if (n.flag != "rename" || held_.has_whole(n.path)) return;
     const bool known = n.device || n.inode;
     auto same = [&](const sys::FileInfo& info) { return info.device == n.device && info.inode == n.inode; };
-    if (auto there = sys::file_info(n.path, false);
-        there && (known ? same(*there) : !item_exists(n.source))) {
+    if (auto there = folders_.info(n.path);
+        there && (known ? same(*there) : !folders_.exists(n.source))) {
       held_.whole(n.path);
       found.pairs.emplace_back(n.source, n.path);
       found.rows.push_back({n.source, n.path, std::nullopt});
@@ -260,7 +391,7 @@ class Finder {
     for (const auto& name : names_in(*parent)) {
       if (!name.starts_with(prefix)) continue;
       const std::string temp = core::join_path(*parent, name);
-      if (auto info = sys::file_info(temp, false); info && same(*info)) {
+      if (auto info = folders_.info(temp); info && same(*info)) {
         held_.whole(temp);
         found.pairs.emplace_back(n.source, temp);
         return;
@@ -269,7 +400,7 @@ class Finder {
   }
 
   void take_folder(const UndoIntent& n) {
-    if (held_.has_folder(n.path) || !is_real_folder(n.path)) return;
+    if (held_.has_folder(n.path) || !real_folder(n.path)) return;
     held_.folder(n.path);
     found.dirs.push_back(n.path);
     found.rows.push_back({n.path, std::nullopt, std::nullopt});
@@ -278,11 +409,11 @@ class Finder {
 
   void take_link(const UndoIntent& n) {
     if (held_.has_whole(n.path)) return;
-    auto there = sys::file_info(n.path, false);
+    auto there = folders_.info(n.path);
     if (!there) return;
     bool made = there->is_link;
     if (n.flag == "hard") {
-      auto source = sys::file_info(n.source, false);
+      auto source = folders_.info(n.source);
       made = !there->is_link && !there->is_dir && source && source->device == there->device &&
              source->inode == there->inode;
     }
@@ -299,7 +430,7 @@ class Finder {
   void take_extracted(const UndoIntent& n) {
     beside(n.path);
     if (held_.has_whole(n.path)) return;
-    auto tree = read_made_tree(n.path, budget_, &leftovers_, &found.partials_removed);
+    auto tree = made_tree(n.path);
     if (tree.empty()) return;
     std::optional<ArchiveShape> shape;
     if (auto entries = vfs::list_archive(n.source)) shape.emplace(*entries);
@@ -323,16 +454,16 @@ class Finder {
     if (!n.source.empty()) beside(n.source);
     if (auto folder = core::parent_path(n.source);
         folder && partial_leaf_of(core::path_leaf_name(n.source)) &&
-        leftovers_.remove(*folder, core::path_leaf_name(n.source))) {
+        folders_.remove(*folder, core::path_leaf_name(n.source))) {
       ++found.partials_removed;
       return;
     }
     if (n.path.empty() || held_.has_whole(n.path)) return;
-    auto there = sys::file_info(n.path, false);
+    auto there = folders_.info(n.path);
     if (!there || there->is_dir || !made_since(*there, opened_at_)) return;
     // What it was as the job gave it its name, where the job recorded that.
     std::optional<MadeItem> item;
-    if (!recorded_.contains(core::path_key(n.path)) && !(item = read_made_item(n.path))) return;
+    if (!recorded_.contains(core::path_key(n.path)) && !(item = made_item(n.path))) return;
     held_.whole(n.path);
     found.paths.push_back(n.path);
     if (item) found.made.push_back(std::move(*item));
@@ -343,7 +474,7 @@ class Finder {
   // The partial files beside the named items, each folder listed once.
   void remove_partials() {
     for (auto& [folder, leaves] : partial_places_) {
-      auto entries = leftovers_.list(folder);
+      auto entries = folders_.list(folder);
       if (!entries) continue;
       for (const auto& e : *entries) {
         if (e.kind == sys::EntryKind::Folder) continue;
@@ -351,7 +482,7 @@ class Finder {
         bool ours = false;
         for (auto part = partial_leaf_once(e.name); part && !ours; part = partial_leaf_once(*part))
           for (const auto& leaf : leaves) ours = ours || partial_for(*part, leaf);
-        if (ours && leftovers_.remove(folder, e.name)) ++found.partials_removed;
+        if (ours && folders_.remove(folder, e.name)) ++found.partials_removed;
       }
     }
   }
@@ -365,25 +496,95 @@ class Finder {
     return true;
   }
 
+  // What the items at the pairs' second paths are now (those that read).
+  std::vector<MadeItem> made_items(const std::vector<PathPair>& pairs) {
+    std::vector<MadeItem> out;
+    out.reserve(pairs.size());
+    for (const auto& [from, to] : pairs)
+      if (auto m = made_item(to)) out.push_back(std::move(*m));
+    return out;
+  }
+
+  // Whether the record's folder was moved or replaced while it was read.
+  bool folder_moved() { return folders_.moved(); }
+
   FoundMade found;
 
  private:
+  RecordFolders folders_;
   std::optional<std::string> left_;  // the folder the job worked in, when it isn't the one it started in
   bool move_;
   int64_t opened_at_;
   Held held_;
   std::unordered_set<std::string> recorded_;  // path keys of the made items the record holds
   size_t budget_ = kTreeBudget;
-  LeftoverRemover leftovers_;
   std::unordered_map<std::string, std::vector<std::string>> partial_places_;  // folder: leaves named there
   std::unordered_map<std::string, std::vector<std::string>> listed_;          // folder: its names
 
   const std::vector<std::string>& names_in(const std::string& folder) {
     auto [it, added] = listed_.try_emplace(core::path_key(folder));
     if (added)
-      if (auto entries = sys::list_folder_kinds(folder))
+      if (auto entries = folders_.list(folder))
         for (auto& e : *entries) it->second.push_back(std::move(e.name));
     return it->second;
+  }
+
+  bool real_folder(const std::string& path) {
+    auto there = folders_.info(path);
+    return there && there->is_dir && !there->is_link;
+  }
+  std::optional<MadeItem> made_item(const std::string& path) {
+    auto there = folders_.info(path);
+    return there ? std::optional(made_item_of(path, *there)) : std::nullopt;
+  }
+
+  // The item at `top` and, for a real folder, every item inside it, the top
+  // first, as read_made_tree reads them, each through the folders held; the
+  // hidden partial files in the tree are removed instead.
+  std::vector<MadeItem> made_tree(const std::string& top) {
+    std::vector<MadeItem> out;
+    auto first = made_item(top);
+    if (!first) return out;
+    out.push_back(std::move(*first));
+    if (!out.front().folder || budget_ == 0) return out;
+    --budget_;
+    bool within = true;
+    std::vector<std::string> stack{top};
+    while (!stack.empty()) {
+      const std::string folder = std::move(stack.back());
+      stack.pop_back();
+      auto entries = folders_.list(folder);
+      if (!entries) {
+        out.resize(1);
+        return out;
+      }
+      for (const auto& e : *entries) {
+        if (e.kind != sys::EntryKind::Folder && partial_leaf_of(e.name)) {
+          if (folders_.remove(folder, e.name)) ++found.partials_removed;
+          continue;
+        }
+        // Past the budget the folders already found are still looked through for partial files.
+        if (!within || budget_ == 0) {
+          within = false;
+          continue;
+        }
+        std::string path = core::join_path(folder, e.name);
+        auto m = made_item(path);
+        if (!m) continue;  // gone meanwhile
+        --budget_;
+        if (m->folder) {
+          m->inside = true;
+          stack.push_back(std::move(path));
+        }
+        out.push_back(std::move(*m));
+      }
+    }
+    if (!within) {
+      out.resize(1);
+      return out;
+    }
+    out.front().inside = true;
+    return out;
   }
 
   void beside(const std::string& destination) {
@@ -414,16 +615,16 @@ class Finder {
         held_.folder(d);
         found.dirs.push_back(d);
       }
-      auto entries = leftovers_.list(d);
+      auto entries = folders_.list(d);
       if (!entries) continue;
       for (const auto& e : *entries) {
         std::string dn = core::join_path(d, e.name), sn = core::join_path(s, e.name);
         if (auto part = partial_leaf_of(e.name); part && e.kind != sys::EntryKind::Folder) {
-          if (item_exists(core::join_path(s, *part)) && leftovers_.remove(d, e.name)) ++found.partials_removed;
+          if (folders_.exists(core::join_path(s, *part)) && folders_.remove(d, e.name)) ++found.partials_removed;
           continue;
         }
         if (held_.has_whole(dn)) continue;
-        auto from = sys::file_info(sn, false);
+        auto from = folders_.info(sn);
         if (!from) {
           if (move_) add_pair(sn, dn);
           continue;
@@ -432,7 +633,7 @@ class Finder {
           if (from->is_dir && !from->is_link) stack.emplace_back(std::move(sn), std::move(dn));
           continue;
         }
-        auto there = sys::file_info(dn, false);
+        auto there = folders_.info(dn);
         if (!there || !is_copy_of(*there, *from)) continue;
         if (move_)
           add_copy(sn, dn);
@@ -556,8 +757,14 @@ bool cut_off_folder_left(const nlohmann::json& items) {
   return !record_folder_still_there(items);
 }
 
+void on_cut_off_reading_for_testing(std::function<void()> act) {
+  std::lock_guard lock(g_reading_act_mutex);
+  g_reading_act = std::move(act);
+}
+
 FoundMade find_made(std::string_view action, const nlohmann::json& items, int64_t opened_at) {
   Finder finder(action, items, opened_at);
+  run_reading_act();
   auto kind = undo_action_from_text(action);
   if (!kind) return {};
   std::vector<UndoIntent> named = read_named<UndoIntent>(items);
@@ -597,18 +804,19 @@ FoundMade find_made(std::string_view action, const nlohmann::json& items, int64_
     case UndoAction::Metadata: break;
   }
   finder.remove_partials();
-  FoundMade found = std::move(finder.found);
   // What each copy (a move's: each moved item and copy) is, so that its undo
   // takes it only while it still is.
+  std::vector<MadeItem> made;
   if (*kind == UndoAction::Copy || *kind == UndoAction::Sync) {
-    auto made = read_made_items(found.pairs);
-    found.made.insert(found.made.end(), made.begin(), made.end());
+    made = finder.made_items(finder.found.pairs);
   } else if (*kind == UndoAction::Move) {
-    auto made = read_made_items(found.copies);
-    auto moved = read_made_items(found.pairs);
-    found.made.insert(found.made.end(), made.begin(), made.end());
-    found.made.insert(found.made.end(), moved.begin(), moved.end());
+    made = finder.made_items(finder.found.copies);
+    auto moved = finder.made_items(finder.found.pairs);
+    made.insert(made.end(), moved.begin(), moved.end());
   }
+  if (finder.folder_moved()) finder.found.dest_left = true;
+  FoundMade found = std::move(finder.found);
+  found.made.insert(found.made.end(), made.begin(), made.end());
   return found;
 }
 

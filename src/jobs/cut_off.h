@@ -44,8 +44,9 @@ struct FoundMade {
   uint64_t came = 0;                   // a server transfer's downloads found under their names (they stay)
   bool drop = false;                   // the record can't take back what the job did: it goes
   // The folder the job worked in isn't the one it started in any more (it
-  // was moved, or replaced by a link or another folder): nothing the record
-  // names in it was looked at, and no partial file there was removed.
+  // was moved, or replaced by a link or another folder, before the record
+  // was read or while it was): nothing the record names in it was looked
+  // at, and no partial file there was removed, from then on.
   bool dest_left = false;
 
   bool any() const {
@@ -64,7 +65,9 @@ struct FoundMade {
 // that changed, an extraction's top item with everything in it, a new
 // archive or picture under its final name. The partial files a job writes
 // beside a named item ("." name ".orv-<tag>-<hex>") are removed, and so is
-// a named temporary file.
+// a named temporary file. The folder the record says the job worked in is
+// held open from the start, and everything in it is read and removed by
+// name through folders held from there, never through a link.
 FoundMade find_made(std::string_view action, const nlohmann::json& items, int64_t opened_at = 0);
 
 // Whether a cut-off job's record (one the start marked "cut", or one it

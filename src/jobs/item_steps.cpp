@@ -53,14 +53,18 @@ size_t depth_of(std::string_view path) { return static_cast<size_t>(std::count(p
 
 bool item_exists(std::string_view path) { return own_info(path).has_value(); }
 
+MadeItem made_item_of(const std::string& path, const sys::FileInfo& info) {
+  MadeItem m{path, info.device, info.inode, info.is_dir ? 0 : info.size, info.is_dir ? 0 : info.modified_ms,
+             info.is_dir};
+  // A folder's change time moves with what comes and goes inside it: its items are checked one by one instead.
+  if (!info.is_dir) m.changed = info.changed_ns;
+  return m;
+}
+
 std::optional<MadeItem> read_made_item(const std::string& path) {
   auto info = sys::file_info(path, /*follow_links=*/false);
   if (!info) return std::nullopt;
-  MadeItem m{path, info->device, info->inode, info->is_dir ? 0 : info->size,
-             info->is_dir ? 0 : info->modified_ms, info->is_dir};
-  // A folder's change time moves with what comes and goes inside it: its items are checked one by one instead.
-  if (!info->is_dir) m.changed = info->changed_ns;
-  return m;
+  return made_item_of(path, *info);
 }
 
 std::vector<MadeItem> read_made_items(const std::vector<PathPair>& pairs) {
@@ -113,47 +117,7 @@ bool walk_below(const std::string& top,
   return true;
 }
 
-LeftoverRemover::LeftoverRemover(std::optional<std::string> base) : base_(std::move(base)) {}
-LeftoverRemover::~LeftoverRemover() = default;
-
-const sys::OpenFolder* LeftoverRemover::enter(const std::string& folder) {
-  if (std::string key = core::path_key(folder); !trees_ || key != held_) {
-    std::vector<std::string> roots{folder};
-    if (base_ && core::is_same_or_inside(folder, *base_)) roots.insert(roots.begin(), *base_);
-    trees_ = std::make_unique<sys::HeldTrees>(std::move(roots));
-    held_ = std::move(key);
-  }
-  auto in = trees_->enter(folder, /*make=*/false);
-  return in && *in ? **in : nullptr;
-}
-
-std::optional<std::vector<sys::KindEntry>> LeftoverRemover::list(const std::string& folder) {
-  const sys::OpenFolder* open = enter(folder);
-  if (!open) return std::nullopt;
-  std::vector<sys::KindEntry> out;
-  auto read = sys::read_folder_kinds(*open, folder, SIZE_MAX,
-                                     [&](std::string_view name, std::optional<sys::EntryKind> kind) {
-                                       // A kind the listing doesn't tell is read by the item's name.
-                                       if (!kind)
-                                         if (auto k = sys::item_kind_in({*open, name, core::join_path(folder, name)}))
-                                           kind = k->kind;
-                                       out.push_back({std::string(name), kind.value_or(sys::EntryKind::File)});
-                                     });
-  if (!read) return std::nullopt;
-  return out;
-}
-
-bool LeftoverRemover::remove(const std::string& folder, std::string_view name) {
-  const sys::OpenFolder* open = enter(folder);
-  if (!open) return false;
-  const std::string path = core::join_path(folder, name);
-  const sys::ItemIn item{*open, name, path};
-  auto kind = sys::item_kind_in(item);
-  return kind && kind->kind != sys::EntryKind::Folder && sys::delete_file_at(item);
-}
-
-std::vector<MadeItem> read_made_tree(const std::string& top, size_t& budget, LeftoverRemover* partials,
-                                     uint64_t* partials_removed) {
+std::vector<MadeItem> read_made_tree(const std::string& top, size_t& budget) {
   std::vector<MadeItem> out;
   auto first = read_made_item(top);
   if (!first) return out;
@@ -176,11 +140,6 @@ std::vector<MadeItem> read_made_tree(const std::string& top, size_t& budget, Lef
     for (auto& e : *entries) {
       const bool is_folder = e.kind == sys::EntryKind::Folder;
       std::string path = core::join_path(folder, e.name);
-      if (partials && !is_folder && partial_leaf_of(e.name)) {
-        if (partials->remove(folder, e.name) && partials_removed) ++*partials_removed;
-        continue;
-      }
-      // Past the budget the folders already found are still looked through for partial files.
       if (!within || budget == 0) {
         within = false;
         continue;

@@ -55,6 +55,8 @@ std::pair<uint64_t, uint64_t> count_items(const std::vector<std::string>& paths)
 // metadata can't be read. A job records it for what it made, and undo takes
 // the item away only while it still is that item.
 std::optional<MadeItem> read_made_item(const std::string& path);
+// The same from what file_info(follow_links=false) (or file_info_in) read of it.
+MadeItem made_item_of(const std::string& path, const sys::FileInfo& info);
 bool still_made(const MadeItem& m);
 // What the items at the pairs' second paths are now (those that read), for
 // the undo record of the job that made them.
@@ -64,42 +66,11 @@ std::vector<MadeItem> read_made_items(const std::vector<PathPair>& pairs);
 // when a folder on the way couldn't be listed (the walk ends there).
 bool walk_below(const std::string& top,
                 const std::function<bool(const std::string& path, const sys::KindEntry& entry)>& visit);
-// Deletes the files a cut-off job left, each by its name in its folder held
-// open: a folder inside `base` (the folder the job's record says it worked
-// in) is entered by name from it, never through a link, and each file goes
-// only while every folder on its way still stands where it was entered. So
-// a folder another process swapped for a link gets nothing outside deleted.
-class LeftoverRemover {
- public:
-  explicit LeftoverRemover(std::optional<std::string> base);
-  ~LeftoverRemover();
-  LeftoverRemover(const LeftoverRemover&) = delete;
-  LeftoverRemover& operator=(const LeftoverRemover&) = delete;
-  // The entries of the folder held open, as enter holds it; none when it
-  // can't be held there or listed.
-  std::optional<std::vector<sys::KindEntry>> list(const std::string& folder);
-  // Deletes the file or link `name` of `folder`: true when it went (a folder
-  // there, or one that doesn't stand where it was entered, stays).
-  bool remove(const std::string& folder, std::string_view name);
-
- private:
-  std::optional<std::string> base_;
-  std::string held_;  // path key of the folder held last
-  std::unique_ptr<sys::HeldTrees> trees_;
-  // The folder held open, checked to stand where it was entered; none when
-  // it can't be held there. Held until a call for another folder.
-  const sys::OpenFolder* enter(const std::string& folder);
-};
-
 // The item at `top` and, for a real folder, every item inside it, the top
 // first: a folder whose items were all read is marked `inside` (its undo
 // then takes back only those). Each item read takes one of `budget`; a tree
-// past it, or one that can't be listed, gives its top alone, unmarked. With
-// `partials`, the hidden partial files in the tree ("." name
-// ".orv-<tag>-<hex>") are removed through it instead, and counted in
-// `partials_removed`.
-std::vector<MadeItem> read_made_tree(const std::string& top, size_t& budget, LeftoverRemover* partials = nullptr,
-                                     uint64_t* partials_removed = nullptr);
+// past it, or one that can't be listed, gives its top alone, unmarked.
+std::vector<MadeItem> read_made_tree(const std::string& top, size_t& budget);
 // The name of a hidden partial file a job writes beside an item ("." name
 // ".orv-<tag>-<hex>", the tag in lower-case letters) gives the name it was
 // for (as much of it as fitted), also through a partial file of a partial

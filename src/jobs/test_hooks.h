@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -39,5 +40,11 @@ class ManualClock final : public Clock {
 // write it; none for the requests whose row is written from what they find
 // (undo, deletion by name).
 std::optional<std::string> job_spec_json(const JobSpec& spec);
+
+// Runs `act` in each reading of a cut-off job's record against the disk
+// (find_made), as another process would act at that moment: once the folder
+// the record says the job worked in is held and checked, before anything in
+// it is read or removed. An empty one ends that.
+void on_cut_off_reading_for_testing(std::function<void()> act);
 
 }  // namespace orv::jobs

@@ -26,6 +26,7 @@
 #include "job_run.h"
 #include "jobs/cut_off.h"
 #include "jobs/engine.h"
+#include "jobs/test_hooks.h"
 #include "store/jobs.h"
 #include "store/maintenance.h"
 #include "support/folder_swap.h"
@@ -62,6 +63,33 @@ pid_t start_copy_child(const std::string& db, const std::string& source, const s
 }
 
 std::string rel_of(const fs::path& p, const std::string& root) { return fs::relative(p, root).string(); }
+
+// What the next start made of a run that one job cut off left: the start's
+// lock (shared once the start is done), the store, the job it closed and
+// what settling its record came to.
+struct NextStart {
+  std::optional<store::InstanceLock> lock;
+  std::optional<store::Store> store;
+  std::vector<store::InterruptedJob> closed;
+  std::vector<SettledJob> settled;
+};
+
+// The next start's steps, as the program's start takes them: the store
+// opened, the one cut-off job closed and its record settled from what it
+// named ahead. Called through ASSERT_NO_FATAL_FAILURE.
+void next_start(const std::string& db, NextStart& out) {
+  out.lock.emplace(store::InstanceLock::acquire(db).value());
+  ASSERT_TRUE(out.lock->sole());
+  auto opened = store::open_store_at_start(db, *out.lock);
+  ASSERT_TRUE(opened) << opened.error().text();
+  out.store.emplace(std::move(opened->store));
+  ASSERT_EQ(store::store_abort_interrupted_jobs(*out.store, *out.lock, &out.closed).value_or(-1), 1);
+  std::vector<std::string> ids;
+  for (const auto& c : out.closed) ids.push_back(c.id);
+  out.settled = settle_cut_off_jobs(*out.store, ids);
+  ASSERT_EQ(out.settled.size(), 1u);
+  out.lock->share();
+}
 
 TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBack) {
   i18n::set_language("en");
@@ -125,19 +153,14 @@ TEST(CutOffCopy, KilledAtSeveralPointsLeavesWholeFilesAndARecordThatUndoTakesBac
   for (size_t k = 0; k < runs.size(); ++k) {
     SCOPED_TRACE(points[k].what);
     const Run& run = runs[k];
-    auto lock = store::InstanceLock::acquire(run.db).value();
-    ASSERT_TRUE(lock.sole());
-    auto opened = store::open_store_at_start(run.db, lock);
-    ASSERT_TRUE(opened) << opened.error().text();
-    store::Store& db = opened->store;
-    std::vector<store::InterruptedJob> closed;
-    ASSERT_EQ(store::store_abort_interrupted_jobs(db, lock, &closed).value_or(-1), 1);
-    const auto settled = settle_cut_off_jobs(db, {closed[0].id});
-    ASSERT_EQ(settled.size(), 1u);
+    NextStart start;
+    ASSERT_NO_FATAL_FAILURE(next_start(run.db, start));
+    store::Store& db = *start.store;
+    const auto& closed = start.closed;
+    const auto& settled = start.settled;
     EXPECT_EQ(settled[0].job_id, closed[0].id);
     EXPECT_EQ(closed[0].kind, "copy");
     EXPECT_EQ(closed[0].dest, dir.win_path("to" + std::to_string(k)));
-    lock.share();
 
     // Every file under its real name is whole; nothing else of the copy shows.
     const std::string copied = run.dest + "/src";
@@ -439,6 +462,120 @@ TEST(CutOffCopy, WhatARecordNamesInAFolderThatIsAnotherNowIsLeftAlone) {
   }
 }
 
+// Another process swaps the folder a cut-off job worked in for a link to a
+// folder outside while the next start reads the job's record (once the
+// record's folder is held, before anything in it is read), the outside
+// folder holding what the job would have left under the same names:
+// whichever kind of job it was, nothing outside is deleted or taken for the
+// job's, the folder is told as left, and the job's own folder (moved away)
+// is left as it was. Without the swap the same record finds the job's items
+// and partial files.
+TEST(CutOffCopy, AFolderSwappedForALinkWhileItsRecordIsReadGetsNothingTouched) {
+  struct Kind {
+    const char* action;
+    // What the job left in `folder` (its own, and the same outside).
+    std::function<void(orv::test::TempDir& dir, const std::string& folder)> leave;
+    // The record's write-ahead names, the job's folder being "dest".
+    std::function<nlohmann::json(const std::function<std::string(const std::string&)>& w)> intents;
+  };
+  // A file of the source's size and time.
+  const auto copy_of = [](orv::test::TempDir& dir, const std::string& from, const std::string& to) {
+    dir.write(to, read_host(dir.host_path(from)));
+    fs::last_write_time(dir.host_path(to), fs::last_write_time(dir.host_path(from)));
+  };
+  const Kind kinds[] = {
+      {"copy",
+       [&](orv::test::TempDir& dir, const std::string& f) {
+         copy_of(dir, "src/a.txt", f + "/a.txt");
+         dir.write(f + "/.b.txt.orv-copy-0123456789ab", "half");
+         copy_of(dir, "src/tree/x.txt", f + "/tree/x.txt");
+         dir.write(f + "/tree/.y.txt.orv-copy-00ff00ff00ff", "half");
+       },
+       [](const auto& w) {
+         return nlohmann::json::array({{w("src/a.txt"), w("dest/a.txt")},
+                                       {w("src/b.txt"), w("dest/b.txt")},
+                                       {w("src/tree"), w("dest/tree")}});
+       }},
+      {"move",
+       [](orv::test::TempDir& dir, const std::string& f) {
+         dir.write(f + "/gone.txt", "moved");
+         dir.write(f + "/.kept.txt.orv-copy-0123456789ab", "half");
+       },
+       [](const auto& w) {
+         return nlohmann::json::array({{w("m/gone.txt"), w("dest/gone.txt")}, {w("m/kept.txt"), w("dest/kept.txt")}});
+       }},
+      {"extract",
+       [](orv::test::TempDir& dir, const std::string& f) {
+         dir.write(f + "/x/in.txt", "in");
+         dir.write(f + "/x/.more.txt.orv-part-0123456789ab", "half");
+       },
+       [](const auto& w) { return nlohmann::json::array({{w("pack.tar"), w("dest/x"), "extract"}}); }},
+      {"zip",
+       [](orv::test::TempDir& dir, const std::string& f) {
+         dir.write(f + "/a.zip", "whole");
+         dir.write(f + "/.b.zip.orv-zip-0123456789ab", "half");
+       },
+       [](const auto& w) {
+         return nlohmann::json::array({{w("dest/.a.zip.orv-zip-fedcba987654"), w("dest/a.zip"), "zip"},
+                                       {w("dest/.b.zip.orv-zip-0123456789ab"), "", "zip"}});
+       }},
+      {"convert",
+       [](orv::test::TempDir& dir, const std::string& f) {
+         dir.write(f + "/p0.png", "whole");
+         dir.write(f + "/.p1.png.orv-convert-0123456789ab", "half");
+         dir.write(f + "/..p1.png.orv-convert-0123456789ab.orv-picture-00ff00ff00ff", "half of half");
+       },
+       [](const auto& w) {
+         return nlohmann::json::array({{w("dest/.p0.png.orv-convert-fedcba987654"), w("dest/p0.png"), "convert"},
+                                       {w("dest/.p1.png.orv-convert-0123456789ab"), "", "convert"}});
+       }},
+      {"link",
+       [](orv::test::TempDir& dir, const std::string& f) {
+         dir.mkdir(f);
+         fs::create_symlink(dir.host_path("src/a.txt"), dir.host_path(f + "/l"));
+       },
+       [](const auto& w) { return nlohmann::json::array({{w("src/a.txt"), w("dest/l"), "link"}}); }},
+      {"create_folder", [](orv::test::TempDir& dir, const std::string& f) { dir.mkdir(f + "/New folder"); },
+       [](const auto& w) { return nlohmann::json::array({{"", w("dest/New folder"), "folder"}}); }},
+  };
+  for (const Kind& k : kinds) {
+    for (const bool swapped : {false, true}) {
+      SCOPED_TRACE(std::string(k.action) + (swapped ? ", swapped while read" : ", left as it was"));
+      orv::test::TempDir dir;
+      const auto w = [&](const std::string& rel) { return dir.win_path(rel); };
+      for (const char* source : {"src/a.txt", "src/b.txt", "src/tree/x.txt", "src/tree/y.txt", "m/kept.txt"})
+        dir.write(source, source);
+      dir.mkdir("dest");
+      for (const char* folder : {"dest", "outside"}) k.leave(dir, folder);
+      struct stat st {};
+      ASSERT_EQ(::stat(dir.host_path("dest").c_str(), &st), 0);
+      const nlohmann::json items = {{"dest", w("dest")},
+                                    {"dest_device", uint64_t(st.st_dev)},
+                                    {"dest_inode", uint64_t(st.st_ino)},
+                                    {"intents", k.intents(w)}};
+      const auto outside = test::tree_hashes(dir.host_path("outside"));
+      const auto own = test::tree_hashes(dir.host_path("dest"));
+      if (swapped)
+        on_cut_off_reading_for_testing(
+            [&] { ASSERT_TRUE(orv::test::swap_for_link(dir.host_path("dest"), dir.host_path("outside"))); });
+      const FoundMade found = find_made(k.action, items);
+      on_cut_off_reading_for_testing({});
+      EXPECT_EQ(test::tree_hashes(dir.host_path("outside")), outside);
+      EXPECT_EQ(found.dest_left, swapped);
+      if (!swapped) {
+        EXPECT_TRUE(found.any() || found.partials_removed > 0);
+        continue;
+      }
+      EXPECT_EQ(test::tree_hashes(dir.host_path("dest.away")), own);
+      EXPECT_FALSE(found.any());
+      EXPECT_TRUE(found.made.empty());
+      EXPECT_TRUE(found.rows.empty());
+      EXPECT_EQ(found.finished, 0u);
+      EXPECT_EQ(found.partials_removed, 0u);
+    }
+  }
+}
+
 // A copy job killed mid-way whose destination another process swaps for a
 // link to a folder outside before the next start, where files of the same
 // names, sizes and times as the copies lie: the start takes none of them
@@ -467,15 +604,11 @@ TEST(CutOffCopy, ADestinationSwappedForALinkBeforeTheNextStartGetsNothingTouched
   const auto before = test::tree_hashes(dir.host_path("outside"));
   ASSERT_TRUE(orv::test::swap_for_link(dir.host_path("to"), dir.host_path("outside")));
 
-  auto lock = store::InstanceLock::acquire(db).value();
-  auto opened = store::open_store_at_start(db, lock);
-  ASSERT_TRUE(opened) << opened.error().text();
-  store::Store& s = opened->store;
-  std::vector<store::InterruptedJob> closed;
-  ASSERT_EQ(store::store_abort_interrupted_jobs(s, lock, &closed).value_or(-1), 1);
-  const auto settled = settle_cut_off_jobs(s, {closed[0].id});
-  lock.share();
-  ASSERT_EQ(settled.size(), 1u);
+  NextStart start;
+  ASSERT_NO_FATAL_FAILURE(next_start(db, start));
+  store::Store& s = *start.store;
+  const auto& closed = start.closed;
+  const auto& settled = start.settled;
   EXPECT_TRUE(settled[0].dest_left);
   EXPECT_FALSE(settled[0].undoable);
   EXPECT_EQ(settled[0].removed, 0u);
@@ -489,22 +622,6 @@ TEST(CutOffCopy, ADestinationSwappedForALinkBeforeTheNextStartGetsNothingTouched
   auto entry = store::store_last_done_undo(s).value();
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->job_id, closed[0].id);
-}
-
-// The next start's steps for a run that was cut off: the jobs closed, the
-// records settled from what they named ahead (as the program's start does).
-store::Store restart(const std::string& db) {
-  auto lock = store::InstanceLock::acquire(db).value();
-  auto opened = store::open_store_at_start(db, lock);
-  EXPECT_TRUE(opened) << opened.error().text();
-  store::Store s = std::move(opened->store);
-  std::vector<store::InterruptedJob> closed;
-  EXPECT_EQ(store::store_abort_interrupted_jobs(s, lock, &closed).value_or(-1), 1);
-  std::vector<std::string> ids;
-  for (const auto& c : closed) ids.push_back(c.id);
-  (void)settle_cut_off_jobs(s, ids);
-  lock.share();
-  return s;
 }
 
 // A copy of many small files and one of a few large ones, each killed with
@@ -564,7 +681,9 @@ TEST(CutOffCopy, KilledAfterEachTimeCtrlZTakesBackEveryFinishedCopyAndNoOlderJob
       })) << "the copy wasn't cut off";
     }
 
-    store::Store s = restart(db);
+    NextStart start;
+    ASSERT_NO_FATAL_FAILURE(next_start(db, start));
+    store::Store& s = *start.store;
     auto f = test::run_alone(s, spec::UndoLast{});
     EXPECT_FALSE(f.failed) << f.text;
     EXPECT_EQ(test::tree_hashes(dir.host_path(name)), before) << f.text;
@@ -664,17 +783,10 @@ TEST(CutOffCopy, AMoveRenamesNoFileBeforeItsNameIsWrittenAndItsUndoAfterAKillBri
   sqlite3_close(other);
 
   // The next start's steps, then undo.
-  auto lock = store::InstanceLock::acquire(db).value();
-  ASSERT_TRUE(lock.sole());
-  auto opened = store::open_store_at_start(db, lock);
-  ASSERT_TRUE(opened) << opened.error().text();
-  store::Store& s = opened->store;
-  std::vector<store::InterruptedJob> closed;
-  ASSERT_EQ(store::store_abort_interrupted_jobs(s, lock, &closed).value_or(-1), 1);
-  const auto settled = settle_cut_off_jobs(s, {closed[0].id});
-  ASSERT_EQ(settled.size(), 1u);
-  lock.share();
-  ASSERT_TRUE(settled[0].undoable);
+  NextStart start;
+  ASSERT_NO_FATAL_FAILURE(next_start(db, start));
+  store::Store& s = *start.store;
+  ASSERT_TRUE(start.settled[0].undoable);
   {
     auto f = test::run_alone(s, spec::UndoLast{});
     EXPECT_FALSE(f.failed) << f.text;
