@@ -1235,8 +1235,7 @@ TEST(DetailsJob, ALargeFilesCopyShowsInTheJobsBytesAndAStopLeavesTheFileAsItWas)
         }
         shown.push_back(p.bytes_done);
       }
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back(), kSize);
+    EXPECT_EQ(shown.empty() ? 0 : shown.back(), kSize);
     // A copy in steps shows the bytes between; a clone is made in one.
     if (!clones) {
       EXPECT_GE(std::count_if(shown.begin(), shown.end(), [](uint64_t n) { return n > 0 && n < kSize; }), 2);
