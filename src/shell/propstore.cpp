@@ -13,6 +13,7 @@
 #include "shell/local_time.h"
 #include "shell/pictures.h"
 #include "shell/property_module.h"
+#include "shell/test_hooks.h"
 #include "shell/typenames.h"
 #include "sys/error.h"
 #include "sys/expected.h"

@@ -46,14 +46,13 @@ struct ItemProperty {
   bool operator==(const ItemProperty&) const = default;
 };
 
-// Writes every edit or none: "There's no property called {0}" for an unknown name,
-// else the system message of the failure.
-// The file is reached by its name in its folder, never through a link (a
-// link's properties are never written), and changed through a copy that
-// takes its name only when whole (sys/file_edit.h).
-sys::Expected<void, std::string> write_shell_properties(std::string_view path, const std::vector<PropertyEdit>& edits);
-// The same for an item of an open folder, by its name there: nothing is
-// written through a link put in that folder's place.
+// Writes every edit or none, to an item of an open folder by its name there
+// (never through a link: a link's properties are never written, nor
+// anything through a link put in that folder's place): "There's no property
+// called {0}" for an unknown name, else the system message of the failure.
+// An edit the file's kind doesn't keep fails the whole before anything is
+// copied; else the file is changed through a copy that takes its name only
+// when whole (sys/file_edit.h). By a path: shell/test_hooks.h.
 sys::Expected<void, std::string> write_shell_properties_in(const sys::ItemIn& item,
                                                            const std::vector<PropertyEdit>& edits);
 

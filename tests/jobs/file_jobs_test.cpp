@@ -29,6 +29,7 @@
 #include "jobs/undo.h"
 #include "records/options.h"
 #include "shell/propstore.h"
+#include "shell/test_hooks.h"
 #include "store/jobs.h"
 #include "store/labels.h"
 #include "sys/faults.h"

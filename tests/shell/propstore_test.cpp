@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 
+#include "shell/test_hooks.h"
 #include "support/temp_dir.h"
 #include "sys/faults.h"
 #include "sys/test_hooks.h"
