@@ -22,6 +22,14 @@ namespace orv::jobs {
 using i18n::fill_placeholders;
 using i18n::translate;
 
+namespace {
+
+// The copies of files larger than this count in the job's bytes as they are
+// made; smaller ones take no time worth showing.
+constexpr uint64_t kCountedCopy = uint64_t(4) << 20;
+
+}  // namespace
+
 JobOutcome run_kind(JobContext& ctx, spec::Details& s) {
   const std::vector<std::string> paths = texts_of(s.paths);
   const std::vector<shell::PropertyEdit>& changes = s.changes;
@@ -41,10 +49,29 @@ JobOutcome run_kind(JobContext& ctx, spec::Details& s) {
         parents.push_back(std::move(*parent));
     return parents;
   }());
+  JobControl& control = *ctx.control;
   for (const auto& path : paths) {
-    if (ctx.control->stopped()) break;
+    if (control.stopped()) break;
     const std::string name = core::path_leaf_name(path);
-    ctx.control->set_current(name);
+    control.set_current(name);
+    // A picture or audio file is changed through a copy of it: a large one's
+    // bytes count in the job's as they are copied, and a stop ends the copy.
+    const uint64_t base = control.bytes_done.load();
+    uint64_t counted = 0;  // the file's size, once counted in the job's bytes
+    bool stopped_copy = false;
+    const shell::EditProgressFn progress = [&](uint64_t copied, uint64_t size) {
+      if (counted == 0 && size > kCountedCopy) {
+        counted = size;
+        ctx.set_totals(ctx.files_total, ctx.bytes_total + size);
+      }
+      if (counted) {
+        control.bytes_done.store(base + std::min(copied, counted));
+        ctx.send_progress();
+      }
+      if (control.paused()) control.wait_while_paused();
+      stopped_copy = control.stopped();
+      return !stopped_copy;
+    };
     const std::optional<std::string> parent = core::parent_path(path);
     auto in = parent ? held.enter(*parent, /*make=*/false) : std::nullopt;
     // One whose folder can't be entered otherwise (it's gone) fails by its path as before.
@@ -53,10 +80,13 @@ JobOutcome run_kind(JobContext& ctx, spec::Details& s) {
       saved = std::unexpected(folder_replaced_writing_text());
     } else if (in && *in) {
       const sys::ItemIn item{***in, name, path};
-      saved = save_item_details(path, pairs, &item);
+      saved = save_item_details(path, pairs, &item, progress);
     } else {
-      saved = save_item_details(path, pairs);
+      saved = save_item_details(path, pairs, nullptr, progress);
     }
+    control.bytes_done.store(base + counted);
+    // Stopped while the file was copied: it stays as it was, and counts as neither done nor failed.
+    if (!saved && stopped_copy) break;
     ++processed;
     if (!saved) {
       ctx.log("metadata", path, std::nullopt, "failed", saved.error());
@@ -72,7 +102,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Details& s) {
       }
       ctx.log("metadata", path, std::nullopt, "ok");
     }
-    ++ctx.control->files_done;
+    ++control.files_done;
     ctx.send_progress();
   }
   if (!undo.files.empty()) ctx.push_undo(UndoAction::Metadata, records::to_json(undo));

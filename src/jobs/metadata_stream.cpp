@@ -223,48 +223,59 @@ std::vector<core::MetaValue> read_item_details(std::string_view path, const std:
 
 sys::Expected<SavedDetails, std::string> save_item_details(std::string_view path,
                                                            const std::vector<DetailPair>& changes,
-                                                           const sys::ItemIn* in) {
+                                                           const sys::ItemIn* in,
+                                                           const shell::EditProgressFn& progress) {
   SavedDetails saved;
-  // Each change's own before-value, so that undo gives every property back its own.
+  saved.stream_before = own_text_of(path, in);
+  const OwnValues own = saved.stream_before ? parse_own_values(*saved.stream_before).value_or(OwnValues{}) : OwnValues{};
+
+  // The properties a picture or audio file holds are read and written in
+  // one look at it, by its name in the held folder where there is one, else
+  // by its path: each change's own before-value, so that undo gives every
+  // property back its own, then all the changes it takes in one write.
+  std::vector<shell::PropertyField> asked;
+  std::vector<const core::MetaField*> fields;
+  std::vector<shell::PropertyEdit> edits;
   for (const auto& [key, value] : changes) {
     const core::MetaField* field = core::meta_field_for_key(key);
+    fields.push_back(field);
+    if (field) asked.push_back({field->key, field->kind});
+    edits.push_back({key, value});
+  }
+  auto written = in ? shell::save_shell_properties_in(*in, asked, edits, progress)
+                    : shell::save_shell_properties(path, asked, edits, progress);
+  // Stopped while the file was copied: it is as it was, and so are its own values.
+  if (written.stopped) return std::unexpected(sys::system_message(sys::ERROR_OPERATION_ABORTED));
+  size_t next = 0;
+  for (size_t i = 0; i < changes.size(); ++i) {
     core::MetaValue before = core::MetaEmpty{};
-    if (field) before = details_of(path, {*field}, in).front();
-    saved.before.emplace_back(key, std::move(before));
-  }
-  saved.stream_before = own_text_of(path, in);
-  OwnValues own = own_values_of(path, in);
-  OwnValues changed = own;
-
-  // The properties a picture or audio file holds are written into it by its
-  // name in the held folder where there is one, else by its path.
-  auto write = [&](const std::vector<shell::PropertyEdit>& edits) {
-    return in ? shell::write_shell_properties_in(*in, edits) : shell::write_shell_properties(path, edits);
-  };
-  std::vector<shell::PropertyEdit> edits;
-  for (const auto& [key, value] : changes) edits.push_back({key, value});
-  if (write(edits)) {
-    for (const auto& [key, value] : changes) changed.erase(key);
-  } else {
-    for (const auto& [key, value] : changes) {
-      if (write({{key, value}})) {
-        changed.erase(key);
-        continue;
-      }
-      const core::MetaField* field = core::meta_field_for_key(key);
-      if (field && field->keep_beside)
-        changed[key] = value;
-      else
-        saved.not_kept.push_back(label_of(key));
+    if (const core::MetaField* field = fields[i]) {
+      before = written.before[next++];
+      if (auto it = own.find(field->key); field->keep_beside && is_empty(before) && it != own.end())
+        before = it->second;
     }
+    saved.before.emplace_back(changes[i].first, std::move(before));
   }
 
-  if (own_values_of(path, in) != changed) {
+  OwnValues changed = own;
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const auto& [key, value] = changes[i];
+    if (!written.refused[i]) {
+      changed.erase(key);
+      continue;
+    }
+    if (fields[i] && fields[i]->keep_beside)
+      changed[key] = value;
+    else
+      saved.not_kept.push_back(label_of(key));
+  }
+
+  if (own != changed) {
     std::erase_if(changed, [](const auto& kv) { return is_empty(kv.second); });
-    auto written = write_own_of(path, changed.empty() ? std::nullopt : std::optional(own_values_text(changed)), in);
-    if (!written)
+    auto stored = write_own_of(path, changed.empty() ? std::nullopt : std::optional(own_values_text(changed)), in);
+    if (!stored)
       return std::unexpected(i18n::fill_placeholders(
-          i18n::translate("", "couldn't keep the rating or tags beside it ({0})"), {written.error()}));
+          i18n::translate("", "couldn't keep the rating or tags beside it ({0})"), {stored.error()}));
   }
   return saved;
 }

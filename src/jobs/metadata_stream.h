@@ -14,6 +14,7 @@
 
 #include "core/meta.h"
 #include "jobs/job_json.h"
+#include "shell/propstore.h"
 #include "store/store.h"
 #include "sys/expected.h"
 
@@ -69,8 +70,11 @@ struct SavedDetails {
 // Writes the changes through the property store, what it refuses into the
 // own values where the field may live there. With `in`, the item in its
 // folder held open, its own values are read and written by its name there.
+// `progress` follows the copy a picture's or audio file's change is written
+// to; when it stops that, nothing is written (ERROR_OPERATION_ABORTED's text).
 sys::Expected<SavedDetails, std::string> save_item_details(std::string_view path,
                                                            const std::vector<DetailPair>& changes,
-                                                           const sys::ItemIn* in = nullptr);
+                                                           const sys::ItemIn* in = nullptr,
+                                                           const shell::EditProgressFn& progress = {});
 
 }  // namespace orv::jobs

@@ -1099,29 +1099,34 @@ StepResult restore_item_details(std::string_view path, const std::vector<DetailP
   if (in ? !sys::file_info_in({*in, leaf, path}) : !item_exists(path))
     return std::unexpected(translate("", "It's no longer there"));
   // The properties a picture or audio file holds and its own values beside
-  // it are written by its name in the held folder where there is one.
-  auto write = [&](const std::vector<shell::PropertyEdit>& edits) {
-    return in ? shell::write_shell_properties_in({*in, leaf, path}, edits) : shell::write_shell_properties(path, edits);
-  };
+  // it are written by its name in the held folder where there is one: all
+  // those the file takes in one write, from one look at it that also reads
+  // what it holds of the others.
   std::vector<shell::PropertyEdit> edits;
-  for (const auto& [name, value] : before) edits.push_back({name, value});
-  // Written together, else one by one as the change was made.
-  std::vector<std::pair<const DetailPair*, std::string>> unwritten;
-  if (!edits.empty() && !write(edits))
-    for (const auto& pair : before)
-      if (auto one = write({{pair.first, pair.second}}); !one) unwritten.emplace_back(&pair, one.error());
+  std::vector<shell::PropertyField> asked;
+  std::vector<const core::MetaField*> fields;
+  for (const auto& [name, value] : before) {
+    edits.push_back({name, value});
+    fields.push_back(core::meta_field_for_key(name));
+    if (fields.back()) asked.push_back({fields.back()->key, fields.back()->kind});
+  }
+  shell::PropertiesSaved written;
+  if (!edits.empty())
+    written = in ? shell::save_shell_properties_in({*in, leaf, path}, asked, edits)
+                 : shell::save_shell_properties(path, asked, edits);
   if (auto own = in ? write_own_text_in({*in, leaf, path}, stream) : write_own_text(path, stream); !own) return own;
   // A value the file didn't take is back only when the file already has it,
   // or when it can be kept only beside the file (its own values, just put back).
-  for (const auto& [pair, error] : unwritten) {
-    if (const core::MetaField* field = core::meta_field_for_key(pair->first)) {
-      const std::vector<shell::PropertyField> asked{{field->key, field->kind}};
-      auto held = (in ? shell::read_shell_properties_in({*in, leaf, path}, asked)
-                      : shell::read_shell_properties(path, asked)).front();
-      if (held == pair->second) continue;
-      if (field->keep_beside && std::holds_alternative<core::MetaEmpty>(held)) continue;
+  size_t next = 0;
+  for (size_t i = 0; i < written.refused.size(); ++i) {
+    const core::MetaField* field = fields[i];
+    const core::MetaValue* held = field ? &written.before[next++] : nullptr;
+    if (!written.refused[i]) continue;
+    if (held) {
+      if (*held == before[i].second) continue;
+      if (field->keep_beside && std::holds_alternative<core::MetaEmpty>(*held)) continue;
     }
-    return std::unexpected(error);
+    return std::unexpected(*written.refused[i]);
   }
   return {};
 }

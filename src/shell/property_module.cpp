@@ -396,7 +396,17 @@ bool read_audio_file(const FileIo& file, Props& p) {
   return read_audio_ref(f, p);
 }
 
+bool picture_takes(std::string_view name) {
+  for (std::string_view n : {"System.Title", "System.Author", "System.Keywords", "System.Comment", "System.Rating",
+                             "System.Copyright", "System.Photo.CameraManufacturer", "System.Photo.CameraModel",
+                             "System.Photo.DateTaken"})
+    if (n == name) return true;
+  return false;
+}
+
 uint32_t write_picture(const FileIo& file, const std::vector<Edit>& edits) {
+  for (const auto& e : edits)
+    if (!picture_takes(e.name)) return sys::ERROR_ACCESS_DENIED;
   std::lock_guard lock(exiv2_lock());
   ensure_exiv2();
   try {
@@ -483,7 +493,25 @@ uint32_t write_picture(const FileIo& file, const std::vector<Edit>& edits) {
   }
 }
 
+// The tag an audio file keeps the property in; none for one it doesn't take.
+const char* audio_tag_of(std::string_view n) {
+  return n == "System.Title"             ? "TITLE"
+         : n == "System.Music.Artist"      ? "ARTIST"
+         : n == "System.Music.AlbumTitle"  ? "ALBUM"
+         : n == "System.Music.AlbumArtist" ? "ALBUMARTIST"
+         : n == "System.Music.Genre"       ? "GENRE"
+         : n == "System.Music.Composer"    ? "COMPOSER"
+         : n == "System.Comment"           ? "COMMENT"
+         : n == "System.Music.TrackNumber" ? "TRACKNUMBER"
+         : n == "System.Media.Year"        ? "DATE"
+                                           : nullptr;
+}
+
+bool audio_takes(std::string_view name) { return audio_tag_of(name) != nullptr; }
+
 uint32_t write_audio(const FileIo& file, const std::vector<Edit>& edits) {
+  for (const auto& e : edits)
+    if (!audio_takes(e.name)) return sys::ERROR_ACCESS_DENIED;
   ProgramStream stream(file);
   TagLib::FileRef f(&stream);
   if (f.isNull() || !f.file()) return sys::ERROR_NOT_SUPPORTED;
@@ -499,18 +527,7 @@ uint32_t write_audio(const FileIo& file, const std::vector<Edit>& edits) {
     if (v.kind == Value::Text) values = {v.text};
     else if (v.kind == Value::Texts) values = v.texts;
     else if (v.kind == Value::UInt) values = {std::to_string(v.u)};
-    const char* key = n == "System.Title"             ? "TITLE"
-                      : n == "System.Music.Artist"      ? "ARTIST"
-                      : n == "System.Music.AlbumTitle"  ? "ALBUM"
-                      : n == "System.Music.AlbumArtist" ? "ALBUMARTIST"
-                      : n == "System.Music.Genre"       ? "GENRE"
-                      : n == "System.Music.Composer"    ? "COMPOSER"
-                      : n == "System.Comment"           ? "COMMENT"
-                      : n == "System.Music.TrackNumber" ? "TRACKNUMBER"
-                      : n == "System.Media.Year"        ? "DATE"
-                                                        : nullptr;
-    if (!key) return sys::ERROR_ACCESS_DENIED;
-    set(key, values);
+    set(audio_tag_of(n), values);
   }
   f.file()->setProperties(map);
   if (!f.save() || !stream.whole()) return sys::ERROR_WRITE_FAULT;
@@ -524,7 +541,8 @@ uint32_t write_audio(const FileIo& file, const std::vector<Edit>& edits) {
 extern "C" __attribute__((visibility("default"))) const orv::shell::props::Module* orv_property_module(
     uint32_t version, const orv::shell::props::Host* program) {
   using namespace orv::shell::props;
-  static const Module module{read_picture, read_audio, read_picture_file, read_audio_file, write_picture, write_audio};
+  static const Module module{read_picture,  read_audio,  read_picture_file, read_audio_file,
+                             write_picture, write_audio, picture_takes,     audio_takes};
   if (version != kVersion || !program) return nullptr;
   host = program;
   return &module;

@@ -14,7 +14,7 @@
 
 namespace orv::shell::props {
 
-inline constexpr uint32_t kVersion = 2;
+inline constexpr uint32_t kVersion = 3;
 // The module's file, and the function it exports.
 inline constexpr const char* kModuleFile = "orvanel-properties.so";
 inline constexpr const char* kModuleEntry = "orv_property_module";
@@ -115,6 +115,11 @@ struct Module {
   bool (*read_audio_file)(const FileIo& file, Props& props);
   uint32_t (*write_picture)(const FileIo& file, const std::vector<Edit>& edits);
   uint32_t (*write_audio)(const FileIo& file, const std::vector<Edit>& edits);
+  // Whether a picture's or an audio file's writes take the property, known
+  // without a file: a write holding one they don't take fails whole with
+  // ERROR_ACCESS_DENIED before it changes anything.
+  bool (*picture_takes)(std::string_view name);
+  bool (*audio_takes)(std::string_view name);
 };
 
 // The module's entry (kModuleEntry): its table, or none when `version` is

@@ -13,6 +13,7 @@
 #include "shell/local_time.h"
 #include "shell/pictures.h"
 #include "shell/property_module.h"
+#include "shell/test_hooks.h"
 #include "shell/typenames.h"
 #include "sys/error.h"
 #include "sys/expected.h"
@@ -503,30 +504,50 @@ std::optional<double> number_of_sort_key(std::string_view key) {
   return double(n) / 1000 - 1e12;
 }
 
-sys::Expected<void, std::string> write_shell_properties_in(const sys::ItemIn& item,
-                                                           const std::vector<PropertyEdit>& edits) {
-  // The handler that reads the item (only a file, reached by its name).
-  auto store = open_store_in(item);
-  if (!store) return std::unexpected(store.error().message());
-  const Handler handler = store->handler;
-  if (handler == Handler::None) {
+namespace {
+
+// Why the file the store read takes no edit; none when its handler writes.
+std::optional<std::string> unwritable(const sys::Result<Store>& store) {
+  if (!store) return store.error().message();
+  if (store->handler == Handler::None) {
     // Without the module no file has a handler: its absence is the failure.
-    if (const auto& loaded = property_module(); !loaded.module) return std::unexpected(missing_module(loaded));
-    return std::unexpected(message_of(sys::ERROR_NOT_SUPPORTED));
+    if (const auto& loaded = property_module(); !loaded.module) return missing_module(loaded);
+    return message_of(sys::ERROR_NOT_SUPPORTED);
   }
-  std::vector<Edit> values;
-  for (const auto& e : edits) {
-    const Desc* d = find_desc(e.name);
-    if (!d)
-      return std::unexpected(i18n::fill_placeholders(i18n::translate("", "There's no property called {0}"), {e.name}));
-    auto v = coerce(*d, e.value);
-    if (!v) return std::unexpected(message_of(sys::ERROR_INVALID_PARAMETER));
-    values.push_back({d->name, std::move(*v)});
-  }
-  // The module changes a copy of the file, which takes the file's name only when whole.
+  return std::nullopt;
+}
+
+// Why an edit can't be written at all (an unknown name, a value that isn't
+// of the property's type); none with its value in `value` when it can.
+std::optional<std::string> edit_refusal(const PropertyEdit& e, Edit& value) {
+  const Desc* d = find_desc(e.name);
+  if (!d) return i18n::fill_placeholders(i18n::translate("", "There's no property called {0}"), {e.name});
+  auto v = coerce(*d, e.value);
+  if (!v) return message_of(sys::ERROR_INVALID_PARAMETER);
+  value = {d->name, std::move(*v)};
+  return std::nullopt;
+}
+
+// Whether the handler's writes keep the property.
+bool handler_takes(Handler handler, std::string_view name) {
+  const auto* module = property_module().module;
+  return module && (handler == Handler::Picture ? module->picture_takes(name) : module->audio_takes(name));
+}
+
+// Writes the values, all of properties the handler takes, in one change:
+// the module changes a copy of the file, which takes the file's name only
+// when whole. `stopped` tells whether the progress stopped the copy.
+sys::Expected<void, std::string> write_values(const sys::ItemIn& item, Handler handler, const std::vector<Edit>& values,
+                                              const EditProgressFn& progress, bool& stopped) {
   auto edit = sys::begin_file_edit_in(item);
   if (!edit) return std::unexpected(edit.error().message());
-  auto target = edit->target();
+  sys::CopyProgressFn copied;
+  if (progress)
+    copied = [&](uint64_t n) {
+      stopped = !progress(n, edit->size());
+      return !stopped;
+    };
+  auto target = edit->target(copied);
   if (!target) return std::unexpected(target.error().message());
   const props::FileIo io = file_io(**target, std::string(item.name));
   const auto* module = property_module().module;
@@ -534,6 +555,23 @@ sys::Expected<void, std::string> write_shell_properties_in(const sys::ItemIn& it
     return std::unexpected(message_of(code));
   if (auto done = edit->commit(); !done) return std::unexpected(done.error().message());
   return {};
+}
+
+}  // namespace
+
+sys::Expected<void, std::string> write_shell_properties_in(const sys::ItemIn& item,
+                                                           const std::vector<PropertyEdit>& edits) {
+  // The handler that reads the item (only a file, reached by its name).
+  auto store = open_store_in(item);
+  if (auto why = unwritable(store)) return std::unexpected(*why);
+  std::vector<Edit> values(edits.size());
+  for (size_t i = 0; i < edits.size(); ++i)
+    if (auto why = edit_refusal(edits[i], values[i])) return std::unexpected(*why);
+  // A property the file's kind doesn't keep fails the whole before anything is copied.
+  for (const auto& v : values)
+    if (!handler_takes(store->handler, v.name)) return std::unexpected(message_of(sys::ERROR_ACCESS_DENIED));
+  bool stopped = false;
+  return write_values(item, store->handler, values, {}, stopped);
 }
 
 sys::Expected<void, std::string> write_shell_properties(std::string_view path, const std::vector<PropertyEdit>& edits) {
@@ -574,6 +612,45 @@ std::vector<core::MetaValue> values_of(const sys::Result<Store>& store, const st
 }
 
 }  // namespace
+
+PropertiesSaved save_shell_properties_in(const sys::ItemIn& item, const std::vector<PropertyField>& fields,
+                                         const std::vector<PropertyEdit>& edits, const EditProgressFn& progress) {
+  PropertiesSaved out;
+  out.refused.resize(edits.size());
+  auto store = open_store_in(item);
+  out.before = values_of(store, fields);
+  if (auto why = unwritable(store)) {
+    std::fill(out.refused.begin(), out.refused.end(), *why);
+    return out;
+  }
+  std::vector<Edit> values;
+  std::vector<size_t> held;  // the edits the values are of
+  for (size_t i = 0; i < edits.size(); ++i) {
+    Edit v;
+    if (auto why = edit_refusal(edits[i], v)) out.refused[i] = std::move(why);
+    else if (!handler_takes(store->handler, v.name)) out.refused[i] = message_of(sys::ERROR_ACCESS_DENIED);
+    else {
+      values.push_back(std::move(v));
+      held.push_back(i);
+    }
+  }
+  if (values.empty()) return out;
+  if (auto written = write_values(item, store->handler, values, progress, out.stopped); !written)
+    for (size_t i : held) out.refused[i] = written.error();
+  return out;
+}
+
+PropertiesSaved save_shell_properties(std::string_view path, const std::vector<PropertyField>& fields,
+                                      const std::vector<PropertyEdit>& edits, const EditProgressFn& progress) {
+  auto parent = sys::open_walk_parent(path);
+  if (!parent) {
+    PropertiesSaved out;
+    out.before = values_of(open_store(path), fields);
+    out.refused.assign(edits.size(), parent.error().message());
+    return out;
+  }
+  return save_shell_properties_in({parent->first, parent->second, path}, fields, edits, progress);
+}
 
 std::vector<core::MetaValue> read_shell_properties(std::string_view path, const std::vector<PropertyField>& fields) {
   return values_of(open_store(path), fields);

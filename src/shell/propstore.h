@@ -6,6 +6,7 @@
 // does its work and closes it; nothing is cached.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,16 +46,39 @@ struct ItemProperty {
   bool operator==(const ItemProperty&) const = default;
 };
 
-// Writes every edit or none: "There's no property called {0}" for an unknown name,
-// else the system message of the failure.
-// The file is reached by its name in its folder, never through a link (a
-// link's properties are never written), and changed through a copy that
-// takes its name only when whole (sys/file_edit.h).
-sys::Expected<void, std::string> write_shell_properties(std::string_view path, const std::vector<PropertyEdit>& edits);
-// The same for an item of an open folder, by its name there: nothing is
-// written through a link put in that folder's place.
+// Writes every edit or none, to an item of an open folder by its name there
+// (never through a link: a link's properties are never written, nor
+// anything through a link put in that folder's place): "There's no property
+// called {0}" for an unknown name, else the system message of the failure.
+// An edit the file's kind doesn't keep fails the whole before anything is
+// copied; else the file is changed through a copy that takes its name only
+// when whole (sys/file_edit.h). By a path: shell/test_hooks.h.
 sys::Expected<void, std::string> write_shell_properties_in(const sys::ItemIn& item,
                                                            const std::vector<PropertyEdit>& edits);
+
+// How far the copy a change is written to has come: the bytes copied of the
+// file's size (0 as it begins); false stops it.
+using EditProgressFn = std::function<bool(uint64_t copied, uint64_t size)>;
+
+// What save_shell_properties did.
+struct PropertiesSaved {
+  std::vector<core::MetaValue> before;              // each field asked, as the file held it
+  std::vector<std::optional<std::string>> refused;  // each edit: none when written, else why not
+  bool stopped = false;                             // the progress stopped the copy: nothing was written
+};
+
+// Reads the fields and writes the edits the file takes in one change, from
+// one look at the file: what its kind of file can't take (an unknown name,
+// a value of another type, a property it doesn't keep) is known before
+// anything is written and left out, so the file is copied once for all the
+// rest (sys/file_edit.h); when that change fails, every edit it held fails
+// with it. By the item's name in its folder, as write_shell_properties_in.
+PropertiesSaved save_shell_properties_in(const sys::ItemIn& item, const std::vector<PropertyField>& fields,
+                                         const std::vector<PropertyEdit>& edits, const EditProgressFn& progress = {});
+// The same by the item's path: its folder is opened and it is reached by its
+// name there.
+PropertiesSaved save_shell_properties(std::string_view path, const std::vector<PropertyField>& fields,
+                                      const std::vector<PropertyEdit>& edits, const EditProgressFn& progress = {});
 
 std::vector<core::MetaValue> read_shell_properties(std::string_view path, const std::vector<PropertyField>& fields);
 // The same for an item of an open folder, by its name there (a link's own

@@ -11,13 +11,19 @@
 #include <vector>
 
 #include "sys/error.h"
+#include "sys/expected.h"
 
 namespace orv::shell {
 
 enum class Blake3Lanes;
 struct LocalDateTime;
 struct PathRequest;
+struct PropertyEdit;
 struct ShellNewEntry;
+
+// write_shell_properties_in (shell/propstore.h) by the item's path: its
+// folder is opened and the item reached by its name there.
+sys::Expected<void, std::string> write_shell_properties(std::string_view path, const std::vector<PropertyEdit>& edits);
 
 // Once on the UI thread, after the application object exists: the desktop
 // clipboard and drag and drop work from then on. ERROR_NOT_SUPPORTED when there

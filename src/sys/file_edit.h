@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "sys/error.h"
+#include "sys/file_copy.h"
 #include "sys/fs_file.h"
 
 namespace orv::sys {
@@ -27,8 +28,13 @@ class FileEdit {
   // (its data, streams, stored attributes and permission bits) where no one
   // sees it, open for reading and writing from its start; the file itself
   // where no copy can stand in for it (it has other hard links, or an owner
-  // a copy can't be given) ("create" fault with its path).
-  Result<File*> target();
+  // a copy can't be given) ("create" fault with its path). `progress` is
+  // told 0 as the copy begins, then the bytes copied after each step
+  // ("copy_step" fault with its path between them); its false stops the
+  // copy (ERROR_OPERATION_ABORTED), which then leaves nothing behind.
+  Result<File*> target(const CopyProgressFn& progress = {});
+  // The file's size as it was opened.
+  uint64_t size() const { return stamp_.size; }
   // Gives the changed copy the file's name in its folder, over the file,
   // once the item under the name is checked to be still the file reached
   // and unchanged since (ERROR_SOURCE_CHANGED otherwise); a change in place
@@ -39,11 +45,6 @@ class FileEdit {
  private:
   friend Result<FileEdit> begin_file_edit_in(const ItemIn& item);
 
-// The file `item` opened for reading by its name in its folder, never
-// through a link, nor waited on: a link is ERROR_CANT_RESOLVE_FILENAME,
-// anything else that is no file ERROR_ACCESS_DENIED ("open" fault with its
-// path).
-Result<File> open_file_in(const ItemIn& item);
   File original_, copy_;
   int dir_ = -1;       // the folder's descriptor, held open by the caller
   std::string name_;   // the file's host name in it

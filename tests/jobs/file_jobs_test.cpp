@@ -3,10 +3,14 @@
 // back (compared by content hash).
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,12 +22,14 @@
 #include "job_run.h"
 #include "support/folder_swap.h"
 #include "support/locations.h"
+#include "core/properties.h"
 #include "jobs/attributes.h"
 #include "jobs/job_json.h"
 #include "jobs/metadata_stream.h"
 #include "jobs/undo.h"
 #include "records/options.h"
 #include "shell/propstore.h"
+#include "shell/test_hooks.h"
 #include "store/jobs.h"
 #include "store/labels.h"
 #include "sys/faults.h"
@@ -1082,6 +1088,160 @@ TEST(DetailsJob, NothingIsWrittenThroughAFolderSwappedForALink) {
         EXPECT_EQ(orv::test::intact_files(t.host("outside"), kItems, "outside"), kItems);
       }
     }
+}
+
+// An edit of several properties, one of which the file's kind doesn't keep,
+// copies each file once for all it takes and looks at it once to read the
+// former values: one open to read, one to change, one copy ("create").
+TEST(DetailsJob, EachFileIsReadOnceAndCopiedOnceForAllTheChangesItTakes) {
+  const std::vector<shell::PropertyEdit> changes = {{"System.Title", core::MetaText{"Tide"}},
+                                                    {"System.Music.Artist", core::MetaList{{"Ann"}}},
+                                                    {"System.Rating", core::MetaNumber{75}}};
+  const core::MetaField* title = core::meta_field_for_key("System.Title");
+  const core::MetaField* artist = core::meta_field_for_key("System.Music.Artist");
+  ASSERT_TRUE(title && artist);
+  struct Case {
+    const char* name;
+    std::string ext, bytes;
+    int opens, copies;
+    bool title_kept, artist_kept;  // in the file
+    const char* refused;           // the label of what it can't keep; "" when it keeps all
+  };
+  const Case cases[] = {
+      // Audio keeps the title and the artist; the rating goes beside it.
+      {"audio", ".wav", test::wav_bytes(), 2, 1, true, true, ""},
+      // A picture keeps the title and the rating, but has no artist.
+      {"picture", ".jpg", test::jpeg_bytes(), 2, 1, true, false, "Artist"},
+      // A plain file takes nothing: nothing is copied.
+      {"plain file", ".txt", "plain", 1, 0, false, false, "Title or Artist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JobRun t;
+    std::vector<std::string> files;
+    std::vector<std::atomic<int>> opens(2), copies(2);
+    std::vector<std::unique_ptr<sys::ScopedFault>> counted;
+    for (int i = 0; i < 2; ++i) {
+      const std::string name = "f" + std::to_string(i) + c.ext;
+      t.dir.write("w/" + name, c.bytes);
+      files.push_back(t.win("w\\" + name));
+      sys::FaultRule open{"open", files.back(), 0, -1};
+      open.act = [&n = opens[size_t(i)]] { ++n; };
+      sys::FaultRule create{"create", files.back(), 0, -1};
+      create.act = [&n = copies[size_t(i)]] { ++n; };
+      counted.push_back(std::make_unique<sys::ScopedFault>(open));
+      counted.push_back(std::make_unique<sys::ScopedFault>(create));
+    }
+    std::string id;
+    auto f = t.run(spec::Details{locs(files), changes}, &id);
+    counted.clear();
+    EXPECT_EQ(f.failed, *c.refused != '\0') << f.text;
+    if (*c.refused) {
+      EXPECT_EQ(f.text, "Saved the details of 0 items; 2 items: it can't keep " + std::string(c.refused));
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+      SCOPED_TRACE(files[i]);
+      EXPECT_EQ(opens[i].load(), c.opens);
+      EXPECT_EQ(copies[i].load(), c.copies);
+      const auto values = read_item_details(files[i], {*title, *artist});
+      EXPECT_EQ(values[0], c.title_kept ? core::MetaValue(core::MetaText{"Tide"}) : core::MetaValue(core::MetaEmpty{}));
+      EXPECT_EQ(values[1], c.artist_kept ? core::MetaValue(core::MetaList{{"Ann"}}) : core::MetaValue(core::MetaEmpty{}));
+      // The rating is in the file or beside it.
+      const core::MetaField* rating = core::meta_field_for_key("System.Rating");
+      EXPECT_EQ(read_item_details(files[i], {*rating}).front(), core::MetaValue(core::MetaNumber{75}));
+    }
+    // Undo gives each file its former values back.
+    EXPECT_FALSE(t.undo_last().failed);
+    for (const auto& file : files)
+      EXPECT_EQ(read_item_details(file, {*title}).front(), core::MetaValue(core::MetaEmpty{})) << file;
+  }
+}
+
+// Whether files in the folder are copied as clones of their extents (the
+// copy's bytes then come in one step).
+bool folder_clones(const std::string& host_folder) {
+  const std::string a = host_folder + "/clone-a", b = host_folder + "/clone-b";
+  std::ofstream(a) << "x";
+  const int in = ::open(a.c_str(), O_RDONLY | O_CLOEXEC), out = ::open(b.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  const bool clones = in >= 0 && out >= 0 && ::ioctl(out, FICLONE, in) == 0;
+  ::close(in);
+  ::close(out);
+  fs::remove(a);
+  fs::remove(b);
+  return clones;
+}
+
+// A WAV file of `size` bytes of 8-bit silence that is mostly holes: its
+// data lies in a few islands, which a copy takes one step each.
+void write_sparse_wav(const std::string& host, uint32_t size) {
+  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  const std::string head = "RIFF" + u32(size - 8) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) +
+                           u32(8000) + u16(1) + u16(8) + "data" + u32(size - 44);
+  const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), ssize_t(head.size()));
+  const std::string island(4096, '\x80');
+  for (uint32_t at = 4u << 20; at + island.size() < size; at += 4u << 20)
+    ASSERT_EQ(::pwrite(fd, island.data(), island.size(), off_t(at)), ssize_t(island.size()));
+  ASSERT_EQ(::pwrite(fd, island.data(), island.size(), off_t(size - island.size())), ssize_t(island.size()));
+  ::close(fd);
+}
+
+// A large file's edit shows its copy in the job's bytes as it is made, and
+// a stop asked meanwhile ends the copy with the file as it was: nothing of
+// the copy left beside it, nothing kept beside it either.
+TEST(DetailsJob, ALargeFilesCopyShowsInTheJobsBytesAndAStopLeavesTheFileAsItWas) {
+  constexpr uint32_t kSize = 24u << 20;
+  const std::vector<shell::PropertyEdit> changes = {{"System.Title", core::MetaText{"Tide"}},
+                                                    {"System.Rating", core::MetaNumber{75}}};
+  const core::MetaField* title = core::meta_field_for_key("System.Title");
+  ASSERT_TRUE(title);
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stopped" : "whole");
+    JobRun t;
+    t.dir.mkdir("w");
+    const bool clones = folder_clones(t.host("w"));
+    write_sparse_wav(t.host("w/big.wav"), kSize);
+    const std::string file = t.win("w\\big.wav");
+    const auto before = tree_hashes(t.host("w"));
+    // The stop comes from the job's list as the copy's first step is made.
+    sys::FaultRule step{"copy_step", file, 0, stop ? 1 : 0};
+    step.act = [&] {
+      for (const auto& e : t.events->entries())
+        if (std::holds_alternative<event::Started>(e.event)) cancel_job(t.engine, test::id_of(e.event));
+    };
+    sys::ScopedFault at(step);
+    std::string id;
+    auto f = t.run(spec::Details{locs({file}), changes}, &id);
+    std::vector<event::Progress> progress;
+    for (const auto& e : t.events->entries())
+      if (const auto* p = std::get_if<event::Progress>(&e.event); p && p->id == id) progress.push_back(*p);
+    if (stop) {
+      EXPECT_EQ(f.text, "Saved the details of 0 items");
+      EXPECT_EQ(tree_hashes(t.host("w")), before);
+      EXPECT_EQ(read_own_text(file), std::nullopt);
+      EXPECT_EQ(t.undo_items(id), "");
+      continue;
+    }
+    EXPECT_FALSE(f.failed) << f.text;
+    EXPECT_EQ(read_item_details(file, {*title}).front(), core::MetaValue(core::MetaText{"Tide"}));
+    // The bytes grow up to the file's, which are the job's.
+    std::vector<uint64_t> shown;
+    for (const auto& p : progress)
+      if (p.bytes_total > 0) {
+        EXPECT_EQ(p.bytes_total, kSize);
+        if (!shown.empty()) {
+          EXPECT_GE(p.bytes_done, shown.back());
+        }
+        shown.push_back(p.bytes_done);
+      }
+    EXPECT_EQ(shown.empty() ? 0 : shown.back(), kSize);
+    // A copy in steps shows the bytes between; a clone is made in one.
+    if (!clones) {
+      EXPECT_GE(std::count_if(shown.begin(), shown.end(), [](uint64_t n) { return n > 0 && n < kSize; }), 2);
+    }
+  }
 }
 
 TEST(PictureJob, ConvertsToAFreeNameAndUndoRemovesThePictures) {

@@ -12,7 +12,10 @@
 #include <map>
 #include <optional>
 
+#include "shell/test_hooks.h"
 #include "support/temp_dir.h"
+#include "sys/faults.h"
+#include "sys/test_hooks.h"
 
 namespace orv::shell {
 namespace {
@@ -273,6 +276,52 @@ TEST(MediaProperties, AreNeverWrittenThroughALink) {
     EXPECT_EQ(test::read_file(dir.host_path(name)), before) << name;
     // The file itself takes it.
     EXPECT_TRUE(write_shell_properties(dir.win_path(name), {{"System.Title", core::MetaText{"x"}}})) << name;
+  }
+}
+
+// What a file's kind can't take (a property it doesn't keep, an unknown
+// name, a value of another type) is found without copying the file: an
+// all-or-nothing write of it copies nothing, and a save writes all the
+// rest through one copy, from one look at the file that reads its former
+// values too.
+TEST(MediaProperties, WhatAFileCantTakeIsFoundBeforeItIsCopiedOnce) {
+  struct Case {
+    const char* name;
+    std::string not_kept;  // a property the kind doesn't keep
+  } cases[] = {{"song.wav", "System.Rating"}, {"photo.jpg", "System.Music.Artist"}};
+  test::TempDir dir;
+  write_wav(dir.host_path("song.wav"));
+  picture(dir, "photo.jpg");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string p = dir.win_path(c.name);
+    ASSERT_TRUE(write_shell_properties(p, {{"System.Title", core::MetaText{"Before"}}}));
+    const std::string before = test::read_file(dir.host_path(c.name));
+    int copies = 0;
+    sys::FaultRule create{"create", p, 0, -1};
+    create.act = [&] { ++copies; };
+    sys::ScopedFault counted(create);
+
+    auto whole = write_shell_properties(p, {{"System.Title", core::MetaText{"T"}}, {c.not_kept, core::MetaNumber{75}}});
+    ASSERT_FALSE(whole);
+    EXPECT_EQ(whole.error(), "Access is denied.");
+    EXPECT_EQ(copies, 0);
+    EXPECT_EQ(test::read_file(dir.host_path(c.name)), before);
+
+    auto saved = save_shell_properties(p, {{"System.Title", MetaKind::Text}, {"System.Comment", MetaKind::Text}},
+                                       {{"System.Title", core::MetaText{"T"}},
+                                        {c.not_kept, core::MetaNumber{75}},
+                                        {"System.Nothing", core::MetaText{"x"}},
+                                        {"System.Photo.DateTaken", core::MetaText{"soon"}},
+                                        {"System.Comment", core::MetaText{"C"}}});
+    EXPECT_FALSE(saved.stopped);
+    EXPECT_EQ(saved.before, (std::vector<core::MetaValue>{core::MetaText{"Before"}, core::MetaEmpty{}}));
+    EXPECT_EQ(saved.refused, (std::vector<std::optional<std::string>>{std::nullopt, "Access is denied.",
+                                                                      "There's no property called System.Nothing",
+                                                                      "The parameter is incorrect.", std::nullopt}));
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(read_shell_properties(p, {{"System.Title", MetaKind::Text}, {"System.Comment", MetaKind::Text}}),
+              (std::vector<core::MetaValue>{core::MetaText{"T"}, core::MetaText{"C"}}));
   }
 }
 

@@ -4,6 +4,9 @@
 #include "sys/file_edit.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -108,6 +111,73 @@ TEST(FileEdit, TheChangedCopyTakesTheNameWithWhatGoesWithTheFileOnlyOverTheFileI
       EXPECT_EQ(fs::status(a).permissions(), fs::perms(0640));
       EXPECT_EQ(edited_inode_of(a) == inode, c.second_name);
     }
+  }
+}
+
+// Whether files in the folder are copied as clones of their extents, in one step.
+bool folder_clones(const std::string& host_folder) {
+  const std::string a = host_folder + "/clone-a", b = host_folder + "/clone-b";
+  std::ofstream(a) << "x";
+  const int in = ::open(a.c_str(), O_RDONLY | O_CLOEXEC), out = ::open(b.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  const bool clones = in >= 0 && out >= 0 && ::ioctl(out, FICLONE, in) == 0;
+  ::close(in);
+  ::close(out);
+  fs::remove(a);
+  fs::remove(b);
+  return clones;
+}
+
+// The copy tells its bytes as it is made (a file of holes with islands of
+// data: a step each), and a stop drops it: the file stays as it was and
+// nothing is left beside it.
+TEST(FileEdit, TheCopyTellsItsBytesAndAStopDropsIt) {
+  constexpr uint64_t kSize = uint64_t(24) << 20, kIsland = 4096;
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stopped" : "whole");
+    test::TempDir dir;
+    dir.mkdir("w");
+    const bool clones = folder_clones(dir.host_path("w"));
+    const std::string a = dir.host_path("w/a"), island(kIsland, 'i');
+    {
+      std::ofstream out(a, std::ios::binary);
+      for (uint64_t at = 0; at < kSize; at += uint64_t(4) << 20) {
+        out.seekp(std::streamoff(at));
+        out << island;
+      }
+      out.seekp(std::streamoff(kSize - kIsland));
+      out << island;
+    }
+    const std::string before = test::read_file(a);
+    auto folder = open_walk_folder(dir.win_path("w"));
+    ASSERT_TRUE(folder);
+    {
+      auto edit = begin_file_edit_in({*folder, "a", dir.win_path("w/a")});
+      ASSERT_TRUE(edit);
+      EXPECT_EQ(edit->size(), kSize);
+      std::vector<uint64_t> told;
+      auto target = edit->target([&](uint64_t copied) {
+        told.push_back(copied);
+        return !stop || copied == 0;
+      });
+      ASSERT_FALSE(told.empty());
+      EXPECT_EQ(told.front(), 0u);
+      EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+      if (stop) {
+        ASSERT_FALSE(target);
+        EXPECT_EQ(target.error().code, ERROR_OPERATION_ABORTED);
+        EXPECT_EQ(told.size(), 2u);
+      } else {
+        ASSERT_TRUE(target) << target.error().message();
+        EXPECT_EQ(told.back(), kSize);
+        if (!clones) {
+          EXPECT_GE(std::count_if(told.begin(), told.end(), [&](uint64_t n) { return n > 0 && n < kSize; }), 2);
+        }
+        put_whole_text(**target, "changed");
+        EXPECT_TRUE(edit->commit());
+      }
+    }
+    EXPECT_EQ(test::read_file(a), stop ? before : "changed");
+    EXPECT_EQ(edited_folder_names(dir.host_path("w")), std::vector<std::string>{"a"});
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "sys/faults.h"
 #include "sys/fs_walk.h"
@@ -71,7 +72,7 @@ Result<File> open_file_in(const ItemIn& item) {
   return file;
 }
 
-Result<File*> FileEdit::target() {
+Result<File*> FileEdit::target(const CopyProgressFn& progress) {
   if (in_place_) return &original_;
   if (copy_.is_open()) return &copy_;
   if (auto f = injected_fault("create", detail::fault_path(shown_))) return std::unexpected(*f);
@@ -108,13 +109,29 @@ Result<File*> FileEdit::target() {
     in_place_ = true;
     return &original_;
   }
-  if (auto at = original_.seek(0, SEEK_SET); !at) return std::unexpected(at.error());
-  if (auto s = detail::copy_file_data(original_.native_handle(), fd, stamp_.size, blocks_, device_, shown_, {}); !s)
-    return std::unexpected(s.error());
+  // Dropped on a failure or a stop from here on: an unnamed copy goes with
+  // its descriptor, a named one by its name.
+  auto dropped = [&](const Error& e) -> Result<File*> {
+    (void)copy.close();
+    if (!temp_.empty()) ::unlinkat(dir_, temp_.c_str(), 0);
+    temp_.clear();
+    return std::unexpected(e);
+  };
+  if (progress && !progress(0)) return dropped(Error{ERROR_OPERATION_ABORTED, shown_});
+  if (auto at = original_.seek(0, SEEK_SET); !at) return dropped(at.error());
+  // Between its steps ("copy_step" fault with the path: a test may act there).
+  std::optional<Error> step_fault;
+  const CopyProgressFn stepped = [&](uint64_t copied) {
+    if ((step_fault = injected_fault("copy_step", detail::fault_path(shown_)))) return false;
+    return !progress || progress(copied);
+  };
+  if (auto s = detail::copy_file_data(original_.native_handle(), fd, stamp_.size, blocks_, device_, shown_, stepped);
+      !s)
+    return dropped(step_fault ? *step_fault : s.error());
   detail::copy_extended_attributes(original_.native_handle(), fd);
-  if (::fchmod(fd, mode_) != 0) return std::unexpected(last_error(shown_));
-  if (auto s = detail::check_unchanged(original_.native_handle(), stamp_, shown_); !s) return std::unexpected(s.error());
-  if (auto at = copy.seek(0, SEEK_SET); !at) return std::unexpected(at.error());
+  if (::fchmod(fd, mode_) != 0) return dropped(last_error(shown_));
+  if (auto s = detail::check_unchanged(original_.native_handle(), stamp_, shown_); !s) return dropped(s.error());
+  if (auto at = copy.seek(0, SEEK_SET); !at) return dropped(at.error());
   copy_ = std::move(copy);
   return &copy_;
 }

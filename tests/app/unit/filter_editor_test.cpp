@@ -24,6 +24,7 @@
 #include "jobs/metadata_stream.h"
 #include "records/rules.h"
 #include "shell/propstore.h"
+#include "shell/test_hooks.h"
 #include "tools/find.h"
 #include "tools/scans.h"
 #include "store/saved.h"

@@ -23,6 +23,7 @@
 #include "app/window/window_list.h"
 #include "shell/local_time.h"
 #include "shell/propstore.h"
+#include "shell/test_hooks.h"
 #include "store/jobs.h"
 #include "store/saved.h"
 #include "store/store.h"
