@@ -1163,6 +1163,32 @@ TEST(LocalCopyJob, RenameExistingIsInTheLogAndTheUndoPutsTheNameBack) {
   EXPECT_EQ(t.undo_action(id), "");
 }
 
+// "Rename existing" at the top of the destination goes by the destination
+// folder held since the job's start: one swapped for a link to an outside
+// folder while the question waits gets nothing renamed outside; the item
+// is renamed aside in the folder the job started with.
+TEST(LocalCopyJob, RenameExistingAtTheTopGoesByTheHeldDestinationWhenItWasSwappedForALink) {
+  for (const bool move : {false, true}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    JobRun t;
+    t.dir.write("in/icon3.gif", "the new icon");
+    t.dir.write("Q2/icon3.gif", "the icon that was there");
+    t.dir.write("outside/icon3.gif", "not the job's");
+    const auto outside = tree_hashes(t.host("outside"));
+    const auto sources = locs({t.win("in\\icon3.gif")});
+    std::string id = move ? t.start(spec::Move{sources, loc(t.win("Q2"))}) : t.start(spec::Copy{sources, loc(t.win("Q2"))});
+    ASSERT_TRUE(t.conflict(id));
+    ASSERT_TRUE(orv::test::swap_for_link(t.host("Q2"), t.host("outside")));
+    answer_job(t.engine, id, reply::Answer{ConflictChoice::RenameExisting, {}, false});
+    // What is behind the link now is asked about as any item there.
+    if (t.conflict(id, 1)) answer_job(t.engine, id, reply::Answer{ConflictChoice::Skip, {}, false});
+    ASSERT_TRUE(t.events->wait_finished(id));
+    EXPECT_EQ(tree_hashes(t.host("outside")), outside);
+    EXPECT_EQ(read_host(t.host("Q2.away/icon3 (2).gif")), "the icon that was there");
+    EXPECT_EQ(read_host(t.host("in/icon3.gif")), "the new icon");
+  }
+}
+
 // A move whose sources can't be removed (no right to their folder): each
 // item's one row says it was copied and its original kept, and why; the
 // removal isn't tried again and again; the undo takes the copies away.
