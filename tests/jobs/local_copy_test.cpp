@@ -1335,21 +1335,26 @@ bool on_other_file_systems(const std::string& a, const std::string& b) {
 // gathered, not once for each folder or each file that replaced one: a tree
 // of many small folders and a merge onto as many existing files each take a
 // few flushes. No source goes before a flush that came once its copy was
-// there, the folders after what was in them; every source is gone at the
-// end. With every flush refused every source stays, folders too, as it was;
+// there, the folders after what was in them (a folder merged into one that
+// is there too); every source is gone at the end. With every flush refused every source stays, folders too, as it was;
 // with one refused midway those of its batch stay. The undo brings back
 // what went.
 TEST(LocalCopyJob, AMoveToAnotherDiskFlushesByTheBatchAndRemovesNoSourceBeforeItsCopyIsOnDisk) {
   constexpr int kItems = 300;
+  // What the moved folder holds: a folder of one file each, or files that
+  // go into a folder that is there, replacing as many files or beside them.
+  enum class Tree : uint8_t { Folders, Replacing, Merging };
   struct Case {
     const char* name;
-    bool replacing;  // the files replace as many at the destination (else: a folder of one file each)
-    int refused;     // flushes of the destination refused: -1 all, else those after the first
+    Tree tree;
+    int refused;  // flushes of the destination refused: -1 all, else those after the first
   };
-  for (const Case& c : {Case{"folders of one file", false, 0}, Case{"files that replace others", true, 0},
-                        Case{"folders of one file, every flush refused", false, -1},
-                        Case{"files that replace others, every flush refused", true, -1},
-                        Case{"folders of one file, the second flush refused", false, 1}}) {
+  for (const Case& c : {Case{"folders of one file", Tree::Folders, 0},
+                        Case{"files that replace others", Tree::Replacing, 0},
+                        Case{"files into a folder that is there", Tree::Merging, 0},
+                        Case{"folders of one file, every flush refused", Tree::Folders, -1},
+                        Case{"files that replace others, every flush refused", Tree::Replacing, -1},
+                        Case{"folders of one file, the second flush refused", Tree::Folders, 1}}) {
     SCOPED_TRACE(c.name);
     JobRun t;
     SecondDisk other;
@@ -1364,7 +1369,7 @@ TEST(LocalCopyJob, AMoveToAnotherDiskFlushesByTheBatchAndRemovesNoSourceBeforeIt
     std::vector<Item> items{{"tree", ""}};
     for (int i = 0; i < kItems; ++i) {
       const std::string n = std::to_string(1000 + i);
-      if (c.replacing) {
+      if (c.tree != Tree::Folders) {
         items.push_back({"tree/f" + n + ".txt", "new " + n});
         t.dir.write("src/tree/f" + n + ".txt", "new " + n);
       } else {
@@ -1373,17 +1378,19 @@ TEST(LocalCopyJob, AMoveToAnotherDiskFlushesByTheBatchAndRemovesNoSourceBeforeIt
         t.dir.write("src/tree/d" + n + "/f.txt", "file " + n);
       }
     }
-    // One more file goes to a free name in the folder merged into.
-    if (c.replacing) {
+    if (c.tree != Tree::Folders) {
+      ASSERT_TRUE(fs::create_directories(other.host + "/dest/tree"));
+    }
+    const bool replacing = c.tree == Tree::Replacing;
+    if (replacing) {
+      for (int i = 0; i < kItems; ++i) {
+        const std::string n = std::to_string(1000 + i);
+        std::ofstream(other.host + "/dest/tree/f" + n + ".txt") << "old " + n;
+      }
+      // One more file goes to a free name beside them.
       items.push_back({"tree/free.txt", "free"});
       t.dir.write("src/tree/free.txt", "free");
     }
-    if (c.replacing)
-      for (int i = 0; i < kItems; ++i) {
-        const std::string n = std::to_string(1000 + i);
-        fs::create_directories(other.host + "/dest/tree");
-        std::ofstream(other.host + "/dest/tree/f" + n + ".txt") << "old " + n;
-      }
     const auto before = tree_hashes(t.host("src"));
     auto copy_there = [&](const Item& it) {
       const std::string at = other.host + "/dest/" + it.rel;
@@ -1411,7 +1418,7 @@ TEST(LocalCopyJob, AMoveToAnotherDiskFlushesByTheBatchAndRemovesNoSourceBeforeIt
     const JobSpec move = spec::Move{locs({t.win("src\\tree")}), loc(other.win("dest"))};
     std::string id;
     event::Finished f;
-    if (c.replacing) {
+    if (replacing) {
       id = t.start(move);
       ASSERT_TRUE(t.conflict(id));
       answer_job(t.engine, id, reply::Answer{ConflictChoice::Replace, {}, true});
@@ -1432,7 +1439,7 @@ TEST(LocalCopyJob, AMoveToAnotherDiskFlushesByTheBatchAndRemovesNoSourceBeforeIt
     if (c.refused < 0) {
       EXPECT_EQ(tree_hashes(t.host("src")), before);
       // Each file is told as copied with its original kept.
-      EXPECT_EQ(kept, kItems + (c.replacing ? 1 : 0));
+      EXPECT_EQ(kept, kItems + (replacing ? 1 : 0));
       continue;
     }
     EXPECT_EQ(f.failed, c.refused != 0) << f.text;
@@ -1448,8 +1455,9 @@ TEST(LocalCopyJob, AMoveToAnotherDiskFlushesByTheBatchAndRemovesNoSourceBeforeIt
       EXPECT_TRUE(fs::is_empty(other.host + "/dest"));
       continue;
     }
-    EXPECT_EQ(f.text, c.replacing ? "Moved " + items_text(kItems + 1) + " (" + std::to_string(kItems) + " replaced)"
-                                  : "Moved 1 item");
+    EXPECT_EQ(f.text, replacing                    ? "Moved " + items_text(kItems + 1) + " (" + std::to_string(kItems) + " replaced)"
+                      : c.tree == Tree::Merging ? "Moved " + items_text(kItems)
+                                                : "Moved 1 item");
     EXPECT_FALSE(fs::exists(t.host("src/tree")));
     EXPECT_EQ(kept, 0);
     {
@@ -1461,7 +1469,8 @@ TEST(LocalCopyJob, AMoveToAnotherDiskFlushesByTheBatchAndRemovesNoSourceBeforeIt
     auto u = t.undo_last();
     EXPECT_FALSE(u.failed) << u.text;
     EXPECT_EQ(tree_hashes(t.host("src")), before);
-    EXPECT_TRUE(fs::is_empty(other.host + "/dest") || c.replacing);
+    // What was there before stays (what the files replaced is gone).
+    EXPECT_EQ(fs::is_empty(other.host + "/dest"), c.tree == Tree::Folders);
   }
 }
 
