@@ -28,6 +28,21 @@
 #include "vfs/links.h"
 
 namespace orv::jobs {
+
+struct MadeFolderRecord {
+  std::string destination;
+  // The items inside it that are done, recorded one by one should the
+  // folder not be finished (a failure, a stop, or a record written while it
+  // is copied).
+  std::vector<PathPair> done;
+  // Its items go to `created` one by one as they are done (the folder is
+  // one of the run's made folders), and how many of them there are, a
+  // finished folder inside counting as one.
+  bool apart = false;
+  int64_t items_apart = 0;
+  std::shared_ptr<MadeFolderRecord> parent;  // the folder the walk made that holds it; none: a top one
+};
+
 namespace {
 
 using copy_outcome::Done;
@@ -146,17 +161,9 @@ struct Frame {
   std::shared_ptr<const sys::OpenFolder> folder;  // the source folder
   From at;                                        // the source folder in its parent
   std::optional<sys::FolderFacts> facts;          // the source folder's, read when it was opened
-  // In a new folder: the items inside it that are done, recorded one by one
-  // should the folder not be finished (a failure, a stop, or a record
-  // written while it is copied).
-  std::vector<PathPair> done;
-  // Its items go to `created` one by one as they are done (the folder is
-  // one of the run's made folders), and how many of them there are, a
-  // finished folder inside counting as one.
-  bool apart = false;
-  int64_t items_apart = 0;
   // A new folder held open once made: its files are made in it by name.
   std::shared_ptr<const sys::OpenFolder> made;
+  std::shared_ptr<MadeFolderRecord> record;  // a new folder's record of its items
 };
 
 // A source folder opened and listed, not yet entered.
@@ -292,8 +299,11 @@ class Finisher {
   std::thread thread_;  // last: started once the rest is made
 };
 
-// The most sources of a move gathered before they are flushed and removed.
+// The most sources of a move gathered before they are flushed and removed,
+// and the most open folders they hold meanwhile (the sources of a tree of
+// small folders each hold their own).
 constexpr size_t kRemovalBatch = 1024;
+constexpr size_t kRemovalFolders = 256;
 
 class Walk {
  public:
@@ -455,24 +465,36 @@ class Walk {
   // holds it can't be moved back as one item: its items are recorded one by one.
   CopyOutcome kept(KeptSource k) {
     record_apart();
+    return kept_in(std::move(k), nullptr);
+  }
+  // The same for an item inside `in` (and the folders the walk made around it).
+  CopyOutcome kept_in(KeptSource k, MadeFolderRecord* in) {
+    record_apart(in);
     run_.kept.push_back(std::move(k));
     hand_over();
     return Done{false, true};
   }
 
   // The sources gathered (see CopyRun::make_durable) removed once the
-  // destination is on disk (`force`: flushed even when none waits), each
-  // recorded as its place said; the refusal of the flush, which keeps them.
-  std::optional<std::string> settle_removals(bool force = false) {
-    if (!run_.make_durable || (run_.removals.empty() && !force)) return std::nullopt;
+  // destination is on disk, each recorded as its place said; the refusal of
+  // the flush, which keeps them all.
+  std::optional<std::string> settle_removals() {
+    if (!run_.make_durable || run_.removals.empty()) return std::nullopt;
     std::vector<PendingRemoval> batch;
     batch.swap(run_.removals);
+    run_.removal_folders.clear();
     const std::optional<std::string> refused = run_.make_durable();
     for (auto& r : batch) {
+      const From from{r.folder, r.name};
+      if (r.what == PendingRemoval::What::Folder) {
+        const std::optional<std::string> why = refused ? refused : remove_source_folder(from, r.source);
+        folder_done(std::move(r.source), std::move(r.destination), r.made.get(), r.empty, r.record, r.in.get(), why,
+                    refused.has_value());
+        continue;
+      }
       std::optional<std::string> why = refused;
       if (!why) {
-        const From from{r.folder, r.name};
-        if (r.link) {
+        if (r.what == PendingRemoval::What::Link) {
           if (auto removed = from ? sys::delete_file_at(from.in(r.source)) : vfs::remove_link_itself(r.source); !removed)
             why = os_error_text(removed.error());
         } else {
@@ -481,14 +503,63 @@ class Walk {
         }
       }
       if (why) {
-        (void)kept({std::move(r.source), std::move(r.destination), std::move(*why), false});
+        (void)kept_in({std::move(r.source), std::move(r.destination), std::move(*why), r.replace}, r.in.get());
+      } else if (r.replace) {
+        run_.replaced.emplace_back(std::move(r.source), std::move(r.destination));
+        hand_over();
       } else if (r.record) {
         run_.created.emplace_back(std::move(r.source), std::move(r.destination));
-      } else if (r.frame && r.frame <= stack_.size()) {
-        done_inside(stack_[r.frame - 1], std::move(r.source), std::move(r.destination));
+      } else if (r.in) {
+        done_inside(*r.in, std::move(r.source), std::move(r.destination));
       }
     }
     return refused;
+  }
+
+  // A source gathered to go with the batch: the batch goes once it is full
+  // or its sources hold too many folders open.
+  void gather(PendingRemoval r) {
+    if (r.folder) run_.removal_folders.insert(r.folder.get());
+    run_.removals.push_back(std::move(r));
+    if (run_.removals.size() >= kRemovalBatch || run_.removal_folders.size() >= kRemovalFolders)
+      (void)settle_removals();
+  }
+
+  // Removes a source folder a move went through: by its name in its open
+  // folder where there is one; why it stays.
+  static std::optional<std::string> remove_source_folder(const From& at, const std::string& source) {
+    auto removed = at ? sys::remove_directory_at(at.in(source)) : remove_emptied_folder(source);
+    if (removed) return std::nullopt;
+    return os_error_text(removed.error());
+  }
+
+  // A folder the walk is through with, recorded once a move's source of it
+  // went or stayed (`why`; `refused`: the flush before its removal was):
+  // `made` is its record when the walk made it (none: merged into one that
+  // was there), `parent` the folder the walk made that holds it.
+  void folder_done(std::string source, std::string destination, MadeFolderRecord* made, bool empty, bool record,
+                   MadeFolderRecord* parent, const std::optional<std::string>& why, bool refused) {
+    if (!made) return;
+    if (why && !made->apart) {
+      // A folder that held nothing and stays where it was is a copy, as a
+      // file whose original stays (what stays in a fuller one says so itself).
+      if (empty) {
+        (void)kept_in({std::move(source), std::move(destination), *why, false}, parent);
+        return;
+      }
+      // Its items went before the flush was refused: they are recorded as
+      // moved one by one, the folder standing where it was.
+      if (refused) record_apart(made);
+    }
+    if (made->apart) {
+      // Its items are recorded: the folder counts as one item.
+      run_.recorded_within += made->items_apart - 1;
+      if (parent) ++parent->items_apart;
+    } else if (record) {
+      run_.created.emplace_back(std::move(source), std::move(destination));
+    } else if (parent) {
+      done_inside(*parent, std::move(source), std::move(destination));
+    }
   }
 
  public:
@@ -496,19 +567,20 @@ class Walk {
   void settle_gathered() { (void)settle_removals(); }
 
  private:
-  // The source of a file or link just copied by a move: removed now once the
-  // destination is on disk when it replaced an item (the reason it stays,
-  // if it does), else gathered to go with the next batch (see CopyRun::make_durable).
+  // The source of a file or link just copied by a move, gathered to go
+  // with the next batch (see CopyRun::make_durable). One that replaced an
+  // item goes to `replaced` only once its source went: till then the record
+  // has it as neither moved nor kept, and the new copy, on disk before the
+  // source goes, stands for the item it replaced.
   std::optional<CopyOutcome> removal_later(const std::string& source, const std::string& destination, bool replace,
                                            bool record, const From& from, bool link) {
     if (!run_.make_durable) return std::nullopt;
-    if (replace) {
-      if (auto refused = settle_removals(/*force=*/true)) return kept({source, destination, *refused, replace});
-      return std::nullopt;
-    }
-    run_.removals.push_back({source, destination, from.folder, from.name, link, record,
-                             !record && in_new_folder_ ? stack_.size() : 0});
-    if (run_.removals.size() >= kRemovalBatch) (void)settle_removals();
+    PendingRemoval r{source, destination, from.folder, from.name};
+    r.what = link ? PendingRemoval::What::Link : PendingRemoval::What::File;
+    r.replace = replace;
+    r.record = record;
+    if (!record && in_new_folder_) r.in = stack_.back().record;
+    gather(std::move(r));
     return CopyOutcome{Done{false, false, true}};
   }
 
@@ -566,31 +638,27 @@ class Walk {
         checkpoint_if_due();
         continue;
       }
-      // A move's sources inside go before the folder, once their copies
-      // (and a folder made empty) are on disk.
-      if (run_.is_move && f.kind == Frame::NewFolder) (void)settle_removals(/*force=*/f.entries.empty());
       Frame done = std::move(f);
       stack_.pop_back();
       if (done.kind == Frame::NewFolder) give_mode(done);
-      if (run_.is_move) {
-        auto removed = done.at ? sys::remove_directory_at(done.at.in(done.source)) : remove_emptied_folder(done.source);
-        // A folder that held nothing and stays where it was is a copy, as
-        // a file whose original stays (what stays in a fuller one says so itself).
-        if (!removed && done.kind == Frame::NewFolder && done.entries.empty() && !done.apart) {
-          (void)kept({std::move(done.source), std::move(done.destination), os_error_text(removed.error()), false});
-          continue;
-        }
+      std::shared_ptr<MadeFolderRecord> parent =
+          !stack_.empty() && stack_.back().kind == Frame::NewFolder ? stack_.back().record : nullptr;
+      // A move's source folder goes with the batch, after the sources
+      // gathered inside it, once they and a folder it made are on disk.
+      if (run_.is_move && run_.make_durable && (done.kind == Frame::NewFolder || !run_.removals.empty())) {
+        PendingRemoval r{std::move(done.source), std::move(done.destination), done.at.folder, std::move(done.at.name)};
+        r.what = PendingRemoval::What::Folder;
+        r.record = done.record_created;
+        r.in = std::move(parent);
+        r.made = std::move(done.record);
+        r.empty = done.entries.empty();
+        gather(std::move(r));
+        continue;
       }
-      const bool in_new_folder = !stack_.empty() && stack_.back().kind == Frame::NewFolder;
-      if (done.apart) {
-        // Its items are recorded: the folder counts as one item.
-        run_.recorded_within += done.items_apart - 1;
-        if (in_new_folder) ++stack_.back().items_apart;
-      } else if (done.record_created) {
-        run_.created.emplace_back(done.source, done.destination);
-      } else if (in_new_folder) {
-        done_inside(stack_.back(), std::move(done.source), std::move(done.destination));
-      }
+      std::optional<std::string> why;
+      if (run_.is_move) why = remove_source_folder(done.at, done.source);
+      folder_done(std::move(done.source), std::move(done.destination), done.record.get(), done.entries.empty(),
+                  done.record_created, parent.get(), why, false);
     }
     return Done{};
   }
@@ -687,6 +755,9 @@ class Walk {
 
   // An item done inside the new folder `f`.
   void done_inside(Frame& f, std::string source, std::string destination) {
+    done_inside(*f.record, std::move(source), std::move(destination));
+  }
+  void done_inside(MadeFolderRecord& f, std::string source, std::string destination) {
     if (!f.apart) {
       f.done.emplace_back(std::move(source), std::move(destination));
       return;
@@ -699,16 +770,23 @@ class Walk {
   // on, those done so far first: the record then covers what is done while
   // the folders are unfinished.
   void record_apart() {
-    for (auto& f : stack_) {
-      if (f.kind != Frame::NewFolder) continue;
-      if (!f.apart) {
-        f.apart = true;
-        run_.made_folders.push_back(f.destination);
-      }
-      f.items_apart += int64_t(f.done.size());
-      for (auto& pair : f.done) run_.created.push_back(std::move(pair));
-      f.done.clear();
+    for (auto& f : stack_)
+      if (f.kind == Frame::NewFolder) set_apart(*f.record);
+  }
+  // The same for `in` and the folders the walk made around it, outer first.
+  void record_apart(MadeFolderRecord* in) {
+    std::vector<MadeFolderRecord*> chain;
+    for (; in; in = in->parent.get()) chain.push_back(in);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) set_apart(**it);
+  }
+  void set_apart(MadeFolderRecord& f) {
+    if (!f.apart) {
+      f.apart = true;
+      run_.made_folders.push_back(f.destination);
     }
+    f.items_apart += int64_t(f.done.size());
+    for (auto& pair : f.done) run_.created.push_back(std::move(pair));
+    f.done.clear();
   }
 
   // A failure or a stop leaves new folders unfinished: what is done inside
@@ -793,7 +871,14 @@ class Walk {
     stack_.push_back(Frame{kind, std::move(source), std::move(destination), std::move(*entries), 0, record,
                            std::make_shared<const sys::OpenFolder>(std::move(listed.folder)), std::move(from),
                            listed.facts});
-    stack_.back().made = std::move(made);
+    Frame& pushed = stack_.back();
+    pushed.made = std::move(made);
+    if (kind == Frame::NewFolder) {
+      pushed.record = std::make_shared<MadeFolderRecord>();
+      pushed.record->destination = pushed.destination;
+      if (stack_.size() > 1 && stack_[stack_.size() - 2].kind == Frame::NewFolder)
+        pushed.record->parent = stack_[stack_.size() - 2].record;
+    }
     return Done{};
   }
 
@@ -829,8 +914,9 @@ class Walk {
       }
       if (std::holds_alternative<copy_action::Overwrite>(action)) {
         CopyOutcome r = place(source, destination, sk, true, false, std::move(from), src->size);
-        // One whose source stayed is with the kept ones, marked replacing.
-        if (auto* d = std::get_if<Done>(&r); d && !d->deferred && !d->kept) {
+        // One whose source stayed is with the kept ones, marked replacing;
+        // one whose source goes with the batch is recorded then.
+        if (auto* d = std::get_if<Done>(&r); d && !d->deferred && !d->kept && !d->pending) {
           run_.replaced.emplace_back(source, destination);
           hand_over();
         }

@@ -53,16 +53,27 @@ struct Intent {
   bool aside = false;
 };
 
-// The source of a file or link a move copied to another volume, removed
-// once its copy is on disk (see CopyRun::make_durable), and what the walk
-// records of it then.
+// What a folder the walk made records of the items done inside it (see
+// copy.cpp): shared by its frame and the sources gathered from it, so that
+// what is recorded once they go lands in it however far the walk went on.
+struct MadeFolderRecord;
+
+// The source of an item a move copied to another volume, removed once its
+// copy is on disk (see CopyRun::make_durable), and what the walk records of
+// it then. A folder's removal comes after everything gathered inside it.
 struct PendingRemoval {
+  enum class What : uint8_t { File, Link, Folder };
   std::string source, destination;
   std::shared_ptr<const sys::OpenFolder> folder;  // the source's open folder and its name there; none: by its path
   std::string name;
-  bool link = false;
-  bool record = false;  // to `created` once removed
-  size_t frame = 0;     // else done inside the walk's folder at this depth (from 1); 0: nothing
+  What what = What::File;
+  bool replace = false;  // it took an existing item's place: to `replaced` once removed
+  bool record = false;   // to `created` once removed
+  std::shared_ptr<MadeFolderRecord> in;    // else done inside this folder the walk made; none: nothing
+  // A folder: its own record when the walk made it (none: merged into one
+  // that was there), and whether it held nothing.
+  std::shared_ptr<MadeFolderRecord> made;
+  bool empty = false;
 };
 
 // Decides an item that failed: its source, the failure's text (what failed
@@ -127,12 +138,14 @@ struct CopyRun {
   bool flush = false;                  // flush every copied file to disk
   // When set, a move removes the sources of what it copied (to another
   // volume) only once the copies are on disk: it gathers them and calls
-  // this before it removes them, kRemovalBatch at a time, a folder's
-  // before the folder, the rest at the end (settle_moved_sources). It
+  // this before it removes them, kRemovalBatch at a time (a folder after
+  // what is inside it), the rest at the end (settle_moved_sources). It
   // writes the destination to disk and answers why it couldn't: then the
   // sources stay (kept, with that as why).
   std::function<std::optional<std::string>()> make_durable;
   std::vector<PendingRemoval> removals;
+  // The open folders the gathered sources hold: they go before too many are held.
+  std::unordered_set<const sys::OpenFolder*> removal_folders;
   // The last answer to "are these two folders on one volume": the items of
   // one selection mostly share their folders, and the answer costs a climb
   // to each volume's root.

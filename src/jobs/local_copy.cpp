@@ -115,6 +115,8 @@ struct CopyMoveState {
     uint32_t name_at = 0;  // where the name starts in the source's path
   };
   std::vector<SourcePlace> places;  // one for each source
+  // The destination folder, held open from the start: a move renames into
+  // it by name, and an item at its top is renamed out of the way there.
   std::optional<sys::OpenFolder> dest_folder;
   // What went to the writer: created items, items that took an existing
   // one's place, moved items whose source stayed (the first of them kept).
@@ -314,7 +316,7 @@ void log_created(JobContext& ctx, CopyMoveState& st, CopyRun& run, Hand when) {
 }
 
 // The folder of each source and where its name starts, the folders opened
-// once each (a move's, with the destination folder), so that the sources are
+// once each (and the destination folder), so that the sources are
 // read and renamed by name; past kHeldFolders folders (sources from all over,
 // as found by a search) the others' sources go by their paths. A selection's
 // sources share their folder: the path of the next one is parsed only when it
@@ -352,8 +354,7 @@ void find_source_folders(CopyMoveState& st, const std::vector<std::string>& sour
     last = known->second;
     at = {last, uint32_t(prefix.size())};
   }
-  if (st.move && !st.source_folders.empty())
-    if (auto open = sys::open_item_folder(st.dest)) st.dest_folder.emplace(std::move(*open));
+  if (auto open = sys::open_item_folder(st.dest)) st.dest_folder.emplace(std::move(*open));
 }
 
 // The job's failure for a folder moved or copied into itself.
@@ -658,7 +659,14 @@ void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::v
     }
   } names_read{st, sources.size()};
   std::optional<StandingAnswer> standing;
-  ConflictHandler ask = [&](std::string_view s, std::string_view d) { return ask_conflict(ctx, standing, s, d); };
+  // An item at the top of the destination renamed out of the way goes by its
+  // name in the destination folder held open since the start.
+  const sys::OpenFolder* held_dest = st.dest_folder ? &*st.dest_folder : nullptr;
+  ConflictHandler ask = [&](std::string_view s, std::string_view d) {
+    const auto parent = held_dest ? core::parent_path(d) : std::nullopt;
+    const bool at_top = parent && (*parent == st.dest || core::path_key(*parent) == st.dest_key);
+    return ask_conflict(ctx, standing, s, d, at_top ? held_dest : nullptr);
+  };
   ProgressTicker ticker(ctx);
   for (size_t i = 0; i < sources.size(); ++i) {
     if (targets[i].skip) continue;

@@ -19,6 +19,7 @@
 #include "shell/fileops.h"
 #include "store/jobs.h"
 #include "sys/error.h"
+#include "sys/fs_walk.h"
 #include "sys/split.h"
 #include "vfs/places.h"
 
@@ -249,6 +250,12 @@ class RemoteJob {
   // end (see VolumeFlusher); a move's originals on the server go only once
   // their copies are on disk.
   void flush_into(VolumeFlusher* flusher) { flusher_ = flusher; }
+  // A download's local destination folder, held open from the start: an
+  // item at its top renamed out of the way goes by its name there.
+  void hold_destination(const core::Location& dest) {
+    if (!place(dest).can(vfs::Ability::SystemFiles)) return;
+    if (auto open = sys::open_item_folder(dest.text())) held_dest_.emplace(dest, std::move(*open));
+  }
   // The last flush, then the originals of a download moved: the refusal of
   // the flush, which leaves every original where it is.
   std::optional<std::string> finish_downloads();
@@ -292,6 +299,7 @@ class RemoteJob {
   std::vector<std::string> time_lost_, mode_lost_, removed_first_;
   VolumeFlusher* flusher_ = nullptr;
   std::vector<size_t> to_remove_;  // downloads moved whose originals wait for the flush
+  std::optional<std::pair<core::Location, sys::OpenFolder>> held_dest_;
 };
 
 PlanResult RemoteJob::plan(const core::Location& source, core::Location target, int depth) {
@@ -424,7 +432,17 @@ std::optional<TransferAction> RemoteJob::resolve(ConflictChoice choice, const st
     }
     case ConflictChoice::RenameExisting: {
       core::Location aside = free_target_location(target, t.is_dir);
-      if (!same_item(aside, target) && rename_item(target, aside)) return action::Overwrite{};
+      if (same_item(aside, target)) return action::Skip{};
+      // At the top of a download's destination: by its name in the folder
+      // held since the start. Should an item still be at the path (the folder
+      // was put elsewhere, another in its place), that one is asked about.
+      if (const auto parent = held_dest_ ? parent_of(target) : std::nullopt;
+          parent && same_item(*parent, held_dest_->first)) {
+        if (!rename_in_folder(held_dest_->second, target.text(), aside.text())) return action::Skip{};
+        if (auto now = stat(target); !now || *now) return std::nullopt;
+        return action::Overwrite{};
+      }
+      if (rename_item(target, aside)) return action::Overwrite{};
       return action::Skip{};
     }
     case ConflictChoice::KeepNewer:
@@ -699,6 +717,7 @@ JobOutcome run_remote_transfer(JobContext& ctx, bool move, const std::vector<cor
   ctx.send_progress();
 
   RemoteJob job(ctx, move);
+  job.hold_destination(*destination);
   uint64_t planned = 0;
   std::vector<bool> planned_items;  // per chosen item met in the loop
   std::vector<std::string> select;

@@ -32,6 +32,7 @@
 #include "sys/files.h"
 #include "sys/systime.h"
 #include "sys/item_settings.h"
+#include "sys/paths.h"
 #include "sys/test_hooks.h"
 
 namespace orv::jobs {
@@ -1162,6 +1163,32 @@ TEST(LocalCopyJob, RenameExistingIsInTheLogAndTheUndoPutsTheNameBack) {
   EXPECT_EQ(t.undo_action(id), "");
 }
 
+// "Rename existing" at the top of the destination goes by the destination
+// folder held since the job's start: one swapped for a link to an outside
+// folder while the question waits gets nothing renamed outside; the item
+// is renamed aside in the folder the job started with.
+TEST(LocalCopyJob, RenameExistingAtTheTopGoesByTheHeldDestinationWhenItWasSwappedForALink) {
+  for (const bool move : {false, true}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    JobRun t;
+    t.dir.write("in/icon3.gif", "the new icon");
+    t.dir.write("Q2/icon3.gif", "the icon that was there");
+    t.dir.write("outside/icon3.gif", "not the job's");
+    const auto outside = tree_hashes(t.host("outside"));
+    const auto sources = locs({t.win("in\\icon3.gif")});
+    std::string id = move ? t.start(spec::Move{sources, loc(t.win("Q2"))}) : t.start(spec::Copy{sources, loc(t.win("Q2"))});
+    ASSERT_TRUE(t.conflict(id));
+    ASSERT_TRUE(orv::test::swap_for_link(t.host("Q2"), t.host("outside")));
+    answer_job(t.engine, id, reply::Answer{ConflictChoice::RenameExisting, {}, false});
+    // What is behind the link now is asked about as any item there.
+    if (t.conflict(id, 1)) answer_job(t.engine, id, reply::Answer{ConflictChoice::Skip, {}, false});
+    ASSERT_TRUE(t.events->wait_finished(id));
+    EXPECT_EQ(tree_hashes(t.host("outside")), outside);
+    EXPECT_EQ(read_host(t.host("Q2.away/icon3 (2).gif")), "the icon that was there");
+    EXPECT_EQ(read_host(t.host("in/icon3.gif")), "the new icon");
+  }
+}
+
 // A move whose sources can't be removed (no right to their folder): each
 // item's one row says it was copied and its original kept, and why; the
 // removal isn't tried again and again; the undo takes the copies away.
@@ -1280,6 +1307,170 @@ TEST(LocalCopyJob, EndsWithWhatItWroteOnDiskAndFailsWhenTheDiskRefusesIt) {
     std::lock_guard lock(m);
     ASSERT_FALSE(seen.empty());
     EXPECT_TRUE(seen.back());
+  }
+}
+
+// A folder on another file system (the memory-backed /dev/shm), removed at the end.
+struct SecondDisk {
+  std::string host;
+  SecondDisk() {
+    std::string t = "/dev/shm/orv-move-XXXXXX";
+    if (::mkdtemp(t.data())) host = t;
+  }
+  ~SecondDisk() {
+    std::error_code ec;
+    if (!host.empty()) fs::remove_all(host, ec);
+  }
+  SecondDisk(const SecondDisk&) = delete;
+  SecondDisk& operator=(const SecondDisk&) = delete;
+  std::string win(const std::string& rel) const { return sys::to_windows(host + "/" + rel).value(); }
+};
+
+bool on_other_file_systems(const std::string& a, const std::string& b) {
+  struct stat x {}, y {};
+  return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev != y.st_dev;
+}
+
+// A move to another disk flushes the destination by the batch of sources it
+// gathered, not once for each folder or each file that replaced one: a tree
+// of many small folders and a merge onto as many existing files each take a
+// few flushes. No source goes before a flush that came once its copy was
+// there, the folders after what was in them (a folder merged into one that
+// is there too); every source is gone at the end. With every flush refused every source stays, folders too, as it was;
+// with one refused midway those of its batch stay. The undo brings back
+// what went.
+TEST(LocalCopyJob, AMoveToAnotherDiskFlushesByTheBatchAndRemovesNoSourceBeforeItsCopyIsOnDisk) {
+  constexpr int kItems = 300;
+  // What the moved folder holds: a folder of one file each, or files that
+  // go into a folder that is there, replacing as many files or beside them.
+  enum class Tree : uint8_t { Folders, Replacing, Merging };
+  struct Case {
+    const char* name;
+    Tree tree;
+    int refused;  // flushes of the destination refused: -1 all, else those after the first
+  };
+  for (const Case& c : {Case{"folders of one file", Tree::Folders, 0},
+                        Case{"files that replace others", Tree::Replacing, 0},
+                        Case{"files into a folder that is there", Tree::Merging, 0},
+                        Case{"folders of one file, every flush refused", Tree::Folders, -1},
+                        Case{"files that replace others, every flush refused", Tree::Replacing, -1},
+                        Case{"folders of one file, the second flush refused", Tree::Folders, 1}}) {
+    SCOPED_TRACE(c.name);
+    JobRun t;
+    SecondDisk other;
+    ASSERT_FALSE(other.host.empty());
+    ASSERT_TRUE(fs::create_directories(other.host + "/dest"));
+    t.dir.mkdir("src");
+    ASSERT_TRUE(on_other_file_systems(t.host("src"), other.host));
+    // Each source (relative to src and to dest), with what its copy holds ("" for a folder).
+    struct Item {
+      std::string rel, content;
+    };
+    std::vector<Item> items{{"tree", ""}};
+    for (int i = 0; i < kItems; ++i) {
+      const std::string n = std::to_string(1000 + i);
+      if (c.tree != Tree::Folders) {
+        items.push_back({"tree/f" + n + ".txt", "new " + n});
+        t.dir.write("src/tree/f" + n + ".txt", "new " + n);
+      } else {
+        items.push_back({"tree/d" + n, ""});
+        items.push_back({"tree/d" + n + "/f.txt", "file " + n});
+        t.dir.write("src/tree/d" + n + "/f.txt", "file " + n);
+      }
+    }
+    if (c.tree != Tree::Folders) {
+      ASSERT_TRUE(fs::create_directories(other.host + "/dest/tree"));
+    }
+    const bool replacing = c.tree == Tree::Replacing;
+    if (replacing) {
+      for (int i = 0; i < kItems; ++i) {
+        const std::string n = std::to_string(1000 + i);
+        std::ofstream(other.host + "/dest/tree/f" + n + ".txt") << "old " + n;
+      }
+      // One more file goes to a free name beside them.
+      items.push_back({"tree/free.txt", "free"});
+      t.dir.write("src/tree/free.txt", "free");
+    }
+    const auto before = tree_hashes(t.host("src"));
+    auto copy_there = [&](const Item& it) {
+      const std::string at = other.host + "/dest/" + it.rel;
+      std::error_code ec;
+      return it.content.empty() ? fs::is_directory(at, ec) : fs::exists(at, ec) && read_host(at) == it.content;
+    };
+    // At each flush: the sources gone by then had their copies there at an
+    // earlier one; those there now are on disk once it is through.
+    std::mutex m;
+    int flushes = 0;
+    std::vector<bool> covered(items.size(), false);
+    std::vector<std::string> early;
+    sys::FaultRule look{"flush", other.win("dest"), 0, -1};
+    look.act = [&] {
+      std::lock_guard lock(m);
+      ++flushes;
+      for (size_t i = 0; i < items.size(); ++i)
+        if (!covered[i] && !fs::exists(t.host("src/" + items[i].rel))) early.push_back(items[i].rel);
+      for (size_t i = 0; i < items.size(); ++i) covered[i] = covered[i] || copy_there(items[i]);
+    };
+    std::optional<sys::ScopedFault> refuse;
+    if (c.refused < 0) refuse.emplace(sys::FaultRule{"flush", other.win("dest"), sys::ERROR_WRITE_FAULT, -1});
+    if (c.refused > 0) refuse.emplace(sys::FaultRule{"flush", other.win("dest"), sys::ERROR_WRITE_FAULT, c.refused, 1});
+    sys::ScopedFault watch(look);
+    const JobSpec move = spec::Move{locs({t.win("src\\tree")}), loc(other.win("dest"))};
+    std::string id;
+    event::Finished f;
+    if (replacing) {
+      id = t.start(move);
+      ASSERT_TRUE(t.conflict(id));
+      answer_job(t.engine, id, reply::Answer{ConflictChoice::Replace, {}, true});
+      ASSERT_TRUE(t.events->wait_finished(id));
+      f = *t.events->finished(id);
+    } else {
+      f = t.run(move, &id);
+    }
+    refuse.reset();
+    // The copies are whole either way.
+    for (const Item& it : items) EXPECT_TRUE(copy_there(it)) << it.rel;
+    int kept = 0;  // the items told as copied with their originals kept
+    for (const auto& row : t.log(id)) kept += row.find("|ok|copied; original kept: ") != std::string::npos;
+    {
+      std::lock_guard lock(m);
+      EXPECT_EQ(early, std::vector<std::string>{});
+    }
+    if (c.refused < 0) {
+      EXPECT_EQ(tree_hashes(t.host("src")), before);
+      // Each file is told as copied with its original kept.
+      EXPECT_EQ(kept, kItems + (replacing ? 1 : 0));
+      continue;
+    }
+    EXPECT_EQ(f.failed, c.refused != 0) << f.text;
+    if (c.refused > 0) {
+      // Some went with the first batch (the tree's sources hold too many
+      // folders open to wait for its end), the rest stayed and are told.
+      EXPECT_GT(kept, 0);
+      EXPECT_LT(kept, kItems);
+      EXPECT_TRUE(fs::exists(t.host("src/tree")));
+      auto u = t.undo_last();
+      EXPECT_FALSE(u.failed) << u.text;
+      EXPECT_EQ(tree_hashes(t.host("src")), before);
+      EXPECT_TRUE(fs::is_empty(other.host + "/dest"));
+      continue;
+    }
+    EXPECT_EQ(f.text, replacing                    ? "Moved " + items_text(kItems + 1) + " (" + std::to_string(kItems) + " replaced)"
+                      : c.tree == Tree::Merging ? "Moved " + items_text(kItems)
+                                                : "Moved 1 item");
+    EXPECT_FALSE(fs::exists(t.host("src/tree")));
+    EXPECT_EQ(kept, 0);
+    {
+      std::lock_guard lock(m);
+      EXPECT_GE(flushes, 1);
+      EXPECT_LE(flushes, kItems / 1024 + 4);
+    }
+    // The record has every item as moved: the undo brings the sources back.
+    auto u = t.undo_last();
+    EXPECT_FALSE(u.failed) << u.text;
+    EXPECT_EQ(tree_hashes(t.host("src")), before);
+    // What was there before stays (what the files replaced is gone).
+    EXPECT_EQ(fs::is_empty(other.host + "/dest"), c.tree == Tree::Folders);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "remote/pool.h"
 #include "remote_transfer_helpers.h"
 #include "support/fake_peers.h"
+#include "support/folder_swap.h"
 #include "support/locations.h"
 
 namespace orv::jobs {
@@ -168,6 +169,28 @@ TEST_F(RemoteCopyJob, KeepBothAsksAgainForATakenNameAndRenameExistingMovesTheOld
   EXPECT_EQ(orv::test::read_file(sshd.data() + "/r.bin"), "new");
   EXPECT_EQ(orv::test::read_file(sshd.data() + "/r (3).bin"), bytes);
   EXPECT_EQ(orv::test::read_file(sshd.data() + "/r (2).bin"), "taken too");
+}
+
+// A download's "Rename existing" at the top of its destination goes by the
+// folder held since the start: one swapped for a link to an outside folder
+// while the question waits gets nothing renamed or written outside.
+TEST_F(RemoteCopyJob, RenameExistingAtTheTopOfADownloadGoesByTheHeldDestination) {
+  Sshd sshd;
+  trust(sshd);
+  JobRun t;
+  sshd.put("r.bin", "new");
+  t.dir.write("dest/r.bin", "old");
+  t.dir.write("outside/r.bin", "not the job's");
+  const auto outside = tree_hashes(t.host("outside"));
+  std::string id = t.start(spec::Copy{locs({sftp_url(sshd, "r.bin")}), loc(t.win("dest"))});
+  ASSERT_TRUE(t.conflict(id));
+  ASSERT_TRUE(orv::test::swap_for_link(t.host("dest"), t.host("outside")));
+  answer_job(t.engine, id, reply::Answer{ConflictChoice::RenameExisting, std::nullopt, false});
+  // What is behind the link now is asked about as any item there.
+  if (t.conflict(id, 1)) answer_job(t.engine, id, reply::Answer{ConflictChoice::Skip, std::nullopt, false});
+  ASSERT_TRUE(t.events->wait_finished(id));
+  EXPECT_EQ(tree_hashes(t.host("outside")), outside);
+  EXPECT_EQ(test::read_host(t.host("dest.away/r (2).bin")), "old");
 }
 
 TEST_F(RemoteCopyJob, AStopInTheMiddleOfAFileLeavesTheFileItWasToReplace) {
