@@ -3,8 +3,6 @@
 // back (compared by content hash).
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -1157,20 +1155,6 @@ TEST(DetailsJob, EachFileIsReadOnceAndCopiedOnceForAllTheChangesItTakes) {
   }
 }
 
-// Whether files in the folder are copied as clones of their extents (the
-// copy's bytes then come in one step).
-bool folder_clones(const std::string& host_folder) {
-  const std::string a = host_folder + "/clone-a", b = host_folder + "/clone-b";
-  std::ofstream(a) << "x";
-  const int in = ::open(a.c_str(), O_RDONLY | O_CLOEXEC), out = ::open(b.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-  const bool clones = in >= 0 && out >= 0 && ::ioctl(out, FICLONE, in) == 0;
-  ::close(in);
-  ::close(out);
-  fs::remove(a);
-  fs::remove(b);
-  return clones;
-}
-
 // A WAV file of `size` bytes of 8-bit silence that is mostly holes: its
 // data lies in a few islands, which a copy takes one step each.
 void write_sparse_wav(const std::string& host, uint32_t size) {
@@ -1201,7 +1185,7 @@ TEST(DetailsJob, ALargeFilesCopyShowsInTheJobsBytesAndAStopLeavesTheFileAsItWas)
     SCOPED_TRACE(stop ? "stopped" : "whole");
     JobRun t;
     t.dir.mkdir("w");
-    const bool clones = folder_clones(t.host("w"));
+    const bool clones = orv::test::folder_clones(t.host("w"));
     write_sparse_wav(t.host("w/big.wav"), kSize);
     const std::string file = t.win("w\\big.wav");
     const auto before = tree_hashes(t.host("w"));

@@ -1,5 +1,10 @@
 #include "support/temp_dir.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +57,19 @@ std::string read_file(const std::string& host_path) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+bool folder_clones(const std::string& host_folder) {
+  const std::string a = host_folder + "/clone-a", b = host_folder + "/clone-b";
+  std::ofstream(a) << "x";
+  const int in = ::open(a.c_str(), O_RDONLY | O_CLOEXEC), out = ::open(b.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  const bool clones = in >= 0 && out >= 0 && ::ioctl(out, FICLONE, in) == 0;
+  if (in >= 0) ::close(in);
+  if (out >= 0) ::close(out);
+  std::error_code ec;
+  fs::remove(a, ec);
+  fs::remove(b, ec);
+  return clones;
 }
 
 }  // namespace orv::test

@@ -31,4 +31,8 @@ class TempDir {
 
 std::string read_file(const std::string& host_path);
 
+// Whether files in the folder are copied as clones of their extents (a
+// copy's bytes then come in one step).
+bool folder_clones(const std::string& host_folder);
+
 }  // namespace orv::test

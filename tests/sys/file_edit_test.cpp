@@ -4,9 +4,6 @@
 #include "sys/file_edit.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -114,19 +111,6 @@ TEST(FileEdit, TheChangedCopyTakesTheNameWithWhatGoesWithTheFileOnlyOverTheFileI
   }
 }
 
-// Whether files in the folder are copied as clones of their extents, in one step.
-bool folder_clones(const std::string& host_folder) {
-  const std::string a = host_folder + "/clone-a", b = host_folder + "/clone-b";
-  std::ofstream(a) << "x";
-  const int in = ::open(a.c_str(), O_RDONLY | O_CLOEXEC), out = ::open(b.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-  const bool clones = in >= 0 && out >= 0 && ::ioctl(out, FICLONE, in) == 0;
-  ::close(in);
-  ::close(out);
-  fs::remove(a);
-  fs::remove(b);
-  return clones;
-}
-
 // The copy tells its bytes as it is made (a file of holes with islands of
 // data: a step each), and a stop drops it: the file stays as it was and
 // nothing is left beside it.
@@ -136,7 +120,7 @@ TEST(FileEdit, TheCopyTellsItsBytesAndAStopDropsIt) {
     SCOPED_TRACE(stop ? "stopped" : "whole");
     test::TempDir dir;
     dir.mkdir("w");
-    const bool clones = folder_clones(dir.host_path("w"));
+    const bool clones = test::folder_clones(dir.host_path("w"));
     const std::string a = dir.host_path("w/a"), island(kIsland, 'i');
     {
       std::ofstream out(a, std::ios::binary);
