@@ -115,8 +115,13 @@ bool WindowUi::set_content(QQuickView* view, const QString& path_under_qml, QStr
   const QUrl url = component_url(path_under_qml);
   // The engine keeps the loaded type: every window after the first makes its
   // markup from the same compiled component.
-  QQmlComponent* component = window_component(engine_, url);
+  // A window made while another's markup is being made (from inside it) has
+  // a component of its own: one component makes one thing at a time.
+  static int making = 0;
+  QQmlComponent* component = making > 0 ? new QQmlComponent(engine_, url, view) : window_component(engine_, url);
+  ++making;
   QObject* made = component->isReady() ? component->create(context_) : nullptr;
+  --making;
   if (!made) {
     for (const QQmlError& e : component->errors()) errors->push_back(e.toString());
     if (errors->isEmpty()) errors->push_back(QStringLiteral("the window's markup could not be made"));
