@@ -5,6 +5,10 @@ measures it: one window on a folder of 500 items, once still and again at rest
 of each mapping grouped by what it is (the program's file, Qt's libraries, the
 heaps, the pictures shared with the X server...). The builds take turns, the
 order alternating, ORV_BENCH_MEMORY_ROUNDS rounds (5 by default).
+ORV_BENCH_MEMORY_HEAPS=1 (with gdb on PATH) gives also what the heaps hold in
+use at rest and what a second window adds to it, by the allocator's own
+account (malloc_info): the resident figure moves with the free room the heaps
+keep as well, the figure in use only with what the program made.
 
     python3 bench/app/window_memory.py ROOT PROGRAM [PROGRAM...]"""
 import os
@@ -26,6 +30,30 @@ QUIET = 1.0
 PATIENCE = 120.0
 REST = 3.0
 ROUNDS = int(os.environ.get("ORV_BENCH_MEMORY_ROUNDS", "5"))
+HEAPS = os.environ.get("ORV_BENCH_MEMORY_HEAPS") == "1"
+
+
+def heaps_in_use(pid, into):
+    """MB in use in the program's heaps and in the blocks mapped on their own,
+    as malloc_info gives them (asked through gdb); None without an account."""
+    import xml.etree.ElementTree as ET
+    if os.path.exists(into):
+        os.unlink(into)
+    argv = ["gdb", "-p", str(pid), "-batch", "-nx", "-iex", "set debuginfod enabled off",
+            "-ex", f'set $f = (void*)fopen("{into}", "w")', "-ex", "call (int)malloc_info(0, $f)",
+            "-ex", "call (int)fclose($f)"]
+    try:
+        subprocess.run(argv, capture_output=True, timeout=120, env=dict(os.environ, DEBUGINFOD_URLS=""))
+        root = ET.parse(into).getroot()
+    except (subprocess.TimeoutExpired, OSError, ET.ParseError):
+        return None
+    used = 0
+    for heap in root.findall("heap"):
+        free = sum(int(t.get("size")) for t in heap.findall("total") if t.get("type") in ("fast", "rest"))
+        system = next((int(x.get("size")) for x in heap.findall("system") if x.get("type") == "current"), 0)
+        used += system - free
+    used += sum(int(t.get("size")) for t in root.findall("total") if t.get("type") == "mmap")
+    return used / (1 << 20)
 
 
 def group_of(name, program):
@@ -111,7 +139,9 @@ def main():
         envs = {p: dict(env, ORVANEL_DB=os.path.join(work, f"db{i}.db")) for i, p in enumerate(PROGRAMS)}
         for p in PROGRAMS:  # one start each makes its settings
             stop(start([p, folder], envs[p], screen)[0])
-        got = {p: {k: [] for k in ("still", "rest", "second", "both", "start")} for p in PROGRAMS}
+        got = {p: {k: [] for k in ("still", "rest", "second", "both", "start", "in use", "second in use")}
+               for p in PROGRAMS}
+        account = os.path.join(work, "heaps.xml")
         profiles = {p: {"rest": [], "second": []} for p in PROGRAMS}
         for n in range(ROUNDS):
             for p in PROGRAMS if n % 2 == 0 else list(reversed(PROGRAMS)):
@@ -122,6 +152,8 @@ def main():
                 rest = rss_mb(proc.pid)
                 got[p]["rest"].append(rest)
                 profiles[p]["rest"].append(profile(proc.pid, p))
+                # Read after the resident figures of the moment, which gdb's stop would not change anyway.
+                use = heaps_in_use(proc.pid, account) if HEAPS else None
                 begun = time.perf_counter()
                 subprocess.run([p, folder], env=envs[p], check=True, capture_output=True, timeout=PATIENCE)
                 if wait_still(screen, begun, [proc.pid], QUIET, PATIENCE) is None:
@@ -131,11 +163,17 @@ def main():
                 got[p]["second"].append(both - rest)
                 got[p]["both"].append(both)
                 profiles[p]["second"].append(profile(proc.pid, p))
+                if use is not None and (both_use := heaps_in_use(proc.pid, account)) is not None:
+                    got[p]["in use"].append(use)
+                    got[p]["second in use"].append(both_use - use)
                 stop(proc)
         for p in PROGRAMS:
             g = got[p]
             print(f"{p}: one window still {spread(g['still'])} MB | at rest {spread(g['rest'])} MB | a second window "
                   f"adds {spread(g['second'])} MB (both {spread(g['both'])}) | exec to still {spread(g['start'])} s")
+            if g["in use"]:
+                print(f"  in use in the heaps: one window at rest {spread(g['in use'])} MB | a second window adds "
+                      f"{spread(g['second in use'])} MB")
             for when in ("rest", "second"):
                 groups = {}
                 for gr, _ in profiles[p][when]:

@@ -1,7 +1,9 @@
 """Two windows of one program under a private X server, read through AT-SPI on
 a private D-Bus session: each shows its own folder, its own selection and its
 own dialogs; switching to dark in one darkens both; closing one leaves the
-other working (its dialogs, its folder, its keys)."""
+other working (its dialogs, its folder, its keys); a window made after the
+first closed opens its dialogs, those made at each opening and those kept,
+each read out inside it."""
 import os
 import subprocess
 import tempfile
@@ -93,6 +95,44 @@ class WindowPair(AccessTest):
         until(lambda: self.showing_in(first, "About Orvanel") is None, 30, "the about box closed again")
         self.x.xdotool("key", "alt+Up")
         until(lambda: self.window_ids(os.path.basename(base) + " – Orvanel"), 30, "the first window one folder up")
+
+    def test_a_window_made_after_the_first_closed_opens_its_dialogs(self):
+        a = self.pyatspi
+        base = tempfile.mkdtemp(prefix="orv-pair-", dir=self.home.path("tmp"))
+        folders = {name: os.path.join(base, name) for name in ("one", "two", "three")}
+        for name, folder in folders.items():
+            os.makedirs(folder)
+            with open(os.path.join(folder, name + ".txt"), "w") as f:
+                f.write(name)
+        self.home.start_ready(folders["one"], env=self.env)
+        self.find_app()
+        self.assertEqual(self.home.run("--open-window", folders["two"], env=self.env).returncode, 0)
+        second = self.frame("two – Orvanel")
+        self.focus("one – Orvanel")
+        self.x.xdotool("key", "alt+F4")
+        until(lambda: not self.window_ids("one – Orvanel"), 30, "the first window closed")
+        self.assertEqual(self.home.run("--open-window", folders["three"], env=self.env).returncode, 0)
+        third = self.frame("three – Orvanel")
+        until(lambda: self.showing_in(third, "three.txt") and self.showing_in(second, "two.txt"), 30,
+              "each window's items")
+
+        for title, frame in (("three – Orvanel", third), ("two – Orvanel", second)):
+            self.focus(title)
+            # A dialog made anew at each opening, twice.
+            for _ in range(2):
+                self.assertEqual(self.send("run", "about").returncode, 0)
+                until(lambda: self.showing_in(frame, "About Orvanel"), 30, f"the about box in {title}")
+                self.x.xdotool("key", "Escape")
+                until(lambda: self.showing_in(frame, "About Orvanel") is None, 30, f"the about box closed in {title}")
+            # A dialog kept between openings: the card and its pages read out inside the window.
+            self.assertEqual(self.send("run", "prefs").returncode, 0)
+            card = until(lambda: uitest.find_accessible(frame, lambda n: n.getRole() == a.ROLE_DIALOG
+                                                        and n.name == "Preferences"), 30, f"Preferences in {title}")
+            self.assertTrue(self.inside(card, self.extents(frame)))
+            self.assertIsNotNone(uitest.find_accessible(card, lambda n: n.getRole() == a.ROLE_LIST_ITEM
+                                                        and n.name == "Bars"))
+            self.x.xdotool("key", "Escape")
+            until(lambda: self.showing_in(frame, "Preferences") is None, 30, f"Preferences closed in {title}")
 
 
 if __name__ == "__main__":

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSet>
 #include <QSignalSpy>
 #include <memory>
 #include "markup.h"
@@ -112,6 +115,49 @@ TEST(Globals, WindowsOfTheSharedEngineKeepTheirOwnState) {
   first.reset();
   EXPECT_EQ(read_in_window(*second, "ToolsState.find_name").toString(), "*.txt");
   EXPECT_EQ(second->engine()->imageProvider(second->pictures()->id()), second->pictures());
+}
+
+// The windows of the shared engine make their markup from one component,
+// whatever windows came and went before: a component keeps what its last
+// making needed until the next, so one a window would keep that again for
+// each window.
+TEST(Globals, WindowsOfTheSharedEngineMakeTheirMarkupFromOneComponent) {
+  const QString path = QStringLiteral("window/DialogPlace.qml");
+  struct Shown {
+    std::unique_ptr<WindowUi> ui = std::make_unique<WindowUi>();
+    std::unique_ptr<QQuickView> view;
+  };
+  auto show = [&](Shown& w) {
+    w.view = std::make_unique<QQuickView>(w.ui->engine(), nullptr);
+    QStringList errors;
+    ASSERT_TRUE(w.ui->set_content(w.view.get(), path, &errors)) << errors.join(u"; ").toStdString();
+    ASSERT_NE(w.view->rootObject(), nullptr);
+  };
+  // The components of that markup about the engine and the windows.
+  auto components = [&](const std::vector<Shown*>& windows) {
+    QSet<QQmlComponent*> found;
+    const QUrl url = component_url(path);
+    auto take = [&](const QObject* owner) {
+      for (QQmlComponent* c : owner->findChildren<QQmlComponent*>())
+        if (c->url() == url) found.insert(c);
+    };
+    take(windows.front()->ui->engine());
+    for (const Shown* w : windows) take(w->view.get());
+    return found.size();
+  };
+  Shown first, second, third;
+  show(first);
+  show(second);
+  show(third);
+  EXPECT_EQ(components({&first, &second, &third}), 1u);
+  // The first closes; a window made after it is made as the others were.
+  first.view.reset();
+  first.ui->release(true);
+  Shown fourth;
+  show(fourth);
+  EXPECT_EQ(components({&second, &third, &fourth}), 1u);
+  EXPECT_EQ(SharedGlobals::of_object(fourth.view->rootObject()), fourth.ui->globals());
+  EXPECT_EQ(SharedGlobals::of_object(second.view->rootObject()), second.ui->globals());
 }
 
 TEST(Globals, ObjectsFindTheGlobalsOfTheWindowTheyWereMadeIn) {

@@ -22,12 +22,16 @@ Item {
     height: parent ? parent.height : 0
 
     function build() {
+        if (built)
+            return
         // Owned by the host but made outside the window's items, so that
         // what it does when complete (taking the keyboard) stays inside it.
-        if (!built && !sourceComponent && source.toString() !== "")
-            sourceComponent = Qt.createComponent(source)
-        if (!built && sourceComponent)
-            built = sourceComponent.createObject(host, {parent: null})
+        // A component made from the file isn't kept once the dialog is made:
+        // it would keep room for every object and binding of the dialog.
+        const component = sourceComponent ? sourceComponent
+                        : source.toString() !== "" ? Qt.createComponent(source) : null
+        if (component)
+            built = component.createObject(host, {parent: null})
     }
     function place() {
         if (open) {

@@ -486,10 +486,10 @@ FocusScope {
             for (let i = 0; i < dialogs.length; ++i) {
                 const dialog = dialogs[i]
                 if (!dialog.kept) {
-                    emptyPlace.createObject(hostedDialogs)
+                    place_maker.createObject(hostedDialogs)
                     continue
                 }
-                const kept = keptHost.createObject(hostedDialogs, {
+                const kept = kept_maker.createObject(hostedDialogs, {
                     objectName: dialog.name, source: dialog.source, ahead_stage: dialog.ahead_stage || 2,
                     open: Qt.binding(() => hostedDialogs.dialogs[i].open)
                 })
@@ -507,7 +507,7 @@ FocusScope {
                     continue
                 const host = hosts[i]
                 if (dialog.open && !host) {
-                    const made = dialogHost.createObject(children[i], {
+                    const made = host_maker.createObject(children[i], {
                         objectName: dialog.name, takes_focus: dialog.takes_focus !== false
                     })
                     // Over the whole window, as the layer is.
@@ -550,18 +550,12 @@ FocusScope {
             return hosts
         }
 
-        Component {
-            id: dialogHost
-            DialogHost {}
-        }
-        Component {
-            id: emptyPlace
-            Item {}
-        }
-        Component {
-            id: keptHost
-            KeptDialogHost {}
-        }
+        // The places and hosts come from their own small files: a component
+        // keeps room for every object and binding of its file (for one written
+        // here, the whole window's) from each making until the next.
+        readonly property Component place_maker: Qt.createComponent("DialogPlace.qml")
+        readonly property Component kept_maker: Qt.createComponent("KeptDialogHost.qml")
+        readonly property Component host_maker: Qt.createComponent("DialogHost.qml")
     }
     Loader {
         objectName: "infoTipHost"
