@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   const double seconds = double(clock.nsecsElapsed()) / 1e9;
   std::printf("%.6f\n", seconds);
   for (const auto& e : tab->entries)
-    if (e.is_dir()) std::printf("%s %llu\n", e.name().c_str(), static_cast<unsigned long long>(tab->folder_sizes[e.path]));
+    if (e.is_dir()) std::printf("%s %llu\n", e.name().c_str(), static_cast<unsigned long long>(tab->folder_sizes[e.location.text()]));
   std::fflush(stdout);
   w->view->close();
   w.reset();

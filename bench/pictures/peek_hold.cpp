@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
   bench::wait_for([] { return false; }, 300);
   auto shows = [&](size_t i) {
     return state->content_kind() == app::kPreviewPicture && !state->picture().isNull() &&
-           w->viewer->current_path() == tab->entries[i].path;
+           w->viewer->current_path() == tab->entries[i].location.text();
   };
   app::quick_peek(*w);
   if (!bench::wait_for([&] { return shows(0); }, 30000)) return 5;

@@ -44,7 +44,7 @@ class BenchHost : public app::ToolsHost {
   size_t display_count() const override { return folders.size(); }
   size_t active_display() const override { return 0; }
   core::Location display_location(size_t d) const override { return vfs::location_of(folders.at(d)); }
-  std::vector<std::string> selection(size_t) const override { return {}; }
+  std::vector<core::Location> selection(size_t) const override { return {}; }
   void show_menu(std::vector<app::ToolMenuRow>, double, double) override {}
   void show_prompt(const app::ToolPrompt&, app::PromptAnswer) override {}
   void show_notice(int, const std::string&, const std::string&) override {}
@@ -52,7 +52,7 @@ class BenchHost : public app::ToolsHost {
   void open_location(size_t, const std::string&, const std::string&) override {}
   void collection_changed(std::string_view, bool) override {}
   void show_collection(std::string_view) override {}
-  std::vector<std::string> collection_selection(std::string_view) const override { return {}; }
+  std::vector<core::Location> collection_selection(std::string_view) const override { return {}; }
   bool select_in_collection(std::string_view, const std::set<std::string>&) override { return false; }
   void delete_collection_selection(std::string_view) override {}
   void refresh_toolbars() override {}
