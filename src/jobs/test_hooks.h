@@ -47,4 +47,9 @@ std::optional<std::string> job_spec_json(const JobSpec& spec);
 // it is read or removed. An empty one ends that.
 void on_cut_off_reading_for_testing(std::function<void()> act);
 
+// Whether a job's destination is flushed beside its work (kept on) or only
+// when the job waits for it, so that a test can count the flushes its work
+// asks for, whatever the machine's speed.
+void flush_beside_work_for_testing(bool on);
+
 }  // namespace orv::jobs

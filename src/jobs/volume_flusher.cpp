@@ -1,16 +1,21 @@
 #include "jobs/volume_flusher.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include "jobs/control.h"
+#include "jobs/test_hooks.h"
 #include "sys/file_copy.h"
 
 namespace orv::jobs {
 
 namespace {
 constexpr std::chrono::milliseconds kFlushEvery{100};
+std::atomic<bool> g_beside_work{true};
 }  // namespace
+
+void flush_beside_work_for_testing(bool on) { g_beside_work = on; }
 
 VolumeFlusher::VolumeFlusher(sys::OpenFolder folder, std::string shown, const JobControl& control)
     : folder_(std::move(folder)), shown_(std::move(shown)), control_(control), thread_([this] { loop(); }) {}
@@ -45,7 +50,7 @@ void VolumeFlusher::loop() {
   for (;;) {
     wake_.wait_for(lock, kFlushEvery, [&] { return quit_ || asked_ > started_; });
     if (quit_) return;
-    if (asked_ <= started_ && progress() == flushed_at) continue;
+    if (asked_ <= started_ && (progress() == flushed_at || !g_beside_work)) continue;
     flushed_at = progress();
     const uint64_t n = ++started_;
     lock.unlock();

@@ -33,6 +33,7 @@
 #include "sys/systime.h"
 #include "sys/item_settings.h"
 #include "sys/paths.h"
+#include "jobs/test_hooks.h"
 #include "sys/test_hooks.h"
 
 namespace orv::jobs {
@@ -1341,6 +1342,11 @@ bool on_other_file_systems(const std::string& a, const std::string& b) {
 // what went.
 TEST(LocalCopyJob, AMoveToAnotherDiskFlushesByTheBatchAndRemovesNoSourceBeforeItsCopyIsOnDisk) {
   constexpr int kItems = 300;
+  // Only the flushes the move waits for: those beside the work come as time passes.
+  flush_beside_work_for_testing(false);
+  struct BesideWorkAgain {
+    ~BesideWorkAgain() { flush_beside_work_for_testing(true); }
+  } beside_work_again;
   // What the moved folder holds: a folder of one file each, or files that
   // go into a folder that is there, replacing as many files or beside them.
   enum class Tree : uint8_t { Folders, Replacing, Merging };
