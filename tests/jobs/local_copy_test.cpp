@@ -1311,27 +1311,6 @@ TEST(LocalCopyJob, EndsWithWhatItWroteOnDiskAndFailsWhenTheDiskRefusesIt) {
   }
 }
 
-// A folder on another file system (the memory-backed /dev/shm), removed at the end.
-struct SecondDisk {
-  std::string host;
-  SecondDisk() {
-    std::string t = "/dev/shm/orv-move-XXXXXX";
-    if (::mkdtemp(t.data())) host = t;
-  }
-  ~SecondDisk() {
-    std::error_code ec;
-    if (!host.empty()) fs::remove_all(host, ec);
-  }
-  SecondDisk(const SecondDisk&) = delete;
-  SecondDisk& operator=(const SecondDisk&) = delete;
-  std::string win(const std::string& rel) const { return sys::to_windows(host + "/" + rel).value(); }
-};
-
-bool on_other_file_systems(const std::string& a, const std::string& b) {
-  struct stat x {}, y {};
-  return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev != y.st_dev;
-}
-
 // A move to another disk flushes the destination by the batch of sources it
 // gathered, not once for each folder or each file that replaced one: a tree
 // of many small folders and a merge onto as many existing files each take a
@@ -1363,11 +1342,11 @@ TEST(LocalCopyJob, AMoveToAnotherDiskFlushesByTheBatchAndRemovesNoSourceBeforeIt
                         Case{"folders of one file, the second flush refused", Tree::Folders, 1}}) {
     SCOPED_TRACE(c.name);
     JobRun t;
-    SecondDisk other;
-    ASSERT_FALSE(other.host.empty());
-    ASSERT_TRUE(fs::create_directories(other.host + "/dest"));
+    orv::test::OtherDisk other;
+    if (!other) GTEST_SKIP() << "no second file system at /dev/shm";
+    ASSERT_TRUE(fs::create_directories(other.host() + "/dest"));
     t.dir.mkdir("src");
-    ASSERT_TRUE(on_other_file_systems(t.host("src"), other.host));
+    ASSERT_TRUE(orv::test::on_other_file_systems(t.host("src"), other.host()));
     // Each source (relative to src and to dest), with what its copy holds ("" for a folder).
     struct Item {
       std::string rel, content;
@@ -1385,13 +1364,13 @@ TEST(LocalCopyJob, AMoveToAnotherDiskFlushesByTheBatchAndRemovesNoSourceBeforeIt
       }
     }
     if (c.tree != Tree::Folders) {
-      ASSERT_TRUE(fs::create_directories(other.host + "/dest/tree"));
+      ASSERT_TRUE(fs::create_directories(other.host() + "/dest/tree"));
     }
     const bool replacing = c.tree == Tree::Replacing;
     if (replacing) {
       for (int i = 0; i < kItems; ++i) {
         const std::string n = std::to_string(1000 + i);
-        std::ofstream(other.host + "/dest/tree/f" + n + ".txt") << "old " + n;
+        std::ofstream(other.host() + "/dest/tree/f" + n + ".txt") << "old " + n;
       }
       // One more file goes to a free name beside them.
       items.push_back({"tree/free.txt", "free"});
@@ -1399,7 +1378,7 @@ TEST(LocalCopyJob, AMoveToAnotherDiskFlushesByTheBatchAndRemovesNoSourceBeforeIt
     }
     const auto before = tree_hashes(t.host("src"));
     auto copy_there = [&](const Item& it) {
-      const std::string at = other.host + "/dest/" + it.rel;
+      const std::string at = other.host() + "/dest/" + it.rel;
       std::error_code ec;
       return it.content.empty() ? fs::is_directory(at, ec) : fs::exists(at, ec) && read_host(at) == it.content;
     };
@@ -1458,7 +1437,7 @@ TEST(LocalCopyJob, AMoveToAnotherDiskFlushesByTheBatchAndRemovesNoSourceBeforeIt
       auto u = t.undo_last();
       EXPECT_FALSE(u.failed) << u.text;
       EXPECT_EQ(tree_hashes(t.host("src")), before);
-      EXPECT_TRUE(fs::is_empty(other.host + "/dest"));
+      EXPECT_TRUE(fs::is_empty(other.host() + "/dest"));
       continue;
     }
     EXPECT_EQ(f.text, replacing                    ? "Moved " + items_text(kItems + 1) + " (" + std::to_string(kItems) + " replaced)"
@@ -1476,7 +1455,7 @@ TEST(LocalCopyJob, AMoveToAnotherDiskFlushesByTheBatchAndRemovesNoSourceBeforeIt
     EXPECT_FALSE(u.failed) << u.text;
     EXPECT_EQ(tree_hashes(t.host("src")), before);
     // What was there before stays (what the files replaced is gone).
-    EXPECT_EQ(fs::is_empty(other.host + "/dest"), c.tree == Tree::Folders);
+    EXPECT_EQ(fs::is_empty(other.host() + "/dest"), c.tree == Tree::Folders);
   }
 }
 

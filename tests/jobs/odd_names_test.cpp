@@ -15,6 +15,7 @@
 #include "job_run.h"
 #include "remote_transfer_helpers.h"
 #include "support/odd_names.h"
+#include "support/temp_dir.h"
 #include "support/locations.h"
 #include "sys/faults.h"
 #include "sys/files.h"
@@ -31,25 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::JobRun;
 
-// A folder on another file system (the memory-backed /dev/shm), removed at the end.
-struct OtherDisk {
-  std::string host;
-  OtherDisk() {
-    std::string t = "/dev/shm/orv-odd-XXXXXX";
-    if (::mkdtemp(t.data())) host = t;
-  }
-  ~OtherDisk() {
-    std::error_code ec;
-    if (!host.empty()) fs::remove_all(host, ec);
-  }
-  std::string win() const { return sys::to_windows(host).value(); }
-};
-
-bool other_file_system(const std::string& a, const std::string& b) {
-  struct stat x {}, y {};
-  return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev != y.st_dev;
-}
-
 // The Windows paths of the odd files in a folder, as the listing gives them.
 std::vector<std::string> listed_paths(const std::string& win_folder) {
   std::vector<std::string> out;
@@ -61,8 +43,8 @@ std::vector<std::string> listed_paths(const std::string& win_folder) {
 std::string win_of(const std::string& host) { return sys::to_windows(host).value(); }
 
 TEST(OddNames, CopyAndMoveKeepEveryNameOnOneDiskAndAcross) {
-  OtherDisk other;
-  ASSERT_FALSE(other.host.empty());
+  orv::test::OtherDisk other;
+  if (!other) GTEST_SKIP() << "no second file system at /dev/shm";
   struct Case {
     const char* what;
     bool move, across, each_file;
@@ -76,9 +58,9 @@ TEST(OddNames, CopyAndMoveKeepEveryNameOnOneDiskAndAcross) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     JobRun t;
-    ASSERT_TRUE(!c.across || other_file_system(t.dir.host(), other.host));
+    ASSERT_TRUE(!c.across || orv::test::on_other_file_systems(t.dir.host(), other.host()));
     orv::test::write_odd_files(t.host("src/odd"));
-    std::string dest_host = (c.across ? other.host : t.dir.host()) + "/dest" + std::to_string(n++);
+    std::string dest_host = (c.across ? other.host() : t.dir.host()) + "/dest" + std::to_string(n++);
     ASSERT_TRUE(fs::create_directories(dest_host));
     if (c.each_file) fs::create_directories(dest_host + "/odd");
     std::vector<std::string> sources =

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -32,6 +33,26 @@ TempDir::~TempDir() {
     if (it->is_directory(ec) && !it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
   }
   fs::remove_all(host_, ec);
+}
+
+OtherDisk::OtherDisk() {
+  std::string base = "/dev/shm/orv-XXXXXX";
+  if (!on_other_file_systems("/dev/shm", fs::temp_directory_path().string()) || !mkdtemp(base.data())) return;
+  host_ = base;
+}
+
+OtherDisk::~OtherDisk() {
+  std::error_code ec;
+  if (!host_.empty()) fs::remove_all(host_, ec);
+}
+
+std::string OtherDisk::win(const std::string& rel) const {
+  return sys::to_windows(rel.empty() ? host_ : host_ + "/" + rel).value();
+}
+
+bool on_other_file_systems(const std::string& a, const std::string& b) {
+  struct stat x {}, y {};
+  return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev != y.st_dev;
 }
 
 std::string TempDir::win() const { return sys::to_windows(host_).value(); }

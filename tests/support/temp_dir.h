@@ -29,6 +29,27 @@ class TempDir {
   std::string host_;
 };
 
+// A fresh folder on another file system than the system's temporary
+// folder (the memory-backed /dev/shm where it is one), removed with its
+// contents when the object goes; empty where this machine has none.
+class OtherDisk {
+ public:
+  OtherDisk();
+  ~OtherDisk();
+  OtherDisk(const OtherDisk&) = delete;
+  OtherDisk& operator=(const OtherDisk&) = delete;
+
+  explicit operator bool() const { return !host_.empty(); }
+  const std::string& host() const { return host_; }
+  std::string win(const std::string& rel = {}) const;
+
+ private:
+  std::string host_;
+};
+
+// Whether the two host paths are on different file systems.
+bool on_other_file_systems(const std::string& a, const std::string& b);
+
 std::string read_file(const std::string& host_path);
 
 // Whether files in the folder are copied as clones of their extents (a

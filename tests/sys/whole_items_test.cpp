@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -46,11 +45,9 @@ TEST(TreeWalks, DeleteNeverFollowsAFolderSwappedForALink) {
 }
 
 TEST(TreeWalks, MoveAcrossFileSystemsNeverFollowsAFolderSwappedForALink) {
-  std::string shm = "/dev/shm/orv-XXXXXX";
-  struct stat a {}, b {};
-  if (::stat("/dev/shm", &a) != 0 || ::stat(fs::temp_directory_path().c_str(), &b) != 0 || a.st_dev == b.st_dev ||
-      !::mkdtemp(shm.data()))
-    GTEST_SKIP() << "no second file system at /dev/shm";
+  test::OtherDisk other;
+  if (!other) GTEST_SKIP() << "no second file system at /dev/shm";
+  const std::string& shm = other.host();
   for (int trial = 0; trial < kTrials; ++trial) {
     test::TempDir d;
     test::fill_folder(shm + "/outside", kFiles, "outside");
@@ -71,7 +68,6 @@ TEST(TreeWalks, MoveAcrossFileSystemsNeverFollowsAFolderSwappedForALink) {
   ASSERT_TRUE(move_tree(to_windows(shm + "/tree").value(), d.win_path("moved")));
   EXPECT_FALSE(fs::exists(shm + "/tree"));
   EXPECT_EQ(test::intact_files(d.host_path("moved/sub3"), kFiles, "inside"), kFiles);
-  fs::remove_all(shm);
 }
 
 // Copying or moving a folder onto one of the same name merges the two, at
