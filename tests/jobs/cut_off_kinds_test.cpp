@@ -733,10 +733,15 @@ TEST(CutOffKinds, ARenameCutOffWhileItStartsIsInTheStoreWholeOrNotAtAll) {
         EXPECT_NE(settings->second.find("gf4.txt"), std::string::npos) << settings->second;
       }
     }
-    EXPECT_EQ(test::scalar(s, "SELECT coalesce(group_concat(u.state || ' ' || (SELECT sum(json_array_length(p.items)) "
-                              "FROM undo_parts p WHERE p.entry_id = u.id AND p.member = 'intents')), '') "
+    // (The names of the items, beside the one of their folder with who it is.)
+    EXPECT_EQ(test::scalar(s, "SELECT coalesce(group_concat(u.state || ' ' || (SELECT count(*) "
+                              "FROM undo_parts p, json_each(p.items) e WHERE p.entry_id = u.id AND p.member = 'intents' "
+                              "AND coalesce(e.value ->> '$[2]', '') != 'in')), '') "
                               "FROM undo_entries u"),
               p.written ? "pending " + std::to_string(kItems) : "");
+    EXPECT_EQ(test::scalar(s, "SELECT coalesce(group_concat(e.value ->> '$[1]'), '') FROM undo_parts p, "
+                              "json_each(p.items) e WHERE p.member = 'intents' AND e.value ->> '$[2]' = 'in'"),
+              p.written ? c.win("work/n") : "");
 
     std::vector<store::InterruptedJob> closed;
     ASSERT_TRUE(lock.sole());
