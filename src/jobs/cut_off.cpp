@@ -222,6 +222,8 @@ class RecordFolders {
     if (!moved_ && held_ && !held_->root_in_place()) moved_ = true;
     return moved_;
   }
+  // Whether the record names folders with who they were.
+  bool names_folders() const { return !named_.empty(); }
   // A folder the record names with who it was isn't that folder any more,
   // or was moved or replaced since it was held.
   bool named_moved() {
@@ -235,8 +237,7 @@ class RecordFolders {
     auto parent = core::parent_path(path);
     Named* n = parent ? named_for(*parent) : nullptr;
     if (!n) return false;
-    if (!n->left && !n->tree) hold_named(*n);
-    if (!n->left && n->tree && !n->tree->root_in_place()) n->left = true;
+    if (held(*n) && !n->tree->root_in_place()) n->left = true;
     return n->left;
   }
 
@@ -337,18 +338,23 @@ class RecordFolders {
     n.left = true;
   }
 
+  // Whether the named folder is held (held now where it wasn't yet), being who the record says.
+  bool held(Named& n) {
+    if (n.left) return false;
+    if (n.tree) return true;
+    // Past the first so many only one more is held at a time: the one
+    // before is let go (and checked again should its items come back).
+    if (spare_ && spare_ != &n) spare_->tree.reset();
+    hold_named(n);
+    if (n.left) return false;
+    spare_ = &n;
+    return true;
+  }
+
   // The folder held open through the named folder that holds it, checked
   // to stand where it was entered.
   const sys::OpenFolder* enter_named(Named& n, const std::string& folder) {
-    if (n.left) return nullptr;
-    if (!n.tree) {
-      // Past the first so many only one more is held at a time: the one
-      // before is let go (and checked again should its items come back).
-      if (spare_ && spare_ != &n) spare_->tree.reset();
-      hold_named(n);
-      if (n.left) return nullptr;
-      spare_ = &n;
-    }
+    if (!held(n)) return nullptr;
     auto in = n.tree->enter(folder, /*make=*/false);
     if (in && n.tree->still_in_place() && n.tree->root_in_place()) return *in;
     if (!n.tree->root_in_place()) n.left = true;
@@ -600,10 +606,13 @@ class Finder {
         found.dest_left = true;
         continue;
       }
-      auto info = folders_.info(st.path);
-      if (!info) continue;
-      const AttrState now = attr_state_of(st.path, *info);
-      if (now.attrs == st.attrs && now.created == st.created && now.modified == st.modified) continue;
+      // A record that names no folder (an older version's) is read by its paths.
+      std::optional<AttrState> now;
+      if (!folders_.names_folders())
+        now = capture_attr_state(st.path);
+      else if (auto info = folders_.info(st.path))
+        now = attr_state_of(st.path, *info);
+      if (!now || (now->attrs == st.attrs && now->created == st.created && now->modified == st.modified)) continue;
       found.rows.push_back({st.path, std::nullopt, std::nullopt});
       found.before.push_back(std::move(st));
       ++found.finished;
