@@ -44,10 +44,11 @@ struct FoundMade {
   uint64_t partials_removed = 0;       // hidden partial files removed
   uint64_t came = 0;                   // a server transfer's downloads found under their names (they stay)
   bool drop = false;                   // the record can't take back what the job did: it goes
-  // The folder the job worked in isn't the one it started in any more (it
-  // was moved, or replaced by a link or another folder, before the record
-  // was read or while it was): nothing the record names in it was looked
-  // at, and no partial file there was removed, from then on.
+  // The folder the job worked in, or one its record names with who it was
+  // (FoldersAhead), isn't the one it was any more (it was moved, or
+  // replaced by a link or another folder, before the record was read or
+  // while it was): nothing the record names in it was looked at, and no
+  // partial file there was removed, from then on.
   bool dest_left = false;
 
   bool any() const {
