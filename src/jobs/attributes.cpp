@@ -11,6 +11,7 @@
 #include "core/path.h"
 #include "core/rename_codes.h"
 #include "i18n/translate.h"
+#include "jobs/cut_off.h"
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "jobs/metadata_stream.h"
@@ -187,6 +188,12 @@ JobOutcome run_kind(JobContext& ctx, spec::Attributes& s) {
   const size_t count = walk.items.size();
   std::vector<std::string> item_paths;
   std::vector<std::optional<sys::FileInfo>> infos;
+  // The chosen items' folders are named in the job's record with who they
+  // are, before any state: the next start after a cut-off reads the states
+  // only in those folders.
+  if (undo_kept && count > 0)
+    if (auto folders = FoldersAhead().of(paths); !folders.empty())
+      if (auto named = ctx.name_ahead(folders); !named) refused.emplace(paths.front(), named.error().text());
   for (size_t start = 0; start < count && !stopped && !refused; start += kAttributeChunk) {
     const size_t end = std::min(count, start + kAttributeChunk);
     item_paths.clear();

@@ -185,7 +185,17 @@ class ArchiveShape {
 // their paths, and a folder there is held by its path while it is listed.
 class RecordFolders {
  public:
-  explicit RecordFolders(const nlohmann::json& items) {
+  // `named`: the record's write-ahead names, whose "in" names say who the
+  // folders of the items named after them were.
+  RecordFolders(const nlohmann::json& items, const std::vector<UndoIntent>& named) {
+    for (const auto& n : named) {
+      if (n.flag != kFolderIdentityFlag || n.path.empty() || !(n.device || n.inode)) continue;
+      if (named_at_.try_emplace(core::path_key(n.path), named_.size()).second)
+        named_.push_back({n.path, sys::ItemIdentity{n.device, n.inode}});
+    }
+    // Each held from the start, the first so many of them (each takes a
+    // descriptor); the rest once their items are read.
+    for (size_t k = 0; k < named_.size() && k < sys::HeldTrees::kMostRoots; ++k) hold_named(named_[k]);
     const UndoOpened opened = undo_record<UndoOpened>(items);
     if (!opened.dest) return;
     dest_ = opened.dest;
@@ -212,11 +222,29 @@ class RecordFolders {
     if (!moved_ && held_ && !held_->root_in_place()) moved_ = true;
     return moved_;
   }
+  // Whether the record names folders with who they were.
+  bool names_folders() const { return !named_.empty(); }
+  // A folder the record names with who it was isn't that folder any more,
+  // or was moved or replaced since it was held.
+  bool named_moved() {
+    for (auto& n : named_)
+      if (!n.left && n.tree && !n.tree->root_in_place()) n.left = true;
+    return std::any_of(named_.begin(), named_.end(), [](const Named& n) { return n.left; });
+  }
+  // Whether the item lies in a folder the record names with who it was,
+  // and that folder isn't the one named now (nothing in it is the job's).
+  bool in_named_left(const std::string& path) {
+    auto parent = core::parent_path(path);
+    Named* n = parent ? named_for(*parent) : nullptr;
+    if (!n) return false;
+    if (held(*n) && !n->tree->root_in_place()) n->left = true;
+    return n->left;
+  }
 
   // What the item is (a link itself), none when it can't be looked at.
   std::optional<sys::FileInfo> info(const std::string& path) {
     auto parent = core::parent_path(path);
-    if (!parent || !in_dest(*parent)) {
+    if (!parent || !held_here(*parent)) {
       auto fi = sys::file_info(path, /*follow_links=*/false);
       return fi ? std::optional(std::move(*fi)) : std::nullopt;
     }
@@ -227,6 +255,13 @@ class RecordFolders {
     return fi ? std::optional(std::move(*fi)) : std::nullopt;
   }
   bool exists(const std::string& path) { return info(path).has_value(); }
+  // Whether no item is at the path, its folder looked in: one whose folder
+  // can't be looked in (moved or replaced since) isn't taken as gone.
+  bool absent(const std::string& path) {
+    if (exists(path)) return false;
+    auto parent = core::parent_path(path);
+    return !parent || !held_here(*parent) || enter(*parent) != nullptr;
+  }
 
   // The entries of the folder, none when it can't be held or listed.
   std::optional<std::vector<sys::KindEntry>> list(const std::string& folder) {
@@ -263,10 +298,74 @@ class RecordFolders {
   std::optional<sys::HeldTree> other_;  // the folder elsewhere listed last
   std::string other_key_;
 
+  // A folder the record names with who it was, held while it is that one.
+  struct Named {
+    std::string path;
+    sys::ItemIdentity id;
+    std::optional<sys::HeldTree> tree;
+    bool left = false;  // it isn't that folder now, or was moved or replaced while held
+  };
+  std::vector<Named> named_;
+  std::unordered_map<std::string, size_t> named_at_;  // path key: its index in named_
+  Named* spare_ = nullptr;  // the one held past the first so many, while its items are read
+
   bool in_dest(const std::string& folder) const { return dest_ && core::is_same_or_inside(folder, *dest_); }
+  // Whether the items of the folder are read through a folder held.
+  bool held_here(const std::string& folder) { return in_dest(folder) || named_for(folder) != nullptr; }
+
+  // The nearest folder named with who it was that is the folder or holds it.
+  Named* named_for(const std::string& folder) {
+    if (named_.empty()) return nullptr;
+    std::optional<std::string> at = folder;
+    while (at) {
+      if (auto it = named_at_.find(core::path_key(*at)); it != named_at_.end()) return &named_[it->second];
+      auto up = core::parent_path(*at);
+      if (!up || *up == *at) break;
+      at = std::move(up);
+    }
+    return nullptr;
+  }
+
+  // Holds the named folder, reached by its path, when it is who the record
+  // says; else nothing in it is read from then on.
+  void hold_named(Named& n) {
+    if (auto tree = sys::HeldTree::open(n.path))
+      if (auto root = tree->enter(n.path, /*make=*/false))
+        if (auto facts = sys::open_folder_facts(**root); facts && facts->identity == n.id) {
+          n.tree.emplace(std::move(*tree));
+          return;
+        }
+    n.left = true;
+  }
+
+  // Whether the named folder is held (held now where it wasn't yet), being who the record says.
+  bool held(Named& n) {
+    if (n.left) return false;
+    if (n.tree) return true;
+    // Past the first so many only one more is held at a time: the one
+    // before is let go (and checked again should its items come back).
+    if (spare_ && spare_ != &n) spare_->tree.reset();
+    hold_named(n);
+    if (n.left) return false;
+    spare_ = &n;
+    return true;
+  }
+
+  // The folder held open through the named folder that holds it, checked
+  // to stand where it was entered.
+  const sys::OpenFolder* enter_named(Named& n, const std::string& folder) {
+    if (!held(n)) return nullptr;
+    auto in = n.tree->enter(folder, /*make=*/false);
+    if (in && n.tree->still_in_place() && n.tree->root_in_place()) return *in;
+    if (!n.tree->root_in_place()) n.left = true;
+    n.tree->let_go();
+    return nullptr;
+  }
 
   // The folder held open, checked to stand where it was entered; none when it can't be held there.
   const sys::OpenFolder* enter(const std::string& folder) {
+    if (!in_dest(folder))
+      if (Named* n = named_for(folder)) return enter_named(*n, folder);
     if (!in_dest(folder)) {
       if (std::string key = core::path_key(folder); !other_ || key != other_key_) {
         other_.reset();
@@ -288,8 +387,9 @@ class RecordFolders {
 
 class Finder {
  public:
-  Finder(std::string_view action, const nlohmann::json& items, int64_t opened_at)
-      : folders_(items), move_(action == "move"), opened_at_(opened_at) {
+  Finder(std::string_view action, const nlohmann::json& items, const std::vector<UndoIntent>& named,
+         int64_t opened_at)
+      : folders_(items, named), move_(action == "move"), opened_at_(opened_at) {
     // A folder that isn't the one the job started in gets nothing done in it.
     if (folders_.left()) left_ = undo_record<UndoOpened>(items).dest;
     const UndoCopy held = undo_record<UndoCopy>(items);
@@ -348,7 +448,7 @@ class Finder {
   void take_recycled(const std::vector<UndoIntent>& named) {
     std::vector<const UndoIntent*> gone;
     for (const auto& n : named)
-      if (n.flag == "recycle" && !held_.has_whole(n.path) && !folders_.exists(n.path)) gone.push_back(&n);
+      if (n.flag == "recycle" && !held_.has_whole(n.path) && folders_.absent(n.path)) gone.push_back(&n);
     if (gone.empty()) return;
     auto trash = sys::list_trash();
     if (!trash) return;
@@ -490,10 +590,33 @@ class Finder {
   // Whether the write-ahead name is of an item in the folder left alone:
   // it is passed over, and that is told.
   bool passed_over(const UndoIntent& n) {
-    auto in_left = [&](const std::string& path) { return !path.empty() && core::is_same_or_inside(path, *left_); };
-    if (!left_ || !(in_left(n.path) || in_left(n.source))) return false;
+    auto in_left = [&](const std::string& path) {
+      return !path.empty() && ((left_ && core::is_same_or_inside(path, *left_)) || folders_.in_named_left(path));
+    };
+    if (!in_left(n.path) && !in_left(n.source)) return false;
     found.dest_left = true;
     return true;
+  }
+
+  // The states whose item changed since they were read: what the job
+  // changed. Those in a folder that isn't the one named are left alone.
+  void take_attribute_states(std::vector<AttrState> states) {
+    for (auto& st : states) {
+      if (folders_.in_named_left(st.path)) {
+        found.dest_left = true;
+        continue;
+      }
+      // A record that names no folder (an older version's) is read by its paths.
+      std::optional<AttrState> now;
+      if (!folders_.names_folders())
+        now = capture_attr_state(st.path);
+      else if (auto info = folders_.info(st.path))
+        now = attr_state_of(st.path, *info);
+      if (!now || (now->attrs == st.attrs && now->created == st.created && now->modified == st.modified)) continue;
+      found.rows.push_back({st.path, std::nullopt, std::nullopt});
+      found.before.push_back(std::move(st));
+      ++found.finished;
+    }
   }
 
   // What the items at the pairs' second paths are now (those that read).
@@ -505,8 +628,9 @@ class Finder {
     return out;
   }
 
-  // Whether the record's folder was moved or replaced while it was read.
-  bool folder_moved() { return folders_.moved(); }
+  // Whether the record's folder, or a folder it names with who it was, was
+  // moved or replaced while it was read, or isn't that folder.
+  bool folder_moved() { return folders_.moved() || folders_.named_moved(); }
 
   FoundMade found;
 
@@ -644,17 +768,6 @@ class Finder {
   }
 };
 
-// The states whose item changed since they were read: what the job changed.
-void take_attribute_states(const nlohmann::json& items, FoundMade& found) {
-  for (auto& st : read_named<AttrState>(items)) {
-    auto now = capture_attr_state(st.path);
-    if (!now || (now->attrs == st.attrs && now->created == st.created && now->modified == st.modified)) continue;
-    found.rows.push_back({st.path, std::nullopt, std::nullopt});
-    found.before.push_back(std::move(st));
-    ++found.finished;
-  }
-}
-
 void append(nlohmann::json& items, const std::string& key, nlohmann::json values) {
   if (!values.is_array() || values.empty()) return;
   auto& into = items[key];
@@ -757,18 +870,39 @@ bool cut_off_folder_left(const nlohmann::json& items) {
   return !record_folder_still_there(items);
 }
 
+void FoldersAhead::add(std::string_view item, std::vector<UndoIntent>& out) {
+  auto folder = core::parent_path(item);
+  while (folder) {
+    if (!seen_.insert(core::path_key(*folder)).second) return;
+    if (auto id = sys::item_identity(*folder)) {
+      out.push_back({"", std::move(*folder), std::string(kFolderIdentityFlag), id->device, id->inode});
+      return;
+    }
+    // Not there yet (the job makes it): the folder above that is there.
+    auto up = core::parent_path(*folder);
+    if (!up || *up == *folder) return;
+    folder = std::move(up);
+  }
+}
+
+std::vector<UndoIntent> FoldersAhead::of(const std::vector<std::string>& items) {
+  std::vector<UndoIntent> out;
+  for (const auto& item : items) add(item, out);
+  return out;
+}
+
 void on_cut_off_reading_for_testing(std::function<void()> act) {
   std::lock_guard lock(g_reading_act_mutex);
   g_reading_act = std::move(act);
 }
 
 FoundMade find_made(std::string_view action, const nlohmann::json& items, int64_t opened_at) {
-  Finder finder(action, items, opened_at);
+  std::vector<UndoIntent> named = read_named<UndoIntent>(items);
+  Finder finder(action, items, named, opened_at);
   run_reading_act();
   auto kind = undo_action_from_text(action);
   if (!kind) return {};
-  std::vector<UndoIntent> named = read_named<UndoIntent>(items);
-  std::erase_if(named, [&](const UndoIntent& n) { return finder.passed_over(n); });
+  std::erase_if(named, [&](const UndoIntent& n) { return n.flag == kFolderIdentityFlag || finder.passed_over(n); });
   switch (*kind) {
     case UndoAction::Copy:
     case UndoAction::Move:
@@ -796,7 +930,7 @@ FoundMade find_made(std::string_view action, const nlohmann::json& items, int64_
       for (const auto& n : named) finder.take_published(n);
       break;
     case UndoAction::Attributes:
-      take_attribute_states(items, finder.found);
+      finder.take_attribute_states(read_named<AttrState>(items));
       // Past the most states a record keeps, the job's changes can't all come back.
       finder.found.drop = member_size(items, "over") > 0;
       break;

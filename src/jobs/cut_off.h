@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "jobs/job_json.h"
@@ -43,16 +44,39 @@ struct FoundMade {
   uint64_t partials_removed = 0;       // hidden partial files removed
   uint64_t came = 0;                   // a server transfer's downloads found under their names (they stay)
   bool drop = false;                   // the record can't take back what the job did: it goes
-  // The folder the job worked in isn't the one it started in any more (it
-  // was moved, or replaced by a link or another folder, before the record
-  // was read or while it was): nothing the record names in it was looked
-  // at, and no partial file there was removed, from then on.
+  // The folder the job worked in, or one its record names with who it was
+  // (FoldersAhead), isn't the one it was any more (it was moved, or
+  // replaced by a link or another folder, before the record was read or
+  // while it was): nothing the record names in it was looked at, and no
+  // partial file there was removed, from then on.
   bool dest_left = false;
 
   bool any() const {
     return !pairs.empty() || !copies.empty() || !dirs.empty() || !aside.empty() || !recycled.empty() ||
            !links.empty() || !paths.empty() || !before.empty();
   }
+};
+
+// The flag of a write-ahead name that says who a folder was as the job
+// named its first item there: ["", folder, "in", device, inode].
+inline constexpr std::string_view kFolderIdentityFlag = "in";
+
+// The names that say who the folders of a job's items are, for a job whose
+// items may lie in many folders (a sync, a rename, a recycling, an
+// attribute change): each folder named once, ahead of (or with) the first
+// item named in it, so that the next start after a cut-off reads what the
+// job did there only while the folder is still that one. A folder that
+// isn't there yet is named by its nearest folder above that is there; one
+// whose identity can't be read isn't named (its items are read by path).
+class FoldersAhead {
+ public:
+  // Adds to `out` the names of the item's folder, unless it was named before.
+  void add(std::string_view item, std::vector<UndoIntent>& out);
+  // The names of the items' folders not named before.
+  std::vector<UndoIntent> of(const std::vector<std::string>& items);
+
+ private:
+  std::unordered_set<std::string> seen_;  // path keys of the folders looked at
 };
 
 // Reads a record's write-ahead names ("intents") against the disk. A name
@@ -67,7 +91,12 @@ struct FoundMade {
 // beside a named item ("." name ".orv-<tag>-<hex>") are removed, and so is
 // a named temporary file. The folder the record says the job worked in is
 // held open from the start, and everything in it is read and removed by
-// name through folders held from there, never through a link.
+// name through folders held from there, never through a link; so is each
+// folder the record names with who it was (FoldersAhead), the items in it
+// read through the nearest one. A folder that isn't who the record says,
+// or is moved or replaced while it is read, gets nothing read or recorded
+// in it, and that is told (dest_left). A record without those names (an
+// older version's) is read by its paths.
 FoundMade find_made(std::string_view action, const nlohmann::json& items, int64_t opened_at = 0);
 
 // Whether a cut-off job's record (one the start marked "cut", or one it

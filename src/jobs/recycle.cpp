@@ -12,15 +12,20 @@
 #include "store/jobs.h"
 #include "sys/entry_kinds.h"
 #include "sys/files.h"
+#include "jobs/cut_off.h"
 #include "jobs/delete.h"
 #include "jobs/kinds.h"
 
 namespace orv::jobs {
 
-std::vector<UndoIntent> recycle_intents(const std::vector<std::string>& paths) {
+std::vector<UndoIntent> recycle_intents(const std::vector<std::string>& paths, FoldersAhead* folders) {
   std::vector<UndoIntent> named;
   named.reserve(paths.size());
-  for (const auto& p : paths) named.push_back({"", p, "recycle"});
+  FoldersAhead own;
+  for (const auto& p : paths) {
+    (folders ? *folders : own).add(p, named);
+    named.push_back({"", p, "recycle"});
+  }
   return named;
 }
 

@@ -19,8 +19,12 @@ JobOutcome run_recycle(JobContext& ctx, const std::vector<core::Location>& items
 // folders are not entered) and recycles them.
 JobOutcome run_delete_by_name(JobContext& ctx, const std::vector<std::string>& folders, const std::string& names);
 
-// The names a job's record gives the items it is about to recycle.
-std::vector<UndoIntent> recycle_intents(const std::vector<std::string>& paths);
+class FoldersAhead;
+
+// The names a job's record gives the items it is about to recycle, each
+// after the name of its folder (FoldersAhead; `folders` when the job names
+// folders for other items too).
+std::vector<UndoIntent> recycle_intents(const std::vector<std::string>& paths, FoldersAhead* folders = nullptr);
 
 // The deletion step of a synchronisation: does nothing once `failure` is
 // set or with nothing to remove; else recycles the items and records those

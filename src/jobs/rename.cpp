@@ -7,6 +7,7 @@
 #include "core/rename_codes.h"
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "jobs/cut_off.h"
 #include "jobs/delete.h"
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
@@ -87,9 +88,10 @@ constexpr size_t kLogBatchLeast = 256;
 constexpr size_t kFirstNamed = 64;
 constexpr size_t kNamedGrowth = 4;
 
-// The undo intents of pairs, with what each old item is; the items of one
-// folder are read by name from the folder, opened once. Used on the writer's
-// thread only.
+// The undo intents of pairs, with what each old item is, each folder they
+// are in named with who it is ahead of its first pair (FoldersAhead); the
+// items of one folder are read by name from the folder, opened once. Used
+// on the writer's thread only.
 class RenameIntents {
  public:
   explicit RenameIntents(const std::vector<LocationPair>& pairs) : pairs_(pairs) {}
@@ -104,7 +106,10 @@ class RenameIntents {
         parent_ = core::parent_path(from);
         prefix_ = parent_ ? text_to_last_separator(from) : std::string_view();
         folder_ = parent_ ? sys::open_item_folder(*parent_) : std::unexpected(sys::Error{});
+        folders_.add(from, items);
       }
+      // A new name in another folder.
+      if (!plain_name_after(to, prefix_)) folders_.add(to, items);
       sys::Result<sys::ItemIdentity> id = std::unexpected(sys::Error{});
       if (folder_) {
         const std::string leaf = core::path_leaf_name(from);
@@ -119,6 +124,7 @@ class RenameIntents {
 
  private:
   const std::vector<LocationPair>& pairs_;
+  FoldersAhead folders_;
   std::optional<std::string> parent_;
   std::string_view prefix_;  // the text before the name of the last path whose parent is `parent_`
   sys::Result<sys::OpenFolder> folder_ = std::unexpected(sys::Error{});

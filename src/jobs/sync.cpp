@@ -7,6 +7,7 @@
 #include "core/unicode.h"
 #include "i18n/translate.h"
 #include "jobs/copy.h"
+#include "jobs/cut_off.h"
 #include "jobs/item_steps.h"
 #include "jobs/job_json.h"
 #include "jobs/recycle.h"
@@ -171,9 +172,15 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
   // deletion before any goes.
   // Names the store refused end the job: nothing more is copied or deleted.
   bool names_refused = false;
-  run.intend = [&ctx, &names_refused](std::vector<Intent> items) -> sys::Expected<void, std::string> {
+  // Each folder the job changes items in is named with who it is, with its first item.
+  FoldersAhead folders_named;
+  run.intend = [&ctx, &names_refused, &folders_named](std::vector<Intent> items) -> sys::Expected<void, std::string> {
     std::vector<UndoIntent> named;
-    for (const Intent& i : items) named.push_back({i.source, i.destination, i.aside ? "aside" : i.replace ? "replace" : ""});
+    for (const Intent& i : items) {
+      folders_named.add(i.destination, named);
+      if (i.aside) folders_named.add(i.source, named);
+      named.push_back({i.source, i.destination, i.aside ? "aside" : i.replace ? "replace" : ""});
+    }
     if (auto written = ctx.name_ahead(named); !written) {
       names_refused = true;
       const Intent& first = items.front();
@@ -184,7 +191,7 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
   {
     std::vector<std::string> doomed = clashing;
     for (const auto& d : deletes) doomed.push_back(d.path.text());
-    if (auto written = ctx.name_ahead(recycle_intents(doomed)); !written)
+    if (auto written = ctx.name_ahead(recycle_intents(doomed, &folders_named)); !written)
       return ctx.names_refused(doomed.front(), written.error().text(), std::move(folders));
   }
   std::optional<std::string> failure;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -26,13 +27,18 @@
 #include "job_run.h"
 #include "jobs/cut_off.h"
 #include "jobs/engine.h"
+#include "jobs/item_steps.h"
 #include "jobs/test_hooks.h"
+#include "records/codec.h"
+#include "shell/fileops.h"
 #include "store/jobs.h"
 #include "store/maintenance.h"
 #include "support/folder_swap.h"
 #include "support/temp_dir.h"
 #include "support/locations.h"
+#include "sys/entry_kinds.h"
 #include "sys/faults.h"
+#include "sys/files.h"
 #include "sys/paths.h"
 #include "sys/test_hooks.h"
 
@@ -573,6 +579,165 @@ TEST(CutOffCopy, AFolderSwappedForALinkWhileItsRecordIsReadGetsNothingTouched) {
       EXPECT_EQ(found.finished, 0u);
       EXPECT_EQ(found.partials_removed, 0u);
     }
+  }
+}
+
+// A cut-off sync, rename, recycling or attribute change, whose items lie in
+// a folder ("work") that another process swaps for a link to a folder
+// outside holding what the job would have left under the same names,
+// either while the next start reads the job's record (once its folders are
+// held) or before that start: nothing outside is looked at as the job's,
+// nothing is recorded, the folder is told as left, and the outside folder's
+// files and attributes stay as they were. Without the swap the same record
+// finds the job's items; so does a record that names no folder with who it
+// is (an older version's), read by its paths.
+TEST(CutOffCopy, AnItemsFolderSwappedForALinkGetsNothingOfItRecordedWhateverTheKind) {
+  enum class Swap { None, WhileRead, BeforeTheStart };
+  struct Kind {
+    const char* action;
+    // What the job left in `folder` (its own, and the same outside): the
+    // identities the record names of its items, by their names.
+    std::function<std::map<std::string, sys::ItemIdentity>(orv::test::TempDir& dir, const std::string& folder)> leave;
+    // The record's names of the job's items ("work" is their folder).
+    std::function<nlohmann::json(const std::function<std::string(const std::string&)>& w,
+                                 const std::map<std::string, sys::ItemIdentity>& ids)>
+        intents;
+    // What the record finds without a swap.
+    std::function<void(const FoundMade&)> found;
+  };
+  // Who an item is, as a rename's record names it.
+  const auto id_of = [](const std::string& win) {
+    auto info = sys::file_info(win, /*follow_links=*/false);
+    EXPECT_TRUE(info) << win;
+    return info ? sys::ItemIdentity{info->device, info->inode} : sys::ItemIdentity{};
+  };
+  const Kind kinds[] = {
+      {"sync",
+       [&](orv::test::TempDir& dir, const std::string& f) {
+         // A copy of the source's size and time; an item it recycled (gone, in the Recycle Bin).
+         dir.write(f + "/a.txt", read_host(dir.host_path("src/a.txt")));
+         fs::last_write_time(dir.host_path(f + "/a.txt"), fs::last_write_time(dir.host_path("src/a.txt")));
+         if (f == "work") {
+           dir.write(f + "/old.txt", "old");
+           EXPECT_TRUE(shell::recycle_items(nullptr, {dir.win_path(f + "/old.txt")}));
+         }
+         return std::map<std::string, sys::ItemIdentity>{};
+       },
+       [](const auto& w, const auto&) {
+         return nlohmann::json::array({{w("src/a.txt"), w("work/a.txt")}, {"", w("work/old.txt"), "recycle"}});
+       },
+       [](const FoundMade& found) {
+         EXPECT_EQ(found.pairs.size(), 1u);
+         EXPECT_EQ(found.recycled.size(), 1u);
+       }},
+      {"rename",
+       [&](orv::test::TempDir& dir, const std::string& f) {
+         // n0 renamed to g0; n1 renamed to sub/g1 in a folder made for it.
+         dir.write(f + "/g0", "0");
+         dir.write(f + "/sub/g1", "1");
+         return std::map<std::string, sys::ItemIdentity>{{"g0", id_of(dir.win_path(f + "/g0"))},
+                                                         {"g1", id_of(dir.win_path(f + "/sub/g1"))}};
+       },
+       [](const auto& w, const auto& ids) {
+         const sys::ItemIdentity g0 = ids.at("g0"), g1 = ids.at("g1");
+         return nlohmann::json::array({{w("work/n0"), w("work/g0"), "rename", g0.device, g0.inode},
+                                       {w("work/n1"), w("work/sub/g1"), "rename", g1.device, g1.inode},
+                                       {"", w("work/sub"), "folder"}});
+       },
+       [](const FoundMade& found) {
+         EXPECT_EQ(found.pairs.size(), 2u);
+         EXPECT_EQ(found.dirs.size(), 1u);
+       }},
+      {"recycle",
+       [](orv::test::TempDir& dir, const std::string& f) {
+         // r0 went to the Recycle Bin; r1 is still there.
+         dir.write(f + "/r1", "1");
+         if (f == "work") {
+           dir.write(f + "/r0", "0");
+           EXPECT_TRUE(shell::recycle_items(nullptr, {dir.win_path(f + "/r0")}));
+         }
+         return std::map<std::string, sys::ItemIdentity>{};
+       },
+       [](const auto& w, const auto&) {
+         return nlohmann::json::array({{"", w("work/r0"), "recycle"}, {"", w("work/r1"), "recycle"}});
+       },
+       [](const FoundMade& found) { EXPECT_EQ(found.recycled.size(), 1u); }},
+      {"attributes",
+       [](orv::test::TempDir& dir, const std::string& f) {
+         // a0 made read-only.
+         dir.write(f + "/a0", "0");
+         EXPECT_TRUE(sys::set_file_attributes(dir.win_path(f + "/a0"), sys::FILE_ATTRIBUTE_READONLY));
+         return std::map<std::string, sys::ItemIdentity>{};
+       },
+       [](const auto& w, const auto&) {
+         // Its state as the job read it: a plain file.
+         nlohmann::json state = nlohmann::json::parse(records::to_json(capture_attr_state(w("src/a.txt")).value()));
+         state["path"] = w("work/a0");
+         return nlohmann::json::array({state});
+       },
+       [](const FoundMade& found) { EXPECT_EQ(found.before.size(), 1u); }},
+  };
+  struct Run {
+    const Kind* kind;
+    Swap swap;
+    bool old_form;  // the record names no folder with who it is
+  };
+  std::vector<Run> runs;
+  for (const Kind& k : kinds)
+    for (const Swap s : {Swap::None, Swap::WhileRead, Swap::BeforeTheStart}) runs.push_back({&k, s, false});
+  for (const Kind& k : kinds) runs.push_back({&k, Swap::None, true});
+  for (const auto& [kind, swap, old_form] : runs) {
+    const Kind& k = *kind;
+    SCOPED_TRACE(std::string(k.action) +
+                 (swap == Swap::WhileRead        ? ", swapped while read"
+                  : swap == Swap::BeforeTheStart ? ", swapped before the start"
+                                                 : ", left as it was") +
+                 (old_form ? ", an older record" : ""));
+    orv::test::TempDir dir;
+    test::ScopedEnv trash("XDG_DATA_HOME", dir.host_path("xdg"));
+    const auto w = [&](const std::string& rel) { return dir.win_path(rel); };
+    dir.write("src/a.txt", "source");
+    dir.mkdir("work");
+    dir.mkdir("outside");
+    const auto ids = k.leave(dir, "work");
+    k.leave(dir, "outside");
+    // As the job named them: the folders of its items with who they are, then the items.
+    nlohmann::json named = nlohmann::json::array();
+    const nlohmann::json items_named = k.intents(w, ids);
+    if (!old_form) {
+      std::vector<std::string> paths;
+      for (const auto& n : items_named)
+        paths.push_back(n.is_array() ? n.at(1).get<std::string>() : n.at("path").get<std::string>());
+      named = nlohmann::json::parse(records::to_json(FoldersAhead().of(paths)));
+      ASSERT_FALSE(named.empty());
+    }
+    for (const auto& n : items_named) named.push_back(n);
+    const nlohmann::json items = {{"intents", named}};
+    const auto outside = test::tree_hashes(dir.host_path("outside"));
+    std::map<std::string, std::optional<AttrState>> outside_states;
+    for (const auto& e : fs::recursive_directory_iterator(dir.host_path("outside")))
+      outside_states[e.path().string()] = capture_attr_state(w(rel_of(e.path(), dir.host())));
+    const auto own = test::tree_hashes(dir.host_path("work"));
+    if (swap == Swap::BeforeTheStart) {
+      ASSERT_TRUE(orv::test::swap_for_link(dir.host_path("work"), dir.host_path("outside")));
+    }
+    if (swap == Swap::WhileRead)
+      on_cut_off_reading_for_testing(
+          [&] { ASSERT_TRUE(orv::test::swap_for_link(dir.host_path("work"), dir.host_path("outside"))); });
+    const FoundMade found = find_made(k.action, items);
+    on_cut_off_reading_for_testing({});
+    EXPECT_EQ(test::tree_hashes(dir.host_path("outside")), outside);
+    for (const auto& [path, state] : outside_states)
+      EXPECT_EQ(capture_attr_state(w(rel_of(path, dir.host()))), state) << path;
+    EXPECT_EQ(found.dest_left, swap != Swap::None);
+    if (swap == Swap::None) {
+      k.found(found);
+      continue;
+    }
+    EXPECT_EQ(test::tree_hashes(dir.host_path("work.away")), own);
+    EXPECT_FALSE(found.any());
+    EXPECT_TRUE(found.rows.empty());
+    EXPECT_EQ(found.finished, 0u);
   }
 }
 

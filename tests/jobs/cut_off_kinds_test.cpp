@@ -34,6 +34,7 @@
 #include "jobs/item_steps.h"
 #include "store/jobs.h"
 #include "store/maintenance.h"
+#include "support/folder_swap.h"
 #include "support/temp_dir.h"
 #include "support/locations.h"
 #include "sys/files.h"
@@ -495,6 +496,64 @@ TEST(CutOffKinds, EveryKindCutOffAnywhereIsSettledAndTakenBackExactly) {
   }
 }
 
+// A recycling, a batch rename, an attribute change and a sync, each killed
+// mid-way, whose folder another process then swaps for a link to a folder
+// outside holding a copy of it as the job left it: the next start records
+// nothing of the outside folder for the job, tells the folder as moved or
+// replaced, and neither it nor Ctrl+Z changes anything outside.
+TEST(CutOffKinds, AJobsFolderSwappedForALinkBeforeTheNextStartGetsNothingOutsideRecorded) {
+  i18n::set_language("en");
+  orv::test::TempDir dir;
+  test::ScopedEnv trash("XDG_DATA_HOME", dir.host_path("xdg"));
+  const std::pair<const char*, const char*> cases[] = {
+      {"recycle", "work/r"}, {"batch rename", "work/n"}, {"attributes", "work/a"}, {"sync", "work/s"}};
+  for (const auto& [name, folder] : cases) {
+    SCOPED_TRACE(name);
+    const Kind& k = kind_named(name);
+    Case c{dir.host_path(std::string(name) == "batch rename" ? "rename" : name)};
+    const std::string db = c.host("orvanel.db");
+    fs::create_directories(c.root);
+    k.fixture(c);
+    { ASSERT_TRUE(store::open_store(db)); }
+    const pid_t pid = start_job(k, c, db);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(test::kill_when(pid, [&] {
+      const size_t done = k.done(c);
+      return done > 0 && done < k.items;
+    }, std::chrono::seconds(120))) << "the job wasn't cut off mid-way";
+    // Outside: the folder as the job left it, times and modes too; then the swap.
+    ASSERT_EQ(std::system(("cp -a '" + c.host(folder) + "' '" + c.host("outside") + "'").c_str()), 0);
+    const TreeHashes outside = test::tree_hashes(c.host("outside"));
+    std::map<std::string, std::optional<AttrState>> states;
+    for (const auto& e : fs::directory_iterator(c.host("outside")))
+      states[e.path().filename().string()] = capture_attr_state(c.win("outside/" + e.path().filename().string()));
+    ASSERT_TRUE(orv::test::swap_for_link(c.host(folder), c.host("outside")));
+    const auto outside_as_it_was = [&] {
+      EXPECT_EQ(test::tree_hashes(c.host("outside")), outside);
+      for (const auto& [leaf, state] : states) EXPECT_EQ(capture_attr_state(c.win("outside/" + leaf)), state) << leaf;
+    };
+
+    auto lock = store::InstanceLock::acquire(db).value();
+    auto opened = store::open_store_at_start(db, lock);
+    ASSERT_TRUE(opened) << opened.error().text();
+    store::Store s = std::move(opened->store);
+    std::vector<store::InterruptedJob> closed;
+    ASSERT_TRUE(lock.sole());
+    ASSERT_EQ(store::store_abort_interrupted_jobs(s, lock, &closed).value_or(-1), 1);
+    const auto logged = [&] { return test::scalar(s, "SELECT CAST(count(*) AS TEXT) FROM file_log"); };
+    const std::string logged_before = logged();
+    const auto settled = settle_cut_off_jobs(s, {closed[0].id});
+    lock.share();
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_TRUE(settled[0].dest_left);
+    EXPECT_FALSE(settled[0].undoable);
+    EXPECT_EQ(logged(), logged_before);
+    outside_as_it_was();
+    (void)test::run_alone(s, spec::UndoLast{});
+    outside_as_it_was();
+  }
+}
+
 // The next start's steps on a store that one job cut off left: its row
 // ended and its record settled; the lock stays held (shared) by the caller.
 struct NextStart {
@@ -733,10 +792,15 @@ TEST(CutOffKinds, ARenameCutOffWhileItStartsIsInTheStoreWholeOrNotAtAll) {
         EXPECT_NE(settings->second.find("gf4.txt"), std::string::npos) << settings->second;
       }
     }
-    EXPECT_EQ(test::scalar(s, "SELECT coalesce(group_concat(u.state || ' ' || (SELECT sum(json_array_length(p.items)) "
-                              "FROM undo_parts p WHERE p.entry_id = u.id AND p.member = 'intents')), '') "
+    // (The names of the items, beside the one of their folder with who it is.)
+    EXPECT_EQ(test::scalar(s, "SELECT coalesce(group_concat(u.state || ' ' || (SELECT count(*) "
+                              "FROM undo_parts p, json_each(p.items) e WHERE p.entry_id = u.id AND p.member = 'intents' "
+                              "AND coalesce(e.value ->> '$[2]', '') != 'in')), '') "
                               "FROM undo_entries u"),
               p.written ? "pending " + std::to_string(kItems) : "");
+    EXPECT_EQ(test::scalar(s, "SELECT coalesce(group_concat(e.value ->> '$[1]'), '') FROM undo_parts p, "
+                              "json_each(p.items) e WHERE p.member = 'intents' AND e.value ->> '$[2]' = 'in'"),
+              p.written ? c.win("work/n") : "");
 
     std::vector<store::InterruptedJob> closed;
     ASSERT_TRUE(lock.sole());
