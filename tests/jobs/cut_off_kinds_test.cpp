@@ -8,6 +8,7 @@
 // started again), slowed down item by item so that it is cut off where asked.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -716,6 +717,25 @@ namespace orv::jobs {
 namespace cut_off_kinds {
 
 // Whether a thread of the process sleeps in a delay rule's wait (clock_nanosleep).
+// The rows of the file log whose path ends in `leaf` and that say done, read
+// from outside the program that writes them (0 while it can't be read).
+int done_rows_ending_in(const std::string& db, const std::string& leaf) {
+  sqlite3* conn = nullptr;
+  int n = 0;
+  if (sqlite3_open_v2(db.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(conn, 1000);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(conn, "SELECT count(*) FROM file_log WHERE result = 'ok' AND path LIKE '%' || ?", -1, &st,
+                           nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, leaf.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(conn);
+  return n;
+}
+
 bool sleeps_in_a_delay(pid_t pid) {
   const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
   std::error_code ec;
@@ -1019,8 +1039,14 @@ TEST_F(CutOffOnAServer, ACutOffDownloadKeepsItsRecordAndCtrlZStopsAtIt) {
                                 "ORV_CUT_A=" + sftp_url(sshd, "a.txt"), "ORV_CUT_B=" + sftp_url(sshd, "b.txt")},
                                "CutOffOnAServer");
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(test::kill_when(pid, [&] { return sleeps_in_a_delay(pid) && read_host(c.host("work/a.txt")) == content(0); },
-                        std::chrono::seconds(60)))
+  // Cut off once a.txt came whole and its coming is in the file log, which
+  // the job writes beside its work, a moment after the file is there.
+  ASSERT_TRUE(test::kill_when(pid,
+                              [&] {
+                                return sleeps_in_a_delay(pid) && read_host(c.host("work/a.txt")) == content(0) &&
+                                       done_rows_ending_in(db, "/a.txt") > 0;
+                              },
+                              std::chrono::seconds(60)))
       << "the download ended before it was cut off";
   EXPECT_FALSE(fs::exists(c.host("work/b.txt")));
 
