@@ -901,9 +901,9 @@ class Walk {
   // following a link (in the held folder it stands in, where there is one)
   // and checked to be `there`, the folder the path led to; the item's
   // failure otherwise.
-  sys::Expected<std::shared_ptr<const sys::OpenFolder>, Failed> hold_merged(const std::string& source,
-                                                                             const std::string& destination,
-                                                                             const sys::Result<sys::ItemIdentity>& there) {
+  using Held = std::shared_ptr<const sys::OpenFolder>;
+  sys::Expected<Held, Failed> hold_merged(const std::string& source, const std::string& destination,
+                                          const sys::Result<sys::ItemIdentity>& there) {
     std::string name;
     const sys::OpenFolder* in = made_in(destination, name);
     auto open = in ? sys::open_subfolder(*in, name) : sys::open_walk_folder(destination);
@@ -911,7 +911,7 @@ class Walk {
       return std::unexpected(item_failed(source, destination, io_failure(destination, open.error()), open.error()));
     if (open)
       if (auto facts = sys::open_folder_facts(*open); facts && there && facts->identity == *there)
-        return std::make_shared<const sys::OpenFolder>(std::move(*open));
+        return Held(std::make_shared<const sys::OpenFolder>(std::move(*open)));
     // Moved away or replaced meanwhile (a link put in its place).
     const std::string why = folder_replaced_writing_text();
     return std::unexpected(Failed{destination + ": " + why, source, destination, why});

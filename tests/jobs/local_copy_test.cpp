@@ -1204,7 +1204,8 @@ TEST(LocalCopyJob, RenameExistingInsideAMergedFolderGoesByTheHeldFolderWhenItWas
     t.dir.write("outside/f.txt", "not the job's");
     const auto outside = tree_hashes(t.host("outside"));
     const auto sources = locs({t.win("in\\a")});
-    std::string id = move ? t.start(spec::Move{sources, loc(t.win("Q2"))}) : t.start(spec::Copy{sources, loc(t.win("Q2"))});
+    std::string id =
+        move ? t.start(spec::Move{sources, loc(t.win("Q2"))}) : t.start(spec::Copy{sources, loc(t.win("Q2"))});
     ASSERT_TRUE(t.conflict(id));
     ASSERT_TRUE(orv::test::swap_for_link(t.host("Q2/a/sub"), t.host("outside")));
     answer_job(t.engine, id, reply::Answer{ConflictChoice::RenameExisting, {}, false});
