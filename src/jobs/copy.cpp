@@ -161,7 +161,8 @@ struct Frame {
   std::shared_ptr<const sys::OpenFolder> folder;  // the source folder
   From at;                                        // the source folder in its parent
   std::optional<sys::FolderFacts> facts;          // the source folder's, read when it was opened
-  // A new folder held open once made: its files are made in it by name.
+  // The destination folder held open: a new one once made, or the one
+  // merged into once entered. Its items are made in it by name.
   std::shared_ptr<const sys::OpenFolder> made;
   std::shared_ptr<MadeFolderRecord> record;  // a new folder's record of its items
 };
@@ -369,14 +370,21 @@ class Walk {
   const sys::OpenFolder* top_into_ = nullptr;
   std::string top_parent_;
   // The open folder a new item at the destination is made in and its name
-  // there: the folder the walk made, or the top item's held folder; none:
-  // by its path.
+  // there: the folder the walk made, the folder merged into, or the top
+  // item's held folder; none: by its path.
   const sys::OpenFolder* made_in(const std::string& destination, std::string& name) const {
     if (into_) {
       name = into_name_;
       return into_;
     }
-    if (!top_into_ || !stack_.empty() || core::parent_path(destination).value_or("") != top_parent_) return nullptr;
+    if (!stack_.empty()) {
+      const Frame& f = stack_.back();
+      if (f.kind != Frame::Merge || !f.made || core::parent_path(destination).value_or("") != f.destination)
+        return nullptr;
+      name = core::path_leaf_name(destination);
+      return f.made.get();
+    }
+    if (!top_into_ || core::parent_path(destination).value_or("") != top_parent_) return nullptr;
     name = core::path_leaf_name(destination);
     return top_into_;
   }
@@ -849,8 +857,15 @@ class Walk {
       // Where it can't be held, its items are made by their paths.
       if (auto open = in ? sys::open_subfolder(*in, name) : sys::open_walk_folder(destination))
         made = std::make_shared<const sys::OpenFolder>(std::move(*open));
-    } else if (auto there = sys::item_identity(destination)) {
-      entered().insert(*there);
+    } else {
+      // The folder merged into is held open, never through a link, and must
+      // be the one whose identity is entered: its items are made, and those
+      // there renamed out of the way, by their names in it.
+      auto there = sys::item_identity(destination);
+      if (there) entered().insert(*there);
+      auto held = hold_merged(source, destination, there);
+      if (!held) return std::move(held.error());
+      made = std::move(*held);
     }
     if (listed.facts) entered().insert(listed.facts->identity);
     std::vector<sys::KindEntry>* entries = &listed.entries;
@@ -860,7 +875,7 @@ class Walk {
       std::vector<Intent> ahead;
       for (const auto& e : *entries) {
         std::string dst = core::join_path(destination, e.name);
-        if (own_kind(dst) || run_.intended.contains(dst)) continue;
+        if (sys::item_kind_in({*made, e.name, dst}) || run_.intended.contains(dst)) continue;
         ahead.push_back(Intent{core::join_path(source, e.name), std::move(dst), false, false});
       }
       if (!ahead.empty()) {
@@ -880,6 +895,26 @@ class Walk {
         pushed.record->parent = stack_[stack_.size() - 2].record;
     }
     return Done{};
+  }
+
+  // The folder at the destination a merge goes into, opened without
+  // following a link (in the held folder it stands in, where there is one)
+  // and checked to be `there`, the folder the path led to; the item's
+  // failure otherwise.
+  using Held = std::shared_ptr<const sys::OpenFolder>;
+  sys::Expected<Held, Failed> hold_merged(const std::string& source, const std::string& destination,
+                                          const sys::Result<sys::ItemIdentity>& there) {
+    std::string name;
+    const sys::OpenFolder* in = made_in(destination, name);
+    auto open = in ? sys::open_subfolder(*in, name) : sys::open_walk_folder(destination);
+    if (!open && open.error().code != sys::ERROR_DIRECTORY)
+      return std::unexpected(item_failed(source, destination, io_failure(destination, open.error()), open.error()));
+    if (open)
+      if (auto facts = sys::open_folder_facts(*open); facts && there && facts->identity == *there)
+        return Held(std::make_shared<const sys::OpenFolder>(std::move(*open)));
+    // Moved away or replaced meanwhile (a link put in its place).
+    const std::string why = folder_replaced_writing_text();
+    return std::unexpected(Failed{destination + ": " + why, source, destination, why});
   }
 
   // copy_item: the weighing of one item against its destination.
@@ -933,7 +968,7 @@ class Walk {
         }
         // The name of the item that is there, in any letter case: nothing to copy to.
         if (core::path_key(nn->path) == core::path_key(destination) &&
-            (own_kind(nn->path) || own_kind(destination)))
+            (destination_kind(nn->path) || destination_kind(destination)))
           return skip(source, destination);
         destination = nn->path;  // weighed again from the start
         continue;
@@ -991,8 +1026,11 @@ class Walk {
 
   CopyAction decide(const std::string& source, const std::string& destination) {
     switch (run_.options.update) {
-      case records::CopyUpdate::Ask:
-        return handler_ ? handler_(source, destination) : CopyAction{copy_action::Skip{}};
+      case records::CopyUpdate::Ask: {
+        if (!handler_) return copy_action::Skip{};
+        std::string name;
+        return handler_(source, destination, made_in(destination, name));
+      }
       case records::CopyUpdate::Newer:
       case records::CopyUpdate::ExistingNewer: {
         auto a = sys::file_info(source, true);

@@ -175,7 +175,10 @@ using CopyOutcome = std::variant<copy_outcome::Done, copy_outcome::Stopped, copy
 inline bool is_done(const CopyOutcome& o) { return std::holds_alternative<copy_outcome::Done>(o); }
 
 // Decides an item whose destination exists (asked only when `update` is Ask).
-using ConflictHandler = std::function<CopyAction(std::string_view source, std::string_view destination)>;
+// `in`: the destination's folder as the walk holds it open, when it does
+// (an item renamed out of the way goes by its name there); none: by its path.
+using ConflictHandler =
+    std::function<CopyAction(std::string_view source, std::string_view destination, const sys::OpenFolder* in)>;
 
 // Where a top item of a move is renamed when it is free to go: by its name
 // in its open folder to its name in the open destination folder, both

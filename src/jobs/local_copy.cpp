@@ -659,10 +659,12 @@ void copy_sources(JobContext& ctx, CopyMoveState& st, CopyRun& run, const std::v
     }
   } names_read{st, sources.size()};
   std::optional<StandingAnswer> standing;
-  // An item at the top of the destination renamed out of the way goes by its
-  // name in the destination folder held open since the start.
+  // An item renamed out of the way goes by its name in the folder the walk
+  // holds it in; at the top of the destination, in the destination folder
+  // held open since the start.
   const sys::OpenFolder* held_dest = st.dest_folder ? &*st.dest_folder : nullptr;
-  ConflictHandler ask = [&](std::string_view s, std::string_view d) {
+  ConflictHandler ask = [&](std::string_view s, std::string_view d, const sys::OpenFolder* in) {
+    if (in) return ask_conflict(ctx, standing, s, d, in);
     const auto parent = held_dest ? core::parent_path(d) : std::nullopt;
     const bool at_top = parent && (*parent == st.dest || core::path_key(*parent) == st.dest_key);
     return ask_conflict(ctx, standing, s, d, at_top ? held_dest : nullptr);

@@ -300,6 +300,15 @@ class RemoteJob {
   VolumeFlusher* flusher_ = nullptr;
   std::vector<size_t> to_remove_;  // downloads moved whose originals wait for the flush
   std::optional<std::pair<core::Location, sys::OpenFolder>> held_dest_;
+  // The local folders below it that planning is in, each held open by its
+  // name in the one above it, the deepest last: an item inside one renamed
+  // out of the way goes by its name there.
+  std::vector<std::pair<core::Location, sys::OpenFolder>> held_in_;
+  // The held folder at the location: the deepest entered, or the destination.
+  const sys::OpenFolder* held_at(const core::Location& folder) const {
+    if (!held_in_.empty()) return same_item(folder, held_in_.back().first) ? &held_in_.back().second : nullptr;
+    return held_dest_ && same_item(folder, held_dest_->first) ? &held_dest_->second : nullptr;
+  }
 };
 
 PlanResult RemoteJob::plan(const core::Location& source, core::Location target, int depth) {
@@ -364,6 +373,25 @@ PlanResult RemoteJob::plan(const core::Location& source, core::Location target, 
     if (auto made = place(target).make_folder(target); !made) return plan::Error{failure_text(made.error())};
   }
   if (depth >= kMaxTransferDepth) return plan::Error{too_deep_text()};
+  // A local folder in a held one is held in turn while its items are
+  // planned, never through a link put in its place.
+  const auto above = parent_of(target);
+  const size_t held_before = held_in_.size();
+  if (const sys::OpenFolder* in = above ? held_at(*above) : nullptr) {
+    auto open = sys::open_subfolder(*in, leaf_of(target));
+    if (!open)
+      return plan::Error{text_of(target) + ": " + (open.error().code == sys::ERROR_DIRECTORY
+                                                       ? folder_replaced_writing_text()
+                                                       : sys::io_error_text(open.error()))};
+    held_in_.emplace_back(target, std::move(*open));
+  }
+  struct LetGo {
+    std::vector<std::pair<core::Location, sys::OpenFolder>>& held;
+    size_t size;
+    ~LetGo() {
+      while (held.size() > size) held.pop_back();
+    }
+  } let_go{held_in_, held_before};
   std::vector<std::string> left_out;
   auto entries = list_items(source, left_out);
   if (!entries) return plan::Error{entries.error()};
@@ -433,12 +461,13 @@ std::optional<TransferAction> RemoteJob::resolve(ConflictChoice choice, const st
     case ConflictChoice::RenameExisting: {
       core::Location aside = free_target_location(target, t.is_dir);
       if (same_item(aside, target)) return action::Skip{};
-      // At the top of a download's destination: by its name in the folder
-      // held since the start. Should an item still be at the path (the folder
-      // was put elsewhere, another in its place), that one is asked about.
-      if (const auto parent = held_dest_ ? parent_of(target) : std::nullopt;
-          parent && same_item(*parent, held_dest_->first)) {
-        if (!rename_in_folder(held_dest_->second, target.text(), aside.text())) return action::Skip{};
+      // In a download's destination: by its name in the folder held since
+      // the start, or in the folder below it held while it is planned.
+      // Should an item still be at the path (the folder was put elsewhere,
+      // another in its place), that one is asked about.
+      const auto parent = parent_of(target);
+      if (const sys::OpenFolder* in = parent ? held_at(*parent) : nullptr) {
+        if (!rename_in_folder(*in, target.text(), aside.text())) return action::Skip{};
         if (auto now = stat(target); !now || *now) return std::nullopt;
         return action::Overwrite{};
       }

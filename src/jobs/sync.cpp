@@ -209,7 +209,9 @@ JobOutcome run_kind(JobContext& ctx, spec::Sync& s) {
   std::vector<std::unique_ptr<VolumeFlusher>> flushers = hold_targets_to_flush(copies, *ctx.control);
   auto copy_step = [&] {
     ProgressTicker ticker(ctx);
-    ConflictHandler overwrite = [](std::string_view, std::string_view) -> CopyAction { return copy_action::Overwrite{}; };
+    ConflictHandler overwrite = [](std::string_view, std::string_view, const sys::OpenFolder*) -> CopyAction {
+      return copy_action::Overwrite{};
+    };
     std::optional<StandingAnswer> standing;
     for (const auto& c : copies) {
       std::string target = c.target.text();

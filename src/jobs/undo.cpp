@@ -1078,7 +1078,9 @@ StepResult copy_back(std::string_view current, std::string_view former, JobContr
   // A move of one item by the copy engine: one step on one volume, copied
   // and removed across volumes. Whatever is at the former place by now stays.
   CopyRun run(control, {}, /*move=*/true);
-  const ConflictHandler skip = [](std::string_view, std::string_view) -> CopyAction { return copy_action::Skip{}; };
+  const ConflictHandler skip = [](std::string_view, std::string_view, const sys::OpenFolder*) -> CopyAction {
+    return copy_action::Skip{};
+  };
   auto outcome = into && from ? copy_item_between(run, current, former, skip, *from, ***into)
                 : into        ? copy_item_into(run, current, former, skip, ***into)
                               : copy_item(run, current, former, skip);

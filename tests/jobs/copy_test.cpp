@@ -33,7 +33,7 @@ using test::read_host;
 
 CopyAction answer(CopyAction a) { return a; }
 ConflictHandler always(CopyAction a) {
-  return [a](std::string_view, std::string_view) { return answer(a); };
+  return [a](std::string_view, std::string_view, const sys::OpenFolder*) { return answer(a); };
 }
 
 void set_mtime(const std::string& host, int64_t ms) {

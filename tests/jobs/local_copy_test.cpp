@@ -1190,6 +1190,34 @@ TEST(LocalCopyJob, RenameExistingAtTheTopGoesByTheHeldDestinationWhenItWasSwappe
   }
 }
 
+// The same inside a folder merged into one at the destination: the folder
+// the walk entered is held, so one swapped for a link to an outside folder
+// while the question waits gets nothing renamed or written outside; the
+// item is renamed aside, and the new one made, in the folder that was entered.
+TEST(LocalCopyJob, RenameExistingInsideAMergedFolderGoesByTheHeldFolderWhenItWasSwappedForALink) {
+  for (const bool move : {false, true}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    JobRun t;
+    t.dir.write("in/a/sub/f.txt", "the new file");
+    t.dir.write("in/a/sub/g.txt", "another new file");
+    t.dir.write("Q2/a/sub/f.txt", "the file that was there");
+    t.dir.write("outside/f.txt", "not the job's");
+    const auto outside = tree_hashes(t.host("outside"));
+    const auto sources = locs({t.win("in\\a")});
+    std::string id =
+        move ? t.start(spec::Move{sources, loc(t.win("Q2"))}) : t.start(spec::Copy{sources, loc(t.win("Q2"))});
+    ASSERT_TRUE(t.conflict(id));
+    ASSERT_TRUE(orv::test::swap_for_link(t.host("Q2/a/sub"), t.host("outside")));
+    answer_job(t.engine, id, reply::Answer{ConflictChoice::RenameExisting, {}, false});
+    if (t.conflict(id, 1)) answer_job(t.engine, id, reply::Answer{ConflictChoice::Skip, {}, false});
+    ASSERT_TRUE(t.events->wait_finished(id));
+    EXPECT_EQ(tree_hashes(t.host("outside")), outside);
+    EXPECT_EQ(read_host(t.host("Q2/a/sub.away/f (2).txt")), "the file that was there");
+    EXPECT_EQ(read_host(t.host("Q2/a/sub.away/f.txt")), "the new file");
+    EXPECT_EQ(read_host(t.host("Q2/a/sub.away/g.txt")), "another new file");
+  }
+}
+
 // A move whose sources can't be removed (no right to their folder): each
 // item's one row says it was copied and its original kept, and why; the
 // removal isn't tried again and again; the undo takes the copies away.

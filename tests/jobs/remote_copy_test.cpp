@@ -193,6 +193,33 @@ TEST_F(RemoteCopyJob, RenameExistingAtTheTopOfADownloadGoesByTheHeldDestination)
   EXPECT_EQ(test::read_host(t.host("dest.away/r (2).bin")), "old");
 }
 
+// The same inside a local folder a download merges into: the folder is held
+// while its items are planned, so one swapped for a link to an outside
+// folder while the question waits gets nothing renamed outside.
+TEST_F(RemoteCopyJob, RenameExistingInsideAFolderADownloadMergesIntoGoesByTheHeldFolder) {
+  Sshd sshd;
+  trust(sshd);
+  for (const bool move : {false, true}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    JobRun t;
+    sshd.put("a/sub/r.bin", "new");
+    t.dir.write("dest/a/sub/r.bin", "old");
+    t.dir.write("outside/r.bin", "not the job's");
+    const auto outside = tree_hashes(t.host("outside"));
+    const auto sources = locs({sftp_url(sshd, "a")});
+    std::string id =
+        move ? t.start(spec::Move{sources, loc(t.win("dest"))}) : t.start(spec::Copy{sources, loc(t.win("dest"))});
+    ASSERT_TRUE(t.conflict(id));
+    ASSERT_TRUE(orv::test::swap_for_link(t.host("dest/a/sub"), t.host("outside")));
+    answer_job(t.engine, id, reply::Answer{ConflictChoice::RenameExisting, std::nullopt, false});
+    // What is behind the link now is asked about as any item there.
+    if (t.conflict(id, 1)) answer_job(t.engine, id, reply::Answer{ConflictChoice::Skip, std::nullopt, false});
+    ASSERT_TRUE(t.events->wait_finished(id));
+    EXPECT_EQ(tree_hashes(t.host("outside")), outside);
+    EXPECT_EQ(test::read_host(t.host("dest/a/sub.away/r (2).bin")), "old");
+  }
+}
+
 TEST_F(RemoteCopyJob, AStopInTheMiddleOfAFileLeavesTheFileItWasToReplace) {
   Sshd sshd;
   trust(sshd);
