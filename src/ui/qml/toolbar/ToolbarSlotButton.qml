@@ -1,20 +1,27 @@
 import QtQuick
 import Orvanel.Ui
 
-// A toolbar item's button, made by its slot in it.
+// A toolbar item's button, made by its slot (ToolbarSlot) in it.
 BarItem {
-    required property ToolbarSlot slot
-    visible: !slot.overflowing
+    id: button
+    property ToolbarSlot slot: null
+    visible: slot !== null && !slot.overflowing
     y: 4
     width: implicitWidth
-    label: slot.label
-    tooltip: slot.tooltip
-    icon: slot.icon
-    menu_arrow: slot.has_menu
-    compact: slot.compact
-    checkable: slot.checkable
-    checked: slot.checked
-    enabled: slot.item_enabled || CustomizeState.open
-    onClicked: (x, y) => MainWindow.press_toolbar_item(slot.toolbar_index, slot.item_index, x, y)
-    onContext_requested: (x, y) => MainWindow.show_toolbar_item_menu(slot.toolbar_index, slot.item_index, x, y)
+    label: slot ? slot.label : ""
+    tooltip: slot ? slot.tooltip : ""
+    icon: slot ? slot.icon : 0
+    menu_arrow: slot !== null && slot.has_menu
+    compact: slot !== null && slot.compact
+    checkable: slot !== null && slot.checkable
+    checked: slot !== null && slot.checked
+    enabled: slot !== null && slot.item_enabled || CustomizeState.open
+    onClicked: (x, y) => {
+        if (button.slot)
+            MainWindow.press_toolbar_item(button.slot.toolbar_index, button.slot.item_index, x, y)
+    }
+    onContext_requested: (x, y) => {
+        if (button.slot)
+            MainWindow.show_toolbar_item_menu(button.slot.toolbar_index, button.slot.item_index, x, y)
+    }
 }

@@ -1,10 +1,10 @@
 import QtQuick
 import Orvanel.Ui
 
-// A toolbar's separator line, made by its slot in it.
+// A toolbar's separator line, made by its slot (ToolbarSlot) in it.
 Item {
-    required property ToolbarSlot slot
-    visible: !slot.overflowing
+    property ToolbarSlot slot: null
+    visible: slot !== null && !slot.overflowing
     y: 4
     width: 1
     height: 32
