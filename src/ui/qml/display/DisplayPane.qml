@@ -279,7 +279,7 @@ Rectangle {
         const lines = Math.ceil(details_view.height / density_row)
         const wanted = lines - Math.min(details_view.count, lines) - spare_rows.length - spare_making
         for (let i = 0; i < wanted; ++i) {
-            const maker = details_line_row.incubateObject(spare_holder, { line: null })
+            const maker = line_row_maker().incubateObject(spare_holder, { line: null, view: root })
             if (maker.status === Component.Ready) {
                 spare_rows.push(maker.object)
                 continue
@@ -298,11 +298,22 @@ Rectangle {
             }
         }
     }
+    // The component the Details lines' rows are made from, made with the
+    // first of them: a pane showing another view never holds it. It is of
+    // the rows' own small file, not of the pane's: a component keeps room
+    // for every object and binding of its file, and of the types it names,
+    // from one making to the next.
+    property Component line_rows: null
+    function line_row_maker() {
+        if (!line_rows)
+            line_rows = Qt.createComponent("DetailsLineRow.qml")
+        return line_rows
+    }
     // A new line's row: one made ahead, else made now.
     function take_line_row(line) {
         const row = spare_rows.pop()
         if (!row)
-            return details_line_row.createObject(line, { line: line })
+            return line_row_maker().createObject(line, { line: line, view: root })
         FileList.hand_to(row, line)
         row.parent = line
         row.line = line
@@ -659,25 +670,6 @@ Rectangle {
                         probe_kind = 1
                     }
                 }
-                // The row of a line; one made ahead has no line until a line takes it,
-                // and a line going away may lose its model's row first.
-                component DetailsLineRow: DetailsRow {
-                    property DetailsLine line: null
-                    row: line && line.row_model ? line.row_model : FileList.empty_row
-                    row_width: root.details_width
-                    selected: line && line.row_model ? line.row_model.selected : false
-                    jump: line === null || line.pooled || root.rows_replacing
-                    drop_target: line !== null && root.drop_target(row_index)
-                    focused: root.current_row >= 0 && root.current_row === row_index && root.list_has_focus
-                    editing: root.rename_row >= 0 && root.rename_row === row_index
-                    show_expanders: root.can_expand_folders
-                    row_index: line ? line.row_index : -1
-                    view: root
-                }
-                Component {
-                    id: details_line_row
-                    DetailsLineRow {}
-                }
                 // Without group headings a line takes a row made ahead while the
                 // rows were awaited, or makes its own.
                 Component {
@@ -707,6 +699,7 @@ Rectangle {
                             active: !grouped_line.row_model.is_heading
                             sourceComponent: DetailsLineRow {
                                 line: grouped_line
+                                view: root
                             }
                         }
                     }

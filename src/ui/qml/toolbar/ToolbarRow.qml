@@ -145,44 +145,11 @@ Item {
     }
 
     // An item's button or separator line, made by its slot (ToolbarSlot) in it;
-    // one component each for the whole row.
-    readonly property Component button_part: barButton
-    readonly property Component line_part: separatorLine
-    Component {
-        id: barButton
-        BarItem {
-            required property ToolbarSlot slot
-            visible: !slot.overflowing
-            y: 4
-            width: implicitWidth
-            label: slot.label
-            tooltip: slot.tooltip
-            icon: slot.icon
-            menu_arrow: slot.has_menu
-            compact: slot.compact
-            checkable: slot.checkable
-            checked: slot.checked
-            enabled: slot.item_enabled || CustomizeState.open
-            onClicked: (x, y) => MainWindow.press_toolbar_item(slot.toolbar_index, slot.item_index, x, y)
-            onContext_requested: (x, y) => MainWindow.show_toolbar_item_menu(slot.toolbar_index, slot.item_index, x, y)
-        }
-    }
-    Component {
-        id: separatorLine
-        Item {
-            required property ToolbarSlot slot
-            visible: !slot.overflowing
-            y: 4
-            width: 1
-            height: 32
-            Rectangle {
-                y: 6
-                width: 1
-                height: 20
-                color: Theme.border
-            }
-        }
-    }
+    // one component each for the whole row, of the part's own small file: a
+    // component keeps room for every object and binding of its file, and of
+    // the types it names, from one making to the next.
+    readonly property Component button_part: Qt.createComponent("ToolbarSlotButton.qml")
+    readonly property Component line_part: Qt.createComponent("ToolbarSlotLine.qml")
 
     // While an item or a command is dragged: the 2-px line at the gap it
     // would land in, or the frame of the menu button it would go into.

@@ -1,0 +1,18 @@
+import QtQuick
+import Orvanel.Ui
+
+// The row of a line of a display pane's Details view (`view`, the pane); one
+// made ahead has no line until a line takes it, and a line going away may
+// lose its model's row first.
+DetailsRow {
+    property Item line: null
+    row: line && line.row_model ? line.row_model : FileList.empty_row
+    row_width: view ? view.details_width : 0
+    selected: line && line.row_model ? line.row_model.selected : false
+    jump: line === null || line.pooled || view === null || view.rows_replacing
+    drop_target: line !== null && view !== null && view.drop_target(row_index)
+    focused: view !== null && view.current_row >= 0 && view.current_row === row_index && view.list_has_focus
+    editing: view !== null && view.rename_row >= 0 && view.rename_row === row_index
+    show_expanders: view !== null && view.can_expand_folders
+    row_index: line ? line.row_index : -1
+}

@@ -1,0 +1,17 @@
+import QtQuick
+import Orvanel.Ui
+
+// A toolbar's separator line, made by its slot (ToolbarSlot) in it.
+Item {
+    property ToolbarSlot slot: null
+    visible: slot !== null && !slot.overflowing
+    y: 4
+    width: 1
+    height: 32
+    Rectangle {
+        y: 6
+        width: 1
+        height: 20
+        color: Theme.border
+    }
+}
