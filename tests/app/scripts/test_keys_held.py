@@ -1,13 +1,13 @@
-"""Keys that a field, a card, a band or a menu holds never reach the list
-beneath it, in the real window under a private X server driven by keys alone
-(the pointer parked outside it) and read through AT-SPI: in the Go to path
-card, the Find band's field, the Customize band, the rename editor (refused
-and accepted), the new folder's name, the filter field, the palette and the
-Properties card, typed letters, Ctrl+A, Delete, F2 and Ctrl+Z, then Return or
-Escape, leave the list's files, its selection and the undo log as they were
-and start no program (every program the window could start is a recording
-stand-in); only what the place itself does with Return happens. The same keys
-in the list afterwards do reach it."""
+"""Keys that a field, a card or a band holds never reach the list beneath
+it, in the real window under a private X server driven by keys alone (the
+pointer parked outside it) and read through AT-SPI: in the Go to path card,
+the Find band's field and its buttons, the Customize band, the rename editor
+(refused and accepted), the new folder's name, the filter field, the palette
+and the Properties card, typed letters, Ctrl+A, Delete, F2 and Ctrl+Z, then
+Return or Escape, leave the list's files, its selection and the undo log as
+they were and start no program (every program the window could start is a
+recording stand-in); only what the place itself does with Return happens.
+Return in the list afterwards opens its file, once."""
 import os
 
 from apptest import AccessTest, main_on_a_private_bus, sqlite, until
@@ -193,12 +193,14 @@ class KeysHeld(AccessTest):
         until(lambda: self.listing() == ["note.txt", "other.txt", "undone.txt"], 30, "old.txt renamed")
         until(lambda: "done" in self.undo_entries(), 30, "the rename in the undo log")
         until(self.list_holds_keyboard, 30, "the list with the keyboard after the rename")
+        # The files as the places' own Returns leave them: a key that reached the list late shows at a later check.
+        files = self.listing()
         for place, typed, last, change in self.CASES:
             with self.subTest(place=place, typed=typed, last=last):
                 if self.selected_names() != ["note.txt"]:
                     self.assertEqual(self.send("select", "note.txt").returncode, 0)
                     self.selected_once_settled(["note.txt"])
-                files_before, selected_before = self.listing(), self.selected_names()
+                files_before, selected_before = files, self.selected_names()
                 undo_before = self.undo_entries()
                 getattr(self, place)()
                 # Letters the list would take for the start of other.txt's name (the filter keeps note.txt).
@@ -215,9 +217,12 @@ class KeysHeld(AccessTest):
                 self.assertEqual(self.selected_names(), selection)
                 self.assertEqual(self.undo_entries()[:len(undo_before)], undo_before, "an undo reached the list")
                 self.assertEqual(self.home.stand_ins.started(), [], "a program started")
-        # The list itself takes the same keys: Return opens the selected file.
+        # The list itself takes the same keys: Return opens the selected file, once; nothing else has changed.
         self.key("Return")
         self.home.stand_ins.wait_started("text-viewer")
+        self.assertEqual(len(self.home.stand_ins.started()), 1, self.home.stand_ins.started())
+        self.assertEqual(self.listing(), files)
+        self.assertNotIn("undone", self.undo_entries())
 
 
 if __name__ == "__main__":
