@@ -1,10 +1,12 @@
 #include "shell/drag_drop.h"
 
 #include <QtCore/QMimeData>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QDrag>
 #include <QtGui/QDropEvent>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QWindow>
 
 #include "shell/clipboard.h"
@@ -144,6 +146,22 @@ class DropTarget : public QObject {
   bool right_button_ = false;
 };
 
+// Put in place once the drag runs, so that it sees the keys before the drag's
+// own filter, which keeps them all: Alt+F4 ends the drag and closes the window
+// it went to, as the desktop would.
+class CloseKeyDuringDrag : public QObject {
+ public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || !o->isWindowType()) return false;
+    const auto* key = static_cast<QKeyEvent*>(e);
+    if (key->key() != Qt::Key_F4 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+    QPointer<QWindow> target = static_cast<QWindow*>(o);
+    QDrag::cancel();
+    if (target) target->close();
+    return true;
+  }
+};
+
 }  // namespace
 
 sys::Status register_drop_target(WindowHandle window, std::shared_ptr<DropHandler> handler) {
@@ -167,6 +185,9 @@ sys::Result<uint32_t> drag_out_files(WindowHandle window, const std::vector<std:
   if (!data) return std::unexpected(data.error());
   auto* drag = new QDrag(window);
   drag->setMimeData(*data);
+  // The drag's own loop takes every key; Alt+F4 still closes the window it is pressed in.
+  CloseKeyDuringDrag close_key;
+  QMetaObject::invokeMethod(&close_key, [&close_key] { qApp->installEventFilter(&close_key); }, Qt::QueuedConnection);
   Qt::DropAction chosen = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
   return effects_of(chosen);
 }

@@ -376,7 +376,23 @@ void focus_display_list(WindowState& w, size_t display) {
   update_title(w);
 }
 
+namespace {
+
+// A key a band with the keyboard left: the window's own go on as from the
+// tree (the menus', Tab, the tools', Alt+Left, F6, ...); the file list's (its
+// hotkeys, the keys of the selected items, undo) end at the band, as at a card.
+bool band_key(WindowState& w, const QString& key, bool ctrl, bool shift, bool alt) {
+  if (menu_keys_first(w, key, ctrl, shift, alt)) return true;
+  if (key.isEmpty()) return false;
+  if (menu_keys_press(w, key, ctrl, shift, alt)) return true;
+  if (!(ctrl && !alt && key_letter(key) == QStringLiteral("z"))) window_wide_key(w, key, ctrl, shift, alt);
+  return true;
+}
+
+}  // namespace
+
 bool window_key_first(WindowState& w, int display, const QString& key, bool ctrl, bool shift, bool alt) {
+  if (display == kKeyOfABand) return band_key(w, key, ctrl, shift, alt);
   if (menu_keys_first(w, key, ctrl, shift, alt)) return true;
   if (key.isEmpty()) return false;
   if (display >= 0 && size_t(display) < w.displays.size() && size_t(display) != w.active_display)

@@ -37,6 +37,10 @@ void bar_tab_out(WindowState& window, int bar, bool backwards);
 // Gives the keyboard to the display's list and makes the display active.
 void focus_display_list(WindowState& window, size_t display);
 
+// The display number the markup gives a key that a band with the keyboard (a
+// tool's, Customize, the FTP log) left; -1 is a key of the window elsewhere.
+constexpr int kKeyOfABand = -2;
+
 // The window's key handlers. The first part goes before the features' keys,
 // the last after them.
 bool window_key_first(WindowState& window, int display, const QString& key, bool ctrl, bool shift, bool alt);

@@ -49,6 +49,15 @@ def close_request(display_name, window_id):
     d.close()
 
 
+def drag_under_way(display_name):
+    """Whether a program holds a drag: the drag's selection has an owner."""
+    d = xdisplay.Display(display_name)
+    try:
+        return d.get_selection_owner(d.intern_atom("XdndSelection")) != X.NONE
+    finally:
+        d.close()
+
+
 class CloseAfterServers(AccessTest):
     def setUp(self):
         super().setUp()
@@ -254,6 +263,71 @@ class CloseAfterServers(AccessTest):
         until(lambda: self.window_ids("pic.png \u2013 Orvanel"), 60, "the picture window")
         return proc, window
 
+    def on_its_own_folder(self):
+        """The program on a folder of two files, the pointer parked outside the window, the list with
+        the keyboard."""
+        for name in ("a.txt", "b.txt"):
+            with open(os.path.join(self.folder, name), "w") as f:
+                f.write(name)
+        proc = self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        window = self.focus_main_window()
+        self.x.xdotool("mousemove", "1395", "895")
+        a = self.pyatspi
+        self.matching(lambda n: n.getRole() in (a.ROLE_LIST, a.ROLE_LIST_ITEM)
+                      and n.getState().contains(a.STATE_FOCUSED), "the file list with the keyboard", 60)
+        return proc, window
+
+    def chooser_up(self):
+        a = self.pyatspi
+        self.matching(lambda n: n.getRole() == a.ROLE_TEXT and n.name == "File name"
+                      and n.getState().contains(a.STATE_FOCUSED), "the file chooser's name field", 60)
+
+    def with_the_file_chooser_open_from_the_item_menu(self):
+        proc, window = self.on_its_own_folder()
+        self.key("ctrl+a")
+        until(lambda: len(self.send("selected").stdout.split()) == 2, 30, "both files selected")
+        self.key("shift+F10")
+        self.choose("Export the list of these\u2026")
+        self.choose("Save as CSV\u2026")
+        self.chooser_up()
+        return proc, window
+
+    def with_the_file_chooser_open_from_a_card(self):
+        proc, window = self.on_its_own_folder()
+        a = self.pyatspi
+        self.assertEqual(self.send("run", "prefs").returncode, 0)
+        self.card("Preferences")
+        self.tab_until(lambda n: n.getRole() == a.ROLE_PUSH_BUTTON and n.name == "Restore\u2026", "Restore\u2026")
+        self.key("Return")
+        self.chooser_up()
+        return proc, window
+
+    def while_a_drag_is_held(self):
+        proc, window = self.on_its_own_folder()
+        row = self.extents(self.node(self.pyatspi.ROLE_LABEL, "a.txt"))
+        x, y = row.x + row.width // 2, row.y + row.height // 2
+        self.x.xdotool("mousemove", "--sync", str(x), str(y))
+        self.x.xdotool("mousedown", "1")
+        self.case_ends.append(lambda: self.x.xdotool("mouseup", "1"))
+        for step in range(1, 25):
+            self.x.xdotool("mousemove", "--sync", str(x + 8 * step), str(y + 6 * step))
+        until(lambda: drag_under_way(self.x.display), 30, "the drag under way")
+        return proc, window
+
+    def with_a_menu_open_on_a_server_folder(self):
+        proc = self.home.start_ready(self.folder, env=self.env)
+        self.find_app()
+        window = self.focus_main_window()
+        self.go_to(f"ftp://{self.user}:{self.password}@127.0.0.1:{self.ftp.port}/")
+        until(lambda: self.send("path").stdout.strip().startswith("ftp://"), 60, "the server's folder")
+        self.node(self.pyatspi.ROLE_LABEL, "docs", timeout=60)
+        self.x.xdotool("type", "--delay", "60", "d")
+        until(lambda: self.send("selected").stdout.strip().endswith("docs"), 30, "docs selected")
+        self.key("shift+F10")
+        until(lambda: self.menu_rows(), 30, "the folder's menu")
+        return proc, window
+
     STATES = [
         # (state, route)
         ("reading_a_stalled_sftp_folder", "title bar"),
@@ -264,21 +338,32 @@ class CloseAfterServers(AccessTest):
         ("after_the_servers_were_cut_off", "Alt+F4"),
         ("while_a_download_from_a_stalled_server_runs", "title bar"),
         ("with_a_servers_picture_in_its_own_window", "Alt+F4"),
+        ("with_the_file_chooser_open_from_the_item_menu", "title bar"),
+        ("with_the_file_chooser_open_from_the_item_menu", "Alt+F4"),
+        ("with_the_file_chooser_open_from_a_card", "title bar"),
+        ("with_the_file_chooser_open_from_a_card", "Alt+F4"),
+        ("while_a_drag_is_held", "title bar"),
+        ("while_a_drag_is_held", "Alt+F4"),
+        ("with_a_menu_open_on_a_server_folder", "Alt+F4"),
+        ("with_a_menu_open_on_a_server_folder", "title bar"),
     ]
 
     def test_a_close_in_each_state_closes_at_the_first_request(self):
+        self.case_ends = []
         for i, (state, route) in enumerate(self.STATES):
             with self.subTest(state=state, route=route):
                 # Each state on servers and a database of its own.
                 if i > 0:
                     self.setUp_servers()
-                self.env = dict(self.env, ORVANEL_DB=self.home.path("data", f"{state}.db"))
+                self.env = dict(self.env, ORVANEL_DB=self.home.path("data", f"{i}-{state}.db"))
                 try:
                     proc, window = getattr(self, state)()
                     self.closed_at_once(proc, route, window, state.replace("_", " "))
                 finally:
                     # A window left open by a failed case would be taken for the next case's.
                     self.home.end_programs()
+                    while self.case_ends:
+                        self.case_ends.pop()()
 
     def test_two_windows_close_one_by_one(self):
         proc, first = self.use_both_servers()

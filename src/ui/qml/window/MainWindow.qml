@@ -157,8 +157,12 @@ FocusScope {
     property bool alt_alone: false
     Keys.onPressed: event => {
         root.alt_alone = event.key === Qt.Key_Alt
-        // Keys no list or field took: the menu bar's and the window's own.
-        event.accepted = MainWindow.key_pressed(-1, KeyText.of(event.key, event.text, event.modifiers),
+        // Keys no list or field took: the menu bar's and the window's own. Those a
+        // band with the keyboard left go as a band's (-2): the file list's keys end there.
+        const held = root.Window.activeFocusItem
+        const band = held && (root.inside(held, toolPanel) || root.inside(held, ftpLog)
+                              || root.inside(held, customizePanel))
+        event.accepted = MainWindow.key_pressed(band ? -2 : -1, KeyText.of(event.key, event.text, event.modifiers),
             (event.modifiers & Qt.ControlModifier) !== 0, (event.modifiers & Qt.ShiftModifier) !== 0,
             (event.modifiers & Qt.AltModifier) !== 0)
     }
