@@ -343,6 +343,18 @@ class StandIns:
         os.chmod(path, 0o755)
         return path
 
+    def default_program(self, name, label, mime, config):
+        """A stand-in named `name` that the desktop opens files of `mime` with: its desktop entry, and the
+        user's default applications in the folder `config` (made here; the test sets XDG_CONFIG_HOME to it).
+        Gives the stand-in's path."""
+        path = self.add(name)
+        with open(os.path.join(self.applications, name + ".desktop"), "w") as f:
+            f.write(f"[Desktop Entry]\nType=Application\nName={label}\nExec={path} %F\nMimeType={mime};\n")
+        os.makedirs(config, exist_ok=True)
+        with open(os.path.join(config, "mimeapps.list"), "w") as f:
+            f.write(f"[Default Applications]\n{mime}={name}.desktop;\n")
+        return path
+
     def env(self):
         return {"PATH": self.bin + ":" + os.environ.get("PATH", "/usr/bin:/bin"),
                 "XDG_DATA_DIRS": os.path.dirname(self.applications) + ":" + self.system,

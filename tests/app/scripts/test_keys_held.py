@@ -20,14 +20,8 @@ class KeysHeld(AccessTest):
         super().setUp()
         h = self.home
         # Text files open in a stand-in viewer that records each start, as every other program does.
-        viewer = h.stand_ins.add("text-viewer")
-        with open(os.path.join(h.stand_ins.applications, "text-viewer.desktop"), "w") as f:
-            f.write(f"[Desktop Entry]\nType=Application\nName=Text viewer\nExec={viewer} %F\n"
-                    "MimeType=text/plain;\n")
         config = h.path("config")
-        os.makedirs(config)
-        with open(os.path.join(config, "mimeapps.list"), "w") as f:
-            f.write("[Default Applications]\ntext/plain=text-viewer.desktop;\n")
+        h.stand_ins.default_program("text-viewer", "Text viewer", "text/plain", config)
         self.env.update(XDG_CONFIG_HOME=config)
         self.folder = self.home.path("home", "docs")
         os.makedirs(self.folder)

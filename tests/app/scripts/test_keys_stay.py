@@ -20,14 +20,8 @@ class KeysStay(AccessTest):
         super().setUp()
         h = self.home
         # Text files open in a stand-in viewer that records each start.
-        self.viewer = h.stand_ins.add("text-viewer")
-        with open(os.path.join(h.stand_ins.applications, "text-viewer.desktop"), "w") as f:
-            f.write(f"[Desktop Entry]\nType=Application\nName=Text viewer\nExec={self.viewer} %F\n"
-                    "MimeType=text/plain;\n")
         config = h.path("config")
-        os.makedirs(config)
-        with open(os.path.join(config, "mimeapps.list"), "w") as f:
-            f.write("[Default Applications]\ntext/plain=text-viewer.desktop;\n")
+        self.viewer = h.stand_ins.default_program("text-viewer", "Text viewer", "text/plain", config)
         self.env.update(XDG_CONFIG_HOME=config)
         self.folder = h.path("home", "docs")
         files(self.folder, ["note.txt"])
