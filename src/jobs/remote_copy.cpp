@@ -1,6 +1,7 @@
 #include "jobs/remote_copy.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -254,7 +255,8 @@ class RemoteJob {
   // item at its top renamed out of the way goes by its name there.
   void hold_destination(const core::Location& dest) {
     if (!place(dest).can(vfs::Ability::SystemFiles)) return;
-    if (auto open = sys::open_item_folder(dest.text())) held_dest_.emplace(dest, std::move(*open));
+    if (auto open = sys::open_item_folder(dest.text()))
+      held_dest_.emplace(dest, std::make_shared<const sys::OpenFolder>(std::move(*open)));
   }
   // The last flush, then the originals of a download moved: the refusal of
   // the flush, which leaves every original where it is.
@@ -299,16 +301,18 @@ class RemoteJob {
   std::vector<std::string> time_lost_, mode_lost_, removed_first_;
   VolumeFlusher* flusher_ = nullptr;
   std::vector<size_t> to_remove_;  // downloads moved whose originals wait for the flush
-  std::optional<std::pair<core::Location, sys::OpenFolder>> held_dest_;
+  // Shared with the downloads planned in them, which write their files there.
+  std::optional<std::pair<core::Location, std::shared_ptr<const sys::OpenFolder>>> held_dest_;
   // The local folders below it that planning is in, each held open by its
   // name in the one above it, the deepest last: an item inside one renamed
   // out of the way goes by its name there.
-  std::vector<std::pair<core::Location, sys::OpenFolder>> held_in_;
+  std::vector<std::pair<core::Location, std::shared_ptr<const sys::OpenFolder>>> held_in_;
   // The held folder at the location: the deepest entered, or the destination.
-  const sys::OpenFolder* held_at(const core::Location& folder) const {
-    if (!held_in_.empty()) return same_item(folder, held_in_.back().first) ? &held_in_.back().second : nullptr;
-    return held_dest_ && same_item(folder, held_dest_->first) ? &held_dest_->second : nullptr;
+  std::shared_ptr<const sys::OpenFolder> held_folder_at(const core::Location& folder) const {
+    if (!held_in_.empty()) return same_item(folder, held_in_.back().first) ? held_in_.back().second : nullptr;
+    return held_dest_ && same_item(folder, held_dest_->first) ? held_dest_->second : nullptr;
   }
+  const sys::OpenFolder* held_at(const core::Location& folder) const { return held_folder_at(folder).get(); }
 };
 
 PlanResult RemoteJob::plan(const core::Location& source, core::Location target, int depth) {
@@ -361,7 +365,14 @@ PlanResult RemoteJob::plan(const core::Location& source, core::Location target, 
   }
 
   if (!src->is_dir) {
-    transfers_.push_back(TransferItem{source, target, offset, replace, src->size});
+    TransferItem item{source, target, offset, replace, src->size};
+    // Into a held local folder: written by its name there.
+    if (const auto above = parent_of(target))
+      if (auto held = held_folder_at(*above)) {
+        item.held_folder = std::move(held);
+        item.held_name = leaf_of(target);
+      }
+    transfers_.push_back(std::move(item));
     transfer_item_.push_back(files_.size() - 1);
     ++files_.back();
     return plan::Planned{leaf_of(target)};
@@ -383,10 +394,10 @@ PlanResult RemoteJob::plan(const core::Location& source, core::Location target, 
       return plan::Error{text_of(target) + ": " + (open.error().code == sys::ERROR_DIRECTORY
                                                        ? folder_replaced_writing_text()
                                                        : sys::io_error_text(open.error()))};
-    held_in_.emplace_back(target, std::move(*open));
+    held_in_.emplace_back(target, std::make_shared<const sys::OpenFolder>(std::move(*open)));
   }
   struct LetGo {
-    std::vector<std::pair<core::Location, sys::OpenFolder>>& held;
+    std::vector<std::pair<core::Location, std::shared_ptr<const sys::OpenFolder>>>& held;
     size_t size;
     ~LetGo() {
       while (held.size() > size) held.pop_back();

@@ -93,7 +93,11 @@ TransferResult done(const vfs::Written& w) {
 TransferResult read_into_file(const vfs::Place& from, const vfs::Place& to, const TransferItem& item,
                               const vfs::Progress& progress) {
   const vfs::FileStamp stamp = stamp_of(from, item.from);
-  auto sink = to.open_write(item.to, write_mode(item, item.offset, stamp));
+  const vfs::WriteMode mode = write_mode(item, item.offset, stamp);
+  // In a held folder by the file's name there; a place that can't: by its path.
+  auto sink = item.held_folder ? to.open_write_in(*item.held_folder, item.held_name, item.to, mode)
+                               : to.open_write(item.to, mode);
+  if (!sink && item.held_folder && vfs::is_not_here(sink.error())) sink = to.open_write(item.to, mode);
   if (!sink) return failed(sink.error());
   CountingSink counted(**sink);
   if (auto read = from.read_into(item.from, item.offset, counted, progress); !read)

@@ -5,12 +5,17 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "jobs/control.h"
 #include "core/location.h"
+
+namespace orv::sys {
+class OpenFolder;
+}
 
 namespace orv::jobs {
 
@@ -28,6 +33,11 @@ struct TransferItem {
   // An upload's hidden name beside its target, which it is written under
   // until whole (named in the job's record first); empty: one is chosen.
   std::string temp_name;
+  // A download into a folder of this PC held open: the folder and the file's
+  // name in it, which the file is written by (never through a link put in the
+  // folder's place); none: by its path.
+  std::shared_ptr<const sys::OpenFolder> held_folder;
+  std::string held_name;
 };
 
 enum class TransferFailure : uint8_t {

@@ -202,6 +202,15 @@ struct OpenedForWrite {
 // ERROR_ACCESS_DENIED.
 Result<OpenedForWrite> open_for_overwrite(const OpenFolder& folder, std::string_view name);
 
+// A new private file (mode 0600) of an open folder for writing, never over
+// an existing item nor through a link: ERROR_ALREADY_EXISTS when the name is
+// taken ("create" fault with its path).
+Result<File> create_private_file_in(const ItemIn& item);
+// An existing regular file of an open folder opened to write at its end, not
+// through a link; anything else than a file is ERROR_ACCESS_DENIED ("open"
+// fault with its path).
+Result<File> open_file_appending_in(const ItemIn& item);
+
 // Removes the item `name` of the folder: a file or link, or with `folder` an
 // empty folder.
 Status remove_at(const OpenFolder& folder, std::string_view name, bool folder_item);

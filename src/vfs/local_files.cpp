@@ -6,6 +6,9 @@
 #include "sys/error.h"
 #include "sys/expected.h"
 #include "sys/faults.h"
+#include "sys/file_copy.h"
+#include "sys/entry_kinds.h"
+#include "sys/fs_walk.h"
 #include "sys/host_files.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
@@ -70,9 +73,62 @@ sys::Expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::resume
   return sink;
 }
 
+sys::Expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::create_in(const sys::OpenFolder& folder,
+                                                                                      std::string_view name,
+                                                                                      std::string_view windows_path,
+                                                                                      bool replace) {
+  if (auto fault = sys::injected_fault("open", windows_path)) return code_failure(fault->code);
+  const std::string folder_shown(windows_path.substr(0, windows_path.find_last_of("\\/") + 1));
+  std::unique_ptr<LocalFileSink> sink(new LocalFileSink());
+  sink->folder_ = &folder;
+  sink->target_ = name;
+  sink->replace_ = replace;
+  sink->folder_path_ = folder_shown.size() > 1 && folder_shown[folder_shown.size() - 2] != ':'
+                           ? folder_shown.substr(0, folder_shown.size() - 1)
+                           : folder_shown;
+  for (int attempt = 0; attempt < 16 && !sink->file_.is_open(); ++attempt) {
+    sink->temp_ = sys::temp_name_beside(name, "part");
+    sink->temp_shown_ = folder_shown + sink->temp_;
+    auto made = sys::create_private_file_in(sys::ItemIn{folder, sink->temp_, sink->temp_shown_});
+    if (made) {
+      sink->file_ = std::move(*made);
+    } else if (made.error().code != sys::ERROR_ALREADY_EXISTS) {
+      sink->temp_.clear();
+      return failure(sys::Error{made.error().code, {}});
+    }
+  }
+  if (!sink->file_.is_open()) {
+    sink->temp_.clear();
+    return code_failure(sys::ERROR_FILE_EXISTS);
+  }
+  return sink;
+}
+
+sys::Expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::resume_in(const sys::OpenFolder& folder,
+                                                                                      std::string_view name,
+                                                                                      std::string_view windows_path,
+                                                                                      uint64_t offset) {
+  std::unique_ptr<LocalFileSink> sink(new LocalFileSink());
+  sink->folder_ = &folder;
+  sink->target_ = name;
+  auto opened = sys::open_file_appending_in(sys::ItemIn{folder, name, windows_path});
+  if (!opened) return code_failure(opened.error().code);
+  sink->file_ = std::move(*opened);
+  auto size = sink->file_.size();
+  if (!size) return failure(size.error());
+  if (*size != offset)
+    return std::unexpected("The file here has " + std::to_string(*size) + " bytes, not " + std::to_string(offset) +
+                           ", so it can't be continued");
+  return sink;
+}
+
 LocalFileSink::~LocalFileSink() {
   file_ = sys::File();
-  if (!temp_.empty()) (void)sys::remove_host_if_present(temp_);
+  if (temp_.empty()) return;
+  if (folder_)
+    (void)sys::remove_at(*folder_, temp_, /*folder_item=*/false);
+  else
+    (void)sys::remove_host_if_present(temp_);
 }
 
 sys::Expected<void, std::string> LocalFileSink::write(std::span<const char> bytes) {
@@ -88,8 +144,24 @@ sys::Expected<void, std::string> LocalFileSink::commit() {
   // What it is to keep of its source; a file system that can't take them leaves them as they came.
   if (stamp_.modified > 0) (void)file_.set_last_write_time(stamp_.modified);
   if (stamp_.mode) (void)file_.set_permission_bits(*stamp_.mode);
+  if (temp_.empty()) {
+    if (auto closed = file_.close(); !closed) return failure(closed.error());
+    return {};
+  }
+  if (folder_) {
+    // Else the file keeps the mode a new file would get; the temporary one was private.
+    if (!stamp_.mode) (void)file_.set_permission_bits(0666 & ~sys::process_umask());
+    if (auto closed = file_.close(); !closed) return failure(closed.error());
+    // A folder moved away or replaced (a link put in its place) keeps nothing of the download.
+    auto held = sys::open_folder_facts(*folder_);
+    auto there = sys::item_identity(folder_path_);
+    if (!held || !there || held->identity != *there) return code_failure(sys::ERROR_DIRECTORY);
+    auto renamed = sys::move_file_between(sys::ItemIn{*folder_, temp_, temp_shown_}, *folder_, target_, replace_);
+    if (!renamed) return code_failure(renamed.error().code);
+    temp_.clear();
+    return {};
+  }
   if (auto closed = file_.close(); !closed) return failure(closed.error());
-  if (temp_.empty()) return {};
   // Else the file keeps the mode a new file would get; the temporary one was private.
   if (!stamp_.mode) sys::give_host_file_default_mode(temp_);
   auto renamed = replace_ ? sys::rename_host_replacing(temp_, target_) : sys::rename_host_not_replacing(temp_, target_);

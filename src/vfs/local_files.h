@@ -11,6 +11,10 @@
 #include "sys/fs_file.h"
 #include "vfs/streams.h"
 
+namespace orv::sys {
+class OpenFolder;
+}
+
 namespace orv::vfs {
 
 // A local file opened for writing. A new file, or one that replaces another, is
@@ -27,6 +31,20 @@ class LocalFileSink final : public FileWriter {
                                                                             bool replace);
   static sys::Expected<std::unique_ptr<LocalFileSink>, std::string> resume(std::string_view windows_path,
                                                                             uint64_t offset);
+  // The same for the file `name` of an open folder, which outlives the sink:
+  // its temporary file, its naming and a continued file all go by name in
+  // that folder, never through a link. `windows_path` is the file's whole
+  // path, which errors name and injected faults match; a new file takes its
+  // name only while the folder still stands at that path's folder (one moved
+  // away or replaced meanwhile fails it with ERROR_DIRECTORY).
+  static sys::Expected<std::unique_ptr<LocalFileSink>, std::string> create_in(const sys::OpenFolder& folder,
+                                                                               std::string_view name,
+                                                                               std::string_view windows_path,
+                                                                               bool replace);
+  static sys::Expected<std::unique_ptr<LocalFileSink>, std::string> resume_in(const sys::OpenFolder& folder,
+                                                                               std::string_view name,
+                                                                               std::string_view windows_path,
+                                                                               uint64_t offset);
   ~LocalFileSink() override;
 
   sys::Expected<void, std::string> write(std::span<const char> bytes) override;
@@ -38,8 +56,11 @@ class LocalFileSink final : public FileWriter {
  private:
   LocalFileSink() = default;
   sys::File file_;
-  std::string target_;     // host path
-  std::string temp_;       // host path of the temporary file; empty when resuming
+  const sys::OpenFolder* folder_ = nullptr;  // the folder it is written in by name; none: by host path
+  std::string target_;     // host path (in folder_: its name there)
+  std::string temp_;       // host path of the temporary file (in folder_: its name); empty when resuming
+  std::string temp_shown_;  // in folder_: the temporary file's Windows path
+  std::string folder_path_;  // in folder_: the folder's Windows path, where it is to stand when the file is named
   bool replace_ = false;
   FileStamp stamp_;        // what the file takes at commit()
 };

@@ -64,6 +64,14 @@ sys::Result<std::unique_ptr<FileWriter>> local_open_write(const core::Location& 
   return std::unique_ptr<FileWriter>(std::move(*sink));
 }
 
+sys::Result<std::unique_ptr<FileWriter>> local_open_write_in(const sys::OpenFolder& folder, std::string_view name,
+                                                             const core::Location& here, const WriteMode& mode) {
+  auto sink = mode.offset > 0 ? LocalFileSink::resume_in(folder, name, here.text(), mode.offset)
+                              : LocalFileSink::create_in(folder, name, here.text(), mode.replace);
+  if (!sink) return text_failure(std::move(sink.error()));
+  return std::unique_ptr<FileWriter>(std::move(*sink));
+}
+
 constexpr size_t kPiece = 262144;
 
 // Bytes from the source into the sink, piece by piece, until the source ends
@@ -267,6 +275,7 @@ Place local_place() {
   p.open_read = &local_open_read;
   p.stamp = &local_stamp;
   p.open_write = &local_open_write;
+  p.open_write_in = &local_open_write_in;
   p.write_from = &local_write_from;
   p.make_folder = &local_make_folder;
   p.rename = &local_rename;

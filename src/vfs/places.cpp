@@ -76,6 +76,10 @@ sys::Result<FileStamp> stamp_not_here(const core::Location& here) { return refus
 sys::Result<std::unique_ptr<FileWriter>> open_write_not_here(const core::Location& here, const WriteMode&) {
   return refused(here);
 }
+sys::Result<std::unique_ptr<FileWriter>> open_write_in_not_here(const sys::OpenFolder&, std::string_view,
+                                                                const core::Location& here, const WriteMode&) {
+  return refused(here);
+}
 sys::Result<Written> write_from_not_here(const core::Location& here, const WriteMode&, ByteSource&, const Progress&) {
   return refused(here);
 }
@@ -104,6 +108,7 @@ void fill_defaults(Place& place) {
   if (!place.open_read) place.open_read = &open_read_not_here;
   if (!place.stamp) place.stamp = &stamp_not_here;
   if (!place.open_write) place.open_write = &open_write_not_here;
+  if (!place.open_write_in) place.open_write_in = &open_write_in_not_here;
   if (!place.write_from) place.write_from = &write_from_not_here;
   if (!place.make_folder) place.make_folder = &make_folder_not_here;
   if (!place.rename) place.rename = &rename_not_here;

@@ -33,6 +33,10 @@
 #include "vfs/streams.h"
 #include "vfs/watch.h"
 
+namespace orv::sys {
+class OpenFolder;
+}
+
 namespace orv::vfs {
 
 // The location a text names, with the disk telling which paths run into an
@@ -257,6 +261,11 @@ struct Place {
   // ---- Writing
   // The file opened for writing where it is (see FileWriter).
   sys::Result<std::unique_ptr<FileWriter>> (*open_write)(const core::Location&, const WriteMode&) = nullptr;
+  // The same for the file `name` of a folder of this place held open (which outlives the writer), `here` its
+  // location: its hidden temporary file and its naming go by name in that folder, never through a link put in
+  // the folder's place.
+  sys::Result<std::unique_ptr<FileWriter>> (*open_write_in)(const sys::OpenFolder& folder, std::string_view name,
+                                                            const core::Location& here, const WriteMode&) = nullptr;
   // The file written from the source, with what it kept of the mode's stamp.
   sys::Result<Written> (*write_from)(const core::Location&, const WriteMode&, ByteSource& from,
                                      const Progress& progress) = nullptr;

@@ -18,6 +18,7 @@
 #include "support/fake_peers.h"
 #include "support/folder_swap.h"
 #include "support/locations.h"
+#include "sys/test_hooks.h"
 
 namespace orv::jobs {
 namespace {
@@ -217,6 +218,41 @@ TEST_F(RemoteCopyJob, RenameExistingInsideAFolderADownloadMergesIntoGoesByTheHel
     ASSERT_TRUE(t.events->wait_finished(id));
     EXPECT_EQ(tree_hashes(t.host("outside")), outside);
     EXPECT_EQ(test::read_host(t.host("dest/a/sub.away/r (2).bin")), "old");
+  }
+}
+
+// A download writes its files by name in the local folders it holds: a
+// folder it made, or one it merges into, swapped for a link to an outside
+// folder while its files arrive gets nothing written outside, and the files
+// that were to be named there fail.
+TEST_F(RemoteCopyJob, ADownloadWritesThroughTheFoldersItHoldsNeverThroughALinkPutInTheirPlace) {
+  Sshd sshd;
+  trust(sshd);
+  constexpr int kFiles = 4;
+  for (int i = 0; i < kFiles; ++i) sshd.put("t/f" + std::to_string(i), pattern_bytes(3000, i + 1));
+  struct Case {
+    const char* name;
+    bool merged;  // the local folder is there before the download
+  };
+  for (const Case& c : {Case{"made by the download", false}, Case{"merged into", true}}) {
+    SCOPED_TRACE(c.name);
+    JobRun t;
+    t.dir.mkdir("dest");
+    if (c.merged) t.dir.write("dest/t/keep.txt", "mine");
+    t.dir.write("outside/o.txt", "not the job's");
+    const auto outside = tree_hashes(t.host("outside"));
+    // The swap comes as the second file is opened for writing.
+    sys::FaultRule swap{"open", t.win("dest\\t\\f1"), 0, 1};
+    swap.act = [&] { ASSERT_TRUE(orv::test::swap_for_link(t.host("dest/t"), t.host("outside"))); };
+    sys::ScopedFault at(swap);
+    std::string id;
+    auto r = t.run(spec::Copy{locs({sftp_url(sshd, "t")}), loc(t.win("dest"))}, &id);
+    EXPECT_TRUE(r.failed) << r.text;
+    EXPECT_NE(t.row(id, "state"), "done");
+    EXPECT_EQ(tree_hashes(t.host("outside")), outside);
+    if (c.merged) {
+      EXPECT_EQ(test::read_host(t.host("dest/t.away/keep.txt")), "mine");
+    }
   }
 }
 

@@ -336,6 +336,28 @@ Result<OpenedForWrite> open_for_overwrite(const OpenFolder& folder, std::string_
   return OpenedForWrite{File(*opened), uint64_t(st.st_size), uint64_t(st.st_nlink)};
 }
 
+Result<File> create_private_file_in(const ItemIn& item) {
+  if (auto f = injected_fault("create", detail::fault_path(item.path))) return std::unexpected(*f);
+  auto named = detail::item_host_name(item.name, item.path);
+  if (!named) return std::unexpected(named.error());
+  int fd = ::openat(item.folder.native_handle(), named->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                    0600);
+  if (fd < 0) return std::unexpected(last_error(std::string(item.path)));
+  return File(fd);
+}
+
+Result<File> open_file_appending_in(const ItemIn& item) {
+  if (auto f = injected_fault("open", detail::fault_path(item.path))) return std::unexpected(*f);
+  auto named = detail::item_host_name(item.name, item.path);
+  if (!named) return std::unexpected(named.error());
+  File file(::openat(item.folder.native_handle(), named->c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
+  if (!file.is_open()) return std::unexpected(last_error(std::string(item.path)));
+  auto regular = file.is_regular();
+  if (!regular) return std::unexpected(regular.error());
+  if (!*regular) return fail(ERROR_ACCESS_DENIED, std::string(item.path));
+  return file;
+}
+
 Status remove_at(const OpenFolder& folder, std::string_view name, bool folder_item) {
   std::string n = name_to_host(name);
   if (::unlinkat(folder.native_handle(), n.c_str(), folder_item ? AT_REMOVEDIR : 0) != 0) {
