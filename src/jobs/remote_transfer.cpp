@@ -10,9 +10,13 @@
 #include <thread>
 
 #include "i18n/translate.h"
+#include "core/path.h"
+#include "jobs/item_steps.h"
 #include "jobs/remote_items.h"
 #include "remote/cancel.h"
+#include "sys/entry_kinds.h"
 #include "sys/expected.h"
+#include "sys/fs_walk.h"
 #include "sys/thread_name.h"
 #include "vfs/local_files.h"
 #include "vfs/places.h"
@@ -87,6 +91,15 @@ TransferResult done(const vfs::Written& w) {
   return r;
 }
 
+// Whether the folder held for a file is still the one at the file's folder's path.
+bool held_folder_stands(const sys::OpenFolder& held, const core::Location& file) {
+  const auto folder = core::parent_path(file.text());
+  if (!folder) return false;
+  auto facts = sys::open_folder_facts(held);
+  auto there = sys::item_identity(*folder);
+  return facts && there && facts->identity == *there;
+}
+
 // Into a place that opens its files where they are: a new or replacing file
 // is written under a temporary name and takes the file's name only when
 // complete; a resumed one appends after checking that the file ends at the offset.
@@ -104,7 +117,11 @@ TransferResult read_into_file(const vfs::Place& from, const vfs::Place& to, cons
     return failed(read.error(), counted.count > 0);
   if (auto short_read = short_of(item, item.offset + counted.count)) return *short_read;
   (*sink)->keep(stamp);
-  if (auto named = (*sink)->commit(); !named) return failed(named.error());
+  if (auto named = (*sink)->commit(); !named) {
+    // Refused because its folder was moved or replaced meanwhile: said so, in place of the system's code.
+    if (item.held_folder && !held_folder_stands(*item.held_folder, item.to)) return failed(folder_replaced_writing_text());
+    return failed(named.error());
+  }
   // A file of this PC takes what the stamp knows; a time the server didn't give is lost.
   return done(vfs::Written{.time_lost = stamp.modified == 0});
 }

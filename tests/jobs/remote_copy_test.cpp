@@ -248,6 +248,9 @@ TEST_F(RemoteCopyJob, ADownloadWritesThroughTheFoldersItHoldsNeverThroughALinkPu
     std::string id;
     auto r = t.run(spec::Copy{locs({sftp_url(sshd, "t")}), loc(t.win("dest"))}, &id);
     EXPECT_TRUE(r.failed) << r.text;
+    EXPECT_NE(r.text.find("A folder on its way was moved or replaced meanwhile, so nothing is written there"),
+              std::string::npos)
+        << r.text;
     EXPECT_NE(t.row(id, "state"), "done");
     EXPECT_EQ(tree_hashes(t.host("outside")), outside);
     if (c.merged) {
