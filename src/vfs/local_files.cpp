@@ -29,19 +29,10 @@ sys::Expected<void, std::string> write_all(sys::File& file, std::span<const char
 
 }  // namespace
 
-sys::Expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::create(std::string_view windows_path,
-                                                                                   bool replace) {
-  if (auto fault = sys::injected_fault("open", windows_path)) return code_failure(fault->code);
-  auto host = sys::to_host(windows_path);
-  if (!host) return failure(host.error());
-  const size_t slash = host->rfind('/');
-  const std::string folder = host->substr(0, slash + 1), name = host->substr(slash + 1);
-  std::unique_ptr<LocalFileSink> sink(new LocalFileSink());
-  sink->target_ = *host;
-  sink->replace_ = replace;
+sys::Expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::with_temp_file(
+    std::unique_ptr<LocalFileSink> sink, const std::function<sys::Result<sys::File>()>& make) {
   for (int attempt = 0; attempt < 16 && !sink->file_.is_open(); ++attempt) {
-    sink->temp_ = folder + sys::host_temp_name(name, "part");
-    auto made = sys::create_host_private_file(sink->temp_);
+    auto made = make();
     if (made) {
       sink->file_ = std::move(*made);
     } else if (made.error().code != sys::ERROR_ALREADY_EXISTS) {
@@ -56,6 +47,33 @@ sys::Expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::create
   return sink;
 }
 
+sys::Expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::continued_at(
+    std::unique_ptr<LocalFileSink> sink, uint64_t offset) {
+  auto size = sink->file_.size();
+  if (!size) return failure(size.error());
+  if (*size != offset)
+    return std::unexpected("The file here has " + std::to_string(*size) + " bytes, not " + std::to_string(offset) +
+                           ", so it can't be continued");
+  return sink;
+}
+
+sys::Expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::create(std::string_view windows_path,
+                                                                                   bool replace) {
+  if (auto fault = sys::injected_fault("open", windows_path)) return code_failure(fault->code);
+  auto host = sys::to_host(windows_path);
+  if (!host) return failure(host.error());
+  const size_t slash = host->rfind('/');
+  const std::string folder = host->substr(0, slash + 1), name = host->substr(slash + 1);
+  std::unique_ptr<LocalFileSink> sink(new LocalFileSink());
+  sink->target_ = *host;
+  sink->replace_ = replace;
+  LocalFileSink* made = sink.get();
+  return with_temp_file(std::move(sink), [&] {
+    made->temp_ = folder + sys::host_temp_name(name, "part");
+    return sys::create_host_private_file(made->temp_);
+  });
+}
+
 sys::Expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::resume(std::string_view windows_path,
                                                                                    uint64_t offset) {
   auto host = sys::to_host(windows_path);
@@ -65,12 +83,7 @@ sys::Expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::resume
   auto opened = sys::open_host_file_appending(*host);
   if (!opened) return code_failure(opened.error().code);
   sink->file_ = std::move(*opened);
-  auto size = sink->file_.size();
-  if (!size) return failure(size.error());
-  if (*size != offset)
-    return std::unexpected("The file here has " + std::to_string(*size) + " bytes, not " + std::to_string(offset) +
-                           ", so it can't be continued");
-  return sink;
+  return continued_at(std::move(sink), offset);
 }
 
 sys::Expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::create_in(const sys::OpenFolder& folder,
@@ -86,22 +99,12 @@ sys::Expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::create
   sink->folder_path_ = folder_shown.size() > 1 && folder_shown[folder_shown.size() - 2] != ':'
                            ? folder_shown.substr(0, folder_shown.size() - 1)
                            : folder_shown;
-  for (int attempt = 0; attempt < 16 && !sink->file_.is_open(); ++attempt) {
-    sink->temp_ = sys::temp_name_beside(name, "part");
-    sink->temp_shown_ = folder_shown + sink->temp_;
-    auto made = sys::create_private_file_in(sys::ItemIn{folder, sink->temp_, sink->temp_shown_});
-    if (made) {
-      sink->file_ = std::move(*made);
-    } else if (made.error().code != sys::ERROR_ALREADY_EXISTS) {
-      sink->temp_.clear();
-      return failure(sys::Error{made.error().code, {}});
-    }
-  }
-  if (!sink->file_.is_open()) {
-    sink->temp_.clear();
-    return code_failure(sys::ERROR_FILE_EXISTS);
-  }
-  return sink;
+  LocalFileSink* made = sink.get();
+  return with_temp_file(std::move(sink), [&] {
+    made->temp_ = sys::temp_name_beside(name, "part");
+    made->temp_shown_ = folder_shown + made->temp_;
+    return sys::create_private_file_in(sys::ItemIn{folder, made->temp_, made->temp_shown_});
+  });
 }
 
 sys::Expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::resume_in(const sys::OpenFolder& folder,
@@ -114,12 +117,7 @@ sys::Expected<std::unique_ptr<LocalFileSink>, std::string> LocalFileSink::resume
   auto opened = sys::open_file_appending_in(sys::ItemIn{folder, name, windows_path});
   if (!opened) return code_failure(opened.error().code);
   sink->file_ = std::move(*opened);
-  auto size = sink->file_.size();
-  if (!size) return failure(size.error());
-  if (*size != offset)
-    return std::unexpected("The file here has " + std::to_string(*size) + " bytes, not " + std::to_string(offset) +
-                           ", so it can't be continued");
-  return sink;
+  return continued_at(std::move(sink), offset);
 }
 
 LocalFileSink::~LocalFileSink() {

@@ -3,6 +3,7 @@
 // copy between two places that can't stream into each other goes through.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,13 @@ class LocalFileSink final : public FileWriter {
 
  private:
   LocalFileSink() = default;
+  // Makes its private temporary file under a free name that `make` (told a
+  // new name each try) creates; the sink, or why not.
+  static sys::Expected<std::unique_ptr<LocalFileSink>, std::string> with_temp_file(
+      std::unique_ptr<LocalFileSink> sink, const std::function<sys::Result<sys::File>()>& make);
+  // The sink of a file opened to be continued, once it ends at `offset`.
+  static sys::Expected<std::unique_ptr<LocalFileSink>, std::string> continued_at(std::unique_ptr<LocalFileSink> sink,
+                                                                                 uint64_t offset);
   sys::File file_;
   const sys::OpenFolder* folder_ = nullptr;  // the folder it is written in by name; none: by host path
   std::string target_;     // host path (in folder_: its name there)
