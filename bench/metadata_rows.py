@@ -3,8 +3,8 @@
 (ImageMagick, then exiftool) in a real window a second after it showed, from
 the command until the rows are in, against `exiv2 -pa` of the same file.
 Checked first: the rows hold the dimensions and the camera model exiv2
-reads. Target: at most 2 x. Beside it, for the record, the same at once after
-the window showed, before its viewer is made ahead."""
+reads; the viewer is made at this first opening. Target: at most 2 x. Beside
+it, for the record, the same at once after the window showed."""
 import subprocess
 
 from benchlib import Bench, Cmd, take_turns

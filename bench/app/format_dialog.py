@@ -13,7 +13,8 @@ real window under a private X server, one of three figures by argument:
           (no ORVANEL_TIMING line) on our side.
   open    the Details view: choosing "Folder format…" in the View menu, to
           the first frame that shows the dialog's dimmed backdrop. Target at
-          most 33 ms (two frames at 60 Hz).
+          most 33 ms (two frames at 60 Hz), for every opening and for each
+          session's first one alone (the dialog is made then).
   columns the Details view: showing and hiding the Extension column, by its
           check box on the dialog's Columns page and by its row of the
           columns menu (a right click on a heading), each from the click to
@@ -227,7 +228,7 @@ def wait_for(cond, what, timeout=PATIENCE):
     raise benchlib.CheckFailed(f"{what} within {timeout:.0f} s")
 
 
-LABELS = {"shown": "orvanel", "from_dialog": "dialog's check box", "from_menu": "columns menu's row",
+LABELS = {"shown": "orvanel", "first": "first opening", "from_dialog": "dialog's check box", "from_menu": "columns menu's row",
           "created": "Date created from the menu", "reread": "F5 re-read", "letter": "a typed letter",
           "erased": "BackSpace", "sorted_by": "dialog's Sort by", "cancelled": "dialog's Cancel",
           "by_header": "header click", "back": "header click back", "typed": "typing *.jpg"}
@@ -349,6 +350,8 @@ with benchlib.Bench(f"format_{WHICH}") as bench:
                     first = strip.first_change_since(chosen)
                     shown.add(first - chosen)
                     if turn == 0:
+                        # The dialog is made at its first opening, and kept.
+                        T["first"].add(first - chosen)
                         node(pyatspi.ROLE_PUSH_BUTTON, lambda n: n == "Cancel", "Cancel in the dialog")
                     pointer.chord("Escape")
                     idle()
@@ -600,6 +603,9 @@ with benchlib.Bench(f"format_{WHICH}") as bench:
             bench.figure("View menu's Folder format… to the first frame of the dialog, over 100,000 rows in Details",
                          T["shown"], latency=True, limit=0.033,
                          note="from the row's click to the backdrop's first pixels on screen")
+        bench.figure("the same, each session's first opening (the dialog made then)", T["first"],
+                     B["first"] if B else None, latency=True, limit=0.033,
+                     note="one a session" + ("; sessions in turn" if B else ""))
     elif WHICH == "columns":
         bench.figure("Extension shown or hidden by its box on the Columns page, 100,000 rows", T["from_dialog"],
                      B["from_dialog"] if B else None, latency=True, limit=0.033,

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   // Shown as a click on the item shows it.
   app::refresh_display(*w, 0);
   // The window settled, as when a user opens the viewer (its dialog is made
-  // in the background soon after the window shows).
+  // at this first opening).
   bench::wait_for([] { return false; }, std::getenv("ORV_BENCH_AT_ONCE") ? 0 : 1000);
 
   ui::MetadataState* state = w->globals->metadata_state();

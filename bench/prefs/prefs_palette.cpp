@@ -1,9 +1,10 @@
 // A real window on the offscreen platform, one measurement a run, printed as
 // "last <seconds>":
 //   prefs    from the command "prefs" until the first frame that shows the
-//            Preferences dialog (made ahead while the window was idle);
-//   prefs-first  the same at once after the folder is listed, before the
-//            dialog could be made ahead (the first opening of a quick user);
+//            Preferences dialog, opened first once the window has been idle
+//            (ORV_BENCH_PREFS_AGAIN set: opened again, after a first time);
+//   prefs-first  the same at once after the folder is listed (the first
+//            opening of a quick user);
 //   prompt   from "Go to path" until the text prompt's first frame (the peer);
 //   rank     with 1,000 user commands, 1,000 favourites and 30 recent folders
 //            among the candidates, the ranking of one typed letter alone
@@ -88,14 +89,14 @@ int main(int argc, char** argv) {
     app::run_command(*w, app::cmd::kPrefs);
     std::printf("call %.6f\n", double(clock.nsecsElapsed()) / 1e9);
   } else if (mode == "prefs") {
-    // The dialog is made ahead once the window has been idle a moment and
-    // kept outside the window's items while closed: the opening is timed as
-    // a user meets it, after that, and it counts once it is in the window.
+    // Timed as a user meets it after the window has been idle a moment (its
+    // opening stages passed): the dialog is made at this first opening and
+    // kept outside the window's items once closed.
     QQuickItem* host = w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("preferencesHost"));
     if (!host) return 6;
-    if (!bench::wait_for([&] { return host->property("built").value<QQuickItem*>() != nullptr; }, 20000)) return 6;
-    std::printf("ahead %.6f\n", double(since_window.nsecsElapsed()) / 1e9);
+    if (!bench::wait_for([&] { return w->face->opening_stage() >= 2; }, 20000)) return 6;
     bench::wait_for([] { return false; }, 300);  // settle
+    std::printf("built %d\n", host->property("built").value<QQuickItem*>() != nullptr);
     ready = [&] {
       auto* dialog = w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("preferencesDialog"));
       return dialog && dialog->parentItem() && dialog->isVisible();

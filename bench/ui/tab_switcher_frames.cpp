@@ -94,12 +94,12 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 5; ++i) next_frame(view);
   orv::app::keep_room_for_a_picture();
   QTest::qWait(500);
-  // The switcher is made ahead while the window is idle, as in the program.
+  // The window past its opening stages, idle, as in the program; the
+  // switcher is made at its first opening (the first turn) and kept.
   window->set_opening_stage(2);
-  QElapsedTimer idle;
-  idle.start();
-  while (!view.rootObject()->findChild<QQuickItem*>(QStringLiteral("tabSwitcher")) && idle.elapsed() < 20'000)
-    QTest::qWait(50);
+  QTest::qWait(500);
+  std::printf("switcher made before its first opening: %d\n",
+              view.rootObject()->findChild<QQuickItem*>(QStringLiteral("tabSwitcher")) != nullptr);
 
   auto* menu = new RecordListModel<MenuRow>(window);
   std::vector<MenuRow> entries(300);

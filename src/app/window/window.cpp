@@ -314,16 +314,15 @@ sys::Expected<WindowRef, std::string> open_window(const std::optional<records::S
   else
     view->show();
   keep_room_at_first_resize(view);
-  // What a window opened alone makes ahead (dialogs kept between openings)
-  // waits for these moments. The toolkit's own timers in the markup would
-  // draw the whole window at every frame while they run. A window opened
-  // beside another makes each of those dialogs at its first opening instead:
-  // their types are loaded by then, and a window that never opens one
-  // doesn't hold it.
-  // Once the dialogs are made, the garbage of the window's making is collected
-  // while the window is idle: left in the script heap, it filled the heap the
-  // sooner, and the collection came in the user's first action (the Return
-  // of a typed address waited about 2 ms for it).
+  // The opening stages of a window opened alone: soon after it shows, then
+  // idle a moment (the toolkit's own timers in the markup would draw the
+  // whole window at every frame while they run). Nothing is made ahead at
+  // them: the dialogs kept between openings are made at their first opening,
+  // so a window that never opens one doesn't hold it.
+  // Once idle, the garbage of the window's making is collected: left in the
+  // script heap, it filled the heap the sooner, and the collection came in
+  // the user's first action (the Return of a typed address waited about 2 ms
+  // for it).
   if (all_windows().size() == 1)
     for (const auto& [ms, stage] : {std::pair{kOpeningSoonMs, 1}, std::pair{kOpeningIdleMs, 2}})
       QTimer::singleShot(ms, view, [face = QPointer<ui::MainWindow>(w->face), stage,

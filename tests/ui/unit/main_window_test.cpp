@@ -846,34 +846,59 @@ TEST_F(MainWindowFrame, DialogHostsLieInTheWindowsOrderWhicheverOpensFirst) {
 // program gives: the meta data viewer soon after the window shows, the kept
 // dialogs once it has been idle; nothing is made ahead by a timer of the
 // markup (the toolkit draws the whole window at every frame while one runs).
-TEST_F(MainWindowFrame, DialogsAreMadeAheadAtTheOpeningStagesTheWindowGives) {
+TEST_F(MainWindowFrame, DialogsOpenedOftenAreMadeAtTheirFirstOpeningAndKeptOutsideTheWindow) {
   open();
-  const QStringList kept = {"folderFormatHost", "preferencesHost", "tabSwitcherHost"};
-  auto built = [&](const QString& host) { return item(host)->property("built").value<QQuickItem*>() != nullptr; };
-  // Longer than the markup's own timers waited.
-  QTest::qWait(1800);
-  EXPECT_FALSE(built("metadataHost"));
-  for (const QString& host : kept) EXPECT_FALSE(built(host)) << host.toStdString();
-
-  // The meta data viewer is made at the first stage, and kept outside the
-  // window's items (so off the accessibility bus) while closed.
+  struct Case {
+    const char* host;
+    const char* dialog;
+    std::function<void(bool)> set_open;
+  };
+  const Case cases[] = {
+      {"folderFormatHost", "folderFormatDialog", [&](bool on) { window()->set_view_menu_open(on); }},
+      {"preferencesHost", "preferencesDialog", [&](bool on) { globals()->prefs_state()->set_shown_flag(on); }},
+      {"tabSwitcherHost", "tabSwitcher", [&](bool on) { globals()->main_state()->set_switcher_open(on); }},
+      {"metadataHost", "metadataViewer", [&](bool on) { globals()->metadata_state()->set_open(on); }},
+  };
+  auto built = [&](const char* host) { return item(host)->property("built").value<QQuickItem*>(); };
+  // Past every stage of the window's opening, idle: none is made yet, nor is
+  // any of their types loaded.
   window()->set_opening_stage(1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return built("metadataHost"); }, kPatienceMs));
-  EXPECT_EQ(find("metadataViewer"), nullptr);
-  EXPECT_FALSE(item("metadataHost")->isVisible());
-  for (const QString& host : kept) EXPECT_FALSE(built(host)) << host.toStdString();
-
   window()->set_opening_stage(2);
-  for (const QString& host : kept) EXPECT_TRUE(QTest::qWaitFor([&] { return built(host); }, kPatienceMs)) << host.toStdString();
-  // Made ahead means made outside the window's items until opened.
-  EXPECT_EQ(find("tabSwitcher"), nullptr);
-  QQuickItem* switcher = item("tabSwitcherHost")->property("built").value<QQuickItem*>();
-  globals()->main_state()->set_switcher_open(true);
   settle();
-  EXPECT_EQ(find("tabSwitcher"), switcher);
-  globals()->main_state()->set_switcher_open(false);
-  settle();
-  EXPECT_EQ(find("tabSwitcher"), nullptr);
+  for (const Case& c : cases) {
+    EXPECT_EQ(built(c.host), nullptr) << c.host;
+    EXPECT_EQ(view_->rootObject()->findChild<QObject*>(QString::fromLatin1(c.dialog)), nullptr) << c.dialog;
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    c.set_open(true);
+    settle();
+    QQuickItem* made = built(c.host);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(find(c.dialog), made);
+    EXPECT_TRUE(made->isVisible());
+    EXPECT_TRUE(keyboard_in(c.dialog));
+    // The others are still not made.
+    for (const Case& other : cases) {
+      if (&other > &c) {
+        EXPECT_EQ(built(other.host), nullptr) << other.host;
+      }
+    }
+    // Closed, it leaves the window's items (so the accessibility bus) but is kept.
+    c.set_open(false);
+    settle();
+    EXPECT_EQ(find(c.dialog), nullptr);
+    EXPECT_EQ(built(c.host), made);
+    // Opened again, it is the same dialog, back in the window with the keyboard.
+    c.set_open(true);
+    settle();
+    EXPECT_EQ(find(c.dialog), made);
+    EXPECT_TRUE(keyboard_in(c.dialog));
+    c.set_open(false);
+    settle();
+    EXPECT_EQ(find(c.dialog), nullptr);
+  }
+  EXPECT_FALSE(item("metadataHost")->isVisible());
 }
 
 }  // namespace

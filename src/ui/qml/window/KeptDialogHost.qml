@@ -1,10 +1,9 @@
 import QtQuick
 import Orvanel.Ui
 
-// The place of a dialog opened often: the dialog is made once, ahead when
-// the window has been idle a moment (or at its first opening), and kept
-// while closed outside the window's items (so neither drawn nor on the
-// accessibility bus); opening it only puts it back. Like DialogHost, its
+// The place of a dialog opened often: the dialog is made once, at its first
+// opening, and kept while closed outside the window's items (so neither
+// drawn nor on the accessibility bus); opening it again only puts it back. Like DialogHost, its
 // `item` is the dialog while open, which the window gives the keyboard.
 Item {
     id: host
@@ -54,12 +53,4 @@ Item {
     }
     onOpenChanged: place()
     Component.onCompleted: place()
-
-    // Made ahead once the window has been idle a moment (the window says when).
-    property int ahead_stage: 2
-    readonly property bool ahead_due: MainWindow.opening_stage >= ahead_stage
-    onAhead_dueChanged: {
-        if (ahead_due && !open)
-            build()
-    }
 }

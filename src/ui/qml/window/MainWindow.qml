@@ -441,8 +441,8 @@ FocusScope {
         // name, its file (with the bindings it is made with) or component, whether it is open, whether the window
         // gives it the keyboard, and whether it ends above the bands below
         // the body. A kept one (opened often) has a host made once that keeps
-        // its dialog between openings, made ahead at `ahead_stage`, shown
-        // only while open where `shown_when_open` says so.
+        // its dialog between openings from the first, shown only while open
+        // where `shown_when_open` says so.
         readonly property var dialogs: [
             {name: "quickPeekHost", source: "QuickPeek.qml", open: PreviewState.peek_shown, takes_focus: false},
             {name: "dragLabelHost", source: "CustomizeDragLabel.qml", open: CustomizeState.dragging,
@@ -469,11 +469,9 @@ FocusScope {
             {name: "startHost", source: "StartPage.qml", open: StartState.open},
             {name: "aboutHost", source: "AboutBox.qml", open: AboutState.open},
             {name: "updateHost", source: "UpdatePanel.qml", open: UpdateState.open},
-            // Made once soon after the window shows and kept outside the
-            // window between openings (neither drawn nor on the accessibility
-            // bus), so that opening only puts it back. In one go: made in
-            // steps, each step drew the whole window again.
-            {name: "metadataHost", source: "MetadataViewer.qml", open: MetadataState.open, kept: true, ahead_stage: 1,
+            // Kept outside the window between openings (neither drawn nor on
+            // the accessibility bus), so that opening again only puts it back.
+            {name: "metadataHost", source: "MetadataViewer.qml", open: MetadataState.open, kept: true,
              shown_when_open: true},
             {name: "aliasesHost", source: "AliasesPanel.qml", open: MainState.aliases_open},
             {name: "copyOptionsHost", source: "CopyOptionsDialog.qml", open: CopyOptionsState.open},
@@ -494,7 +492,7 @@ FocusScope {
                     continue
                 }
                 const kept = kept_maker.createObject(hostedDialogs, {
-                    objectName: dialog.name, source: dialog.source, ahead_stage: dialog.ahead_stage || 2,
+                    objectName: dialog.name, source: dialog.source,
                     open: Qt.binding(() => hostedDialogs.dialogs[i].open)
                 })
                 if (dialog.shown_when_open)
