@@ -153,7 +153,7 @@ FocusScope {
                 if (!MainState.switcher_open || !root.parent || row < 0 || row >= root.count || height <= 0)
                     return
                 // Rows laid out first, with the model's changes and at the
-                // height it has now: a list made ahead had none yet.
+                // height it has now: a list just made had none yet.
                 forceLayout()
                 const top = originY + row * row_step
                 const most = originY + Math.max(0, root.count * row_step - spacing - height)
