@@ -101,7 +101,9 @@ int main(int argc, char** argv) {
   if (!bench::wait_for([&] { return app::display_active_tab(*w, 0)->loaded; }, 120000)) return 5;
   QQuickItem* host = w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("preferencesHost"));
   if (!host) return 6;
-  if (!bench::wait_for([&] { return host->property("built").value<QQuickItem*>() != nullptr; }, 20000)) return 6;
+  // Past the window's opening stages, idle, as a user finds it; the dialog
+  // is made at its first opening.
+  if (!bench::wait_for([&] { return w->face->opening_stage() >= 2; }, 20000)) return 6;
   bench::wait_for([] { return false; }, 300);  // settle
   ui::PrefsState* prefs = w->globals->prefs_state();
 

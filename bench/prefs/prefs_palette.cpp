@@ -61,8 +61,6 @@ int main(int argc, char** argv) {
   auto opened = app::open_window(std::nullopt, *folder, std::nullopt, std::nullopt);
   if (!opened) return 4;
   app::WindowRef w = *opened;
-  QElapsedTimer since_window;
-  since_window.start();
   if (!bench::wait_for([&] { return app::display_active_tab(*w, 0)->loaded; }, 120000)) return 5;
   if (mode != "prefs-first" && mode != "prefs") bench::wait_for([] { return false; }, 500);  // settle
   auto item = [&](const char* name) {

@@ -169,15 +169,9 @@ int main(int argc, char** argv) {
     }
   });
   // The check starts once the window is settled as a user finds it: its
-  // folder read and the dialogs it makes ahead while idle made (their making,
-  // a window's own start-up work, would otherwise fall into the download).
-  auto settled = [&] {
-    if (!app::display_active_tab(*w, 0)->loaded) return false;
-    for (QQuickItem* item : w->view->rootObject()->findChildren<QQuickItem*>())
-      if (item->metaObject()->indexOfProperty("built") >= 0 && !item->property("built").value<QQuickItem*>())
-        return false;
-    return true;
-  };
+  // folder read and its opening stages passed (a window's own start-up work
+  // would otherwise fall into the download).
+  auto settled = [&] { return app::display_active_tab(*w, 0)->loaded && w->face->opening_stage() >= 2; };
   QTimer settle;
   QObject::connect(&settle, &QTimer::timeout, [&] {
     if (!settled()) return;

@@ -273,10 +273,10 @@ TEST_F(TabSwitcher, TheHighlightedRowStaysInViewInASmallWindow) {
     const QPointF top = item->mapToItem(panel, QPointF(0, 0));
     return top.y() >= 0 && top.y() + item->height() <= panel->height();
   };
-  // The switcher is made ahead while the window is idle and kept between
-  // openings: each one starts anew, on its first or last row, whatever the
-  // last one left scrolled.
-  ASSERT_TRUE(wait_for([&] { return find_item(*w, "tabSwitcher") != nullptr; }));
+  // The switcher is made at its first opening and kept between openings:
+  // each one starts anew, on its first or last row, whatever the last one
+  // left scrolled.
+  ASSERT_EQ(find_item(*w, "tabSwitcher"), nullptr);
   struct Opening {
     const char* what;
     const char* command;

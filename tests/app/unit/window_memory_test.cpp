@@ -6,6 +6,8 @@
 #include <QJSValue>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -18,8 +20,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/base/command_ids.h"
 #include "app/base/ui_thread.h"
+#include "app/preferences/prefs_dialog.h"
 #include "app/unit/window_fixture.h"
+#include "app/window/commands.h"
 #include "app/window/window.h"
 #include "app/window/window_state.h"
 #include "support/temp_dir.h"
@@ -118,7 +123,7 @@ TEST(WindowMemory, KeptRoomTakesTheNextPictureWithoutPageFaults) {
 // engine would keep until the scripts allocate much more.
 class ScriptHeap : public WindowTest {
  protected:
-  // A window on a folder of one file, past the dialogs it makes ahead, whose making could collect by itself.
+  // A window on a folder of one file, past the stages of its opening.
   WindowRef open_settled() {
     dir_.write("a.txt", "a");
     WindowRef window = open(dir_.host());
@@ -140,7 +145,7 @@ TEST_F(ScriptHeap, GarbageOfAWindowsStartIsCollectedOnceItHasBeenIdleAMoment) {
   ASSERT_TRUE(window);
   QPointer<QObject> garbage = garbage_of(window->ui->engine());
   ASSERT_EQ(QQmlEngine::objectOwnership(garbage), QQmlEngine::JavaScriptOwnership);
-  // Collected once the window has made its dialogs ahead, before the trim its listing asked for.
+  // Collected once the window has been idle a moment, before the trim its listing asked for.
   EXPECT_TRUE(wait_for([&] { return garbage.isNull(); }, kOpeningIdleMs + 1200));
 }
 
@@ -166,6 +171,42 @@ TEST_F(ScriptHeap, GarbageOfAWindowAloneIsCollectedAtEachTrim) {
     trim_heap_when_quiet();
     EXPECT_TRUE(wait_for([&] { return garbage.isNull(); }, kTrimAfterMs + 2000));
   }
+}
+
+// The dialogs a window keeps between openings are none of its memory until
+// first opened: past every stage of its opening, idle, none is made; the
+// first opening makes one, with the keyboard in it, and the next reuses it.
+class FirstOpening : public WindowTest {
+ protected:
+  test::TempDir dir_;
+};
+
+TEST_F(FirstOpening, MakesTheDialogsKeptBetweenOpeningsOnlyWhenFirstOpened) {
+  dir_.write("a.txt", "a");
+  WindowRef w = open(dir_.host());
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(wait_for([&] { return w->face->opening_stage() >= 2 && display_active_tab(*w, 0)->loaded; }));
+  QCoreApplication::processEvents();
+  for (const char* dialog : {"folderFormatDialog", "preferencesDialog", "tabSwitcher", "metadataViewer"})
+    EXPECT_EQ(find_item(*w, dialog), nullptr) << dialog;
+
+  auto keyboard_in = [&](QQuickItem* dialog) {
+    for (QQuickItem* at = w->view->activeFocusItem(); at; at = at->parentItem())
+      if (at == dialog) return true;
+    return false;
+  };
+  QQuickItem* made = nullptr;
+  run_command(*w, cmd::kPrefs);
+  ASSERT_TRUE(wait_for([&] { return (made = find_item(*w, "preferencesDialog")) && made->isVisible(); }));
+  EXPECT_TRUE(wait_for([&] { return keyboard_in(made); }));
+  EXPECT_EQ(find_item(*w, "folderFormatDialog"), nullptr);
+  save_preferences(*w, 0);
+  ASSERT_TRUE(wait_for([&] { return made->parentItem() == nullptr; }));
+  run_command(*w, cmd::kPrefs);
+  ASSERT_TRUE(wait_for([&] { return made->parentItem() != nullptr && made->isVisible(); }));
+  EXPECT_EQ(find_item(*w, "preferencesDialog"), made);
+  EXPECT_TRUE(wait_for([&] { return keyboard_in(made); }));
+  save_preferences(*w, 0);
 }
 
 TEST(WindowMemory, TrimKeepsNoRoomAtTheHeapsTopForPicturesOutsideIt) {
