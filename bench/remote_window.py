@@ -240,7 +240,7 @@ use_localtime=NO
                                          f"({proc.poll()})\n{(work / 'program.log').read_text()[-2000:]}")
                     time.sleep(0.02)
                 wait_still(begun, proc)
-                # Past the window's last stage of work made ahead while idle (1.5 s after it shows), as a
+                # Past the window's last opening stage (1.5 s after it shows), as a
                 # user types some time after the start.
                 time.sleep(max(0.0, begun + REST - time.perf_counter()))
                 window = next((w for w in keys.top_windows() if w.get_wm_name() and "Orvanel" in

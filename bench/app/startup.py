@@ -16,7 +16,7 @@ load average. ORV_BENCH_START_BEFORE may name another build of the program
 (an older one kept aside): it then takes its turns beside the others, its
 memory is read in turns with ours, and the figures compare the two builds as well. Then the resident memory with one window (against both
 peers' and 60 MB; the median of three starts), once still and again at rest (a fixed REST seconds after still, past the window's
-last stage of dialogs made ahead while idle), and what a second window on the same folder adds to the window at rest
+last opening stage, when it is idle), and what a second window on the same folder adds to the window at rest
 (at most 8 MB; with the two windows' sum beside it) and how soon after the request it maps (no later than pcmanfm-qt's second window, which a second start
 of it hands to the running one) and draws its first frame, beside both peers' figures; and a second window by each
 program's own routes on every side (a second start, Ctrl+N in the first window), from the request to its map and to
@@ -49,8 +49,8 @@ ITEMS = int(os.environ.get("ORV_BENCH_START_ITEMS", "500"))
 # The screen unchanged this long: the window is still.
 QUIET = 1.0
 PATIENCE = 120.0
-# Past still, the window makes its kept dialogs ahead (the last stage 1.5 s after it
-# shows); this long after still it has done so and settled: the window at rest.
+# Past still, the window passes its last opening stage (1.5 s after it shows),
+# where it collects its script garbage; this long after still it has settled: the window at rest.
 REST = 3.0
 # The window's memory is read in this many starts (their median).
 MEMORY_STARTS = 3
@@ -321,8 +321,8 @@ with benchlib.Bench("startup") as bench:
         peer_map = statistics.median(routes[(PEER, "start", "map")].times)
         load = os.getloadavg()[0]
         print(f"startup: resident memory (median of {MEMORY_STARTS} starts): one window still {spread(ones, 'MB')} (target at most "
-              f"{ONE_WINDOW_MB} MB: {'met' if one <= ONE_WINDOW_MB else 'MISSED'}) | at rest ({REST:.0f} s after still, the dialogs "
-              f"made ahead) {spread(rests, 'MB')} (target at most {ONE_WINDOW_MB} MB: {'met' if rest <= ONE_WINDOW_MB else 'MISSED'}) | "
+              f"{ONE_WINDOW_MB} MB: {'met' if one <= ONE_WINDOW_MB else 'MISSED'}) | at rest ({REST:.0f} s after still, past its "
+              f"opening stages) {spread(rests, 'MB')} (target at most {ONE_WINDOW_MB} MB: {'met' if rest <= ONE_WINDOW_MB else 'MISSED'}) | "
               f"a second window adds {spread(seconds, 'MB')} (target at most {SECOND_WINDOW_MB} MB: "
               f"{'met' if second <= SECOND_WINDOW_MB else 'MISSED'}) and maps {spread(second_maps, 's')} after the request "
               f"({PEER}'s {peer_map:.3f} s: {'met' if second_map <= peer_map else 'MISSED'}), its first frame "

@@ -141,8 +141,8 @@ int main(int argc, char** argv) {
   QElapsedTimer wait;
   wait.start();
   while (!tab->loaded && wait.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  // Before a rename, the window as a user's is by the time they press Rename: past its opening (what it makes
-  // ahead once idle, its motion turned on) and still (the tree done with the folder's neighbours), so that no
+  // Before a rename, the window as a user's is by the time they press Rename: past its opening (its opening
+  // stages, its motion turned on) and still (the tree done with the folder's neighbours), so that no
   // frame of the window's own start falls in the timed span.
   if (cmd == "apply") {
     QElapsedTimer settle;

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   }
 
   // The timed window starts on the folder's parent and settles (its first
-  // frames and the dialogs it builds ahead at idle are the window's own
+  // frames and its opening stages are the window's own
   // cost, not the folder's); the clock runs from going into the folder.
   auto opened = app::open_window(std::nullopt, parent, std::nullopt, std::nullopt);
   if (!opened) return 3;

@@ -842,10 +842,10 @@ TEST_F(MainWindowFrame, DialogHostsLieInTheWindowsOrderWhicheverOpensFirst) {
   EXPECT_EQ(find("addFavoriteHost"), nullptr);
 }
 
-// What the window makes ahead waits for the stages of its opening that the
-// program gives: the meta data viewer soon after the window shows, the kept
-// dialogs once it has been idle; nothing is made ahead by a timer of the
-// markup (the toolkit draws the whole window at every frame while one runs).
+// The dialogs opened often are made at their first opening, whatever stage
+// of its opening the window is at, and kept outside the window's items (so
+// off the accessibility bus) between openings; a window that never opens
+// one holds none of it.
 TEST_F(MainWindowFrame, DialogsOpenedOftenAreMadeAtTheirFirstOpeningAndKeptOutsideTheWindow) {
   open();
   struct Case {
