@@ -111,6 +111,68 @@ int objects_of(QObject* from, const char* type) {
   return count;
 }
 
+// A pane holds the grid of the icon views or the List view's only while it
+// shows one of them: a pane showing the Details view holds neither.
+TEST(PartComponents, APanesGridViewsAreMadeOnlyWhileItShowsThem) {
+  auto engine = new_window_engine();
+  MainWindow* window = SharedGlobals::of(engine.get())->main_window();
+  window->set_tree_shown(false);
+  window->set_favorites_bar_shown(false);
+  auto* displays = new ObjectListModel<DisplayRow>(window);
+  displays->resize(1);
+  std::vector<ListRow> rows(12);
+  for (size_t i = 0; i < rows.size(); ++i) rows[i].name = QStringLiteral("f%1.txt").arg(i);
+  DisplayRow* display = displays->at(0);
+  display->set_display(0);
+  display->set_view_mode(0);
+  display->set_rename_row(-1);
+  display->rows_model()->set_rows(rows);
+  window->set_displays_model(displays);
+
+  QQuickView view(engine.get(), nullptr);
+  view.setResizeMode(QQuickView::SizeRootObjectToView);
+  view.setSource(component_url("window/MainWindow.qml"));
+  ASSERT_EQ(view.status(), QQuickView::Ready);
+  view.resize(1200, 900);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, kPatienceMs));
+  auto count_named = [&](const QString& name) {
+    int count = 0;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+      if (it->objectName() == name && it->isVisible()) ++count;
+      for (QQuickItem* child : it->childItems()) walk(child);
+    };
+    walk(view.rootObject());
+    return count;
+  };
+  auto grids = [&] { return objects_of(view.rootObject(), "QQuickGridView"); };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return count_named(QStringLiteral("details_line")) == int(rows.size()); },
+                              kPatienceMs));
+  EXPECT_EQ(grids(), 0) << "showing the Details view only";
+
+  struct Step {
+    int view_mode;
+    const char* shown;  // the name of the items the view shows its rows in
+    int grids;
+  };
+  const Step steps[] = {
+      {2, "icon_cell", 1},     // small icons: the icons' grid
+      {4, "icon_cell", 1},     // another icon view: the same one
+      {0, "details_line", 0},  // the Details view again: the grid gone
+      {1, "list_slot", 1},     // the List view: its own grid
+      {3, "icon_cell", 1},     // and an icon view after it
+      {0, "details_line", 0},
+  };
+  for (const Step& step : steps) {
+    display->set_view_mode(step.view_mode);
+    // A grid let go goes once the events of the change are done.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      return count_named(QString::fromLatin1(step.shown)) == int(rows.size()) && grids() == step.grids;
+    }, kPatienceMs)) << "view mode " << step.view_mode << ": " << count_named(QString::fromLatin1(step.shown))
+                     << " shown, " << grids() << " grids";
+  }
+}
+
 // What only some Details rows show in their Name cell (the label mark, the
 // cloud badge, the in-place editor) is made on those rows alone, and goes
 // when the row no longer shows it: a plain row holds no loader nor component
