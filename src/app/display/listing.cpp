@@ -154,6 +154,7 @@ void fill_listed(ListedEntry& e, vfs::PlaceItem&& item, const Texts& texts) {
   e.facts = std::move(item.facts);
   e.location = std::move(item.location);
   e.folder = std::move(item.folder);
+  e.folder_is_parent = item.folder_is_parent;
   e.heading = std::move(item.heading);
   e.on_disk = item.on_disk;
   e.expanded_here = item.expanded_here;
