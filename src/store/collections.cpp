@@ -382,6 +382,7 @@ vfs::PlaceListing list_collection_place(const vfs::ListRequest& r) {
   std::vector<vfs::PlaceItem> part;
   std::vector<vfs::PlaceItem>& into = r.stream ? part : out.items;
   size_t index = 0;
+  if (r.stream) r.stream->expect(paths.size());
   vfs::read_items(
       paths.size(), [&](size_t i) { return paths[i]; },
       [&](std::optional<vfs::PlaceItem> item) {

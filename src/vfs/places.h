@@ -121,7 +121,7 @@ class ListFilter {
 };
 
 // Takes a listing's items while the place still reads them, for a place that
-// reads them over time (a server's): part by part, in the listing's order,
+// reads them over time (a server's) or has many to read (a collection's): part by part, in the listing's order,
 // kept by the filter, on a thread of the place's own (the caller's where none
 // can be had). The filter hears of the items it doesn't keep on that thread
 // too, meanwhile.
@@ -133,6 +133,9 @@ class ItemStream {
   virtual void restart() = 0;
   // Takes the part's items (moving from them).
   virtual void take(std::span<PlaceItem> items) = 0;
+  // Before the first part, from a place that knows it: the most items the
+  // listing hands over.
+  virtual void expect(size_t) {}
 };
 
 // Ends a place's operations that wait on others (a server's) from another

@@ -195,6 +195,11 @@ struct EntryMaker final : vfs::ItemStream {
              const RowKey& k)
       : entries(e), left_out(l), texts(t), sort(s), key(k) {}
 
+  // Room for them all at once (its pages mapped only as entries fill them):
+  // the entries never move to grow.
+  void expect(size_t count) override {
+    if (entries.empty()) entries.reserve(count);
+  }
   void restart() override {
     if (working) working->wait();
     entries.clear();

@@ -619,8 +619,9 @@ TEST(ReadLocation, ACollectionHandsItsMembersToTheStreamInParts) {
 
   struct Parts final : vfs::ItemStream {
     std::vector<std::string> got;
-    size_t parts = 0, largest = 0;
+    size_t parts = 0, largest = 0, expected = 0;
     void restart() override { got.clear(); }
+    void expect(size_t count) override { expected = count; }
     void take(std::span<vfs::PlaceItem> items) override {
       ++parts;
       largest = std::max(largest, items.size());
@@ -640,6 +641,7 @@ TEST(ReadLocation, ACollectionHandsItsMembersToTheStreamInParts) {
   EXPECT_TRUE(listing.items.empty());
   EXPECT_EQ(listing.total, paths.size());
   EXPECT_EQ(stream.got, paths);
+  EXPECT_EQ(stream.expected, paths.size() + 1);  // the one gone too
   EXPECT_GT(stream.parts, 1u);
   EXPECT_LE(stream.largest, paths.size() / 2);
 
