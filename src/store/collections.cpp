@@ -36,7 +36,9 @@ void PathList::push_back(std::string_view path) {
   const std::string_view folder = cut == std::string_view::npos ? std::string_view() : path.substr(0, cut + 1);
   if (folders_.empty() || folders_.back() != folder) folders_.emplace_back(folder);
   names_.append(path.substr(folder.size()));
-  slots_.push_back(Slot{uint32_t(folders_.size() - 1), uint32_t(names_.size())});
+  Slot& slot = slots_.emplace_back();
+  slot.folder = folders_.size() - 1;
+  slot.name_end = names_.size();
 }
 
 void PathList::append(const std::vector<std::string>& paths) {

@@ -60,13 +60,15 @@ class PathList {
   size_t bytes() const;
 
  private:
+  // One word a path: 64 Mi runs of folders, 256 GiB of names.
   struct Slot {
-    uint32_t folder = 0;    // into folders_
-    uint32_t name_end = 0;  // its name ends here in names_
+    uint64_t folder : 26;    // into folders_
+    uint64_t name_end : 38;  // its name ends here in names_
   };
   std::vector<std::string> folders_;  // each with its separator at the end, or empty
   std::string names_;
   std::vector<Slot> slots_;
+  static_assert(sizeof(Slot) == 8);
 };
 
 // A collection's items and headings as the registry holds them, shared
