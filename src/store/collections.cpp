@@ -18,15 +18,67 @@
 #include "vfs/places.h"
 
 namespace orv::store {
+
+PathList::PathList(const std::vector<std::string>& paths) { append(paths); }
+
+std::string PathList::operator[](size_t index) const {
+  const Slot& slot = slots_[index];
+  const size_t from = index == 0 ? 0 : slots_[index - 1].name_end;
+  const std::string& folder = folders_[slot.folder];
+  std::string path;
+  path.reserve(folder.size() + slot.name_end - from);
+  path.append(folder).append(names_, from, slot.name_end - from);
+  return path;
+}
+
+void PathList::push_back(std::string_view path) {
+  const size_t cut = path.find_last_of("\\/");
+  const std::string_view folder = cut == std::string_view::npos ? std::string_view() : path.substr(0, cut + 1);
+  if (folders_.empty() || folders_.back() != folder) folders_.emplace_back(folder);
+  names_.append(path.substr(folder.size()));
+  Slot& slot = slots_.emplace_back();
+  slot.folder = folders_.size() - 1;
+  slot.name_end = names_.size();
+}
+
+void PathList::append(const std::vector<std::string>& paths) {
+  // Batch after batch: the room grows by half at least, not by each batch.
+  const size_t wanted = slots_.size() + paths.size();
+  if (slots_.capacity() < wanted) slots_.reserve(std::max(wanted, slots_.capacity() + slots_.capacity() / 2));
+  for (const std::string& p : paths) push_back(p);
+}
+
+std::vector<std::string> PathList::to_vector() const {
+  std::vector<std::string> out;
+  out.reserve(size());
+  for (size_t i = 0; i < size(); ++i) out.push_back((*this)[i]);
+  return out;
+}
+
+size_t PathList::bytes() const {
+  size_t n = folders_.capacity() * sizeof(std::string) + names_.capacity() + slots_.capacity() * sizeof(Slot);
+  for (const std::string& f : folders_) n += f.capacity() > 15 ? f.capacity() + 1 : 0;
+  return n;
+}
+
+bool PathList::operator==(const std::vector<std::string>& paths) const {
+  if (paths.size() != size()) return false;
+  for (size_t i = 0; i < size(); ++i)
+    if ((*this)[i] != paths[i]) return false;
+  return true;
+}
+
 namespace {
 
 // A collection as the registry holds it: its items and headings shared with
 // the readers that took a snapshot, copied before a change only while one
 // still holds them.
+using Paths = std::shared_ptr<PathList>;
 using Lines = std::shared_ptr<std::vector<std::string>>;
 struct Held {
   std::string name;
-  Lines items, groups;
+  Paths items;
+  Lines groups;
   bool stored = false;
 };
 
@@ -34,17 +86,22 @@ std::mutex g_map_mutex;
 std::map<std::string, Held> g_map;  // by the lower-cased path
 
 Lines lines(std::vector<std::string> v = {}) { return std::make_shared<std::vector<std::string>>(std::move(v)); }
+Paths paths_of(const std::vector<std::string>& v = {}) { return std::make_shared<PathList>(v); }
 
-size_t count_of(const Lines& l) { return l ? l->size() : 0; }
+template <class T>
+size_t count_of(const std::shared_ptr<T>& l) {
+  return l ? l->size() : 0;
+}
 
 // The lines to change in place (the map's lock held): a copy first while a
 // snapshot still reads them. A count of one under the lock stays one, since
 // snapshots are handed out only under it.
-std::vector<std::string>& writable(Lines& l) {
+template <class T>
+T& writable(std::shared_ptr<T>& l) {
   if (!l) {
-    l = lines();
+    l = std::make_shared<T>();
   } else if (l.use_count() > 1) {
-    l = lines(*l);
+    l = std::make_shared<T>(*l);
   } else {
     std::atomic_thread_fence(std::memory_order_acquire);  // the last reader's reads are over
   }
@@ -52,7 +109,7 @@ std::vector<std::string>& writable(Lines& l) {
 }
 
 Collection copy_of(const Held& h) {
-  return Collection{h.name, h.items ? *h.items : std::vector<std::string>{},
+  return Collection{h.name, h.items ? h.items->to_vector() : std::vector<std::string>{},
                     h.groups ? *h.groups : std::vector<std::string>{}, h.stored};
 }
 
@@ -101,11 +158,12 @@ std::optional<Collection> find_collection(std::string_view path) {
 
 std::optional<CollectionSnapshot> collection_snapshot(std::string_view path) {
   static const std::shared_ptr<const std::vector<std::string>> none = std::make_shared<const std::vector<std::string>>();
+  static const std::shared_ptr<const PathList> no_paths = std::make_shared<const PathList>();
   std::lock_guard lock(g_map_mutex);
   auto it = g_map.find(key_of(path));
   if (it == g_map.end()) return std::nullopt;
   const Held& h = it->second;
-  return CollectionSnapshot{h.items ? h.items : none, h.groups ? h.groups : none};
+  return CollectionSnapshot{h.items ? h.items : no_paths, h.groups ? h.groups : none};
 }
 
 bool collection_flag(std::string_view path) {
@@ -143,7 +201,7 @@ sys::Expected<std::string, std::string> create_collection(std::string_view typed
   }
   const std::string stored_path = std::string(kCollectionsRoot) + stored_name;
   std::lock_guard lock(g_map_mutex);
-  g_map.try_emplace(key_of(stored_path), Held{stored_name, lines(), nullptr, true});
+  g_map.try_emplace(key_of(stored_path), Held{stored_name, paths_of(), nullptr, true});
   return stored_path;
 }
 
@@ -156,8 +214,8 @@ sys::Expected<size_t, std::string> add_to_collection(std::string_view path, cons
     auto it = g_map.find(key_of(path));
     if (it == g_map.end()) return 0;
     std::unordered_set<std::string> keys;
-    if (it->second.items)
-      for (const std::string& item : *it->second.items) keys.insert(core::path_key(item));
+    if (const Paths& items = it->second.items)
+      for (size_t i = 0; i < items->size(); ++i) keys.insert(core::path_key((*items)[i]));
     for (const std::string& p : paths)
       if (keys.insert(core::path_key(p)).second) accepted.push_back(p);
     name = it->second.name;
@@ -170,8 +228,7 @@ sys::Expected<size_t, std::string> add_to_collection(std::string_view path, cons
   }
   std::lock_guard lock(g_map_mutex);
   if (auto it = g_map.find(key_of(path)); it != g_map.end()) {
-    auto& items = writable(it->second.items);
-    items.insert(items.end(), accepted.begin(), accepted.end());
+    writable(it->second.items).append(accepted);
   }
   return accepted.size();
 }
@@ -179,23 +236,23 @@ sys::Expected<size_t, std::string> add_to_collection(std::string_view path, cons
 void append_to_collection(std::string_view path, const std::vector<std::string>& paths) {
   std::lock_guard lock(g_map_mutex);
   auto [it, fresh] = g_map.try_emplace(key_of(path));
-  auto& items = writable(it->second.items);
-  items.insert(items.end(), paths.begin(), paths.end());
+  writable(it->second.items).append(paths);
 }
 
 void register_collection(std::string_view path) {
   std::string title = collection_title(path);
   std::lock_guard lock(g_map_mutex);
-  g_map[key_of(path)] = Held{std::move(title), lines(), nullptr, false};
+  g_map[key_of(path)] = Held{std::move(title), paths_of(), nullptr, false};
 }
 
 void register_grouped_collection(std::string_view path, const std::vector<std::pair<std::string, std::string>>& pairs) {
-  std::vector<std::string> items, groups;
+  auto items = std::make_shared<PathList>();
+  std::vector<std::string> groups;
   for (const auto& [item, heading] : pairs) {
-    items.push_back(item);
+    items->push_back(item);
     groups.push_back(heading);
   }
-  Held c{collection_title(path), lines(std::move(items)), groups.empty() ? nullptr : lines(std::move(groups)), false};
+  Held c{collection_title(path), std::move(items), groups.empty() ? nullptr : lines(std::move(groups)), false};
   std::lock_guard lock(g_map_mutex);
   g_map[key_of(path)] = std::move(c);
 }
@@ -223,12 +280,14 @@ sys::Expected<void, std::string> remove_from_collection(std::string_view path, c
   if (it == g_map.end()) return {};
   // Its own lines (a snapshot taken before keeps what it read) give up the items kept.
   Held& c = it->second;
-  std::vector<std::string>& had = writable(c.items);
+  PathList& had = writable(c.items);
   std::vector<std::string> none, &headings = c.groups ? writable(c.groups) : none;
-  std::vector<std::string> items, groups;
+  PathList items;
+  std::vector<std::string> groups;
   for (size_t i = 0; i < had.size(); ++i) {
-    if (gone.contains(core::path_key(had[i]))) continue;
-    items.push_back(std::move(had[i]));
+    const std::string item = had[i];
+    if (gone.contains(core::path_key(item))) continue;
+    items.push_back(item);
     if (i < headings.size()) groups.push_back(std::move(headings[i]));
   }
   // Headings past the end of the items stay.
@@ -255,7 +314,7 @@ void load_collections(const Store& store) {
   if (auto stored = store_load_collections(store)) {
     std::lock_guard lock(g_map_mutex);
     for (auto& [name, paths] : *stored)
-      g_map[key_of(std::string(kCollectionsRoot) + name)] = Held{name, lines(std::move(paths)), nullptr, true};
+      g_map[key_of(std::string(kCollectionsRoot) + name)] = Held{name, paths_of(paths), nullptr, true};
   }
   std::lock_guard lock(g_store_mutex);
   g_store = store;
@@ -273,7 +332,13 @@ void reload_collections() {
   std::lock_guard lock(g_map_mutex);
   std::erase_if(g_map, [](const auto& entry) { return entry.second.stored; });
   for (auto& [name, paths] : *stored)
-    g_map[key_of(std::string(kCollectionsRoot) + name)] = Held{name, lines(std::move(paths)), nullptr, true};
+    g_map[key_of(std::string(kCollectionsRoot) + name)] = Held{name, paths_of(paths), nullptr, true};
+}
+
+size_t collection_bytes_for_testing(std::string_view path) {
+  std::lock_guard lock(g_map_mutex);
+  auto it = g_map.find(key_of(path));
+  return it == g_map.end() || !it->second.items ? 0 : it->second.items->bytes();
 }
 
 void reset_collections_for_testing() {
@@ -312,17 +377,41 @@ vfs::PlaceListing list_collection_place(const vfs::ListRequest& r) {
   // The registry's items themselves, not a copy: a change meanwhile makes its own.
   auto found = collection_snapshot(location);
   if (!found) return out;
-  std::vector<std::optional<vfs::PlaceItem>> items = vfs::read_items(*found->items);
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (!items[i]) continue;  // an item that is gone is left out
-    vfs::PlaceItem& e = *items[i];
-    // Where each item is, since a collection shows no folder of its own: its
-    // whole folder, wherever it lies.
-    e.folder = core::parent_path(e.location.text()).value_or("");
-    if (i < found->groups->size()) e.heading = (*found->groups)[i];
-    out.items.push_back(std::move(e));
+  const PathList& paths = *found->items;
+  const std::vector<std::string>& groups = *found->groups;
+  // With a stream the items go there part by part, none of them kept here.
+  constexpr size_t kPart = 4096;
+  std::vector<vfs::PlaceItem> part;
+  std::vector<vfs::PlaceItem>& into = r.stream ? part : out.items;
+  size_t index = 0;
+  if (r.stream) r.stream->expect(paths.size());
+  vfs::read_items(
+      paths.size(), [&](size_t i) { return paths[i]; },
+      [&](std::optional<vfs::PlaceItem> item) {
+        const size_t i = index++;
+        if (!item) return;  // an item that is gone is left out
+        vfs::PlaceItem& e = into.emplace_back(std::move(*item));
+        // Where each item is, since a collection shows no folder of its own:
+        // its whole folder, wherever it lies; read from its location's text
+        // where that starts with it, not kept a second time.
+        std::string folder = core::parent_path(e.location.text()).value_or("");
+        const std::string_view text = e.location.text();
+        const size_t cut = text.find_last_of("\\/");
+        if (cut != std::string_view::npos && text.substr(0, cut) == folder)
+          e.folder_is_parent = true;
+        else
+          e.folder = std::move(folder);
+        if (i < groups.size()) e.heading = groups[i];
+        ++out.total;
+        if (r.stream && part.size() == kPart) {
+          r.stream->take(part);
+          part.clear();
+        }
+      });
+  if (r.stream) {
+    if (!part.empty()) r.stream->take(part);
+    out.streamed = true;
   }
-  out.total = out.items.size();
   return out;
 }
 

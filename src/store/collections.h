@@ -7,6 +7,7 @@
 // when the store took it.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,10 +39,42 @@ using core::kCollectionsRoot;
 inline constexpr std::string_view kFindResults = "coll://Find results";
 inline constexpr std::string_view kDuplicates = "coll://Duplicates";
 
+// Paths one after another, as a collection keeps its items: the part of
+// each up to its last separator (its folder) once for a run of paths in the
+// same folder, and the rest (its name) end to end with the others' in one
+// buffer; not a block of the heap for each path. A path reads back exactly
+// as it was given.
+class PathList {
+ public:
+  PathList() = default;
+  explicit PathList(const std::vector<std::string>& paths);
+  size_t size() const { return slots_.size(); }
+  bool empty() const { return slots_.empty(); }
+  // The path at `index`, made anew.
+  std::string operator[](size_t index) const;
+  void push_back(std::string_view path);
+  void append(const std::vector<std::string>& paths);
+  std::vector<std::string> to_vector() const;
+  bool operator==(const std::vector<std::string>& paths) const;
+  // The room of its buffers, in bytes.
+  size_t bytes() const;
+
+ private:
+  // One word a path: 64 Mi runs of folders, 256 GiB of names.
+  struct Slot {
+    uint64_t folder : 26;    // into folders_
+    uint64_t name_end : 38;  // its name ends here in names_
+  };
+  std::vector<std::string> folders_;  // each with its separator at the end, or empty
+  std::string names_;
+  std::vector<Slot> slots_;
+  static_assert(sizeof(Slot) == 8);
+};
+
 // A collection's items and headings as the registry holds them, shared
 // without a copy: a later change of the collection leaves them as they are.
 struct CollectionSnapshot {
-  std::shared_ptr<const std::vector<std::string>> items;
+  std::shared_ptr<const PathList> items;
   std::shared_ptr<const std::vector<std::string>> groups;  // a heading per item, or empty
 };
 

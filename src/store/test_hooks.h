@@ -3,7 +3,9 @@
 // (scripts/unused-functions takes what is declared here for test hooks). It
 // includes nothing of the library, so that any of its files may include it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace orv::store {
 
@@ -36,5 +38,8 @@ class ScopedLogQuiet {
 // collections
 // Empties the registry of collections and forgets the store.
 void reset_collections_for_testing();
+// The bytes the registry holds for a collection's items: the room of its
+// buffers and of the blocks they point to (0 for none).
+size_t collection_bytes_for_testing(std::string_view path);
 
 }  // namespace orv::store

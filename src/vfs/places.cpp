@@ -307,9 +307,8 @@ PlaceListing list_in_archive(const ListRequest& r) {
   return out;
 }
 
-std::vector<std::optional<PlaceItem>> read_items(const std::vector<std::string>& paths) {
-  std::vector<std::optional<PlaceItem>> out;
-  out.reserve(paths.size());
+void read_items(size_t count, const std::function<std::string(size_t)>& path_at,
+                const std::function<void(std::optional<PlaceItem>)>& take) {
   // Each archive's table is read once per listing, whatever the members in it.
   std::map<std::string, std::vector<ArchiveEntry>> archive_tables;
   // A member's location is read from the archive file found, not looked for again.
@@ -329,19 +328,28 @@ std::vector<std::optional<PlaceItem>> read_items(const std::vector<std::string>&
     facts.modified = a->modified;
     return facts;
   };
-  for (const std::string& item : paths) {
+  for (size_t i = 0; i < count; ++i) {
+    std::string item = path_at(i);
     if (auto data = sys::find_first_file(item)) {
       core::Entry facts;
       facts.name = core::path_leaf_name(item);
       fill_entry(facts, *data);
       const K kind = local_item_kind(facts);
-      out.push_back(item_of(std::move(facts), a_local_folder().item(item, kind), true));
+      take(item_of(std::move(facts), a_local_folder().item(std::move(item), kind), true));
     } else if (auto inside = archive_member(item)) {
-      out.push_back(item_of(std::move(*inside), std::move(member), false));
+      take(item_of(std::move(*inside), std::move(member), false));
     } else {
-      out.emplace_back();
+      take(std::nullopt);
     }
   }
+}
+
+std::vector<std::optional<PlaceItem>> read_items(const std::vector<std::string>& paths) {
+  std::vector<std::optional<PlaceItem>> out;
+  out.reserve(paths.size());
+  read_items(
+      paths.size(), [&](size_t i) { return paths[i]; },
+      [&](std::optional<PlaceItem> item) { out.push_back(std::move(item)); });
   return out;
 }
 

@@ -97,12 +97,15 @@ enum class ListDepth : uint8_t {
 struct PlaceItem {
   core::Entry facts;
   core::Location location;  // the item's own (its place tells what can be done with it)
-  std::string folder;     // relative to the listed location; "" for its own items
+  std::string folder;     // relative to the listed location; "" for its own items (see folder_is_parent)
   std::string heading;    // the item's heading in a grouped collection
   std::string type_text;  // the type the place names itself; else empty
   bool on_disk = true;          // a file-system item that opens by its path
   bool expanded_here = false;   // a folder opened in place: its items follow it
   bool place_texts = false;     // the place names its items' type: no created time, no size of 0
+  // The item's folder is its location's text up to its last separator, not
+  // kept in `folder` (each item of a collection has its whole folder).
+  bool folder_is_parent = false;
   uint8_t depth = 0;            // level below the listed folder, for folders opened in place
 };
 
@@ -118,7 +121,7 @@ class ListFilter {
 };
 
 // Takes a listing's items while the place still reads them, for a place that
-// reads them over time (a server's): part by part, in the listing's order,
+// reads them over time (a server's) or has many to read (a collection's): part by part, in the listing's order,
 // kept by the filter, on a thread of the place's own (the caller's where none
 // can be had). The filter hears of the items it doesn't keep on that thread
 // too, meanwhile.
@@ -130,6 +133,9 @@ class ItemStream {
   virtual void restart() = 0;
   // Takes the part's items (moving from them).
   virtual void take(std::span<PlaceItem> items) = 0;
+  // Before the first part, from a place that knows it: the most items the
+  // listing hands over.
+  virtual void expect(size_t) {}
 };
 
 // Ends a place's operations that wait on others (a server's) from another
@@ -371,5 +377,10 @@ PlaceListing list_in_archive(const ListRequest& request);
 // folder that is there, an item inside an archive, or none for an item that
 // is neither. Each archive is read once, whatever the number of its items.
 std::vector<std::optional<PlaceItem>> read_items(const std::vector<std::string>& paths);
+// The same for `count` paths made one at a time: `path_at(i)` gives the i-th,
+// `take` gets each one's item (or none) in their order, so that no path and
+// no item waits in a list of them all.
+void read_items(size_t count, const std::function<std::string(size_t)>& path_at,
+                const std::function<void(std::optional<PlaceItem>)>& take);
 
 }  // namespace orv::vfs

@@ -202,6 +202,11 @@ void set_tip_picker(TipPicker picker);
 // The reads of growing collections waited for, in every window.
 size_t collection_reads_for_testing();
 
+// display/folder_read
+// While held the listings retired are kept back from the workers, not freed;
+// let go, they are freed at once (and what waited for them runs next).
+void hold_retired_entries_for_testing(bool held);
+
 // toolbar/toolbars
 // The (toolbar, item) pairs the UI reported as behind "More buttons".
 const std::set<std::pair<int, int>>& overflow_items(WindowState& window);

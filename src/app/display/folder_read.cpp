@@ -425,6 +425,26 @@ void stop_folder_watches(WindowState& w, bool now) {
   each_tab(w, [now](const TabRef& tab) { stop_tab_watch(*tab, now); });
 }
 
+namespace {
+
+// Listings given to workers to free and not freed yet; what waits for them
+// (UI thread only), and the listings a test holds back from the workers.
+std::atomic<size_t> g_retiring{0};
+std::vector<std::function<void()>> g_retired_waiters;
+bool g_hold_retired = false;
+std::vector<std::vector<ListedEntry>> g_held_retired;
+
+void run_retired_waiters() {
+  if (g_retiring.load() != 0) return;  // the last one freed runs them
+  for (auto& then : std::exchange(g_retired_waiters, {})) then();
+}
+
+void retired_one() {
+  if (g_retiring.fetch_sub(1) == 1) (void)post_to_ui(run_retired_waiters);
+}
+
+}  // namespace
+
 void retire_entries(std::vector<ListedEntry>&& entries) {
   // Below this many a worker costs more than freeing them here.
   constexpr size_t kRetireOnWorker = 2000;
@@ -432,7 +452,36 @@ void retire_entries(std::vector<ListedEntry>&& entries) {
     std::vector<ListedEntry>().swap(entries);
     return;
   }
-  free_on_worker(std::move(entries));
+  ++g_retiring;
+  if (g_hold_retired) {
+    g_held_retired.push_back(std::move(entries));
+    return;
+  }
+  auto* held = new std::vector<ListedEntry>(std::move(entries));
+  if (!start_worker([held] {
+        delete held;
+        retired_one();
+      })) {
+    delete held;
+    retired_one();
+  }
+}
+
+void when_entries_retired(std::function<void()> then) {
+  if (g_retiring.load() == 0) {
+    then();
+    return;
+  }
+  g_retired_waiters.push_back(std::move(then));
+}
+
+void hold_retired_entries_for_testing(bool held) {
+  g_hold_retired = held;
+  if (held) return;
+  for (auto& entries : std::exchange(g_held_retired, {})) {
+    std::vector<ListedEntry>().swap(entries);
+    retired_one();
+  }
 }
 
 void list_touched_folders(const std::vector<std::string>& folders, const std::vector<std::string>& select,

@@ -44,6 +44,11 @@ void stop_folder_watches(WindowState& window, bool now = false);
 // Frees a tab's data that is no longer wanted on a worker, so that dropping
 // a big listing never holds up the UI thread (small data goes at once).
 void retire_entries(std::vector<ListedEntry>&& entries);
+// Runs `then` on the UI thread once every listing handed to the workers so
+// far (and any handed over meanwhile) has been freed; at once when none is
+// left. A read that lists as much again waits for it: else the listing being
+// freed, the one shown and the one read are all held at once.
+void when_entries_retired(std::function<void()> then);
 
 // A duration as "1.5s", "12.345ms", "250µs", "80ns".
 std::string debug_duration(std::chrono::nanoseconds d);

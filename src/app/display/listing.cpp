@@ -154,6 +154,7 @@ void fill_listed(ListedEntry& e, vfs::PlaceItem&& item, const Texts& texts) {
   e.facts = std::move(item.facts);
   e.location = std::move(item.location);
   e.folder = std::move(item.folder);
+  e.folder_is_parent = item.folder_is_parent;
   e.heading = std::move(item.heading);
   e.on_disk = item.on_disk;
   e.expanded_here = item.expanded_here;
@@ -194,6 +195,11 @@ struct EntryMaker final : vfs::ItemStream {
              const RowKey& k)
       : entries(e), left_out(l), texts(t), sort(s), key(k) {}
 
+  // Room for them all at once (its pages mapped only as entries fill them):
+  // the entries never move to grow.
+  void expect(size_t count) override {
+    if (entries.empty()) entries.reserve(count);
+  }
   void restart() override {
     if (working) working->wait();
     entries.clear();

@@ -489,13 +489,13 @@ bool expand_or_leave_folder(WindowState& w, size_t display, size_t entry, bool e
   if (set_folder_expanded(w, display, entry, expand ? ExpandMode::Expand : ExpandMode::Collapse) || expand) return true;
   if (entry >= tab->entries.size() || tab->entries[entry].depth == 0) return true;
   // The folder this entry was opened in: its place (relative) and its name.
-  const std::string& folder = tab->entries[entry].folder;
+  const std::string_view folder = tab->entries[entry].folder_text();
   const size_t cut = folder.rfind('\\');
-  const std::string parent_folder = cut == std::string::npos ? std::string() : folder.substr(0, cut);
-  const std::string parent_name = cut == std::string::npos ? folder : folder.substr(cut + 1);
+  const std::string_view parent_folder = cut == std::string::npos ? std::string_view() : folder.substr(0, cut);
+  const std::string_view parent_name = cut == std::string::npos ? folder : folder.substr(cut + 1);
   for (size_t i = entry; i-- > 0;) {
     const ListedEntry& e = tab->entries[i];
-    if (e.is_dir() && e.name() == parent_name && e.folder == parent_folder) {
+    if (e.is_dir() && e.name() == parent_name && e.folder_text() == parent_folder) {
       move_cursor(w, display, i, false, false);
       break;
     }

@@ -106,7 +106,7 @@ ExportTable listing_export_table(WindowState& w, size_t display, bool selected_o
         [model, &tab](int i) {
           ui::ListRow row = model->row(i);
           if (auto entry = row_item_index(*tab, size_t(i)); entry && *entry < tab->entries.size()) {
-            const std::string& folder = tab->entries[*entry].folder;
+            const std::string folder(tab->entries[*entry].folder_text());
             if (auto host = sys::to_host(folder); host && vfs::place_at(folder).can(vfs::Ability::SystemFiles))
               row.location = QString::fromStdString(*host);
           }

@@ -128,7 +128,7 @@ PackedRow pack_entry(const ListedEntry& e, const std::set<std::string>& cut_keys
   texts[RowPlaces::Type] = e.type_text;
   std::string shown_label;
   if (label) texts[RowPlaces::Label] = shown_label = shown_label_name(label->name);
-  texts[RowPlaces::Location] = shown_location(e.folder, shown_folder);
+  texts[RowPlaces::Location] = shown_location(e.folder_text(), shown_folder);
   texts[RowPlaces::Modified] = e.modified_text;
   texts[RowPlaces::Name] = shown_text(e.name(), shown_name);
   texts[RowPlaces::Size] = e.size_text;
@@ -201,7 +201,7 @@ ui::ListRow entry_to_row(const ListedEntry& e, const std::set<std::string>& cut_
   row.extension = q(core::entry_extension(e.facts));
   row.type = q(e.type_text);
   std::string shown_folder;
-  row.location = q(shown_location(e.folder, shown_folder));
+  row.location = q(shown_location(e.folder_text(), shown_folder));
   row.modified = q(e.modified_text);
   row.name = q(sys::display_name(e.name()));
   QString* cells[16] = {&row.p0, &row.p1, &row.p2,  &row.p3,  &row.p4,  &row.p5,  &row.p6,  &row.p7,

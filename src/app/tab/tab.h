@@ -54,12 +54,15 @@ struct ListedEntry {
   std::string modified_text;  // empty when the time is 0
   std::string created_text;   // empty unless the format shows Created
   std::vector<std::pair<std::string, std::string>> properties;  // (display text, sort text) by property number
-  std::string folder;         // relative to the tab's location; "" for its own items
+  std::string folder;         // relative to the tab's location; "" for its own items (read by folder_text)
   std::string heading;        // the item's heading in a grouped collection; "" otherwise
   uint32_t position = 0;      // place in the last full sort
   bool on_disk = true;        // a file-system item that opens by its path
   bool expanded_here = false; // a folder expanded in place (its items follow it)
   uint8_t depth = 0;          // level in the inline folder tree
+  // The folder is the location's text up to its last separator, not kept in
+  // `folder`: a collection's items show their whole folder.
+  bool folder_is_parent = false;
   // The entry's row as the file list keeps it (without the selected and cut
   // marks), made under the tab's row key `row_key`; 0: not made. Whatever
   // changes what the row shows sets row_key to 0.
@@ -67,6 +70,11 @@ struct ListedEntry {
   uint64_t row_key = 0;
 
   const std::string& name() const { return facts.name; }
+  std::string_view folder_text() const {
+    if (!folder_is_parent) return folder;
+    const std::string_view text = location.text();
+    return text.substr(0, text.find_last_of("\\/"));
+  }
   bool is_dir() const { return facts.is_dir; }
 };
 

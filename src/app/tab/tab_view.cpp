@@ -64,7 +64,7 @@ Order compare_by(const core::Column& column, const ListedEntry& a, const ListedE
     case core::ColumnKind::Property:
       return core::natural_cmp(property_sort_text(a, column.index), property_sort_text(b, column.index));
     case core::ColumnKind::Location:
-      return core::natural_cmp(a.folder, b.folder);
+      return core::natural_cmp(a.folder_text(), b.folder_text());
   }
   return Order::equal;
 }
@@ -94,8 +94,8 @@ void arrange_folder_tree(std::vector<ListedEntry*>& sorted) {
   std::map<std::string, std::vector<ListedEntry*>> lists;
   std::vector<std::string> first_seen;
   for (ListedEntry* e : sorted) {
-    auto [it, fresh] = lists.try_emplace(e->folder);
-    if (fresh) first_seen.push_back(e->folder);
+    auto [it, fresh] = lists.try_emplace(std::string(e->folder_text()));
+    if (fresh) first_seen.push_back(it->first);
     it->second.push_back(e);
   }
   std::vector<ListedEntry*> out;
@@ -215,7 +215,7 @@ core::GroupItem group_item(const ListedEntry& e, const core::GroupBy& by) {
       item.attributes = core::attribute_letters(e.facts);
       break;
     case core::GroupByKind::Location:
-      item.location = e.heading.empty() ? e.folder : e.heading;
+      item.location = e.heading.empty() ? std::string(e.folder_text()) : e.heading;
       break;
     case core::GroupByKind::Property:
       if (const auto* slot = property_slot(e, by.index)) {
@@ -460,7 +460,7 @@ bool tab_take_renames(Tab& tab, const std::vector<std::pair<std::string, std::st
   for (size_t i = 0; i < renamed.size(); ++i) {
     const ListedEntry& e = *renamed[i];
     const auto& [from, to] = renames[i];
-    if (e.is_dir() || !e.folder.empty() || from.starts_with('.') || to.starts_with('.') || to.empty() ||
+    if (e.is_dir() || !e.folder_text().empty() || from.starts_with('.') || to.starts_with('.') || to.empty() ||
         to.find('\\') != std::string::npos || !same_extension(from, to) || !e.location.text().ends_with(from))
       return false;
   }

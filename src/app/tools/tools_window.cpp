@@ -86,6 +86,7 @@ struct CollectionRead {
   uint64_t generation = 0;  // the tab's read that is running
   std::string collection;   // the key of the collection it reads
   bool again = false;       // the collection changed meanwhile
+  bool waiting = false;     // landed; the next read waits for the listing it replaced to be freed
 };
 std::map<std::pair<uint64_t, uint64_t>, CollectionRead>& collection_reads() {
   static std::map<std::pair<uint64_t, uint64_t>, CollectionRead> reads;
@@ -120,15 +121,30 @@ void forget_collection_reads(WindowState& w, bool closing) {
 // lets the next go.
 void collection_read_ended(WindowState& w, uint64_t tab_id) {
   auto& reads = collection_reads();
-  auto it = reads.find(std::make_pair(w.window_key, tab_id));
-  if (it == reads.end()) return;
-  const CollectionRead ended = std::move(it->second);
-  reads.erase(it);
-  if (!ended.again) return;
-  for (size_t d = 0; d < w.displays.size(); ++d) {
-    TabRef tab = display_active_tab(w, d);
-    if (tab->id == tab_id && core::path_key(tab->location.text()) == ended.collection) read_collection_again(w, tab);
+  const auto key = std::make_pair(w.window_key, tab_id);
+  auto it = reads.find(key);
+  if (it == reads.end() || it->second.waiting) return;
+  if (!it->second.again) {
+    reads.erase(it);
+    return;
   }
+  // Changes meanwhile ride on the read that follows, which starts once the
+  // listing this one replaced is freed.
+  it->second.waiting = true;
+  when_entries_retired([key] {
+    auto& now = collection_reads();
+    auto waited = now.find(key);
+    if (waited == now.end() || !waited->second.waiting) return;  // its tab or window went meanwhile
+    const std::string collection = std::move(waited->second.collection);
+    now.erase(waited);
+    WindowRef window = window_by_key(key.first);
+    if (!window) return;
+    for (size_t d = 0; d < window->displays.size(); ++d) {
+      TabRef tab = display_active_tab(*window, d);
+      if (tab->id == key.second && core::path_key(tab->location.text()) == collection)
+        read_collection_again(*window, tab);
+    }
+  });
 }
 
 // The window's services as the tools use them. Menus are the window's popup

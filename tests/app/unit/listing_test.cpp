@@ -564,7 +564,8 @@ TEST(ReadLocation, Collections) {
 
 // Every member tells where it is by its whole folder, in the searched folder
 // or below it alike; a grouped collection's member too, its heading kept
-// apart for the grouping.
+// apart for the grouping. The folder is read from the member's own path, not
+// kept beside it a second time, and its row shows it as the host's path.
 TEST(ReadLocation, EveryCollectionMemberHasItsLocation) {
   store::Store store = *store::open_store_in_memory();
   store::load_collections(store);
@@ -577,17 +578,82 @@ TEST(ReadLocation, EveryCollectionMemberHasItsLocation) {
   LocationRead read = read_location(request(std::string(store::kFindResults)));
   ASSERT_EQ(read.entries.size(), 3u);
   std::map<std::string, std::string> where;
-  for (const ListedEntry& e : read.entries) where[e.location.text()] = e.folder;
+  for (const ListedEntry& e : read.entries) {
+    where[e.location.text()] = e.folder_text();
+    EXPECT_TRUE(e.folder.empty()) << e.location.text();
+  }
   EXPECT_EQ(where, (std::map<std::string, std::string>{
                        {paths[0], dir.win()}, {paths[1], dir.win_path("a")}, {paths[2], dir.win_path("b\\c")}}));
+  std::set<QString> shown;
+  for (const ListedEntry& e : read.entries) shown.insert(entry_to_row(e, {}, false, {}).location);
+  EXPECT_EQ(shown, (std::set<QString>{QString::fromStdString(dir.host()), QString::fromStdString(dir.host() + "/a"),
+                                      QString::fromStdString(dir.host() + "/b/c")}));
 
   store::register_grouped_collection(store::kDuplicates, {{paths[0], "Set 1"}, {paths[1], "Set 1"}, {paths[2], "Set 1"}});
   read = read_location(request(std::string(store::kDuplicates)));
   ASSERT_EQ(read.entries.size(), 3u);
   for (const ListedEntry& e : read.entries) {
     EXPECT_EQ(e.heading, "Set 1") << e.location.text();
-    EXPECT_EQ(e.folder, core::parent_path(e.location.text()).value_or("")) << e.location.text();
+    EXPECT_EQ(e.folder_text(), core::parent_path(e.location.text()).value_or("")) << e.location.text();
   }
+  store::reset_collections_for_testing();
+}
+
+// A collection read with a stream (as a display reads it) hands its members
+// over part by part, in its order, and keeps no list of them all besides.
+TEST(ReadLocation, ACollectionHandsItsMembersToTheStreamInParts) {
+  store::Store store = *store::open_store_in_memory();
+  store::load_collections(store);
+  test::TempDir dir;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 10'000; ++i) {
+    const std::string name = "f" + std::to_string(i / 100) + "/n" + std::to_string(i) + ".txt";
+    if (i % 100 == 0) std::filesystem::create_directories(dir.host() + "/f" + std::to_string(i / 100));
+    ::close(::open((dir.host() + "/" + name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    paths.push_back(dir.win_path("f" + std::to_string(i / 100) + "\\n" + std::to_string(i) + ".txt"));
+  }
+  paths.insert(paths.begin() + 5000, dir.win_path("gone.txt"));
+  store::register_collection(store::kFindResults);
+  store::append_to_collection(store::kFindResults, paths);
+  paths.erase(paths.begin() + 5000);
+
+  struct Parts final : vfs::ItemStream {
+    std::vector<std::string> got;
+    size_t parts = 0, largest = 0, expected = 0;
+    void restart() override { got.clear(); }
+    void expect(size_t count) override { expected = count; }
+    void take(std::span<vfs::PlaceItem> items) override {
+      ++parts;
+      largest = std::max(largest, items.size());
+      for (vfs::PlaceItem& e : items) got.push_back(e.location.text());
+    }
+  } stream;
+  struct KeepAll final : vfs::ListFilter {
+    bool keeps(const core::Entry&) override { return true; }
+    void leave_out(std::string) override {}
+  } filter;
+  const core::Location where = vfs::location_of(std::string(store::kFindResults));
+  vfs::ListRequest r{where, filter};
+  r.stream = &stream;
+  const vfs::PlaceListing listing = vfs::place_of(where).list(r);
+  EXPECT_FALSE(listing.error);
+  EXPECT_TRUE(listing.streamed);
+  EXPECT_TRUE(listing.items.empty());
+  EXPECT_EQ(listing.total, paths.size());
+  EXPECT_EQ(stream.got, paths);
+  EXPECT_EQ(stream.expected, paths.size() + 1);  // the one gone too
+  EXPECT_GT(stream.parts, 1u);
+  EXPECT_LE(stream.largest, paths.size() / 2);
+
+  // Read as a display reads it: every member, each with its row.
+  const LocationRead read = read_location(request(std::string(store::kFindResults)));
+  ASSERT_TRUE(listed(read));
+  ASSERT_EQ(read.entries.size(), paths.size());
+  EXPECT_EQ(read.rows.size(), paths.size());
+  EXPECT_EQ(read.hidden_count, 0u);
+  std::set<std::string> read_paths;
+  for (const ListedEntry& e : read.entries) read_paths.insert(e.location.text());
+  EXPECT_EQ(read_paths, std::set<std::string>(paths.begin(), paths.end()));
   store::reset_collections_for_testing();
 }
 

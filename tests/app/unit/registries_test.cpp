@@ -113,13 +113,54 @@ TEST_F(Registries, ASnapshotSharesTheItemsAndKeepsThemThroughChanges) {
   while (seen < size_t(kBatches * kBatch)) {
     auto snap = store::collection_snapshot(store::kFindResults);
     ASSERT_TRUE(snap);
-    const Lines& items = *snap->items;
+    const store::PathList& items = *snap->items;
     ASSERT_EQ(items.size() % kBatch, 0u);
     ASSERT_GE(items.size(), seen);
     for (size_t i = seen; i < items.size(); ++i) ASSERT_EQ(items[i], "C:\\f" + std::to_string(i));
     seen = items.size();
   }
   writer.join();
+}
+
+// A collection gives back each path exactly as it was added, whatever its
+// separators, and holds the folder of a run of items in one folder once:
+// less than the text of the paths themselves.
+TEST_F(Registries, ACollectionKeepsItsPathsExactlyAndEachFolderOnce) {
+  const std::vector<std::string> odd = {
+      "C:\\a\\b.txt", "C:\\a\\c.txt", "C:\\x.txt", "C:\\", "name", "", "C:\\a\\", "C:\\a\\\\b",
+      "\\\\server\\share\\f", "sftp://me@host/d/e.txt", "ftp://host/", "C:\\a/b\\c", "C:\\a\\b.txt",
+  };
+  store::register_collection(store::kFindResults);
+  store::append_to_collection(store::kFindResults, std::vector<std::string>(odd.begin(), odd.begin() + 5));
+  store::append_to_collection(store::kFindResults, std::vector<std::string>(odd.begin() + 5, odd.end()));
+  EXPECT_EQ(store::find_collection(store::kFindResults)->items, odd);
+  auto snap = store::collection_snapshot(store::kFindResults);
+  ASSERT_TRUE(snap);
+  ASSERT_EQ(snap->items->size(), odd.size());
+  for (size_t i = 0; i < odd.size(); ++i) EXPECT_EQ((*snap->items)[i], odd[i]) << i;
+  ASSERT_TRUE(store::remove_from_collection(store::kFindResults, {"c:\\A\\B.TXT", "name"}));
+  std::vector<std::string> left;
+  for (const std::string& p : odd)
+    if (p != "C:\\a\\b.txt" && p != "name") left.push_back(p);
+  EXPECT_EQ(store::find_collection(store::kFindResults)->items, left);
+
+  // A search's results: 20,000 files, 100 to a folder, in batches.
+  store::register_collection(store::kFindResults);
+  const std::string top = "C:\\Users\\someone\\Pictures\\Holidays and trips over the years\\";
+  size_t text = 0;
+  std::vector<std::string> all;
+  for (int batch = 0; batch < 20; ++batch) {
+    std::vector<std::string> found;
+    for (int i = 0; i < 1000; ++i) {
+      const int n = batch * 1000 + i;
+      found.push_back(top + "trip " + std::to_string(n / 100) + "\\IMG_" + std::to_string(n) + ".jpg");
+      text += found.back().size();
+    }
+    all.insert(all.end(), found.begin(), found.end());
+    store::append_to_collection(store::kFindResults, found);
+  }
+  EXPECT_EQ(store::find_collection(store::kFindResults)->items, all);
+  EXPECT_LT(store::collection_bytes_for_testing(store::kFindResults), text / 2);
 }
 
 TEST_F(Registries, LabelsKeepOnlyWhatTheStoreTook) {

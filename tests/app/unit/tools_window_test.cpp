@@ -312,6 +312,47 @@ TEST_F(ToolsWindow, ACollectionReadWaitedForGoesWithItsTabOrWindowClosedMidRead)
   EXPECT_EQ(collection_reads_for_testing(), 0u);
 }
 
+// A growing collection's next read waits for the listing its last read
+// replaced to be freed: never the listing being freed, the one shown and the
+// one read again held at once.
+TEST_F(ToolsWindow, ACollectionsNextReadWaitsForTheListingItReplacedToBeFreed) {
+  for (int i = 0; i < 2100; ++i) dir_.write("d" + std::to_string(i / 100) + "/f" + std::to_string(i) + ".png", "x");
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  ui::ToolsState* t = w->globals->tools_state();
+  open_find_tool(*w, 0);
+  t->set_find_name(QStringLiteral("*.png"));
+  emit t->find_start();
+  ASSERT_TRUE(wait_for([&] { return !t->find_running(); }));
+  ASSERT_TRUE(wait_for([&] { return shown(*w, 0).size() == 2100 && collection_reads_for_testing() == 0; }));
+  auto controller = tools_controller(w->window_key);
+  ASSERT_TRUE(controller);
+  auto grow = [&](const std::string& name) {
+    dir_.write(name, "x");
+    const auto record = results_record(store::kFindResults);
+    ASSERT_TRUE(record);
+    tools::FindBatch batch;
+    batch.found = {dir_.win_path(name)};
+    batch.run = record->run;
+    batch.window = record->window;
+    controller->show_find_batch(std::move(batch));
+  };
+  struct Release {
+    ~Release() { hold_retired_entries_for_testing(false); }
+  } release;
+  hold_retired_entries_for_testing(true);
+  grow("g1.png");
+  const TabRef tab = display_active_tab(*w, 0);
+  const uint64_t first = tab->generation;
+  grow("g2.png");  // while the first read runs: one read more after it
+  ASSERT_TRUE(wait_for([&] { return shown(*w, 0).size() >= 2101; }));
+  EXPECT_EQ(tab->generation, first);
+  EXPECT_EQ(collection_reads_for_testing(), 1u);
+  hold_retired_entries_for_testing(false);
+  ASSERT_TRUE(wait_for([&] { return shown(*w, 0).size() == 2102 && collection_reads_for_testing() == 0; }));
+  EXPECT_GT(tab->generation, first);
+}
+
 // Shown in a collection, the results take its place: no tab is added.
 TEST_F(ToolsWindow, FindResultsTakeTheActiveCollectionTabsPlace) {
   dir_.write("a.png", "x");
