@@ -124,9 +124,6 @@ ItemPointerArea {
         if (extras_shown && !extras) {
             extras = Qt.createComponent("DetailsRowExtras.qml").createObject(name_cell, { host: root })
         } else if (!extras_shown && extras) {
-            // Out of the row at once, as a loader lets its item go: the
-            // editor's keyboard focus goes with it.
-            extras.parent = null
             extras.visible = false
             extras.destroy()
             extras = null
