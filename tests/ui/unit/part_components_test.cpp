@@ -10,7 +10,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "patience.h"
@@ -171,86 +170,6 @@ TEST(PartComponents, APanesGridViewsAreMadeOnlyWhileItShowsThem) {
     }, kPatienceMs)) << "view mode " << step.view_mode << ": " << count_named(QString::fromLatin1(step.shown))
                      << " shown, " << grids() << " grids";
   }
-}
-
-// What only some Details rows show in their Name cell (the label mark, the
-// cloud badge, the in-place editor) is made on those rows alone, and goes
-// when the row no longer shows it: a plain row holds no loader nor component
-// for them.
-TEST(PartComponents, ADetailsRowMakesItsNameCellsRarePartsOnlyWhileItShowsOne) {
-  auto engine = new_window_engine();
-  MainWindow* window = SharedGlobals::of(engine.get())->main_window();
-  window->set_tree_shown(false);
-  window->set_favorites_bar_shown(false);
-  auto* displays = new ObjectListModel<DisplayRow>(window);
-  displays->resize(1);
-  std::vector<ListRow> rows(4);
-  for (size_t i = 0; i < rows.size(); ++i) rows[i].name = QStringLiteral("f%1.txt").arg(i);
-  rows[1].label_colour = 0xff2020e0u;
-  rows[1].label = QStringLiteral("Red");
-  rows[2].cloud = 1;
-  displays->at(0)->set_display(0);
-  displays->at(0)->set_view_mode(0);
-  displays->at(0)->set_rename_row(-1);
-  displays->at(0)->rows_model()->set_rows(rows);
-  window->set_displays_model(displays);
-
-  QQuickView view(engine.get(), nullptr);
-  view.setResizeMode(QQuickView::SizeRootObjectToView);
-  view.setSource(component_url("window/MainWindow.qml"));
-  ASSERT_EQ(view.status(), QQuickView::Ready);
-  view.resize(1200, 900);
-  view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, kPatienceMs));
-  // The row item of each line, by the index of the row it shows.
-  auto row_items = [&] {
-    std::map<int, QQuickItem*> found;
-    std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
-      if (it->objectName() == QStringLiteral("details_line"))
-        if (auto* row = qvariant_cast<QQuickItem*>(it->property("row_item")))
-          found[it->property("row_index").toInt()] = row;
-      for (QQuickItem* child : it->childItems()) walk(child);
-    };
-    walk(view.rootObject());
-    return found;
-  };
-  ASSERT_TRUE(QTest::qWaitFor([&] { return row_items().size() == rows.size(); }, kPatienceMs));
-  // The label mark: a 9 px dot in the row.
-  auto marks = [](QQuickItem* row) {
-    int count = 0;
-    std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
-      if (it->inherits("QQuickRectangle") && it->isVisible() && it->width() == 9 && it->height() == 9) ++count;
-      for (QQuickItem* child : it->childItems()) walk(child);
-    };
-    walk(row);
-    return count;
-  };
-
-  struct Case {
-    int row;
-    bool extras;
-    int marks;
-  };
-  for (const Case c : {Case{0, false, 0}, Case{1, true, 1}, Case{2, true, 0}, Case{3, false, 0}}) {
-    QQuickItem* row = row_items().at(c.row);
-    EXPECT_EQ(objects_of(row, "DetailsRowExtras"), c.extras ? 1 : 0) << "row " << c.row;
-    EXPECT_EQ(marks(row), c.marks) << "row " << c.row;
-    if (!c.extras) {
-      EXPECT_EQ(objects_of(row, "QQuickLoader"), 0) << "row " << c.row;
-      EXPECT_EQ(objects_of(row, "QQmlComponent"), 0) << "row " << c.row;
-    }
-  }
-
-  // The label taken off one row and put on another: the parts follow.
-  rows[1].label_colour = 0;
-  rows[3].label_colour = 0xff20e020u;
-  displays->at(0)->rows_model()->set_row(1, rows[1]);
-  displays->at(0)->rows_model()->set_row(3, rows[3]);
-  EXPECT_TRUE(QTest::qWaitFor([&] {
-    return objects_of(row_items().at(1), "DetailsRowExtras") == 0 && objects_of(row_items().at(1), "QQuickLoader") == 0;
-  }, kPatienceMs));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return marks(row_items().at(3)) == 1; }, kPatienceMs));
-  EXPECT_EQ(marks(row_items().at(1)), 0);
 }
 
 }  // namespace

@@ -91,11 +91,58 @@ ItemPointerArea {
             // has no chevron, nothing to press, and nothing for assistive
             // technology there). With what only some rows show, made only on
             // those (the label mark, the cloud badge and the in-place editor),
-            // first among the row's elements for assistive technology
-            // (DetailsRowExtras, by its file, made after the expander).
+            // first among the row's elements for assistive technology.
             FolderExpander {
                 cells: cells
                 onToggled: root.view.expand_toggled(root.row_index)
+            }
+            Loader {
+                active: cells.extras
+                sourceComponent: Item {
+                    Loader {
+                        active: root.row !== null && root.row.label_colour !== 0
+                        x: cells.icon_x + 10
+                        y: Theme.row_height / 2 + 1
+                        sourceComponent: Rectangle {
+                            width: 9
+                            height: 9
+                            radius: 4.5
+                            color: root.row ? FileList.packed_colour(root.row.label_colour) : "transparent"
+                            border.width: 1.5
+                            border.color: Theme.surface
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: qsTranslate("FileList", "Label: %1").arg(root.row ? root.row.label : "")
+                            Accessible.ignored: !visible
+                        }
+                    }
+                    Loader {
+                        active: cells.badge
+                        x: cells.name_start + cells.name_drawn_width + 8
+                        y: (root.height - 16) / 2
+                        sourceComponent: CloudGlyph {
+                            readonly property int cloud: root.row ? root.row.cloud : 0
+                            width: 16
+                            height: 16
+                            color: cloud === 3 ? Theme.accent : Theme.text_secondary
+                            fill: cloud === 1 ? "transparent" : color
+                            Accessible.role: Accessible.Graphic
+                            Accessible.name: cloud === 1 ? qsTranslate("FileList", "Online only")
+                                : cloud === 2 ? qsTranslate("FileList", "On this device")
+                                : qsTranslate("FileList", "Always on this device")
+                        }
+                    }
+                    Loader {
+                        active: root.editing
+                        x: cells.name_start
+                        y: (Theme.row_height - 24) / 2
+                        width: Math.max(96, name_cell.width - cells.name_start - 8)
+                        sourceComponent: InlineRenameEditor {
+                            request: root.view.rename_editor
+                            onRename_edited: text => root.view.rename_edited(text)
+                            onRename_finished: (code, text) => root.view.rename_finished(root.row_index, code, text)
+                        }
+                    }
+                }
             }
         }
         // The icon, the name and the text cells of the other columns, drawn by
@@ -111,22 +158,6 @@ ItemPointerArea {
             draws_icon: true
             expanders: root.show_expanders
             name_shown: !root.editing
-        }
-    }
-    // The parts only some rows show in the Name cell (DetailsRowExtras), by
-    // its file: made only while the cells have one to show, rather than a
-    // Loader and its component in every row.
-    property alias row_cells: cells
-    property alias name_place: name_cell
-    readonly property bool extras_shown: cells.extras
-    property Item extras: null
-    onExtras_shownChanged: {
-        if (extras_shown && !extras) {
-            extras = Qt.createComponent("DetailsRowExtras.qml").createObject(name_cell, { host: root })
-        } else if (!extras_shown && extras) {
-            extras.visible = false
-            extras.destroy()
-            extras = null
         }
     }
     // The selected row's mark and the focused row's ring (DetailsRowMarks), by
