@@ -35,8 +35,10 @@ const std::vector<Slot>& slots_of_list_row() {
   return places;
 }
 
-// The text of slot `at` among the present texts (each ended by a NUL).
+// The text of slot `at`: the row's shared text, or among its present texts
+// (each ended by a NUL).
 QString text_at(const ListRowModel::Packed& row, int at) {
+  if (row.shared && row.shared->at == at) return row.shared->text;
   if (!(row.present & (1u << at))) return QString();
   int skip = std::popcount(row.present & ((1u << at) - 1));
   qsizetype start = 0;
@@ -206,6 +208,8 @@ ListRow ListRowModel::row(int index) const {
     meta.property(text_fields[static_cast<size_t>(text)]).writeOnGadget(&row, packed.texts.mid(start, end - start));
     start = end + 1;
   }
+  if (packed.shared && packed.shared->at >= 0 && packed.shared->at < 32 && text_fields[size_t(packed.shared->at)] >= 0)
+    meta.property(text_fields[static_cast<size_t>(packed.shared->at)]).writeOnGadget(&row, packed.shared->text);
   const std::vector<Slot>& places = slots_of_list_row();
   for (const int i : other_fields) {
     const Slot slot = places[static_cast<size_t>(i)];

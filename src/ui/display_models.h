@@ -6,8 +6,11 @@
 #include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QReadWriteLock>
+#include <QSharedData>
 #include <QtQml/qqmlregistration.h>
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <vector>
 #include "ui/record_model.h"
 #include "ui/records_gen.h"
@@ -58,12 +61,24 @@ class ListRowModel : public RecordModelBase {
   friend int selected_role(const ListRowModel& model);
   bool headings() const { return m_headings; }
 
+  // A text many rows show alike (the folder of a collection's items), made
+  // once and held by each of those rows: the text of slot `at`.
+  struct SharedText : QSharedData {
+    QString text;
+    int at = -1;
+  };
   struct Packed {
     QString texts;         // the present texts, each ended by a NUL
-    quint32 present = 0;   // bit t: text field t is present
+    quint32 present = 0;   // bit t: text field t is present among `texts`
     quint32 flags = 0;     // bit b: flag field b is set
     qint32 numbers[4] = {0, 0, 0, 0};
-    bool operator==(const Packed&) const = default;
+    QExplicitlySharedDataPointer<SharedText> shared;  // a text kept apart from `texts`, if any
+    bool operator==(const Packed& other) const {
+      return texts == other.texts && present == other.present && flags == other.flags &&
+             std::equal(std::begin(numbers), std::end(numbers), std::begin(other.numbers)) &&
+             (shared == other.shared ||
+              (shared && other.shared && shared->at == other.shared->at && shared->text == other.shared->text));
+    }
   };
 
   // Where a field of ListRow lives in a packed row: the text slot (texts are

@@ -114,6 +114,25 @@ void pack_texts(PackedRow& p, const std::array<std::string_view, RowPlaces::kTex
   p.texts = QString::fromUtf8(joined.data(), qsizetype(joined.size()));
 }
 
+// The Location text of rows made on this thread, as the rows share it: one
+// text for the rows of one folder, made once for as long as a few others
+// made since have not taken its place.
+QExplicitlySharedDataPointer<ui::ListRowModel::SharedText> shared_location(std::string_view shown, int slot) {
+  struct Made {
+    std::string shown;
+    QExplicitlySharedDataPointer<ui::ListRowModel::SharedText> text;
+  };
+  thread_local std::array<Made, 64> made;
+  Made& m = made[std::hash<std::string_view>{}(shown) % made.size()];
+  if (!m.text || m.text->at != slot || m.shown != shown) {
+    m.shown.assign(shown);
+    m.text = new ui::ListRowModel::SharedText;
+    m.text->text = QString::fromUtf8(shown.data(), qsizetype(shown.size()));
+    m.text->at = slot;
+  }
+  return m.text;
+}
+
 PackedRow pack_entry(const ListedEntry& e, const std::set<std::string>& cut_keys, bool selected,
                      const std::vector<uint8_t>& props, const RowPlaces& at) {
   PackedRow p;
@@ -128,7 +147,9 @@ PackedRow pack_entry(const ListedEntry& e, const std::set<std::string>& cut_keys
   texts[RowPlaces::Type] = e.type_text;
   std::string shown_label;
   if (label) texts[RowPlaces::Label] = shown_label = shown_label_name(label->name);
-  texts[RowPlaces::Location] = shown_location(e.folder_text(), shown_folder);
+  // A folder's items share one Location text; the other texts are the row's own.
+  if (const std::string_view location = shown_location(e.folder_text(), shown_folder); !location.empty())
+    p.shared = shared_location(location, at.slot[RowPlaces::Location]);
   texts[RowPlaces::Modified] = e.modified_text;
   texts[RowPlaces::Name] = shown_text(e.name(), shown_name);
   texts[RowPlaces::Size] = e.size_text;

@@ -207,6 +207,42 @@ TEST(Rows, NamesShowAsTheHostHasThem) {
   }
 }
 
+// A collection's rows show each item's folder, but the rows of one folder
+// hold its text once between them, wherever the folder's items are in the
+// list; each row's own text holds the rest, and every field reads as before.
+TEST(Rows, TheRowsOfOneFolderHoldItsTextOnce) {
+  Tab tab;
+  tab.format = core::default_folder_format();
+  const char* paths[] = {"C:\\one\\a.png", "C:\\two\\b.png", "C:\\one\\c.png", "C:\\one\\d.png",
+                         "C:\\two\\e.png"};
+  for (const char* path : paths) {
+    ListedEntry e;
+    e.location = core::Location::parse(path);
+    e.facts.name = std::string(path).substr(std::string(path).find_last_of('\\') + 1);
+    e.folder_is_parent = true;
+    e.size_text = "1 KB";
+    tab.entries.push_back(std::move(e));
+  }
+  tab.selection.selected.assign(tab.entries.size(), false);
+  const std::vector<PackedRow> rows = build_tab_rows(tab);
+  ui::ListRowModel model;
+  model.set_packed_rows(rows);
+  ASSERT_EQ(model.rowCount(), 5);
+  const int location = Qt::UserRole + ui::ListRow::staticMetaObject.indexOfProperty("location");
+  std::vector<QString> shown;
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(model.row(i), entry_to_row(tab.entries[size_t(i)], {}, false, {})) << paths[i];
+    shown.push_back(model.data(model.index(i), location).toString());
+    EXPECT_EQ(shown.back(), i == 1 || i == 4 ? "/two" : "/one") << paths[i];
+    EXPECT_FALSE(rows[size_t(i)].texts.contains(shown.back())) << paths[i];
+  }
+  // One text for each folder: its rows' cells read the same characters in memory.
+  EXPECT_EQ(shown[0].constData(), shown[2].constData());
+  EXPECT_EQ(shown[0].constData(), shown[3].constData());
+  EXPECT_EQ(shown[1].constData(), shown[4].constData());
+  EXPECT_NE(shown[0].constData(), shown[1].constData());
+}
+
 // The filter bar's chips count what the filter text lets through: shown,
 // hidden by a switch or in a collapsed group; an invalid text counts all.
 TEST(Rows, KindCountsFollowTheFilterText) {
