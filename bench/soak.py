@@ -175,7 +175,9 @@ HEAPS = os.environ.get("ORV_SOAK_HEAPS") == "1"
 
 # ORV_SOAK_ONLY=KIND: every event of one kind instead of the script's mix, to
 # find which action's memory grows (window, copy, find, go, view, tab, key, escape,
-# pointer); a window, a copy or a find every 5 s (a window once none is open). Kinds
+# pointer; with the random walk also into, up, back, forward, pathbox, sort,
+# dual, menu, select, move, delete, band, prefs, format); a window, a copy or
+# a find every 5 s (a window once none is open). Kinds
 # joined by commas (go,view,key) take turns, to find what grows only when they
 # meet. For finding causes: the row itself is the mix.
 ONLY = os.environ.get("ORV_SOAK_ONLY", "")
@@ -579,6 +581,11 @@ with Bench("soak") as b:
                 kind = walk.choices(["into", "up", "back", "forward", "pathbox", "go", "view", "sort", "tab", "dual",
                                      "menu", "select", "key", "escape", "pointer"],
                                     [5, 4, 4, 3, 2, 6, 8, 3, 7, 1, 3, 6, 22, 5, 21])[0]
+            if ONLY:
+                # The walk's kinds named, drawn at random (a heavy one about every 5 s; no windows).
+                kind = walk.choice(ONLY.split(","))
+                if kind == "window" or (kind in heavy and walk.random() < 0.98):
+                    return "none"
             if kind in ("find", "band", "tab", "sort", "format", "prefs") and target.id != main.id:
                 drive.focus(main)
                 target = main
