@@ -40,7 +40,21 @@ that the heap has no room for are mapped on their own and given back when
 freed; so are the item pictures from 16 KiB (a large icon or a thumbnail),
 each in pages of its own, shared by the views that show it. A tab's back and forward lists are kept whole (each folder left
 its text and 20 bytes, the texts end to end in one buffer) and go with the
-tab."""
+tab.
+
+ORV_SOAK_WALK=random: a random walk in place of the fixed script, seeded by
+ORV_SOAK_SEED (a fresh seed when none is given, printed so that a run can be
+repeated). At each beat the next event is drawn at random from all that the
+fixed script does and more that a user does at that rate: into a sub-folder
+by typing its name, up, back and forward, a path typed in the path box, the
+views, a sort by a column of the details view's header, tabs opened, closed
+and switched, a second display shown and hidden (F6), second windows opened
+and closed, copies by Ctrl+C and Ctrl+V, moves by Ctrl+X and Ctrl+V and
+deletes to the bin in a scratch folder, a zip and a 7z archive opened as
+folders, the search box and the Find band with its results' tab, the
+Preferences and folder format dialogs opened and cancelled, the item menu
+(right click, Escape), the selection (Ctrl+A, Ctrl+I, clicks on rows); the
+same settled readings once a minute and the same figure."""
 import os
 import random
 import re
@@ -161,10 +175,15 @@ HEAPS = os.environ.get("ORV_SOAK_HEAPS") == "1"
 
 # ORV_SOAK_ONLY=KIND: every event of one kind instead of the script's mix, to
 # find which action's memory grows (window, copy, find, go, view, tab, key, escape,
-# pointer); a window, a copy or a find every 5 s (a window once none is open). Kinds
+# pointer; with the random walk also into, up, back, forward, pathbox, sort,
+# dual, menu, select, move, delete, band, prefs, format); a window, a copy or
+# a find every 5 s (a window once none is open). Kinds
 # joined by commas (go,view,key) take turns, to find what grows only when they
 # meet. For finding causes: the row itself is the mix.
 ONLY = os.environ.get("ORV_SOAK_ONLY", "")
+
+WALK = os.environ.get("ORV_SOAK_WALK", "") == "random"
+SEED = int(os.environ.get("ORV_SOAK_SEED") or random.SystemRandom().randrange(1, 1 << 31))
 
 
 def ask_heaps(pid, into, trim):
@@ -312,6 +331,20 @@ def make_tree(root):
     folders["nested"] = nested
     folders["deep"] = d
     (root / "copies").mkdir()
+    if WALK:
+        # A 7z archive beside the zip, and a scratch folder for moves and deletes.
+        packed = root / "packed"
+        (packed / "inner").mkdir(parents=True)
+        for i in range(120):
+            (packed / "inner" / f"packed {i:03}.txt").write_text("packed " * (i + 1))
+        subprocess.run(["bsdtar", "--format", "7zip", "-cf", str(root / "bundle.7z"), "-C", str(packed), "inner"],
+                       check=True)
+        shutil.rmtree(packed)
+        folders["7z"] = root / "bundle.7z"
+        folders["7z inside"] = root / "bundle.7z" / "inner"
+        folders["root"] = root
+        folders["scratch"] = root / "scratch"
+        (root / "scratch").mkdir()
     return folders
 
 
@@ -357,6 +390,39 @@ class Driver:
         w.send_event(ev, event_mask=X.NoEventMask, onerror=lambda *_: None)
         self.d.sync()
 
+    def type_text(self, text):
+        """Each character as its key, with Shift where the key needs it."""
+        from Xlib import XK
+        from Xlib.ext import xtest
+        shift = self.d.keysym_to_keycode(XK.string_to_keysym("Shift_L"))
+        for ch in text:
+            sym = XK.string_to_keysym({" ": "space", "/": "slash", ".": "period", "-": "minus", "_": "underscore",
+                                       ":": "colon", "\\": "backslash"}.get(ch, ch))
+            codes = list(self.d.keysym_to_keycodes(sym))
+            if not codes:
+                continue
+            code, index = codes[0]
+            if index & 1:
+                xtest.fake_input(self.d, X.KeyPress, shift)
+            xtest.fake_input(self.d, X.KeyPress, code)
+            xtest.fake_input(self.d, X.KeyRelease, code)
+            if index & 1:
+                xtest.fake_input(self.d, X.KeyRelease, shift)
+        self.d.sync()
+
+    def click(self, x, y, button=1, modifier=None):
+        from Xlib import XK
+        from Xlib.ext import xtest
+        self.keys.move(x, y)
+        held = self.d.keysym_to_keycode(XK.string_to_keysym(modifier)) if modifier else None
+        if held:
+            xtest.fake_input(self.d, X.KeyPress, held)
+        xtest.fake_input(self.d, X.ButtonPress, button)
+        xtest.fake_input(self.d, X.ButtonRelease, button)
+        if held:
+            xtest.fake_input(self.d, X.KeyRelease, held)
+        self.d.sync()
+
     def send(self, *words):
         subprocess.run([self.program, "--send", *words], env=self.env, capture_output=True, timeout=60)
 
@@ -378,6 +444,14 @@ with Bench("soak") as b:
                    ORVANEL_SKIP_UPDATES="1", ORVANEL_SKIP_START="1", ORVANEL_SKIP_TIPS="1", TZ="UTC")
         for k in ("ORVANEL_LANG", "QT_QUICK_BACKEND", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER"):
             env.pop(k, None)
+        if WALK:
+            # Files the walk opens by Return go to a stand-in opener that does nothing.
+            stand_ins = work / "stand-ins"
+            stand_ins.mkdir()
+            for name in ("xdg-open", "gio", "kde-open", "gnome-open"):
+                (stand_ins / name).write_text("#!/bin/sh\nexit 0\n")
+                (stand_ins / name).chmod(0o755)
+            env["PATH"] = f"{stand_ins}:{env.get('PATH', '')}"
         bus, address = start_session_bus(env)
         if bus:
             procs.append(bus)
@@ -420,6 +494,8 @@ with Bench("soak") as b:
             of the same state, whatever the script had open (a tab on the
             folder of 5,000 files holds a few MB while it is open)."""
             global tabs
+            if WALK:
+                walk_reset()
             drive.focus(main)
             drive.keys.key("Escape")
             for _ in range(tabs):
@@ -452,6 +528,202 @@ with Bench("soak") as b:
                 b.say(f"  heaps at minute {at:.2f}: {account}")
             return waited
 
+        dual = False     # the random walk's second display shown
+        walk = random.Random(SEED)
+        walk_serial = 0
+
+        def walk_reset():
+            """The random walk's own state undone before a reading: its
+            menus and dialogs closed, the second display hidden."""
+            global dual
+            drive.focus(main)
+            drive.keys.key("Escape")
+            drive.keys.key("Escape")
+            if dual:
+                drive.keys.key("F6")
+                dual = False
+                time.sleep(0.3)
+
+        def active_path():
+            r = subprocess.run([program, "--send", "path"], env=env, capture_output=True, text=True, timeout=60)
+            return r.stdout.strip()
+
+        def close_results(before):
+            """The tab of a search's results closed, where one was opened
+            (the active tab is then not on the folder searched)."""
+            if active_path() != before:
+                drive.keys.chord("Control_L", "w")
+
+        # Where the details view's header and rows are in a window of the
+        # program's first size with one display (its top left corner at the
+        # screen's), and the View button's menu with its folder format row.
+        HEADER_Y, HEADER_XS = 200, (287, 655, 787, 1023)
+        ROWS = (260, 780, 230, 790)
+        VIEW_BUTTON, FORMAT_ROW = (935, 50), (964, 539)
+
+        def walk_event(target, windows):
+            """One event of the random walk."""
+            global tabs, dual, copy_serial, walk_serial, last_paste
+            r = walk.random()
+            if r < 1 / 250 and len(extra) < 2:
+                drive.keys.chord("Control_L", "n")
+                deadline = time.time() + 30
+                while len(drive.main_windows()) <= len(windows) and time.time() < deadline:
+                    time.sleep(0.05)
+                fresh = [w for w in drive.main_windows() if w.id not in {x.id for x in windows}]
+                if fresh:
+                    extra.append((fresh[0], time.time() + walk.uniform(5, 20)))
+                return "window"
+            heavy = ["copy", "move", "delete", "find", "band", "prefs", "format"]
+            if r < 1 / 250 + len(heavy) / 300:
+                kind = heavy[int((r - 1 / 250) * 300) % len(heavy)]
+            else:
+                kind = walk.choices(["into", "up", "back", "forward", "pathbox", "go", "view", "sort", "tab", "dual",
+                                     "menu", "select", "key", "escape", "pointer"],
+                                    [5, 4, 4, 3, 2, 6, 8, 3, 7, 1, 3, 6, 22, 5, 21])[0]
+            if ONLY:
+                # The walk's kinds named, drawn at random (a heavy one about every 5 s; no windows).
+                kind = walk.choice(ONLY.split(","))
+                if kind == "window" or (kind in heavy and walk.random() < 0.98):
+                    return "none"
+            if kind in ("find", "band", "tab", "sort", "format", "prefs") and target.id != main.id:
+                drive.focus(main)
+                target = main
+            if kind == "copy":
+                copy_serial += 1
+                into = work / "tree" / "copies" / f"copy {copy_serial}"
+                into.mkdir()
+                drive.send("go", windows_path(tree["copy source"]))
+                time.sleep(0.3)
+                drive.keys.chord("Control_L", "a")
+                drive.keys.chord("Control_L", "c")
+                drive.send("go", windows_path(into))
+                time.sleep(0.3)
+                drive.keys.chord("Control_L", "v")
+                copies.append((into, time.time() + 20))
+                last_paste = (into, time.time())
+            elif kind in ("move", "delete"):
+                # Files made from outside in a scratch folder, then moved by the clipboard into
+                # another, or deleted to the bin (Return answers the question).
+                walk_serial += 1
+                base = tree["scratch"] / f"{kind} {walk_serial}"
+                (base / "from").mkdir(parents=True)
+                (base / "to").mkdir()
+                for i in range(walk.randrange(3, 15)):
+                    (base / "from" / f"item {i:02}.bin").write_bytes(os.urandom(1024))
+                drive.send("go", windows_path(base / "from"))
+                time.sleep(0.4)
+                drive.keys.chord("Control_L", "a")
+                if kind == "move":
+                    drive.keys.chord("Control_L", "x")
+                    drive.send("go", windows_path(base / "to"))
+                    time.sleep(0.3)
+                    drive.keys.chord("Control_L", "v")
+                else:
+                    drive.keys.key("Delete")
+                    time.sleep(0.6)
+                    drive.keys.key("Return")
+                copies.append((base, time.time() + 20))
+            elif kind in ("find", "band"):
+                folder = tree[walk.choice(["many", "documents", "root"])]
+                drive.send("go", windows_path(folder))
+                before = active_path()
+                if kind == "find":
+                    drive.keys.chord("Control_L", "e")
+                    time.sleep(0.2)
+                    drive.type_text(walk.choice(["file_01", "file_2", "note", "entry", "level"]))
+                    drive.keys.key("Return")
+                    time.sleep(1.5)
+                    drive.keys.chord("Control_L", "f")
+                    time.sleep(0.2)
+                else:
+                    drive.keys.chord("Control_L", "f")
+                    time.sleep(0.4)
+                    drive.type_text(walk.choice(["*.txt", "file_03", "deep", "note 1"]))
+                    drive.keys.key("Return")
+                    time.sleep(1.5)
+                    drive.keys.chord("Control_L", "f")
+                    time.sleep(0.2)
+                close_results(before)
+            elif kind == "prefs":
+                drive.send("run", "prefs")
+                time.sleep(1.0)
+                drive.keys.key("Escape")
+            elif kind == "format":
+                if dual:
+                    drive.keys.key("F6")
+                    dual = False
+                drive.click(*VIEW_BUTTON)
+                time.sleep(0.5)
+                drive.click(*FORMAT_ROW)
+                time.sleep(1.0)
+                drive.keys.key("Escape")
+            elif kind == "into":
+                parent, name = walk.choice([
+                    ("documents", f"folder {walk.randrange(5)}"), ("root", "documents"), ("root", "pictures"),
+                    ("root", "nested"), ("root", "bundle.zip"), ("root", "bundle.7z"), ("archive", "inner"),
+                    ("7z", "inner"), ("nested", "level 0")])
+                drive.send("go", windows_path(tree[parent]))
+                time.sleep(0.3)
+                drive.type_text(name)
+                drive.keys.key("Return")
+            elif kind == "up":
+                drive.keys.chord("Alt_L", "Up")
+            elif kind == "back":
+                drive.keys.chord("Alt_L", "Left")
+            elif kind == "forward":
+                drive.keys.chord("Alt_L", "Right")
+            elif kind == "pathbox":
+                drive.keys.chord("Control_L", "l")
+                time.sleep(0.2)
+                drive.type_text(str(tree[walk.choice(["documents", "pictures", "deep", "many", "archive inside",
+                                                      "7z inside", "scratch"])]))
+                drive.keys.key("Return")
+            elif kind == "go":
+                drive.send("go", windows_path(tree[walk.choice(places + ["7z", "7z inside", "root", "scratch"])]))
+            elif kind == "view":
+                drive.keys.chord("Control_L", "Shift_L", str(walk.randrange(1, 7)))
+            elif kind == "sort" and not dual:
+                drive.keys.chord("Control_L", "Shift_L", "1")
+                time.sleep(0.2)
+                drive.click(walk.choice(HEADER_XS), HEADER_Y)
+            elif kind == "tab" and not dual:
+                roll = walk.random()
+                if tabs < 6 and roll < 0.45:
+                    drive.keys.chord("Control_L", "t")
+                    tabs += 1
+                elif tabs > 0 and roll < 0.8:
+                    drive.keys.chord("Control_L", "w")
+                    tabs -= 1
+                else:
+                    drive.keys.chord("Control_L", "Tab")
+            elif kind == "dual" and target.id == main.id:
+                drive.keys.key("F6")
+                dual = not dual
+            elif kind == "menu":
+                drive.click(walk.randrange(ROWS[0], ROWS[1]), walk.randrange(ROWS[2], ROWS[3]), button=3)
+                time.sleep(0.4)
+                drive.keys.key("Escape")
+            elif kind == "select":
+                how = walk.choice(["all", "invert", "click", "ctrl", "shift"])
+                if how == "all":
+                    drive.keys.chord("Control_L", "a")
+                elif how == "invert":
+                    drive.keys.chord("Control_L", "i")
+                else:
+                    drive.click(walk.randrange(ROWS[0], ROWS[1]), walk.randrange(ROWS[2], ROWS[3]),
+                                modifier={"click": None, "ctrl": "Control_L", "shift": "Shift_L"}[how])
+            elif kind == "key":
+                drive.keys.key(walk.choice(["Next", "Prior", "End", "Home", "Down", "Up", "Down", "Left", "Right"] +
+                                           (["Tab"] if dual else [])))
+            elif kind == "escape":
+                drive.keys.key("Escape")
+            elif kind == "pointer":
+                drive.keys.move(walk.randrange(220, 1300), walk.randrange(160, 800))
+            return kind
+
+        if WALK:
+            b.say(f"the random walk, seed {SEED} (ORV_SOAK_SEED={SEED} repeats it)")
         read_settled(0.0)
         b.say(f"{MINUTES:g} minutes, {EVENTS_PER_SECOND} events a second; minute 0: {readings[0][1]:.1f} MB")
         step = 1.0 / EVENTS_PER_SECOND
@@ -489,6 +761,10 @@ with Bench("soak") as b:
             windows = drive.main_windows()
             target = windows[-1] if windows else main
             drive.focus(target)
+            if WALK:
+                walk_event(target, windows)
+                time.sleep(max(0.0, started + k * step - time.perf_counter()))
+                continue
             roll = rng.random()
             if k % 300 == 0 and not extra:
                 kind = "window"
@@ -616,7 +892,8 @@ with Bench("soak") as b:
             in_use = (f"; in use in the heaps {use_after[0][1]:.1f} MB at minute {use_after[0][0]:.1f}, "
                       f"{use_after[-1][1]:.1f} at the end: {use_10:+.2f} MB per 10 minutes, s.e. {use_error_10:.2f}")
         load = os.getloadavg()
-        text = (f"resident memory over {MINUTES:g} minutes of scripted use: {readings[0][1]:.1f} MB at the start, "
+        text = (f"resident memory over {MINUTES:g} minutes of "
+                f"{f'a random walk (seed {SEED})' if WALK else 'scripted use'}: {readings[0][1]:.1f} MB at the start, "
                 f"{after[0][1]:.1f} MB at minute {after[0][0]:.1f}, {readings[-1][1]:.1f} MB at the end; growth after "
                 f"minute {SETTLE:g}: {per_10:+.2f} MB per 10 minutes, s.e. {error_10:.2f} (target at most "
                 f"{LIMIT_MB_PER_10_MIN:g}: {'met' if met else 'MISSED'}); after minute {MINUTES / 2:g}: "
@@ -624,7 +901,7 @@ with Bench("soak") as b:
                 f"({by_kind}); "
                 f"each read at a settled moment ({paused:.0f} s of pauses off the script's clock){in_use}")
         print(f"soak: {text} | each minute (MB): {each} | load {load[0]:.1f} on {os.cpu_count()} cores", flush=True)
-        b._record({"bench": "soak", "figure": text + f"; each minute (MB): {each}", "free": True, "met": met,
+        b._record({"bench": "soak walk" if WALK else "soak", "figure": text + f"; each minute (MB): {each}", "free": True, "met": met,
                    "load": [round(load[0], 1)] * 2, "cores": os.cpu_count()})
         drive.close(main)
     finally:
