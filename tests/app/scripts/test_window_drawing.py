@@ -60,9 +60,12 @@ class WindowDrawing(WindowTest):
         threading.Thread(target=count_frames, daemon=True).start()
         window = until(lambda: program_windows(self.x.display), 30, "the window")[0]
         until(lambda: frames[0] > 0, 60, "the first frame")
-        drawn = frames[0]
-        self.x.xdotool("windowsize", str(window), "1360", "840")
-        until(lambda: frames[0] > drawn, 60, "a frame at 1360 × 840")
+        # The window may open at that size already, and then a resize to it draws nothing: it goes by
+        # another size first, so that a frame at 1360 × 840 is one drawn for the resize.
+        for width, height in (("1300", "800"), ("1360", "840")):
+            drawn = frames[0]
+            self.x.xdotool("windowsize", str(window), width, height)
+            until(lambda: frames[0] > drawn, 60, f"a frame at {width} × {height}")
         return proc, window, frames
 
     def test_resize_frames_take_no_fresh_memory_in_the_x_server(self):
