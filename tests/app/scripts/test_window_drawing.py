@@ -5,6 +5,8 @@ memory, each frame is one request of the whole picture; a server that hasn't
 freed a block that large yet maps a new buffer for every frame.) The window's
 picture is shared with the X server, and a resize leaves no room for pictures
 behind in the program's heap."""
+import os
+import subprocess
 import threading
 import time
 
@@ -60,13 +62,18 @@ class WindowDrawing(WindowTest):
         threading.Thread(target=count_frames, daemon=True).start()
         window = until(lambda: program_windows(self.x.display), 30, "the window")[0]
         until(lambda: frames[0] > 0, 60, "the first frame")
-        # The window may open at that size already, and then a resize to it draws nothing: it goes by
-        # another size first, so that a frame at 1360 × 840 is one drawn for the resize.
-        for width, height in (("1300", "800"), ("1360", "840")):
+        # The window opens at that size: its first frame is one at it, and a resize to it would draw nothing.
+        if self.window_size(window) != (1360, 840):
             drawn = frames[0]
-            self.x.xdotool("windowsize", str(window), width, height)
-            until(lambda: frames[0] > drawn, 60, f"a frame at {width} × {height}")
+            self.x.xdotool("windowsize", str(window), "1360", "840")
+            until(lambda: frames[0] > drawn, 60, "a frame at 1360 × 840")
         return proc, window, frames
+
+    def window_size(self, window):
+        out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(window)], capture_output=True,
+                             text=True, env=dict(os.environ, DISPLAY=self.x.display)).stdout
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values.get("WIDTH", 0)), int(values.get("HEIGHT", 0))
 
     def test_resize_frames_take_no_fresh_memory_in_the_x_server(self):
         # With the picture shared, and with shared memory turned off by the user (each frame then sent whole).
