@@ -31,7 +31,7 @@ import time
 from benchlib import Bench, CheckFailed
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "app"))
-from xscreen import program_env, start_session_bus, start_xvfb, stop, Screen, Input, wait_still  # noqa: E402
+from xscreen import heaps_in_use, program_env, start_session_bus, start_xvfb, stop, Screen, Input, wait_still  # noqa: E402
 
 ITEMS = int(os.environ.get("ORV_BENCH_FIND_ITEMS", "200000"))
 ROUNDS = int(os.environ.get("ORV_BENCH_MEMORY_ROUNDS", "5"))
@@ -100,29 +100,6 @@ def quiet(pid, proc):
             return
         if now - began > PATIENCE:
             raise CheckFailed("the program never became quiet")
-
-
-def heaps_in_use(pid, into):
-    """MB in use in the program's heaps and in the blocks mapped on their own,
-    as malloc_info gives them (asked through gdb); None without an account."""
-    import xml.etree.ElementTree as ET
-    if os.path.exists(into):
-        os.unlink(into)
-    argv = ["gdb", "-p", str(pid), "-batch", "-nx", "-iex", "set debuginfod enabled off",
-            "-ex", f'set $f = (void*)fopen("{into}", "w")', "-ex", "call (int)malloc_info(0, $f)",
-            "-ex", "call (int)fclose($f)"]
-    try:
-        subprocess.run(argv, capture_output=True, timeout=300, env=dict(os.environ, DEBUGINFOD_URLS=""))
-        root = ET.parse(into).getroot()
-    except (subprocess.TimeoutExpired, OSError, ET.ParseError):
-        return None
-    used = 0
-    for heap in root.findall("heap"):
-        free = sum(int(t.get("size")) for t in heap.findall("total") if t.get("type") in ("fast", "rest"))
-        system = next((int(x.get("size")) for x in heap.findall("system") if x.get("type") == "current"), 0)
-        used += system - free
-    used += sum(int(t.get("size")) for t in root.findall("total") if t.get("type") == "mmap")
-    return used / (1 << 20)
 
 
 def spread(values, digits=1):

@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.join(ROOT, "bench"))
 from folders import make_folder  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xscreen import program_env, rss_mb, start_session_bus, start_xvfb, stop, Screen, Input, wait_still  # noqa: E402
+from xscreen import heaps_in_use, program_env, rss_mb, start_session_bus, start_xvfb, stop, Screen, Input, wait_still  # noqa: E402
 
 ITEMS = 500
 QUIET = 1.0
@@ -31,29 +31,6 @@ PATIENCE = 120.0
 REST = 3.0
 ROUNDS = int(os.environ.get("ORV_BENCH_MEMORY_ROUNDS", "5"))
 HEAPS = os.environ.get("ORV_BENCH_MEMORY_HEAPS") == "1"
-
-
-def heaps_in_use(pid, into):
-    """MB in use in the program's heaps and in the blocks mapped on their own,
-    as malloc_info gives them (asked through gdb); None without an account."""
-    import xml.etree.ElementTree as ET
-    if os.path.exists(into):
-        os.unlink(into)
-    argv = ["gdb", "-p", str(pid), "-batch", "-nx", "-iex", "set debuginfod enabled off",
-            "-ex", f'set $f = (void*)fopen("{into}", "w")', "-ex", "call (int)malloc_info(0, $f)",
-            "-ex", "call (int)fclose($f)"]
-    try:
-        subprocess.run(argv, capture_output=True, timeout=120, env=dict(os.environ, DEBUGINFOD_URLS=""))
-        root = ET.parse(into).getroot()
-    except (subprocess.TimeoutExpired, OSError, ET.ParseError):
-        return None
-    used = 0
-    for heap in root.findall("heap"):
-        free = sum(int(t.get("size")) for t in heap.findall("total") if t.get("type") in ("fast", "rest"))
-        system = next((int(x.get("size")) for x in heap.findall("system") if x.get("type") == "current"), 0)
-        used += system - free
-    used += sum(int(t.get("size")) for t in root.findall("total") if t.get("type") == "mmap")
-    return used / (1 << 20)
 
 
 def group_of(name, program):

@@ -226,3 +226,26 @@ def wait_still(screen, begun, pids, quiet, patience, maps_wanted=1, alive=None):
                     return (maps[0] if maps else None), draws[0], still
         if now > deadline:
             return None
+
+
+def heaps_in_use(pid, into, timeout=300):
+    """MB in use in the program's heaps and in the blocks mapped on their own,
+    as malloc_info gives them (asked through gdb); None without an account."""
+    import xml.etree.ElementTree as ET
+    if os.path.exists(into):
+        os.unlink(into)
+    argv = ["gdb", "-p", str(pid), "-batch", "-nx", "-iex", "set debuginfod enabled off",
+            "-ex", f'set $f = (void*)fopen("{into}", "w")', "-ex", "call (int)malloc_info(0, $f)",
+            "-ex", "call (int)fclose($f)"]
+    try:
+        subprocess.run(argv, capture_output=True, timeout=timeout, env=dict(os.environ, DEBUGINFOD_URLS=""))
+        root = ET.parse(into).getroot()
+    except (subprocess.TimeoutExpired, OSError, ET.ParseError):
+        return None
+    used = 0
+    for heap in root.findall("heap"):
+        free = sum(int(t.get("size")) for t in heap.findall("total") if t.get("type") in ("fast", "rest"))
+        system = next((int(x.get("size")) for x in heap.findall("system") if x.get("type") == "current"), 0)
+        used += system - free
+    used += sum(int(t.get("size")) for t in root.findall("total") if t.get("type") == "mmap")
+    return used / (1 << 20)
