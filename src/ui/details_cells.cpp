@@ -245,7 +245,16 @@ void DetailsCells::set_drawn(T& field, const T& value, void (DetailsCells::*chan
 
 void DetailsCells::set_expanders(bool shown) { set_drawn(m_expanders, shown, &DetailsCells::nameChanged); }
 void DetailsCells::set_name_color(const QColor& color) { set_drawn(m_name_color, color, &DetailsCells::nameChanged); }
-void DetailsCells::set_name_shown(bool shown) { set_drawn(m_name_shown, shown, &DetailsCells::nameChanged); }
+void DetailsCells::set_name_shown(bool shown) {
+  set_drawn(m_name_shown, shown, &DetailsCells::nameChanged);
+  tell_extras();
+}
+
+void DetailsCells::tell_extras() {
+  if (extras() == m_extras_told) return;
+  m_extras_told = extras();
+  emit extrasChanged();
+}
 
 QFont DetailsCells::name_font() const {
   return shared_font(m_font_family, m_font_size, m_name_bold ? QFont::DemiBold : QFont::Normal);
@@ -546,6 +555,7 @@ void DetailsCells::fill_marks() {
   emit nameChanged();
   show_picture();
   update();
+  tell_extras();
 }
 
 void DetailsCells::fill() {

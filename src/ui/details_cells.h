@@ -54,8 +54,9 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   Q_PROPERTY(double expander_band READ expander_band NOTIFY nameChanged)
   Q_PROPERTY(double icon_x READ icon_x NOTIFY nameChanged)
   Q_PROPERTY(bool badge READ badge NOTIFY nameChanged)
-  // Whether the row shows any of what only some rows show: the label mark, the badge or the editor.
-  Q_PROPERTY(bool extras READ extras NOTIFY nameChanged)
+  // Whether the row shows any of what only some rows show: the label mark,
+  // the badge or the editor; told only as it changes.
+  Q_PROPERTY(bool extras READ extras NOTIFY extrasChanged)
   // The row's icon drawn by the cells in the Name column's place, 16 px at
   // icon_x in the middle of the height (while set): the picture at the
   // icon's URL, asked of the window's image provider after the change that
@@ -182,6 +183,7 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   void nameChanged();
   void marksChanged();
   void pictureChanged();
+  void extrasChanged();
 
  protected:
   void componentComplete() override;
@@ -238,6 +240,8 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   // Sets a field the item draws with, tells its change and draws again.
   template <typename T>
   void set_drawn(T& field, const T& value, void (DetailsCells::*changed)());
+  // extrasChanged once extras() is other than last told.
+  void tell_extras();
 
   QPointer<QAbstractItemModel> m_columns;
   QPointer<QAbstractItemModel> m_rows;
@@ -288,6 +292,7 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   quint64 m_asked = 0;
   QColor m_name_color;
   bool m_name_shown = true;
+  bool m_extras_told = false;  // extras() as last told
 };
 
 }  // namespace orv::ui
