@@ -12,6 +12,8 @@
 #include "app/base/window_memory.h"
 #include "app/window/display_rows.h"
 #include "app/display/folder_sizes.h"
+#include "app/display/item_pictures.h"
+#include "app/display/pictures.h"
 #include "app/display/listing_state.h"
 #include "app/tab/location_text.h"
 #include "app/tab/rows.h"
@@ -274,6 +276,8 @@ void apply_listing(WindowState& w, ListingResult r) {
   const bool by_watch = tab->reading_for_watch;
 
   if (auto* failed = std::get_if<ListFailed>(&r.read.outcome)) {
+    // The folder shown went: so did everything in it.
+    if (!fresh && failed->error.kind == vfs::ListError::NotFound) forget_gone_pictures(GonePaths({tab->location.text()}));
     apply_failure(w, *tab, failed->error);
     tell(w, w.listeners.listing_failed, tab->id);
   } else {
@@ -302,6 +306,8 @@ void apply_listing(WindowState& w, ListingResult r) {
     tab->hidden_count = r.read.hidden_count;
     tab->left_out = std::move(r.read.left_out);
     tab->free_space = std::get<Listed>(r.read.outcome).free_space;
+    // Read again in place: what the read no longer lists is gone, and no cache keeps it.
+    if (!fresh && !r.read.truncated) forget_entries_gone(*tab, r.read.entries);
     retire_entries(std::exchange(tab->entries, std::move(r.read.entries)));
     tab->row_key = std::move(r.read.row_key);
     retire_entries(std::exchange(tab->filtered_out, {}));

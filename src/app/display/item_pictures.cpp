@@ -1,6 +1,8 @@
 #include "app/display/item_pictures.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "app/base/test_hooks.h"
 #include "app/display/pictures.h"
@@ -144,6 +146,36 @@ void run_fill_pass(WindowState& w) {
   ++pictures.icon_passes;
   const auto hooks = pictures.icon_hooks;
   for (const auto& hook : hooks) hook(w);
+}
+
+void forget_gone_pictures(const GonePaths& gone) {
+  if (gone.empty()) return;
+  forget_gone_items(gone);
+  for (const WindowRef& window : all_windows()) {
+    if (!window->item_pictures) continue;
+    ui::ItemPictures* provider = window->ui ? window->ui->pictures() : nullptr;
+    std::erase_if(window->item_pictures->urls, [&](const auto& e) {
+      if (!gone.names_picture(e.first)) return false;
+      if (provider) provider->remove(QString::fromStdString(e.first));
+      return true;
+    });
+  }
+}
+
+void forget_entries_gone(const Tab& tab, const std::vector<ListedEntry>& listed) {
+  const auto same_item = [](const ListedEntry& a, const ListedEntry& b) { return a.location.text() == b.location.text(); };
+  // Mostly the same items in the same order: nothing went, seen without a set.
+  if (tab.filtered_out.empty() && tab.collapsed_entries.empty() &&
+      std::equal(tab.entries.begin(), tab.entries.end(), listed.begin(), listed.end(), same_item))
+    return;
+  std::unordered_set<std::string_view> now;
+  now.reserve(listed.size());
+  for (const ListedEntry& e : listed) now.insert(e.location.text());
+  std::vector<std::string> gone;
+  for (const auto* list : {&tab.entries, &tab.filtered_out, &tab.collapsed_entries})
+    for (const ListedEntry& e : *list)
+      if (!now.contains(e.location.text())) gone.push_back(e.location.text());
+  if (!gone.empty()) forget_gone_pictures(GonePaths(gone));
 }
 
 void wire_pictures(WindowState& w) {

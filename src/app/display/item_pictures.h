@@ -19,6 +19,8 @@
 
 namespace orv::app {
 
+class GonePaths;
+
 struct WindowPictures {
   std::unique_ptr<QTimer> fill_timer;              // shows arrived pictures, at most every 30 ms
   QElapsedTimer since_pass;                         // since the last pass (invalid before the first)
@@ -54,6 +56,14 @@ void run_fill_pass(WindowState& window);
 // Starts the window's fill timer for what arrived: 8 ms on after a quiet
 // spell, else when 30 ms have passed since the last pass.
 void start_fill_timer(WindowPictures& pictures);
+// Items gone: every cache lets go of their pictures and icons, and so does
+// every window's image provider.
+void forget_gone_pictures(const GonePaths& gone);
+// A read in place of a tab's folder, before the tab takes it: the items its
+// lists held that `listed` lacks are gone (and what lay inside the folders
+// among them).
+void forget_entries_gone(const Tab& tab, const std::vector<ListedEntry>& listed);
+
 // Installs the process-wide result listener (once) and the window's timers.
 void wire_pictures(WindowState& window);
 

@@ -386,6 +386,18 @@ bool image_requested(const std::string& key) {
   return c.requested.contains(key);
 }
 
+bool small_icon_cached(std::string_view path) {
+  Caches& c = caches();
+  std::lock_guard lock(c.lock);
+  return c.small_icons.contains(std::to_string(scaled_px(16)) + "|" + core::path_key(path));
+}
+
+bool overlay_icon_cached(std::string_view path) {
+  Caches& c = caches();
+  std::lock_guard lock(c.lock);
+  return c.overlay_icons.contains(core::path_key(path));
+}
+
 size_t image_cache_size() {
   Caches& c = caches();
   std::lock_guard lock(c.lock);
@@ -563,6 +575,62 @@ void forget_folder_overlays(std::string_view folder) {
   std::erase_if(c.failed, overlaid_inside);
   std::erase_if(c.overlay_icons, [&](const auto& e) { return holds(e.first); });
   std::erase_if(c.overlay_requests, [&](const std::string& k) { return holds(k); });
+}
+
+GonePaths::GonePaths(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    std::string key = core::path_key(path);
+    if (key.empty()) continue;
+    m_longest = std::max(m_longest, key.size());
+    m_keys.insert(std::move(key));
+  }
+}
+
+bool GonePaths::holds(std::string_view path_key) const {
+  if (m_keys.empty() || path_key.empty()) return false;
+  // The key itself, then each folder above it, by whole steps (C:\Data
+  // holds C:\Data\a.txt, not C:\Database).
+  if (path_key.size() <= m_longest && m_keys.contains(path_key)) return true;
+  for (size_t end = std::min(path_key.size(), m_longest + 1); end-- > 0;)
+    if ((path_key[end] == '\\' || path_key[end] == '/') && m_keys.contains(path_key.substr(0, end))) return true;
+  return false;
+}
+
+bool GonePaths::names_picture(std::string_view key) const {
+  // "<px>|true|<path key>", "<px>|false|<path key>", either with "|ov" after it.
+  const size_t bar = key.find('|');
+  if (bar == std::string_view::npos) return false;
+  std::string_view rest = key.substr(bar + 1);
+  if (rest.starts_with("true|"))
+    rest.remove_prefix(5);
+  else if (rest.starts_with("false|"))
+    rest.remove_prefix(6);
+  else
+    return false;
+  if (rest.ends_with("|ov")) rest.remove_suffix(3);
+  return holds(rest);
+}
+
+bool GonePaths::names_small_icon(std::string_view key) const {
+  const size_t bar = key.find('|');
+  return bar != std::string_view::npos && holds(key.substr(bar + 1));
+}
+
+void forget_gone_items(const GonePaths& gone) {
+  if (gone.empty()) return;
+  Caches& c = caches();
+  std::lock_guard lock(c.lock);
+  // The order keeps its entries of pictures that went; make_room skips them.
+  std::erase_if(c.images, [&](const auto& e) {
+    if (!gone.names_picture(e.first)) return false;
+    c.image_bytes -= bytes_of(e.second.picture);
+    return true;
+  });
+  std::erase_if(c.failed, [&](const std::string& k) { return gone.names_picture(k); });
+  std::erase_if(c.small_icons, [&](const auto& e) { return gone.names_small_icon(e.first); });
+  std::erase_if(c.small_requests, [&](const std::string& k) { return gone.names_small_icon(k); });
+  std::erase_if(c.overlay_icons, [&](const auto& e) { return gone.holds(e.first); });
+  std::erase_if(c.overlay_requests, [&](const std::string& k) { return gone.holds(k); });
 }
 
 bool is_place_path(std::string_view path) {
