@@ -12,6 +12,8 @@
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/wiring.h"
+#include "core/path.h"
+#include "core/unicode.h"
 #include "ui/display_models.h"
 
 namespace orv::app {
@@ -176,6 +178,46 @@ void forget_entries_gone(const Tab& tab, const std::vector<ListedEntry>& listed)
     for (const ListedEntry& e : *list)
       if (!now.contains(e.location.text())) gone.push_back(e.location.text());
   if (!gone.empty()) forget_gone_pictures(GonePaths(gone));
+}
+
+namespace {
+
+// What a listing of `folder` tells the caches: the items inside it that they
+// keep entries of and that `each_name` (which hands every listed name to
+// its argument) doesn't name are gone, and what lay inside them.
+template <class EachName>
+void forget_unlisted(std::string_view folder, EachName&& each_name) {
+  std::vector<std::string> cached = cached_names_inside(folder);
+  if (cached.empty()) return;
+  std::unordered_set<std::string_view> unlisted(cached.begin(), cached.end());
+  // Path keys keep a server path's letter case and put a local one's in capitals.
+  const bool server = core::is_server_address(folder);
+  each_name([&](std::string_view name) {
+    if (unlisted.empty()) return;
+    if (server)
+      unlisted.erase(name);
+    else
+      unlisted.erase(core::to_upper_full(name));
+  });
+  if (unlisted.empty()) return;
+  std::vector<std::string> gone;
+  for (std::string_view name : unlisted) gone.push_back(core::join_path(folder, name));
+  forget_gone_pictures(GonePaths(gone));
+}
+
+}  // namespace
+
+void forget_unlisted_entries(const Tab& tab, const std::vector<ListedEntry>& listed) {
+  forget_unlisted(tab.location.text(), [&](const auto& tell) {
+    for (const ListedEntry& e : listed)
+      if (e.folder_text().empty()) tell(e.name());
+  });
+}
+
+void forget_unlisted_items(std::string_view folder, const std::vector<core::Entry>& listed) {
+  forget_unlisted(folder, [&](const auto& tell) {
+    for (const core::Entry& e : listed) tell(e.name);
+  });
 }
 
 void wire_pictures(WindowState& w) {

@@ -12,10 +12,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "app/window/window_state.h"
+#include "core/entry.h"
 
 namespace orv::app {
 
@@ -63,6 +65,13 @@ void forget_gone_pictures(const GonePaths& gone);
 // lists held that `listed` lacks are gone (and what lay inside the folders
 // among them).
 void forget_entries_gone(const Tab& tab, const std::vector<ListedEntry>& listed);
+
+// A listing of a folder tells all it holds: the items inside it that the
+// caches keep entries of and that it doesn't list are gone (with what lay
+// inside them). Of a tab's folder, by the items of its own (those of
+// subfolders shown in it aside); of any folder, by the names listed.
+void forget_unlisted_entries(const Tab& tab, const std::vector<ListedEntry>& listed);
+void forget_unlisted_items(std::string_view folder, const std::vector<core::Entry>& listed);
 
 // Installs the process-wide result listener (once) and the window's timers.
 void wire_pictures(WindowState& window);

@@ -596,24 +596,57 @@ bool GonePaths::holds(std::string_view path_key) const {
   return false;
 }
 
-bool GonePaths::names_picture(std::string_view key) const {
-  // "<px>|true|<path key>", "<px>|false|<path key>", either with "|ov" after it.
+namespace {
+
+// The path key in an item picture's key: "<px>|true|<path key>" or
+// "<px>|false|<path key>", either with "|ov" after it; none in a type's
+// ("<px>|.<ext>").
+std::string_view picture_path(std::string_view key) {
   const size_t bar = key.find('|');
-  if (bar == std::string_view::npos) return false;
+  if (bar == std::string_view::npos) return {};
   std::string_view rest = key.substr(bar + 1);
   if (rest.starts_with("true|"))
     rest.remove_prefix(5);
   else if (rest.starts_with("false|"))
     rest.remove_prefix(6);
   else
-    return false;
+    return {};
   if (rest.ends_with("|ov")) rest.remove_suffix(3);
-  return holds(rest);
+  return rest;
 }
 
-bool GonePaths::names_small_icon(std::string_view key) const {
+// The path key in a small icon's key ("<px>|<path key>").
+std::string_view small_icon_path(std::string_view key) {
   const size_t bar = key.find('|');
-  return bar != std::string_view::npos && holds(key.substr(bar + 1));
+  return bar == std::string_view::npos ? std::string_view() : key.substr(bar + 1);
+}
+
+}  // namespace
+
+bool GonePaths::names_picture(std::string_view key) const { return holds(picture_path(key)); }
+
+bool GonePaths::names_small_icon(std::string_view key) const { return holds(small_icon_path(key)); }
+
+std::vector<std::string> cached_names_inside(std::string_view folder) {
+  std::string inside = core::path_key(folder);
+  if (inside.empty()) return {};
+  const char separator = core::is_server_address(folder) ? '/' : '\\';
+  if (inside.back() != separator) inside.push_back(separator);
+  std::unordered_set<std::string_view> names;
+  const auto note = [&](std::string_view path_key) {
+    if (!path_key.starts_with(inside) || path_key.size() == inside.size()) return;
+    const std::string_view rest = path_key.substr(inside.size());
+    names.insert(rest.substr(0, rest.find(separator)));
+  };
+  Caches& c = caches();
+  std::lock_guard lock(c.lock);
+  for (const auto& e : c.images) note(picture_path(e.first));
+  for (const std::string& k : c.failed) note(picture_path(k));
+  for (const auto& e : c.small_icons) note(small_icon_path(e.first));
+  for (const std::string& k : c.small_requests) note(small_icon_path(k));
+  for (const auto& e : c.overlay_icons) note(e.first);
+  for (const std::string& k : c.overlay_requests) note(k);
+  return {names.begin(), names.end()};
 }
 
 void forget_gone_items(const GonePaths& gone) {

@@ -137,6 +137,9 @@ class GonePaths {
   std::unordered_set<std::string, Hash, std::equal_to<>> m_keys;
   size_t m_longest = 0;  // of the keys
 };
+// The names (as in path keys) of the items inside `folder` that any per-path
+// cache has an entry of, or of one inside them, each once.
+std::vector<std::string> cached_names_inside(std::string_view folder);
 // Gone items' entries go from every per-path cache at once: their item
 // pictures, the marks of their failed pictures, their small and overlay icons
 // (asked for again should the path come back).

@@ -14,6 +14,7 @@
 #include "app/display/display_format.h"
 #include "app/display/folder_read.h"
 #include "app/display/item_pictures.h"
+#include "app/display/navigation.h"
 #include "app/display/pictures.h"
 #include "app/tab/rows.h"
 #include "app/window/display_rows.h"
@@ -231,6 +232,70 @@ TEST_F(WindowPictureBytes, ItemsGoneFromAFolderShownLeaveTheCacheAndTheProvider)
   }
   EXPECT_TRUE(urls.empty());
   EXPECT_EQ(w->ui->pictures()->bytes(), 0) << "of " << provided;
+}
+
+// A listing tells the caches what went from a folder though no display saw
+// it go: a folder shown anew after one of its subfolders was removed from
+// outside, and a folder a job changed that no display shows, listed on its
+// own (a file of it gone, then the folder itself).
+TEST_F(WindowPictureBytes, AListingTellsWhatWentFromAFolderNoDisplayShowed) {
+  for (const char* f : {"copies/copy 1/a.bin", "copies/copy 2/b.bin", "scratch/from/x.bin", "scratch/from/y.bin"})
+    dir_.write(f, "x");
+  WindowRef w = open(dir_.win_path("copies/copy 2"));
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->entries.size() == 1u; }));
+  const auto key_of = [&](const std::string& rel) {
+    return "16|false|" + core::path_key(dir_.win_path(rel)) + "|ov";
+  };
+  QImage picture(16, 16, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::darkCyan);
+  const std::vector<std::string> items = {"copies/copy 1", "copies/copy 1/a.bin", "copies/copy 2",
+                                          "copies/copy 2/b.bin", "scratch/from/x.bin", "scratch/from/y.bin"};
+  for (const std::string& rel : items) {
+    cache_image(key_of(rel), picture);
+    store_small_icon(dir_.win_path(rel), scaled_px(16), picture);
+    store_overlay_icon(dir_.win_path(rel), std::nullopt);
+  }
+  const auto cached = [&](const std::string& rel) {
+    const bool image = bool(lookup_image_cache(key_of(rel)));
+    EXPECT_EQ(small_icon_cached(dir_.win_path(rel)), image) << rel;
+    EXPECT_EQ(overlay_icon_cached(dir_.win_path(rel)), image) << rel;
+    return image;
+  };
+
+  struct Case {
+    const char* what;
+    std::function<void()> step;
+    std::vector<std::string> gone;
+  };
+  const Case cases[] = {
+      {"up into a folder one of whose subfolders went", [&] {
+         std::filesystem::remove_all(dir_.host_path("copies/copy 1"));
+         go_up(*w, 0);
+         ASSERT_TRUE(wait_for([&] {
+           const Tab& t = *display_active_tab(*w, 0);
+           return t.loaded && t.entries.size() == 1u && t.location.text() == dir_.win_path("copies");
+         }));
+       }, {"copies/copy 1", "copies/copy 1/a.bin"}},
+      {"a job's folder not shown lost a file", [&] {
+         std::filesystem::remove(dir_.host_path("scratch/from/x.bin"));
+         list_touched_folders({dir_.win_path("scratch/from")}, {}, std::nullopt);
+       }, {"scratch/from/x.bin"}},
+      {"a job's folder not shown went", [&] {
+         std::filesystem::remove_all(dir_.host_path("scratch/from"));
+         list_touched_folders({dir_.win_path("scratch/from")}, {}, std::nullopt);
+       }, {"scratch/from/y.bin"}},
+  };
+  std::vector<std::string> gone;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.step();
+    gone.insert(gone.end(), c.gone.begin(), c.gone.end());
+    // The listing of a folder not shown comes back from a worker.
+    EXPECT_TRUE(wait_for([&] { return !lookup_image_cache(key_of(gone.back())); }));
+    for (const std::string& rel : items)
+      EXPECT_EQ(cached(rel), std::find(gone.begin(), gone.end(), rel) == gone.end()) << rel;
+  }
 }
 
 }  // namespace
