@@ -581,17 +581,26 @@ GonePaths::GonePaths(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     std::string key = core::path_key(path);
     if (key.empty()) continue;
+    if (m_keys.empty()) {
+      m_common = key;
+      m_shortest = key.size();
+    }
+    size_t same = 0;
+    while (same < m_common.size() && same < key.size() && m_common[same] == key[same]) ++same;
+    m_common.resize(same);
+    m_shortest = std::min(m_shortest, key.size());
     m_longest = std::max(m_longest, key.size());
     m_keys.insert(std::move(key));
   }
 }
 
 bool GonePaths::holds(std::string_view path_key) const {
-  if (m_keys.empty() || path_key.empty()) return false;
+  // Every key held starts with what all gone keys begin with (most paths of a cache fail there).
+  if (m_keys.empty() || path_key.size() < m_shortest || !path_key.starts_with(m_common)) return false;
   // The key itself, then each folder above it, by whole steps (C:\Data
   // holds C:\Data\a.txt, not C:\Database).
   if (path_key.size() <= m_longest && m_keys.contains(path_key)) return true;
-  for (size_t end = std::min(path_key.size(), m_longest + 1); end-- > 0;)
+  for (size_t end = std::min(path_key.size(), m_longest + 1); end-- > m_shortest;)
     if ((path_key[end] == '\\' || path_key[end] == '/') && m_keys.contains(path_key.substr(0, end))) return true;
   return false;
 }

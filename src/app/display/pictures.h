@@ -135,7 +135,9 @@ class GonePaths {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_set<std::string, Hash, std::equal_to<>> m_keys;
-  size_t m_longest = 0;  // of the keys
+  std::string m_common;   // what every key begins with
+  size_t m_shortest = 0;  // the keys' shortest and longest lengths
+  size_t m_longest = 0;
 };
 // The names (as in path keys) of the items inside `folder` that any per-path
 // cache has an entry of, or of one inside them, each once.

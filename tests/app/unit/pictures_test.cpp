@@ -306,6 +306,8 @@ TEST_F(Pictures, GoneItemsLeaveEveryCache) {
       {"C:\\Data\\Older\\c.txt", false},
       {"C:\\Data", false},
       {"C:\\Other\\a.txt", false},
+      {"D:\\Elsewhere\\x\\y.txt", true},
+      {"D:\\Elsewhere\\xy.txt", false},
   };
   for (const Cache& cache : caches) {
     SCOPED_TRACE(cache.name);
@@ -313,14 +315,15 @@ TEST_F(Pictures, GoneItemsLeaveEveryCache) {
     for (const auto& [path, gone] : paths) cache.fill(path);
     cache_image("16|.txt", one);  // the type's picture, every such item's
     // Told in another letter case, as a listing may tell it.
-    forget_gone_items(GonePaths({"c:\\data\\A.TXT", "C:\\Data\\Old\\"}));
+    forget_gone_items(GonePaths({"c:\\data\\A.TXT", "C:\\Data\\Old\\", "D:\\Elsewhere\\x"}));
     for (const auto& [path, gone] : paths) EXPECT_EQ(cache.held(path), !gone) << path;
     EXPECT_TRUE(lookup_image_cache("16|.txt"));
     // Cached again once the path is back, and gone again when it goes.
     cache.fill("C:\\Data\\a.txt");
     EXPECT_TRUE(cache.held("C:\\Data\\a.txt"));
     forget_gone_items(GonePaths({"C:\\Data"}));
-    for (const auto& [path, gone] : paths) EXPECT_EQ(cache.held(path), path.starts_with("C:\\Other")) << path;
+    for (const auto& [path, gone] : paths)
+      EXPECT_EQ(cache.held(path), !gone && !path.starts_with("C:\\Data")) << path;
   }
   // Nothing told gone: nothing goes, not even the root of every path.
   reset_pictures_for_testing();
