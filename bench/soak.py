@@ -35,7 +35,10 @@ the same bound; pictures alike up to 64 KiB, such as a type's icon made for
 each item of the folder of 5,000 files, held once); the overlay icons and the pictures that failed 20,000 keys
 each; the small icons of single items 2,000; the names of file types one for
 each extension the listings met (the script's tree has six); Qt Quick's
-pixmap cache, for pictures no view shows, its own limit. Blocks from 128 KiB
+pixmap cache, for pictures no view shows, its own limit. The per-path
+entries of items a listing no longer shows (the copies and scratch folders
+removed from outside, the items moved and deleted) go as soon as a read of
+their folder, or of a folder a job changed, tells it. Blocks from 128 KiB
 that the heap has no room for are mapped on their own and given back when
 freed; so are the item pictures from 16 KiB (a large icon or a thumbnail),
 each in pages of its own, shared by the views that show it. A tab's back and forward lists are kept whole (each folder left

@@ -90,6 +90,10 @@ void hold_picture_workers_for_testing(bool held);
 size_t image_cache_size();
 bool image_failed(const std::string& key);
 bool image_requested(const std::string& key);
+// Whether the small icon (at the current scale) or the overlay icon of a path
+// is cached; the overlay cache counts "no overlay" as cached.
+bool small_icon_cached(std::string_view path);
+bool overlay_icon_cached(std::string_view path);
 // The queued, not yet started requests.
 std::vector<ImageRequest> queued_image_requests();
 // Every cache, set and queue empty again.

@@ -12,6 +12,8 @@
 #include "app/base/window_memory.h"
 #include "app/window/display_rows.h"
 #include "app/display/folder_sizes.h"
+#include "app/display/item_pictures.h"
+#include "app/display/pictures.h"
 #include "app/display/listing_state.h"
 #include "app/tab/location_text.h"
 #include "app/tab/rows.h"
@@ -29,6 +31,7 @@
 #include "store/ids.h"
 #include "sys/environment.h"
 #include "sys/host_files.h"
+#include "vfs/listing.h"
 #include "vfs/places.h"
 
 namespace orv::app {
@@ -274,6 +277,8 @@ void apply_listing(WindowState& w, ListingResult r) {
   const bool by_watch = tab->reading_for_watch;
 
   if (auto* failed = std::get_if<ListFailed>(&r.read.outcome)) {
+    // The folder shown went: so did everything in it.
+    if (!fresh && failed->error.kind == vfs::ListError::NotFound) forget_gone_pictures(GonePaths({tab->location.text()}));
     apply_failure(w, *tab, failed->error);
     tell(w, w.listeners.listing_failed, tab->id);
   } else {
@@ -299,6 +304,12 @@ void apply_listing(WindowState& w, ListingResult r) {
     // the one that took its place, so that a row stays current.
     const std::optional<size_t> focus_at = fresh ? std::nullopt : tab->selection.focus;
 
+    // What the read no longer lists is gone, and no cache keeps it: of the
+    // entries shown before a read in place, and of the items the caches hold
+    // inside the folder when the read left none out.
+    if (!fresh && !r.read.truncated) forget_entries_gone(*tab, r.read.entries);
+    if (!r.read.truncated && r.read.hidden_count == 0 && r.read.left_out.empty())
+      forget_unlisted_entries(*tab, r.read.entries);
     tab->hidden_count = r.read.hidden_count;
     tab->left_out = std::move(r.read.left_out);
     tab->free_space = std::get<Listed>(r.read.outcome).free_space;
@@ -489,6 +500,7 @@ void list_touched_folders(const std::vector<std::string>& folders, const std::ve
   if (folders.empty()) return;
   std::vector<std::string> keys;
   for (const std::string& f : folders) keys.push_back(core::path_key(f));
+  std::unordered_set<std::string> read;  // the keys of folders a tab reads again below
   for (const WindowRef& w : all_windows()) {
     // A folder whose rows took the job's renames in place saw those alone, of files: its subfolders are as
     // they were.
@@ -502,6 +514,7 @@ void list_touched_folders(const std::vector<std::string>& folders, const std::ve
         continue;
       }
       start_folder_read(*w, tab, starter == w->window_key ? select : std::vector<std::string>{}, false);
+      read.insert(key);
     }
     // The tree's rows of the other folders are listed again too (shown or not).
     std::vector<std::string> changed;
@@ -509,6 +522,25 @@ void list_touched_folders(const std::vector<std::string>& folders, const std::ve
       if (std::find(unchanged_folders.begin(), unchanged_folders.end(), core::path_key(f)) == unchanged_folders.end())
         changed.push_back(f);
     if (!changed.empty()) tell(*w, w->listeners.folders_changed, FoldersChanged{std::move(changed), {}, {}});
+  }
+  // A folder the job changed that no display shows: a listing of its own on
+  // a worker tells the caches what of theirs went from it (the job's moves
+  // and deletes), when they keep anything inside it.
+  for (size_t i = 0; i < folders.size(); ++i) {
+    const std::string& folder = folders[i];
+    if (read.contains(keys[i]) || !vfs::place_at(folder).can(vfs::Ability::SystemFiles) ||
+        cached_names_inside(folder).empty())
+      continue;
+    (void)start_worker([folder] {
+      auto listed = vfs::list_folder(folder);
+      if (!listed && listed.error().kind != vfs::ListError::NotFound) return;
+      post_to_ui([folder, listed = std::move(listed)] {
+        if (listed)
+          forget_unlisted_items(folder, *listed);
+        else
+          forget_gone_pictures(GonePaths({folder}));
+      });
+    });
   }
 }
 

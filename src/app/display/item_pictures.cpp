@@ -1,6 +1,8 @@
 #include "app/display/item_pictures.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "app/base/test_hooks.h"
 #include "app/display/pictures.h"
@@ -10,6 +12,8 @@
 #include "app/window/window.h"
 #include "app/window/window_list.h"
 #include "app/window/wiring.h"
+#include "core/path.h"
+#include "core/unicode.h"
 #include "ui/display_models.h"
 
 namespace orv::app {
@@ -144,6 +148,76 @@ void run_fill_pass(WindowState& w) {
   ++pictures.icon_passes;
   const auto hooks = pictures.icon_hooks;
   for (const auto& hook : hooks) hook(w);
+}
+
+void forget_gone_pictures(const GonePaths& gone) {
+  if (gone.empty()) return;
+  forget_gone_items(gone);
+  for (const WindowRef& window : all_windows()) {
+    if (!window->item_pictures) continue;
+    ui::ItemPictures* provider = window->ui ? window->ui->pictures() : nullptr;
+    std::erase_if(window->item_pictures->urls, [&](const auto& e) {
+      if (!gone.names_picture(e.first)) return false;
+      if (provider) provider->remove(QString::fromStdString(e.first));
+      return true;
+    });
+  }
+}
+
+void forget_entries_gone(const Tab& tab, const std::vector<ListedEntry>& listed) {
+  const auto same_item = [](const ListedEntry& a, const ListedEntry& b) { return a.location.text() == b.location.text(); };
+  // Mostly the same items in the same order: nothing went, seen without a set.
+  if (tab.filtered_out.empty() && tab.collapsed_entries.empty() &&
+      std::equal(tab.entries.begin(), tab.entries.end(), listed.begin(), listed.end(), same_item))
+    return;
+  std::unordered_set<std::string_view> now;
+  now.reserve(listed.size());
+  for (const ListedEntry& e : listed) now.insert(e.location.text());
+  std::vector<std::string> gone;
+  for (const auto* list : {&tab.entries, &tab.filtered_out, &tab.collapsed_entries})
+    for (const ListedEntry& e : *list)
+      if (!now.contains(e.location.text())) gone.push_back(e.location.text());
+  if (!gone.empty()) forget_gone_pictures(GonePaths(gone));
+}
+
+namespace {
+
+// What a listing of `folder` tells the caches: the items inside it that they
+// keep entries of and that `each_name` (which hands every listed name to
+// its argument) doesn't name are gone, and what lay inside them.
+template <class EachName>
+void forget_unlisted(std::string_view folder, EachName&& each_name) {
+  std::vector<std::string> cached = cached_names_inside(folder);
+  if (cached.empty()) return;
+  std::unordered_set<std::string_view> unlisted(cached.begin(), cached.end());
+  // Path keys keep a server path's letter case and put a local one's in capitals.
+  const bool server = core::is_server_address(folder);
+  each_name([&](std::string_view name) {
+    if (unlisted.empty()) return;
+    if (server)
+      unlisted.erase(name);
+    else
+      unlisted.erase(core::to_upper_full(name));
+  });
+  if (unlisted.empty()) return;
+  std::vector<std::string> gone;
+  for (std::string_view name : unlisted) gone.push_back(core::join_path(folder, name));
+  forget_gone_pictures(GonePaths(gone));
+}
+
+}  // namespace
+
+void forget_unlisted_entries(const Tab& tab, const std::vector<ListedEntry>& listed) {
+  forget_unlisted(tab.location.text(), [&](const auto& tell) {
+    for (const ListedEntry& e : listed)
+      if (e.folder_text().empty()) tell(e.name());
+  });
+}
+
+void forget_unlisted_items(std::string_view folder, const std::vector<core::Entry>& listed) {
+  forget_unlisted(folder, [&](const auto& tell) {
+    for (const core::Entry& e : listed) tell(e.name);
+  });
 }
 
 void wire_pictures(WindowState& w) {

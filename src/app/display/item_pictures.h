@@ -12,12 +12,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "app/window/window_state.h"
+#include "core/entry.h"
 
 namespace orv::app {
+
+class GonePaths;
 
 struct WindowPictures {
   std::unique_ptr<QTimer> fill_timer;              // shows arrived pictures, at most every 30 ms
@@ -54,6 +58,21 @@ void run_fill_pass(WindowState& window);
 // Starts the window's fill timer for what arrived: 8 ms on after a quiet
 // spell, else when 30 ms have passed since the last pass.
 void start_fill_timer(WindowPictures& pictures);
+// Items gone: every cache lets go of their pictures and icons, and so does
+// every window's image provider.
+void forget_gone_pictures(const GonePaths& gone);
+// A read in place of a tab's folder, before the tab takes it: the items its
+// lists held that `listed` lacks are gone (and what lay inside the folders
+// among them).
+void forget_entries_gone(const Tab& tab, const std::vector<ListedEntry>& listed);
+
+// A listing of a folder tells all it holds: the items inside it that the
+// caches keep entries of and that it doesn't list are gone (with what lay
+// inside them). Of a tab's folder, by the items of its own (those of
+// subfolders shown in it aside); of any folder, by the names listed.
+void forget_unlisted_entries(const Tab& tab, const std::vector<ListedEntry>& listed);
+void forget_unlisted_items(std::string_view folder, const std::vector<core::Entry>& listed);
+
 // Installs the process-wide result listener (once) and the window's timers.
 void wire_pictures(WindowState& window);
 

@@ -386,6 +386,18 @@ bool image_requested(const std::string& key) {
   return c.requested.contains(key);
 }
 
+bool small_icon_cached(std::string_view path) {
+  Caches& c = caches();
+  std::lock_guard lock(c.lock);
+  return c.small_icons.contains(std::to_string(scaled_px(16)) + "|" + core::path_key(path));
+}
+
+bool overlay_icon_cached(std::string_view path) {
+  Caches& c = caches();
+  std::lock_guard lock(c.lock);
+  return c.overlay_icons.contains(core::path_key(path));
+}
+
 size_t image_cache_size() {
   Caches& c = caches();
   std::lock_guard lock(c.lock);
@@ -563,6 +575,104 @@ void forget_folder_overlays(std::string_view folder) {
   std::erase_if(c.failed, overlaid_inside);
   std::erase_if(c.overlay_icons, [&](const auto& e) { return holds(e.first); });
   std::erase_if(c.overlay_requests, [&](const std::string& k) { return holds(k); });
+}
+
+GonePaths::GonePaths(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    std::string key = core::path_key(path);
+    if (key.empty()) continue;
+    if (m_keys.empty()) {
+      m_common = key;
+      m_shortest = key.size();
+    }
+    size_t same = 0;
+    while (same < m_common.size() && same < key.size() && m_common[same] == key[same]) ++same;
+    m_common.resize(same);
+    m_shortest = std::min(m_shortest, key.size());
+    m_longest = std::max(m_longest, key.size());
+    m_keys.insert(std::move(key));
+  }
+}
+
+bool GonePaths::holds(std::string_view path_key) const {
+  // Every key held starts with what all gone keys begin with (most paths of a cache fail there).
+  if (m_keys.empty() || path_key.size() < m_shortest || !path_key.starts_with(m_common)) return false;
+  // The key itself, then each folder above it, by whole steps (C:\Data
+  // holds C:\Data\a.txt, not C:\Database).
+  if (path_key.size() <= m_longest && m_keys.contains(path_key)) return true;
+  for (size_t end = std::min(path_key.size(), m_longest + 1); end-- > m_shortest;)
+    if ((path_key[end] == '\\' || path_key[end] == '/') && m_keys.contains(path_key.substr(0, end))) return true;
+  return false;
+}
+
+namespace {
+
+// The path key in an item picture's key: "<px>|true|<path key>" or
+// "<px>|false|<path key>", either with "|ov" after it; none in a type's
+// ("<px>|.<ext>").
+std::string_view picture_path(std::string_view key) {
+  const size_t bar = key.find('|');
+  if (bar == std::string_view::npos) return {};
+  std::string_view rest = key.substr(bar + 1);
+  if (rest.starts_with("true|"))
+    rest.remove_prefix(5);
+  else if (rest.starts_with("false|"))
+    rest.remove_prefix(6);
+  else
+    return {};
+  if (rest.ends_with("|ov")) rest.remove_suffix(3);
+  return rest;
+}
+
+// The path key in a small icon's key ("<px>|<path key>").
+std::string_view small_icon_path(std::string_view key) {
+  const size_t bar = key.find('|');
+  return bar == std::string_view::npos ? std::string_view() : key.substr(bar + 1);
+}
+
+}  // namespace
+
+bool GonePaths::names_picture(std::string_view key) const { return holds(picture_path(key)); }
+
+bool GonePaths::names_small_icon(std::string_view key) const { return holds(small_icon_path(key)); }
+
+std::vector<std::string> cached_names_inside(std::string_view folder) {
+  std::string inside = core::path_key(folder);
+  if (inside.empty()) return {};
+  const char separator = core::is_server_address(folder) ? '/' : '\\';
+  if (inside.back() != separator) inside.push_back(separator);
+  std::unordered_set<std::string_view> names;
+  const auto note = [&](std::string_view path_key) {
+    if (!path_key.starts_with(inside) || path_key.size() == inside.size()) return;
+    const std::string_view rest = path_key.substr(inside.size());
+    names.insert(rest.substr(0, rest.find(separator)));
+  };
+  Caches& c = caches();
+  std::lock_guard lock(c.lock);
+  for (const auto& e : c.images) note(picture_path(e.first));
+  for (const std::string& k : c.failed) note(picture_path(k));
+  for (const auto& e : c.small_icons) note(small_icon_path(e.first));
+  for (const std::string& k : c.small_requests) note(small_icon_path(k));
+  for (const auto& e : c.overlay_icons) note(e.first);
+  for (const std::string& k : c.overlay_requests) note(k);
+  return {names.begin(), names.end()};
+}
+
+void forget_gone_items(const GonePaths& gone) {
+  if (gone.empty()) return;
+  Caches& c = caches();
+  std::lock_guard lock(c.lock);
+  // The order keeps its entries of pictures that went; make_room skips them.
+  std::erase_if(c.images, [&](const auto& e) {
+    if (!gone.names_picture(e.first)) return false;
+    c.image_bytes -= bytes_of(e.second.picture);
+    return true;
+  });
+  std::erase_if(c.failed, [&](const std::string& k) { return gone.names_picture(k); });
+  std::erase_if(c.small_icons, [&](const auto& e) { return gone.names_small_icon(e.first); });
+  std::erase_if(c.small_requests, [&](const std::string& k) { return gone.names_small_icon(k); });
+  std::erase_if(c.overlay_icons, [&](const auto& e) { return gone.holds(e.first); });
+  std::erase_if(c.overlay_requests, [&](const std::string& k) { return gone.holds(k); });
 }
 
 bool is_place_path(std::string_view path) {

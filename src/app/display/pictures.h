@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "app/tab/tab.h"
@@ -112,6 +113,39 @@ void add_icon_listener(std::function<void()> listener);
 // F5 on a folder: its overlay pictures and those of everything inside it
 // are asked for again.
 void forget_folder_overlays(std::string_view folder);
+
+// Paths of items that are gone (deleted, moved away, their folder removed),
+// as path keys: tells whether a path or a picture's key is one of them or
+// lies inside one.
+class GonePaths {
+ public:
+  explicit GonePaths(const std::vector<std::string>& paths);
+  bool empty() const { return m_keys.empty(); }
+  // A path key (core::path_key) of a gone item or of an item inside one.
+  bool holds(std::string_view path_key) const;
+  // An item picture's key (image_cache_key) of such an item; a type's
+  // picture, shared by every item of the type, is nobody's.
+  bool names_picture(std::string_view picture_key) const;
+  // A small icon's key ("<px>|<path key>").
+  bool names_small_icon(std::string_view icon_key) const;
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_set<std::string, Hash, std::equal_to<>> m_keys;
+  std::string m_common;   // what every key begins with
+  size_t m_shortest = 0;  // the keys' shortest and longest lengths
+  size_t m_longest = 0;
+};
+// The names (as in path keys) of the items inside `folder` that any per-path
+// cache has an entry of, or of one inside them, each once.
+std::vector<std::string> cached_names_inside(std::string_view folder);
+// Gone items' entries go from every per-path cache at once: their item
+// pictures, the marks of their failed pictures, their small and overlay icons
+// (asked for again should the path come back).
+void forget_gone_items(const GonePaths& gone);
 
 // The path is one of the places (known folders and drives).
 bool is_place_path(std::string_view path);

@@ -269,6 +269,70 @@ TEST_F(Pictures, ForgettingAFolderOverlays) {
   }
 }
 
+// Items gone (a file, a folder with what it held): every per-path cache lets
+// go of them at once, and keeps the rest, neighbours whose names only begin
+// the same among them.
+TEST_F(Pictures, GoneItemsLeaveEveryCache) {
+  QImage one(4, 4, QImage::Format_ARGB32_Premultiplied);
+  one.fill(Qt::red);
+  struct Cache {
+    const char* name;
+    std::function<void(const std::string&)> fill;
+    std::function<bool(const std::string&)> held;
+  };
+  const auto picture_key = [](const char* form, const std::string& path) {
+    std::string key = form;
+    return key.replace(key.find('@'), 1, core::path_key(path));
+  };
+  const Cache caches[] = {
+      {"item pictures with their overlay", [&](const std::string& p) { cache_image(picture_key("16|false|@|ov", p), one); },
+       [&](const std::string& p) { return bool(lookup_image_cache(picture_key("16|false|@|ov", p))); }},
+      {"thumbnails", [&](const std::string& p) { cache_image(picture_key("256|true|@", p), one); },
+       [&](const std::string& p) { return bool(lookup_image_cache(picture_key("256|true|@", p))); }},
+      {"failed pictures", [&](const std::string& p) { mark_image_failed(picture_key("48|false|@", p)); },
+       [&](const std::string& p) { return image_failed(picture_key("48|false|@", p)); }},
+      {"small icons", [&](const std::string& p) { store_small_icon(p, scaled_px(16), one); },
+       [](const std::string& p) { return small_icon_cached(p); }},
+      {"overlay icons", [&](const std::string& p) { store_overlay_icon(p, one); },
+       [](const std::string& p) { return overlay_icon_cached(p); }},
+      {"no overlay", [](const std::string& p) { store_overlay_icon(p, std::nullopt); },
+       [](const std::string& p) { return overlay_icon_cached(p); }},
+  };
+  const std::vector<std::pair<std::string, bool>> paths = {
+      {"C:\\Data\\a.txt", true},
+      {"C:\\Data\\Old", true},
+      {"C:\\Data\\Old\\Deep\\b.txt", true},
+      {"C:\\Data\\a.txt.bak", false},
+      {"C:\\Data\\Older\\c.txt", false},
+      {"C:\\Data", false},
+      {"C:\\Other\\a.txt", false},
+      {"D:\\Elsewhere\\x\\y.txt", true},
+      {"D:\\Elsewhere\\xy.txt", false},
+  };
+  for (const Cache& cache : caches) {
+    SCOPED_TRACE(cache.name);
+    reset_pictures_for_testing();
+    for (const auto& [path, gone] : paths) cache.fill(path);
+    cache_image("16|.txt", one);  // the type's picture, every such item's
+    // Told in another letter case, as a listing may tell it.
+    forget_gone_items(GonePaths({"c:\\data\\A.TXT", "C:\\Data\\Old\\", "D:\\Elsewhere\\x"}));
+    for (const auto& [path, gone] : paths) EXPECT_EQ(cache.held(path), !gone) << path;
+    EXPECT_TRUE(lookup_image_cache("16|.txt"));
+    // Cached again once the path is back, and gone again when it goes.
+    cache.fill("C:\\Data\\a.txt");
+    EXPECT_TRUE(cache.held("C:\\Data\\a.txt"));
+    forget_gone_items(GonePaths({"C:\\Data"}));
+    for (const auto& [path, gone] : paths)
+      EXPECT_EQ(cache.held(path), !gone && !path.starts_with("C:\\Data")) << path;
+  }
+  // Nothing told gone: nothing goes, not even the root of every path.
+  reset_pictures_for_testing();
+  cache_image(picture_key("256|true|@", "C:\\Data\\a.txt"), one);
+  forget_gone_items(GonePaths({}));
+  forget_gone_items(GonePaths({""}));
+  EXPECT_EQ(image_cache_size(), 1u);
+}
+
 TEST_F(Pictures, RequestsAreAskedOnceWithdrawnAndKeptFailed) {
   hold_picture_workers_for_testing(true);
   const auto format = view(core::ViewMode::Thumbnails);

@@ -7,15 +7,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "app/base/test_hooks.h"
 #include "app/display/display_format.h"
+#include "app/display/folder_read.h"
 #include "app/display/item_pictures.h"
+#include "app/display/navigation.h"
 #include "app/display/pictures.h"
 #include "app/tab/rows.h"
 #include "app/window/display_rows.h"
 #include "app/unit/window_fixture.h"
+#include "core/path.h"
 #include "support/temp_dir.h"
 #include "ui/display_models.h"
 #include "ui/records_gen.h"
@@ -161,6 +165,136 @@ TEST_F(WindowPictureBytes, RowsPutAnewShowThePicturesAtHandAtOnce) {
     tab_rebuild_rows(tab, in_place);
     refresh_display(*w, 0);
     EXPECT_EQ(shown(), kItems) << (in_place ? "rows updated in place" : "rows put anew");
+  }
+}
+
+// Items that go from a folder shown (a file deleted and a folder removed from
+// outside, then the folder shown itself) leave the cache and the window's
+// image provider as soon as the watch's read tells it, with what lay inside
+// the folders among them; the items that stay keep their pictures.
+TEST_F(WindowPictureBytes, ItemsGoneFromAFolderShownLeaveTheCacheAndTheProvider) {
+  for (const char* f : {"shown/keep.jpg", "shown/gone.jpg", "shown/old/inner.jpg"}) dir_.write(f, "x");
+  WindowRef w = open(dir_.win_path("shown"));
+  ASSERT_TRUE(w);
+  Tab& tab = *display_active_tab(*w, 0);
+  ASSERT_TRUE(wait_for([&] { return tab.entries.size() == 3u && tab.images_model; }));
+  set_all_displays_view_mode(*w, core::ViewMode::Thumbnails);
+  ASSERT_TRUE(wait_for([&] { return tab.format.view == core::ViewMode::Thumbnails; }));
+  const auto key_of = [&](const std::string& rel) {
+    ListedEntry e;
+    e.location = core::Location::parse(dir_.win_path(rel));
+    e.facts.name = core::path_leaf_name(e.location.text());
+    e.on_disk = true;
+    return image_cache_key(e, tab.format).key;
+  };
+  QImage picture(32, 32, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::darkCyan);
+  for (const ListedEntry& entry : tab.entries) cache_image(image_cache_key(entry, tab.format).key, picture.copy());
+  cache_image(key_of("shown/old/inner.jpg"), picture.copy());  // shown in another tab, say
+  fill_visible_pictures(*w);
+  const auto& urls = w->item_pictures->urls;
+  ASSERT_EQ(urls.size(), 3u);
+  const qsizetype provided = w->ui->pictures()->bytes();
+
+  int reads = 0;
+  w->listeners.listing_applied.push_back([&reads](WindowState&, Tab&, bool) { ++reads; });
+  w->listeners.listing_failed.push_back([&reads](WindowState&, uint64_t) { ++reads; });
+  const auto read_by_watch = [&] {
+    const int before = reads;
+    folder_changed(*w, tab.id);
+    return wait_for([&] { return reads > before; });
+  };
+  struct Case {
+    const char* what;
+    const char* removed;
+    std::vector<const char*> gone, kept;
+  };
+  const Case cases[] = {
+      {"nothing changed", nullptr, {}, {"shown/keep.jpg", "shown/gone.jpg", "shown/old", "shown/old/inner.jpg"}},
+      {"a file and a folder removed", "",
+       {"shown/gone.jpg", "shown/old", "shown/old/inner.jpg"}, {"shown/keep.jpg"}},
+      {"the folder shown removed", "shown", {"shown/keep.jpg"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.removed && !*c.removed) {
+      std::filesystem::remove(dir_.host_path("shown/gone.jpg"));
+      std::filesystem::remove_all(dir_.host_path("shown/old"));
+    } else if (c.removed) {
+      std::filesystem::remove_all(dir_.host_path(c.removed));
+    }
+    ASSERT_TRUE(read_by_watch());
+    for (const char* rel : c.gone) {
+      EXPECT_FALSE(lookup_image_cache(key_of(rel))) << rel;
+      EXPECT_FALSE(urls.contains(key_of(rel))) << rel;
+    }
+    for (const char* rel : c.kept) EXPECT_TRUE(lookup_image_cache(key_of(rel))) << rel;
+  }
+  EXPECT_TRUE(urls.empty());
+  EXPECT_EQ(w->ui->pictures()->bytes(), 0) << "of " << provided;
+}
+
+// A listing tells the caches what went from a folder though no display saw
+// it go: a folder shown anew after one of its subfolders was removed from
+// outside, and a folder a job changed that no display shows, listed on its
+// own (a file of it gone, then the folder itself).
+TEST_F(WindowPictureBytes, AListingTellsWhatWentFromAFolderNoDisplayShowed) {
+  for (const char* f : {"copies/copy 1/a.bin", "copies/copy 2/b.bin", "scratch/from/x.bin", "scratch/from/y.bin"})
+    dir_.write(f, "x");
+  WindowRef w = open(dir_.win_path("copies/copy 2"));
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(wait_for([&] { return display_active_tab(*w, 0)->entries.size() == 1u; }));
+  const auto key_of = [&](const std::string& rel) {
+    return "16|false|" + core::path_key(dir_.win_path(rel)) + "|ov";
+  };
+  QImage picture(16, 16, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::darkCyan);
+  const std::vector<std::string> items = {"copies/copy 1", "copies/copy 1/a.bin", "copies/copy 2",
+                                          "copies/copy 2/b.bin", "scratch/from/x.bin", "scratch/from/y.bin"};
+  for (const std::string& rel : items) {
+    cache_image(key_of(rel), picture);
+    store_small_icon(dir_.win_path(rel), scaled_px(16), picture);
+    store_overlay_icon(dir_.win_path(rel), std::nullopt);
+  }
+  const auto cached = [&](const std::string& rel) {
+    const bool image = bool(lookup_image_cache(key_of(rel)));
+    EXPECT_EQ(small_icon_cached(dir_.win_path(rel)), image) << rel;
+    EXPECT_EQ(overlay_icon_cached(dir_.win_path(rel)), image) << rel;
+    return image;
+  };
+
+  struct Case {
+    const char* what;
+    std::function<void()> step;
+    std::vector<std::string> gone;
+  };
+  const Case cases[] = {
+      {"up into a folder one of whose subfolders went", [&] {
+         std::filesystem::remove_all(dir_.host_path("copies/copy 1"));
+         go_up(*w, 0);
+         ASSERT_TRUE(wait_for([&] {
+           const Tab& t = *display_active_tab(*w, 0);
+           return t.loaded && t.entries.size() == 1u && t.location.text() == dir_.win_path("copies");
+         }));
+       }, {"copies/copy 1", "copies/copy 1/a.bin"}},
+      {"a job's folder not shown lost a file", [&] {
+         std::filesystem::remove(dir_.host_path("scratch/from/x.bin"));
+         list_touched_folders({dir_.win_path("scratch/from")}, {}, std::nullopt);
+       }, {"scratch/from/x.bin"}},
+      {"a job's folder not shown went", [&] {
+         std::filesystem::remove_all(dir_.host_path("scratch/from"));
+         list_touched_folders({dir_.win_path("scratch/from")}, {}, std::nullopt);
+       }, {"scratch/from/y.bin"}},
+  };
+  std::vector<std::string> gone;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.step();
+    gone.insert(gone.end(), c.gone.begin(), c.gone.end());
+    // The listing of a folder not shown comes back from a worker.
+    EXPECT_TRUE(wait_for([&] { return !lookup_image_cache(key_of(gone.back())); }));
+    for (const std::string& rel : items)
+      EXPECT_EQ(cached(rel), std::find(gone.begin(), gone.end(), rel) == gone.end()) << rel;
   }
 }
 
