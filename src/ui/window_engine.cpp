@@ -91,43 +91,20 @@ void WindowUi::release(bool now) {
 
 WindowUi::~WindowUi() { release(!qApp || QCoreApplication::closingDown()); }
 
-namespace {
-
-// The component every window of the engine makes its markup from, by its URL:
-// one for all of them, owned by the engine. A component keeps what its last
-// making needed (room for every object and binding of the file and of the
-// types it names) until it makes the next, so that one per window kept as
-// much again for each window.
-QQmlComponent* window_component(QQmlEngine* engine, const QUrl& url) {
-  const QString name = QStringLiteral("window:") + url.toString();
-  if (auto* made = engine->findChild<QQmlComponent*>(name, Qt::FindDirectChildrenOnly)) {
-    if (!made->isError()) return made;
-    delete made;
-  }
-  auto* component = new QQmlComponent(engine, url, engine);
-  component->setObjectName(name);
-  return component;
-}
-
-}  // namespace
-
 bool WindowUi::set_content(QQuickView* view, const QString& path_under_qml, QStringList* errors) {
-  const QUrl url = component_url(path_under_qml);
-  // The engine keeps the loaded type: every window after the first makes its
-  // markup from the same compiled component.
-  // A window made while another's markup is being made (from inside it) has
-  // a component of its own: one component makes one thing at a time.
-  static int making = 0;
-  QQmlComponent* component = making > 0 ? new QQmlComponent(engine_, url, view) : window_component(engine_, url);
-  ++making;
+  // A component of its own, let go of once the markup is made: a component
+  // keeps what its last making needed (room for every object and binding of
+  // the file and of the types it names, about 0.1 MB for the window's) until
+  // it makes the next or goes. The engine keeps the compiled type, which the
+  // window's objects hold, so that the next window's component is ready at once.
+  auto component = std::make_unique<QQmlComponent>(engine_, component_url(path_under_qml));
   QObject* made = component->isReady() ? component->create(context_) : nullptr;
-  --making;
   if (!made) {
     for (const QQmlError& e : component->errors()) errors->push_back(e.toString());
     if (errors->isEmpty()) errors->push_back(QStringLiteral("the window's markup could not be made"));
     return false;
   }
-  view->setContent(url, component, made);
+  view->setContent(component->url(), component.get(), made);
   return view->status() == QQuickView::Ready;
 }
 

@@ -530,16 +530,18 @@ Rectangle {
             width: root.width
             height: root.record && root.record.filter_shown ? 40 : 0
             // Made anew each time the bar shows: it keeps nothing of its own.
+            // By its file, so that its type loads with the first bar shown and
+            // not with every display.
             Loader {
                 id: filter_loader
                 active: root.record !== null && root.record.filter_shown
                 width: root.width
-                sourceComponent: FilterBar {
-                    width: root.width
-                    record: root.record
-                    display: root.index_
-                    focus_list: root.focus_list
-                }
+                Component.onCompleted: setSource("FilterBar.qml", {
+                    width: Qt.binding(() => root.width),
+                    record: Qt.binding(() => root.record),
+                    display: Qt.binding(() => root.index_),
+                    focus_list: Qt.binding(() => root.focus_list)
+                })
                 // A bar opened from the list (the filter command, "*")
                 // takes the typing.
                 onLoaded: if (root.list_has_focus) item.take_focus()

@@ -563,9 +563,7 @@ FocusScope {
         objectName: "infoTipHost"
         active: InfoTipState.shown
         anchors.fill: parent
-        sourceComponent: Item {
-            InfoTip {}
-        }
+        source: "InfoTipLayer.qml"
     }
     Loader {
         id: popupMenu
@@ -578,8 +576,6 @@ FocusScope {
         objectName: "tooltipHost"
         active: TooltipState.visible
         anchors.fill: parent
-        sourceComponent: Item {
-            FramedPopup {}
-        }
+        source: "TooltipLayer.qml"
     }
 }
