@@ -104,8 +104,9 @@ bool WindowUi::set_content(QQuickView* view, const QString& path_under_qml, QStr
     if (errors->isEmpty()) errors->push_back(QStringLiteral("the window's markup could not be made"));
     return false;
   }
-  view->setContent(component->url(), component.get(), made);
-  return view->status() == QQuickView::Ready;
+  // The view is told of no component: it would keep a pointer to this one past its end.
+  view->setContent(component->url(), nullptr, made);
+  return view->rootObject() == made;
 }
 
 QQmlContext* window_context(const QQuickView* view) {

@@ -117,11 +117,11 @@ TEST(Globals, WindowsOfTheSharedEngineKeepTheirOwnState) {
   EXPECT_EQ(second->engine()->imageProvider(second->pictures()->id()), second->pictures());
 }
 
-// The windows of the shared engine make their markup from one component,
-// whatever windows came and went before: a component keeps what its last
-// making needed until the next, so one a window would keep that again for
-// each window.
-TEST(Globals, WindowsOfTheSharedEngineMakeTheirMarkupFromOneComponent) {
+// The windows of the shared engine keep no component of their markup once it
+// is made, whatever windows came and went before: a component keeps what its
+// last making needed until the next, so one a window would keep that again
+// for each window. Each window still shows its markup with its own globals.
+TEST(Globals, WindowsOfTheSharedEngineKeepNoComponentOfTheirMarkup) {
   const QString path = QStringLiteral("window/DialogPlace.qml");
   struct Shown {
     std::unique_ptr<WindowUi> ui = std::make_unique<WindowUi>();
@@ -149,13 +149,13 @@ TEST(Globals, WindowsOfTheSharedEngineMakeTheirMarkupFromOneComponent) {
   show(first);
   show(second);
   show(third);
-  EXPECT_EQ(components({&first, &second, &third}), 1u);
+  EXPECT_EQ(components({&first, &second, &third}), 0u);
   // The first closes; a window made after it is made as the others were.
   first.view.reset();
   first.ui->release(true);
   Shown fourth;
   show(fourth);
-  EXPECT_EQ(components({&second, &third, &fourth}), 1u);
+  EXPECT_EQ(components({&second, &third, &fourth}), 0u);
   EXPECT_EQ(SharedGlobals::of_object(fourth.view->rootObject()), fourth.ui->globals());
   EXPECT_EQ(SharedGlobals::of_object(second.view->rootObject()), second.ui->globals());
 }
