@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "app/base/test_hooks.h"
@@ -165,18 +166,27 @@ void forget_gone_pictures(const GonePaths& gone) {
 }
 
 void forget_entries_gone(const Tab& tab, const std::vector<ListedEntry>& listed) {
-  const auto same_item = [](const ListedEntry& a, const ListedEntry& b) { return a.location.text() == b.location.text(); };
-  // Mostly the same items in the same order: nothing went, seen without a set.
+  // A file written anew since (its time or size changed) counts as gone: its
+  // pictures show what it held before.
+  const auto rewritten = [](const ListedEntry& before, const ListedEntry& now) {
+    return !before.is_dir() && (before.facts.modified != now.facts.modified || before.facts.size != now.facts.size);
+  };
+  const auto same_item = [&](const ListedEntry& a, const ListedEntry& b) {
+    return a.location.text() == b.location.text() && !rewritten(a, b);
+  };
+  // Mostly the same items in the same order: nothing went, seen without a map.
   if (tab.filtered_out.empty() && tab.collapsed_entries.empty() &&
       std::equal(tab.entries.begin(), tab.entries.end(), listed.begin(), listed.end(), same_item))
     return;
-  std::unordered_set<std::string_view> now;
+  std::unordered_map<std::string_view, const ListedEntry*> now;
   now.reserve(listed.size());
-  for (const ListedEntry& e : listed) now.insert(e.location.text());
+  for (const ListedEntry& e : listed) now.emplace(e.location.text(), &e);
   std::vector<std::string> gone;
   for (const auto* list : {&tab.entries, &tab.filtered_out, &tab.collapsed_entries})
-    for (const ListedEntry& e : *list)
-      if (!now.contains(e.location.text())) gone.push_back(e.location.text());
+    for (const ListedEntry& e : *list) {
+      const auto at = now.find(e.location.text());
+      if (at == now.end() || rewritten(e, *at->second)) gone.push_back(e.location.text());
+    }
   if (!gone.empty()) forget_gone_pictures(GonePaths(gone));
 }
 

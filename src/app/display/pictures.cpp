@@ -311,8 +311,11 @@ ImageCacheKey image_cache_key(const ListedEntry& item, const core::FolderFormat&
   k.px = scaled_px(base);
   k.overlay = overlay_icons() && item.on_disk && vfs::can(item.location, vfs::Ability::SystemFiles);
   const std::string px = std::to_string(k.px);
+  // A file's own picture is of what it holds now: one written anew since has another key.
+  const std::string stamp =
+      item.is_dir() ? std::string() : "@" + std::to_string(item.facts.modified) + "." + std::to_string(item.facts.size) + "|";
   if (format.view == core::ViewMode::Thumbnails) {
-    k.key = px + "|true|" + core::path_key(item.location.text()) + (k.overlay ? "|ov" : "");
+    k.key = px + "|true|" + stamp + core::path_key(item.location.text()) + (k.overlay ? "|ov" : "");
     k.thumbnail = true;
     return k;
   }
@@ -321,7 +324,7 @@ ImageCacheKey image_cache_key(const ListedEntry& item, const core::FolderFormat&
     k.key = px + "|." + ext;
     return k;
   }
-  k.key = px + "|false|" + core::path_key(item.location.text()) + (k.overlay ? "|ov" : "");
+  k.key = px + "|false|" + stamp + core::path_key(item.location.text()) + (k.overlay ? "|ov" : "");
   return k;
 }
 
@@ -608,8 +611,8 @@ bool GonePaths::holds(std::string_view path_key) const {
 namespace {
 
 // The path key in an item picture's key: "<px>|true|<path key>" or
-// "<px>|false|<path key>", either with "|ov" after it; none in a type's
-// ("<px>|.<ext>").
+// "<px>|false|<path key>", a file's with "@<modified>.<size>|" before its
+// path key, either with "|ov" after it; none in a type's ("<px>|.<ext>").
 std::string_view picture_path(std::string_view key) {
   const size_t bar = key.find('|');
   if (bar == std::string_view::npos) return {};
@@ -620,6 +623,11 @@ std::string_view picture_path(std::string_view key) {
     rest.remove_prefix(6);
   else
     return {};
+  if (rest.starts_with('@')) {
+    const size_t end = rest.find('|');
+    if (end == std::string_view::npos) return {};
+    rest.remove_prefix(end + 1);
+  }
   if (rest.ends_with("|ov")) rest.remove_suffix(3);
   return rest;
 }

@@ -75,26 +75,26 @@ TEST_F(Pictures, KeysOfEachView) {
       {"per type", item("C:\\Data\\report.pdf"), view(ViewMode::Details), 1, false, "16|.pdf"},
       {"extension lower-cased", item("C:\\Data\\photo.JPG"), view(ViewMode::Details), 1, false, "16|.jpg"},
       {"a program has its own", item("C:\\Data\\App.exe"), view(ViewMode::LargeIcons), 1, false,
-       "64|false|" + doc_key},
+       "64|false|@0.0|" + doc_key},
       {"a link has its own", item("C:\\Data\\Readme.lnk"), view(ViewMode::Details), 1, false,
-       "16|false|" + core::path_key("C:\\Data\\Readme.lnk")},
+       "16|false|@0.0|" + core::path_key("C:\\Data\\Readme.lnk")},
       {"no extension", item("C:\\Data\\Makefile"), view(ViewMode::List), 1, false,
-       "16|false|" + core::path_key("C:\\Data\\Makefile")},
+       "16|false|@0.0|" + core::path_key("C:\\Data\\Makefile")},
       {"folder in tiles", item("C:\\Data\\Sub", true), view(ViewMode::Tiles), 1, false,
        "48|false|" + core::path_key("C:\\Data\\Sub")},
-      {"thumbnail 64", item("C:\\a.png"), view(ViewMode::Thumbnails, 64), 1, false, "64|true|" + core::path_key("C:\\a.png")},
+      {"thumbnail 64", item("C:\\a.png"), view(ViewMode::Thumbnails, 64), 1, false, "64|true|@0.0|" + core::path_key("C:\\a.png")},
       {"thumbnail 64 at 1.5", item("C:\\a.png"), view(ViewMode::Thumbnails, 64), 1.5f, false,
-       "96|true|" + core::path_key("C:\\a.png")},
+       "96|true|@0.0|" + core::path_key("C:\\a.png")},
       {"thumbnail 129", item("C:\\a.png"), view(ViewMode::Thumbnails, 129), 1, false,
-       "192|true|" + core::path_key("C:\\a.png")},
+       "192|true|@0.0|" + core::path_key("C:\\a.png")},
       {"thumbnail with overlay", item("C:\\a.png"), view(ViewMode::Thumbnails, 200), 1, true,
-       "256|true|" + core::path_key("C:\\a.png") + "|ov"},
+       "256|true|@0.0|" + core::path_key("C:\\a.png") + "|ov"},
       {"overlay makes it per item", item("C:\\Data\\report.pdf"), view(ViewMode::Details), 1, true,
-       "16|false|" + core::path_key("C:\\Data\\report.pdf") + "|ov"},
+       "16|false|@0.0|" + core::path_key("C:\\Data\\report.pdf") + "|ov"},
       {"no overlay inside an archive", item("C:\\Data\\a.zip\\b.txt", false, false), view(ViewMode::Details), 1, true,
-       "16|false|" + core::path_key("C:\\Data\\a.zip\\b.txt")},
+       "16|false|@0.0|" + core::path_key("C:\\Data\\a.zip\\b.txt")},
       {"no overlay on a server", item("ftp://host/b.txt", false, false), view(ViewMode::Details), 1, true,
-       "16|false|" + core::path_key("ftp://host/b.txt")},
+       "16|false|@0.0|" + core::path_key("ftp://host/b.txt")},
   };
   for (const Case& c : cases) {
     set_picture_scale(c.scale);
@@ -102,6 +102,22 @@ TEST_F(Pictures, KeysOfEachView) {
     EXPECT_EQ(image_cache_key(c.entry, c.format).key, c.key) << c.name;
   }
   set_picture_scale(1);
+  set_overlay_icons(false);
+  // A file written anew has a key of its own in every view that shows its own picture; a folder's
+  // stays as its items change.
+  ListedEntry written = item("C:\\a.png");
+  written.facts.modified = 1'700'000'000'000;
+  written.facts.size = 4096;
+  EXPECT_EQ(image_cache_key(written, view(ViewMode::Thumbnails, 64)).key, "64|true|@1700000000000.4096|" + core::path_key("C:\\a.png"));
+  ListedEntry program = item("C:\\Data\\App.exe");
+  program.facts.size = 7;
+  EXPECT_EQ(image_cache_key(program, view(ViewMode::LargeIcons)).key, "64|false|@0.7|" + doc_key);
+  ListedEntry folder = item("C:\\Data\\Sub", true);
+  folder.facts.modified = 5;
+  EXPECT_EQ(image_cache_key(folder, view(ViewMode::Tiles)).key, "48|false|" + core::path_key("C:\\Data\\Sub"));
+  ListedEntry typed = item("C:\\Data\\report.pdf");
+  typed.facts.size = 9;
+  EXPECT_EQ(image_cache_key(typed, view(ViewMode::Details)).key, "16|.pdf");
   EXPECT_TRUE(image_cache_key(item("C:\\a.png"), view(ViewMode::Thumbnails)).thumbnail);
   EXPECT_EQ(image_cache_key(item("C:\\a.png"), view(ViewMode::Thumbnails, 200)).px, 256u);
 }
@@ -282,15 +298,15 @@ TEST_F(Pictures, GoneItemsLeaveEveryCache) {
   };
   const auto picture_key = [](const char* form, const std::string& path) {
     std::string key = form;
-    return key.replace(key.find('@'), 1, core::path_key(path));
+    return key.replace(key.find("<p>"), 3, core::path_key(path));
   };
   const Cache caches[] = {
-      {"item pictures with their overlay", [&](const std::string& p) { cache_image(picture_key("16|false|@|ov", p), one); },
-       [&](const std::string& p) { return bool(lookup_image_cache(picture_key("16|false|@|ov", p))); }},
-      {"thumbnails", [&](const std::string& p) { cache_image(picture_key("256|true|@", p), one); },
-       [&](const std::string& p) { return bool(lookup_image_cache(picture_key("256|true|@", p))); }},
-      {"failed pictures", [&](const std::string& p) { mark_image_failed(picture_key("48|false|@", p)); },
-       [&](const std::string& p) { return image_failed(picture_key("48|false|@", p)); }},
+      {"item pictures with their overlay", [&](const std::string& p) { cache_image(picture_key("16|false|@12.3|<p>|ov", p), one); },
+       [&](const std::string& p) { return bool(lookup_image_cache(picture_key("16|false|@12.3|<p>|ov", p))); }},
+      {"thumbnails", [&](const std::string& p) { cache_image(picture_key("256|true|@1700000000000.4096|<p>", p), one); },
+       [&](const std::string& p) { return bool(lookup_image_cache(picture_key("256|true|@1700000000000.4096|<p>", p))); }},
+      {"failed pictures", [&](const std::string& p) { mark_image_failed(picture_key("48|false|<p>", p)); },
+       [&](const std::string& p) { return image_failed(picture_key("48|false|<p>", p)); }},
       {"small icons", [&](const std::string& p) { store_small_icon(p, scaled_px(16), one); },
        [](const std::string& p) { return small_icon_cached(p); }},
       {"overlay icons", [&](const std::string& p) { store_overlay_icon(p, one); },
@@ -327,7 +343,7 @@ TEST_F(Pictures, GoneItemsLeaveEveryCache) {
   }
   // Nothing told gone: nothing goes, not even the root of every path.
   reset_pictures_for_testing();
-  cache_image(picture_key("256|true|@", "C:\\Data\\a.txt"), one);
+  cache_image(picture_key("256|true|<p>", "C:\\Data\\a.txt"), one);
   forget_gone_items(GonePaths({}));
   forget_gone_items(GonePaths({""}));
   EXPECT_EQ(image_cache_size(), 1u);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "app/base/test_hooks.h"
@@ -180,17 +181,18 @@ TEST_F(WindowPictureBytes, ItemsGoneFromAFolderShownLeaveTheCacheAndTheProvider)
   ASSERT_TRUE(wait_for([&] { return tab.entries.size() == 3u && tab.images_model; }));
   set_all_displays_view_mode(*w, core::ViewMode::Thumbnails);
   ASSERT_TRUE(wait_for([&] { return tab.format.view == core::ViewMode::Thumbnails; }));
-  const auto key_of = [&](const std::string& rel) {
-    ListedEntry e;
-    e.location = core::Location::parse(dir_.win_path(rel));
-    e.facts.name = core::path_leaf_name(e.location.text());
-    e.on_disk = true;
-    return image_cache_key(e, tab.format).key;
-  };
+  // Each item's key as it was listed (a file's holds its time and size).
+  std::map<std::string, std::string> keys;
+  for (const ListedEntry& entry : tab.entries) keys[entry.location.text()] = image_cache_key(entry, tab.format).key;
+  ListedEntry inner;
+  inner.location = core::Location::parse(dir_.win_path("shown/old/inner.jpg"));
+  inner.facts.name = core::path_leaf_name(inner.location.text());
+  inner.on_disk = true;
+  keys[inner.location.text()] = image_cache_key(inner, tab.format).key;
+  const auto key_of = [&](const std::string& rel) { return keys.at(core::Location::parse(dir_.win_path(rel)).text()); };
   QImage picture(32, 32, QImage::Format_ARGB32_Premultiplied);
   picture.fill(Qt::darkCyan);
-  for (const ListedEntry& entry : tab.entries) cache_image(image_cache_key(entry, tab.format).key, picture.copy());
-  cache_image(key_of("shown/old/inner.jpg"), picture.copy());  // shown in another tab, say
+  for (const auto& [path, key] : keys) cache_image(key, picture.copy());  // inner.jpg shown in another tab, say
   fill_visible_pictures(*w);
   const auto& urls = w->item_pictures->urls;
   ASSERT_EQ(urls.size(), 3u);
@@ -232,6 +234,60 @@ TEST_F(WindowPictureBytes, ItemsGoneFromAFolderShownLeaveTheCacheAndTheProvider)
   }
   EXPECT_TRUE(urls.empty());
   EXPECT_EQ(w->ui->pictures()->bytes(), 0) << "of " << provided;
+}
+
+// A file written anew while its folder shows (its time or size changed) is
+// asked for again: its old pictures leave the cache and the window's
+// provider, and its key is another, in every view that shows a file's own
+// picture; a folder whose items changed keeps its own.
+TEST_F(WindowPictureBytes, AFileWrittenAnewIsAskedForAgain) {
+  struct Case {
+    core::ViewMode view;
+    const char* file;
+  };
+  const Case cases[] = {{core::ViewMode::Thumbnails, "photo.jpg"}, {core::ViewMode::LargeIcons, "tool.exe"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string folder = std::string("anew-") + c.file;
+    dir_.write(folder + "/" + c.file, "x");
+    dir_.write(folder + "/other.jpg", "x");
+    dir_.write(folder + "/sub/inside.txt", "x");
+    WindowRef w = open(dir_.win_path(folder));
+    ASSERT_TRUE(w);
+    Tab& tab = *display_active_tab(*w, 0);
+    ASSERT_TRUE(wait_for([&] { return tab.entries.size() == 3u && tab.images_model; }));
+    set_all_displays_view_mode(*w, c.view);
+    ASSERT_TRUE(wait_for([&] { return tab.format.view == c.view; }));
+    const auto key_of = [&](std::string_view name) {
+      for (const ListedEntry& e : tab.entries)
+        if (e.name() == name) return image_cache_key(e, tab.format).key;
+      return std::string();
+    };
+    QImage picture(32, 32, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::darkCyan);
+    hold_picture_workers_for_testing(true);
+    const std::string before = key_of(c.file), sub = key_of("sub");
+    for (const ListedEntry& e : tab.entries) cache_image(image_cache_key(e, tab.format).key, picture.copy());
+    fill_visible_pictures(*w);
+    ASSERT_TRUE(w->item_pictures->urls.contains(before));
+
+    int reads = 0;
+    w->listeners.listing_applied.push_back([&reads](WindowState&, Tab&, bool) { ++reads; });
+    // Written anew, as a program saves: another file put in its place.
+    dir_.write(folder + "/" + c.file + ".new", "written anew");
+    std::filesystem::rename(dir_.host_path(folder + "/" + c.file + ".new"), dir_.host_path(folder + "/" + c.file));
+    dir_.write(folder + "/sub/more.txt", "x");
+    folder_changed(*w, tab.id);
+    ASSERT_TRUE(wait_for([&] { return reads > 0; }));
+    EXPECT_FALSE(lookup_image_cache(before));
+    EXPECT_FALSE(w->item_pictures->urls.contains(before));
+    EXPECT_NE(key_of(c.file), before);
+    EXPECT_FALSE(lookup_image_cache(key_of(c.file)));
+    EXPECT_TRUE(lookup_image_cache(key_of("other.jpg")));
+    EXPECT_EQ(key_of("sub"), sub);
+    EXPECT_TRUE(lookup_image_cache(sub));
+    hold_picture_workers_for_testing(false);
+  }
 }
 
 // A listing tells the caches what went from a folder though no display saw
