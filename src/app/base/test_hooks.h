@@ -96,6 +96,9 @@ bool small_icon_cached(std::string_view path);
 bool overlay_icon_cached(std::string_view path);
 // The queued, not yet started requests.
 std::vector<ImageRequest> queued_image_requests();
+// Empty while the index of every per-path cache by folder says what a fresh
+// one made from the cache's entries would; else the caches and folders that differ.
+std::string picture_index_fault_for_testing();
 // Every cache, set and queue empty again.
 void reset_pictures_for_testing();
 // Puts a maker in front of the real one (slow or counting); none restores it.

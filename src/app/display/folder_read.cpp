@@ -528,15 +528,15 @@ void list_touched_folders(const std::vector<std::string>& folders, const std::ve
   // and deletes), when they keep anything inside it.
   for (size_t i = 0; i < folders.size(); ++i) {
     const std::string& folder = folders[i];
-    if (read.contains(keys[i]) || !vfs::place_at(folder).can(vfs::Ability::SystemFiles) ||
-        cached_names_inside(folder).empty())
-      continue;
-    (void)start_worker([folder] {
+    if (read.contains(keys[i]) || !vfs::place_at(folder).can(vfs::Ability::SystemFiles)) continue;
+    std::vector<std::string> cached = cached_names_inside(folder);
+    if (cached.empty()) continue;
+    (void)start_worker([folder, cached = std::move(cached)]() mutable {
       auto listed = vfs::list_folder(folder);
       if (!listed && listed.error().kind != vfs::ListError::NotFound) return;
-      post_to_ui([folder, listed = std::move(listed)] {
+      post_to_ui([folder, cached = std::move(cached), listed = std::move(listed)] {
         if (listed)
-          forget_unlisted_items(folder, *listed);
+          forget_unlisted_items(folder, cached, *listed);
         else
           forget_gone_pictures(GonePaths({folder}));
       });

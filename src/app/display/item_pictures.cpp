@@ -193,11 +193,11 @@ void forget_entries_gone(const Tab& tab, const std::vector<ListedEntry>& listed)
 namespace {
 
 // What a listing of `folder` tells the caches: the items inside it that they
-// keep entries of and that `each_name` (which hands every listed name to
-// its argument) doesn't name are gone, and what lay inside them.
+// kept entries of (`cached`, their names) and that `each_name` (which hands
+// every listed name to its argument) doesn't name are gone, and what lay
+// inside them.
 template <class EachName>
-void forget_unlisted(std::string_view folder, EachName&& each_name) {
-  std::vector<std::string> cached = cached_names_inside(folder);
+void forget_unlisted(std::string_view folder, const std::vector<std::string>& cached, EachName&& each_name) {
   if (cached.empty()) return;
   std::unordered_set<std::string_view> unlisted(cached.begin(), cached.end());
   // Path keys keep a server path's letter case and put a local one's in capitals.
@@ -218,14 +218,16 @@ void forget_unlisted(std::string_view folder, EachName&& each_name) {
 }  // namespace
 
 void forget_unlisted_entries(const Tab& tab, const std::vector<ListedEntry>& listed) {
-  forget_unlisted(tab.location.text(), [&](const auto& tell) {
+  const std::string& folder = tab.location.text();
+  forget_unlisted(folder, cached_names_inside(folder), [&](const auto& tell) {
     for (const ListedEntry& e : listed)
       if (e.folder_text().empty()) tell(e.name());
   });
 }
 
-void forget_unlisted_items(std::string_view folder, const std::vector<core::Entry>& listed) {
-  forget_unlisted(folder, [&](const auto& tell) {
+void forget_unlisted_items(std::string_view folder, const std::vector<std::string>& cached,
+                           const std::vector<core::Entry>& listed) {
+  forget_unlisted(folder, cached, [&](const auto& tell) {
     for (const core::Entry& e : listed) tell(e.name);
   });
 }

@@ -69,9 +69,11 @@ void forget_entries_gone(const Tab& tab, const std::vector<ListedEntry>& listed)
 // A listing of a folder tells all it holds: the items inside it that the
 // caches keep entries of and that it doesn't list are gone (with what lay
 // inside them). Of a tab's folder, by the items of its own (those of
-// subfolders shown in it aside); of any folder, by the names listed.
+// subfolders shown in it aside); of any folder, by the names listed, of the
+// items the caches kept entries of before it was listed (cached_names_inside).
 void forget_unlisted_entries(const Tab& tab, const std::vector<ListedEntry>& listed);
-void forget_unlisted_items(std::string_view folder, const std::vector<core::Entry>& listed);
+void forget_unlisted_items(std::string_view folder, const std::vector<std::string>& cached,
+                           const std::vector<core::Entry>& listed);
 
 // Installs the process-wide result listener (once) and the window's timers.
 void wire_pictures(WindowState& window);

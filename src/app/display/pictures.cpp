@@ -2,12 +2,14 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -29,6 +31,251 @@ std::atomic<bool> g_overlays{false};
 // Pictures up to this size are held once however many items show them alike.
 constexpr size_t kSharedPictureBytes = size_t(64) << 10;
 
+// The path key in an item picture's key: "<px>|true|<path key>" or
+// "<px>|false|<path key>", a file's with "@<modified>.<size>|" before its
+// path key, either with "|ov" after it; none in a type's ("<px>|.<ext>").
+std::string_view picture_path(std::string_view key) {
+  const size_t bar = key.find('|');
+  if (bar == std::string_view::npos) return {};
+  std::string_view rest = key.substr(bar + 1);
+  if (rest.starts_with("true|"))
+    rest.remove_prefix(5);
+  else if (rest.starts_with("false|"))
+    rest.remove_prefix(6);
+  else
+    return {};
+  if (rest.starts_with('@')) {
+    const size_t end = rest.find('|');
+    if (end == std::string_view::npos) return {};
+    rest.remove_prefix(end + 1);
+  }
+  if (rest.ends_with("|ov")) rest.remove_suffix(3);
+  return rest;
+}
+
+// The path key in a small icon's key ("<px>|<path key>").
+std::string_view small_icon_path(std::string_view key) {
+  const size_t bar = key.find('|');
+  return bar == std::string_view::npos ? std::string_view() : key.substr(bar + 1);
+}
+
+// An overlay icon's key is the path key itself.
+std::string_view own_path(std::string_view key) { return key; }
+
+char separator_of(std::string_view path_key) { return core::is_server_address(path_key) ? '/' : '\\'; }
+
+// The path key of the folder an item lies in ("C:" for "C:\a.txt"); none at the top.
+std::string_view folder_of(std::string_view path_key) {
+  const size_t at = path_key.rfind(separator_of(path_key));
+  return at == std::string_view::npos || at == 0 ? std::string_view() : path_key.substr(0, at);
+}
+
+// A folder's path key as the index names it: a root's without its separator ("C:\" as "C:").
+std::string_view folder_form(std::string_view path_key) {
+  if (path_key.size() > 1 && path_key.back() == separator_of(path_key)) path_key.remove_suffix(1);
+  return path_key;
+}
+
+struct ViewHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// The entries of one cache by the folder their item lies in, so that what a
+// folder holds is found without a walk of the whole cache: each folder with
+// entries in it or below it holds its entries' keys (the cache's own strings)
+// and the names of its subfolders that hold any.
+class FolderIndex {
+ public:
+  using PathOf = std::string_view (*)(std::string_view key);
+  explicit FolderIndex(PathOf path_of) : m_path_of(path_of) {}
+
+  void add(const std::string& key) {
+    const std::string_view folder = folder_of(m_path_of(key));
+    if (!folder.empty()) folder_at(folder).keys.push_back(&key);
+  }
+  void remove(const std::string& key) {
+    const std::string_view folder = folder_of(m_path_of(key));
+    if (folder.empty()) return;
+    const auto it = m_folders.find(folder);
+    if (it == m_folders.end()) return;
+    std::vector<const std::string*>& keys = it->second.keys;
+    if (const auto at = std::find(keys.begin(), keys.end(), &key); at != keys.end()) {
+      *at = keys.back();
+      keys.pop_back();
+      prune(it);
+    }
+  }
+  void clear() { m_folders.clear(); }
+
+  // The names of the items inside `folder` (in folder_form) with an entry of theirs or of one inside them.
+  void note_names(std::string_view folder, std::unordered_set<std::string_view>& names) const {
+    const auto it = m_folders.find(folder);
+    if (it == m_folders.end()) return;
+    for (const std::string* key : it->second.keys)
+      if (const std::string_view name = m_path_of(*key).substr(folder.size() + 1); !name.empty()) names.insert(name);
+    for (const std::string_view name : it->second.subfolders)
+      if (!name.empty()) names.insert(name);
+  }
+
+  // Offers `gone` the key of every entry of the item at `path` (a path key)
+  // or of one inside it; `gone` erases those that go from the cache and tells so.
+  template <class Gone>
+  void sweep(std::string_view path, Gone&& gone) {
+    if (const auto it = m_folders.find(folder_form(path)); it != m_folders.end() && sweep_below(it, gone))
+      erase_folder(it);
+    const std::string_view folder = folder_of(path);
+    if (folder.empty()) return;
+    const auto it = m_folders.find(folder);
+    if (it == m_folders.end()) return;
+    std::erase_if(it->second.keys, [&](const std::string* key) { return m_path_of(*key) == path && gone(*key); });
+    prune(it);
+  }
+
+  // Every folder with its entries' keys and its subfolders' names, sorted,
+  // each key told whether it is the cache's own string (`owns`).
+  template <class Owns>
+  std::map<std::string, std::pair<std::multiset<std::string>, std::multiset<std::string>>> contents(Owns&& owns) const {
+    std::map<std::string, std::pair<std::multiset<std::string>, std::multiset<std::string>>> out;
+    for (const auto& [folder, held] : m_folders) {
+      auto& [keys, subfolders] = out[folder];
+      for (const std::string* key : held.keys) keys.insert(owns(key) ? *key : "(not the cache's) " + *key);
+      subfolders.insert(held.subfolders.begin(), held.subfolders.end());
+    }
+    return out;
+  }
+
+ private:
+  struct Folder {
+    std::vector<const std::string*> keys;      // of the entries of the items directly in it
+    std::vector<std::string_view> subfolders;  // views of their own folders' keys
+  };
+  using Folders = std::unordered_map<std::string, Folder, ViewHash, std::equal_to<>>;
+
+  Folder& folder_at(std::string_view folder) {
+    if (const auto it = m_folders.find(folder); it != m_folders.end()) return it->second;
+    const auto it = m_folders.emplace(std::string(folder), Folder{}).first;
+    const std::string_view key = it->first;
+    if (const std::string_view above = folder_of(key); !above.empty())
+      folder_at(above).subfolders.push_back(key.substr(above.size() + 1));
+    return it->second;
+  }
+  // The folder goes from the one above it, then from the index.
+  void erase_folder(Folders::iterator it) {
+    const std::string_view key = it->first;
+    const std::string_view above = folder_of(key);
+    const auto up = above.empty() ? m_folders.end() : m_folders.find(above);
+    if (up != m_folders.end())
+      std::erase_if(up->second.subfolders, [&](std::string_view name) { return name.data() == key.data() + above.size() + 1; });
+    m_folders.erase(it);
+    if (up != m_folders.end()) prune(up);
+  }
+  // A folder that holds nothing any more goes, and so do the folders above it that then hold nothing.
+  void prune(Folders::iterator it) {
+    if (it->second.keys.empty() && it->second.subfolders.empty()) erase_folder(it);
+  }
+  // Sweeps a folder and those below it; true when it holds nothing after.
+  template <class Gone>
+  bool sweep_below(Folders::iterator it, Gone& gone) {
+    Folder& held = it->second;
+    const char separator = separator_of(it->first);
+    std::string below;
+    std::erase_if(held.subfolders, [&](std::string_view name) {
+      below.assign(it->first).push_back(separator);
+      below.append(name);
+      const auto sub = m_folders.find(below);
+      if (sub == m_folders.end()) return true;
+      if (!sweep_below(sub, gone)) return false;
+      m_folders.erase(sub);  // its name (a view of its key) goes from this folder with it
+      return true;
+    });
+    std::erase_if(held.keys, [&](const std::string* key) { return gone(*key); });
+    return held.keys.empty() && held.subfolders.empty();
+  }
+
+  PathOf m_path_of;
+  Folders m_folders;
+};
+
+const std::string& key_of(const std::string& key) { return key; }
+template <class Value>
+const std::string& key_of(const std::pair<const std::string, Value>& entry) {
+  return entry.first;
+}
+
+// A cache by key (a set or a map) with the index of its entries by folder,
+// kept exact: every change goes through here.
+template <class Container>
+class Indexed {
+ public:
+  using iterator = typename Container::iterator;
+  explicit Indexed(FolderIndex::PathOf path_of) : m_path_of(path_of), m_index(path_of) {}
+
+  const Container& all() const { return m_all; }
+  size_t size() const { return m_all.size(); }
+  bool contains(const std::string& key) const { return m_all.contains(key); }
+  iterator find(const std::string& key) { return m_all.find(key); }
+  iterator end() { return m_all.end(); }
+
+  template <class... Args>
+  std::pair<iterator, bool> emplace(Args&&... args) {
+    auto done = m_all.emplace(std::forward<Args>(args)...);
+    if (done.second) m_index.add(key_of(*done.first));
+    return done;
+  }
+  template <class Value>
+  void assign(const std::string& key, Value&& value) {
+    const auto [at, fresh] = m_all.insert_or_assign(key, std::forward<Value>(value));
+    if (fresh) m_index.add(at->first);
+  }
+  void erase(iterator it) {
+    m_index.remove(key_of(*it));
+    m_all.erase(it);
+  }
+  void clear() {
+    m_index.clear();
+    m_all.clear();
+  }
+
+  void note_names(std::string_view folder, std::unordered_set<std::string_view>& names) const {
+    m_index.note_names(folder, names);
+  }
+  // The entries of the item at `path` and of those inside it for which
+  // `goes(entry)` is true leave the cache.
+  template <class Goes>
+  void forget(std::string_view path, Goes&& goes) {
+    m_index.sweep(path, [&](const std::string& key) {
+      const auto it = m_all.find(key);
+      if (it == m_all.end() || !goes(*it)) return false;
+      m_all.erase(it);
+      return true;
+    });
+  }
+
+  // Empty when the index says what a fresh one made from the cache would; else what differs.
+  std::string fault(const char* name) const {
+    FolderIndex fresh(m_path_of);
+    for (const auto& entry : m_all) fresh.add(key_of(entry));
+    const auto owns = [&](const std::string* key) {
+      const auto it = m_all.find(*key);
+      return it != m_all.end() && &key_of(*it) == key;
+    };
+    const auto live = m_index.contents(owns), made = fresh.contents(owns);
+    if (live == made) return {};
+    std::string out = std::string(name) + ":";
+    for (const auto& [folder, held] : live)
+      if (auto it = made.find(folder); it == made.end() || it->second != held) out += " " + folder;
+    for (const auto& [folder, held] : made)
+      if (!live.contains(folder)) out += " (missing) " + folder;
+    return out;
+  }
+
+ private:
+  FolderIndex::PathOf m_path_of;
+  Container m_all;
+  FolderIndex m_index;
+};
+
 // Every cache and set, under one lock (the UI thread and the providers' loader threads).
 struct Caches {
   std::mutex lock;
@@ -39,7 +286,7 @@ struct Caches {
     QImage picture;
     uint64_t arrival = 0;
   };
-  std::unordered_map<std::string, Cached> images;
+  Indexed<std::unordered_map<std::string, Cached>> images{picture_path};
   std::deque<std::pair<std::string, uint64_t>> image_order;
   uint64_t arrivals = 0;
   size_t image_bytes = 0;  // of the pictures in `images`
@@ -47,12 +294,13 @@ struct Caches {
   // them, whose pixels a picture alike shares (the icon of a type, made for
   // each item of a folder of thousands, is held once). Emptied when full.
   std::unordered_map<size_t, std::string> alike;
-  std::unordered_set<std::string> failed;
+  // The caches of items' entries are indexed by the items' folders.
+  Indexed<std::unordered_set<std::string>> failed{picture_path};
   std::unordered_set<std::string> requested;
-  std::unordered_map<std::string, QImage> small_icons;
-  std::unordered_set<std::string> small_requests;
-  std::unordered_map<std::string, std::optional<QImage>> overlay_icons;  // path key -> picture or "none"
-  std::unordered_set<std::string> overlay_requests;
+  Indexed<std::unordered_map<std::string, QImage>> small_icons{small_icon_path};
+  Indexed<std::unordered_set<std::string>> small_requests{small_icon_path};
+  Indexed<std::unordered_map<std::string, std::optional<QImage>>> overlay_icons{own_path};  // path key -> picture or "none"
+  Indexed<std::unordered_set<std::string>> overlay_requests{own_path};
   std::optional<std::unordered_set<std::string>> place_keys;
 };
 Caches& caches() {
@@ -368,7 +616,7 @@ bool mark_image_failed(const std::string& key) {
   Caches& c = caches();
   std::lock_guard lock(c.lock);
   if (c.failed.size() >= kFailedLimit) c.failed.clear();
-  return c.failed.insert(key).second;
+  return c.failed.emplace(key).second;
 }
 
 bool unrequest_image(const std::string& key) {
@@ -501,7 +749,7 @@ std::optional<QImage> small_icon_for_path(std::string_view path) {
   {
     std::lock_guard lock(c.lock);
     if (auto it = c.small_icons.find(key); it != c.small_icons.end()) return it->second;
-    if (!c.small_requests.insert(key).second) return std::nullopt;
+    if (!c.small_requests.emplace(key).second) return std::nullopt;
   }
   small_icon_channel().send(std::string(path), px);
   return std::nullopt;
@@ -516,7 +764,7 @@ void store_small_icon(const std::string& path, uint32_t px, std::optional<QImage
       c.small_icons.clear();
       c.small_requests.clear();
     }
-    c.small_icons[std::to_string(px) + "|" + core::path_key(path)] = *picture;
+    c.small_icons.assign(std::to_string(px) + "|" + core::path_key(path), *picture);
   }
   tell_icon_listeners();
 }
@@ -529,7 +777,7 @@ std::optional<QImage> overlay_icon_for_path(std::string_view path) {
   {
     std::lock_guard lock(c.lock);
     if (auto it = c.overlay_icons.find(key); it != c.overlay_icons.end()) return it->second;
-    if (!c.overlay_requests.insert(key).second) return std::nullopt;
+    if (!c.overlay_requests.emplace(key).second) return std::nullopt;
   }
   overlay_channel().send(std::string(path), scaled_px(16));
   return std::nullopt;
@@ -544,7 +792,7 @@ void store_overlay_icon(const std::string& path, std::optional<QImage> picture) 
       c.overlay_icons.clear();
       c.overlay_requests.clear();
     }
-    c.overlay_icons[core::path_key(path)] = shown ? picture : std::nullopt;
+    c.overlay_icons.assign(core::path_key(path), shown ? picture : std::nullopt);
   }
   if (shown) tell_icon_listeners();
 }
@@ -553,31 +801,38 @@ void set_icon_listener(std::function<void()> listener) { icon_listener() = std::
 
 void add_icon_listener(std::function<void()> listener) { more_icon_listeners().push_back(std::move(listener)); }
 
+namespace {
+
+// Which entries of gone items go: all of them, or only what shows their overlays.
+enum class Forget { Everything, Overlays };
+
+void forget_entries(Caches& c, const GonePaths& gone, Forget what) {
+  const bool all = what == Forget::Everything;
+  const auto any = [](const auto&) { return true; };
+  for (const std::string& path : gone.keys()) {
+    // A picture's key ends in "|ov" when it has its overlay.
+    c.images.forget(path, [&](const auto& e) {
+      if (!all && !e.first.ends_with("|ov")) return false;
+      c.image_bytes -= bytes_of(e.second.picture);
+      return true;
+    });
+    c.failed.forget(path, [&](const std::string& k) { return all || k.ends_with("|ov"); });
+    if (all) {
+      c.small_icons.forget(path, any);
+      c.small_requests.forget(path, any);
+    }
+    c.overlay_icons.forget(path, any);
+    c.overlay_requests.forget(path, any);
+  }
+}
+
+}  // namespace
+
 void forget_folder_overlays(std::string_view folder) {
-  const std::string key = core::path_key(folder);
-  // The folder itself or an item below it, by whole steps (C:\Data holds
-  // nothing of C:\Database).
-  auto holds = [&](std::string_view path_key) {
-    return path_key.starts_with(key) &&
-           (path_key.size() == key.size() || key.ends_with('\\') || path_key[key.size()] == '\\');
-  };
-  // A picture's key ends in "|<path key>|ov" when it has its overlay.
-  auto overlaid_inside = [&](const std::string& k) {
-    if (!k.ends_with("|ov")) return false;
-    const std::string_view rest = std::string_view(k).substr(0, k.size() - 3);
-    const size_t bar = rest.rfind('|');
-    return bar != std::string_view::npos && holds(rest.substr(bar + 1));
-  };
+  const GonePaths inside({std::string(folder)});
   Caches& c = caches();
   std::lock_guard lock(c.lock);
-  std::erase_if(c.images, [&](const auto& e) {
-    if (!overlaid_inside(e.first)) return false;
-    c.image_bytes -= bytes_of(e.second.picture);
-    return true;
-  });
-  std::erase_if(c.failed, overlaid_inside);
-  std::erase_if(c.overlay_icons, [&](const auto& e) { return holds(e.first); });
-  std::erase_if(c.overlay_requests, [&](const std::string& k) { return holds(k); });
+  forget_entries(c, inside, Forget::Overlays);
 }
 
 GonePaths::GonePaths(const std::vector<std::string>& paths) {
@@ -608,61 +863,21 @@ bool GonePaths::holds(std::string_view path_key) const {
   return false;
 }
 
-namespace {
-
-// The path key in an item picture's key: "<px>|true|<path key>" or
-// "<px>|false|<path key>", a file's with "@<modified>.<size>|" before its
-// path key, either with "|ov" after it; none in a type's ("<px>|.<ext>").
-std::string_view picture_path(std::string_view key) {
-  const size_t bar = key.find('|');
-  if (bar == std::string_view::npos) return {};
-  std::string_view rest = key.substr(bar + 1);
-  if (rest.starts_with("true|"))
-    rest.remove_prefix(5);
-  else if (rest.starts_with("false|"))
-    rest.remove_prefix(6);
-  else
-    return {};
-  if (rest.starts_with('@')) {
-    const size_t end = rest.find('|');
-    if (end == std::string_view::npos) return {};
-    rest.remove_prefix(end + 1);
-  }
-  if (rest.ends_with("|ov")) rest.remove_suffix(3);
-  return rest;
-}
-
-// The path key in a small icon's key ("<px>|<path key>").
-std::string_view small_icon_path(std::string_view key) {
-  const size_t bar = key.find('|');
-  return bar == std::string_view::npos ? std::string_view() : key.substr(bar + 1);
-}
-
-}  // namespace
-
 bool GonePaths::names_picture(std::string_view key) const { return holds(picture_path(key)); }
 
-bool GonePaths::names_small_icon(std::string_view key) const { return holds(small_icon_path(key)); }
-
 std::vector<std::string> cached_names_inside(std::string_view folder) {
-  std::string inside = core::path_key(folder);
-  if (inside.empty()) return {};
-  const char separator = core::is_server_address(folder) ? '/' : '\\';
-  if (inside.back() != separator) inside.push_back(separator);
+  const std::string key = core::path_key(folder);
+  if (key.empty()) return {};
+  const std::string_view at = folder_form(key);
   std::unordered_set<std::string_view> names;
-  const auto note = [&](std::string_view path_key) {
-    if (!path_key.starts_with(inside) || path_key.size() == inside.size()) return;
-    const std::string_view rest = path_key.substr(inside.size());
-    names.insert(rest.substr(0, rest.find(separator)));
-  };
   Caches& c = caches();
   std::lock_guard lock(c.lock);
-  for (const auto& e : c.images) note(picture_path(e.first));
-  for (const std::string& k : c.failed) note(picture_path(k));
-  for (const auto& e : c.small_icons) note(small_icon_path(e.first));
-  for (const std::string& k : c.small_requests) note(small_icon_path(k));
-  for (const auto& e : c.overlay_icons) note(e.first);
-  for (const std::string& k : c.overlay_requests) note(k);
+  c.images.note_names(at, names);
+  c.failed.note_names(at, names);
+  c.small_icons.note_names(at, names);
+  c.small_requests.note_names(at, names);
+  c.overlay_icons.note_names(at, names);
+  c.overlay_requests.note_names(at, names);
   return {names.begin(), names.end()};
 }
 
@@ -671,16 +886,18 @@ void forget_gone_items(const GonePaths& gone) {
   Caches& c = caches();
   std::lock_guard lock(c.lock);
   // The order keeps its entries of pictures that went; make_room skips them.
-  std::erase_if(c.images, [&](const auto& e) {
-    if (!gone.names_picture(e.first)) return false;
-    c.image_bytes -= bytes_of(e.second.picture);
-    return true;
-  });
-  std::erase_if(c.failed, [&](const std::string& k) { return gone.names_picture(k); });
-  std::erase_if(c.small_icons, [&](const auto& e) { return gone.names_small_icon(e.first); });
-  std::erase_if(c.small_requests, [&](const std::string& k) { return gone.names_small_icon(k); });
-  std::erase_if(c.overlay_icons, [&](const auto& e) { return gone.holds(e.first); });
-  std::erase_if(c.overlay_requests, [&](const std::string& k) { return gone.holds(k); });
+  forget_entries(c, gone, Forget::Everything);
+}
+
+std::string picture_index_fault_for_testing() {
+  Caches& c = caches();
+  std::lock_guard lock(c.lock);
+  std::string fault;
+  for (const std::string& f : {c.images.fault("item pictures"), c.failed.fault("failed pictures"),
+                               c.small_icons.fault("small icons"), c.small_requests.fault("small icon requests"),
+                               c.overlay_icons.fault("overlay icons"), c.overlay_requests.fault("overlay requests")})
+    if (!f.empty()) fault += (fault.empty() ? "" : "; ") + f;
+  return fault;
 }
 
 bool is_place_path(std::string_view path) {

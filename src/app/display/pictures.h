@@ -121,13 +121,12 @@ class GonePaths {
  public:
   explicit GonePaths(const std::vector<std::string>& paths);
   bool empty() const { return m_keys.empty(); }
+  const auto& keys() const { return m_keys; }
   // A path key (core::path_key) of a gone item or of an item inside one.
   bool holds(std::string_view path_key) const;
   // An item picture's key (image_cache_key) of such an item; a type's
   // picture, shared by every item of the type, is nobody's.
   bool names_picture(std::string_view picture_key) const;
-  // A small icon's key ("<px>|<path key>").
-  bool names_small_icon(std::string_view icon_key) const;
 
  private:
   struct Hash {
