@@ -13,6 +13,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "app/base/test_hooks.h"
 #include "app/display/pictures.h"
@@ -347,6 +348,114 @@ TEST_F(Pictures, GoneItemsLeaveEveryCache) {
   forget_gone_items(GonePaths({}));
   forget_gone_items(GonePaths({""}));
   EXPECT_EQ(image_cache_size(), 1u);
+}
+
+// What the caches hold inside a folder is found by their index of entries by
+// folder, which must stay what a walk of each cache would find as entries
+// come, are replaced, let go of at the caches' bounds, forgotten as gone
+// (an item, a renamed folder, whole subtrees) or asked for again.
+TEST_F(Pictures, TheCachesIndexByFolderStaysExact) {
+  QImage one(4, 4, QImage::Format_ARGB32_Premultiplied);
+  one.fill(Qt::red);
+  const auto picture_key = [](const std::string& px, const std::string& path, const char* after) {
+    return px + "|false|@12.3|" + core::path_key(path) + after;
+  };
+  struct Cache {
+    const char* name;
+    std::function<void(const std::string&, uint32_t px)> fill;
+    std::function<bool(const std::string&)> held;
+    size_t bound;   // entries past which it lets go of some
+    bool overlaid;  // a refresh asks for its entries again
+  };
+  const Cache caches[] = {
+      {"item pictures", [&](const std::string& p, uint32_t px) { cache_image(picture_key(std::to_string(px), p, "|ov"), one); },
+       [&](const std::string& p) { return bool(lookup_image_cache(picture_key("16", p, "|ov"))); }, kImageCacheLimit, true},
+      {"failed pictures", [&](const std::string& p, uint32_t px) { mark_image_failed(picture_key(std::to_string(px), p, "")); },
+       [&](const std::string& p) { return image_failed(picture_key("16", p, "")); }, kFailedLimit, false},
+      {"small icons", [&](const std::string& p, uint32_t px) { store_small_icon(p, px, one); },
+       [](const std::string& p) { return small_icon_cached(p); }, kSmallIconLimit, false},
+      {"overlay icons", [&](const std::string& p, uint32_t) { store_overlay_icon(p, one); },
+       [](const std::string& p) { return overlay_icon_cached(p); }, kOverlayCacheLimit, true},
+  };
+  const std::vector<std::string> folders = {"C:\\",   "C:\\Data",   "C:\\Data\\Old", "C:\\Data\\Old\\Deep", "C:\\Data\\New",
+                                            "D:\\",   "D:\\x",      "ftp://host/",   "ftp://host/dir",      "C:\\Many"};
+  for (const Cache& cache : caches) {
+    SCOPED_TRACE(cache.name);
+    reset_pictures_for_testing();
+    std::vector<std::string> filled;  // every path given an entry
+    const auto fill = [&](const std::vector<std::string>& paths) {
+      for (const std::string& p : paths) {
+        cache.fill(p, 16);
+        cache.fill(p, 32);  // a second entry of the same item
+        filled.push_back(p);
+      }
+    };
+    // The names inside each folder of the items the cache holds entries of,
+    // found by asking the cache of each path: the index must find the same.
+    const auto check = [&](const char* step) {
+      EXPECT_EQ(picture_index_fault_for_testing(), "") << step;
+      for (const std::string& folder : folders) {
+        const char separator = core::is_server_address(folder) ? '/' : '\\';
+        std::string inside = core::path_key(folder);
+        if (!inside.ends_with(separator)) inside.push_back(separator);
+        std::set<std::string> expected;
+        for (const std::string& p : filled) {
+          const std::string key = core::path_key(p);
+          if (key.size() > inside.size() && key.starts_with(inside) && cache.held(p))
+            expected.insert(key.substr(inside.size(), key.find(separator, inside.size()) - inside.size()));
+        }
+        const std::vector<std::string> names = cached_names_inside(folder);
+        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected) << step << " in " << folder;
+        EXPECT_EQ(names.size(), expected.size()) << step << ": each name once in " << folder;
+      }
+    };
+    fill({"C:\\Data\\a.txt", "C:\\Data\\Old", "C:\\Data\\Old\\Deep\\b.txt", "C:\\Data\\Older\\c.txt", "C:\\",
+          "D:\\x\\y.txt", "ftp://host/dir/F.txt", "ftp://host/dir/sub/g.txt"});
+    check("added");
+    fill({"C:\\Data\\a.txt", "C:\\Data\\Old\\Deep\\b.txt", "ftp://host/dir/F.txt"});
+    check("added again");
+
+    forget_gone_items(GonePaths({"c:\\data\\A.TXT"}));
+    EXPECT_FALSE(cache.held("C:\\Data\\a.txt"));
+    check("an item gone");
+
+    // Old became New: a listing of C:\Data no longer lists Old.
+    std::vector<core::Entry> listed(2);
+    listed[0].name = "New";
+    listed[1].name = "Older";
+    forget_unlisted_items("C:\\Data", cached_names_inside("C:\\Data"), listed);
+    EXPECT_FALSE(cache.held("C:\\Data\\Old\\Deep\\b.txt"));
+    EXPECT_TRUE(cache.held("C:\\Data\\Older\\c.txt"));
+    fill({"C:\\Data\\New", "C:\\Data\\New\\Deep\\b.txt"});
+    check("a folder renamed");
+
+    forget_folder_overlays("D:\\x");
+    EXPECT_EQ(cache.held("D:\\x\\y.txt"), !cache.overlaid);
+    check("a folder's overlays asked for again");
+
+    // Past the bound: the oldest entries go one by one, or the whole cache.
+    for (size_t i = 0; i <= cache.bound; ++i) {
+      const std::string p = "C:\\Many\\" + std::to_string(i) + ".txt";
+      cache.fill(p, 16);
+      filled.push_back(p);
+    }
+    EXPECT_FALSE(cache.held("C:\\Data\\Older\\c.txt"));
+    EXPECT_TRUE(cache.held("C:\\Many\\" + std::to_string(cache.bound) + ".txt"));
+    check("past the bound");
+    fill({"C:\\Data\\Old\\Deep\\b.txt", "D:\\x\\y.txt", "ftp://host/dir/sub/g.txt"});
+    check("added after the bound");
+
+    forget_gone_items(GonePaths({"C:\\Many", "ftp://host/dir"}));
+    EXPECT_FALSE(cache.held("ftp://host/dir/sub/g.txt"));
+    check("subtrees gone");
+    forget_gone_items(GonePaths({"C:\\"}));
+    EXPECT_FALSE(cache.held("C:\\Data\\Old\\Deep\\b.txt"));
+    EXPECT_TRUE(cache.held("D:\\x\\y.txt"));
+    check("a drive gone");
+
+    set_overlay_icons(!overlay_icons());
+    check("overlays switched");
+  }
 }
 
 TEST_F(Pictures, RequestsAreAskedOnceWithdrawnAndKeptFailed) {
