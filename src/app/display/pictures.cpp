@@ -302,6 +302,17 @@ struct Caches {
   Indexed<std::unordered_map<std::string, std::optional<QImage>>> overlay_icons{own_path};  // path key -> picture or "none"
   Indexed<std::unordered_set<std::string>> overlay_requests{own_path};
   std::optional<std::unordered_set<std::string>> place_keys;
+
+  // Runs `f` on each cache of items' entries, with its name.
+  template <class F>
+  void each_indexed(F&& f) {
+    f(images, "item pictures");
+    f(failed, "failed pictures");
+    f(small_icons, "small icons");
+    f(small_requests, "small icon requests");
+    f(overlay_icons, "overlay icons");
+    f(overlay_requests, "overlay requests");
+  }
 };
 Caches& caches() {
   static Caches* c = new Caches;
@@ -872,12 +883,7 @@ std::vector<std::string> cached_names_inside(std::string_view folder) {
   std::unordered_set<std::string_view> names;
   Caches& c = caches();
   std::lock_guard lock(c.lock);
-  c.images.note_names(at, names);
-  c.failed.note_names(at, names);
-  c.small_icons.note_names(at, names);
-  c.small_requests.note_names(at, names);
-  c.overlay_icons.note_names(at, names);
-  c.overlay_requests.note_names(at, names);
+  c.each_indexed([&](const auto& cache, const char*) { cache.note_names(at, names); });
   return {names.begin(), names.end()};
 }
 
@@ -893,10 +899,9 @@ std::string picture_index_fault_for_testing() {
   Caches& c = caches();
   std::lock_guard lock(c.lock);
   std::string fault;
-  for (const std::string& f : {c.images.fault("item pictures"), c.failed.fault("failed pictures"),
-                               c.small_icons.fault("small icons"), c.small_requests.fault("small icon requests"),
-                               c.overlay_icons.fault("overlay icons"), c.overlay_requests.fault("overlay requests")})
-    if (!f.empty()) fault += (fault.empty() ? "" : "; ") + f;
+  c.each_indexed([&](const auto& cache, const char* name) {
+    if (std::string f = cache.fault(name); !f.empty()) fault += (fault.empty() ? "" : "; ") + f;
+  });
   return fault;
 }
 
