@@ -4,9 +4,12 @@
 // pictures, failed marks, small and overlay icons of 20,000 items in 400
 // folders, each cache at its bound) and with them empty, for a folder of 50
 // items that are all still there. Prints, per case, the median and the 10th
-// and 90th percentiles, lowest and highest of the time of one read, in µs.
+// and 90th percentiles, lowest and highest of the time of one read, in µs;
+// then the time to fill the caches and the heap they take once full.
 // Usage: orv_bench_picture_caches [reads per round] [rounds]
 #include <QImage>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -73,7 +76,8 @@ int main(int argc, char** argv) {
     listed[size_t(i)].location = core::Location::parse(item_path(shown, i));
     listed[size_t(i)].facts.name = core::path_leaf_name(item_path(shown, i));
   }
-  std::vector<double> full, empty;
+  std::vector<double> full, empty, fills;
+  size_t heap = 0;
   const auto time_reads = [&](std::vector<double>& into) {
     for (int r = 0; r < reads; ++r) {
       const auto t0 = std::chrono::steady_clock::now();
@@ -85,7 +89,12 @@ int main(int argc, char** argv) {
   size_t held = 0;
   for (int round = 0; round < rounds; ++round) {
     app::reset_pictures_for_testing();
+    const size_t before = mallinfo2().uordblks;
+    const auto t0 = std::chrono::steady_clock::now();
     fill_caches();
+    const auto t1 = std::chrono::steady_clock::now();
+    fills.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    heap = mallinfo2().uordblks - before;
     time_reads(full);
     held = app::image_cache_size();
     app::reset_pictures_for_testing();
@@ -101,5 +110,8 @@ int main(int argc, char** argv) {
     std::printf("%-13s median %9.2f us  p10 %9.2f  p90 %9.2f  low %9.2f  high %9.2f  (%zu reads)\n", name, s.median,
                 s.p10, s.p90, s.low, s.high, times->size());
   }
+  const Spread f = spread_of(fills);
+  std::printf("filling them  median %9.2f ms  low %9.2f  high %9.2f; their heap %.2f MiB\n", f.median, f.low, f.high,
+              double(heap) / double(1 << 20));
   return 0;
 }
