@@ -211,7 +211,6 @@ class Indexed {
   using iterator = typename Container::iterator;
   explicit Indexed(FolderIndex::PathOf path_of) : m_path_of(path_of), m_index(path_of) {}
 
-  const Container& all() const { return m_all; }
   size_t size() const { return m_all.size(); }
   bool contains(const std::string& key) const { return m_all.contains(key); }
   iterator find(const std::string& key) { return m_all.find(key); }
@@ -848,7 +847,8 @@ void forget_folder_overlays(std::string_view folder) {
 
 GonePaths::GonePaths(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
-    std::string key = core::path_key(path);
+    // A root's key without its separator, as the folder above what it holds ("C:" for "C:\").
+    std::string key(folder_form(core::path_key(path)));
     if (key.empty()) continue;
     if (m_keys.empty()) {
       m_common = key;

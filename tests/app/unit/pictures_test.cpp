@@ -448,6 +448,8 @@ TEST_F(Pictures, TheCachesIndexByFolderStaysExact) {
     forget_gone_items(GonePaths({"C:\\Many", "ftp://host/dir"}));
     EXPECT_FALSE(cache.held("ftp://host/dir/sub/g.txt"));
     check("subtrees gone");
+    // The windows' pictures of a gone drive's items go too.
+    EXPECT_TRUE(GonePaths({"C:\\"}).names_picture(picture_key("16", "C:\\Data\\Old\\Deep\\b.txt", "|ov")));
     forget_gone_items(GonePaths({"C:\\"}));
     EXPECT_FALSE(cache.held("C:\\Data\\Old\\Deep\\b.txt"));
     EXPECT_TRUE(cache.held("D:\\x\\y.txt"));
