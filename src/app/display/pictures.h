@@ -121,6 +121,7 @@ class GonePaths {
  public:
   explicit GonePaths(const std::vector<std::string>& paths);
   bool empty() const { return m_keys.empty(); }
+  // Their path keys, a root's without its separator ("C:" for "C:\").
   const auto& keys() const { return m_keys; }
   // A path key (core::path_key) of a gone item or of an item inside one.
   bool holds(std::string_view path_key) const;
