@@ -23,6 +23,7 @@
 #include "sys/process.h"
 #include "sys/utf16.h"
 #include "vfs/listing.h"
+#include "vfs/lzma2_fast.h"
 
 namespace orv::vfs::sevenz {
 namespace {
@@ -1004,9 +1005,11 @@ class Sink {
 // most `in_flight` blocks handed out and not yet written. With a
 // `small_block`, the first and the last of the input are cut finer, in blocks
 // down to that size. With `reach_back`, a block's matches may reach that far
-// into the block before (at most a dictionary).
+// into the block before (at most a dictionary). With `own`, blocks go
+// through the encoder of Lzma2Fast (with opt's dictionary, nice_len and depth).
 struct Method {
   bool copy = true;
+  bool own = false;
   lzma_options_lzma opt{};
   size_t block = 0;
   size_t small_block = 0;
@@ -1053,6 +1056,7 @@ Method method_for(int level) {
     m.block = 4u << 20;
     m.small_block = 512u << 10;
     m.reach_back = m.opt.dict_size;
+    m.own = true;
   } else if (level == 2) {
     lzma_lzma_preset(&m.opt, 6);  // 8 MiB dictionary
     m.block = 32u << 20;
@@ -1084,6 +1088,7 @@ std::vector<uint8_t> lzma2_props(const lzma_options_lzma& opt) {
 // block before it, from one of its pieces on (empty for the first block).
 struct Block {
   std::vector<uint8_t> in, out, before;
+  uint64_t at = 0;  // where `in` starts in the stream
   bool last = false;
   bool done = false;
   bool ok = false;
@@ -1138,6 +1143,7 @@ bool incompressible(const std::vector<uint8_t>& in, size_t from, size_t n, size_
 // An encoder kept from block to block, so that its tables are allocated once.
 struct Encoder {
   lzma_stream s = LZMA_STREAM_INIT;
+  std::unique_ptr<Lzma2Fast> own;
   std::vector<uint32_t> seen;
   Encoder() = default;
   Encoder(const Encoder&) = delete;
@@ -1220,7 +1226,7 @@ std::span<const uint8_t> preset_of(const std::vector<uint8_t>& before, size_t di
 // (each resets the dictionary), the runs between them through fresh starts of
 // the encoder, the first with that end of the block before as its preset.
 // The blocks' streams join into one; the last block's ends with the end marker.
-void encode(Encoder& e, Block& b, const lzma_options_lzma& opt, const std::atomic<bool>& stop) {
+void encode(Encoder& e, Block& b, const lzma_options_lzma& opt, bool own, const std::atomic<bool>& stop) {
   size_t dict = std::min<size_t>(opt.dict_size, b.in.size());
   e.seen.assign(size_t{1} << 16, UINT32_MAX);
   std::vector<bool> stored;
@@ -1228,6 +1234,14 @@ void encode(Encoder& e, Block& b, const lzma_options_lzma& opt, const std::atomi
     stored.push_back(incompressible(b.in, pos, std::min(kPiece, b.in.size() - pos), dict, e.seen));
   b.out.clear();
   b.ok = false;
+  if (own) {
+    // Its stored chunks keep the dictionary: all of the block before is there.
+    if (!e.own) e.own = std::make_unique<Lzma2Fast>(Lzma2Fast::Settings{opt.dict_size, opt.nice_len, opt.depth});
+    if (!e.own->encode(b.in, b.before, b.at, stored, stop, b.out)) return;
+    if (b.last) b.out.push_back(0x00);
+    b.ok = true;
+    return;
+  }
   for (size_t i = 0; i < stored.size();) {
     size_t pos = i * kPiece;
     if (stored[i]) {
@@ -1258,7 +1272,7 @@ class BlockPacker {
  public:
   // `total`: the bytes that will be put, when known (else 0).
   BlockPacker(Sink& sink, const Method& m, uint64_t total)
-      : sink_(sink), opt_(m.opt), block_(m.block), small_block_(m.small_block), reach_back_(m.reach_back),
+      : sink_(sink), opt_(m.opt), own_(m.own), block_(m.block), small_block_(m.small_block), reach_back_(m.reach_back),
         total_(total), threads_(m.threads), in_flight_(m.in_flight) {}
   ~BlockPacker() {
     {
@@ -1272,6 +1286,7 @@ class BlockPacker {
     while (n > 0) {
       if (!cur_) {
         cur_ = take_spare();
+        cur_->at = cut_;
         want_ = next_size();
         cur_->in.reserve(want_);
         keep_end_of_last(*cur_);
@@ -1287,7 +1302,11 @@ class BlockPacker {
     return {};
   }
   sys::Expected<void, std::string> finish() {
-    if (!cur_) cur_ = take_spare();
+    if (!cur_) {
+      cur_ = take_spare();
+      cur_->at = cut_;
+      keep_end_of_last(*cur_);
+    }
     if (auto r = submit(true); !r) return r;
     while (!order_.empty())
       if (auto r = write_front(); !r) return r;
@@ -1338,7 +1357,7 @@ class BlockPacker {
       } catch (const std::system_error&) {
         if (workers_.empty()) {  // no thread to be had: this one does the work
           Encoder e;
-          encode(e, *p, opt_, stop_);
+          encode(e, *p, opt_, own_, stop_);
           p->done = true;
           return {};
         }
@@ -1362,7 +1381,7 @@ class BlockPacker {
         b = queue_.front();
         queue_.pop_front();
       }
-      encode(e, *b, opt_, stop_);
+      encode(e, *b, opt_, own_, stop_);
       {
         std::lock_guard lock(mu_);
         b->done = true;
@@ -1385,6 +1404,7 @@ class BlockPacker {
 
   Sink& sink_;
   lzma_options_lzma opt_;
+  bool own_;
   size_t block_, small_block_, reach_back_;
   uint64_t total_, cut_ = 0;  // the bytes to come in all, and those put so far
   size_t want_ = 0;           // the size of the block being filled
