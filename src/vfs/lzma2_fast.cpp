@@ -6,11 +6,15 @@
 #ifdef ORV_LZMA_PROFILE
 #define ORV_INLINE __attribute__((noinline))
 #else
+#ifdef ORV_LZMA_PROFILE
+#define ORV_INLINE __attribute__((noinline))
+#else
 #define ORV_INLINE __attribute__((always_inline)) inline
+#endif
 #endif
 
 namespace orv::vfs {
-namespace {
+namespace lzma2_fast {
 
 constexpr unsigned kLc = 4, kPb = 2;
 constexpr uint32_t kPbMask = (1u << kPb) - 1;
@@ -151,9 +155,11 @@ struct Match {
 // Whether a match at distance `big` is worth taking over one a byte shorter at `small`.
 ORV_INLINE bool far_beyond(uint32_t small, uint32_t big) { return ((big - 1) >> 7) > small - 1; }
 
-}  // namespace
+struct Encoder {
+  using Settings = Lzma2Fast::Settings;
+  static constexpr size_t kPiece = Lzma2Fast::kPiece;
+  static constexpr uint8_t kLcLpPb = Lzma2Fast::kLcLpPb;
 
-struct Lzma2Fast::Impl {
   Settings set;
   uint32_t mask;  // of a position in the chain, a dictionary's span
   std::vector<uint32_t> head4, head3, chain;
@@ -167,7 +173,7 @@ struct Lzma2Fast::Impl {
   uint32_t mf_pos = 0;   // the next position the hash chains take in
   bool dict_reset_due = false, reset_due = false;
 
-  explicit Impl(Settings s) : set(s), mask(s.dict - 1) {
+  explicit Encoder(Settings s) : set(s), mask(s.dict - 1) {
     head4.resize(size_t{1} << kHash4Bits);
     head3.resize(size_t{1} << kHash3Bits);
     chain.resize(s.dict);
@@ -503,6 +509,12 @@ struct Lzma2Fast::Impl {
   }
 };
 
+}  // namespace lzma2_fast
+
+struct Lzma2Fast::Impl : lzma2_fast::Encoder {
+  using Encoder::Encoder;
+};
+
 Lzma2Fast::Lzma2Fast(Settings s) : impl_(std::make_unique<Impl>(s)) {}
 Lzma2Fast::~Lzma2Fast() = default;
 
@@ -512,3 +524,5 @@ bool Lzma2Fast::encode(std::span<const uint8_t> data, std::span<const uint8_t> p
 }
 
 }  // namespace orv::vfs
+
+#undef ORV_INLINE
