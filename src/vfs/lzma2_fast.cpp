@@ -22,18 +22,18 @@ constexpr uint32_t kMaxLen = 273;
 constexpr size_t kMaxUnpacked = 2u << 20;  // of one chunk
 constexpr size_t kMaxPacked = 64u << 10;   // of one chunk
 constexpr size_t kSymbolRoom = 64;         // more than one symbol ever takes, with the coder's flush
-constexpr unsigned kHash4Bits = 16, kHash3Bits = 14;
+constexpr unsigned kHashBits = 16;
 constexpr size_t kPad = 16;  // readable bytes past the data, for loads of 8
 
-ORV_INLINE uint32_t load32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 ORV_INLINE uint64_t load64(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
   return v;
+}
+
+// The hash of the 5 bytes at p (8 are read).
+ORV_INLINE uint32_t hash5(const uint8_t* p) {
+  return static_cast<uint32_t>(((load64(p) << 24) * 0xCF1BBCDCB7A56463ull) >> (64 - kHashBits));
 }
 
 // How many bytes from `from` on a and b have alike, up to `limit`.
@@ -162,7 +162,7 @@ struct Encoder {
 
   Settings set;
   uint32_t mask;  // of a position in the chain, a dictionary's span
-  std::vector<uint32_t> head4, head3, chain;
+  std::vector<uint32_t> head, chain;
   std::vector<uint8_t> buf;    // the preset, then the data, then kPad zeros
   std::vector<uint8_t> chunk;  // the packed bytes of one chunk
   Probs p;
@@ -174,8 +174,7 @@ struct Encoder {
   bool dict_reset_due = false, reset_due = false;
 
   explicit Encoder(Settings s) : set(s), mask(s.dict - 1) {
-    head4.resize(size_t{1} << kHash4Bits);
-    head3.resize(size_t{1} << kHash3Bits);
+    head.resize(size_t{1} << kHashBits);
     chain.resize(s.dict);
     chunk.resize(kMaxPacked + 2 * kSymbolRoom);
   }
@@ -190,13 +189,9 @@ struct Encoder {
   // Positions are kept in the tables plus a dictionary, so that 0 (none) is
   // always out of reach.
   ORV_INLINE void insert(uint32_t pos) {
-    uint32_t v = load32(buf.data() + pos);
-    uint32_t h4 = (v * 2654435761u) >> (32 - kHash4Bits);
-    uint32_t h3 = ((v << 8) * 506832829u) >> (32 - kHash3Bits);
-    uint32_t biased = pos + set.dict;
-    head3[h3] = biased;
-    chain[pos & mask] = head4[h4];
-    head4[h4] = biased;
+    uint32_t h = hash5(buf.data() + pos);
+    chain[pos & mask] = head[h];
+    head[h] = pos + set.dict;
   }
   ORV_INLINE void skip_to(uint32_t end) {
     while (mf_pos < end) insert(mf_pos++);
@@ -207,23 +202,15 @@ struct Encoder {
   ORV_INLINE Match find(uint32_t avail, Match& shorter) {
     uint32_t pos = mf_pos++;
     const uint8_t* cur = buf.data() + pos;
-    uint32_t v = load32(cur);
-    uint32_t h4 = (v * 2654435761u) >> (32 - kHash4Bits);
-    uint32_t h3 = ((v << 8) * 506832829u) >> (32 - kHash3Bits);
+    uint32_t h = hash5(cur);
     uint32_t biased = pos + set.dict;
-    uint32_t c3 = head3[h3];
-    uint32_t c = head4[h4];
-    head3[h3] = biased;
+    uint32_t c = head[h];
     chain[pos & mask] = c;
-    head4[h4] = biased;
+    head[h] = biased;
     Match best;
     shorter = Match{};
     if (avail < 2) return best;
     uint32_t limit = std::min(avail, set.nice);
-    if (uint32_t d = biased - c3; d < set.dict) {
-      uint32_t n = same_len(cur, cur - d, 0, limit);
-      if (n >= 3) best = {n, d};
-    }
     for (uint32_t depth = set.depth; depth > 0 && best.len < limit; --depth) {
       uint32_t d = biased - c;
       if (d >= set.dict) break;
@@ -314,14 +301,14 @@ struct Encoder {
     state = state < 7 ? 7 : 10;
   }
 
-  // A match at the distance reps[i]; of 1 byte at reps[0], a short repeat.
+  // A match at the distance reps[i].
   ORV_INLINE void rep(uint32_t pos, uint32_t i, uint32_t len) {
     uint32_t ps = pos_state(pos);
     rc.bit(p.is_match[state][ps], 1);
     rc.bit(p.is_rep[state], 1);
     if (i == 0) {
       rc.bit(p.is_rep0[state], 0);
-      rc.bit(p.is_rep0_long[state][ps], len == 1 ? 0 : 1);
+      rc.bit(p.is_rep0_long[state][ps], 1);
     } else {
       uint32_t d = reps[i];
       rc.bit(p.is_rep0[state], 1);
@@ -336,12 +323,8 @@ struct Encoder {
       reps[1] = reps[0];
       reps[0] = d;
     }
-    if (len == 1) {
-      state = state < 7 ? 9 : 11;
-    } else {
-      length(p.rep_len, len, ps);
-      state = state < 7 ? 8 : 11;
-    }
+    length(p.rep_len, len, ps);
+    state = state < 7 ? 8 : 11;
   }
 
   // The longest of the repeated distances at pos, of at most `avail` bytes.
@@ -357,14 +340,6 @@ struct Encoder {
       if (n > best.len) best = {n, i};
     }
     return best;
-  }
-
-  // A literal, or a short repeat where the byte at reps[0] is the same.
-  ORV_INLINE void single(uint32_t pos) {
-    if (reps[0] <= pos && buf[pos] == buf[pos - reps[0]] && state >= 7)
-      rep(pos, 0, 1);
-    else
-      literal(pos);
   }
 
   void put_stored(std::vector<uint8_t>& out, uint32_t from, uint32_t to) {
@@ -399,7 +374,7 @@ struct Encoder {
         if (avail < 2) {
           if (!have_next) skip_to(pos + 1);
           have_next = false;
-          single(pos++);
+          literal(pos++);
           continue;
         }
         Match m = have_next ? next : find(avail, shorter);
@@ -428,7 +403,7 @@ struct Encoder {
           continue;
         }
         if (m.len < 2 || avail <= 2) {
-          single(pos++);
+          literal(pos++);
           continue;
         }
         next = find(avail - 1, next_shorter);
@@ -436,13 +411,13 @@ struct Encoder {
         if (next.len >= 2 && ((next.len >= m.len && next.dist < m.dist) ||
                               (next.len == m.len + 1 && !far_beyond(m.dist, next.dist)) || next.len > m.len + 1 ||
                               (next.len + 1 >= m.len && m.len >= 3 && far_beyond(next.dist, m.dist)))) {
-          single(pos++);
+          literal(pos++);
           continue;
         }
         uint32_t want = std::max<uint32_t>(m.len - 1, 2);
         Match r1 = best_rep(pos + 1, std::min(avail - 1, want));
         if (r1.len >= want) {
-          single(pos++);
+          literal(pos++);
           continue;
         }
         have_next = false;
@@ -483,8 +458,7 @@ struct Encoder {
     if (!data.empty()) std::memcpy(buf.data() + pre, data.data(), data.size());
     std::fill_n(buf.data() + pre + data.size(), kPad, uint8_t{0});
     pos_off = static_cast<uint32_t>(at - pre);
-    std::fill(head4.begin(), head4.end(), 0u);
-    std::fill(head3.begin(), head3.end(), 0u);
+    std::fill(head.begin(), head.end(), 0u);
     mf_pos = 0;
     skip_to(static_cast<uint32_t>(pre));
     dict_reset_due = at == 0;

@@ -9,17 +9,17 @@
 
 namespace orv::vfs {
 
-// An LZMA2 encoder made for speed, for the fast level: hash chains over 4
-// bytes with the nearest match of 3, the quick parse (the longest match
-// against the four repeated distances, one step of lazy look ahead, short
-// repeats) and a range coder of its own. Literals are modelled on 4 bits of
-// the byte before and none of the position; matches on 2 bits of the position.
+// An LZMA2 encoder made for speed, for the fast level: hash chains over 5
+// bytes, the quick parse (the longest match against the four repeated
+// distances, with one step of lazy look ahead) and a range coder of its own.
+// Literals are modelled on 4 bits of the byte before and none of the
+// position; matches on 2 bits of the position.
 class Lzma2Fast {
  public:
   struct Settings {
     uint32_t dict = 256u << 10;  // the dictionary: a power of two, 64 KiB to 64 MiB
     uint32_t nice = 12;          // a match this long is taken at once
-    uint32_t depth = 28;         // the most links of a hash chain walked
+    uint32_t depth = 16;         // the most links of a hash chain walked
   };
   // The bytes of one stored piece (LZMA2's largest stored chunk).
   static constexpr size_t kPiece = 64u << 10;

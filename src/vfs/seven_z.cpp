@@ -1025,33 +1025,28 @@ Method method_for(int level) {
   if (level <= 0) return m;
   m.copy = false;
   if (level == 1) {
-    // The fast level: a 256 KiB dictionary, the fast mode, hash chains of 4
-    // bytes, walked 28 deep. (A 1 MiB dictionary walked 8 deep packs text that repeats itself
-    // far back much smaller, but took a fifth longer on other text: its tables
-    // no longer stay in the caches; on source text it packs no smaller, nor does
-    // 2 MiB, for a quarter more time. 128 KiB walked 24 deep packs source text
-    // as small as 256 KiB in 5% less time, but real headers 2% larger.) A
-    // match of 12 bytes is taken at once: 16 deep packed source text 1.5% and
-    // text of words 3.5% smaller than preset 1's 8 deep for 32 bytes, for 2-5%
-    // more time; 28 deep packs source text 1.7% smaller again for 5% more (24
-    // deep: 1.3% smaller, 2.5% longer; 32 deep: 2.2%, 7%; 40 deep: 2.9%, 11%),
-    // within 2% of other archivers' fast level; the last half a percent of 32
-    // deep cost more time than that fast level takes in all.
-    // Longer matches waited for pack smaller still at a higher cost (14 bytes:
-    // 1.1% smaller, 7% longer), most of it in liblzma's range coder and
-    // hashing, which no setting makes cheaper. Four bits of the byte before
-    // choose a literal's model (three by default): 0.15% smaller on text, for no
-    // time (no bits of the position for any model, byte-aligned as text is, gain
-    // 0.01%). Blocks of 4 MiB: each starts its models afresh and hashes the end
-    // of the block before again, a whole dictionary of it. (At the other levels
-    // that would hash an eighth to half of each block twice, in the costlier
-    // binary trees, for little.)
+    // The fast level: a 256 KiB dictionary, through the encoder of
+    // Lzma2Fast (liblzma's fast mode took a third more time, nearly all of it
+    // in its hashing and range coder). (A 1 MiB dictionary packs text that
+    // repeats itself far back much smaller, but took a fifth longer on other
+    // text: its tables no longer stay in the caches; on source text it packs
+    // no smaller. 128 KiB packs source text as small in 5% less time, but real
+    // headers 2% larger.) Hash chains of 5 bytes walked 16 deep, a match of 12
+    // bytes taken at once: on source text, 20 deep packs 0.7% smaller for 8%
+    // more time, 28 deep 1.7% for 17%, 12 deep 0.9% larger for 6% less; chains
+    // of 4 bytes (with the nearest match of 3 besides) packed 2.2% larger than
+    // of 5 at 28 deep, in 12% more time. Four bits of the byte before choose a
+    // literal's model (three by default): 0.15% smaller on text, for no time.
+    // Blocks of 4 MiB: each starts its models afresh and hashes the end of the
+    // block before again, a whole dictionary of it. (At the other levels that
+    // would hash an eighth to half of each block twice, in the costlier binary
+    // trees, for little.)
     lzma_lzma_preset(&m.opt, 1);
     m.opt.dict_size = 256u << 10;
     m.opt.mode = LZMA_MODE_FAST;
     m.opt.mf = LZMA_MF_HC4;
     m.opt.nice_len = 12;
-    m.opt.depth = 28;
+    m.opt.depth = 16;
     m.opt.lc = 4;
     m.block = 4u << 20;
     m.small_block = 512u << 10;
