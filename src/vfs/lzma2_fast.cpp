@@ -1,16 +1,13 @@
 #include "vfs/lzma2_fast.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #ifdef ORV_LZMA_PROFILE
 #define ORV_INLINE __attribute__((noinline))
 #else
-#ifdef ORV_LZMA_PROFILE
-#define ORV_INLINE __attribute__((noinline))
-#else
 #define ORV_INLINE __attribute__((always_inline)) inline
-#endif
 #endif
 
 namespace orv::vfs {
@@ -180,8 +177,13 @@ struct Encoder {
   }
 
   void reset_model() {
-    uint16_t* q = &p.is_match[0][0];
-    std::fill_n(q, sizeof(Probs) / sizeof(uint16_t), uint16_t{1024});
+    static const auto halves = [] {
+      std::array<uint16_t, sizeof(Probs) / sizeof(uint16_t)> a;
+      a.fill(1024);
+      return a;
+    }();
+    static_assert(sizeof(halves) == sizeof(Probs));
+    std::memcpy(&p, halves.data(), sizeof(Probs));
     state = 0;
     reps[0] = reps[1] = reps[2] = reps[3] = 1;
   }

@@ -17,7 +17,7 @@ namespace orv::vfs {
 class Lzma2Fast {
  public:
   struct Settings {
-    uint32_t dict = 256u << 10;  // the dictionary: a power of two, 64 KiB to 64 MiB
+    uint32_t dict = 256u << 10;  // the dictionary: a power of two
     uint32_t nice = 12;          // a match this long is taken at once
     uint32_t depth = 16;         // the most links of a hash chain walked
   };
@@ -37,7 +37,8 @@ class Lzma2Fast {
   // all of them in the decoder's dictionary, and matches may reach into the
   // last dictionary of them. Every piece of kPiece bytes of `data` flagged in
   // `stored` goes in as it is (a chunk of stored bytes keeps the dictionary).
-  // False, with `out` as it was, when `stop` is set.
+  // False, with `out` as it was, when `stop` is set (or `at` is past 0
+  // with no preset).
   bool encode(std::span<const uint8_t> data, std::span<const uint8_t> preset, uint64_t at,
               const std::vector<bool>& stored, const std::atomic<bool>& stop, std::vector<uint8_t>& out);
 

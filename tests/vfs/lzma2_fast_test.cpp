@@ -191,8 +191,7 @@ TEST(Lzma2Fast, EveryKindOfInputComesBackThroughLiblzma) {
 }
 
 // A block's matches reach into the block before, also past a stored piece
-// there, and its models follow the position in the stream where a block
-// starts at any byte.
+// there; blocks may start at any byte.
 TEST(Lzma2Fast, BlocksReachIntoTheBlockBefore) {
   std::mt19937 rng(5);
   constexpr size_t K = 1024;
