@@ -23,6 +23,7 @@
 #include "sys/process.h"
 #include "sys/utf16.h"
 #include "vfs/listing.h"
+#include "vfs/lzma2_fast.h"
 
 namespace orv::vfs::sevenz {
 namespace {
@@ -1004,9 +1005,11 @@ class Sink {
 // most `in_flight` blocks handed out and not yet written. With a
 // `small_block`, the first and the last of the input are cut finer, in blocks
 // down to that size. With `reach_back`, a block's matches may reach that far
-// into the block before (at most a dictionary).
+// into the block before (at most a dictionary). With `own`, blocks go
+// through the encoder of Lzma2Fast (with opt's dictionary, nice_len and depth).
 struct Method {
   bool copy = true;
+  bool own = false;
   lzma_options_lzma opt{};
   size_t block = 0;
   size_t small_block = 0;
@@ -1022,37 +1025,33 @@ Method method_for(int level) {
   if (level <= 0) return m;
   m.copy = false;
   if (level == 1) {
-    // The fast level: a 256 KiB dictionary, the fast mode, hash chains of 4
-    // bytes, walked 28 deep. (A 1 MiB dictionary walked 8 deep packs text that repeats itself
-    // far back much smaller, but took a fifth longer on other text: its tables
-    // no longer stay in the caches; on source text it packs no smaller, nor does
-    // 2 MiB, for a quarter more time. 128 KiB walked 24 deep packs source text
-    // as small as 256 KiB in 5% less time, but real headers 2% larger.) A
-    // match of 12 bytes is taken at once: 16 deep packed source text 1.5% and
-    // text of words 3.5% smaller than preset 1's 8 deep for 32 bytes, for 2-5%
-    // more time; 28 deep packs source text 1.7% smaller again for 5% more (24
-    // deep: 1.3% smaller, 2.5% longer; 32 deep: 2.2%, 7%; 40 deep: 2.9%, 11%),
-    // within 2% of other archivers' fast level; the last half a percent of 32
-    // deep cost more time than that fast level takes in all.
-    // Longer matches waited for pack smaller still at a higher cost (14 bytes:
-    // 1.1% smaller, 7% longer), most of it in liblzma's range coder and
-    // hashing, which no setting makes cheaper. Four bits of the byte before
-    // choose a literal's model (three by default): 0.15% smaller on text, for no
-    // time (no bits of the position for any model, byte-aligned as text is, gain
-    // 0.01%). Blocks of 4 MiB: each starts its models afresh and hashes the end
-    // of the block before again, a whole dictionary of it. (At the other levels
-    // that would hash an eighth to half of each block twice, in the costlier
-    // binary trees, for little.)
+    // The fast level: a 256 KiB dictionary, through the encoder of
+    // Lzma2Fast (liblzma's fast mode took a third more time, nearly all of it
+    // in its hashing and range coder). (A 1 MiB dictionary packs text that
+    // repeats itself far back much smaller, but took a fifth longer on other
+    // text: its tables no longer stay in the caches; on source text it packs
+    // no smaller. 128 KiB packs source text as small in 5% less time, but real
+    // headers 2% larger.) Hash chains of 5 bytes walked 16 deep, a match of 12
+    // bytes taken at once: on source text, 20 deep packs 0.7% smaller for 8%
+    // more time, 28 deep 1.7% for 17%, 12 deep 0.9% larger for 6% less; chains
+    // of 4 bytes (with the nearest match of 3 besides) packed 2.2% larger than
+    // of 5 at 28 deep, in 12% more time. Four bits of the byte before choose a
+    // literal's model (three by default): 0.15% smaller on text, for no time.
+    // Blocks of 4 MiB: each starts its models afresh and hashes the end of the
+    // block before again, a whole dictionary of it. (At the other levels that
+    // would hash an eighth to half of each block twice, in the costlier binary
+    // trees, for little.)
     lzma_lzma_preset(&m.opt, 1);
     m.opt.dict_size = 256u << 10;
     m.opt.mode = LZMA_MODE_FAST;
     m.opt.mf = LZMA_MF_HC4;
     m.opt.nice_len = 12;
-    m.opt.depth = 28;
+    m.opt.depth = 16;
     m.opt.lc = 4;
     m.block = 4u << 20;
     m.small_block = 512u << 10;
     m.reach_back = m.opt.dict_size;
+    m.own = true;
   } else if (level == 2) {
     lzma_lzma_preset(&m.opt, 6);  // 8 MiB dictionary
     m.block = 32u << 20;
@@ -1084,6 +1083,7 @@ std::vector<uint8_t> lzma2_props(const lzma_options_lzma& opt) {
 // block before it, from one of its pieces on (empty for the first block).
 struct Block {
   std::vector<uint8_t> in, out, before;
+  uint64_t at = 0;  // where `in` starts in the stream
   bool last = false;
   bool done = false;
   bool ok = false;
@@ -1138,6 +1138,7 @@ bool incompressible(const std::vector<uint8_t>& in, size_t from, size_t n, size_
 // An encoder kept from block to block, so that its tables are allocated once.
 struct Encoder {
   lzma_stream s = LZMA_STREAM_INIT;
+  std::unique_ptr<Lzma2Fast> own;
   std::vector<uint32_t> seen;
   Encoder() = default;
   Encoder(const Encoder&) = delete;
@@ -1220,7 +1221,7 @@ std::span<const uint8_t> preset_of(const std::vector<uint8_t>& before, size_t di
 // (each resets the dictionary), the runs between them through fresh starts of
 // the encoder, the first with that end of the block before as its preset.
 // The blocks' streams join into one; the last block's ends with the end marker.
-void encode(Encoder& e, Block& b, const lzma_options_lzma& opt, const std::atomic<bool>& stop) {
+void encode(Encoder& e, Block& b, const lzma_options_lzma& opt, bool own, const std::atomic<bool>& stop) {
   size_t dict = std::min<size_t>(opt.dict_size, b.in.size());
   e.seen.assign(size_t{1} << 16, UINT32_MAX);
   std::vector<bool> stored;
@@ -1228,6 +1229,14 @@ void encode(Encoder& e, Block& b, const lzma_options_lzma& opt, const std::atomi
     stored.push_back(incompressible(b.in, pos, std::min(kPiece, b.in.size() - pos), dict, e.seen));
   b.out.clear();
   b.ok = false;
+  if (own) {
+    // Its stored chunks keep the dictionary: all of the block before is there.
+    if (!e.own) e.own = std::make_unique<Lzma2Fast>(Lzma2Fast::Settings{opt.dict_size, opt.nice_len, opt.depth});
+    if (!e.own->encode(b.in, b.before, b.at, stored, stop, b.out)) return;
+    if (b.last) b.out.push_back(0x00);
+    b.ok = true;
+    return;
+  }
   for (size_t i = 0; i < stored.size();) {
     size_t pos = i * kPiece;
     if (stored[i]) {
@@ -1258,7 +1267,7 @@ class BlockPacker {
  public:
   // `total`: the bytes that will be put, when known (else 0).
   BlockPacker(Sink& sink, const Method& m, uint64_t total)
-      : sink_(sink), opt_(m.opt), block_(m.block), small_block_(m.small_block), reach_back_(m.reach_back),
+      : sink_(sink), opt_(m.opt), own_(m.own), block_(m.block), small_block_(m.small_block), reach_back_(m.reach_back),
         total_(total), threads_(m.threads), in_flight_(m.in_flight) {}
   ~BlockPacker() {
     {
@@ -1272,6 +1281,7 @@ class BlockPacker {
     while (n > 0) {
       if (!cur_) {
         cur_ = take_spare();
+        cur_->at = cut_;
         want_ = next_size();
         cur_->in.reserve(want_);
         keep_end_of_last(*cur_);
@@ -1287,7 +1297,11 @@ class BlockPacker {
     return {};
   }
   sys::Expected<void, std::string> finish() {
-    if (!cur_) cur_ = take_spare();
+    if (!cur_) {
+      cur_ = take_spare();
+      cur_->at = cut_;
+      keep_end_of_last(*cur_);
+    }
     if (auto r = submit(true); !r) return r;
     while (!order_.empty())
       if (auto r = write_front(); !r) return r;
@@ -1338,7 +1352,7 @@ class BlockPacker {
       } catch (const std::system_error&) {
         if (workers_.empty()) {  // no thread to be had: this one does the work
           Encoder e;
-          encode(e, *p, opt_, stop_);
+          encode(e, *p, opt_, own_, stop_);
           p->done = true;
           return {};
         }
@@ -1362,7 +1376,7 @@ class BlockPacker {
         b = queue_.front();
         queue_.pop_front();
       }
-      encode(e, *b, opt_, stop_);
+      encode(e, *b, opt_, own_, stop_);
       {
         std::lock_guard lock(mu_);
         b->done = true;
@@ -1385,6 +1399,7 @@ class BlockPacker {
 
   Sink& sink_;
   lzma_options_lzma opt_;
+  bool own_;
   size_t block_, small_block_, reach_back_;
   uint64_t total_, cut_ = 0;  // the bytes to come in all, and those put so far
   size_t want_ = 0;           // the size of the block being filled

@@ -229,10 +229,9 @@ TEST(Create, SevenZOfMoreBlocksThanThreadsReadsBack) {
 }
 
 // A block of the fast level reaches back into the end of the block before,
-// but never past a stored piece there (it resets the dictionary): two pieces
-// of text that come again, with a fresh random piece between them, so that
-// the blocks' starts fall after each of the three and the text met again
-// lies beyond the random piece.
+// also past a stored piece there: two pieces of text that come again, with a
+// fresh random piece between them, so that the blocks' starts fall after
+// each of the three and the text met again lies beyond the random piece.
 TEST(Create, SevenZBlocksReachBackOnlyAsFarAsTheDictionaryHolds) {
   test::TempDir dir;
   ASSERT_TRUE(python(dir.host(),
