@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include <lzma.h>
+
 #ifdef ORV_LZMA_PROFILE
 #define ORV_INLINE __attribute__((noinline))
 #else
@@ -497,6 +499,45 @@ Lzma2Fast::~Lzma2Fast() = default;
 bool Lzma2Fast::encode(std::span<const uint8_t> data, std::span<const uint8_t> preset, uint64_t at,
                        const std::vector<bool>& stored, const std::atomic<bool>& stop, std::vector<uint8_t>& out) {
   return impl_->encode(data, preset, at, stored, stop, out);
+}
+
+struct Lzma2Check::Impl {
+  lzma_stream s = LZMA_STREAM_INIT;
+  std::vector<uint8_t> out;
+  ~Impl() { lzma_end(&s); }
+};
+
+Lzma2Check::Lzma2Check() : impl_(std::make_unique<Impl>()) {}
+Lzma2Check::~Lzma2Check() = default;
+
+bool Lzma2Check::gives_back(std::span<const uint8_t> packed, std::span<const uint8_t> data,
+                            std::span<const uint8_t> preset, uint64_t at, uint32_t dict) {
+  Impl& c = *impl_;
+  // What the encoder could reach of the bytes before, as it takes them.
+  const size_t pre = at == 0 ? 0 : std::min<size_t>({preset.size(), dict, at});
+  if (at > 0 && pre == 0) return false;
+  // Those bytes as the decoder's preset dictionary. (A block starts its
+  // models afresh: where its positions fall modulo four is all one.)
+  lzma_options_lzma o{};
+  if (lzma_lzma_preset(&o, 1)) return false;
+  o.dict_size = dict;
+  if (pre > 0) {
+    o.preset_dict = preset.data() + preset.size() - pre;
+    o.preset_dict_size = static_cast<uint32_t>(pre);
+  }
+  lzma_filter f[2] = {{LZMA_FILTER_LZMA2, &o}, {LZMA_VLI_UNKNOWN, nullptr}};
+  if (lzma_raw_decoder(&c.s, f) != LZMA_OK) return false;
+  c.out.resize(data.size() + 1);  // a byte more than wanted shows one too many
+  c.s.next_in = packed.data();
+  c.s.avail_in = packed.size();
+  c.s.next_out = c.out.data();
+  c.s.avail_out = c.out.size();
+  const lzma_ret r = lzma_code(&c.s, LZMA_RUN);
+  const size_t made = c.out.size() - c.s.avail_out;
+  c.s.next_out = nullptr;
+  c.s.avail_out = 0;
+  if ((r != LZMA_OK && r != LZMA_STREAM_END) || c.s.avail_in != 0 || made != data.size()) return false;
+  return data.empty() || std::memcmp(c.out.data(), data.data(), data.size()) == 0;
 }
 
 }  // namespace orv::vfs

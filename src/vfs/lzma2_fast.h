@@ -47,4 +47,23 @@ class Lzma2Fast {
   std::unique_ptr<Impl> impl_;
 };
 
+// Whether liblzma's decoder gives back exactly `data` from `packed`: LZMA2
+// chunks of `data` as Lzma2Fast::encode wrote them (with or without the end
+// byte) for a stream position `at`, after `preset` (the bytes before `data`,
+// as given to encode), with a dictionary of `dict`. The check of every block
+// the fast encoder writes, by a decoder of another make.
+class Lzma2Check {
+ public:
+  Lzma2Check();
+  ~Lzma2Check();
+  Lzma2Check(const Lzma2Check&) = delete;
+  Lzma2Check& operator=(const Lzma2Check&) = delete;
+  bool gives_back(std::span<const uint8_t> packed, std::span<const uint8_t> data, std::span<const uint8_t> preset,
+                  uint64_t at, uint32_t dict);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
 }  // namespace orv::vfs

@@ -1139,6 +1139,7 @@ bool incompressible(const std::vector<uint8_t>& in, size_t from, size_t n, size_
 struct Encoder {
   lzma_stream s = LZMA_STREAM_INIT;
   std::unique_ptr<Lzma2Fast> own;
+  std::unique_ptr<Lzma2Check> check;
   std::vector<uint32_t> seen;
   Encoder() = default;
   Encoder(const Encoder&) = delete;
@@ -1233,6 +1234,13 @@ void encode(Encoder& e, Block& b, const lzma_options_lzma& opt, bool own, const 
     // Its stored chunks keep the dictionary: all of the block before is there.
     if (!e.own) e.own = std::make_unique<Lzma2Fast>(Lzma2Fast::Settings{opt.dict_size, opt.nice_len, opt.depth});
     if (!e.own->encode(b.in, b.before, b.at, stored, stop, b.out)) return;
+    if (!e.check) e.check = std::make_unique<Lzma2Check>();
+    if (!e.check->gives_back(b.out, b.in, b.before, b.at, opt.dict_size)) {
+      // Not given back as it was: the block goes in as it is, which keeps
+      // the dictionary as its packing would have.
+      b.out.clear();
+      if (!e.own->encode(b.in, b.before, b.at, std::vector<bool>(stored.size(), true), stop, b.out)) return;
+    }
     if (b.last) b.out.push_back(0x00);
     b.ok = true;
     return;

@@ -287,3 +287,52 @@ TEST(Lzma2Fast, AStopLeavesTheOutputAsItWas) {
 
 }  // namespace
 }  // namespace orv::vfs
+
+namespace orv::vfs {
+namespace {
+
+// The check the 7z writer makes of every block: true for what the encoder
+// wrote, for a first block and for ones that reach into the block before,
+// starting at each remainder by four; false for every kind of damage.
+TEST(Lzma2Fast, TheCheckOfABlockTellsWhatDoesntGiveItBack) {
+  std::mt19937 rng(41);
+  const Bytes all = text(rng, 900'000);
+  Lzma2Check check;
+  std::atomic<bool> stop{false};
+  for (size_t at : {size_t{0}, size_t{300'000}, size_t{300'001}, size_t{300'002}, size_t{300'003}}) {
+    SCOPED_TRACE(at);
+    const std::span<const uint8_t> data(all.data() + at, 400'000), before(all.data(), at);
+    Lzma2Fast e({});
+    Bytes packed;
+    ASSERT_TRUE(e.encode(data, before, at, {}, stop, packed));
+    EXPECT_TRUE(check.gives_back(packed, data, before, at, kDict));
+    Bytes ended = packed;
+    ended.push_back(0);
+    EXPECT_TRUE(check.gives_back(ended, data, before, at, kDict)) << "with the end byte";
+
+    Bytes flipped = packed;
+    flipped[flipped.size() / 2] ^= 0x10;
+    const Bytes short_by_one(packed.begin(), packed.end() - 1);
+    const Bytes longer = all;  // the data with one byte more
+    struct Damage {
+      const char* what;
+      std::span<const uint8_t> packed, data;
+      uint64_t at;
+    } damages[] = {
+        {"a byte of the packed data changed", flipped, data, at},
+        {"the packed data cut short", short_by_one, data, at},
+        {"a byte more wanted", packed, {all.data() + at, data.size() + 1}, at},
+        {"a byte less wanted", packed, {all.data() + at, data.size() - 1}, at},
+    };
+    for (const Damage& d : damages) EXPECT_FALSE(check.gives_back(d.packed, d.data, before, d.at, kDict)) << d.what;
+    if (at > 0) {
+      Bytes other_before(before.begin(), before.end());
+      for (size_t i = other_before.size() - 4096; i < other_before.size(); ++i) other_before[i] ^= 0x55;
+      EXPECT_FALSE(check.gives_back(packed, data, other_before, at, kDict)) << "other bytes before";
+      EXPECT_FALSE(check.gives_back(packed, data, {}, at, kDict)) << "none of the bytes before";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orv::vfs
