@@ -527,17 +527,24 @@ bool Lzma2Check::gives_back(std::span<const uint8_t> packed, std::span<const uin
   }
   lzma_filter f[2] = {{LZMA_FILTER_LZMA2, &o}, {LZMA_VLI_UNKNOWN, nullptr}};
   if (lzma_raw_decoder(&c.s, f) != LZMA_OK) return false;
-  c.out.resize(data.size() + 1);  // a byte more than wanted shows one too many
+  // Given back a piece at a time, each compared as it comes.
+  c.out.resize(64u << 10);
   c.s.next_in = packed.data();
   c.s.avail_in = packed.size();
-  c.s.next_out = c.out.data();
-  c.s.avail_out = c.out.size();
-  const lzma_ret r = lzma_code(&c.s, LZMA_RUN);
-  const size_t made = c.out.size() - c.s.avail_out;
+  size_t made = 0;
+  lzma_ret r = LZMA_OK;
+  while (r == LZMA_OK) {
+    c.s.next_out = c.out.data();
+    c.s.avail_out = c.out.size();
+    r = lzma_code(&c.s, LZMA_RUN);
+    const size_t n = c.out.size() - c.s.avail_out;
+    if (n > data.size() - made || (n > 0 && std::memcmp(c.out.data(), data.data() + made, n) != 0)) return false;
+    made += n;
+    if (n == 0) break;  // all the input taken, nothing more to give
+  }
   c.s.next_out = nullptr;
   c.s.avail_out = 0;
-  if ((r != LZMA_OK && r != LZMA_STREAM_END) || c.s.avail_in != 0 || made != data.size()) return false;
-  return data.empty() || std::memcmp(c.out.data(), data.data(), data.size()) == 0;
+  return (r == LZMA_OK || r == LZMA_STREAM_END) && c.s.avail_in == 0 && made == data.size();
 }
 
 }  // namespace orv::vfs
