@@ -104,29 +104,34 @@ Item {
         return { full: sums[0], some: sums[1], none: sums[2], room: room }
     }
 
-    // The width each room takes: what the other items and the gaps leave of
-    // the row, shared alike (at least 24 px while Customize is open).
+    // The width each room takes: what the other items and the gaps between
+    // them all leave of the row, shared alike (at least 24 px while Customize
+    // is open).
     readonly property real room_width: {
         let used = 0
+        let counted = 0
         let rooms = 0
         for (let i = 0; i < slotItems.count; ++i) {
             const m = slotItems.itemAt(i)
             if (!m)
                 continue
-            if (m.kind === 3)
+            if (m.kind === 3) {
                 rooms += 1
-            else
+            } else if (m.width > 0) {
                 used += m.width
+                counted += 1
+            }
         }
         if (rooms === 0)
             return 0
-        const free = slots.width - used - Math.max(0, slotItems.count - 1) * 4
+        const free = slots.width - used - Math.max(0, counted + rooms - 1) * 4
         return Math.max(CustomizeState.open ? 24 : 0, Math.floor(free / rooms))
     }
 
     // The items from the left, each at its own width (a whole number of
     // pixels), a room at the width the others leave; without a room the
-    // width they leave stays past the last one.
+    // width they leave stays past the last one. An item of no width (a room
+    // the others leave nothing) takes no gap, as the widths above count.
     Row {
         id: slots
         x: 8
