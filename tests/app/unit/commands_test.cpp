@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -870,9 +871,10 @@ TEST_F(Commands, ToolbarFitsTheWindowByLevels) {
   EXPECT_TRUE(overflow_items(*w).empty());
 }
 
-// A toolbar's items sit from the left, 4 px apart, at every width the window
-// takes; a room takes the width the items leave, so the items after it end
-// at the right edge.
+// A toolbar's items sit from the left, 4 px apart, on whole pixels, at every
+// width the window takes; a room takes the width the items leave, so the
+// items after it end at the right edge, and none (nor a gap) in a window too
+// narrow for the items.
 TEST_F(Commands, ToolbarItemsKeepTheirPlacesFromTheLeft) {
   records::Config c;
   const records::Item back = records::Button{"back", std::nullopt};
@@ -906,6 +908,7 @@ TEST_F(Commands, ToolbarItemsKeepTheirPlacesFromTheLeft) {
     for (int i = 0; i < 5; ++i) {
       ASSERT_TRUE(slot(0, i));
       places.push_back(slot(0, i)->x());
+      EXPECT_EQ(places[i], std::round(places[i])) << width << " " << i;
       if (i > 0) {
         EXPECT_EQ(places[i], places[i - 1] + slot(0, i - 1)->width() + 4) << width << " " << i;
       }
@@ -919,6 +922,11 @@ TEST_F(Commands, ToolbarItemsKeepTheirPlacesFromTheLeft) {
     EXPECT_EQ(8 + last->x() + last->width(), width - 8) << width;
     EXPECT_GT(slot(1, 1)->width(), width - 200) << width;
   }
+  root->setWidth(60);
+  settle();
+  // The room of no width takes no gap either.
+  EXPECT_EQ(slot(1, 1)->width(), 0);
+  EXPECT_EQ(slot(1, 2)->x(), slot(1, 0)->width() + 4);
 }
 
 // A user command with {file} on a file whose name holds quotes and braces

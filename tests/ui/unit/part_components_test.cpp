@@ -93,14 +93,12 @@ TEST(PartComponents, AreOfThePartsOwnFilesAndMadeWhenTheirViewShows) {
       << component_file(icons, "line_rows").toStdString();
 }
 
-// The objects below `from` (its children and items) of the class `type`, or
-// of the markup's type of that name.
+// The objects below `from` (its children and items) of the class `type` or
+// of a type made from it (a markup file's).
 int objects_of(QObject* from, const char* type) {
   int count = 0;
-  const QByteArray markup = QByteArray(type) + "_QML";
   std::function<void(QObject*)> walk = [&](QObject* o) {
-    const QByteArray name(o->metaObject()->className());
-    if (name == type || name.startsWith(markup)) ++count;
+    if (o->inherits(type)) ++count;
     for (QObject* child : o->children()) walk(child);
     if (auto* item = qobject_cast<QQuickItem*>(o))
       for (QQuickItem* child : item->childItems())

@@ -763,200 +763,27 @@ Rectangle {
                     delegate: root.rows && root.rows.headings ? details_grouped_line : details_row_line
                 }
 
-                // Small icons, Large icons, Tiles, Thumbnails: items_per_row cells a
-                // line from x 4; a heading starts a line and draws across it. The
-                // grid is made while the pane shows one of these views, and goes with
-                // its cells when it shows another.
+                // Small icons, Large icons, Tiles, Thumbnails (IconGrid), and the
+                // List view (ListGrid): each grid is made while the pane shows its
+                // views and goes with its cells when it shows another; its type
+                // loads when first shown, not with the display.
                 Loader {
                     id: icon_view_place
                     active: root.view_mode >= 2
-                    sourceComponent: GridView {
-                        objectName: "icon_view"
-                        visible: root.view_mode >= 2
-                        width: Math.min(root.width, 4 + root.items_per_row * root.tile_width + root.tile_width / 2)
-                        height: file_area.height
-                        leftMargin: 4
-                        cellWidth: root.tile_width
-                        cellHeight: root.row_height
-                        boundsBehavior: Flickable.StopAtBounds
-                        interactive: false
-                        keyNavigationEnabled: false
-                        // Pooled lines go with the view mode: a hidden view never lets its pool go by itself.
-                        reuseItems: root.view_mode >= 2
-                        cacheBuffer: 0
-                        highlightFollowsCurrentItem: false
-                        model: icon_rows
-                        Accessible.role: Accessible.List
-                        Accessible.name: root.record ? root.record.list_label : ""
-                        // Only the list of the view shown is there for assistive technology.
-                        Accessible.focused: visible && root.list_has_keyboard
-                        Accessible.ignored: !visible
-                        Component {
-                            id: icon_cell
-                            Item {
-                                id: cell
-                                // Named only while on screen, not while waiting in the pool;
-                                // hidden there (the list only culls it), so that assistive
-                                // technology never meets it.
-                                property bool pooled: false
-                                visible: !pooled
-                                objectName: pooled ? "" : "icon_cell"
-                                // The drop probe: any item row names itself (the app tells folder rows apart).
-                                readonly property int probe_kind: pooled ? 0 : 1
-                                readonly property int probe_display: root.index_
-                                readonly property int probe_index: cell.index
-                                required property var model
-                                required property int index
-                                width: root.tile_width
-                                height: root.row_height
-                                // The row being renamed draws above the rows after it: its message hangs below it.
-                                z: root.rename_row >= 0 && root.rename_row === cell.index ? 1 : 0
-                                GridView.onPooled: {
-                                    pooled = true
-                                    if (icon_row.item) icon_row.item.drop_tip()
-                                }
-                                GridView.onReused: pooled = false
-                                Loader {
-                                    active: cell.model.is_heading
-                                    y: root.row_height - root.density_row
-                                    sourceComponent: GroupHeading {
-                                        width: root.width - 8
-                                        label: cell.model.heading
-                                        count: cell.model.group_count
-                                        expanded: !cell.model.collapsed
-                                        onToggled: root.group_toggled(cell.index)
-                                    }
-                                }
-                                Loader {
-                                    id: icon_row
-                                    active: !cell.model.is_heading && !cell.model.filler
-                                    sourceComponent: file_row
-                                }
-                                Component {
-                                    id: file_row
-                                    FileRow {
-                                        row: cell.model
-                                        pointer_memory: root.pointer_memory
-                                        jump: cell.pooled || root.rows_replacing
-                                        view_mode: root.view_mode
-                                        row_width: root.tile_width
-                                        row_height: root.row_height
-                                        thumb_size: root.thumb_size
-                                        selected: cell.model.selected
-                                        list_active: root.list_has_focus
-                                        drop_target: root.drop_target(cell.index)
-                                        focused: root.current_row >= 0 && root.current_row === cell.index && root.list_has_focus
-                                        editing: root.rename_row >= 0 && root.rename_row === cell.index
-                                        rename_state: root.rename_editor
-                                        onOpen: root.item_opened(cell.index, false)
-                                        onOpen_other: root.item_opened(cell.index, true)
-                                        onPressed: (right, ctrl, shift, alt) => root.item_pressed(cell.index, right, ctrl, shift, alt)
-                                        onReleased: root.item_released(cell.index)
-                                        onMenu_at: (x, y) => root.item_menu(cell.index, x, y)
-                                        onDrag_started: root.item_dragged(cell.index)
-                                        onPointer_moved: root.probe(cell.index, cell.model.is_folder)
-                                        onZoom: step => root.zoom(step)
-                                        onTip_opened: root.tip_opened(cell.index)
-                                        onRename_edited: text => root.rename_edited(text)
-                                        onRename_finished: (code, text) => root.rename_finished(cell.index, code, text)
-                                    }
-                                }
-                            }
-                        }
-                        DelegateModel {
-                            id: icon_rows
-                            model: root.icon_rows_shown
-                            delegate: icon_cell
-                        }
+                    function make() {
+                        setSource("IconGrid.qml", { pane: root, area_height: Qt.binding(() => file_area.height) })
                     }
+                    Component.onCompleted: if (active) make()
+                    onActiveChanged: if (active && source.toString() === "") make()
                 }
-
-                // List: items top to bottom in columns 240 px wide, scrolled sideways.
-                // The grid is made while the pane shows the List view.
                 Loader {
                     id: list_view_place
                     active: root.view_mode === 1
-                    sourceComponent: GridView {
-                        objectName: "list_view"
-                        visible: root.view_mode === 1
-                        width: root.width
-                        height: root.page_lines * root.density_row + root.density_row / 2
-                        flow: GridView.FlowTopToBottom
-                        cellWidth: 240
-                        cellHeight: root.density_row
-                        boundsBehavior: Flickable.StopAtBounds
-                        interactive: false
-                        keyNavigationEnabled: false
-                        // Pooled lines go with the view mode: a hidden view never lets its pool go by itself.
-                        reuseItems: root.view_mode === 1
-                        cacheBuffer: 0
-                        highlightFollowsCurrentItem: false
-                        model: list_rows
-                        Accessible.role: Accessible.List
-                        Accessible.name: root.record ? root.record.list_label : ""
-                        // Only the list of the view shown is there for assistive technology.
-                        Accessible.focused: visible && root.list_has_keyboard
-                        Accessible.ignored: !visible
-                        Component {
-                            id: list_slot
-                            Item {
-                                id: slot
-                                // Named only while on screen, not while waiting in the pool;
-                                // hidden there (the list only culls it), so that assistive
-                                // technology never meets it.
-                                property bool pooled: false
-                                visible: !pooled
-                                objectName: pooled ? "" : "list_slot"
-                                // The drop probe: any item row names itself (the app tells folder rows apart).
-                                readonly property int probe_kind: pooled ? 0 : 1
-                                readonly property int probe_display: root.index_
-                                readonly property int probe_index: slot.index
-                                required property var model
-                                required property int index
-                                width: 240
-                                height: root.density_row
-                                // The row being renamed draws above the rows after it: its message hangs below it.
-                                z: root.rename_row >= 0 && root.rename_row === slot.index ? 1 : 0
-                                GridView.onPooled: {
-                                    pooled = true
-                                    list_row.drop_tip()
-                                }
-                                GridView.onReused: pooled = false
-                                FileRow {
-                                    id: list_row
-                                    row: slot.model
-                                    pointer_memory: root.pointer_memory
-                                    jump: slot.pooled || root.rows_replacing
-                                    view_mode: 1
-                                    row_width: 240
-                                    row_height: root.density_row
-                                    selected: slot.model.selected
-                                    list_active: root.list_has_focus
-                                    drop_target: root.drop_target(slot.index)
-                                    focused: root.current_row >= 0 && root.current_row === slot.index && root.list_has_focus
-                                    editing: root.rename_row >= 0 && root.rename_row === slot.index
-                                    rename_state: root.rename_editor
-                                    onOpen: root.item_opened(slot.index, false)
-                                    onOpen_other: root.item_opened(slot.index, true)
-                                    onPressed: (right, ctrl, shift, alt) => root.item_pressed(slot.index, right, ctrl, shift, alt)
-                                    onReleased: root.item_released(slot.index)
-                                    onMenu_at: (x, y) => root.item_menu(slot.index, x, y)
-                                    onDrag_started: root.item_dragged(slot.index)
-                                    onPointer_moved: root.probe(slot.index, slot.model.is_folder)
-                                    onScroll_by: delta => root.wheel_scroll(delta)
-                                    onZoom: step => root.zoom(step)
-                                    onTip_opened: root.tip_opened(slot.index)
-                                    onRename_edited: text => root.rename_edited(text)
-                                    onRename_finished: (code, text) => root.rename_finished(slot.index, code, text)
-                                }
-                            }
-                        }
-                        DelegateModel {
-                            id: list_rows
-                            model: root.list_rows_shown
-                            delegate: list_slot
-                        }
+                    function make() {
+                        setSource("ListGrid.qml", { pane: root })
                     }
+                    Component.onCompleted: if (active) make()
+                    onActiveChanged: if (active && source.toString() === "") make()
                 }
 
                 // The overlay bars of the shown view.

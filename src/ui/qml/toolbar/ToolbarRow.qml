@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Orvanel.Ui
 
 // One shown toolbar: its items from the left across the window, 8 px in from
@@ -105,7 +104,35 @@ Item {
         return { full: sums[0], some: sums[1], none: sums[2], room: room }
     }
 
-    RowLayout {
+    // The width each room takes: what the other items and the gaps between
+    // them all leave of the row, shared alike (at least 24 px while Customize
+    // is open).
+    readonly property real room_width: {
+        let used = 0
+        let counted = 0
+        let rooms = 0
+        for (let i = 0; i < slotItems.count; ++i) {
+            const m = slotItems.itemAt(i)
+            if (!m)
+                continue
+            if (m.kind === 3) {
+                rooms += 1
+            } else if (m.width > 0) {
+                used += m.width
+                counted += 1
+            }
+        }
+        if (rooms === 0)
+            return 0
+        const free = slots.width - used - Math.max(0, counted + rooms - 1) * 4
+        return Math.max(CustomizeState.open ? 24 : 0, Math.floor(free / rooms))
+    }
+
+    // The items from the left, each at its own width (a whole number of
+    // pixels), a room at the width the others leave; without a room the
+    // width they leave stays past the last one. An item of no width (a room
+    // the others leave nothing) takes no gap, as the widths above count.
+    Row {
         id: slots
         x: 8
         y: 4
@@ -133,14 +160,6 @@ Item {
                 toolbar_index: row.toolbar_index
                 item_enabled: model.enabled
             }
-        }
-        // Without a room the width the items leave stays past the last one:
-        // the items keep their places from the left as the window changes.
-        Item {
-            visible: !row.has_room
-            Layout.fillWidth: true
-            Layout.preferredWidth: 0
-            implicitHeight: 40
         }
     }
 

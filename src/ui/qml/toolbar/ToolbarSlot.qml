@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Orvanel.Ui
 
 // One item of a toolbar row: a button or menu button, a separator line or a
@@ -47,10 +46,9 @@ Item {
                                        ? full_width : part ? part.bare_width : 0
     objectName: "toolbarSlot" + toolbar_index + "_" + item_index
 
-    Layout.fillWidth: kind === 3
-    Layout.minimumWidth: kind === 3 ? (CustomizeState.open ? 24 : 0) : implicitWidth
-    Layout.preferredWidth: kind === 3 ? 0 : implicitWidth
-    Layout.maximumWidth: kind === 3 ? Number.POSITIVE_INFINITY : implicitWidth
+    // A room takes the width the row's other items leave; the others their
+    // own, rounded up to the whole pixel.
+    width: kind === 3 ? (bar_row ? bar_row.room_width : 0) : Math.ceil(implicitWidth)
     implicitWidth: kind === 2 ? 1 : kind === 3 || !part ? 0 : part.implicitWidth
     implicitHeight: 40
     onOverflowingChanged: MainWindow.toolbar_event(toolbar_index, item_index, overflowing)

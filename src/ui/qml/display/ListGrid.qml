@@ -1,0 +1,90 @@
+import QtQml.Models
+import QtQuick
+import Orvanel.Ui
+
+// The grid of a display's List view: items top to bottom in columns 240 px
+// wide, scrolled sideways. Made by the display while it shows the List view,
+// by its file, so that its cells' types load when it is first shown.
+GridView {
+    // The display it is in, whose rows, metrics and handlers its cells use.
+    required property DisplayPane pane
+    objectName: "list_view"
+    visible: pane.view_mode === 1
+    width: pane.width
+    height: pane.page_lines * pane.density_row + pane.density_row / 2
+    flow: GridView.FlowTopToBottom
+    cellWidth: 240
+    cellHeight: pane.density_row
+    boundsBehavior: Flickable.StopAtBounds
+    interactive: false
+    keyNavigationEnabled: false
+    // Pooled lines go with the view mode: a hidden view never lets its pool go by itself.
+    reuseItems: pane.view_mode === 1
+    cacheBuffer: 0
+    highlightFollowsCurrentItem: false
+    model: list_rows
+    Accessible.role: Accessible.List
+    Accessible.name: pane.record ? pane.record.list_label : ""
+    // Only the list of the view shown is there for assistive technology.
+    Accessible.focused: visible && pane.list_has_keyboard
+    Accessible.ignored: !visible
+    Component {
+        id: list_slot
+        Item {
+            id: slot
+            // Named only while on screen, not while waiting in the pool;
+            // hidden there (the list only culls it), so that assistive
+            // technology never meets it.
+            property bool pooled: false
+            visible: !pooled
+            objectName: pooled ? "" : "list_slot"
+            // The drop probe: any item row names itself (the app tells folder rows apart).
+            readonly property int probe_kind: pooled ? 0 : 1
+            readonly property int probe_display: pane.index_
+            readonly property int probe_index: slot.index
+            required property var model
+            required property int index
+            width: 240
+            height: pane.density_row
+            // The row being renamed draws above the rows after it: its message hangs below it.
+            z: pane.rename_row >= 0 && pane.rename_row === slot.index ? 1 : 0
+            GridView.onPooled: {
+                pooled = true
+                list_row.drop_tip()
+            }
+            GridView.onReused: pooled = false
+            FileRow {
+                id: list_row
+                row: slot.model
+                pointer_memory: pane.pointer_memory
+                jump: slot.pooled || pane.rows_replacing
+                view_mode: 1
+                row_width: 240
+                row_height: pane.density_row
+                selected: slot.model.selected
+                list_active: pane.list_has_focus
+                drop_target: pane.drop_target(slot.index)
+                focused: pane.current_row >= 0 && pane.current_row === slot.index && pane.list_has_focus
+                editing: pane.rename_row >= 0 && pane.rename_row === slot.index
+                rename_state: pane.rename_editor
+                onOpen: pane.item_opened(slot.index, false)
+                onOpen_other: pane.item_opened(slot.index, true)
+                onPressed: (right, ctrl, shift, alt) => pane.item_pressed(slot.index, right, ctrl, shift, alt)
+                onReleased: pane.item_released(slot.index)
+                onMenu_at: (x, y) => pane.item_menu(slot.index, x, y)
+                onDrag_started: pane.item_dragged(slot.index)
+                onPointer_moved: pane.probe(slot.index, slot.model.is_folder)
+                onScroll_by: delta => pane.wheel_scroll(delta)
+                onZoom: step => pane.zoom(step)
+                onTip_opened: pane.tip_opened(slot.index)
+                onRename_edited: text => pane.rename_edited(text)
+                onRename_finished: (code, text) => pane.rename_finished(slot.index, code, text)
+            }
+        }
+    }
+    DelegateModel {
+        id: list_rows
+        model: pane.list_rows_shown
+        delegate: list_slot
+    }
+}
