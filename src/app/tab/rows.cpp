@@ -99,11 +99,12 @@ void set_flag(PackedRow& p, int bit, bool on) {
 }
 
 void pack_texts(PackedRow& p, const std::array<std::string_view, RowPlaces::kTexts>& texts, const RowPlaces& at) {
-  // The present texts in slot order, each ended by a NUL, made into one string at once.
-  std::string joined;
-  size_t length = 0;
-  for (std::string_view t : texts) length += t.empty() ? 0 : t.size() + 1;
-  joined.reserve(length);
+  // The present texts in slot order, each ended by a NUL, made into one
+  // string at once. They are joined in a buffer each thread keeps: a row is
+  // then one block of the heap, made by the threads that make a listing's
+  // rows side by side.
+  thread_local std::string joined;
+  joined.clear();
   for (int t : at.order) {
     const std::string_view text = texts[size_t(t)];
     if (text.empty()) continue;

@@ -207,6 +207,41 @@ TEST(Rows, NamesShowAsTheHostHasThem) {
   }
 }
 
+// A row's texts read as each field does alone, whatever bytes they hold: a
+// sequence that is no UTF-8, one cut at a field's end (not continued by the
+// next field's bytes), characters of four bytes and of three; rows made one
+// after another on one thread, long ones and short, each with its own texts.
+TEST(Rows, EveryTextOfARowReadsAsItsFieldAlone) {
+  struct Case {
+    std::string name, type, modified, size;
+  } cases[] = {
+      {"plain.txt", "Text Document", "1/3/2027 11:52 AM", "1 KB"},
+      {"n.txt", "ab\xE6\x97", "\x97\x9Cx", "\xFF" "1 KB"},
+      {"n.txt", "type", "x", "\xC3"},
+      {"bad.txt", "x\xC0\x80y", "\xED\xA0\x80", "9 KB"},
+      {"\xF0\x9F\x98\x80.txt", "\xF0\x9F\x98", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "2 KB"},
+      {"日本語のファイル名前.txt", "テキスト文書テキスト文書", "二〇二七年一月三日", "一"},
+      {"", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    Tab tab;
+    tab.format = core::default_folder_format();
+    ListedEntry e = named(c.name);
+    e.type_text = c.type;
+    e.modified_text = c.modified;
+    e.size_text = c.size;
+    tab.entries.push_back(std::move(e));
+    tab.selection.selected.assign(1, false);
+    ui::ListRowModel model;
+    model.set_packed_rows(build_tab_rows(tab));
+    ASSERT_EQ(model.rowCount(), 1);
+    const ui::ListRow single = entry_to_row(tab.entries[0], {}, false, {});
+    EXPECT_EQ(model.row(0), single) << c.name << " " << c.type;
+    EXPECT_EQ(single.type, QString::fromUtf8(c.type.data(), qsizetype(c.type.size()))) << c.type;
+    EXPECT_EQ(single.modified, QString::fromUtf8(c.modified.data(), qsizetype(c.modified.size()))) << c.modified;
+  }
+}
+
 // A collection's rows show each item's folder, but the rows of one folder
 // hold its text once between them, wherever the folder's items are in the
 // list; each row's own text holds the rest, and every field reads as before.
