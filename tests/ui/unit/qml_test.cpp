@@ -32,6 +32,16 @@ bool drawn(const QString& file) {
   return true;
 }
 
+// Whether a file's root must be given a property by whoever makes it (a
+// "required property" among its own, four spaces in).
+bool made_by_its_owner(const QString& file) {
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  while (!in.atEnd())
+    if (QString::fromUtf8(in.readLine()).startsWith("    required property ")) return true;
+  return false;
+}
+
 TEST(Qml, EveryFileLoadsWithoutWarnings) {
   QStringList files;
   for (const char* dir : {ORV_SOURCE_DIR "/src/ui/qml", ORV_SOURCE_DIR "/tests/ui/pages"}) {
@@ -51,6 +61,15 @@ TEST(Qml, EveryFileLoadsWithoutWarnings) {
     // Product components load from the module, test pages from their file.
     const QUrl url = file.contains("/src/ui/qml/") ? component_url(file.section('/', -1))
                                                    : QUrl::fromLocalFile(file);
+    if (made_by_its_owner(file)) {
+      // Such a part is compiled alone here; its owner's tests make it with what it is given.
+      QQmlComponent part(engine.get(), url);
+      qInstallMessageHandler(previous);
+      EXPECT_TRUE(part.isReady()) << part.errorString().toStdString();
+      EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+      EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join('\n').toStdString();
+      continue;
+    }
     if (!drawn(file)) {
       // A part with nothing to draw (a timer or a delegate model of its own file) is made alone, with no window.
       QQmlComponent part(engine.get(), url);
