@@ -185,6 +185,16 @@ HEAPS = os.environ.get("ORV_SOAK_HEAPS") == "1"
 # meet. For finding causes: the row itself is the mix.
 ONLY = os.environ.get("ORV_SOAK_ONLY", "")
 
+# ORV_SOAK_EVENTS=FILE: each event of the random walk written to FILE with its minute on
+# the script's clock, the extent of the main heap (MB from its start to its
+# top) and the resident memory just after it, to find the moment of a peak.
+EVENTS_LOG = open(os.environ["ORV_SOAK_EVENTS"], "w") if os.environ.get("ORV_SOAK_EVENTS") else None
+
+# ORV_SOAK_PAGES=DIR (with gdb and glibc's debug symbols): at each reading,
+# an account of the main heap's pages (app/heap_pages.py) written to DIR as
+# pages-MINUTE.txt: what lives in its resident pages that are mostly free.
+PAGES_DIR = os.environ.get("ORV_SOAK_PAGES", "")
+
 WALK = os.environ.get("ORV_SOAK_WALK", "") == "random"
 SEED = int(os.environ.get("ORV_SOAK_SEED") or random.SystemRandom().randrange(1, 1 << 31))
 
@@ -227,6 +237,20 @@ def ask_heaps(pid, into, trim):
         words.append(f"{mapped.get('count')} blocks mapped on their own, {mb(mapped.get('size')):.1f}")
         in_use += mb(mapped.get("size"))
     return "; ".join(words), in_use
+
+
+def log_event(pid, now, kind):
+    """The event just sent, for ORV_SOAK_EVENTS."""
+    if not EVENTS_LOG:
+        return
+    extent = 0.0
+    with open(f"/proc/{pid}/maps") as f:
+        for line in f:
+            if line.rstrip().endswith("[heap]"):
+                start, end = (int(x, 16) for x in line.split()[0].split("-"))
+                extent = (end - start) / (1 << 20)
+    EVENTS_LOG.write(f"{now / 60:.3f} {kind} heap {extent:.2f} MB, resident {rss_mb(pid):.1f} MB\n")
+    EVENTS_LOG.flush()
 
 
 def cpu_seconds(pid):
@@ -529,6 +553,13 @@ with Bench("soak") as b:
                     account += (f"; after a full trim {rss_mb(pid):.1f} MB (main heap {trimmed['heap']:.1f}, "
                                 f"the threads' heaps {trimmed['arenas']:.1f})")
                 b.say(f"  heaps at minute {at:.2f}: {account}")
+            if PAGES_DIR:
+                out = Path(PAGES_DIR) / f"pages-{at:05.2f}.txt"
+                script = Path(__file__).resolve().parent / "app" / "heap_pages.py"
+                subprocess.run(["gdb", "-p", str(pid), "-batch", "-nx", "-iex", "set debuginfod enabled off",
+                                "-x", str(script)], capture_output=True, timeout=600,
+                               env=dict(os.environ, DEBUGINFOD_URLS="", HEAP_PAGES_OUT=str(out)))
+                b.say(f"  the main heap's pages at minute {at:.2f}: {out}")
             return waited
 
         dual = False     # the random walk's second display shown
@@ -765,7 +796,7 @@ with Bench("soak") as b:
             target = windows[-1] if windows else main
             drive.focus(target)
             if WALK:
-                walk_event(target, windows)
+                log_event(pid, now, walk_event(target, windows))
                 time.sleep(max(0.0, started + k * step - time.perf_counter()))
                 continue
             roll = rng.random()
