@@ -527,24 +527,37 @@ bool Lzma2Check::gives_back(std::span<const uint8_t> packed, std::span<const uin
   }
   lzma_filter f[2] = {{LZMA_FILTER_LZMA2, &o}, {LZMA_VLI_UNKNOWN, nullptr}};
   if (lzma_raw_decoder(&c.s, f) != LZMA_OK) return false;
-  // Given back a piece at a time, each compared as it comes.
+  // Given back a piece at a time, each compared as it comes. After the
+  // block, the end byte of a stream unless the block has it: only a block
+  // whose every chunk is whole ends there (a chunk cut short would take the
+  // byte as its own, though it may have given back all its bytes already).
+  static constexpr uint8_t kEnd = 0x00;
   c.out.resize(64u << 10);
   c.s.next_in = packed.data();
   c.s.avail_in = packed.size();
+  bool end_given = false;
   size_t made = 0;
   lzma_ret r = LZMA_OK;
   while (r == LZMA_OK) {
+    if (c.s.avail_in == 0 && !end_given) {
+      c.s.next_in = &kEnd;
+      c.s.avail_in = 1;
+      end_given = true;
+    }
     c.s.next_out = c.out.data();
     c.s.avail_out = c.out.size();
     r = lzma_code(&c.s, LZMA_RUN);
     const size_t n = c.out.size() - c.s.avail_out;
     if (n > data.size() - made || (n > 0 && std::memcmp(c.out.data(), data.data() + made, n) != 0)) return false;
     made += n;
-    if (n == 0) break;  // all the input taken, nothing more to give
+    if (r == LZMA_OK && n == 0 && c.s.avail_in == 0 && end_given) break;  // all taken, and no end
   }
+  const bool all_taken = c.s.avail_in == 0;
+  c.s.next_in = nullptr;
+  c.s.avail_in = 0;
   c.s.next_out = nullptr;
   c.s.avail_out = 0;
-  return (r == LZMA_OK || r == LZMA_STREAM_END) && c.s.avail_in == 0 && made == data.size();
+  return r == LZMA_STREAM_END && all_taken && made == data.size();
 }
 
 }  // namespace orv::vfs

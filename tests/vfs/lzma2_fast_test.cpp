@@ -114,7 +114,9 @@ Bytes text(std::mt19937& rng, size_t n) {
   Bytes b;
   b.reserve(n + 16);
   while (b.size() < n) {
-    const auto& w = words[rng() % words.size() % (1 + rng() % words.size())];
+    // Two draws in turn (within one expression their order would be the compiler's).
+    const size_t pick = rng() % words.size();
+    const auto& w = words[pick % (1 + rng() % words.size())];
     b.insert(b.end(), w.begin(), w.end());
     b.push_back(rng() % 9 ? ' ' : '\n');
   }
@@ -325,6 +327,12 @@ TEST(Lzma2Fast, TheCheckOfABlockTellsWhatDoesntGiveItBack) {
         {"a byte less wanted", packed, {all.data() + at, data.size() - 1}, at},
     };
     for (const Damage& d : damages) EXPECT_FALSE(check.gives_back(d.packed, d.data, before, d.at, kDict)) << d.what;
+    // Cut short within the coder's last bytes, which the decoder may not need
+    // to give back every byte: the chunk is still not whole.
+    for (size_t cut = 1; cut <= 5; ++cut) {
+      const Bytes shorter(packed.begin(), packed.end() - static_cast<std::ptrdiff_t>(cut));
+      EXPECT_FALSE(check.gives_back(shorter, data, before, at, kDict)) << "cut short by " << cut;
+    }
     if (at > 0) {
       Bytes other_before(before.begin(), before.end());
       for (size_t i = other_before.size() - 4096; i < other_before.size(); ++i) other_before[i] ^= 0x55;
