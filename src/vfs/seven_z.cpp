@@ -1148,18 +1148,11 @@ struct Encoder {
 };
 
 // Appends the LZMA2 stream of n bytes from a fresh start of the encoder,
-// without its end marker (a zero byte). Without a preset it starts with a
-// dictionary reset, so it follows anything; with one (the `preset` bytes
-// just before `data`, which must be the last the decoder has in its
-// dictionary) its matches reach back into them. False when the encoder fails
-// or `stop` is set.
-bool encode_run(Encoder& e, const uint8_t* data, size_t n, std::span<const uint8_t> preset,
-                const lzma_options_lzma& opt, const std::atomic<bool>& stop, std::vector<uint8_t>& out) {
+// without its end marker (a zero byte). It starts with a dictionary reset,
+// so it follows anything. False when the encoder fails or `stop` is set.
+bool encode_run(Encoder& e, const uint8_t* data, size_t n, const lzma_options_lzma& opt,
+                const std::atomic<bool>& stop, std::vector<uint8_t>& out) {
   lzma_options_lzma o = opt;
-  if (!preset.empty()) {
-    o.preset_dict = preset.data();
-    o.preset_dict_size = static_cast<uint32_t>(preset.size());
-  }
   lzma_filter f[2] = {{LZMA_FILTER_LZMA2, &o}, {LZMA_VLI_UNKNOWN, nullptr}};
   lzma_stream& s = e.s;
   if (lzma_raw_encoder(&s, f) != LZMA_OK) return false;
@@ -1203,25 +1196,12 @@ bool encode_run(Encoder& e, const uint8_t* data, size_t n, std::span<const uint8
   return ok;
 }
 
-// The end of the block before that is sure to be in the decoder's dictionary
-// when this block starts (at most a dictionary): its last pieces of low
-// entropy, which were never stored (a stored piece resets the dictionary).
-std::span<const uint8_t> preset_of(const std::vector<uint8_t>& before, size_t dict) {
-  size_t from = before.size();
-  while (from > 0) {
-    size_t piece = (from - 1) / kPiece * kPiece;
-    if (entropy_bits(before.data() + piece, from - piece) >= kDenseBits) break;
-    from = piece;
-  }
-  size_t n = std::min(dict, before.size() - from);
-  return {before.data() + before.size() - n, n};
-}
-
-// Encodes a block on its own, with nothing of the blocks around it but the
-// end of the one before: pieces that won't compress go in as stored chunks
-// (each resets the dictionary), the runs between them through fresh starts of
-// the encoder, the first with that end of the block before as its preset.
-// The blocks' streams join into one; the last block's ends with the end marker.
+// Encodes a block. Through Lzma2Fast (`own`): with the end of the block
+// before in reach of its matches, each block checked by liblzma's decoder.
+// Through liblzma: on its own, pieces that won't compress as stored chunks
+// (each resets the dictionary), the runs between them through fresh starts
+// of the encoder. The blocks' streams join into one; the last block's ends
+// with the end marker.
 void encode(Encoder& e, Block& b, const lzma_options_lzma& opt, bool own, const std::atomic<bool>& stop) {
   size_t dict = std::min<size_t>(opt.dict_size, b.in.size());
   e.seen.assign(size_t{1} << 16, UINT32_MAX);
@@ -1260,8 +1240,7 @@ void encode(Encoder& e, Block& b, const lzma_options_lzma& opt, bool own, const 
     size_t j = i;
     while (j < stored.size() && !stored[j]) ++j;
     size_t end = std::min(j * kPiece, b.in.size());
-    auto preset = pos == 0 ? preset_of(b.before, opt.dict_size) : std::span<const uint8_t>();
-    if (!encode_run(e, b.in.data() + pos, end - pos, preset, opt, stop, b.out)) return;
+    if (!encode_run(e, b.in.data() + pos, end - pos, opt, stop, b.out)) return;
     i = j;
   }
   if (b.last) b.out.push_back(0x00);
