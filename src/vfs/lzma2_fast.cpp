@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include <lzma.h>
 
@@ -146,6 +147,17 @@ struct Rc {
   // The bytes written so far, with those the flush would add.
   size_t size(const uint8_t* begin) const { return static_cast<size_t>(out - begin) + cache_size + 4; }
 };
+
+// How many of the bytes before a block at stream position `at` its matches
+// may reach (the last `dict` of the `preset` bytes given); none when the
+// stream starts there, nothing at all when bytes before are needed and none
+// were given.
+std::optional<size_t> reachable_before(size_t preset, uint64_t at, uint32_t dict) {
+  if (at == 0) return size_t{0};
+  const size_t pre = std::min<size_t>({preset, dict, at});
+  if (pre == 0) return std::nullopt;
+  return pre;
+}
 
 struct Match {
   uint32_t len = 0, dist = 0;  // dist: 1 for the byte just before
@@ -455,8 +467,9 @@ struct Encoder {
 
   bool encode(std::span<const uint8_t> data, std::span<const uint8_t> preset, uint64_t at,
               const std::vector<bool>& stored, const std::atomic<bool>& stop, std::vector<uint8_t>& out) {
-    size_t pre = at == 0 ? 0 : std::min<size_t>({preset.size(), set.dict, at});
-    if (at > 0 && pre == 0) return false;  // the byte before is needed
+    const std::optional<size_t> reach = reachable_before(preset.size(), at, set.dict);
+    if (!reach) return false;
+    const size_t pre = *reach;
     buf.resize(pre + data.size() + kPad);
     if (pre) std::memcpy(buf.data(), preset.data() + preset.size() - pre, pre);
     if (!data.empty()) std::memcpy(buf.data() + pre, data.data(), data.size());
@@ -514,8 +527,9 @@ bool Lzma2Check::gives_back(std::span<const uint8_t> packed, std::span<const uin
                             std::span<const uint8_t> preset, uint64_t at, uint32_t dict) {
   Impl& c = *impl_;
   // What the encoder could reach of the bytes before, as it takes them.
-  const size_t pre = at == 0 ? 0 : std::min<size_t>({preset.size(), dict, at});
-  if (at > 0 && pre == 0) return false;
+  const std::optional<size_t> reach = lzma2_fast::reachable_before(preset.size(), at, dict);
+  if (!reach) return false;
+  const size_t pre = *reach;
   // Those bytes as the decoder's preset dictionary. (A block starts its
   // models afresh: where its positions fall modulo four is all one.)
   lzma_options_lzma o{};
