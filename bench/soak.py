@@ -198,7 +198,9 @@ PAGES_DIR = os.environ.get("ORV_SOAK_PAGES", "")
 
 # ORV_SOAK_MAPS=DIR: at each reading, the program's memory maps (/proc's
 # smaps) and the names of its threads written to DIR as maps-MINUTE.txt, to
-# find which maps and threads stay from one reading to the next.
+# find which maps and threads stay from one reading to the next (with the
+# reading's time and the program's start on the wall clock, for
+# app/heap_live.py).
 MAPS_DIR = os.environ.get("ORV_SOAK_MAPS", "")
 
 WALK = os.environ.get("ORV_SOAK_WALK", "") == "random"
@@ -569,8 +571,12 @@ with Bench("soak") as b:
                         names.append(Path(f"/proc/{pid}/task/{task}/comm").read_text().strip())
                     except OSError:
                         pass
+                # The program's start on the wall clock, where a wrapper's record starts its own.
+                ticks = int(Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[19])
+                boot = next(int(line.split()[1]) for line in open("/proc/stat") if line.startswith("btime"))
                 (Path(MAPS_DIR) / f"maps-{at:05.2f}.txt").write_text(
-                    f"wall: {time.time():.2f}\nthreads: " + ", ".join(names) + "\n" + text)
+                    f"wall: {time.time():.2f}\nstarted: {boot + ticks / os.sysconf('SC_CLK_TCK'):.2f}\n"
+                    "threads: " + ", ".join(names) + "\n" + text)
             if PAGES_DIR:
                 out = Path(PAGES_DIR) / f"pages-{at:05.2f}.txt"
                 script = Path(__file__).resolve().parent / "app" / "heap_pages.py"
