@@ -187,13 +187,21 @@ ONLY = os.environ.get("ORV_SOAK_ONLY", "")
 
 # ORV_SOAK_EVENTS=FILE: each event of the random walk written to FILE with its minute on
 # the script's clock, the extent of the main heap (MB from its start to its
-# top) and the resident memory just after it, to find the moment of a peak.
+# top), the resident memory just after it and the wall clock's time (to meet
+# the times of a wrapper's record, such as heaptrack's), to find the moment of a peak.
 EVENTS_LOG = open(os.environ["ORV_SOAK_EVENTS"], "w") if os.environ.get("ORV_SOAK_EVENTS") else None
 
 # ORV_SOAK_PAGES=DIR (with gdb and glibc's debug symbols): at each reading,
 # an account of the main heap's pages (app/heap_pages.py) written to DIR as
 # pages-MINUTE.txt: what lives in its resident pages that are mostly free.
 PAGES_DIR = os.environ.get("ORV_SOAK_PAGES", "")
+
+# ORV_SOAK_MAPS=DIR: at each reading, the program's memory maps (/proc's
+# smaps) and the names of its threads written to DIR as maps-MINUTE.txt, to
+# find which maps and threads stay from one reading to the next (with the
+# reading's time and the program's start on the wall clock, for
+# app/heap_live.py).
+MAPS_DIR = os.environ.get("ORV_SOAK_MAPS", "")
 
 WALK = os.environ.get("ORV_SOAK_WALK", "") == "random"
 SEED = int(os.environ.get("ORV_SOAK_SEED") or random.SystemRandom().randrange(1, 1 << 31))
@@ -249,7 +257,8 @@ def log_event(pid, now, kind):
             if line.rstrip().endswith("[heap]"):
                 start, end = (int(x, 16) for x in line.split()[0].split("-"))
                 extent = (end - start) / (1 << 20)
-    EVENTS_LOG.write(f"{now / 60:.3f} {kind} heap {extent:.2f} MB, resident {rss_mb(pid):.1f} MB\n")
+    EVENTS_LOG.write(f"{now / 60:.3f} {kind} heap {extent:.2f} MB, resident {rss_mb(pid):.1f} MB, "
+                     f"wall {time.time():.2f}\n")
     EVENTS_LOG.flush()
 
 
@@ -553,6 +562,21 @@ with Bench("soak") as b:
                     account += (f"; after a full trim {rss_mb(pid):.1f} MB (main heap {trimmed['heap']:.1f}, "
                                 f"the threads' heaps {trimmed['arenas']:.1f})")
                 b.say(f"  heaps at minute {at:.2f}: {account}")
+            if MAPS_DIR:
+                with open(f"/proc/{pid}/smaps") as f:
+                    text = f.read()
+                names = []
+                for task in sorted(os.listdir(f"/proc/{pid}/task"), key=int):
+                    try:
+                        names.append(Path(f"/proc/{pid}/task/{task}/comm").read_text().strip())
+                    except OSError:
+                        pass
+                # The program's start on the wall clock, where a wrapper's record starts its own.
+                ticks = int(Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[19])
+                boot = next(int(line.split()[1]) for line in open("/proc/stat") if line.startswith("btime"))
+                (Path(MAPS_DIR) / f"maps-{at:05.2f}.txt").write_text(
+                    f"wall: {time.time():.2f}\nstarted: {boot + ticks / os.sysconf('SC_CLK_TCK'):.2f}\n"
+                    "threads: " + ", ".join(names) + "\n" + text)
             if PAGES_DIR:
                 out = Path(PAGES_DIR) / f"pages-{at:05.2f}.txt"
                 script = Path(__file__).resolve().parent / "app" / "heap_pages.py"
