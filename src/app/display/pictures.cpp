@@ -16,6 +16,7 @@
 #include "app/base/prefs.h"
 #include "app/base/test_hooks.h"
 #include "app/base/ui_thread.h"
+#include "core/filter_text.h"
 #include "core/path.h"
 #include "shell/icons.h"
 #include "shell/places.h"
@@ -75,11 +76,6 @@ std::string_view folder_form(std::string_view path_key) {
   if (path_key.size() > 1 && path_key.back() == separator_of(path_key)) path_key.remove_suffix(1);
   return path_key;
 }
-
-struct ViewHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
 
 // The entries of one cache by the folder their item lies in, so that what a
 // folder holds is found without a walk of the whole cache: each folder with
@@ -150,7 +146,7 @@ class FolderIndex {
     std::vector<const std::string*> keys;      // of the entries of the items directly in it
     std::vector<std::string_view> subfolders;  // views of their own folders' keys
   };
-  using Folders = std::unordered_map<std::string, Folder, ViewHash, std::equal_to<>>;
+  using Folders = std::unordered_map<std::string, Folder, core::TextHash, std::equal_to<>>;
 
   Folder& folder_at(std::string_view folder) {
     if (const auto it = m_folders.find(folder); it != m_folders.end()) return it->second;

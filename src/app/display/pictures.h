@@ -13,10 +13,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "app/tab/tab.h"
+#include "core/filter_text.h"
 
 namespace orv::app {
 
@@ -130,11 +130,7 @@ class GonePaths {
   bool names_picture(std::string_view picture_key) const;
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  std::unordered_set<std::string, Hash, std::equal_to<>> m_keys;
+  core::TextSet m_keys;
   std::string m_common;   // what every key begins with
   size_t m_shortest = 0;  // the keys' shortest and longest lengths
   size_t m_longest = 0;
