@@ -37,7 +37,7 @@ inline void place_in_child_order(QQuickItem* item, const char* key) {
     item->stackAfter(previous);
 }
 
-// For the markup: ChildOrder.place(item, "row_index").
+// For the markup: ChildOrder.place(item, "row_index"), ChildOrder.put_before(item, sibling).
 class ChildOrder : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -46,6 +46,11 @@ class ChildOrder : public QObject {
   using QObject::QObject;
   Q_INVOKABLE void place(QQuickItem* item, const QString& key) const {
     place_in_child_order(item, key.toUtf8().constData());
+  }
+  // Lays `item` just below its sibling `above` in their parent's child list.
+  Q_INVOKABLE void put_before(QQuickItem* item, QQuickItem* above) const {
+    if (item && above && item != above && item->parentItem() && above->parentItem() == item->parentItem())
+      item->stackBefore(above);
   }
 };
 

@@ -122,7 +122,7 @@ TEST(Globals, WindowsOfTheSharedEngineKeepTheirOwnState) {
 // last making needed until the next, so one a window would keep that again
 // for each window. Each window still shows its markup with its own globals.
 TEST(Globals, WindowsOfTheSharedEngineKeepNoComponentOfTheirMarkup) {
-  const QString path = QStringLiteral("window/DialogPlace.qml");
+  const QString path = QStringLiteral("window/DialogHost.qml");
   struct Shown {
     std::unique_ptr<WindowUi> ui = std::make_unique<WindowUi>();
     std::unique_ptr<QQuickView> view;

@@ -842,6 +842,38 @@ TEST_F(MainWindowFrame, DialogHostsLieInTheWindowsOrderWhicheverOpensFirst) {
   EXPECT_EQ(find("addFavoriteHost"), nullptr);
 }
 
+// A dialog's host lies among the hosts the window keeps by its place in the
+// order of dialogs, and below what the program lays over the dialogs, even
+// when that was laid first.
+TEST_F(MainWindowFrame, DialogHostsLieAmongTheKeptOnesAndBelowWhatIsLaidOverThem) {
+  open();
+  QQmlComponent card(engine_.get());
+  card.setData("import QtQuick\nItem { objectName: \"laidCard\" }", QUrl("file:///laid_card.qml"));
+  ASSERT_TRUE(card.isReady()) << card.errorString().toStdString();
+  QQuickItem* laid = card_host(card);
+  ASSERT_NE(laid, nullptr);
+  // The last in the order first, then one between the kept ones.
+  window()->set_apps_open(true);
+  settle();
+  window()->set_failure_open(true);
+  settle();
+  QQuickItem* layer = item("hostedDialogs");
+  const QList<QQuickItem*> children = layer->childItems();
+  QList<qsizetype> places;
+  for (const char* name : {"folderFormatHost", "failureHost", "tabSwitcherHost", "metadataHost", "appChooserHost"})
+    places.push_back(children.indexOf(item(QString::fromLatin1(name))));
+  places.push_back(children.indexOf(laid));
+  EXPECT_GE(places[0], 0);
+  for (qsizetype i = 1; i < places.size(); ++i) EXPECT_LT(places[i - 1], places[i]) << i;
+  // Closed, a host leaves the layer; the others keep their order.
+  window()->set_failure_open(false);
+  settle();
+  EXPECT_EQ(find("failureHost"), nullptr);
+  EXPECT_LT(layer->childItems().indexOf(item("metadataHost")), layer->childItems().indexOf(item("appChooserHost")));
+  window()->set_apps_open(false);
+  settle();
+}
+
 // The dialogs opened often are made at their first opening, whatever stage
 // of its opening the window is at, and kept outside the window's items (so
 // off the accessibility bus) between openings; a window that never opens

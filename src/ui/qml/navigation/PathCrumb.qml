@@ -67,37 +67,16 @@ Item {
             onPositionChanged: root.pointer_moved()
         }
     }
-    Loader {
-        active: root.show_chevron
-        x: box.width
-        y: 4
-        sourceComponent: Rectangle {
-            objectName: "crumb_chevron"
-            width: 20
-            height: 24
-            radius: 4
-            color: chevron_area.containsMouse ? Theme.fill_hover : "transparent"
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("Folders in %1").arg(root.label)
-            Accessible.onPressAction: MenuByKey.run(() => { open_menu() })
-            function open_menu() {
-                const at = mapToItem(null, 0, height)
-                root.folders_menu(at.x, at.y)
-            }
-            Icon {
-                x: 4
-                y: 6
-                width: 12
-                height: 12
-                kind: 5
-                color: Theme.text_secondary
-            }
-            MouseArea {
-                id: chevron_area
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: parent.open_menu()
-            }
+    // The chevron (PathCrumbChevron), by its file, made only while shown: a
+    // Loader and its component in every crumb weighed more than the part.
+    property Item chevron: null
+    onShow_chevronChanged: {
+        if (show_chevron && !chevron) {
+            chevron = Qt.createComponent("PathCrumbChevron.qml").createObject(root, { crumb: root })
+        } else if (!show_chevron && chevron) {
+            chevron.visible = false
+            chevron.destroy()
+            chevron = null
         }
     }
 }

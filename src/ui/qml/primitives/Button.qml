@@ -153,52 +153,50 @@ ControlBase {
         radius: Theme.radius
         border.width: root.style === ButtonStyle.Standard ? 1 : 0
         border.color: Theme.border
-        color: root.fill()
-        Behavior on color {
-            ColorAnimation {
-                duration: Theme.motion_fast
-                easing.type: Easing.BezierSpline
-                easing.bezierCurve: [0, 0, 0, 1, 1, 1]
-            }
+        // Faded to each new fill, one object in place of a Behavior and its animation.
+        ColorFade on color {
+            to: root.fill()
+            duration: Theme.motion_fast
         }
     }
 
     // The content, above the rest (the focus ring among it).
-    Item {
-        width: root.width
+    Row {
+        id: content
+        // Narrower than its content (a shrunk bar button): the start stays in view.
+        x: Math.max(0, (root.width - implicitWidth) / 2)
         height: root.height
-        Row {
-            id: content
-            // Narrower than its content (a shrunk bar button): the start stays in view.
-            x: Math.max(0, (root.width - implicitWidth) / 2)
-            height: root.height
-            leftPadding: root.side_padding
-            rightPadding: root.side_padding
-            spacing: Theme.size_8_c
+        leftPadding: root.side_padding
+        rightPadding: root.side_padding
+        spacing: Theme.size_8_c
 
-            // The busy glyph and the picture by their files, made only while
-            // shown: a component written out here would be made with every button.
-            Loader {
-                active: root.busy
-                visible: active
-                height: root.height
-                source: "ButtonBusyGlyph.qml"
-                onLoaded: {
-                    item.height = Qt.binding(() => root.height)
-                    item.color = Qt.binding(() => root.foreground)
-                }
-            }
-            Loader {
-                active: !root.show_icon && !root.busy && Pictures.width(root.image) > 0
-                visible: active
-                y: (root.height - 16) / 2
-                source: "ButtonPicture.qml"
-                onLoaded: item.image = Qt.binding(() => root.image)
-            }
-            // The glyph, the text and the drop-down arrow, drawn by one item
-            // (the glyph and the picture never show together).
-            ButtonFace {
-                host: root
+        // The glyph, the text and the drop-down arrow, drawn by one item
+        // (the glyph and the picture never show together).
+        ButtonFace {
+            id: face
+            host: root
+        }
+    }
+    // The busy glyph (1) and the picture (2), by their files, made before the
+    // face in the content only while shown and dropped after: a component
+    // written out here, or a Loader for each, would be made with every button.
+    readonly property int rare_parts: (busy ? 1 : 0) | (!show_icon && !busy && Pictures.width(image) > 0 ? 2 : 0)
+    property var made_parts: [null, null]
+    onRare_partsChanged: {
+        const made = made_parts
+        for (let i = 0; i < 2; ++i) {
+            const wanted = (rare_parts & (1 << i)) !== 0
+            if (wanted && !made[i]) {
+                made[i] = i === 0
+                    ? Qt.createComponent("ButtonBusyGlyph.qml").createObject(content, {
+                        height: Qt.binding(() => root.height), color: Qt.binding(() => root.foreground) })
+                    : Qt.createComponent("ButtonPicture.qml").createObject(content, {
+                        y: Qt.binding(() => (root.height - 16) / 2), image: Qt.binding(() => root.image) })
+                ChildOrder.put_before(made[i], face)
+            } else if (!wanted && made[i]) {
+                made[i].visible = false
+                made[i].destroy()
+                made[i] = null
             }
         }
     }

@@ -66,13 +66,10 @@ ControlBase {
         radius: Theme.radius
         border.width: root.marked ? 0 : 1
         border.color: root.enabled ? Theme.border_strong : Theme.border_disabled
-        color: root.fill()
-        Behavior on color {
-            ColorAnimation {
-                duration: Theme.motion_fast
-                easing.type: Easing.BezierSpline
-                easing.bezierCurve: [0, 0, 0, 1, 1, 1]
-            }
+        // Faded to each new fill, one object in place of a Behavior and its animation.
+        ColorFade on color {
+            to: root.fill()
+            duration: Theme.motion_fast
         }
 
         Loader {

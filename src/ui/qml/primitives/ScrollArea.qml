@@ -138,18 +138,16 @@ Item {
         }
 
         Rectangle {
-            property real thickness: bar.active ? 8 : 4
-            property real across: bar.active ? 2 : 6
-            Behavior on thickness {
+            // 0 thin, 1 grown: the thickness (4 to 8 px) and the inset (6 to
+            // 2 px) follow it, one animation for both.
+            property real grown: bar.active ? 1 : 0
+            Behavior on grown {
                 NumberAnimation { duration: bar.motion; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
             }
-            Behavior on across {
-                NumberAnimation { duration: bar.motion; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
-            }
-            x: bar.vertical ? across : bar.shown_offset + 2
-            y: bar.vertical ? bar.shown_offset + 2 : across
-            width: bar.vertical ? thickness : bar.shown_length
-            height: bar.vertical ? bar.shown_length : thickness
+            x: bar.vertical ? 6 - 4 * grown : bar.shown_offset + 2
+            y: bar.vertical ? bar.shown_offset + 2 : 6 - 4 * grown
+            width: bar.vertical ? 4 + 4 * grown : bar.shown_length
+            height: bar.vertical ? bar.shown_length : 4 + 4 * grown
             radius: bar.active ? 4 : 2
             color: bar.dragging || bar.on_thumb ? Theme.text_secondary : Theme.mid_grey
         }

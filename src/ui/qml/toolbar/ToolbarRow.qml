@@ -142,6 +142,7 @@ Item {
         Repeater {
             id: slotItems
             model: row.items
+            onItemAdded: (index, item) => item.complete()
             // The roles are set on the slot's properties of their names by
             // the model, which keeps them up to date, in place of a binding each.
             delegate: ToolbarSlot {

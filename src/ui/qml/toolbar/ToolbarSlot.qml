@@ -52,7 +52,9 @@ Item {
     implicitWidth: kind === 2 ? 1 : kind === 3 || !part ? 0 : part.implicitWidth
     implicitHeight: 40
     onOverflowingChanged: MainWindow.toolbar_event(toolbar_index, item_index, overflowing)
-    Component.onCompleted: {
+    // Made complete by its row as the row's repeater adds it (one handler
+    // there in place of one in every slot).
+    function complete() {
         const made = !bar_row ? null : kind === 2 ? bar_row.line_part : kind <= 1 ? bar_row.button_part : null
         if (made)
             part = made.createObject(slot, { slot: slot })

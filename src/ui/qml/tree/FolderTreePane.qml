@@ -337,10 +337,8 @@ Item {
                     parts: row_parts
                     // A row kept for reuse is culled, not hidden, by the list:
                     // hidden here, so that assistive technology never meets it.
-                    property bool pooled: false
-                    visible: !pooled
-                    ListView.onPooled: pooled = true
-                    ListView.onReused: pooled = false
+                    ListView.onPooled: visible = false
+                    ListView.onReused: visible = true
                     // The drop probe: a tree row and the display its tree belongs to.
                     readonly property int probe_kind: 4
                     readonly property int probe_display: root.display_index

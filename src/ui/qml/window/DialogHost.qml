@@ -9,6 +9,9 @@ Loader {
     // Whether the window gives this overlay the keyboard when it sends the
     // focus back to the top-most overlay.
     property bool takes_focus: true
+    // Its place in the window's order of dialogs; one the program lays over
+    // them has none and lies above them all.
+    property real order: Infinity
 
     active: open
     // A dialog or card takes the keyboard as it opens, on its own first

@@ -9,6 +9,9 @@ Item {
     id: host
     property bool open: false
     property bool takes_focus: true
+    // Its place in the window's order of dialogs; one the program lays over
+    // them has none and lies above them all.
+    property real order: Infinity
     property Component sourceComponent: null
     // Or the dialog's file, whose type is then loaded only when the dialog
     // is first made (not with the window).

@@ -213,6 +213,7 @@ FocusScope {
             Repeater {
                 id: menuTitles
                 model: MainWindow.menu_titles
+                onItemAdded: (index, item) => item.place_underline()
                 delegate: MenuBarTitle {
                     measure: titleMeasure
                     index: model.index
@@ -429,9 +430,9 @@ FocusScope {
 
     // The overlays, each over the whole window; a later one lies above.
     // Each dialog or card has its host only while it is open: a host made
-    // anew at every opening, in the dialog's place below (an empty item that
-    // keeps the order for what is drawn, pressed and read out); the dialogs
-    // opened often keep theirs.
+    // anew at every opening, laid among the others by the dialog's place in
+    // the order below (the order of what is drawn, pressed and read out); the
+    // dialogs opened often keep theirs.
     Item {
         id: hostedDialogs
         objectName: "hostedDialogs"
@@ -482,26 +483,39 @@ FocusScope {
         ]
         // The open ones' hosts, by their place in the order.
         property var hosts: ({})
-        // Each dialog's place, in the order of the list: a kept one's host, or
-        // an empty item that holds the host while the dialog is open.
+        // Whether the kept hosts are made (place() waits for them).
+        property bool kept_made: false
+        // The kept dialogs' hosts, made once; the others' are made at each
+        // opening, laid among them by their place in the order (`order`).
         function make_places() {
             for (let i = 0; i < dialogs.length; ++i) {
                 const dialog = dialogs[i]
-                if (!dialog.kept) {
-                    place_maker.createObject(hostedDialogs)
+                if (!dialog.kept)
                     continue
-                }
                 const kept = kept_maker.createObject(hostedDialogs, {
-                    objectName: dialog.name, source: dialog.source,
+                    objectName: dialog.name, source: dialog.source, order: i,
                     open: Qt.binding(() => hostedDialogs.dialogs[i].open)
                 })
                 if (dialog.shown_when_open)
                     kept.visible = Qt.binding(() => kept.open)
             }
+            kept_made = true
+        }
+        // Lays a new host below the hosts of the dialogs after it and below
+        // what the program lays over them (an item with no place in the order).
+        function lay(made, order) {
+            const all = children
+            for (let i = 0; i < all.length; ++i) {
+                const child = all[i]
+                if (child !== made && !(child.order <= order)) {
+                    ChildOrder.put_before(made, child)
+                    return
+                }
+            }
         }
         function place() {
-            // Not before the places are made.
-            if (children.length < dialogs.length)
+            // Not before the kept hosts are made.
+            if (!kept_made)
                 return
             for (let i = 0; i < dialogs.length; ++i) {
                 const dialog = dialogs[i]
@@ -509,9 +523,10 @@ FocusScope {
                     continue
                 const host = hosts[i]
                 if (dialog.open && !host) {
-                    const made = host_maker.createObject(children[i], {
-                        objectName: dialog.name, takes_focus: dialog.takes_focus !== false
+                    const made = host_maker.createObject(hostedDialogs, {
+                        objectName: dialog.name, takes_focus: dialog.takes_focus !== false, order: i
                     })
+                    lay(made, i)
                     // Over the whole window, as the layer is.
                     made.width = Qt.binding(() => hostedDialogs.width)
                     made.height = dialog.above_bands ? Qt.binding(() => root.bands_y)
@@ -540,7 +555,7 @@ FocusScope {
         }
 
         // The hosts from the top-most down, as they lie: the kept ones, those
-        // made in their places, and what the program lays over them.
+        // made at an opening, and what the program lays over them.
         function stacked() {
             const hosts = []
             for (let i = children.length - 1; i >= 0; --i) {
@@ -552,10 +567,9 @@ FocusScope {
             return hosts
         }
 
-        // The places and hosts come from their own small files: a component
-        // keeps room for every object and binding of its file (for one written
-        // here, the whole window's) from each making until the next.
-        readonly property Component place_maker: Qt.createComponent("DialogPlace.qml")
+        // The hosts come from their own small files: a component keeps room
+        // for every object and binding of its file (for one written here, the
+        // whole window's) from each making until the next.
         readonly property Component kept_maker: Qt.createComponent("KeptDialogHost.qml")
         readonly property Component host_maker: Qt.createComponent("DialogHost.qml")
     }

@@ -50,7 +50,8 @@ Rectangle {
     // Where the underline lies: the widths of the text before the letter
     // and of the letter, and the letter's height, each as a text item of
     // its own in the title's font has them; measured by the bar's one
-    // measuring text when the title, its parts or its font change.
+    // measuring text when the title, its parts or its font change, and by
+    // the bar as it adds the title.
     property Text measure: null
     property real prefix_width: 0
     property real letter_width: 0
@@ -68,7 +69,6 @@ Rectangle {
     onPrefixChanged: place_underline()
     onAccess_letterChanged: place_underline()
     onMeasureChanged: place_underline()
-    Component.onCompleted: place_underline()
     Rectangle {
         objectName: "titleUnderline"
         x: 8 + (root.prefix !== "" ? root.prefix_width : 0)
