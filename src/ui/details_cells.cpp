@@ -550,6 +550,8 @@ void DetailsCells::fill_marks() {
               value_of(m_mark_roles.expanded).toBool()};
   if (marks == m_marks) return;
   m_marks = std::move(marks);
+  // A cut item's row is drawn faded.
+  setOpacity(m_marks.cut ? 0.5 : 1.0);
   emit marksChanged();
   // The name's place and room follow the depth and the badge.
   emit nameChanged();

@@ -78,7 +78,7 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   // so that the row's markup reads them without going through the row's
   // object): cut, the depth under expanded folders, a folder, the cloud state,
   // whether it has a label colour, the picture's URL, and whether the folder
-  // is expanded in place.
+  // is expanded in place. The cells of a cut item are drawn at half opacity.
   Q_PROPERTY(bool cut READ cut NOTIFY marksChanged)
   Q_PROPERTY(int depth READ depth NOTIFY marksChanged)
   Q_PROPERTY(bool is_folder READ is_folder NOTIFY marksChanged)

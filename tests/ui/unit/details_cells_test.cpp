@@ -247,6 +247,8 @@ TEST_F(DetailsCellsTest, MarksAndNameFollowTheRowAndAPictureThatComesLater) {
   cells->set_row_index(1);
   EXPECT_EQ(marks(), (Marks{"b.txt", true, 2, true, 3, true, ""}));
   EXPECT_EQ(told, 1);
+  // A cut item's cells are drawn faded, another's whole.
+  EXPECT_EQ(cells->opacity(), 0.5);
   TextListModel images({QString(), QString()});
   rows.set_images(&images);
   images.set_row(1, QStringLiteral("image://icons/folder"));
@@ -258,6 +260,7 @@ TEST_F(DetailsCellsTest, MarksAndNameFollowTheRowAndAPictureThatComesLater) {
   marked.cut = false;
   rows.set_row(1, marked);
   EXPECT_FALSE(cells->cut());
+  EXPECT_EQ(cells->opacity(), 1.0);
   cells->set_row_index(-1);
   EXPECT_EQ(marks(), (Marks{"", false, 0, false, 0, false, ""}));
 }

@@ -20,23 +20,22 @@ ItemPointerArea {
     // from the view (its columns, its rows model, the rename editor's state,
     // where the pointer was last seen), rather than through a property and
     // a binding of its own each.
+    // The row's width is the line's, set by the line. Where the row only
+    // hands a state on, the state is the part's own (an alias), not a
+    // property and a binding more on every row.
     property bool selected: false
     // The line shows another item now (reused, or another folder's row): its
     // colour changes at once rather than fading from the last item's.
-    property bool jump: false
+    property alias jump: fade.jump
     property bool drop_target: false
     property bool focused: false
-    property bool show_expanders: false
-    property real row_width: 0
-    readonly property real frame_width: row_width - 8
-    readonly property bool hovered: containsMouse
+    property alias show_expanders: cells.expanders
     // The list has the keyboard focus (the view's, read where the row's looks
     // need it rather than bound on every row).
     function list_active() {
         return view === null || view.list_has_focus
     }
 
-    width: row_width
     height: Theme.row_height
     is_row: true
     zone_start: cells.expander_band < 0 ? -1 : 4 + cells.expander_band
@@ -58,18 +57,18 @@ ItemPointerArea {
     Rectangle {
         id: frame
         x: 4
-        width: root.frame_width
+        width: root.width - 8
         height: root.height
         radius: 4
         border.width: root.drop_target ? 1 : 0
         border.color: Theme.accent
         ColorFade on color {
+            id: fade
             to: root.drop_target ? Theme.selection
-                : !root.selected ? (root.hovered ? Theme.fill_hover : "transparent")
+                : !root.selected ? (root.containsMouse ? Theme.fill_hover : "transparent")
                 : !root.list_active() ? Theme.fill_neutral
-                : root.hovered ? Theme.selection_strong : Theme.selection
+                : root.containsMouse ? Theme.selection_strong : Theme.selection
             duration: Theme.motion_fast
-            jump: root.jump
         }
 
         // The Name cell, in the place its column keeps in the row of cells
@@ -78,12 +77,11 @@ ItemPointerArea {
         // are shown), the label mark on the icon, the cloud badge after the
         // name, or the in-place editor after the icon. Drawn above the cells
         // (the mark lies on the icon); read before them by assistive technology.
+        // Its parts are placed from its top left corner: it needs no size.
         Item {
             id: name_cell
             z: 1
             x: cells.name_x
-            width: cells.name_width
-            height: root.height
             opacity: cells.cut ? 0.5 : 1.0
 
             // The folder expander, shown on a folder's row while expanders are
@@ -135,7 +133,7 @@ ItemPointerArea {
                         active: root.editing
                         x: cells.name_start
                         y: (Theme.row_height - 24) / 2
-                        width: Math.max(96, name_cell.width - cells.name_start - 8)
+                        width: Math.max(96, cells.name_width - cells.name_start - 8)
                         sourceComponent: InlineRenameEditor {
                             request: root.view.rename_editor
                             onRename_edited: text => root.view.rename_edited(text)
@@ -147,16 +145,15 @@ ItemPointerArea {
         }
         // The icon, the name and the text cells of the other columns, drawn by
         // one item; the rest of the Name column's place is the Name cell's above.
+        // Drawn faded while the item is cut.
         DetailsCells {
             id: cells
             height: root.height
-            opacity: cells.cut ? 0.5 : 1.0
             columns: root.view ? root.view.columns : null
             rows: root.view ? root.view.rows : null
             row_index: root.row_index
             theme_look: true
             draws_icon: true
-            expanders: root.show_expanders
             name_shown: !root.editing
         }
     }
