@@ -684,7 +684,9 @@ TEST_F(DetailsCellsTest, TheFolderExpanderFollowsTheCellsAndIsAButtonWhereShown)
     EXPECT_EQ(expander.accessible_part_count(), c.shown ? 1 : 0);
     EXPECT_EQ(expander.accessible_name(), QString::fromUtf8(c.name));
     if (!c.shown) continue;
-    EXPECT_EQ(expander.x(), 8 + 16 * 2);
+    // In the Name column's place of the cells, beside which it lies.
+    EXPECT_EQ(expander.x(), cells->name_x() + 8 + 16 * 2);
+    EXPECT_EQ(expander.opacity(), 1.0);
     EXPECT_EQ(expander.width(), 16);
     EXPECT_EQ(expander.height(), cells->height());
     // One button among the row's elements, where the item stands (made last here: after the cells' texts),
@@ -706,6 +708,14 @@ TEST_F(DetailsCellsTest, TheFolderExpanderFollowsTheCellsAndIsAButtonWhereShown)
     // The cells' texts have no actions.
     EXPECT_FALSE(element->child(2)->actionInterface());
   }
+  // Faded with the cells while the folder is cut, and placed again as the Name column moves.
+  folder.cut = true;
+  rows.set_row(0, folder);
+  EXPECT_EQ(expander.opacity(), 0.5);
+  EXPECT_EQ(expander.opacity(), cells->opacity());
+  columns.update_rows({column(4, 84, true), column(0, 340), column(1, 160), column(3, 160)},
+                      [](const HeaderColumn& a, const HeaderColumn& b) { return a.order_key == b.order_key; });
+  EXPECT_EQ(expander.x(), 84 + 8 + 16 * 2);
   // Hidden again: nothing to press.
   cells->set_expanders(false);
   EXPECT_FALSE(expander.isVisible());

@@ -71,74 +71,73 @@ ItemPointerArea {
             duration: Theme.motion_fast
         }
 
-        // The Name cell, in the place its column keeps in the row of cells
-        // below (which lays it out and draws the icon and the name there):
-        // indented by the item's depth, the folder expander (while expanders
-        // are shown), the label mark on the icon, the cloud badge after the
-        // name, or the in-place editor after the icon. Drawn above the cells
-        // (the mark lies on the icon); read before them by assistive technology.
-        // Its parts are placed from its top left corner: it needs no size.
-        Item {
-            id: name_cell
+        // The Name cell's parts, in the place its column keeps in the row of
+        // cells below (which lays it out and draws the icon and the name
+        // there): indented by the item's depth, the folder expander (while
+        // expanders are shown), the label mark on the icon, the cloud badge
+        // after the name, or the in-place editor after the icon. Drawn above
+        // the cells (the mark lies on the icon) and faded with them while the
+        // item is cut; read before them by assistive technology.
+        //
+        // The folder expander, shown on a folder's row while expanders are
+        // shown: one drawn item a row that reads the cells, and places and
+        // fades itself with them (a file's row has no chevron, nothing to
+        // press, and nothing for assistive technology there). With what only
+        // some rows show, made only on those (the label mark, the cloud badge
+        // and the in-place editor), first among the row's elements for
+        // assistive technology.
+        FolderExpander {
+            z: 1
+            cells: cells
+            onToggled: root.view.expand_toggled(root.row_index)
+        }
+        Loader {
             z: 1
             x: cells.name_x
-            opacity: cells.cut ? 0.5 : 1.0
-
-            // The folder expander, shown on a folder's row while expanders are
-            // shown: one drawn item a row that reads the cells (a file's row
-            // has no chevron, nothing to press, and nothing for assistive
-            // technology there). With what only some rows show, made only on
-            // those (the label mark, the cloud badge and the in-place editor),
-            // first among the row's elements for assistive technology.
-            FolderExpander {
-                cells: cells
-                onToggled: root.view.expand_toggled(root.row_index)
-            }
-            Loader {
-                active: cells.extras
-                sourceComponent: Item {
-                    Loader {
-                        active: root.row !== null && root.row.label_colour !== 0
-                        x: cells.icon_x + 10
-                        y: Theme.row_height / 2 + 1
-                        sourceComponent: Rectangle {
-                            width: 9
-                            height: 9
-                            radius: 4.5
-                            color: root.row ? FileList.packed_colour(root.row.label_colour) : "transparent"
-                            border.width: 1.5
-                            border.color: Theme.surface
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: qsTranslate("FileList", "Label: %1").arg(root.row ? root.row.label : "")
-                            Accessible.ignored: !visible
-                        }
+            active: cells.extras
+            sourceComponent: Item {
+                opacity: cells.cut ? 0.5 : 1.0
+                Loader {
+                    active: root.row !== null && root.row.label_colour !== 0
+                    x: cells.icon_x + 10
+                    y: Theme.row_height / 2 + 1
+                    sourceComponent: Rectangle {
+                        width: 9
+                        height: 9
+                        radius: 4.5
+                        color: root.row ? FileList.packed_colour(root.row.label_colour) : "transparent"
+                        border.width: 1.5
+                        border.color: Theme.surface
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: qsTranslate("FileList", "Label: %1").arg(root.row ? root.row.label : "")
+                        Accessible.ignored: !visible
                     }
-                    Loader {
-                        active: cells.badge
-                        x: cells.name_start + cells.name_drawn_width + 8
-                        y: (root.height - 16) / 2
-                        sourceComponent: CloudGlyph {
-                            readonly property int cloud: root.row ? root.row.cloud : 0
-                            width: 16
-                            height: 16
-                            color: cloud === 3 ? Theme.accent : Theme.text_secondary
-                            fill: cloud === 1 ? "transparent" : color
-                            Accessible.role: Accessible.Graphic
-                            Accessible.name: cloud === 1 ? qsTranslate("FileList", "Online only")
-                                : cloud === 2 ? qsTranslate("FileList", "On this device")
-                                : qsTranslate("FileList", "Always on this device")
-                        }
+                }
+                Loader {
+                    active: cells.badge
+                    x: cells.name_start + cells.name_drawn_width + 8
+                    y: (root.height - 16) / 2
+                    sourceComponent: CloudGlyph {
+                        readonly property int cloud: root.row ? root.row.cloud : 0
+                        width: 16
+                        height: 16
+                        color: cloud === 3 ? Theme.accent : Theme.text_secondary
+                        fill: cloud === 1 ? "transparent" : color
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: cloud === 1 ? qsTranslate("FileList", "Online only")
+                            : cloud === 2 ? qsTranslate("FileList", "On this device")
+                            : qsTranslate("FileList", "Always on this device")
                     }
-                    Loader {
-                        active: root.editing
-                        x: cells.name_start
-                        y: (Theme.row_height - 24) / 2
-                        width: Math.max(96, cells.name_width - cells.name_start - 8)
-                        sourceComponent: InlineRenameEditor {
-                            request: root.view.rename_editor
-                            onRename_edited: text => root.view.rename_edited(text)
-                            onRename_finished: (code, text) => root.view.rename_finished(root.row_index, code, text)
-                        }
+                }
+                Loader {
+                    active: root.editing
+                    x: cells.name_start
+                    y: (Theme.row_height - 24) / 2
+                    width: Math.max(96, cells.name_width - cells.name_start - 8)
+                    sourceComponent: InlineRenameEditor {
+                        request: root.view.rename_editor
+                        onRename_edited: text => root.view.rename_edited(text)
+                        onRename_finished: (code, text) => root.view.rename_finished(root.row_index, code, text)
                     }
                 }
             }
