@@ -433,7 +433,7 @@ void DetailsCells::follow_theme() {
     m_theme = theme;
     if (theme)
       for (auto changed : {&Theme::scaled_14Changed, &Theme::text_fontChanged, &Theme::text_secondaryChanged,
-                           &Theme::textChanged})
+                           &Theme::textChanged, &Theme::row_heightChanged})
         connect(theme, changed, this, &DetailsCells::take_theme_look);
   }
   take_theme_look();
@@ -446,6 +446,7 @@ void DetailsCells::take_theme_look() {
   set_font_family(theme->text_font());
   set_color(theme->text_secondary());
   set_name_color(theme->text());
+  setHeight(theme->row_height());
 }
 
 std::vector<DetailsCells::Column> DetailsCells::read_columns() const {

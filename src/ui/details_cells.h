@@ -36,8 +36,9 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   Q_PROPERTY(QString font_family READ font_family WRITE set_font_family NOTIFY lookChanged)
   Q_PROPERTY(QColor color READ color WRITE set_color NOTIFY lookChanged)
   // The looks taken from the window's theme and kept as it changes: its
-  // 14 px text font, its secondary text colour for the cells and its text
-  // colour for the name (one C++ connection a row instead of a binding a look).
+  // 14 px text font, its secondary text colour for the cells, its text
+  // colour for the name and its row height as the item's height (one C++
+  // connection a row instead of a binding a look).
   Q_PROPERTY(bool theme_look READ theme_look WRITE set_theme_look NOTIFY lookChanged)
   // Where the Name column's place starts in this item, and its width; 0 and 0 without one.
   Q_PROPERTY(double name_x READ name_x NOTIFY name_placeChanged)

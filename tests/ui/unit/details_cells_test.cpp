@@ -271,9 +271,12 @@ TEST_F(DetailsCellsTest, TheThemesLookIsTakenAndFollowed) {
   Theme* theme = SharedGlobals::of(engine.get())->theme();
   ASSERT_TRUE(theme);
   cells->set_theme_look(true);
-  auto look = [&] { return std::tuple{cells->font_size(), cells->font_family(), cells->color(), cells->name_color()}; };
+  auto look = [&] {
+    return std::tuple{cells->font_size(), cells->font_family(), cells->color(), cells->name_color(), cells->height()};
+  };
   auto theme_look = [&] {
-    return std::tuple{theme->scaled_14(), theme->text_font(), theme->text_secondary(), theme->text()};
+    return std::tuple{theme->scaled_14(), theme->text_font(), theme->text_secondary(), theme->text(),
+                      theme->row_height()};
   };
   EXPECT_EQ(look(), theme_look());
   const QColor light_text = theme->text();
@@ -282,6 +285,11 @@ TEST_F(DetailsCellsTest, TheThemesLookIsTakenAndFollowed) {
   EXPECT_EQ(look(), theme_look());
   theme->set_scale(theme->scale() * 1.25);
   EXPECT_EQ(cells->font_size(), theme->scaled_14());
+  // The rows' height follows the density.
+  const double row_height = theme->row_height();
+  theme->set_density(theme->density() == 2 ? 0 : 2);
+  ASSERT_NE(theme->row_height(), row_height);
+  EXPECT_EQ(look(), theme_look());
   // Without it, looks set stay as set.
   cells->set_theme_look(false);
   cells->set_color(Qt::red);

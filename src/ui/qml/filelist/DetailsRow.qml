@@ -144,10 +144,9 @@ ItemPointerArea {
         }
         // The icon, the name and the text cells of the other columns, drawn by
         // one item; the rest of the Name column's place is the Name cell's above.
-        // Drawn faded while the item is cut.
+        // As high as the theme's rows (as the row), drawn faded while the item is cut.
         DetailsCells {
             id: cells
-            height: root.height
             columns: root.view ? root.view.columns : null
             rows: root.view ? root.view.rows : null
             row_index: root.row_index
