@@ -25,6 +25,8 @@ namespace orv::ui {
 // 1 modified, 2 created, 3 type, 4 size, 5 extension, others attributes.
 QString details_cell_role(int order_key, int property_slot);
 
+class CellsFollowers;
+
 class DetailsCells : public QQuickItem, public AccessibleParts {
   Q_OBJECT
   QML_ELEMENT
@@ -195,6 +197,7 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
 
  private:
+  friend class CellsFollowers;
   struct Column {
     int order_key = 0;
     int property_slot = 0;

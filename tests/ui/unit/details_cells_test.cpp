@@ -223,6 +223,55 @@ TEST_F(DetailsCellsTest, TextsFollowTheRowItShowsAndItsChanges) {
   EXPECT_EQ(shown().at(1).text, "");
 }
 
+// The rows over one model all follow its changes, its new rows and its
+// columns, while rows come and go in the middle of a change told to them;
+// a model that goes before its rows leaves them reading nothing.
+TEST_F(DetailsCellsTest, RowsOverOneModelFollowItWhileRowsComeAndGo) {
+  // A row told of the change lets another go, one told before it and one after it, and makes another.
+  std::unique_ptr<DetailsCells> gone_before = other_row(1), second = other_row(1), after = other_row(1),
+                                gone_after = other_row(1), fourth;
+  ASSERT_TRUE(gone_before && second && after && gone_after);
+  QObject::connect(second.get(), &DetailsCells::nameChanged, [&] {
+    if (!gone_before) return;
+    gone_before.reset();
+    gone_after.reset();
+    fourth = other_row(1);
+  });
+  rows.set_row(1, file_row("c.txt", "5/6/2026 7:08 AM", "3 KB"));
+  EXPECT_FALSE(gone_before || gone_after);
+  ASSERT_TRUE(fourth);
+  for (DetailsCells* c : {second.get(), after.get(), fourth.get()}) {
+    EXPECT_EQ(c->name(), "c.txt");
+    EXPECT_EQ(c->cells().back().text, "3 KB");
+  }
+  EXPECT_EQ(cells->name(), "a.txt");
+  // Later changes reach every row there, the one made meanwhile too.
+  rows.set_rows({file_row("d.txt", "1/1/2026 1:01 AM", "4 KB"), file_row("e.txt", "1/1/2026 1:01 AM", "5 KB")});
+  EXPECT_EQ(cells->name(), "d.txt");
+  EXPECT_EQ(second->name(), "e.txt");
+  EXPECT_EQ(fourth->name(), "e.txt");
+  columns.set_rows({column(4, 84, true), column(0, 300)});
+  for (DetailsCells* c : {cells, second.get(), fourth.get()}) {
+    EXPECT_EQ(c->name_x(), 84);
+    ASSERT_EQ(c->cells().size(), 1u);
+  }
+  {
+    ListRowModel gone;
+    gone.set_rows({file_row("f.txt", "1/1/2026 1:01 AM", "6 KB")});
+    second->set_rows(&gone);
+    EXPECT_EQ(second->name(), "");
+    second->set_row_index(0);
+    EXPECT_EQ(second->name(), "f.txt");
+  }
+  EXPECT_EQ(second->rows(), nullptr);
+  second->set_row_index(1);
+  EXPECT_EQ(second->name(), "");
+  // The rows' own model still reaches the others, and no longer the row that left it.
+  rows.set_row(1, file_row("g.txt", "1/1/2026 1:01 AM", "7 KB"));
+  EXPECT_EQ(fourth->name(), "g.txt");
+  EXPECT_EQ(second->name(), "");
+}
+
 // The marks the rest of a row shows (cut, depth, folder, cloud, label,
 // picture) and its name follow the row it shows, a change of that row, and a
 // picture that arrives later on its own (a change of the picture's role alone).
