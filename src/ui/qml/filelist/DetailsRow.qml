@@ -41,10 +41,13 @@ ItemPointerArea {
     zone_start: cells.expander_band < 0 ? -1 : 4 + cells.expander_band
     // While the row is renamed in place its editor, inside it, takes the
     // pointer: the row stays enabled and takes neither buttons nor hover
-    // (which ends its hover as disabling would).
+    // (which ends its hover as disabling would). Set as the renaming starts
+    // and ends (the pointer area's own defaults before), not bound on every row.
     enabled: true
-    hoverEnabled: !editing
-    acceptedButtons: editing ? Qt.NoButton : Qt.LeftButton | Qt.RightButton | Qt.MiddleButton
+    onEditingChanged: {
+        hoverEnabled = !editing
+        acceptedButtons = editing ? Qt.NoButton : Qt.LeftButton | Qt.RightButton | Qt.MiddleButton
+    }
 
     Accessible.role: Accessible.ListItem
     Accessible.name: cells.name
