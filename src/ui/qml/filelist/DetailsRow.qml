@@ -96,9 +96,10 @@ ItemPointerArea {
         }
         Loader {
             z: 1
-            x: cells.name_x
             active: cells.extras
+            // Placed and faded as it is made, on the few rows that make it.
             sourceComponent: Item {
+                x: cells.name_x
                 opacity: cells.cut ? 0.5 : 1.0
                 Loader {
                     active: root.row !== null && root.row.label_colour !== 0
