@@ -63,6 +63,86 @@ void follow_rows(QAbstractItemModel* model, QObject* receiver, Again again) {
   QObject::connect(model, &QAbstractItemModel::rowsMoved, receiver, again);
 }
 
+}  // namespace
+
+// The cells that follow one source (a rows model, a columns model or a
+// theme) share one set of connections to it, made for the first of them and
+// gone with the source, and are told in the order they came: a connection
+// of its own to each of a dozen signals cost every row some kilobytes.
+class CellsFollowers : public QObject {
+ public:
+  enum Kind { Rows, Columns, Looks };
+
+  static void join(QObject* source, Kind kind, DetailsCells* cells) {
+    if (source) of(source, kind, true)->m_cells.push_back(cells);
+  }
+  static void leave(QObject* source, Kind kind, DetailsCells* cells) {
+    CellsFollowers* followers = source ? of(source, kind, false) : nullptr;
+    if (!followers) return;
+    auto& list = followers->m_cells;
+    const auto at = std::find(list.begin(), list.end(), cells);
+    if (at == list.end()) return;
+    // Cells that go while the others are told leave a gap, closed after.
+    if (followers->m_telling > 0)
+      *at = nullptr;
+    else
+      list.erase(at);
+  }
+  ~CellsFollowers() override { all().remove({m_source, m_kind}); }
+
+ private:
+  using Key = std::pair<QObject*, int>;
+  static QHash<Key, CellsFollowers*>& all() {
+    static QHash<Key, CellsFollowers*> followers;
+    return followers;
+  }
+  // The cells following the source for that kind, made with their connections if `make`.
+  static CellsFollowers* of(QObject* source, Kind kind, bool make) {
+    const auto found = all().constFind({source, kind});
+    if (found != all().cend()) return *found;
+    return make ? new CellsFollowers(source, kind) : nullptr;
+  }
+
+  CellsFollowers(QObject* source, Kind kind) : QObject(source), m_source(source), m_kind(kind) {
+    all().insert({source, kind}, this);
+    if (kind == Looks) {
+      for (auto changed : {&Theme::scaled_14Changed, &Theme::text_fontChanged, &Theme::text_secondaryChanged,
+                           &Theme::textChanged, &Theme::row_heightChanged})
+        connect(static_cast<Theme*>(source), changed, this,
+                [this] { tell([](DetailsCells* c) { c->take_theme_look(); }); });
+      return;
+    }
+    auto* model = static_cast<QAbstractItemModel*>(source);
+    if (kind == Rows) {
+      connect(model, &QAbstractItemModel::dataChanged, this,
+              [this](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+                tell([&](DetailsCells* c) { c->fill_between(first, last, roles); });
+              });
+      follow_rows(model, this, [this] { tell([](DetailsCells* c) { c->fill(); }); });
+    } else {
+      const auto again = [this] { tell([](DetailsCells* c) { c->lay_out(); }); };
+      connect(model, &QAbstractItemModel::dataChanged, this, again);
+      follow_rows(model, this, again);
+    }
+  }
+
+  // Tells the cells there now; those that come meanwhile read the source as they come.
+  template <typename Tell>
+  void tell(Tell told) {
+    ++m_telling;
+    for (size_t i = 0, n = m_cells.size(); i < n; ++i)
+      if (DetailsCells* c = m_cells[i]) told(c);
+    if (--m_telling == 0) std::erase(m_cells, nullptr);
+  }
+
+  QObject* m_source;
+  Kind m_kind;
+  std::vector<DetailsCells*> m_cells;
+  int m_telling = 0;
+};
+
+namespace {
+
 // The pictures the rows show, by URL and pixel ratio, shared by every row
 // that shows one (as the engine shares an Image's), each with the number of
 // rows showing it; of those no row shows any more, the last 64 let go are
@@ -133,6 +213,9 @@ constexpr double kIcon = 16;
 DetailsCells::DetailsCells(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
 
 DetailsCells::~DetailsCells() {
+  CellsFollowers::leave(m_columns, CellsFollowers::Columns, this);
+  CellsFollowers::leave(m_rows, CellsFollowers::Rows, this);
+  CellsFollowers::leave(m_theme, CellsFollowers::Looks, this);
   let_go_of_picture();
   forget_accessible_parts(this);
 }
@@ -196,20 +279,16 @@ void DetailsCells::itemChange(ItemChange change, const ItemChangeData& data) {
 
 void DetailsCells::set_columns(QAbstractItemModel* columns) {
   if (columns == m_columns) return;
-  if (m_columns) disconnect(m_columns, nullptr, this, nullptr);
+  CellsFollowers::leave(m_columns, CellsFollowers::Columns, this);
   m_columns = columns;
-  if (columns) {
-    const auto again = [this] { lay_out(); };
-    connect(columns, &QAbstractItemModel::dataChanged, this, again);
-    follow_rows(columns, this, again);
-  }
+  CellsFollowers::join(columns, CellsFollowers::Columns, this);
   emit columnsChanged();
   lay_out();
 }
 
 void DetailsCells::set_rows(QAbstractItemModel* rows) {
   if (rows == m_rows) return;
-  if (m_rows) disconnect(m_rows, nullptr, this, nullptr);
+  CellsFollowers::leave(m_rows, CellsFollowers::Rows, this);
   m_rows = rows;
   m_row_roles.clear();
   m_name_roles = {};
@@ -221,8 +300,7 @@ void DetailsCells::set_rows(QAbstractItemModel* rows) {
                     m_row_roles.value("is_folder", -1), m_row_roles.value("cloud", -1),
                     m_row_roles.value("label_colour", -1), m_row_roles.value("icon", -1),
                     m_row_roles.value("expanded", -1)};
-    connect(rows, &QAbstractItemModel::dataChanged, this, &DetailsCells::fill_between);
-    follow_rows(rows, this, [this] { fill(); });
+    CellsFollowers::join(rows, CellsFollowers::Rows, this);
   }
   emit rowsChanged();
   lay_out();
@@ -420,7 +498,7 @@ Theme* theme_of(const QObject* item, const QAbstractItemModel* rows) {
 void DetailsCells::set_theme_look(bool on) {
   if (on == m_theme_look) return;
   m_theme_look = on;
-  if (!on && m_theme) disconnect(m_theme, nullptr, this, nullptr);
+  if (!on) CellsFollowers::leave(m_theme, CellsFollowers::Looks, this);
   if (!on) m_theme = nullptr;
   emit lookChanged();
   if (on && isComponentComplete()) follow_theme();
@@ -429,12 +507,9 @@ void DetailsCells::set_theme_look(bool on) {
 void DetailsCells::follow_theme() {
   Theme* theme = theme_of(this, m_rows);
   if (theme != m_theme) {
-    if (m_theme) disconnect(m_theme, nullptr, this, nullptr);
+    CellsFollowers::leave(m_theme, CellsFollowers::Looks, this);
     m_theme = theme;
-    if (theme)
-      for (auto changed : {&Theme::scaled_14Changed, &Theme::text_fontChanged, &Theme::text_secondaryChanged,
-                           &Theme::textChanged})
-        connect(theme, changed, this, &DetailsCells::take_theme_look);
+    CellsFollowers::join(theme, CellsFollowers::Looks, this);
   }
   take_theme_look();
 }
@@ -446,6 +521,7 @@ void DetailsCells::take_theme_look() {
   set_font_family(theme->text_font());
   set_color(theme->text_secondary());
   set_name_color(theme->text());
+  setHeight(theme->row_height());
 }
 
 std::vector<DetailsCells::Column> DetailsCells::read_columns() const {
@@ -550,6 +626,8 @@ void DetailsCells::fill_marks() {
               value_of(m_mark_roles.expanded).toBool()};
   if (marks == m_marks) return;
   m_marks = std::move(marks);
+  // A cut item's row is drawn faded.
+  setOpacity(m_marks.cut ? 0.5 : 1.0);
   emit marksChanged();
   // The name's place and room follow the depth and the badge.
   emit nameChanged();

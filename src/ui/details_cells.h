@@ -25,6 +25,8 @@ namespace orv::ui {
 // 1 modified, 2 created, 3 type, 4 size, 5 extension, others attributes.
 QString details_cell_role(int order_key, int property_slot);
 
+class CellsFollowers;
+
 class DetailsCells : public QQuickItem, public AccessibleParts {
   Q_OBJECT
   QML_ELEMENT
@@ -36,8 +38,9 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   Q_PROPERTY(QString font_family READ font_family WRITE set_font_family NOTIFY lookChanged)
   Q_PROPERTY(QColor color READ color WRITE set_color NOTIFY lookChanged)
   // The looks taken from the window's theme and kept as it changes: its
-  // 14 px text font, its secondary text colour for the cells and its text
-  // colour for the name (one C++ connection a row instead of a binding a look).
+  // 14 px text font, its secondary text colour for the cells, its text
+  // colour for the name and its row height as the item's height (one C++
+  // connection a row instead of a binding a look).
   Q_PROPERTY(bool theme_look READ theme_look WRITE set_theme_look NOTIFY lookChanged)
   // Where the Name column's place starts in this item, and its width; 0 and 0 without one.
   Q_PROPERTY(double name_x READ name_x NOTIFY name_placeChanged)
@@ -78,7 +81,7 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   // so that the row's markup reads them without going through the row's
   // object): cut, the depth under expanded folders, a folder, the cloud state,
   // whether it has a label colour, the picture's URL, and whether the folder
-  // is expanded in place.
+  // is expanded in place. The cells of a cut item are drawn at half opacity.
   Q_PROPERTY(bool cut READ cut NOTIFY marksChanged)
   Q_PROPERTY(int depth READ depth NOTIFY marksChanged)
   Q_PROPERTY(bool is_folder READ is_folder NOTIFY marksChanged)
@@ -194,6 +197,7 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
 
  private:
+  friend class CellsFollowers;
   struct Column {
     int order_key = 0;
     int property_slot = 0;

@@ -48,7 +48,8 @@ void FolderExpander::read_cells() {
   if (m_cells) {
     s.shown = m_cells->expander_shown();
     s.expanded = m_cells->expanded();
-    s.x = m_cells->expander_x();
+    s.x = m_cells->name_x() + m_cells->expander_x();
+    s.cut = m_cells->cut();
     s.height = m_cells->height();
     s.color = m_cells->color();
     s.name = m_cells->name();
@@ -58,6 +59,7 @@ void FolderExpander::read_cells() {
   m_state = s;
   setX(s.x);
   setHeight(s.height);
+  setOpacity(s.cut ? 0.5 : 1.0);
   setVisible(s.shown);
   update();
   if (s.expanded != was.expanded) emit expandedChanged();

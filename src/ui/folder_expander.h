@@ -1,9 +1,9 @@
 // The open/close chevron of a folder row in the Details view, drawn by this
 // one item (no markup and no item for the glyph): 16 px wide and as high as
-// the row's cells, at their expander_x in the Name column's place, shown on
-// a folder's row while expanders are shown, the glyph in the cells' colour
-// (the theme's secondary text colour), open while the folder is expanded in
-// place. It reads all of that from the row's cells. Presses reach the row;
+// the row's cells, at their expander_x in the Name column's place (a sibling
+// of the cells), shown on a folder's row while expanders are shown, the glyph
+// in the cells' colour (the theme's secondary text colour), open while the
+// folder is expanded in place, faded as the cells are while the item is cut. It reads all of that from the row's cells. Presses reach the row;
 // assistive technology meets it as a button, "Open <name> here" or "Close
 // <name> here", and pressing that tells `toggled`.
 #pragma once
@@ -53,7 +53,7 @@ class FolderExpander : public QQuickItem, public AccessibleParts {
 
   QPointer<DetailsCells> m_cells;
   struct State {
-    bool shown = false, expanded = false;
+    bool shown = false, expanded = false, cut = false;
     double x = 0, height = 0;
     QColor color;
     QString name;

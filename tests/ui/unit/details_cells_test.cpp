@@ -223,6 +223,55 @@ TEST_F(DetailsCellsTest, TextsFollowTheRowItShowsAndItsChanges) {
   EXPECT_EQ(shown().at(1).text, "");
 }
 
+// The rows over one model all follow its changes, its new rows and its
+// columns, while rows come and go in the middle of a change told to them;
+// a model that goes before its rows leaves them reading nothing.
+TEST_F(DetailsCellsTest, RowsOverOneModelFollowItWhileRowsComeAndGo) {
+  // A row told of the change lets another go, one told before it and one after it, and makes another.
+  std::unique_ptr<DetailsCells> gone_before = other_row(1), second = other_row(1), after = other_row(1),
+                                gone_after = other_row(1), fourth;
+  ASSERT_TRUE(gone_before && second && after && gone_after);
+  QObject::connect(second.get(), &DetailsCells::nameChanged, [&] {
+    if (!gone_before) return;
+    gone_before.reset();
+    gone_after.reset();
+    fourth = other_row(1);
+  });
+  rows.set_row(1, file_row("c.txt", "5/6/2026 7:08 AM", "3 KB"));
+  EXPECT_FALSE(gone_before || gone_after);
+  ASSERT_TRUE(fourth);
+  for (DetailsCells* c : {second.get(), after.get(), fourth.get()}) {
+    EXPECT_EQ(c->name(), "c.txt");
+    EXPECT_EQ(c->cells().back().text, "3 KB");
+  }
+  EXPECT_EQ(cells->name(), "a.txt");
+  // Later changes reach every row there, the one made meanwhile too.
+  rows.set_rows({file_row("d.txt", "1/1/2026 1:01 AM", "4 KB"), file_row("e.txt", "1/1/2026 1:01 AM", "5 KB")});
+  EXPECT_EQ(cells->name(), "d.txt");
+  EXPECT_EQ(second->name(), "e.txt");
+  EXPECT_EQ(fourth->name(), "e.txt");
+  columns.set_rows({column(4, 84, true), column(0, 300)});
+  for (DetailsCells* c : {cells, second.get(), fourth.get()}) {
+    EXPECT_EQ(c->name_x(), 84);
+    ASSERT_EQ(c->cells().size(), 1u);
+  }
+  {
+    ListRowModel gone;
+    gone.set_rows({file_row("f.txt", "1/1/2026 1:01 AM", "6 KB")});
+    second->set_rows(&gone);
+    EXPECT_EQ(second->name(), "");
+    second->set_row_index(0);
+    EXPECT_EQ(second->name(), "f.txt");
+  }
+  EXPECT_EQ(second->rows(), nullptr);
+  second->set_row_index(1);
+  EXPECT_EQ(second->name(), "");
+  // The rows' own model still reaches the others, and no longer the row that left it.
+  rows.set_row(1, file_row("g.txt", "1/1/2026 1:01 AM", "7 KB"));
+  EXPECT_EQ(fourth->name(), "g.txt");
+  EXPECT_EQ(second->name(), "");
+}
+
 // The marks the rest of a row shows (cut, depth, folder, cloud, label,
 // picture) and its name follow the row it shows, a change of that row, and a
 // picture that arrives later on its own (a change of the picture's role alone).
@@ -247,6 +296,8 @@ TEST_F(DetailsCellsTest, MarksAndNameFollowTheRowAndAPictureThatComesLater) {
   cells->set_row_index(1);
   EXPECT_EQ(marks(), (Marks{"b.txt", true, 2, true, 3, true, ""}));
   EXPECT_EQ(told, 1);
+  // A cut item's cells are drawn faded, another's whole.
+  EXPECT_EQ(cells->opacity(), 0.5);
   TextListModel images({QString(), QString()});
   rows.set_images(&images);
   images.set_row(1, QStringLiteral("image://icons/folder"));
@@ -258,6 +309,7 @@ TEST_F(DetailsCellsTest, MarksAndNameFollowTheRowAndAPictureThatComesLater) {
   marked.cut = false;
   rows.set_row(1, marked);
   EXPECT_FALSE(cells->cut());
+  EXPECT_EQ(cells->opacity(), 1.0);
   cells->set_row_index(-1);
   EXPECT_EQ(marks(), (Marks{"", false, 0, false, 0, false, ""}));
 }
@@ -268,9 +320,12 @@ TEST_F(DetailsCellsTest, TheThemesLookIsTakenAndFollowed) {
   Theme* theme = SharedGlobals::of(engine.get())->theme();
   ASSERT_TRUE(theme);
   cells->set_theme_look(true);
-  auto look = [&] { return std::tuple{cells->font_size(), cells->font_family(), cells->color(), cells->name_color()}; };
+  auto look = [&] {
+    return std::tuple{cells->font_size(), cells->font_family(), cells->color(), cells->name_color(), cells->height()};
+  };
   auto theme_look = [&] {
-    return std::tuple{theme->scaled_14(), theme->text_font(), theme->text_secondary(), theme->text()};
+    return std::tuple{theme->scaled_14(), theme->text_font(), theme->text_secondary(), theme->text(),
+                      theme->row_height()};
   };
   EXPECT_EQ(look(), theme_look());
   const QColor light_text = theme->text();
@@ -279,6 +334,11 @@ TEST_F(DetailsCellsTest, TheThemesLookIsTakenAndFollowed) {
   EXPECT_EQ(look(), theme_look());
   theme->set_scale(theme->scale() * 1.25);
   EXPECT_EQ(cells->font_size(), theme->scaled_14());
+  // The rows' height follows the density.
+  const double row_height = theme->row_height();
+  theme->set_density(theme->density() == 2 ? 0 : 2);
+  ASSERT_NE(theme->row_height(), row_height);
+  EXPECT_EQ(look(), theme_look());
   // Without it, looks set stay as set.
   cells->set_theme_look(false);
   cells->set_color(Qt::red);
@@ -681,7 +741,9 @@ TEST_F(DetailsCellsTest, TheFolderExpanderFollowsTheCellsAndIsAButtonWhereShown)
     EXPECT_EQ(expander.accessible_part_count(), c.shown ? 1 : 0);
     EXPECT_EQ(expander.accessible_name(), QString::fromUtf8(c.name));
     if (!c.shown) continue;
-    EXPECT_EQ(expander.x(), 8 + 16 * 2);
+    // In the Name column's place of the cells, beside which it lies.
+    EXPECT_EQ(expander.x(), cells->name_x() + 8 + 16 * 2);
+    EXPECT_EQ(expander.opacity(), 1.0);
     EXPECT_EQ(expander.width(), 16);
     EXPECT_EQ(expander.height(), cells->height());
     // One button among the row's elements, where the item stands (made last here: after the cells' texts),
@@ -703,6 +765,14 @@ TEST_F(DetailsCellsTest, TheFolderExpanderFollowsTheCellsAndIsAButtonWhereShown)
     // The cells' texts have no actions.
     EXPECT_FALSE(element->child(2)->actionInterface());
   }
+  // Faded with the cells while the folder is cut, and placed again as the Name column moves.
+  folder.cut = true;
+  rows.set_row(0, folder);
+  EXPECT_EQ(expander.opacity(), 0.5);
+  EXPECT_EQ(expander.opacity(), cells->opacity());
+  columns.update_rows({column(4, 84, true), column(0, 340), column(1, 160), column(3, 160)},
+                      [](const HeaderColumn& a, const HeaderColumn& b) { return a.order_key == b.order_key; });
+  EXPECT_EQ(expander.x(), 84 + 8 + 16 * 2);
   // Hidden again: nothing to press.
   cells->set_expanders(false);
   EXPECT_FALSE(expander.isVisible());

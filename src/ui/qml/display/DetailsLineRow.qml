@@ -7,7 +7,7 @@ import Orvanel.Ui
 DetailsRow {
     property Item line: null
     row: line && line.row_model ? line.row_model : FileList.empty_row
-    row_width: view ? view.details_width : 0
+    width: view ? view.details_width : 0
     selected: line && line.row_model ? line.row_model.selected : false
     jump: line === null || line.pooled || view === null || view.rows_replacing
     drop_target: line !== null && view !== null && view.drop_target(row_index)

@@ -20,32 +20,34 @@ ItemPointerArea {
     // from the view (its columns, its rows model, the rename editor's state,
     // where the pointer was last seen), rather than through a property and
     // a binding of its own each.
+    // The row's width is the line's, set by the line. Where the row only
+    // hands a state on, the state is the part's own (an alias), not a
+    // property and a binding more on every row.
     property bool selected: false
     // The line shows another item now (reused, or another folder's row): its
     // colour changes at once rather than fading from the last item's.
-    property bool jump: false
+    property alias jump: fade.jump
     property bool drop_target: false
     property bool focused: false
-    property bool show_expanders: false
-    property real row_width: 0
-    readonly property real frame_width: row_width - 8
-    readonly property bool hovered: containsMouse
+    property alias show_expanders: cells.expanders
     // The list has the keyboard focus (the view's, read where the row's looks
     // need it rather than bound on every row).
     function list_active() {
         return view === null || view.list_has_focus
     }
 
-    width: row_width
     height: Theme.row_height
     is_row: true
     zone_start: cells.expander_band < 0 ? -1 : 4 + cells.expander_band
     // While the row is renamed in place its editor, inside it, takes the
     // pointer: the row stays enabled and takes neither buttons nor hover
-    // (which ends its hover as disabling would).
+    // (which ends its hover as disabling would). Set as the renaming starts
+    // and ends (the pointer area's own defaults before), not bound on every row.
     enabled: true
-    hoverEnabled: !editing
-    acceptedButtons: editing ? Qt.NoButton : Qt.LeftButton | Qt.RightButton | Qt.MiddleButton
+    onEditingChanged: {
+        hoverEnabled = !editing
+        acceptedButtons = editing ? Qt.NoButton : Qt.LeftButton | Qt.RightButton | Qt.MiddleButton
+    }
 
     Accessible.role: Accessible.ListItem
     Accessible.name: cells.name
@@ -58,105 +60,102 @@ ItemPointerArea {
     Rectangle {
         id: frame
         x: 4
-        width: root.frame_width
+        width: root.width - 8
         height: root.height
         radius: 4
         border.width: root.drop_target ? 1 : 0
         border.color: Theme.accent
         ColorFade on color {
+            id: fade
             to: root.drop_target ? Theme.selection
-                : !root.selected ? (root.hovered ? Theme.fill_hover : "transparent")
+                : !root.selected ? (root.containsMouse ? Theme.fill_hover : "transparent")
                 : !root.list_active() ? Theme.fill_neutral
-                : root.hovered ? Theme.selection_strong : Theme.selection
+                : root.containsMouse ? Theme.selection_strong : Theme.selection
             duration: Theme.motion_fast
-            jump: root.jump
         }
 
-        // The Name cell, in the place its column keeps in the row of cells
-        // below (which lays it out and draws the icon and the name there):
-        // indented by the item's depth, the folder expander (while expanders
-        // are shown), the label mark on the icon, the cloud badge after the
-        // name, or the in-place editor after the icon. Drawn above the cells
-        // (the mark lies on the icon); read before them by assistive technology.
-        Item {
-            id: name_cell
+        // The Name cell's parts, in the place its column keeps in the row of
+        // cells below (which lays it out and draws the icon and the name
+        // there): indented by the item's depth, the folder expander (while
+        // expanders are shown), the label mark on the icon, the cloud badge
+        // after the name, or the in-place editor after the icon. Drawn above
+        // the cells (the mark lies on the icon) and faded with them while the
+        // item is cut; read before them by assistive technology.
+        //
+        // The folder expander, shown on a folder's row while expanders are
+        // shown: one drawn item a row that reads the cells, and places and
+        // fades itself with them (a file's row has no chevron, nothing to
+        // press, and nothing for assistive technology there). With what only
+        // some rows show, made only on those (the label mark, the cloud badge
+        // and the in-place editor), first among the row's elements for
+        // assistive technology.
+        FolderExpander {
             z: 1
-            x: cells.name_x
-            width: cells.name_width
-            height: root.height
-            opacity: cells.cut ? 0.5 : 1.0
-
-            // The folder expander, shown on a folder's row while expanders are
-            // shown: one drawn item a row that reads the cells (a file's row
-            // has no chevron, nothing to press, and nothing for assistive
-            // technology there). With what only some rows show, made only on
-            // those (the label mark, the cloud badge and the in-place editor),
-            // first among the row's elements for assistive technology.
-            FolderExpander {
-                cells: cells
-                onToggled: root.view.expand_toggled(root.row_index)
-            }
-            Loader {
-                active: cells.extras
-                sourceComponent: Item {
-                    Loader {
-                        active: root.row !== null && root.row.label_colour !== 0
-                        x: cells.icon_x + 10
-                        y: Theme.row_height / 2 + 1
-                        sourceComponent: Rectangle {
-                            width: 9
-                            height: 9
-                            radius: 4.5
-                            color: root.row ? FileList.packed_colour(root.row.label_colour) : "transparent"
-                            border.width: 1.5
-                            border.color: Theme.surface
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: qsTranslate("FileList", "Label: %1").arg(root.row ? root.row.label : "")
-                            Accessible.ignored: !visible
-                        }
+            cells: cells
+            onToggled: root.view.expand_toggled(root.row_index)
+        }
+        Loader {
+            z: 1
+            active: cells.extras
+            // Placed and faded as it is made, on the few rows that make it.
+            sourceComponent: Item {
+                x: cells.name_x
+                opacity: cells.cut ? 0.5 : 1.0
+                Loader {
+                    active: root.row !== null && root.row.label_colour !== 0
+                    x: cells.icon_x + 10
+                    y: Theme.row_height / 2 + 1
+                    sourceComponent: Rectangle {
+                        width: 9
+                        height: 9
+                        radius: 4.5
+                        color: root.row ? FileList.packed_colour(root.row.label_colour) : "transparent"
+                        border.width: 1.5
+                        border.color: Theme.surface
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: qsTranslate("FileList", "Label: %1").arg(root.row ? root.row.label : "")
+                        Accessible.ignored: !visible
                     }
-                    Loader {
-                        active: cells.badge
-                        x: cells.name_start + cells.name_drawn_width + 8
-                        y: (root.height - 16) / 2
-                        sourceComponent: CloudGlyph {
-                            readonly property int cloud: root.row ? root.row.cloud : 0
-                            width: 16
-                            height: 16
-                            color: cloud === 3 ? Theme.accent : Theme.text_secondary
-                            fill: cloud === 1 ? "transparent" : color
-                            Accessible.role: Accessible.Graphic
-                            Accessible.name: cloud === 1 ? qsTranslate("FileList", "Online only")
-                                : cloud === 2 ? qsTranslate("FileList", "On this device")
-                                : qsTranslate("FileList", "Always on this device")
-                        }
+                }
+                Loader {
+                    active: cells.badge
+                    x: cells.name_start + cells.name_drawn_width + 8
+                    y: (root.height - 16) / 2
+                    sourceComponent: CloudGlyph {
+                        readonly property int cloud: root.row ? root.row.cloud : 0
+                        width: 16
+                        height: 16
+                        color: cloud === 3 ? Theme.accent : Theme.text_secondary
+                        fill: cloud === 1 ? "transparent" : color
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: cloud === 1 ? qsTranslate("FileList", "Online only")
+                            : cloud === 2 ? qsTranslate("FileList", "On this device")
+                            : qsTranslate("FileList", "Always on this device")
                     }
-                    Loader {
-                        active: root.editing
-                        x: cells.name_start
-                        y: (Theme.row_height - 24) / 2
-                        width: Math.max(96, name_cell.width - cells.name_start - 8)
-                        sourceComponent: InlineRenameEditor {
-                            request: root.view.rename_editor
-                            onRename_edited: text => root.view.rename_edited(text)
-                            onRename_finished: (code, text) => root.view.rename_finished(root.row_index, code, text)
-                        }
+                }
+                Loader {
+                    active: root.editing
+                    x: cells.name_start
+                    y: (Theme.row_height - 24) / 2
+                    width: Math.max(96, cells.name_width - cells.name_start - 8)
+                    sourceComponent: InlineRenameEditor {
+                        request: root.view.rename_editor
+                        onRename_edited: text => root.view.rename_edited(text)
+                        onRename_finished: (code, text) => root.view.rename_finished(root.row_index, code, text)
                     }
                 }
             }
         }
         // The icon, the name and the text cells of the other columns, drawn by
         // one item; the rest of the Name column's place is the Name cell's above.
+        // As high as the theme's rows (as the row), drawn faded while the item is cut.
         DetailsCells {
             id: cells
-            height: root.height
-            opacity: cells.cut ? 0.5 : 1.0
             columns: root.view ? root.view.columns : null
             rows: root.view ? root.view.rows : null
             row_index: root.row_index
             theme_look: true
             draws_icon: true
-            expanders: root.show_expanders
             name_shown: !root.editing
         }
     }

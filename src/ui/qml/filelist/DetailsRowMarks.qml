@@ -8,7 +8,7 @@ Item {
     id: marks
     property DetailsRow row: null
     z: 1
-    width: marks.row ? marks.row.frame_width : 0
+    width: marks.row ? marks.row.width - 8 : 0
     height: marks.row ? marks.row.height : 0
     Rectangle {
         visible: marks.row !== null && marks.row.selected
