@@ -327,9 +327,10 @@ TEST_F(RemoteCopyJob, WhatAServerRefusesForTooManyConnectionsIsCopiedAfterwardsO
   Vsftpd ftpd(Vsftpd::Tls::None, "max_per_ip=1\n");
   JobRun t;
   for (int i = 0; i < 6; ++i) t.dir.write("many/f" + std::to_string(i) + ".bin", pattern_bytes(20000, i));
+  const remote::RemoteTarget server = remote::target_of(*core::Location::parse(ftp_url(ftpd)).server());
   std::mutex m;
   std::condition_variable refused;
-  int refusals = 0;
+  int refusals = 0, uploads = 0;
   bool held = false;
   remote::set_transcript_receiver([&](remote::RemoteLogLine line) {
     std::unique_lock lock(m);
@@ -337,11 +338,17 @@ TEST_F(RemoteCopyJob, WhatAServerRefusesForTooManyConnectionsIsCopiedAfterwardsO
       ++refusals;
       refused.notify_all();
     }
-    // The first upload holds its connection until the server has refused
-    // another, so that the job meets a refusal however fast it runs.
-    if (!held && line.text.find("STOR ") != std::string::npos) {
-      held = true;
-      refused.wait_for(lock, std::chrono::seconds(60), [&] { return refusals > 0; });
+    // An upload's line comes once its connection is back among the idle ones,
+    // where the next transfer takes it instead of opening one of its own: so
+    // that the job meets a refusal however its transfers are scheduled, the
+    // idle connection is held here, alive, until the server has refused
+    // another. While uploads are left, a transfer then has to connect.
+    if (!held && refusals == 0 && line.text.find("STOR ") != std::string::npos && ++uploads < 6) {
+      if (remote::SessionPtr idle = remote::take_pooled_connection(server)) {
+        held = true;
+        refused.wait_for(lock, std::chrono::seconds(60), [&] { return refusals > 0; });
+        remote::return_pooled_connection(server, std::move(idle));
+      }
     }
   });
   set_transfer_limit(4);
@@ -354,7 +361,6 @@ TEST_F(RemoteCopyJob, WhatAServerRefusesForTooManyConnectionsIsCopiedAfterwardsO
   EXPECT_EQ(tree_hashes(ftpd.root() + "/many"), tree_hashes(t.host("many")));
   EXPECT_EQ(t.log(id).size(), 6u);
   std::lock_guard lock(m);
-  EXPECT_TRUE(held) << "no upload was seen";
   EXPECT_GT(refusals, 0) << "the server refused the connections beyond its first";
 }
 
