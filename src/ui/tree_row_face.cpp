@@ -17,8 +17,8 @@ namespace {
 
 // The row's properties the face reads, in the order of Row below.
 constexpr std::array<const char*, 14> kRowProperties = {
-    "label",    "level",     "expandable", "expanded", "loading",      "ftp",        "has_icon",
-    "open",     "renaming",  "row_width",  "row_height", "selected", "tree_focused", "drop_target"};
+    "label", "level",  "expandable", "expanded", "loading",      "ftp",        "icon",
+    "open",  "renaming", "width",    "height",   "selected", "tree_focused", "drop_target"};
 enum Row {
   kLabel,
   kLevel,
@@ -95,6 +95,11 @@ TreeRowFace::TreeRowFace(QQuickItem* parent) : HostFace(kRowProperties, kLooks, 
 
 TreeRowFace::~TreeRowFace() { forget_accessible_parts(this); }
 
+void TreeRowFace::componentComplete() {
+  if (!host()) set_host(parentItem());
+  HostFace::componentComplete();
+}
+
 void TreeRowFace::read_host() {
   State s;
   const auto read = [this](Row r) { return host_value(r); };
@@ -104,7 +109,9 @@ void TreeRowFace::read_host() {
   s.expanded = read(kExpanded).toBool();
   s.loading = read(kLoading).toBool();
   s.ftp = read(kFtp).toBool();
-  s.pictured = read(kPictured).toBool();
+  // The row's own picture takes the folder glyph's place.
+  const QVariant icon = read(kPictured);
+  s.pictured = icon.canConvert<QImage>() && icon.value<QImage>().width() > 0;
   s.bold = read(kBold).toBool();
   s.renaming = read(kRenaming).toBool();
   s.width = std::max(0.0, read(kWidth).toDouble() - 2 * kExpanderX);

@@ -10,9 +10,9 @@
 // an expandable row is a toggle, elsewhere a click; a double click outside
 // the zone toggles; a press moved more than 4 px is a drag; every move is a
 // move; a right button's release is the menu at x, y, in the window's
-// coordinates. Its host is the row, whose properties it reads
-// (label, level, expandable, expanded, loading, ftp, has_icon, open, renaming,
-// row_width, row_height, selected, tree_focused, drop_target). Assistive
+// coordinates. Its host is the row (its parent unless set), whose properties it reads
+// (label, level, expandable, expanded, loading, ftp, icon, open, renaming,
+// width, height, selected, tree_focused, drop_target). Assistive
 // technology meets the busy glyph and the name as texts of the row
 // (AccessibleParts).
 #pragma once
@@ -63,6 +63,8 @@ class TreeRowFace : public HostFace, public AccessibleParts {
   void backgroundChanged();
 
  protected:
+  // Without a host set, the face's parent is its host.
+  void componentComplete() override;
   void read_host() override;
   QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
   // The whole row, the 4 px on either side of the item too.

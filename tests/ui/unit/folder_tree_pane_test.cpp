@@ -484,7 +484,14 @@ TEST_F(FolderTreePaneTest, RowsTakenAgainAsTheListScrollsShowTheirOwnRows) {
   std::vector<TreeRow> rows;
   for (int i = 0; i < 200; ++i) rows.push_back(row_of(i));
   rows_->set_rows(rows);
+  // The tree has the keyboard on a row seen only after scrolling: the row
+  // taken again for it has the focus frame and says it has the keyboard, the
+  // others don't.
+  constexpr int kCurrent = 124;
+  window()->set_tree_edit_b(kCurrent);
   open();
+  window()->set_tree_serial(window()->tree_serial() + 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return find("folderTreePane")->property("has_focus").toBool(); }, kPatienceMs));
   auto expect_rows = [&](const char* when) {
     const int first = int(content_y() / kRow);
     int seen = 0;
@@ -510,6 +517,9 @@ TEST_F(FolderTreePaneTest, RowsTakenAgainAsTheListScrollsShowTheirOwnRows) {
       ASSERT_TRUE(spoken) << when;
       EXPECT_EQ(spoken->text(QAccessible::Name), want.label) << when;
       EXPECT_EQ(spoken->state().selected, want.selected) << when << ", " << want.label.toStdString();
+      EXPECT_EQ(spoken->state().focused, i == kCurrent) << when << ", " << want.label.toStdString();
+      QQuickItem* frame = find("focus_frame", item);
+      EXPECT_EQ(frame && frame->property("active").toBool(), i == kCurrent) << when << ", " << want.label.toStdString();
     }
     EXPECT_EQ(seen, 10) << when;
   };
@@ -519,7 +529,7 @@ TEST_F(FolderTreePaneTest, RowsTakenAgainAsTheListScrollsShowTheirOwnRows) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   };
   expect_rows("at the top");
-  for (const double y : {120 * kRow, 37 * kRow, 0.0}) {
+  for (const double y : {120 * kRow, 37 * kRow, 118 * kRow, 0.0}) {
     list_->setProperty("contentY", y);
     settle();
     expect_rows(y == 0 ? "back at the top" : "scrolled");

@@ -138,7 +138,7 @@ Item {
         // At the name's place, as wide as its room (at least 96 px), in the
         // row's face (4 px in on either side).
         x: host ? 4 + host.level * 16 + 52 : 0
-        y: host ? (host.row_height - 24) / 2 : 0
+        y: host ? (host.height - 24) / 2 : 0
         width: host ? Math.max(96, Math.max(0, host.width - 8) - host.level * 16 - 56) : 0
         height: 24
         sourceComponent: InlineRenameEditor {
@@ -160,7 +160,7 @@ Item {
         z: 1
         x: root.focus_host ? 4 : 0
         width: root.focus_host ? Math.max(0, root.focus_host.width - 8) : 0
-        height: root.focus_host ? root.focus_host.row_height : 0
+        height: root.focus_host ? root.focus_host.height : 0
         sourceComponent: Item { FocusRing {} }
     }
 
@@ -320,7 +320,7 @@ Item {
                 // The keyboard is on the scope around the list.
                 Accessible.focused: root.has_focus
                 delegate: FolderTreeRow {
-                    required property int index
+                    id: tree_row
                     // The row's values, from the rows' roles of the same
                     // names: set by the list as it makes or reuses the row and
                     // as they change, with no binding each.
@@ -342,18 +342,32 @@ Item {
                     // The drop probe: a tree row and the display its tree belongs to.
                     readonly property int probe_kind: 4
                     readonly property int probe_display: root.display_index
-                    readonly property int probe_index: index
-                    row_index: index
-                    // A row being let go has the index -1: never the current one, also while none is.
-                    is_current: root.current_row >= 0 && index === root.current_row
-                    tree_focused: root.has_focus
-                    renaming: root.rename_row >= 0 && index === root.rename_row
-                    // Above the rows after it: the rename message hangs below the row.
-                    z: renaming ? 1 : 0
+                    readonly property alias probe_index: tree_row.index
+                    // The row's marks from the tree's state, watched together:
+                    // the current row (1; a row being let go has the index -1,
+                    // never the current one, also while none is), the tree has
+                    // the keyboard (2), the row is renamed (4), a drag is over
+                    // it (8).
+                    readonly property int marks: (root.current_row >= 0 && index === root.current_row ? 1 : 0)
+                        | (root.has_focus ? 2 : 0)
+                        | (root.rename_row >= 0 && index === root.rename_row ? 4 : 0)
+                        | (index === root.drop_row ? 8 : 0)
                     // Also as the row is made: a row made renamed or focused says so.
-                    onRenamingChanged: root.track_parts(this)
-                    onShow_focusChanged: root.track_parts(this)
-                    row_width: list.contentWidth
+                    onMarksChanged: {
+                        const was_renaming = renaming
+                        const was_focus = show_focus
+                        is_current = (marks & 1) !== 0
+                        tree_focused = (marks & 2) !== 0
+                        renaming = (marks & 4) !== 0
+                        drop_target = (marks & 8) !== 0
+                        show_focus = is_current && tree_focused
+                        // Above the rows after it: the rename message hangs below the row.
+                        z = renaming ? 1 : 0
+                        Accessible.focused = show_focus
+                        if (renaming !== was_renaming || show_focus !== was_focus)
+                            root.track_parts(this)
+                    }
+                    width: list.contentWidth
                     drop_target: index === root.drop_row
                 }
             }

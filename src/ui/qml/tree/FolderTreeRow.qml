@@ -22,14 +22,18 @@ AccessibleItem {
     property bool loading: false
     // A server's row.
     property bool ftp: false
-    property int row_index: -1
+    // The row's place among the tree's rows, set by the list as it makes or
+    // reuses the row (-1 as it lets the row go).
+    required property int index
+    readonly property alias row_index: root.index
     property bool selected: false
+    // The row's marks, set by its tree as its state changes: the tree has the
+    // keyboard, the row is its current one, both (the focus frame), the row
+    // is renamed, a drag is over it.
     property bool tree_focused: false
-    readonly property bool show_focus: tree_focused && is_current
     property bool is_current: false
+    property bool show_focus: false
     property bool renaming: false
-    property real row_width: 0
-    readonly property real row_height: Theme.density === 0 ? 24 : Theme.density === 2 ? 36 : 28
     property bool drop_target: false
     // The parts that only some rows show at a time, made by the tree once for
     // all its rows (FolderTreeRowParts): a part written out in the row would
@@ -41,8 +45,6 @@ AccessibleItem {
     // from the face, so that assistive technology meets them as the row's
     // own elements beside the texts the face draws.
 
-    readonly property bool has_icon: Pictures.width(icon) > 0
-
     // What the face tells of the pointer (TreeRowFace's kinds: a click, a
     // toggle, the menu at x, y in the window, a drag, a move), handed to the
     // tree with the row: one function of the row's type in place of a
@@ -52,25 +54,31 @@ AccessibleItem {
             parts.pointer(row_index, kind, x, y)
     }
 
-    width: row_width
-    height: row_height
+    // The row's width is the tree's, set by the tree.
+    height: Theme.row_height
 
+    // The name assistive technology reads is the label (AccessibleItem's).
     Accessible.role: Accessible.TreeItem
-    Accessible.name: label
     Accessible.selectable: true
-    Accessible.selected: selected
-    // The tree's current row has the keyboard for assistive technology.
-    Accessible.focused: show_focus
+    // Accessible.selected follows the selection from rare_parts' watch, and
+    // Accessible.focused (the tree's current row has the keyboard for
+    // assistive technology) is set by the tree with show_focus: no binding
+    // each.
 
     // The parts that few rows show, made from the tree's components while the
     // row shows them and dropped after: the selection mark and the row's own
     // pictures (the picture and the mark laid over it). One watch for them
     // all: an inactive Loader or a hidden item in every row weighed more than
-    // the rows that show one.
-    readonly property int rare_parts: parts === null ? 0
-        : (selected ? 1 : 0) | (has_icon || Pictures.width(overlay) > 0 ? 2 : 0)
+    // the rows that show one. It watches the selection for assistive
+    // technology too, and the parts' maker (4), which the row may get after
+    // the rest.
+    readonly property int rare_parts: (selected ? 1 : 0)
+        | (Pictures.width(icon) > 0 || Pictures.width(overlay) > 0 ? 2 : 0) | (parts !== null ? 4 : 0)
     property var made_parts: [null, null]
     onRare_partsChanged: {
+        Accessible.selected = selected
+        if (parts === null)
+            return
         const made = made_parts
         for (let i = 0; i < 2; ++i) {
             const wanted = (rare_parts & (1 << i)) !== 0
@@ -89,7 +97,6 @@ AccessibleItem {
     // name, drawn by one item, which takes the pointer over the whole row
     // (the clicks, the drag and the menu above); the parts few rows show are
     // made over it while needed (see rare_parts).
-    TreeRowFace {
-        host: root
-    }
+    // Its host is the row, its parent.
+    TreeRowFace {}
 }

@@ -19,7 +19,7 @@ Item {
             required property Item row
             objectName: "selection_mark"
             x: 4
-            y: (row.row_height - 16) / 2
+            y: (row.height - 16) / 2
             width: 3
             height: 16
             radius: 1.5
@@ -31,7 +31,7 @@ Item {
             required property Item row
             objectName: "icon_picture"
             x: 4 + row.level * 16 + 32
-            y: (row.row_height - 16) / 2
+            y: (row.height - 16) / 2
             width: 16
             height: 16
             PictureItem {
