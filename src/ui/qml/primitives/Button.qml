@@ -55,7 +55,6 @@ ControlBase {
         }
     }
 
-    readonly property real side_padding: text !== "" ? 12 : drop_down ? 8 : 0
     implicitWidth: Math.max(content.implicitWidth,
                             text !== "" ? 64 : (compact ? 24 : 32) + (drop_down ? 12 : 0))
     implicitHeight: Math.max(content.implicitHeight, compact ? 24 : 32)
@@ -133,12 +132,11 @@ ControlBase {
     // The focus ring while the focus shows (OutlinedBox), by its file, made
     // only then and dropped after, since most buttons never have one.
     property Item focus_ring: null
-    readonly property bool ring_shown: activeFocus && focus_visible
-    onRing_shownChanged: {
-        if (ring_shown && !focus_ring) {
+    onVisualFocusChanged: {
+        if (visualFocus && !focus_ring) {
             focus_ring = Qt.createComponent("OutlinedBox.qml").createObject(root, {
                 width: Qt.binding(() => root.width), height: Qt.binding(() => root.height) })
-        } else if (!ring_shown && focus_ring) {
+        } else if (!visualFocus && focus_ring) {
             focus_ring.visible = false
             focus_ring.destroy()
             focus_ring = null
@@ -166,8 +164,8 @@ ControlBase {
         // Narrower than its content (a shrunk bar button): the start stays in view.
         x: Math.max(0, (root.width - implicitWidth) / 2)
         height: root.height
-        leftPadding: root.side_padding
-        rightPadding: root.side_padding
+        leftPadding: root.text !== "" ? 12 : root.drop_down ? 8 : 0
+        rightPadding: leftPadding
         spacing: Theme.size_8_c
 
         // The glyph, the text and the drop-down arrow, drawn by one item

@@ -34,10 +34,15 @@ ControlBase {
     // Space, Return and the menu keys reach the face, which takes them.
     activeFocusOnTab: enabled && visible
 
-    // The widths with the label and without it, whichever it shows.
-    readonly property real labelled_width: Math.max(64, 24 + 16 + 8 + face.label_width + (menu_arrow ? 18 : 0))
-    readonly property real bare_width: menu_arrow ? 44 : 32
-    implicitWidth: label_shown ? labelled_width : bare_width
+    // The widths with the label and without it, whichever it shows (read by
+    // bindings, which follow what they read).
+    function labelled_width() {
+        return Math.max(64, 24 + 16 + 8 + face.label_width + (menu_arrow ? 18 : 0))
+    }
+    function bare_width() {
+        return menu_arrow ? 44 : 32
+    }
+    implicitWidth: label_shown ? labelled_width() : bare_width()
     implicitHeight: 32
     // Hidden (a separator's slot, a button gone behind "More buttons") it isn't there at all.
     Accessible.ignored: !visible
@@ -78,12 +83,11 @@ ControlBase {
     // The focus ring while the focus shows (OutlinedBox), by its file, made
     // only then and dropped after, since most buttons never have one.
     property Item focus_ring: null
-    readonly property bool ring_shown: visualFocus
-    onRing_shownChanged: {
-        if (ring_shown && !focus_ring) {
+    onVisualFocusChanged: {
+        if (visualFocus && !focus_ring) {
             focus_ring = Qt.createComponent("OutlinedBox.qml").createObject(root, {
                 width: Qt.binding(() => root.width), height: Qt.binding(() => root.height) })
-        } else if (!ring_shown && focus_ring) {
+        } else if (!visualFocus && focus_ring) {
             focus_ring.visible = false
             focus_ring.destroy()
             focus_ring = null

@@ -90,7 +90,7 @@ Item {
             const m = slotItems.itemAt(i)
             if (!m)
                 continue
-            const widths = [m.full_width, m.some_width, m.none_width]
+            const widths = m.level_widths()
             for (let k = 0; k < 3; ++k) {
                 if (widths[k] > 0) {
                     sums[k] += widths[k]

@@ -37,19 +37,23 @@ Item {
     // The widths the item takes at the row's three levels: with its label,
     // with it where the item keeps it when compact, and with it where it is
     // always shown. A separator 1 px, a room nothing, a button its own width
-    // with its label (it has one) or without.
-    readonly property real full_width: kind === 2 ? 1 : kind === 3 || !part ? 0
-                                       : label !== "" ? part.labelled_width : part.bare_width
-    readonly property real some_width: kind !== 0 || labelled_when_compact || always_labelled
-                                       ? full_width : part ? part.bare_width : 0
-    readonly property real none_width: kind !== 0 || always_labelled
-                                       ? full_width : part ? part.bare_width : 0
+    // with its label (it has one) or without. Read by the row's binding, which
+    // follows what they read, in place of three bindings in every slot.
+    function level_widths() {
+        if (kind === 2)
+            return [1, 1, 1]
+        if (kind === 3 || !part)
+            return [0, 0, 0]
+        const bare = part.bare_width()
+        const full = label !== "" ? part.labelled_width() : bare
+        return [full, kind === 1 || labelled_when_compact || always_labelled ? full : bare,
+                kind === 1 || always_labelled ? full : bare]
+    }
     objectName: "toolbarSlot" + toolbar_index + "_" + item_index
 
     // A room takes the width the row's other items leave; the others their
-    // own, rounded up to the whole pixel.
-    width: kind === 3 ? (bar_row ? bar_row.room_width : 0) : Math.ceil(implicitWidth)
-    implicitWidth: kind === 2 ? 1 : kind === 3 || !part ? 0 : part.implicitWidth
+    // own, rounded up to the whole pixel (one binding, no implicit width).
+    width: kind === 3 ? (bar_row ? bar_row.room_width : 0) : kind === 2 ? 1 : part ? Math.ceil(part.implicitWidth) : 0
     implicitHeight: 40
     onOverflowingChanged: MainWindow.toolbar_event(toolbar_index, item_index, overflowing)
     // Made complete by its row as the row's repeater adds it (one handler

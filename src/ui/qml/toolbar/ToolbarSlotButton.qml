@@ -4,24 +4,23 @@ import Orvanel.Ui
 // A toolbar item's button, made by its slot (ToolbarSlot) in it.
 BarItem {
     id: button
-    property ToolbarSlot slot: null
-    visible: slot !== null && !slot.overflowing
+    required property ToolbarSlot slot
+    // Given as the button is made, and kept: the bindings need no guard.
+    visible: !slot.overflowing
     y: 4
     width: implicitWidth
-    label: slot ? slot.label : ""
-    tooltip: slot ? slot.tooltip : ""
-    icon: slot ? slot.icon : 0
-    menu_arrow: slot !== null && slot.has_menu
-    compact: slot !== null && slot.compact
-    checkable: slot !== null && slot.checkable
-    checked: slot !== null && slot.checked
-    enabled: slot !== null && slot.item_enabled || CustomizeState.open
+    label: slot.label
+    tooltip: slot.tooltip
+    icon: slot.icon
+    menu_arrow: slot.has_menu
+    compact: slot.compact
+    checkable: slot.checkable
+    checked: slot.checked
+    enabled: slot.item_enabled || CustomizeState.open
     onClicked: (x, y) => {
-        if (button.slot)
-            MainWindow.press_toolbar_item(button.slot.toolbar_index, button.slot.item_index, x, y)
+        MainWindow.press_toolbar_item(button.slot.toolbar_index, button.slot.item_index, x, y)
     }
     onContext_requested: (x, y) => {
-        if (button.slot)
-            MainWindow.show_toolbar_item_menu(button.slot.toolbar_index, button.slot.item_index, x, y)
+        MainWindow.show_toolbar_item_menu(button.slot.toolbar_index, button.slot.item_index, x, y)
     }
 }

@@ -3,8 +3,8 @@ import Orvanel.Ui
 
 // A toolbar's separator line, made by its slot (ToolbarSlot) in it.
 Item {
-    property ToolbarSlot slot: null
-    visible: slot !== null && !slot.overflowing
+    required property ToolbarSlot slot
+    visible: !slot.overflowing
     y: 4
     width: 1
     height: 32
