@@ -3,7 +3,8 @@
 // the row's cells, at their expander_x in the Name column's place (a sibling
 // of the cells), shown on a folder's row while expanders are shown, the glyph
 // in the cells' colour (the theme's secondary text colour), open while the
-// folder is expanded in place, faded as the cells are while the item is cut. It reads all of that from the row's cells. Presses reach the row;
+// folder is expanded in place, faded as the cells are while the item is cut.
+// It reads all of that from the row's cells. Presses reach the row;
 // assistive technology meets it as a button, "Open <name> here" or "Close
 // <name> here", and pressing that tells `toggled`.
 #pragma once

@@ -368,7 +368,6 @@ Item {
                             root.track_parts(this)
                     }
                     width: list.contentWidth
-                    drop_target: index === root.drop_row
                 }
             }
         }
