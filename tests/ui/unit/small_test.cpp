@@ -49,8 +49,9 @@ TEST(ProgramIcon, ReadAheadGivesTheSamePictureTakenOnce) {
   EXPECT_EQ(icon_picture(program_icon()), expected);
 }
 
-// Every window is given the one icon read once, not a picture of its own.
-TEST(ProgramIcon, EveryWindowGetsTheOnePictureReadOnce) {
+// Every window is given the one icon, not one of its own, with the same
+// picture whenever it is read, read ahead or not.
+TEST(ProgramIcon, EveryWindowGetsTheOneIcon) {
   const QIcon first = program_icon();
   read_program_icon_ahead();
   const QIcon second = program_icon();
