@@ -8,7 +8,6 @@ BarItem {
     // Given as the button is made, and kept: the bindings need no guard.
     visible: !slot.overflowing
     y: 4
-    width: implicitWidth
     label: slot.label
     tooltip: slot.tooltip
     icon: slot.icon
