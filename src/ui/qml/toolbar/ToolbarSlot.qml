@@ -60,8 +60,17 @@ Item {
     // there in place of one in every slot).
     function complete() {
         const made = !bar_row ? null : kind === 2 ? bar_row.line_part : kind <= 1 ? bar_row.button_part : null
-        if (made)
+        if (kind <= 1 && made) {
+            // The button's states are the slot's, copied on as they change
+            // (one connection each in place of a binding each).
+            part = made.createObject(slot, {
+                slot: slot, label: label, tooltip: tooltip, icon: icon, menu_arrow: has_menu,
+                compact: compact, checkable: checkable, checked: checked })
+            Follow.copy(slot, part, ["label", "tooltip", "icon", "has_menu", "compact", "checkable", "checked"],
+                        ["label", "tooltip", "icon", "menu_arrow", "compact", "checkable", "checked"])
+        } else if (made) {
             part = made.createObject(slot, { slot: slot })
+        }
         if (overflowing)
             MainWindow.toolbar_event(toolbar_index, item_index, true)
         if (CustomizeState.open)
