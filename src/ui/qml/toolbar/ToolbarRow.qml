@@ -184,10 +184,8 @@ Item {
                 required has_menu
                 required always_labelled
                 required labelled_when_compact
-                required property var model
                 bar_row: row
                 toolbar_index: row.toolbar_index
-                item_enabled: model.enabled
             }
         }
     }

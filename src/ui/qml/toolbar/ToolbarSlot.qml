@@ -23,7 +23,8 @@ Item {
     property bool checkable: false
     property bool checked: false
     property bool has_menu: false
-    property bool item_enabled: true
+    // The row's object of the item's roles, whose enabled role the button reads.
+    required property var model
     property bool always_labelled: false
     property bool labelled_when_compact: false
     readonly property bool compact: kind === 0 && !always_labelled
@@ -60,17 +61,8 @@ Item {
     // there in place of one in every slot).
     function complete() {
         const made = !bar_row ? null : kind === 2 ? bar_row.line_part : kind <= 1 ? bar_row.button_part : null
-        if (kind <= 1 && made) {
-            // The button's states are the slot's, copied on as they change
-            // (one connection each in place of a binding each).
-            part = made.createObject(slot, {
-                slot: slot, label: label, tooltip: tooltip, icon: icon, menu_arrow: has_menu,
-                compact: compact, checkable: checkable, checked: checked })
-            Follow.copy(slot, part, ["label", "tooltip", "icon", "has_menu", "compact", "checkable", "checked"],
-                        ["label", "tooltip", "icon", "menu_arrow", "compact", "checkable", "checked"])
-        } else if (made) {
+        if (made)
             part = made.createObject(slot, { slot: slot })
-        }
         if (overflowing)
             MainWindow.toolbar_event(toolbar_index, item_index, true)
         if (CustomizeState.open)
