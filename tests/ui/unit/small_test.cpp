@@ -131,10 +131,11 @@ TEST(Keys, MenuKeys) {
       {Qt::Key_Menu, Qt::AltModifier, false},
       {Qt::Key_F9, Qt::ShiftModifier, false},
   };
-  const KeyText keys;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    EXPECT_EQ(keys.menu_key(c.key, "", int(c.modifiers)), c.menu);
+    const Qt::KeyboardModifiers m = c.modifiers;
+    EXPECT_EQ(is_menu_key(key_text(c.key, "", m), m & Qt::ControlModifier, m & Qt::ShiftModifier, m & Qt::AltModifier),
+              c.menu);
   }
 }
 
