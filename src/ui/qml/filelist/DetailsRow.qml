@@ -138,10 +138,17 @@ ItemPointerArea {
                     x: cells.name_start
                     y: (Theme.row_height - 24) / 2
                     width: Math.max(96, cells.name_width - cells.name_start - 8)
-                    sourceComponent: InlineRenameEditor {
-                        request: root.view.rename_editor
-                        onRename_edited: text => root.view.rename_edited(text)
-                        onRename_finished: (code, text) => root.view.rename_finished(root.row_index, code, text)
+                    // The editor's type loads at the first renaming, not with the rows.
+                    function make() {
+                        setSource("InlineRenameEditor.qml", {
+                            request: Qt.binding(() => root.view.rename_editor)
+                        })
+                    }
+                    Component.onCompleted: if (active) make()
+                    onActiveChanged: if (active && source.toString() === "") make()
+                    onLoaded: {
+                        item.rename_edited.connect(text => root.view.rename_edited(text))
+                        item.rename_finished.connect((code, text) => root.view.rename_finished(root.row_index, code, text))
                     }
                 }
             }
