@@ -35,7 +35,7 @@ Rectangle {
     Row {
         id: content
         readonly property real free: root.width - 16 - (glyph.visible ? 16 : 0)
-                                     - (number.visible ? number.implicitWidth + 4 : 0)
+                                     - (number.item ? number.item.implicitWidth + 4 : 0)
         x: root.right_aligned ? root.width - 8 - implicitWidth : 8
         spacing: 4
         Text {
@@ -63,18 +63,22 @@ Rectangle {
             kind: root.sort_mark === 1 ? 15 : 16
             color: Theme.text_secondary
         }
-        Text {
+        // The key's number, made only on the columns after the first key
+        // (laid out by the row only while made).
+        Loader {
             id: number
-            visible: root.sort_level > 1
-            height: root.height
-            text: root.sort_level
-            textFormat: Text.PlainText
-            verticalAlignment: Text.AlignVCenter
-            font.pixelSize: Theme.scaled_12
-            font.family: Theme.text_font
-            color: Theme.text_secondary
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            active: root.sort_level > 1
+            sourceComponent: Text {
+                height: root.height
+                text: root.sort_level
+                textFormat: Text.PlainText
+                verticalAlignment: Text.AlignVCenter
+                font.pixelSize: Theme.scaled_12
+                font.family: Theme.text_font
+                color: Theme.text_secondary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
         }
     }
     Rectangle {
