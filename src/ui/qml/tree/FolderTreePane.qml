@@ -74,71 +74,32 @@ Item {
         reveal()
     }
 
-    // What a row's face tells of the pointer (TreeRowFace.Pointer), handed on
-    // by the row.
-    function row_pointer(row, kind, x, y) {
-        switch (kind) {
-        case TreeRowFace.Click:
-            scope.forceActiveFocus()
-            root.row_clicked(row)
-            break
-        case TreeRowFace.Toggle:
-            scope.forceActiveFocus()
-            root.row_toggled(row)
-            break
-        case TreeRowFace.Menu:
-            root.row_menu(row, x, y)
-            break
-        case TreeRowFace.Drag:
-            root.row_drag(row)
-            break
-        case TreeRowFace.Move:
-            if (!HitProbe.active)
-                return
-            HitProbe.hit_b = 4
-            HitProbe.hit_c = root.display_index
-            HitProbe.hit_a = row
-            break
-        }
-    }
-    // What the rows make while they show it, from one set of components for
-    // the tree (see FolderTreeRow's rare_parts): the selection mark and the
-    // 16 px picture with the mark laid over it. Part `kind` (0 or 1) of
-    // `row`, in the row, laid in its face's place (4 px in).
-    function make_part(kind, row) {
-        return [selection_mark, pictures][kind].createObject(row, { row: row })
-    }
-    readonly property Component selection_mark: Component {
-        Rectangle {
-            required property Item row
-            objectName: "selection_mark"
-            x: 4
-            y: (row.height - 16) / 2
-            width: 3
-            height: 16
-            radius: 1.5
-            color: row.tree_focused ? Theme.accent : Theme.dark ? "#c8c8c8" : "#5c5c5c"
-        }
-    }
-    readonly property Component pictures: Component {
-        Item {
-            required property Item row
-            objectName: "icon_picture"
-            x: 4 + row.level * 16 + 32
-            y: (row.height - 16) / 2
-            width: 16
-            height: 16
-            PictureItem {
-                visible: Pictures.width(parent.row.icon) > 0
-                width: 16
-                height: 16
-                image: parent.row.icon
-            }
-            PictureItem {
-                visible: Pictures.width(parent.row.overlay) > 0
-                width: 16
-                height: 16
-                image: parent.row.overlay
+    FolderTreeRowParts {
+        id: row_parts
+        // What a row's face tells of the pointer (TreeRowFace.Pointer).
+        onPointer: (row, kind, x, y) => {
+            switch (kind) {
+            case TreeRowFace.Click:
+                scope.forceActiveFocus()
+                root.row_clicked(row)
+                break
+            case TreeRowFace.Toggle:
+                scope.forceActiveFocus()
+                root.row_toggled(row)
+                break
+            case TreeRowFace.Menu:
+                root.row_menu(row, x, y)
+                break
+            case TreeRowFace.Drag:
+                root.row_drag(row)
+                break
+            case TreeRowFace.Move:
+                if (!HitProbe.active)
+                    return
+                HitProbe.hit_b = 4
+                HitProbe.hit_c = root.display_index
+                HitProbe.hit_a = row
+                break
             }
         }
     }
@@ -377,7 +338,7 @@ Item {
                     required loading
                     required ftp
                     required selected
-                    parts: root
+                    parts: row_parts
                     // A row kept for reuse is culled, not hidden, by the list:
                     // hidden here, so that assistive technology never meets it.
                     ListView.onPooled: visible = false

@@ -35,11 +35,10 @@ AccessibleItem {
     property bool show_focus: false
     property bool renaming: false
     property bool drop_target: false
-    // The tree (FolderTreePane), which makes the parts that only some rows
-    // show at a time from one set of components for all its rows (a part
-    // written out in the row would be made anew with every row, shown or
-    // not) and takes what the face tells of the pointer.
-    property Item parts: null
+    // The parts that only some rows show at a time, made by the tree once for
+    // all its rows (FolderTreeRowParts): a part written out in the row would
+    // be made anew with every row, shown or not.
+    property FolderTreeRowParts parts: null
     // The tree's one name box and focus frame while this row has them, and
     // the row's rare parts, are the row's own children after the face, laid
     // in the face's place (4 px in on either side, see TreeRowFace): apart
@@ -52,7 +51,7 @@ AccessibleItem {
     // handler of each in every row.
     function pointer(kind, x, y) {
         if (parts)
-            parts.row_pointer(row_index, kind, x, y)
+            parts.pointer(row_index, kind, x, y)
     }
 
     // The row's width is the tree's, set by the tree.
@@ -84,7 +83,7 @@ AccessibleItem {
         for (let i = 0; i < 2; ++i) {
             const wanted = (rare_parts & (1 << i)) !== 0
             if (wanted && !made[i]) {
-                made[i] = parts.make_part(i, root)
+                made[i] = parts.make(i, root)
             } else if (!wanted && made[i]) {
                 made[i].visible = false
                 made[i].destroy()
