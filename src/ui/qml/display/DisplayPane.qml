@@ -706,13 +706,18 @@ Rectangle {
                         row_item: grouped_row.item
                         Loader {
                             active: grouped_line.row_model.is_heading
-                            sourceComponent: GroupHeading {
-                                width: root.details_width
-                                label: grouped_line.row_model.heading
-                                count: grouped_line.row_model.group_count
-                                expanded: !grouped_line.row_model.collapsed
-                                onToggled: root.group_toggled(grouped_line.row_index)
+                            // Its type loads with the first heading shown, not with the display.
+                            function make() {
+                                setSource("GroupHeading.qml", {
+                                    width: Qt.binding(() => root.details_width),
+                                    label: Qt.binding(() => grouped_line.row_model.heading),
+                                    count: Qt.binding(() => grouped_line.row_model.group_count),
+                                    expanded: Qt.binding(() => !grouped_line.row_model.collapsed)
+                                })
                             }
+                            Component.onCompleted: if (active) make()
+                            onActiveChanged: if (active && source.toString() === "") make()
+                            onLoaded: item.toggled.connect(() => root.group_toggled(grouped_line.row_index))
                         }
                         Loader {
                             id: grouped_row
@@ -814,13 +819,8 @@ Rectangle {
                 objectName: "loading_placeholder"
                 active: root.record !== null && root.record.listing_state === 1
                 width: root.width
-                sourceComponent: Column {
-                    width: root.width
-                    PlaceholderBar { width: root.width; bar_width: 260 }
-                    PlaceholderBar { width: root.width; bar_width: 180 }
-                    PlaceholderBar { width: root.width; bar_width: 220 }
-                    PlaceholderBar { width: root.width; bar_width: 140 }
-                }
+                // Its type loads when it first shows, not with the display.
+                source: "LoadingPlaceholder.qml"
             }
             Loader {
                 objectName: "find_in_folder"
