@@ -1,8 +1,11 @@
 #include "shell/typenames.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QLocale>
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QMimeType>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QXmlStreamReader>
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -33,6 +36,55 @@ Names& names() {
 }
 std::atomic<int> g_language_turn{0};
 
+// The languages a type's comment is chosen by, most wanted first: the default
+// locale's and its UI languages, each also without its country, then the
+// comment without a language.
+QStringList comment_languages() {
+  const QLocale locale;
+  QStringList out;
+  for (QString lang : QStringList{locale.name()} + locale.uiLanguages()) {
+    if (lang == QLatin1String("C")) lang = QStringLiteral("en_US");
+    out << lang;
+    if (const qsizetype cut = lang.indexOf(u'_'); cut > 0) out << lang.left(cut);
+  }
+  out << QString();
+  return out;
+}
+
+// A MIME type's comment in the UI's language, read from the type's own file in
+// the shared database (what the toolkit's QMimeType::comment() answers, which
+// would keep the comments in every language of each type asked for the run);
+// the type's name when no file has a comment.
+QString type_comment(const QString& type_name) {
+  const QString lower = QStringLiteral("mime/") + type_name.toLower() + QStringLiteral(".xml");
+  QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation, lower);
+  if (path.isEmpty())
+    path = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("mime/") + type_name + ".xml");
+  QFile file(path);
+  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return type_name;
+  const QStringList languages = comment_languages();
+  qsizetype best_rank = languages.size();
+  QString best;
+  QXmlStreamReader reader(&file);
+  int depth = 0;
+  while (!reader.atEnd()) {
+    const auto token = reader.readNext();
+    if (token == QXmlStreamReader::EndElement) --depth;
+    if (token != QXmlStreamReader::StartElement) continue;
+    ++depth;
+    // The type's own comments are children of its root element.
+    if (depth != 2 || reader.name() != QLatin1String("comment")) continue;
+    const qsizetype rank = languages.indexOf(reader.attributes().value(QLatin1String("xml:lang")).toString());
+    QString text = reader.readElementText();
+    --depth;  // the comment's end was read with its text
+    if (rank >= 0 && rank < best_rank && !text.isEmpty()) {
+      best_rank = rank;
+      best = std::move(text);
+    }
+  }
+  return best.isEmpty() ? type_name : best;
+}
+
 // What the MIME database calls a made-up item of that name, without reading
 // any file; none for types it doesn't know.
 std::optional<std::string> desktop_type_name(std::string_view made_up_name, bool is_folder) {
@@ -41,7 +93,7 @@ std::optional<std::string> desktop_type_name(std::string_view made_up_name, bool
   QMimeType type = is_folder ? db.mimeTypeForName(QStringLiteral("inode/directory"))
                              : db.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
   if (!type.isValid() || type.isDefault()) return std::nullopt;
-  QString comment = type.comment();
+  QString comment = type_comment(type.name());
   if (comment.isEmpty()) return std::nullopt;
   return comment.toStdString();
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QLocale>
+#include <QtCore/QMimeDatabase>
+#include <QtCore/QMimeType>
+
 #include <thread>
 
 #include "shell/test_hooks.h"
@@ -41,6 +45,27 @@ TEST(TypeNames, CachedWithFallbacks) {
   EXPECT_FALSE(file_type_name("txt", false).empty());
   EXPECT_NE(file_type_name("txt", false), "TXT file");
   EXPECT_EQ(file_type_name("zzqq", false), "ZZQQ file");
+}
+
+// The desktop's names are the comments its MIME database gives in the UI's
+// language, a country's language falling back to the language alone.
+TEST(TypeNames, TheDesktopsCommentsInTheUIsLanguage) {
+  const QLocale before;
+  const QMimeDatabase db;
+  for (const char* tag : {"de", "de_CH", "pt_BR", "fr", "en"}) {
+    set_type_name_language(tag);
+    for (const char* ext : {"txt", "pdf", "png", "7z", "docx", "odt", "sh", "html", "md", "tar.gz"}) {
+      const QMimeType type = db.mimeTypeForFile(QStringLiteral("file.") + QLatin1String(ext), QMimeDatabase::MatchExtension);
+      EXPECT_EQ(file_type_name(ext, false), type.comment().toStdString()) << tag << " " << ext;
+    }
+    EXPECT_EQ(file_type_name("", true), db.mimeTypeForName(QStringLiteral("inode/directory")).comment().toStdString())
+        << tag;
+  }
+  set_type_name_language("de");
+  const std::string german = file_type_name("txt", false);
+  set_type_name_language("en");
+  EXPECT_NE(german, file_type_name("txt", false));  // the language was really chosen
+  QLocale::setDefault(before);
 }
 
 // Each folder is read on a thread of its own: a name found on one is not
