@@ -5,9 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include <QtCore/QAbstractNativeEventFilter>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QThread>
+#include <QtGui/QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 
 #include "shell/test_hooks.h"
 #include "sys/key_grabs.h"
@@ -25,6 +28,14 @@ struct Entry {
   Grab grab;
   bool active = false;
   bool down = false;
+  uint32_t released_at = 0;  // the time of the key's last release
+};
+
+// Takes the grabbed keys' events out of the toolkit's own connection, which
+// the UI thread's hotkeys share; the rest go on to the toolkit.
+class SharedKeyEvents : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override;
 };
 
 // The thread's connection to the display (its hidden hotkey window) and table.
@@ -32,7 +43,12 @@ struct HotkeyState {
   std::unique_ptr<sys::KeyGrabs> display;
   std::vector<Entry> table;
   std::unique_ptr<QSocketNotifier> notifier;
-  ~HotkeyState() { notifier.reset(); }
+  std::unique_ptr<SharedKeyEvents> filter;
+  ~HotkeyState() {
+    notifier.reset();
+    if (filter)
+      if (auto* app = QCoreApplication::instance()) app->removeNativeEventFilter(filter.get());
+  }
 };
 
 thread_local std::unique_ptr<HotkeyState> t_state;
@@ -58,15 +74,68 @@ bool run_action(size_t id, const HotkeyAction& action) {
   return false;
 }
 
+// Runs the hotkey of a key event, if any: once per press, a held key's
+// repeats ignored.
+int handle_key_event(HotkeyState& s, const sys::KeyGrabs::KeyEvent& ev) {
+  for (size_t id = 0; id < s.table.size(); ++id) {
+    Entry& e = s.table[id];
+    if (!e.active || e.grab.keycode != ev.keycode) continue;
+    if (!ev.press) {
+      e.down = false;
+      e.released_at = ev.time;
+      continue;
+    }
+    if (ev.modifiers != e.grab.mods || e.down) continue;
+    e.down = true;
+    // A shared connection repeats a held key as a release and a press of one time.
+    if (s.display->shared() && ev.time == e.released_at) break;
+    // A copy: the action may change the table while it runs.
+    HotkeyAction action = e.action;
+    if (!action) break;
+    run_action(id, action);
+    return 1;
+  }
+  return 0;
+}
+
+bool SharedKeyEvents::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+  if (!t_state || type != "xcb_generic_event_t") return false;
+  auto ev = t_state->display->key_event_of(message);
+  if (!ev) return false;
+  // Run once the toolkit has handled the events it read, as a socket's would.
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [ev = *ev] {
+        if (t_state) handle_key_event(*t_state, ev);
+      },
+      Qt::QueuedConnection);
+  return true;
+}
+
+// The toolkit's connection to the X display, when this is its thread.
+void* toolkit_connection() {
+  auto* app = qGuiApp;
+  if (!app || app->thread() != QThread::currentThread()) return nullptr;
+  auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
 // Gets or makes the thread's connection; the error when there is no display.
+// The UI thread shares the toolkit's connection when it has one.
 HotkeyState* state(uint32_t* error) {
   if (t_state) return t_state.get();
+  auto s = std::make_unique<HotkeyState>();
+  if (void* shared = toolkit_connection()) {
+    s->display = sys::KeyGrabs::share(shared);
+    s->filter = std::make_unique<SharedKeyEvents>();
+    QCoreApplication::instance()->installNativeEventFilter(s->filter.get());
+    t_state = std::move(s);
+    return t_state.get();
+  }
   auto display = sys::KeyGrabs::open();
   if (!display) {
     *error = display.error().code;
     return nullptr;
   }
-  auto s = std::make_unique<HotkeyState>();
   s->display = std::move(*display);
   auto* app = QCoreApplication::instance();
   if (app && app->thread() == QThread::currentThread()) {
@@ -111,25 +180,7 @@ int dispatch_hotkey_events() {
   if (!t_state) return 0;
   HotkeyState* s = t_state.get();
   int ran = 0;
-  while (auto ev = s->display->next_event()) {
-    for (size_t id = 0; id < s->table.size(); ++id) {
-      Entry& e = s->table[id];
-      if (!e.active || e.grab.keycode != ev->keycode) continue;
-      if (!ev->press) {
-        e.down = false;
-        continue;
-      }
-      if (ev->modifiers != e.grab.mods || e.down) continue;
-      e.down = true;
-      // A copy: the action may change the table while it runs.
-      HotkeyAction action = e.action;
-      if (action) {
-        run_action(id, action);
-        ++ran;
-      }
-      break;
-    }
-  }
+  while (auto ev = s->display->next_event()) ran += handle_key_event(*s, *ev);
   return ran;
 }
 
@@ -151,5 +202,12 @@ std::vector<size_t> register_global_hotkeys(std::vector<GlobalHotkey> keys, std:
 }
 
 int hotkey_connection_fd() { return t_state ? t_state->display->connection_fd() : -1; }
+
+void forget_hotkeys_for_testing() {
+  if (!t_state) return;
+  for (const Entry& e : t_state->table)
+    if (e.active) t_state->display->ungrab(e.grab.keycode, e.grab.mods);
+  t_state.reset();
+}
 
 }  // namespace orv::shell

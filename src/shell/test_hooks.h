@@ -48,8 +48,12 @@ void set_type_name_source_for_testing(TypeNameSource source);
 // for tests that run their own server. Never read from the environment.
 void set_extra_trusted_certificates_for_testing(std::optional<std::string> pem_file);
 // The display connection's descriptor of the global hotkeys, for waiting on
-// their events, or -1.
+// their events, or -1 (none, or the toolkit's connection, whose events come
+// with the toolkit's).
 int hotkey_connection_fd();
+// Releases this thread's hotkeys and forgets its display connection, as if
+// none had been registered.
+void forget_hotkeys_for_testing();
 // Installs a file dialog drawn with widgets (the program links none), asked
 // before the desktop's while `available` says a widget application runs.
 using PathChooser = std::function<std::optional<std::string>(const PathRequest&)>;

@@ -23,6 +23,11 @@ class KeyGrabs {
  public:
   // The connection to the display; ERROR_NOT_SUPPORTED when there is none.
   static Result<std::unique_ptr<KeyGrabs>> open();
+  // Grabs on a connection the program holds already (an xcb_connection_t,
+  // the toolkit's), which stays its owner's: the owner reads the events and
+  // hands each to key_event_of. The display repeats a held key there as
+  // a release and a press of the same time.
+  static std::unique_ptr<KeyGrabs> share(void* xcb_connection);
   ~KeyGrabs();
   KeyGrabs(const KeyGrabs&) = delete;
   KeyGrabs& operator=(const KeyGrabs&) = delete;
@@ -40,13 +45,21 @@ class KeyGrabs {
     int keycode = 0;
     uint32_t modifiers = 0;  // KEY_MOD_* held
     bool press = false;      // else a release
+    uint32_t time = 0;       // the display's time of the event
   };
-  // The next key event that arrived; none when no more are waiting.
+  // The next key event that arrived; none when no more are waiting (always
+  // none on a shared connection).
   std::optional<KeyEvent> next_event();
+  // The key event of a grabbed key that an event of a shared connection (an
+  // xcb_generic_event_t) is; none for every other event.
+  std::optional<KeyEvent> key_event_of(const void* xcb_event) const;
+  // Whether the connection is shared (see share()).
+  bool shared() const { return shared_ != nullptr; }
 
  private:
   KeyGrabs() = default;
-  void* display_ = nullptr;  // the X display connection
+  void* display_ = nullptr;  // the X display connection of its own
+  void* shared_ = nullptr;   // else the shared xcb connection
   uint64_t root_ = 0;
 };
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <QtCore/QCoreApplication>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -39,6 +41,8 @@ TEST(HotkeyTwice, TheSecondRegistrationOfAKeyIsRefused) {
   for (int i = 0; i < 1000 && first_ran == 0; ++i) {
     pollfd p{hotkey_connection_fd(), POLLIN, 0};
     ::poll(&p, 1, 30);
+    // The toolkit's connection, once a GUI application runs here, brings them with its events.
+    if (p.fd < 0 && QCoreApplication::instance()) QCoreApplication::processEvents();
     dispatch_hotkey_events();
   }
   EXPECT_EQ(first_ran, 1);

@@ -10,11 +10,16 @@
 #include <stdexcept>
 #include <thread>
 
+#include <QtCore/QAbstractEventDispatcher>
+#include <QtCore/QCoreApplication>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
 #undef Status
 
+#include "desktop.h"
 #include "shell/test_hooks.h"
 #include "support/desktop_session.h"
 #include "sys/key_grabs.h"
@@ -29,8 +34,10 @@ class OtherClient {
   ~OtherClient() {
     if (d_) XCloseDisplay(d_);
   }
-  void key(KeySym sym, bool down) {
-    XTestFakeKeyEvent(d_, XKeysymToKeycode(d_, sym), down, CurrentTime);
+  // After `delay` ms of the display's time (which sets the press apart from
+  // earlier ones in one millisecond).
+  void key(KeySym sym, bool down, unsigned long delay = CurrentTime) {
+    XTestFakeKeyEvent(d_, XKeysymToKeycode(d_, sym), down, delay);
     XSync(d_, False);
   }
   void grab(KeySym sym, unsigned mods) {
@@ -43,6 +50,19 @@ class OtherClient {
   Display* d_;
 };
 
+// Waits a little for the events of the hotkeys' connection and dispatches
+// them: its own, or the toolkit's once a GUI application runs on this thread.
+void wait_for_hotkey_events() {
+  if (const int fd = hotkey_connection_fd(); fd >= 0) {
+    pollfd p{fd, POLLIN, 0};
+    ::poll(&p, 1, 50);
+  } else {
+    ::poll(nullptr, 0, 10);
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  }
+  dispatch_hotkey_events();
+}
+
 // Dispatches hotkey events until `done` holds; false if it still doesn't
 // after a minute.
 template <class Done>
@@ -50,9 +70,7 @@ bool dispatch_until(Done done) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (!done()) {
     if (std::chrono::steady_clock::now() > until) return false;
-    pollfd p{hotkey_connection_fd(), POLLIN, 0};
-    ::poll(&p, 1, 50);
-    dispatch_hotkey_events();
+    wait_for_hotkey_events();
   }
   return true;
 }
@@ -120,6 +138,75 @@ TEST_F(HotkeysTest, RegisteredKeysRunTheirActionOncePerPress) {
   EXPECT_EQ(*id3, *id + 2);
   EXPECT_TRUE(unregister_hotkey(99));  // never registered: nothing happens
   EXPECT_TRUE(unregister_hotkey(*mark));
+}
+
+// On the UI thread of a program on X the keys are grabbed on the toolkit's
+// own connection, not on one of their own; a held key, which the display
+// repeats there as releases and presses, still runs its action once per press.
+TEST_F(HotkeysTest, OnTheToolkitsConnectionAHeldKeyRunsOncePerPress) {
+  bool on_x = false;
+  test::desktop_app(&on_x);
+  if (!on_x) ORV_SKIP_MISSING() << "the test application is not on X";
+  forget_hotkeys_for_testing();
+  int opened = 0, marks = 0;
+  auto id = register_hotkey(MOD_CONTROL | MOD_ALT, 'E', [&] { ++opened; });
+  ASSERT_TRUE(id) << id.error().message();
+  EXPECT_EQ(hotkey_connection_fd(), -1);  // no connection of its own
+  auto mark = register_hotkey(MOD_CONTROL | MOD_SHIFT, 0x71 /* F2 */, [&] { ++marks; });
+  ASSERT_TRUE(mark);
+  auto press = [&](std::initializer_list<KeySym> modifiers, KeySym key, int times) {
+    for (KeySym m : modifiers) client_->key(m, true);
+    for (int i = 0; i < times; ++i) client_->key(key, true, i == 0 ? 20 : CurrentTime);
+    client_->key(key, false);
+    for (KeySym m : modifiers) client_->key(m, false);
+  };
+  press({XK_Control_L, XK_Alt_L}, XK_e, 3);  // held down
+  press({XK_Control_L, XK_Alt_L}, XK_e, 1);  // a second press
+  press({}, XK_e, 1);                        // without its modifiers
+  press({XK_Control_L, XK_Shift_L}, XK_F2, 1);
+  ASSERT_TRUE(dispatch_until([&] { return marks == 1; }));
+  EXPECT_EQ(opened, 2);
+
+  // The display's repeats of a held key there: a release and a press of one
+  // time each, which the toolkit hands on like any event.
+  const auto root = xcb_window_t(DefaultRootWindow(client_->display()));
+  auto event = [&](KeySym sym, uint16_t state, bool down, uint32_t time) {
+    xcb_key_press_event_t ev{};
+    ev.response_type = down ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+    ev.detail = xcb_keycode_t(XKeysymToKeycode(client_->display(), sym));
+    ev.time = time;
+    ev.root = ev.event = root;
+    ev.state = state;
+    qintptr result = 0;
+    return QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &ev, &result);
+  };
+  const uint16_t ctrl_alt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+  EXPECT_TRUE(event(XK_e, ctrl_alt, true, 1000));
+  for (uint32_t repeat : {1500u, 1540u, 1580u}) {
+    EXPECT_TRUE(event(XK_e, ctrl_alt, false, repeat));
+    EXPECT_TRUE(event(XK_e, ctrl_alt, true, repeat));
+  }
+  EXPECT_TRUE(event(XK_e, ctrl_alt, false, 1600));
+  EXPECT_TRUE(event(XK_e, ctrl_alt, true, 1700));  // pressed again
+  EXPECT_TRUE(event(XK_e, ctrl_alt, false, 1750));
+  EXPECT_TRUE(event(XK_F2, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT, true, 1800));
+  ASSERT_TRUE(dispatch_until([&] { return marks == 2; }));
+  EXPECT_EQ(opened, 4);
+  EXPECT_TRUE(event(XK_F2, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT, false, 1850));
+
+  // A key another program holds is refused on this connection too.
+  client_->grab(XK_k, ControlMask | ShiftMask);
+  auto refused = register_hotkey(MOD_CONTROL | MOD_SHIFT, 'K', [] {});
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().code, sys::ERROR_BUSY);
+
+  // Unregistered, the key does nothing any more.
+  ASSERT_TRUE(unregister_hotkey(*id));
+  press({XK_Control_L, XK_Alt_L}, XK_e, 1);
+  press({XK_Control_L, XK_Shift_L}, XK_F2, 1);
+  ASSERT_TRUE(dispatch_until([&] { return marks == 3; }));
+  EXPECT_EQ(opened, 4);
+  forget_hotkeys_for_testing();
 }
 
 TEST_F(HotkeysTest, KeysHeldByAnotherProgramAreRefusedWithoutUsingAnId) {

@@ -4,7 +4,11 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
 #undef Status
+
+#include <cstdlib>
+#include <iterator>
 
 namespace orv::sys {
 namespace {
@@ -82,6 +86,15 @@ namespace {
 ::Display* x(void* display) { return static_cast<::Display*>(display); }
 }  // namespace
 
+std::unique_ptr<KeyGrabs> KeyGrabs::share(void* xcb_connection) {
+  auto* c = static_cast<xcb_connection_t*>(xcb_connection);
+  std::unique_ptr<KeyGrabs> g(new KeyGrabs());
+  g->shared_ = c;
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+  if (screens.rem) g->root_ = screens.data->root;
+  return g;
+}
+
 Result<std::unique_ptr<KeyGrabs>> KeyGrabs::open() {
   ::Display* d = XOpenDisplay(nullptr);
   if (!d) return fail(ERROR_NOT_SUPPORTED, "hotkey display");
@@ -100,14 +113,56 @@ KeyGrabs::~KeyGrabs() {
   if (display_) XCloseDisplay(x(display_));
 }
 
-int KeyGrabs::connection_fd() const { return ConnectionNumber(x(display_)); }
+int KeyGrabs::connection_fd() const { return shared_ ? -1 : ConnectionNumber(x(display_)); }
+
+namespace {
+xcb_connection_t* xcb(void* connection) { return static_cast<xcb_connection_t*>(connection); }
+
+// The first key code whose keysyms have `sym`, the keysyms' columns in turn
+// (as Xlib finds it); 0 when none has.
+int xcb_keycode_of(xcb_connection_t* c, KeySym sym) {
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
+  auto* reply = xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, uint8_t(first), uint8_t(count)), nullptr);
+  if (!reply) return 0;
+  const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+  const int per = reply->keysyms_per_keycode;
+  const int rows = per ? xcb_get_keyboard_mapping_keysyms_length(reply) / per : 0;
+  int found = 0;
+  for (int column = 0; column < per && !found; ++column)
+    for (int row = 0; row < rows && !found; ++row)
+      if (syms[row * per + column] == sym) found = first + row;
+  std::free(reply);
+  return found;
+}
+}  // namespace
 
 int KeyGrabs::keycode_of(uint32_t virtual_key) const {
   KeySym sym = keysym_of_virtual_key(virtual_key);
-  return sym == NoSymbol ? 0 : XKeysymToKeycode(x(display_), sym);
+  if (sym == NoSymbol) return 0;
+  return shared_ ? xcb_keycode_of(xcb(shared_), sym) : XKeysymToKeycode(x(display_), sym);
 }
 
 Status KeyGrabs::grab(int keycode, uint32_t modifiers) {
+  if (shared_) {
+    xcb_connection_t* c = xcb(shared_);
+    const auto window = xcb_window_t(root_);
+    const auto mods = uint16_t(x_mods(modifiers));
+    xcb_void_cookie_t cookies[std::size(lock_masks)];
+    for (size_t i = 0; i < std::size(lock_masks); ++i)
+      cookies[i] = xcb_grab_key_checked(c, 0, window, uint16_t(mods | lock_masks[i]), xcb_keycode_t(keycode),
+                                        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    int err = 0;
+    for (xcb_void_cookie_t cookie : cookies)
+      if (xcb_generic_error_t* e = xcb_request_check(c, cookie)) {
+        if (!err) err = e->error_code;
+        std::free(e);
+      }
+    if (!err) return {};
+    for (unsigned lock : lock_masks) xcb_ungrab_key(c, xcb_keycode_t(keycode), window, uint16_t(mods | lock));
+    xcb_flush(c);
+    return fail(err == XCB_ACCESS ? ERROR_BUSY : ERROR_INVALID_PARAMETER, "hotkey");
+  }
   ::Display* d = x(display_);
   const unsigned mods = x_mods(modifiers);
   XSync(d, False);
@@ -126,18 +181,37 @@ Status KeyGrabs::grab(int keycode, uint32_t modifiers) {
 }
 
 void KeyGrabs::ungrab(int keycode, uint32_t modifiers) {
+  if (shared_) {
+    xcb_connection_t* c = xcb(shared_);
+    for (unsigned lock : lock_masks)
+      xcb_ungrab_key(c, xcb_keycode_t(keycode), xcb_window_t(root_), uint16_t(x_mods(modifiers) | lock));
+    xcb_flush(c);
+    return;
+  }
   ::Display* d = x(display_);
   for (unsigned lock : lock_masks) XUngrabKey(d, keycode, x_mods(modifiers) | lock, root_);
   XFlush(d);
 }
 
+std::optional<KeyGrabs::KeyEvent> KeyGrabs::key_event_of(const void* xcb_event) const {
+  const auto* e = static_cast<const xcb_generic_event_t*>(xcb_event);
+  const uint8_t type = e->response_type & 0x7f;
+  if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return std::nullopt;
+  // Presses and releases have one layout.
+  const auto* key = static_cast<const xcb_key_press_event_t*>(xcb_event);
+  if (key->event != root_) return std::nullopt;
+  return KeyEvent{key->detail, key_mods(key->state), type == XCB_KEY_PRESS, key->time};
+}
+
 std::optional<KeyGrabs::KeyEvent> KeyGrabs::next_event() {
+  if (shared_) return std::nullopt;
   ::Display* d = x(display_);
   while (XPending(d) > 0) {
     XEvent ev;
     XNextEvent(d, &ev);
     if (ev.type != KeyPress && ev.type != KeyRelease) continue;
-    return KeyEvent{static_cast<int>(ev.xkey.keycode), key_mods(ev.xkey.state), ev.type == KeyPress};
+    return KeyEvent{static_cast<int>(ev.xkey.keycode), key_mods(ev.xkey.state), ev.type == KeyPress,
+                    static_cast<uint32_t>(ev.xkey.time)};
   }
   return std::nullopt;
 }
