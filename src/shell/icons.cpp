@@ -79,55 +79,41 @@ class ThemeFolders {
     }
     return *it;
   }
-  // Whether the folder has an entry of that name (of any kind).
-  bool has(const QString& folder, const QString& name) {
+  // Whether the folder may have an entry of that name (of any kind): a
+  // false yes is rare, and the caller looks at the file it names anyway.
+  bool may_have(const QString& folder, const QString& name) {
     auto it = names_.find(folder);
-    if (it == names_.end()) it = names_.emplace(folder, NameList(sys::host_folder_names(folder.toStdString())));
-    return it->contains(name.toStdString());
+    if (it == names_.end()) it = names_.emplace(folder, NameMarks(sys::host_folder_names(folder.toStdString())));
+    return it->may_contain(name.toStdString());
   }
 
  private:
-  // A folder's names, sorted, in one block: a theme's folders hold thousands
-  // of them, kept for the run.
-  class NameList {
+  // A folder's names as their sorted hashes: a theme's folders hold
+  // thousands of names, kept for the run, and a hash is a fraction of a name.
+  class NameMarks {
    public:
-    NameList() = default;
-    explicit NameList(std::vector<std::string> names) {
-      std::sort(names.begin(), names.end());
-      size_t total = 0;
-      for (const std::string& n : names) total += n.size();
-      text_.reserve(total);
-      ends_.reserve(names.size());
-      for (const std::string& n : names) {
-        text_ += n;
-        ends_.push_back(uint32_t(text_.size()));
-      }
+    NameMarks() = default;
+    explicit NameMarks(const std::vector<std::string>& names) {
+      marks_.reserve(names.size());
+      for (const std::string& n : names) marks_.push_back(mark(n));
+      std::sort(marks_.begin(), marks_.end());
+      marks_.erase(std::unique(marks_.begin(), marks_.end()), marks_.end());
+      marks_.shrink_to_fit();
     }
-    bool contains(std::string_view name) const {
-      size_t lo = 0, hi = ends_.size();
-      while (lo < hi) {
-        const size_t mid = lo + (hi - lo) / 2;
-        const int order = at(mid).compare(name);
-        if (order == 0) return true;
-        if (order < 0)
-          lo = mid + 1;
-        else
-          hi = mid;
-      }
-      return false;
-    }
+    bool may_contain(std::string_view name) const { return std::binary_search(marks_.begin(), marks_.end(), mark(name)); }
 
    private:
-    std::string_view at(size_t i) const {
-      const size_t begin = i == 0 ? 0 : ends_[i - 1];
-      return std::string_view(text_).substr(begin, ends_[i] - begin);
+    // FNV-1a of the name's bytes.
+    static uint32_t mark(std::string_view name) {
+      uint32_t h = 2166136261u;
+      for (char c : name) h = (h ^ uint8_t(c)) * 16777619u;
+      return h;
     }
-    std::string text_;
-    std::vector<uint32_t> ends_;
+    std::vector<uint32_t> marks_;
   };
 
   QHash<QString, std::optional<QStringList>> subfolders_;
-  QHash<QString, NameList> names_;
+  QHash<QString, NameMarks> names_;
 };
 
 // The file of a themed icon in a size folder ("48x48", "scalable"), any context.
@@ -137,7 +123,7 @@ QString icon_in(ThemeFolders& folders, const QString& theme, const QString& size
   if (!contexts) return {};
   for (const QString& context : *contexts) {
     const QString folder = dir + u'/' + context;
-    if (!folders.has(folder, file_name)) continue;
+    if (!folders.may_have(folder, file_name)) continue;
     QString f = folder + u'/' + file_name;
     if (sys::host_path_resolves(f.toStdString())) return f;
   }

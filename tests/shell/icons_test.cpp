@@ -194,5 +194,29 @@ TEST(Icons, ThemeFolderNamesMatchWhole) {
   EXPECT_EQ(icon->pixels[1], 255);
 }
 
+// A theme folder's names are kept as hashes: a name of the same hash as the
+// icon's is not taken for it.
+TEST(Icons, ANameOfTheSameHashIsNotTheIcon) {
+  test::TempDir dir;
+  dir.mkdir("plain");
+  auto save = [&](const char* context, const char* name, QRgb colour) {
+    const std::string places = dir.host_path(std::string("data/icons/Adwaita/16x16/") + context);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(places)));
+    QImage pic(16, 16, QImage::Format_RGB32);
+    pic.fill(colour);
+    ASSERT_TRUE(pic.save(QString::fromStdString(places + "/" + name), "png"));
+  };
+  save("places", "hea296i.png", qRgb(255, 0, 0));  // hashed as folder.png is
+  save("zz", "folder.png", qRgb(0, 255, 0));        // in a context searched later
+  test::ScopedEnv data("XDG_DATA_HOME", dir.host_path("data"));
+  if (!QIcon::themeName().isEmpty() && QIcon::themeName() != "Adwaita" && QIcon::themeName() != "hicolor")
+    GTEST_SKIP() << "the desktop's own theme " << QIcon::themeName().toStdString() << " comes first";
+  auto icon = path_icon(dir.win_path("plain"), 16);
+  ASSERT_TRUE(icon);
+  ASSERT_EQ(icon->pixels.size(), 16u * 16 * 4);
+  EXPECT_EQ(icon->pixels[0], 0);
+  EXPECT_EQ(icon->pixels[1], 255);
+}
+
 }  // namespace
 }  // namespace orv::shell
