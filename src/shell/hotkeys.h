@@ -1,6 +1,7 @@
 // System-wide hotkeys: keys that work while another program has the focus.
-// Grabbed on the X display when there is one; they arrive through the UI
-// thread's event loop, and each runs its action there.
+// Grabbed on the X display when there is one (on the UI thread through the
+// toolkit's own connection); they arrive through the UI thread's event loop,
+// and each runs its action there.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -43,8 +44,10 @@ struct GlobalHotkey {
 // were refused (with `reasons`, the error code of each, in the same order).
 std::vector<size_t> register_global_hotkeys(std::vector<GlobalHotkey> keys, std::vector<uint32_t>* reasons = nullptr);
 
-// Runs the actions of the hotkey events that arrived; the UI event loop calls
-// this when the display has events (tests may call it directly). An action
+// Runs the actions of the hotkey events that arrived on a connection of the
+// thread's own; the UI event loop calls this when the display has events
+// (tests may call it directly). The toolkit's connection hands its hotkey
+// events on by itself. An action
 // that throws is reported on standard error and its key stays registered.
 // The number of actions run.
 int dispatch_hotkey_events();

@@ -50,8 +50,9 @@ class KeyGrabs {
   // The next key event that arrived; none when no more are waiting (always
   // none on a shared connection).
   std::optional<KeyEvent> next_event();
-  // The key event of a grabbed key that an event of a shared connection (an
-  // xcb_generic_event_t) is; none for every other event.
+  // The key event that an event of a shared connection (an
+  // xcb_generic_event_t) is when it comes to the root window, as the grabbed
+  // keys' events do; none for every other event.
   std::optional<KeyEvent> key_event_of(const void* xcb_event) const;
   // Whether the connection is shared (see share()).
   bool shared() const { return shared_ != nullptr; }
