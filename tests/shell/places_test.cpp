@@ -61,6 +61,21 @@ TEST(TypeNames, TheDesktopsCommentsInTheUIsLanguage) {
     EXPECT_EQ(file_type_name("", true), db.mimeTypeForName(QStringLiteral("inode/directory")).comment().toStdString())
         << tag;
   }
+  // Every extension the database has a pattern for, some in other cases, and
+  // names no pattern has: the type the toolkit finds, by its comment.
+  set_type_name_language("en");
+  std::vector<std::string> extensions = known_type_extensions();
+  for (const char* more : {"", "JPG", "C", "Z", "Tar.GZ", "PDF", "zzqq", "tar.gz", "desktop~", "1", "ps.gz", "mo"})
+    extensions.push_back(more);
+  for (const std::string& ext : extensions) {
+    const QMimeType type =
+        db.mimeTypeForFile(QStringLiteral("file.") + QString::fromStdString(ext), QMimeDatabase::MatchExtension);
+    const std::string want = type.isDefault() ? file_type_name(ext, false) : type.comment().toStdString();
+    if (type.isDefault()) {
+      EXPECT_TRUE(want == "File" || want.ends_with(" file")) << ext << ": " << want;
+    }
+    EXPECT_EQ(file_type_name(ext, false), want) << ext;
+  }
   set_type_name_language("de");
   const std::string german = file_type_name("txt", false);
   set_type_name_language("en");
