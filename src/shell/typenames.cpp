@@ -54,14 +54,16 @@ QStringList comment_languages() {
 // A MIME type's comment in the UI's language, read from the type's own file in
 // the shared database (what the toolkit's QMimeType::comment() answers, which
 // would keep the comments in every language of each type asked for the run);
-// the type's name when no file has a comment.
-QString type_comment(const QString& type_name) {
+// the toolkit's own answer when the type has no file with a comment (a
+// database built into the toolkit, or one kept in a single file).
+QString type_comment(const QMimeType& type) {
+  const QString type_name = type.name();
   const QString lower = QStringLiteral("mime/") + type_name.toLower() + QStringLiteral(".xml");
   QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation, lower);
   if (path.isEmpty())
     path = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("mime/") + type_name + ".xml");
   QFile file(path);
-  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return type_name;
+  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return type.comment();
   const QStringList languages = comment_languages();
   qsizetype best_rank = languages.size();
   QString best;
@@ -82,7 +84,7 @@ QString type_comment(const QString& type_name) {
       best = std::move(text);
     }
   }
-  return best.isEmpty() ? type_name : best;
+  return best.isEmpty() ? type.comment() : best;
 }
 
 // What the MIME database calls a made-up item of that name, without reading
@@ -93,7 +95,7 @@ std::optional<std::string> desktop_type_name(std::string_view made_up_name, bool
   QMimeType type = is_folder ? db.mimeTypeForName(QStringLiteral("inode/directory"))
                              : db.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
   if (!type.isValid() || type.isDefault()) return std::nullopt;
-  QString comment = type_comment(type.name());
+  QString comment = type_comment(type);
   if (comment.isEmpty()) return std::nullopt;
   return comment.toStdString();
 }
