@@ -12,7 +12,7 @@ namespace orv::ui {
 namespace {
 
 // The button's properties the face reads, in the order of Host below.
-constexpr std::array<const char*, 8> kHostProperties = {"label",   "icon",    "has_menu",   "label_shown",
+constexpr std::array<const char*, 8> kHostProperties = {"label",   "icon",    "menu_arrow", "label_shown",
                                                         "enabled", "checked", "width",      "height"};
 enum Host { kBarLabel, kBarIcon, kBarArrow, kBarLabelShown, kBarEnabled, kBarChecked, kBarWidth, kBarHeight };
 constexpr std::array<HostFace::ThemeSignal, 8> kBarLooks = {

@@ -5,7 +5,7 @@
 // that opens a menu, laid out as
 // a row of them centred in the button's height, in the theme's text colour
 // (its dimmed one while the button is). Its host is the button, whose
-// properties it reads (label, icon, has_menu, label_shown, enabled,
+// properties it reads (label, icon, menu_arrow, label_shown, enabled,
 // checked, width, height). It tells whether the pointer is on it (hovered)
 // and whether a button of it is held (pressed); a left press calls the
 // host's activate(), a right release over an enabled button emits the host's

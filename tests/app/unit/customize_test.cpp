@@ -591,8 +591,7 @@ TEST_F(CustomizeWindow, EveryToolbarItemHasItsPartAndItsEditAreaWhileCustomizeIs
     auto* part = s->property("part").value<QQuickItem*>();
     EXPECT_EQ(part != nullptr, has_part) << i;
     if (!part) continue;
-    // A button is its slot itself; a line stands in it.
-    EXPECT_TRUE(part == s || part->parentItem() == s) << i;
+    EXPECT_EQ(part->parentItem(), s) << i;
     EXPECT_TRUE(part->isVisible()) << i;
     EXPECT_EQ(part->property("label").toString().toStdString(), std::string(label)) << i;
     EXPECT_GT(s->width(), 0) << i;
@@ -605,9 +604,8 @@ TEST_F(CustomizeWindow, EveryToolbarItemHasItsPartAndItsEditAreaWhileCustomizeIs
     QQuickItem* edit = edit_of(s);
     ASSERT_TRUE(edit) << i;
     EXPECT_TRUE(edit->isVisible()) << i;
-    // Across the slot's place in the row, the row's whole height.
-    const QRectF over = edit->mapRectToItem(s->parentItem(), QRectF(0, 0, edit->width(), edit->height()));
-    EXPECT_EQ(over, QRectF(s->x(), 0, s->width(), s->parentItem()->height())) << i;
+    const QRectF over = edit->mapRectToItem(s, QRectF(0, 0, edit->width(), edit->height()));
+    EXPECT_EQ(over, QRectF(0, 0, s->width(), s->height())) << i;
   }
   // A real press on the menu button's edit area, moved 7 px: the menu button is dragged.
   ASSERT_TRUE(wait_for([&] { return root->width() > 400; }));

@@ -67,7 +67,7 @@ TEST(PartComponents, AreOfThePartsOwnFilesAndMadeWhenTheirViewShows) {
   };
   QQuickItem* icons = named(QStringLiteral("display0"));
   QQuickItem* details = named(QStringLiteral("display1"));
-  QQuickItem* bar = find_item(view.rootObject(), [](QQuickItem* it) { return it->property("line_part").isValid(); });
+  QQuickItem* bar = find_item(view.rootObject(), [](QQuickItem* it) { return it->property("button_part").isValid(); });
   ASSERT_TRUE(icons && details && bar);
   // The Details view's lines are laid out with their rows.
   ASSERT_TRUE(QTest::qWaitFor([&] { return named(QStringLiteral("details_line")) != nullptr; }, kPatienceMs));
@@ -81,6 +81,7 @@ TEST(PartComponents, AreOfThePartsOwnFilesAndMadeWhenTheirViewShows) {
   const Case cases[] = {
       {"the rows of a pane showing icons", icons, "line_rows", ""},
       {"the rows of a pane showing the Details view", details, "line_rows", "DetailsLineRow.qml"},
+      {"a toolbar item's button", bar, "button_part", "ToolbarSlotButton.qml"},
       {"a toolbar's separator line", bar, "line_part", "ToolbarSlotLine.qml"},
   };
   for (const Case& c : cases)

@@ -565,7 +565,7 @@ TEST_F(WidgetPage, ABarItemIsAsWideAsItsLabelLaidOutAsAText) {
     globals()->theme()->set_scale(c.scale);
     bar->setProperty("label", QString::fromUtf8(c.label));
     bar->setProperty("compact", c.compact);
-    bar->setProperty("has_menu", c.arrow);
+    bar->setProperty("menu_arrow", c.arrow);
     text->setProperty("text", QString::fromUtf8(c.label));
     QCoreApplication::processEvents();
     const double tw = text->implicitWidth(), th = text->implicitHeight();

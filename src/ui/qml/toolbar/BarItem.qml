@@ -13,8 +13,7 @@ ControlBase {
     property string label: ""
     property string tooltip: ""
     property int icon: 0
-    // Whether it opens a menu (it shows the drop-down arrow).
-    property bool has_menu: false
+    property bool menu_arrow: false
     property bool compact: false
     property bool checkable: false
     property bool checked: false
@@ -38,10 +37,10 @@ ControlBase {
     // The widths with the label and without it, whichever it shows (read by
     // bindings, which follow what they read).
     function labelled_width() {
-        return Math.max(64, 24 + 16 + 8 + face.label_width + (has_menu ? 18 : 0))
+        return Math.max(64, 24 + 16 + 8 + face.label_width + (menu_arrow ? 18 : 0))
     }
     function bare_width() {
-        return has_menu ? 44 : 32
+        return menu_arrow ? 44 : 32
     }
     implicitWidth: label_shown ? labelled_width() : bare_width()
     implicitHeight: 32
@@ -63,8 +62,6 @@ ControlBase {
         id: face
         host: root
     }
-    // The face, for a type made from this one that shows no button.
-    readonly property alias bar_face: face
     // The tip (ControlTip), made while the pointer rests on the control; not
     // under a pointer that has only rested where the window appeared.
     readonly property bool want_tooltip: face.hovered && !face.pressed && tooltip !== "" && TooltipState.pointer_moved

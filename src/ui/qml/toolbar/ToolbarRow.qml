@@ -17,29 +17,6 @@ Item {
     readonly property real needed_none: needed.none
     readonly property int fit_level: needed_full <= width ? 0 : needed_some <= width ? 1 : 2
     readonly property bool overflow: width < needed_none
-    // The first item hidden behind "More buttons" while the row overflows
-    // (the item count while it doesn't): the first whose right end passes the
-    // row's width less 48 px where the row lays it out with every item shown.
-    // Each end comes no earlier than the one before, so the items after it go
-    // too; a hidden item leaves the row's places, which is why they are
-    // counted here and not read from the items.
-    readonly property int overflow_from: {
-        const count = slotItems.count
-        if (!overflow)
-            return count
-        let x = 0
-        for (let i = 0; i < count; ++i) {
-            const m = slotItems.itemAt(i)
-            if (!m)
-                continue
-            const w = m.width
-            if (8 + x + w > width - 48)
-                return i
-            if (w > 0)
-                x += w + 4
-        }
-        return count
-    }
     readonly property bool has_room: needed.room
     objectName: "toolbarRow" + toolbar_index
     height: 44
@@ -121,7 +98,7 @@ Item {
     function dimmed_item_at(px, py) {
         for (let i = 0; i < slotItems.count; ++i) {
             const it = slotItems.itemAt(i)
-            const part = it && it.kind <= 1 ? it : null
+            const part = it && it.kind <= 1 ? it.part : null
             if (!part || !part.visible || part.enabled)
                 continue
             const p = part.mapFromItem(row, px, py)
@@ -213,10 +190,11 @@ Item {
         }
     }
 
-    // A separator's line, made by its slot (ToolbarSlot) in it; one component
-    // for the whole row, of the line's own small file: a component keeps room
-    // for every object and binding of its file, and of the types it names,
-    // from one making to the next.
+    // An item's button or separator line, made by its slot (ToolbarSlot) in it;
+    // one component each for the whole row, of the part's own small file: a
+    // component keeps room for every object and binding of its file, and of
+    // the types it names, from one making to the next.
+    readonly property Component button_part: Qt.createComponent("ToolbarSlotButton.qml")
     readonly property Component line_part: Qt.createComponent("ToolbarSlotLine.qml")
 
     // While an item or a command is dragged: the 2-px line at the gap it

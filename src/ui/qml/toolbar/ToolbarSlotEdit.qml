@@ -6,11 +6,9 @@ import Orvanel.Ui
 // for its edit rows. A room shows its frame.
 Item {
     property ToolbarSlot slot: null
-    // Over the slot's face, across the row's height, 4 px above and below it.
+    // Over the slot's part and its dimmed button's pointer area.
     z: 2
-    y: -4
-    width: slot ? slot.width : 0
-    height: 40
+    anchors.fill: parent
 
     MouseArea {
         id: editOverlay

@@ -2,9 +2,16 @@ import QtQuick
 import Orvanel.Ui
 
 // A toolbar's separator line, made by its slot (ToolbarSlot) in it.
-Rectangle {
-    y: 6
+Item {
+    required property ToolbarSlot slot
+    visible: !slot.overflowing
+    y: 4
     width: 1
-    height: 20
-    color: Theme.border
+    height: 32
+    Rectangle {
+        y: 6
+        width: 1
+        height: 20
+        color: Theme.border
+    }
 }
