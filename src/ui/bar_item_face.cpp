@@ -1,6 +1,5 @@
 #include "ui/bar_item_face.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QQuickWindow>
@@ -30,7 +29,7 @@ double middle(double height) { return int(height) % 2 ? (height + 1) / 2 : heigh
 
 }  // namespace
 
-BarItemFace::BarItemFace(QQuickItem* parent) : HostFace(kHostProperties, kBarLooks, parent) {
+BarItemFace::BarItemFace(QQuickItem* parent) : HostFace(kHostProperties, kBarLooks, parent, Keys::Take) {
   setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
   setAcceptHoverEvents(true);
 }
@@ -119,16 +118,6 @@ void BarItemFace::set_pressed(bool pressed) {
   m_pressed = pressed;
   emit pressedChanged();
   read_host();
-}
-
-void BarItemFace::componentComplete() {
-  HostFace::componentComplete();
-  if (host()) host()->installEventFilter(this);
-}
-
-bool BarItemFace::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != host() || event->type() != QEvent::KeyPress) return HostFace::eventFilter(watched, event);
-  return take_button_key(host(), static_cast<QKeyEvent*>(event));
 }
 
 void BarItemFace::hoverEnterEvent(QHoverEvent* event) { hoverMoveEvent(event); }

@@ -49,8 +49,6 @@ class BarItemFace : public HostFace {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseUngrabEvent() override;
   void itemChange(ItemChange change, const ItemChangeData& data) override;
-  void componentComplete() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QFont font() const;

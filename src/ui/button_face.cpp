@@ -1,6 +1,5 @@
 #include "ui/button_face.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QQuickWindow>
 #include <array>
@@ -24,7 +23,7 @@ constexpr int kDropKind = 6;
 
 }  // namespace
 
-ButtonFace::ButtonFace(QQuickItem* parent) : HostFace(kButtonProperties, kButtonLooks, parent) {}
+ButtonFace::ButtonFace(QQuickItem* parent) : HostFace(kButtonProperties, kButtonLooks, parent, Keys::Take) {}
 
 ButtonFace::~ButtonFace() { forget_accessible_parts(this); }
 
@@ -93,16 +92,6 @@ QSGNode* ButtonFace::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
                    (m_state.height - kDropSize) / 2 - m_top, kDropSize, kDropSize};
   }
   return painted_node(*this, old, [d = std::move(d)](QPainter* p) { d.draw(p); });
-}
-
-void ButtonFace::componentComplete() {
-  HostFace::componentComplete();
-  if (host()) host()->installEventFilter(this);
-}
-
-bool ButtonFace::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != host() || event->type() != QEvent::KeyPress) return HostFace::eventFilter(watched, event);
-  return take_button_key(host(), static_cast<QKeyEvent*>(event));
 }
 
 }  // namespace orv::ui

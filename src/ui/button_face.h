@@ -30,8 +30,6 @@ class ButtonFace : public HostFace, public AccessibleParts {
  protected:
   void read_host() override;
   QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
-  void componentComplete() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QFont font() const;

@@ -32,8 +32,9 @@ void ControlDrawing::draw(QPainter* painter) const {
   texts.put(text, Qt::ElideNone, text_box.width() + 1, text_box.x(), text_box.height(), false, text_box.y());
 }
 
-HostFace::HostFace(std::span<const char* const> names, std::span<const ThemeSignal> looks, QQuickItem* parent)
-    : QQuickItem(parent), m_names(names), m_looks(looks) {
+HostFace::HostFace(std::span<const char* const> names, std::span<const ThemeSignal> looks, QQuickItem* parent,
+                   Keys keys)
+    : QQuickItem(parent), m_names(names), m_looks(looks), m_keys(keys) {
   setFlag(ItemHasContents);
 }
 
@@ -51,9 +52,13 @@ const std::vector<int>& HostFace::indices() const {
 
 void HostFace::set_host(QQuickItem* host) {
   if (host == m_host) return;
-  if (m_host) disconnect(m_host, nullptr, this, nullptr);
+  if (m_host) {
+    disconnect(m_host, nullptr, this, nullptr);
+    if (m_keys == Keys::Take) m_host->removeEventFilter(this);
+  }
   m_host = host;
   if (host) {
+    if (m_keys == Keys::Take) host->installEventFilter(this);
     static const QMetaMethod again = staticMetaObject.method(staticMetaObject.indexOfSlot("host_changed()"));
     const QMetaObject* type = host->metaObject();
     for (int index : indices())
@@ -103,6 +108,12 @@ void HostFace::itemChange(ItemChange change, const ItemChangeData& data) {
   QQuickItem::itemChange(change, data);
   // Glyphs' pictures are drawn for the screen's density.
   if (change == ItemDevicePixelRatioHasChanged) update();
+}
+
+bool HostFace::eventFilter(QObject* watched, QEvent* event) {
+  if (m_keys == Keys::Leave || watched != m_host || event->type() != QEvent::KeyPress)
+    return QQuickItem::eventFilter(watched, event);
+  return take_button_key(m_host, static_cast<QKeyEvent*>(event));
 }
 
 bool take_button_key(QQuickItem* host, QKeyEvent* key) {

@@ -50,9 +50,12 @@ class HostFace : public QQuickItem {
   void hostChanged();
 
  protected:
+  // Whether the face takes its host's keys (take_button_key), on whichever host it has.
+  enum class Keys : bool { Leave, Take };
   // `names`: the host's properties the face reads, in host_value's order;
   // `looks`: the theme's changes that change what it draws.
-  HostFace(std::span<const char* const> names, std::span<const ThemeSignal> looks, QQuickItem* parent);
+  HostFace(std::span<const char* const> names, std::span<const ThemeSignal> looks, QQuickItem* parent,
+           Keys keys = Keys::Leave);
   // The host's property at `index` in the names; none without a host or that property.
   QVariant host_value(int index) const;
   // The theme's looks the faces draw with, as of the last change of them the
@@ -72,6 +75,7 @@ class HostFace : public QQuickItem {
   virtual void read_host() = 0;
   void componentComplete() override;
   void itemChange(ItemChange change, const ItemChangeData& data) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   Q_SLOT void host_changed() { read_host(); }
@@ -86,6 +90,7 @@ class HostFace : public QQuickItem {
   QPointer<QQuickItem> m_host;
   QPointer<Theme> m_theme;
   Looks m_looks_now;
+  Keys m_keys;
 };
 
 }  // namespace orv::ui

@@ -708,6 +708,37 @@ TEST_F(WidgetPage, ABarItemAnswersItsKeys) {
   }
 }
 
+// A face takes the keys of the host it has, whenever that is given: a host
+// set after the face is complete, and then another one, whose keys it takes
+// in place of the first one's.
+TEST_F(WidgetPage, AFaceTakesTheKeysOfTheHostItHasNow) {
+  for (const char* face_type : {"ButtonFace", "BarItemFace"}) {
+    SCOPED_TRACE(face_type);
+    const QByteArray host =
+        "ControlBase { width: 40; height: 30; property int presses: 0; function activate() { presses += 1 }"
+        " signal context_requested(real x, real y) }\n";
+    std::unique_ptr<QObject> made =
+        make_markup(*engine_, QByteArray(kMarkupImports) + "Item { y: 500\n" + host + host + face_type + " {} }");
+    auto* page = qobject_cast<QQuickItem*>(made.get());
+    ASSERT_TRUE(page);
+    page->setParentItem(view_->rootObject());
+    const QList<QQuickItem*> parts = page->childItems();
+    ASSERT_EQ(parts.size(), 3);
+    QQuickItem *first = parts[0], *second = parts[1], *face = parts[2];
+    const auto presses = [](QQuickItem* item) { return item->property("presses").toInt(); };
+    face->setProperty("host", QVariant::fromValue(first));
+    first->forceActiveFocus();
+    QTest::keyClick(view_.get(), Qt::Key_Space);
+    EXPECT_EQ(presses(first), 1);
+    face->setProperty("host", QVariant::fromValue(second));
+    QTest::keyClick(view_.get(), Qt::Key_Return);
+    EXPECT_EQ(presses(first), 1);
+    second->forceActiveFocus();
+    QTest::keyClick(view_.get(), Qt::Key_Return);
+    EXPECT_EQ(presses(second), 1);
+  }
+}
+
 TEST_F(WidgetPage, IncludeRowAndSegmentOnlyReport) {
   QQuickItem* include = item("include");
   QSignalSpy clicked(include, SIGNAL(clicked()));
