@@ -19,6 +19,13 @@ namespace {
 std::mutex g_loop_lock;
 QObject* g_loop = nullptr;
 
+// Run as the application object starts going: a worker that posts after
+// that (a job still writing at the exit) finds no loop, not a dead one.
+void forget_ui_loop() {
+  std::lock_guard lock(g_loop_lock);
+  g_loop = nullptr;
+}
+
 // Workers still running, so that the exit can wait for them before the
 // process's statics (which they may use) go.
 std::mutex g_running_lock;
@@ -48,6 +55,8 @@ std::array<std::unique_ptr<QTimer>, 3>& timers() {
 }  // namespace
 
 void set_ui_loop(QObject* receiver) {
+  static std::once_flag once;
+  std::call_once(once, [] { qAddPostRoutine(forget_ui_loop); });
   std::lock_guard lock(g_loop_lock);
   g_loop = receiver;
 }

@@ -2,7 +2,10 @@
 // answers from the store, the keep-alive period, the FTP log, job events back
 // on the UI thread.
 #include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "app/ftp_log/ftp_log.h"
 #include "app/ftp_log_lines.h"
@@ -151,5 +154,24 @@ TEST_F(KeepAliveTargets, EachServerOnScreenOnce) {
   }
 }
 
+
+// A job still writing as the program ends posts once the application object
+// has started going: the post finds no loop and is dropped, not sent to the
+// dead object (a crash at the exit).
+TEST(UiLoop, APostAsTheApplicationGoesIsDropped) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        set_ui_loop(QCoreApplication::instance());
+        // The exit's start; the child ends below without going on to main's own end.
+        QCoreApplication::instance()->~QCoreApplication();
+        bool posted = true;
+        std::thread worker([&] { posted = post_to_ui([] {}); });
+        worker.join();
+        std::fputs(posted ? "posted\n" : "dropped\n", stderr);
+        std::_Exit(posted ? 1 : 0);
+      },
+      testing::ExitedWithCode(0), "dropped");
+}
 }  // namespace
 }  // namespace orv::app
