@@ -71,18 +71,16 @@ Item {
     Accessible.role: Accessible.StaticText
     Accessible.name: items_text + ". " + (filter_error !== "" ? filter_error + ". " : "") + free_text
 
+    // Its top corners stand above the strip, cut off by the strip's clip:
+    // only the bottom ones show rounded.
     Rectangle {
         objectName: "background"
+        y: -root.bottom_radius
         width: root.width
-        height: root.height
+        height: root.height + root.bottom_radius
         radius: root.bottom_radius
         color: Theme.surface_raised
         Accessible.ignored: true
-        Rectangle {
-            width: root.width
-            height: Math.min(root.height, root.bottom_radius)
-            color: Theme.surface_raised
-        }
     }
     Rectangle {
         objectName: "top_line"
@@ -179,9 +177,12 @@ Item {
             active: root.format_text !== ""
             // Whole or not at all, as the free space.
             visible: active && item !== null && item.implicitWidth <= room
-            sourceComponent: FormatSourceStatus {
-                text: root.format_text
+            // Its type loads when it first shows, not with the strip.
+            function make() {
+                setSource("FormatSourceStatus.qml", { text: Qt.binding(() => root.format_text) })
             }
+            Component.onCompleted: if (active) make()
+            onActiveChanged: if (active && source.toString() === "") make()
         }
         Row {
             id: fixed_right
