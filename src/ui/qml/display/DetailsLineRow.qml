@@ -15,10 +15,11 @@ DetailsRow {
     editing: view !== null && view.rename_row >= 0 && view.rename_row === row_index
     show_expanders: view !== null && view.can_expand_folders
     row_index: line ? line.row_index : -1
-    // The row being renamed draws its line above the lines after it: its message hangs below it.
+    // The row being renamed draws its line above the lines after it: its
+    // message hangs below it. The view puts each line at 1.
     function raise_line() {
         if (line)
-            line.z = editing ? 1 : 0
+            line.z = editing ? 2 : 1
     }
     onEditingChanged: raise_line()
     Component.onCompleted: raise_line()

@@ -18,10 +18,9 @@ Rectangle {
 
     readonly property int view_mode: record ? record.view_mode : 0
     readonly property var rows: record ? record.rows : null
-    // The rows each view shows: only the view of the view mode has them.
+    // The rows each view shows: only the view of the view mode has them (the
+    // grids, made while shown, take theirs so too).
     readonly property QtObject details_rows_shown: view_mode === 0 ? rows : null
-    readonly property QtObject list_rows_shown: view_mode === 1 ? rows : null
-    readonly property QtObject icon_rows_shown: view_mode >= 2 ? rows : null
     readonly property int row_total: rows ? rows.count : 0
     readonly property bool rows_replacing: rows ? rows.replacing : false
     // What the rows read of the record. Its object can go before the rows
@@ -54,8 +53,6 @@ Rectangle {
         : thumb_size + 16
     readonly property int items_per_row: view_mode <= 1 ? 1 : Math.max(1, Math.floor((width - 8 - 16) / tile_width))
     readonly property int page_lines: Math.max(1, Math.floor((file_area.height - 16) / density_row))
-    readonly property int line_count: view_mode === 1 ? 0 : Math.ceil(row_total / items_per_row)
-    readonly property int list_column_count: Math.ceil(row_total / page_lines)
     readonly property real details_width: Math.max(width, (record ? record.content_width : 0) + 8)
     readonly property real header_height: Theme.density === 0 ? 28 : Theme.density === 2 ? 40 : 32
 
@@ -683,6 +680,8 @@ Rectangle {
                     DetailsLine {
                         id: grouped_line
                         row_item: grouped_row.item
+                        // A line whose row goes (a heading's line now) is at the view's 1 again.
+                        onRow_itemChanged: if (!row_item) z = 1
                         Loader {
                             active: grouped_line.row_model.is_heading
                             // Its type loads with the first heading shown, not with the display.

@@ -105,7 +105,7 @@ GridView {
     }
     DelegateModel {
         id: icon_rows
-        model: pane.icon_rows_shown
+        model: pane.view_mode >= 2 ? pane.rows : null
         delegate: icon_cell
     }
 }

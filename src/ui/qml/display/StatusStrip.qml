@@ -32,22 +32,24 @@ Item {
     readonly property real gap: Theme.size_16
     readonly property real room: Math.max(0, width - 2 * Theme.size_12)
     // The items text whole; where it doesn't fit, its count (the part before " · ") shows alone.
-    readonly property real items_natural: Math.ceil(items_whole.advanceWidth)
+    // The widths by the texts' font: read, so that a change of it measures them again.
+    readonly property real items_natural: {
+        metrics.font
+        return Math.ceil(metrics.advanceWidth(items_text))
+    }
     readonly property string items_count: items_text.split(" \u00b7 ")[0]
     readonly property bool items_whole_fits: items_natural <= flex
     readonly property string items_shown: items_whole_fits ? items_text : items_count
-    readonly property real items_shown_natural: items_whole_fits ? items_natural : Math.ceil(items_count_metrics.advanceWidth)
-    TextMetrics {
-        id: items_whole
-        font.family: Theme.text_font
-        font.pixelSize: Theme.scaled_12
-        text: root.items_text
+    readonly property real items_shown_natural: {
+        if (items_whole_fits)
+            return items_natural
+        metrics.font
+        return Math.ceil(metrics.advanceWidth(items_count))
     }
-    TextMetrics {
-        id: items_count_metrics
+    FontMetrics {
+        id: metrics
         font.family: Theme.text_font
         font.pixelSize: Theme.scaled_12
-        text: root.items_count
     }
     readonly property real free_natural: free_label.implicitWidth
     readonly property real error_natural: filter_error !== "" ? error_label.implicitWidth : 0
