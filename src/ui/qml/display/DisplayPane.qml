@@ -18,9 +18,12 @@ Rectangle {
 
     readonly property int view_mode: record ? record.view_mode : 0
     readonly property var rows: record ? record.rows : null
-    // The rows each view shows: only the view of the view mode has them (the
-    // grids, made while shown, take theirs so too).
+    // The rows each view shows: only the view of the view mode has them. As
+    // properties, they change only with their value: a delegate model given
+    // its model again (a change between two icon views) makes its items anew.
     readonly property QtObject details_rows_shown: view_mode === 0 ? rows : null
+    readonly property QtObject list_rows_shown: view_mode === 1 ? rows : null
+    readonly property QtObject icon_rows_shown: view_mode >= 2 ? rows : null
     readonly property int row_total: rows ? rows.count : 0
     readonly property bool rows_replacing: rows ? rows.replacing : false
     // What the rows read of the record. Its object can go before the rows

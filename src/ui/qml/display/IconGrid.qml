@@ -105,7 +105,7 @@ GridView {
     }
     DelegateModel {
         id: icon_rows
-        model: pane.view_mode >= 2 ? pane.rows : null
+        model: pane.icon_rows_shown
         delegate: icon_cell
     }
 }

@@ -84,7 +84,7 @@ GridView {
     }
     DelegateModel {
         id: list_rows
-        model: pane.view_mode === 1 ? pane.rows : null
+        model: pane.list_rows_shown
         delegate: list_slot
     }
 }
