@@ -99,8 +99,6 @@ int main(int argc, char** argv) {
   if (!opened) return 4;
   app::WindowRef w = *opened;
   if (!bench::wait_for([&] { return app::display_active_tab(*w, 0)->loaded; }, 120000)) return 5;
-  QQuickItem* host = w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("preferencesHost"));
-  if (!host) return 6;
   // Past the window's opening stages, idle, as a user finds it; the dialog
   // is made at its first opening.
   if (!bench::wait_for([&] { return w->face->opening_stage() >= 2; }, 20000)) return 6;

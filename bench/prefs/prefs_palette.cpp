@@ -76,9 +76,13 @@ int main(int argc, char** argv) {
   });
   QObject::connect(w->view.get(), &QQuickWindow::beforeSynchronizing, [&] { frame.start(); });
   ui::PaletteState* palette = w->globals->palette_state();
+  // Whether the preferences dialog is made (its host comes with its first opening).
+  auto prefs_built = [&] {
+    QQuickItem* host = w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("preferencesHost"));
+    return host && host->property("built").value<QQuickItem*>() != nullptr;
+  };
   if (mode == "prefs-first") {
-    if (QQuickItem* host = w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("preferencesHost")))
-      std::printf("built %d\n", host->property("built").value<QQuickItem*>() != nullptr);
+    std::printf("built %d\n", prefs_built());
     ready = [&] {
       auto* dialog = w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("preferencesDialog"));
       return dialog && dialog->parentItem() && dialog->isVisible();
@@ -90,11 +94,9 @@ int main(int argc, char** argv) {
     // Timed as a user meets it after the window has been idle a moment (its
     // opening stages passed): the dialog is made at this first opening and
     // kept outside the window's items once closed.
-    QQuickItem* host = w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("preferencesHost"));
-    if (!host) return 6;
     if (!bench::wait_for([&] { return w->face->opening_stage() >= 2; }, 20000)) return 6;
     bench::wait_for([] { return false; }, 300);  // settle
-    std::printf("built %d\n", host->property("built").value<QQuickItem*>() != nullptr);
+    std::printf("built %d\n", prefs_built());
     ready = [&] {
       auto* dialog = w->view->rootObject()->findChild<QQuickItem*>(QStringLiteral("preferencesDialog"));
       return dialog && dialog->parentItem() && dialog->isVisible();

@@ -195,6 +195,7 @@ StartNotice restore_notice(const store::StartNotice& n) {
 
 int run_program(int argc, char** argv) {
   limit_heap_arenas();
+  interpret_toolkit_patterns();
   const std::vector<std::string> args(argv + 1, argv + argc);
   StartPlan plan = parse_command_line(args);
   if (plan.give_back_folders) {

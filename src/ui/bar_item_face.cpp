@@ -8,7 +8,6 @@
 #include <utility>
 #include "ui/drawn_texts.h"
 #include "ui/icon.h"
-#include "ui/keys.h"
 
 namespace orv::ui {
 namespace {
@@ -129,25 +128,7 @@ void BarItemFace::componentComplete() {
 
 bool BarItemFace::eventFilter(QObject* watched, QEvent* event) {
   if (watched != host() || event->type() != QEvent::KeyPress) return HostFace::eventFilter(watched, event);
-  // Space and Return press the button; Shift+F10 and the Menu key ask for
-  // its menu below it while it is enabled. Either opens a menu as one asked
-  // for by key.
-  auto* key = static_cast<QKeyEvent*>(event);
-  const Qt::KeyboardModifiers m = key->modifiers();
-  const QString text = key_text(key->key(), key->text(), m);
-  if (text == QLatin1String(" ") || text == QLatin1String("\n")) {
-    MenuAskedByKey by_key(true);
-    QMetaObject::invokeMethod(host(), "activate");
-  } else if (is_menu_key(text, m & Qt::ControlModifier, m & Qt::ShiftModifier, m & Qt::AltModifier) &&
-             host()->isEnabled()) {
-    const QPointF at = host()->mapToScene(QPointF(0, host()->height()));
-    MenuAskedByKey by_key(true);
-    QMetaObject::invokeMethod(host(), "context_requested", Q_ARG(double, at.x()), Q_ARG(double, at.y()));
-  } else {
-    return false;
-  }
-  event->accept();
-  return true;
+  return take_button_key(host(), static_cast<QKeyEvent*>(event));
 }
 
 void BarItemFace::hoverEnterEvent(QHoverEvent* event) { hoverMoveEvent(event); }

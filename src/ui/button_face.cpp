@@ -1,5 +1,6 @@
 #include "ui/button_face.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QQuickWindow>
 #include <array>
@@ -92,6 +93,16 @@ QSGNode* ButtonFace::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
                    (m_state.height - kDropSize) / 2 - m_top, kDropSize, kDropSize};
   }
   return painted_node(*this, old, [d = std::move(d)](QPainter* p) { d.draw(p); });
+}
+
+void ButtonFace::componentComplete() {
+  HostFace::componentComplete();
+  if (host()) host()->installEventFilter(this);
+}
+
+bool ButtonFace::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != host() || event->type() != QEvent::KeyPress) return HostFace::eventFilter(watched, event);
+  return take_button_key(host(), static_cast<QKeyEvent*>(event));
 }
 
 }  // namespace orv::ui

@@ -3,7 +3,7 @@
 // button that opens a menu, 8 px apart, as wide as they are together (and
 // hidden with none of them). Its host is the button, whose properties it
 // reads (show_icon, busy, icon, text, compact, style, drop_down, foreground,
-// height). Assistive technology meets the text as a text beside the button
+// height). It also takes the host's keys (take_button_key). Assistive technology meets the text as a text beside the button
 // (AccessibleParts), as it met the text item the button had.
 #pragma once
 #include <QColor>
@@ -30,6 +30,8 @@ class ButtonFace : public HostFace, public AccessibleParts {
  protected:
   void read_host() override;
   QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
+  void componentComplete() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QFont font() const;

@@ -1,11 +1,13 @@
 #include "ui/host_face.h"
 
 #include <QHash>
+#include <QKeyEvent>
 #include <QMetaProperty>
 #include <QPainter>
 #include <utility>
 #include <vector>
 #include "ui/drawn_texts.h"
+#include "ui/keys.h"
 #include "ui/shared_globals.h"
 
 namespace orv::ui {
@@ -101,6 +103,24 @@ void HostFace::itemChange(ItemChange change, const ItemChangeData& data) {
   QQuickItem::itemChange(change, data);
   // Glyphs' pictures are drawn for the screen's density.
   if (change == ItemDevicePixelRatioHasChanged) update();
+}
+
+bool take_button_key(QQuickItem* host, QKeyEvent* key) {
+  const Qt::KeyboardModifiers m = key->modifiers();
+  const QString text = key_text(key->key(), key->text(), m);
+  if (text == QLatin1String(" ") || text == QLatin1String("\n")) {
+    MenuAskedByKey by_key(true);
+    QMetaObject::invokeMethod(host, "activate");
+  } else if (is_menu_key(text, m & Qt::ControlModifier, m & Qt::ShiftModifier, m & Qt::AltModifier) &&
+             host->isEnabled()) {
+    const QPointF at = host->mapToScene(QPointF(0, host->height()));
+    MenuAskedByKey by_key(true);
+    QMetaObject::invokeMethod(host, "context_requested", Q_ARG(double, at.x()), Q_ARG(double, at.y()));
+  } else {
+    return false;
+  }
+  key->accept();
+  return true;
 }
 
 }  // namespace orv::ui

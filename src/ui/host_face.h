@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -29,6 +30,12 @@ struct ControlDrawing {
 // A face's background: `box` filled in `colour` with corners rounded by
 // 4 px; nothing where the colour is transparent.
 void draw_face_fill(QPainter* painter, const QRectF& box, const QColor& colour);
+
+// A key pressed on a button, the host of a face (which watches the host's
+// keys): Space and Return press it (its activate()), Shift+F10 and the Menu
+// key ask for its menu below it (its context_requested(x, y)) while it is
+// enabled; either opens a menu as one asked for by key. Whether it took the key.
+bool take_button_key(QQuickItem* host, QKeyEvent* key);
 
 class HostFace : public QQuickItem {
   Q_OBJECT

@@ -65,11 +65,6 @@ QString key_text(int qt_key, const QString& event_text, Qt::KeyboardModifiers mo
   return text;
 }
 
-bool KeyText::menu_key(int key, const QString& text, int modifiers) const {
-  const auto m = Qt::KeyboardModifiers(modifiers);
-  return is_menu_key(key_text(key, text, m), m & Qt::ControlModifier, m & Qt::ShiftModifier, m & Qt::AltModifier);
-}
-
 bool is_menu_key(const QString& key, bool ctrl, bool shift, bool alt) {
   if (ctrl || alt || key.size() != 1) return false;
   const char16_t c = key[0].unicode();

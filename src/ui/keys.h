@@ -24,8 +24,6 @@ class KeyText : public QObject {
   Q_INVOKABLE QString of(int key, const QString& text, int modifiers = 0) const {
     return key_text(key, text, Qt::KeyboardModifiers(modifiers));
   }
-  // Shift+F10 or the Menu key.
-  Q_INVOKABLE bool menu_key(int key, const QString& text, int modifiers = 0) const;
 };
 
 // Whether the menu that opens now was asked for from the keyboard (Shift+F10,

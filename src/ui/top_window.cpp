@@ -1,6 +1,8 @@
 #include "ui/top_window.h"
 #include <QEvent>
+#include <QIconEngine>
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
 #include <QGuiApplication>
 #include <QPointer>
@@ -73,17 +75,44 @@ QImage read_program_icon() {
 // then costs the UI thread nothing.
 std::future<QImage> g_read_ahead;
 
-// The icon once read, which every later window shows too (a window keeps
-// the icon it was given: one picture for all of them).
+constexpr QSize kIconSize(256, 256);
+
+// The program's icon, which keeps no picture: a window hands its icon to the
+// window system once, as it is made, and the window system keeps its own
+// copy; the picture is read for that (the first time the one read ahead) and
+// let go (0.25 MB) until the next window.
+class ProgramIconEngine final : public QIconEngine {
+ public:
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    QImage picture = g_read_ahead.valid() ? g_read_ahead.get() : read_program_icon();
+    // A smaller size asked for gets the picture scaled down; a larger one gets it as it is.
+    if (!size.isEmpty() && (picture.width() > size.width() || picture.height() > size.height()))
+      picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return QPixmap::fromImage(std::move(picture));
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    return kIconSize.width() > size.width() || kIconSize.height() > size.height()
+               ? kIconSize.scaled(size, Qt::KeepAspectRatio)
+               : kIconSize;
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {kIconSize}; }
+  QIconEngine* clone() const override { return new ProgramIconEngine; }
+  QString key() const override { return QStringLiteral("orvanel-program"); }
+};
+
+// The one icon every window is given.
 QIcon& kept_icon() {
-  static QIcon* icon = new QIcon;
+  static QIcon* icon = new QIcon(new ProgramIconEngine);
   return *icon;
 }
 
 }  // namespace
 
 void read_program_icon_ahead() {
-  if (!g_read_ahead.valid() && kept_icon().isNull())
+  if (!g_read_ahead.valid())
     g_read_ahead = std::async(std::launch::async, read_program_icon);
 }
 
@@ -91,14 +120,7 @@ void drop_program_icon_ahead() {
   if (g_read_ahead.valid()) g_read_ahead.get();
 }
 
-QIcon program_icon() {
-  QIcon& icon = kept_icon();
-  if (g_read_ahead.valid())
-    icon = QIcon(QPixmap::fromImage(g_read_ahead.get()));
-  else if (icon.isNull())
-    icon = QIcon(QPixmap::fromImage(read_program_icon()));
-  return icon;
-}
+QIcon program_icon() { return kept_icon(); }
 
 void hold_minimum_size(QWindow* window) {
   if (window) window->installEventFilter(new MinimumSizeHolder(window));

@@ -8,8 +8,8 @@ class QWindow;
 
 namespace orv::ui {
 
-// The program's icon, a 256 x 256 picture carried in the program: read once,
-// the same picture for every window.
+// The program's icon, a 256 x 256 picture carried in the program: the same
+// icon for every window, read each time it is drawn or handed on.
 QIcon program_icon();
 
 // Starts reading the program's icon on a thread of its own (once the

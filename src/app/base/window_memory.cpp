@@ -75,6 +75,11 @@ void limit_heap_arenas() {
   mallopt(M_ARENA_MAX, kHeapArenas);
 }
 
+void interpret_toolkit_patterns() {
+  if (sys::env_nonempty("QT_ENABLE_REGEXP_JIT")) return;
+  sys::set_env("QT_ENABLE_REGEXP_JIT", "0");
+}
+
 void keep_window_pictures_in_heap() {
   const QSize screen = largest_screen();
   const HeapLimits limits =

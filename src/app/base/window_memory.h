@@ -39,6 +39,15 @@ inline constexpr int kHeapArenas = 2;
 void limit_heap_arenas();
 bool environment_sets_heap_arenas(const char* arena_max, const char* tunables);
 
+// The toolkit's regular expressions are matched by the interpreter, not
+// compiled to machine code, unless the environment asks otherwise
+// (QT_ENABLE_REGEXP_JIT): the only ones the program runs are the MIME
+// database's, made anew for each question about a name and thrown away, so
+// compiling them costs more time than it saves, and the compiler's code and
+// its executable pages (about 0.2 MB) stay resident. The program's own
+// patterns have their own engine. At the start, before any is made.
+void interpret_toolkit_patterns();
+
 // Sets the limits for the largest screen where the windows' pictures are in
 // the heap; elsewhere (pictures shared with the X server, or drawn by the
 // graphics device) a block from the system's own 128 KiB that the heap has no

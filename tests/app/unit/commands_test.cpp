@@ -509,6 +509,35 @@ TEST_F(Commands, TheMainToolbarShowsItsButtonsWithTheirStates) {
   emit w->face->press_toolbar_item(0, 99, 0, 0);
 }
 
+// A toolbar's shown button follows its item's changes: its label (and the
+// width it takes) and its checked state.
+TEST_F(Commands, AToolbarButtonFollowsItsItem) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  QQuickItem* root = w->view->rootObject();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return visual_item(root, QStringLiteral("toolbarSlot0_22")) != nullptr; }, 5000));
+  auto slot = [&](int i) { return visual_item(root, QStringLiteral("toolbarSlot0_%1").arg(i)); };
+  auto button = [&](int i) { return slot(i)->property("part").value<QQuickItem*>(); };
+  ASSERT_NE(button(16), nullptr);
+  ASSERT_NE(button(1), nullptr);
+  EXPECT_EQ(button(16)->property("label").toString().toStdString(), "Details");
+  EXPECT_TRUE(button(16)->property("menu_arrow").toBool());
+  EXPECT_EQ(button(1)->property("tooltip").toString(), toolbar(*w)[1].tooltip);
+  EXPECT_TRUE(button(1)->property("checkable").toBool());
+  EXPECT_FALSE(button(1)->property("checked").toBool());
+  const double details_width = slot(16)->width();
+  set_display_view_mode(*w, 0, core::ViewMode::Thumbnails);
+  EXPECT_EQ(button(16)->property("label").toString().toStdString(), "Thumbnails");
+  EXPECT_GT(slot(16)->width(), details_width);
+  set_display_view_mode(*w, 0, core::ViewMode::Details);
+  EXPECT_EQ(button(16)->property("label").toString().toStdString(), "Details");
+  EXPECT_EQ(slot(16)->width(), details_width);
+  emit w->face->press_toolbar_item(0, 1, 10, 80);
+  ASSERT_EQ(w->displays.size(), 2u);
+  EXPECT_TRUE(button(1)->property("checked").toBool());
+  EXPECT_TRUE(button(5)->isEnabled());
+}
+
 // A right click on a toolbar button asks for that item's menu, also on a
 // dimmed button, which takes no pointer itself; elsewhere on the row it asks
 // for the toolbars' menu.

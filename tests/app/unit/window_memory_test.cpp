@@ -28,6 +28,7 @@
 #include "app/window/window.h"
 #include "app/window/window_state.h"
 #include "support/temp_dir.h"
+#include "sys/environment.h"
 #include "ui/window_engine.h"
 
 namespace orv::app {
@@ -83,6 +84,31 @@ TEST(WindowMemory, HeapCountOfTheEnvironmentHolds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.arena_max ? c.arena_max : "(none)") + " / " + (c.tunables ? c.tunables : "(none)"));
     EXPECT_EQ(environment_sets_heap_arenas(c.arena_max, c.tunables), c.set);
+  }
+}
+
+TEST(WindowMemory, ToolkitPatternsAreInterpretedUnlessTheEnvironmentSaysSo) {
+  const std::optional<std::string> before = sys::env_value("QT_ENABLE_REGEXP_JIT");
+  struct Case {
+    std::optional<std::string> given;
+    std::string after;
+  };
+  // Like the toolkit, an empty value counts as none.
+  const Case cases[] = {{std::nullopt, "0"}, {"", "0"}, {"1", "1"}, {"0", "0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given ? "\"" + *c.given + "\"" : "(none)");
+    if (c.given) {
+      sys::set_env("QT_ENABLE_REGEXP_JIT", *c.given);
+    } else {
+      ::unsetenv("QT_ENABLE_REGEXP_JIT");
+    }
+    interpret_toolkit_patterns();
+    EXPECT_EQ(sys::env_value("QT_ENABLE_REGEXP_JIT").value_or("(none)"), c.after);
+  }
+  if (before) {
+    sys::set_env("QT_ENABLE_REGEXP_JIT", *before);
+  } else {
+    ::unsetenv("QT_ENABLE_REGEXP_JIT");
   }
 }
 

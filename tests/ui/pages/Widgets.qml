@@ -19,6 +19,9 @@ Rectangle {
         y: 20
         text: "OK"
         tooltip: "Accept it"
+        // Whether its last menu request came from a key.
+        property bool by_key: false
+        onContext_requested: by_key = MenuByKey.active
     }
     Button {
         objectName: "glyphButton"

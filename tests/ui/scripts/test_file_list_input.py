@@ -149,6 +149,23 @@ class Input(uitest.GalleryUnderX):
         self.g.sync()
         self.assertEqual(len(self.g.calls("MainWindow", "rename_commit")), 3)
 
+    def test_a_row_renamed_again_has_a_whole_editor_again(self):
+        # The editor goes with each renaming; the row's next one has the
+        # request's text, selection, keyboard and reports as the first had.
+        editor = {"text": "b.txt", "text_length": 5, "serial": 1, "select_mode": 0, "select_length": 1}
+        for serial in (1, 2):
+            self.g.command(display=0, set={"rename_row": 3, "rename_editor": dict(editor, serial=serial)})
+            uitest.until(lambda: self.g.command(count="rename_input")["value"] == 1, what="the editor")
+            uitest.until(lambda: self.g.command(object="rename_input", get="activeFocus")["value"] is True,
+                         what="the editor's focus")
+            self.assertEqual(self.select(), "b")
+            self.x.xdotool("key", "End", "x")
+            self.assertEqual(self.calls("rename_text_changed", serial)[-1], [0, "b.txtx"])
+            self.x.xdotool("key", "Return")
+            self.assertEqual(self.calls("rename_commit", serial)[-1], [0, 3, 1, "b.txtx"])
+            self.g.command(display=0, set={"rename_row": -1})
+            uitest.until(lambda: self.g.command(count="rename_input")["value"] == 0, what="the editor gone")
+
     def test_a_row_renamed_in_place_leaves_the_pointer_to_its_editor(self):
         editor = {"text": "a.tar.gz", "text_length": 8, "serial": 1, "select_mode": 0, "select_length": 5}
         self.g.command(display=0, set={"rename_row": 2, "rename_editor": editor})

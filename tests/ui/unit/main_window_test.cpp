@@ -852,6 +852,15 @@ TEST_F(MainWindowFrame, DialogHostsLieAmongTheKeptOnesAndBelowWhatIsLaidOverThem
   ASSERT_TRUE(card.isReady()) << card.errorString().toStdString();
   QQuickItem* laid = card_host(card);
   ASSERT_NE(laid, nullptr);
+  // The kept ones are made at their first opening, after what is laid over them.
+  window()->set_view_menu_open(true);
+  globals()->metadata_state()->set_open(true);
+  globals()->main_state()->set_switcher_open(true);
+  settle();
+  window()->set_view_menu_open(false);
+  globals()->metadata_state()->set_open(false);
+  globals()->main_state()->set_switcher_open(false);
+  settle();
   // The last in the order first, then one between the kept ones.
   window()->set_apps_open(true);
   settle();
@@ -891,14 +900,17 @@ TEST_F(MainWindowFrame, DialogsOpenedOftenAreMadeAtTheirFirstOpeningAndKeptOutsi
       {"tabSwitcherHost", "tabSwitcher", [&](bool on) { globals()->main_state()->set_switcher_open(on); }},
       {"metadataHost", "metadataViewer", [&](bool on) { globals()->metadata_state()->set_open(on); }},
   };
-  auto built = [&](const char* host) { return item(host)->property("built").value<QQuickItem*>(); };
-  // Past every stage of the window's opening, idle: none is made yet, nor is
-  // any of their types loaded.
+  auto built = [&](const char* host) {
+    QQuickItem* at = find(QString::fromLatin1(host));
+    return at ? at->property("built").value<QQuickItem*>() : nullptr;
+  };
+  // Past every stage of the window's opening, idle: none is made yet, nor
+  // its host, nor is any of their types loaded.
   window()->set_opening_stage(1);
   window()->set_opening_stage(2);
   settle();
   for (const Case& c : cases) {
-    EXPECT_EQ(built(c.host), nullptr) << c.host;
+    EXPECT_EQ(find(QString::fromLatin1(c.host)), nullptr) << c.host;
     EXPECT_EQ(view_->rootObject()->findChild<QObject*>(QString::fromLatin1(c.dialog)), nullptr) << c.dialog;
   }
   for (const Case& c : cases) {

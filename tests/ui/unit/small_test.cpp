@@ -49,8 +49,9 @@ TEST(ProgramIcon, ReadAheadGivesTheSamePictureTakenOnce) {
   EXPECT_EQ(icon_picture(program_icon()), expected);
 }
 
-// Every window is given the one icon read once, not a picture of its own.
-TEST(ProgramIcon, EveryWindowGetsTheOnePictureReadOnce) {
+// Every window is given the one icon, not one of its own, with the same
+// picture whenever it is read, read ahead or not.
+TEST(ProgramIcon, EveryWindowGetsTheOneIcon) {
   const QIcon first = program_icon();
   read_program_icon_ahead();
   const QIcon second = program_icon();
@@ -130,10 +131,11 @@ TEST(Keys, MenuKeys) {
       {Qt::Key_Menu, Qt::AltModifier, false},
       {Qt::Key_F9, Qt::ShiftModifier, false},
   };
-  const KeyText keys;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    EXPECT_EQ(keys.menu_key(c.key, "", int(c.modifiers)), c.menu);
+    const Qt::KeyboardModifiers m = c.modifiers;
+    EXPECT_EQ(is_menu_key(key_text(c.key, "", m), m & Qt::ControlModifier, m & Qt::ShiftModifier, m & Qt::AltModifier),
+              c.menu);
   }
 }
 

@@ -151,6 +151,44 @@ TEST_F(WidgetPage, ButtonAnswersSpaceAndReturnWithAnyModifier) {
   EXPECT_EQ(clicked.count(), 3);
 }
 
+// Shift+F10 and the Menu key ask for a focused button's menu below its left
+// edge, as asked for by key; F10 alone and other keys go on to the window,
+// and none of them presses it.
+TEST_F(WidgetPage, ButtonAsksForItsMenuBelowItByKey) {
+  QQuickItem* ok = item("okButton");
+  tab_to(ok);
+  ASSERT_TRUE(ok->hasActiveFocus());
+  QSignalSpy clicked(ok, SIGNAL(clicked()));
+  QSignalSpy context(ok, SIGNAL(context_requested(double, double)));
+  QSignalSpy window_keys(view_->rootObject(), SIGNAL(window_key(QString)));
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool menu;
+  };
+  const Case cases[] = {{Qt::Key_F10, Qt::ShiftModifier, true}, {Qt::Key_Menu, {}, true},
+                        {Qt::Key_F10, {}, false},                {Qt::Key_Menu, Qt::ControlModifier, false},
+                        {Qt::Key_A, {}, false}};
+  const QPointF below = ok->mapToScene(QPointF(0, ok->height()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QKeySequence(QKeyCombination(c.modifiers, c.key)).toString().toStdString());
+    context.clear();
+    window_keys.clear();
+    ok->setProperty("by_key", false);
+    QTest::keyClick(view_.get(), c.key, c.modifiers);
+    ASSERT_EQ(context.count(), c.menu ? 1 : 0);
+    // A modifier's own press goes on to the window as well.
+    EXPECT_EQ(window_keys.count(), (c.modifiers ? 1 : 0) + (c.menu ? 0 : 1));
+    if (c.menu) {
+      EXPECT_DOUBLE_EQ(context[0][0].toDouble(), below.x());
+      EXPECT_DOUBLE_EQ(context[0][1].toDouble(), below.y());
+      EXPECT_TRUE(ok->property("by_key").toBool());
+    }
+    EXPECT_FALSE(menu_asked_by_key());
+  }
+  EXPECT_EQ(clicked.count(), 0);
+}
+
 TEST_F(WidgetPage, RightReleaseAsksForTheContextMenuAtThePointer) {
   QQuickItem* ok = item("okButton");
   QSignalSpy context(ok, SIGNAL(context_requested(double, double)));

@@ -800,8 +800,8 @@ Rectangle {
                 objectName: "loading_placeholder"
                 active: root.record !== null && root.record.listing_state === 1
                 width: root.width
-                // Its types load when it first shows, not with the display.
-                source: "LoadingRows.qml"
+                // Its type loads when it first shows, not with the display.
+                source: "LoadingPlaceholder.qml"
             }
             Loader {
                 objectName: "find_in_folder"

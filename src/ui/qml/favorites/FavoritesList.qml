@@ -45,7 +45,6 @@ Item {
             onCountChanged: relayout.restart()
             delegate: FavoriteButton {
                 height: Math.max(root.height, 24)
-                width: implicitWidth
                 bar_index: index
                 name: model.name
                 is_branch: model.is_branch

@@ -38,15 +38,27 @@ ItemPointerArea {
 
     height: Theme.row_height
     is_row: true
-    zone_start: cells.expander_band < 0 ? -1 : 4 + cells.expander_band
+    // The folder expander's band, read at a press rather than bound on every row.
+    function in_zone(x) {
+        const band = cells.expander_band
+        return band >= 0 && x >= 4 + band && x < 20 + band
+    }
     // While the row is renamed in place its editor, inside it, takes the
     // pointer: the row stays enabled and takes neither buttons nor hover
-    // (which ends its hover as disabling would). Set as the renaming starts
-    // and ends (the pointer area's own defaults before), not bound on every row.
+    // (which ends its hover as disabling would), and its cells leave out the
+    // name. Set as the renaming starts and ends (the pointer area's own
+    // defaults before), not bound on every row.
     enabled: true
     onEditingChanged: {
         hoverEnabled = !editing
         acceptedButtons = editing ? Qt.NoButton : Qt.LeftButton | Qt.RightButton | Qt.MiddleButton
+        cells.name_shown = !editing
+    }
+    // The drop target's border, set as a drag comes over the row and leaves
+    // it: rows never under a drag have no border at all.
+    onDrop_targetChanged: {
+        frame.border.color = Theme.accent
+        frame.border.width = drop_target ? 1 : 0
     }
 
     Accessible.role: Accessible.ListItem
@@ -63,8 +75,6 @@ ItemPointerArea {
         width: root.width - 8
         height: root.height
         radius: 4
-        border.width: root.drop_target ? 1 : 0
-        border.color: Theme.accent
         ColorFade on color {
             id: fade
             to: root.drop_target ? Theme.selection
@@ -138,10 +148,17 @@ ItemPointerArea {
                     x: cells.name_start
                     y: (Theme.row_height - 24) / 2
                     width: Math.max(96, cells.name_width - cells.name_start - 8)
-                    sourceComponent: InlineRenameEditor {
-                        request: root.view.rename_editor
-                        onRename_edited: text => root.view.rename_edited(text)
-                        onRename_finished: (code, text) => root.view.rename_finished(root.row_index, code, text)
+                    // The editor's type loads at the first renaming, not with the rows.
+                    function make() {
+                        setSource("InlineRenameEditor.qml", {
+                            request: Qt.binding(() => root.view.rename_editor)
+                        })
+                    }
+                    Component.onCompleted: if (active) make()
+                    onActiveChanged: if (active && source.toString() === "") make()
+                    onLoaded: {
+                        item.rename_edited.connect(text => root.view.rename_edited(text))
+                        item.rename_finished.connect((code, text) => root.view.rename_finished(root.row_index, code, text))
                     }
                 }
             }
@@ -156,7 +173,6 @@ ItemPointerArea {
             row_index: root.row_index
             theme_look: true
             draws_icon: true
-            name_shown: !root.editing
         }
     }
     // The selected row's mark and the focused row's ring (DetailsRowMarks), by

@@ -13,8 +13,6 @@ MouseArea {
     property bool editing: false
     // The wheel scrolls the List view sideways.
     property bool sideways: false
-    // The folder expander's band in x (from zone_start, 16 px wide); none below 0.
-    property real zone_start: -1
     // The view whose functions take the gestures with the row's index
     // (item_opened, item_pressed ...), where a row has one: handlers on the
     // row's side would cost every row a handler a gesture. Without a view the
@@ -60,8 +58,10 @@ MouseArea {
     function far(mouse) {
         return Math.abs(mouse.x - press_x) > 4 || Math.abs(mouse.y - press_y) > 4
     }
+    // Whether x lies on the item's folder expander, whose presses toggle the
+    // folder: a Details row's answers from its cells; none here.
     function in_zone(x) {
-        return zone_start >= 0 && x >= zone_start && x < zone_start + 16
+        return false
     }
 
     enabled: !editing

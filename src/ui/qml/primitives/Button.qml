@@ -22,7 +22,7 @@ ControlBase {
     readonly property color foreground: !enabled ? Theme.text_disabled
         : (style === ButtonStyle.Accent || style === ButtonStyle.Danger) ? Theme.text_on_accent
         : Theme.text
-    readonly property bool focus_visible: visualFocus
+    readonly property alias focus_visible: root.visualFocus
     readonly property bool pressed: area.pressed && (area.pressedButtons & Qt.LeftButton)
 
     signal clicked()
@@ -95,22 +95,6 @@ ControlBase {
         }
     }
 
-    Keys.onPressed: event => {
-        const key = KeyText.of(event.key, event.text, event.modifiers)
-        if (key === " " || key === "\n") {
-            // A menu the button opens opens with its first row lit, as menus asked for by keys do.
-            MenuByKey.run(() => root.activate())
-            event.accepted = true
-        } else if (KeyText.menu_key(event.key, event.text, event.modifiers) && root.enabled) {
-            // Shift+F10 or the Menu key: the button's menu, as its right click, below it.
-            const at = root.mapToItem(null, 0, root.height)
-            MenuByKey.run(() => root.context_requested(at.x, at.y))
-            event.accepted = true
-        } else {
-            event.accepted = false
-        }
-    }
-
     // The tip (ControlTip), made while the pointer rests on the control; not
     // under a pointer that has only rested where the window appeared.
     readonly property bool want_tooltip: area.containsMouse && !area.pressed && tooltip !== "" && TooltipState.pointer_moved
@@ -164,8 +148,9 @@ ControlBase {
         // Narrower than its content (a shrunk bar button): the start stays in view.
         x: Math.max(0, (root.width - implicitWidth) / 2)
         height: root.height
-        leftPadding: root.text !== "" ? 12 : root.drop_down ? 8 : 0
-        rightPadding: leftPadding
+        padding: root.text !== "" ? 12 : root.drop_down ? 8 : 0
+        topPadding: 0
+        bottomPadding: 0
         spacing: Theme.size_8_c
 
         // The glyph, the text and the drop-down arrow, drawn by one item

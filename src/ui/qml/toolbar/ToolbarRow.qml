@@ -71,13 +71,41 @@ Item {
         border.width: CustomizeState.open ? 1 : 0
         border.color: Theme.accent
     }
+    // A right press on the row asks for the toolbars' menu; one on a dimmed
+    // button, which takes no pointer itself, asks for that item's menu as
+    // the button is let go, as an enabled one does.
     MouseArea {
+        property int dimmed_item: -1
         anchors.fill: parent
         acceptedButtons: Qt.RightButton
         onPressed: mouse => {
+            dimmed_item = row.dimmed_item_at(mouse.x, mouse.y)
+            if (dimmed_item >= 0)
+                return
             const at = mapToItem(null, mouse.x, mouse.y)
             MainWindow.show_toolbar_item_menu(row.toolbar_index, -1, at.x, at.y)
         }
+        onReleased: mouse => {
+            if (dimmed_item < 0)
+                return
+            const item = dimmed_item
+            dimmed_item = -1
+            const at = mapToItem(null, mouse.x, mouse.y)
+            MainWindow.show_toolbar_item_menu(row.toolbar_index, item, at.x, at.y)
+        }
+    }
+    // The item whose dimmed button is at the point, or -1.
+    function dimmed_item_at(px, py) {
+        for (let i = 0; i < slotItems.count; ++i) {
+            const it = slotItems.itemAt(i)
+            const part = it && it.kind <= 1 ? it.part : null
+            if (!part || !part.visible || part.enabled)
+                continue
+            const p = part.mapFromItem(row, px, py)
+            if (p.x >= 0 && p.y >= 0 && p.x < part.width && p.y < part.height)
+                return it.item_index
+        }
+        return -1
     }
 
     // The widths at the three levels, as a row of the items 4 px apart, 8 px
@@ -156,10 +184,8 @@ Item {
                 required has_menu
                 required always_labelled
                 required labelled_when_compact
-                required property var model
                 bar_row: row
                 toolbar_index: row.toolbar_index
-                item_enabled: model.enabled
             }
         }
     }

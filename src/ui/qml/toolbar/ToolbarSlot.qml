@@ -23,7 +23,8 @@ Item {
     property bool checkable: false
     property bool checked: false
     property bool has_menu: false
-    property bool item_enabled: true
+    // The row's object of the item's roles, whose enabled role the button reads.
+    required property var model
     property bool always_labelled: false
     property bool labelled_when_compact: false
     readonly property bool compact: kind === 0 && !always_labelled
@@ -68,20 +69,6 @@ Item {
             set_editing(true)
     }
 
-    // A dimmed button takes no pointer: its right click still asks for the
-    // item's menu (Copy and Move to the other display say there what they
-    // need), through an area over it (DimmedSlotArea) made only while the
-    // button is dimmed.
-    readonly property bool dimmed: kind <= 1 && part !== null && part.visible && !part.enabled
-    property Item dimmed_area: null
-    onDimmedChanged: {
-        if (dimmed && !dimmed_area) {
-            dimmed_area = Qt.createComponent("DimmedSlotArea.qml").createObject(slot, { slot: slot })
-        } else if (!dimmed && dimmed_area) {
-            dimmed_area.destroy()
-            dimmed_area = null
-        }
-    }
     // While Customize is open, the item's edit area (ToolbarSlotEdit) over it;
     // by its file, made only then and dropped when Customize closes (the row
     // tells its slots, in place of a binding to Customize in each).

@@ -8,7 +8,6 @@ BarItem {
     // Given as the button is made, and kept: the bindings need no guard.
     visible: !slot.overflowing
     y: 4
-    width: implicitWidth
     label: slot.label
     tooltip: slot.tooltip
     icon: slot.icon
@@ -16,7 +15,7 @@ BarItem {
     compact: slot.compact
     checkable: slot.checkable
     checked: slot.checked
-    enabled: slot.item_enabled || CustomizeState.open
+    enabled: slot.model.enabled || CustomizeState.open
     onClicked: (x, y) => {
         MainWindow.press_toolbar_item(button.slot.toolbar_index, button.slot.item_index, x, y)
     }

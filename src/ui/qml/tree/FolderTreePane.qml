@@ -141,14 +141,18 @@ Item {
         y: host ? (host.height - 24) / 2 : 0
         width: host ? Math.max(96, Math.max(0, host.width - 8) - host.level * 16 - 56) : 0
         height: 24
-        sourceComponent: InlineRenameEditor {
-            request: root.rename_state
-            onRename_edited: text => root.rename_edited(text)
-            onRename_finished: (kind, text) => {
+        // The editor's type loads at the first renaming, not with the tree.
+        onActiveChanged: {
+            if (active && source.toString() === "")
+                setSource("InlineRenameEditor.qml", { request: Qt.binding(() => root.rename_state) })
+        }
+        onLoaded: {
+            item.rename_edited.connect(text => root.rename_edited(text))
+            item.rename_finished.connect((kind, text) => {
                 if (kind !== 2)
                     scope.forceActiveFocus()
                 root.rename_finished(kind, text)
-            }
+            })
         }
     }
     Loader {

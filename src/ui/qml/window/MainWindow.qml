@@ -481,25 +481,24 @@ FocusScope {
             {name: "propertiesHost", source: "PropertiesCard.qml", open: MainWindow.properties_open},
             {name: "appChooserHost", source: "AppChooser.qml", open: MainWindow.apps_open}
         ]
-        // The open ones' hosts, by their place in the order.
+        // The hosts made, by their place in the order: the open ones' and the
+        // kept ones'.
         property var hosts: ({})
-        // Whether the kept hosts are made (place() waits for them).
-        property bool kept_made: false
-        // The kept dialogs' hosts, made once; the others' are made at each
-        // opening, laid among them by their place in the order (`order`).
-        function make_places() {
-            for (let i = 0; i < dialogs.length; ++i) {
-                const dialog = dialogs[i]
-                if (!dialog.kept)
-                    continue
-                const kept = kept_maker.createObject(hostedDialogs, {
-                    objectName: dialog.name, source: dialog.source, order: i,
-                    open: Qt.binding(() => hostedDialogs.dialogs[i].open)
-                })
-                if (dialog.shown_when_open)
-                    kept.visible = Qt.binding(() => kept.open)
-            }
-            kept_made = true
+        // Whether the layer is complete (place() waits for it).
+        property bool completed: false
+        // A kept dialog's host, made at its first opening and kept from then
+        // on; the others' are made at each opening. Each is laid among the
+        // others by its place in the order (`order`).
+        function make_kept(i) {
+            const dialog = dialogs[i]
+            const kept = maker("KeptDialogHost.qml").createObject(hostedDialogs, {
+                objectName: dialog.name, source: dialog.source, order: i,
+                open: Qt.binding(() => hostedDialogs.dialogs[i].open)
+            })
+            lay(kept, i)
+            if (dialog.shown_when_open)
+                kept.visible = Qt.binding(() => kept.open)
+            hosts[i] = kept
         }
         // Lays a new host below the hosts of the dialogs after it and below
         // what the program lays over them (an item with no place in the order).
@@ -514,16 +513,18 @@ FocusScope {
             }
         }
         function place() {
-            // Not before the kept hosts are made.
-            if (!kept_made)
+            if (!completed)
                 return
             for (let i = 0; i < dialogs.length; ++i) {
                 const dialog = dialogs[i]
-                if (dialog.kept)
-                    continue
                 const host = hosts[i]
+                if (dialog.kept) {
+                    if (dialog.open && !host)
+                        make_kept(i)
+                    continue
+                }
                 if (dialog.open && !host) {
-                    const made = host_maker.createObject(hostedDialogs, {
+                    const made = maker("DialogHost.qml").createObject(hostedDialogs, {
                         objectName: dialog.name, takes_focus: dialog.takes_focus !== false, order: i
                     })
                     lay(made, i)
@@ -550,7 +551,7 @@ FocusScope {
         }
         onDialogsChanged: place()
         Component.onCompleted: {
-            make_places()
+            completed = true
             place()
         }
 
@@ -567,11 +568,16 @@ FocusScope {
             return hosts
         }
 
-        // The hosts come from their own small files: a component keeps room
-        // for every object and binding of its file (for one written here, the
-        // whole window's) from each making until the next.
-        readonly property Component kept_maker: Qt.createComponent("KeptDialogHost.qml")
-        readonly property Component host_maker: Qt.createComponent("DialogHost.qml")
+        // The hosts come from their own small files, each loaded when a host
+        // of its kind is first made: a component keeps room for every object
+        // and binding of its file (for one written here, the whole window's)
+        // from each making until the next.
+        property var makers: ({})
+        function maker(file) {
+            if (!makers[file])
+                makers[file] = Qt.createComponent(file)
+            return makers[file]
+        }
     }
     Loader {
         objectName: "infoTipHost"
