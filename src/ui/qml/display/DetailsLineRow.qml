@@ -10,7 +10,8 @@ DetailsRow {
     width: view ? view.details_width : 0
     selected: line && line.row_model ? line.row_model.selected : false
     jump: line === null || line.pooled || view === null || view.rows_replacing
-    drop_target: line !== null && view !== null && view.drop_row === row_index
+    // A line without a row (its index -1) is never the drop's row.
+    drop_target: line !== null && view !== null && view.drop_row >= 0 && view.drop_row === row_index
     focused: view !== null && view.focused_row >= 0 && view.focused_row === row_index
     editing: view !== null && view.rename_row >= 0 && view.rename_row === row_index
     show_expanders: view !== null && view.can_expand_folders
