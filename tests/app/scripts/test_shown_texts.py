@@ -237,7 +237,7 @@ class ShownTexts(WindowTexts):
     def outside_status_bars(self):
         """The texts shown now but those of the status bars, which tell the selection and the free space
         and so change with what the walk selects and with the disk."""
-        return {t[4] for t in self.texts() if "status_slot" not in t[3].split("/")}
+        return {t[4] for t in self.texts() if "status_strip" not in t[3].split("/")}
 
     def close_all(self, baseline):
         """Escape until the window shows what it showed at the start (a dialog may need two)."""

@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "patience.h"
@@ -133,6 +135,45 @@ TEST_F(QuietPanes, ALongWalkOfChanges) {
     }
   }
   QTest::qWait(100);
+}
+
+// The line of the row being renamed draws above the others (its message
+// hangs over the lines below), with group headings and without, as the
+// renaming moves on to other rows and ends; the other display's lines stay down.
+TEST_F(QuietPanes, TheLineOfTheRowBeingRenamedDrawsAboveTheOthers) {
+  QQuickItem* pane = find(view_->rootObject(), QStringLiteral("display0"));
+  QQuickItem* other = find(view_->rootObject(), QStringLiteral("display1"));
+  ASSERT_TRUE(pane && other);
+  // The rows of the lines shown that draw above the lowest of them, in order.
+  auto raised = [](QQuickItem* from) {
+    std::vector<QQuickItem*> lines;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+      if (it->objectName() == QLatin1String("details_line") && it->isVisible()) lines.push_back(it);
+      for (QQuickItem* child : it->childItems()) walk(child);
+    };
+    walk(from);
+    qreal lowest = 0;
+    for (size_t i = 0; i < lines.size(); ++i) lowest = i == 0 ? lines[i]->z() : std::min(lowest, lines[i]->z());
+    std::vector<int> rows;
+    for (QQuickItem* line : lines)
+      if (line->z() > lowest) rows.push_back(line->property("row_index").toInt());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  // The other display renames nothing.
+  rename(displays_->at(1), -1);
+  DisplayRow* display = displays_->at(0);
+  for (bool headings : {false, true}) {
+    display->rows_model()->set_rows(file_rows(40, headings ? 1 : 0, headings));
+    for (int row : {3, 7, -1, 1, 8}) {
+      rename(display, row);
+      const std::vector<int> wanted = row >= 0 ? std::vector<int>{row} : std::vector<int>{};
+      EXPECT_TRUE(QTest::qWaitFor([&] { return raised(pane) == wanted; }, kPatienceMs))
+          << "headings " << headings << ", renaming row " << row << ": " << raised(pane).size() << " raised";
+      EXPECT_TRUE(raised(other).empty());
+    }
+    rename(display, -1);
+  }
 }
 
 TEST(DisplayPaneGoes, RowsMadeAheadAfterThePaneWentEndQuietly) {

@@ -18,7 +18,9 @@ Rectangle {
 
     readonly property int view_mode: record ? record.view_mode : 0
     readonly property var rows: record ? record.rows : null
-    // The rows each view shows: only the view of the view mode has them.
+    // The rows each view shows: only the view of the view mode has them. As
+    // properties, they change only with their value: a delegate model given
+    // its model again (a change between two icon views) makes its items anew.
     readonly property QtObject details_rows_shown: view_mode === 0 ? rows : null
     readonly property QtObject list_rows_shown: view_mode === 1 ? rows : null
     readonly property QtObject icon_rows_shown: view_mode >= 2 ? rows : null
@@ -54,8 +56,6 @@ Rectangle {
         : thumb_size + 16
     readonly property int items_per_row: view_mode <= 1 ? 1 : Math.max(1, Math.floor((width - 8 - 16) / tile_width))
     readonly property int page_lines: Math.max(1, Math.floor((file_area.height - 16) / density_row))
-    readonly property int line_count: view_mode === 1 ? 0 : Math.ceil(row_total / items_per_row)
-    readonly property int list_column_count: Math.ceil(row_total / page_lines)
     readonly property real details_width: Math.max(width, (record ? record.content_width : 0) + 8)
     readonly property real header_height: Theme.density === 0 ? 28 : Theme.density === 2 ? 40 : 32
 
@@ -166,9 +166,11 @@ Rectangle {
         HitProbe.hit_c = index_
         HitProbe.hit_a = is_folder ? row : -1
     }
-    function drop_target(row) {
-        return HitProbe.active && HitProbe.hit_b === 1 && HitProbe.hit_c === index_ && HitProbe.hit_a === row
-    }
+    // The folder row a drop would go into, else -1: what the rows compare their index with.
+    readonly property int drop_row: HitProbe.active && HitProbe.hit_b === 1 && HitProbe.hit_c === index_
+                                    ? HitProbe.hit_a : -1
+    // The row drawn with the focus ring, else -1.
+    readonly property int focused_row: list_has_focus && current_row >= 0 ? current_row : -1
 
     // --- viewport report, band, autoscroll ------------------------------------
 
@@ -352,11 +354,6 @@ Rectangle {
     onRowsChanged: keyboard_teller.restart()
     // Given back the keyboard (a card closed), the list may show other rows than when it lost it.
     onList_has_keyboardChanged: if (list_has_keyboard) keyboard_teller.restart()
-    Connections {
-        target: root.record
-        function onList_labelChanged() { keyboard_teller.restart() }
-        function onActive_tabChanged() { keyboard_teller.restart() }
-    }
     Timer {
         id: keyboard_teller
         interval: 0
@@ -441,6 +438,8 @@ Rectangle {
     }
     Connections {
         target: root.record
+        function onList_labelChanged() { keyboard_teller.restart() }
+        function onActive_tabChanged() { keyboard_teller.restart() }
         function onFocus_serialChanged() {
             if (!root.focus_blocked)
                 root.focus_list()
@@ -484,86 +483,67 @@ Rectangle {
         id: stack
         x: 0
         width: root.width
-        Item {
-            objectName: "tab_row_slot"
+        // The bands stand in the column themselves: a hidden one takes no room.
+        TabRow {
+            objectName: "tab_row"
+            visible: MainState.tab_bar_shown
             width: root.width
-            height: MainState.tab_bar_shown ? 36 : 0
+            height: 36
             clip: true
-            TabRow {
-                objectName: "tab_row"
-                visible: MainState.tab_bar_shown
-                width: root.width
-                height: 36
-                record: root.record
-                display: root.index_
-            }
+            record: root.record
+            display: root.index_
         }
-        Item {
-            objectName: "accent_slot"
+        // The display's activity stripe: the accent while it is active, grey
+        // while the other display is.
+        Rectangle {
+            objectName: "accent_bar"
             width: root.width
             height: 2
-            // The display's activity stripe: the accent while it is active, grey
-            // while the other display is.
-            Rectangle {
-                objectName: "accent_bar"
-                width: root.width
-                height: 2
-                color: root.record && root.record.dimmed ? Theme.text_tertiary : Theme.accent
-            }
+            color: root.record && root.record.dimmed ? Theme.text_tertiary : Theme.accent
         }
-        Item {
-            objectName: "toolbar_slot"
+        DisplayToolbar {
+            objectName: "display_toolbar"
+            visible: MainState.address_bar_shown || (root.record !== null && root.record.address_editing)
             width: root.width
-            height: MainState.address_bar_shown || (root.record && root.record.address_editing) ? 40 : 0
+            height: 40
             clip: true
-            DisplayToolbar {
-                objectName: "display_toolbar"
-                visible: parent.height > 0
-                width: root.width
-                height: 40
-                record: root.record
-                display: root.index_
-            }
+            record: root.record
+            display: root.index_
         }
-        Item {
+        // Made anew each time the bar shows: it keeps nothing of its own.
+        // By its file, so that its type loads with the first bar shown and
+        // not with every display.
+        Loader {
+            id: filter_loader
             objectName: "filter_slot"
+            active: root.record !== null && root.record.filter_shown
             width: root.width
-            height: root.record && root.record.filter_shown ? 40 : 0
-            // Made anew each time the bar shows: it keeps nothing of its own.
-            // By its file, so that its type loads with the first bar shown and
-            // not with every display.
-            Loader {
-                id: filter_loader
-                active: root.record !== null && root.record.filter_shown
-                width: root.width
-                Component.onCompleted: setSource("FilterBar.qml", {
-                    width: Qt.binding(() => root.width),
-                    record: Qt.binding(() => root.record),
-                    display: Qt.binding(() => root.index_),
-                    focus_list: Qt.binding(() => root.focus_list)
-                })
-                // A bar opened from the list (the filter command, "*")
-                // takes the typing.
-                onLoaded: if (root.list_has_focus) item.take_focus()
-            }
+            height: active ? 40 : 0
+            Component.onCompleted: setSource("FilterBar.qml", {
+                width: Qt.binding(() => root.width),
+                record: Qt.binding(() => root.record),
+                display: Qt.binding(() => root.index_),
+                focus_list: Qt.binding(() => root.focus_list)
+            })
+            // A bar opened from the list (the filter command, "*")
+            // takes the typing.
+            onLoaded: if (root.list_has_focus) item.take_focus()
         }
-        Item {
-            id: header_band
+        // The header scrolls sideways with the columns, cut at the display's width.
+        // Its width is the header's own, as wide as the columns.
+        Loader {
             objectName: "header_band"
-            width: root.width
             height: root.view_mode === 0 ? root.header_height : 0
             clip: true
-            Loader {
-                active: root.view_mode === 0 && root.record !== null
-                sourceComponent: ColumnHeader {
-                    objectName: "column_header"
-                    x: root.scroll_x
-                    width: root.details_width
-                    columns: root.columns
-                    onSort_clicked: (key, add) => MainWindow.column_header_clicked(root.index_, key, add)
-                    onColumn_resized: (i, w) => MainWindow.column_resized(root.index_, i, w)
-                    onMenu_requested: (x, y) => MainWindow.open_columns_menu(root.index_, x, y)
-                }
+            active: root.view_mode === 0 && root.record !== null
+            sourceComponent: ColumnHeader {
+                objectName: "column_header"
+                x: root.scroll_x
+                width: root.details_width
+                columns: root.columns
+                onSort_clicked: (key, add) => MainWindow.column_header_clicked(root.index_, key, add)
+                onColumn_resized: (i, w) => MainWindow.column_resized(root.index_, i, w)
+                onMenu_requested: (x, y) => MainWindow.open_columns_menu(root.index_, x, y)
             }
         }
         Rectangle {
@@ -674,8 +654,7 @@ Rectangle {
                     property Item row_item: null
                     width: root.details_width
                     height: root.density_row
-                    // The row being renamed draws above the rows after it: its message hangs below it.
-                    z: root.rename_row >= 0 && root.rename_row === line.row_index ? 1 : 0
+                    // Raised by its row while that is renamed (DetailsLineRow).
                     ListView.onPooled: {
                         pooled = true
                         visible = false
@@ -704,6 +683,8 @@ Rectangle {
                     DetailsLine {
                         id: grouped_line
                         row_item: grouped_row.item
+                        // A line whose row goes (a heading's line now) is at the view's 1 again.
+                        onRow_itemChanged: if (!row_item) z = 1
                         Loader {
                             active: grouped_line.row_model.is_heading
                             // Its type loads with the first heading shown, not with the display.
@@ -866,30 +847,25 @@ Rectangle {
                 onLoaded: item.action.connect(() => MainWindow.panel_action(root.index_))
             }
         }
-        Item {
-            objectName: "status_slot"
-            width: root.width
-            height: 24
-            // Inside the frame's 1-px border, its bottom corners rounded with the frame.
-            StatusStrip {
-                objectName: "status_strip"
-                x: 1
-                width: root.width - 2
-                height: 23
-                bottom_radius: 7
-                is_destination: root.record !== null && root.record.dimmed
-                items_text: root.record ? root.record.status_text : ""
-                free_text: root.record ? root.record.free_text : ""
-                used_fraction: root.record ? root.record.used_fraction : 0
-                hidden_count: root.record ? root.record.hidden_count : 0
-                hidden_names: root.record ? root.record.hidden_tip : ""
-                filtered: root.record !== null && root.record.filter_active
-                filter_error: root.record ? root.record.filter_error : ""
-                format_text: root.record ? root.record.format_source : ""
-                thumbnails_view: root.view_mode === 5
-                thumb_size: root.thumb_size
-                onThumb_size_changed: size => MainWindow.set_pane_thumb_size(root.index_, size)
-            }
+        // Inside the frame's 1-px border, its bottom corners rounded with the frame.
+        StatusStrip {
+            objectName: "status_strip"
+            x: 1
+            width: root.width - 2
+            height: 23
+            bottom_radius: 7
+            is_destination: root.record !== null && root.record.dimmed
+            items_text: root.record ? root.record.status_text : ""
+            free_text: root.record ? root.record.free_text : ""
+            used_fraction: root.record ? root.record.used_fraction : 0
+            hidden_count: root.record ? root.record.hidden_count : 0
+            hidden_names: root.record ? root.record.hidden_tip : ""
+            filtered: root.record !== null && root.record.filter_active
+            filter_error: root.record ? root.record.filter_error : ""
+            format_text: root.record ? root.record.format_source : ""
+            thumbnails_view: root.view_mode === 5
+            thumb_size: root.thumb_size
+            onThumb_size_changed: size => MainWindow.set_pane_thumb_size(root.index_, size)
         }
     }
 }

@@ -84,8 +84,8 @@ GridView {
                     thumb_size: pane.thumb_size
                     selected: cell.model.selected
                     list_active: pane.list_has_focus
-                    drop_target: pane.drop_target(cell.index)
-                    focused: pane.current_row >= 0 && pane.current_row === cell.index && pane.list_has_focus
+                    drop_target: pane.drop_row === cell.index
+                    focused: pane.focused_row >= 0 && pane.focused_row === cell.index
                     editing: pane.rename_row >= 0 && pane.rename_row === cell.index
                     rename_state: pane.rename_editor
                     onOpen: pane.item_opened(cell.index, false)

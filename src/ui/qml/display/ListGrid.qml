@@ -63,8 +63,8 @@ GridView {
                 row_height: pane.density_row
                 selected: slot.model.selected
                 list_active: pane.list_has_focus
-                drop_target: pane.drop_target(slot.index)
-                focused: pane.current_row >= 0 && pane.current_row === slot.index && pane.list_has_focus
+                drop_target: pane.drop_row === slot.index
+                focused: pane.focused_row >= 0 && pane.focused_row === slot.index
                 editing: pane.rename_row >= 0 && pane.rename_row === slot.index
                 rename_state: pane.rename_editor
                 onOpen: pane.item_opened(slot.index, false)

@@ -32,22 +32,24 @@ Item {
     readonly property real gap: Theme.size_16
     readonly property real room: Math.max(0, width - 2 * Theme.size_12)
     // The items text whole; where it doesn't fit, its count (the part before " · ") shows alone.
-    readonly property real items_natural: Math.ceil(items_whole.advanceWidth)
+    // The widths by the texts' font: read, so that a change of it measures them again.
+    readonly property real items_natural: {
+        metrics.font
+        return Math.ceil(metrics.advanceWidth(items_text))
+    }
     readonly property string items_count: items_text.split(" \u00b7 ")[0]
     readonly property bool items_whole_fits: items_natural <= flex
     readonly property string items_shown: items_whole_fits ? items_text : items_count
-    readonly property real items_shown_natural: items_whole_fits ? items_natural : Math.ceil(items_count_metrics.advanceWidth)
-    TextMetrics {
-        id: items_whole
-        font.family: Theme.text_font
-        font.pixelSize: Theme.scaled_12
-        text: root.items_text
+    readonly property real items_shown_natural: {
+        if (items_whole_fits)
+            return items_natural
+        metrics.font
+        return Math.ceil(metrics.advanceWidth(items_count))
     }
-    TextMetrics {
-        id: items_count_metrics
+    FontMetrics {
+        id: metrics
         font.family: Theme.text_font
         font.pixelSize: Theme.scaled_12
-        text: root.items_count
     }
     readonly property real free_natural: free_label.implicitWidth
     readonly property real error_natural: filter_error !== "" ? error_label.implicitWidth : 0
@@ -71,18 +73,16 @@ Item {
     Accessible.role: Accessible.StaticText
     Accessible.name: items_text + ". " + (filter_error !== "" ? filter_error + ". " : "") + free_text
 
+    // Its top corners stand above the strip, cut off by the strip's clip:
+    // only the bottom ones show rounded.
     Rectangle {
         objectName: "background"
+        y: -root.bottom_radius
         width: root.width
-        height: root.height
+        height: root.height + root.bottom_radius
         radius: root.bottom_radius
         color: Theme.surface_raised
         Accessible.ignored: true
-        Rectangle {
-            width: root.width
-            height: Math.min(root.height, root.bottom_radius)
-            color: Theme.surface_raised
-        }
     }
     Rectangle {
         objectName: "top_line"
@@ -179,9 +179,12 @@ Item {
             active: root.format_text !== ""
             // Whole or not at all, as the free space.
             visible: active && item !== null && item.implicitWidth <= room
-            sourceComponent: FormatSourceStatus {
-                text: root.format_text
+            // Its type loads when it first shows, not with the strip.
+            function make() {
+                setSource("FormatSourceStatus.qml", { text: Qt.binding(() => root.format_text) })
             }
+            Component.onCompleted: if (active) make()
+            onActiveChanged: if (active && source.toString() === "") make()
         }
         Row {
             id: fixed_right

@@ -15,8 +15,8 @@ Rectangle {
     property int tab_index: 0  // its place in the row (the delegate's own index shadows a property of that name)
     // The drop probe's tag.
     readonly property int probe_kind: 3
-    readonly property int probe_display: display
-    readonly property int probe_index: tab_index
+    property alias probe_display: root.display
+    property alias probe_index: root.tab_index
 
     signal activated()
     signal close_requested()

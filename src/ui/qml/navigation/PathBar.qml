@@ -57,8 +57,10 @@ Item {
                     show_chevron: index < root.count - 1 || drop_target
                     // A crumb pushed under the "Folders above" button shows nothing of itself.
                     readonly property bool pushed_out: root.overflow && x + crumb_row.x < 28
-                    opacity: pushed_out ? 0 : 1
-                    enabled: !pushed_out
+                    onPushed_outChanged: {
+                        opacity = pushed_out ? 0 : 1
+                        enabled = !pushed_out
+                    }
                     onClicked: root.crumb_clicked(index)
                     onContext_menu: (x, y) => root.crumb_context_menu(index, x, y)
                     onFolders_menu: (x, y) => root.crumb_menu(index, x, y)

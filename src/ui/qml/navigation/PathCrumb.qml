@@ -14,8 +14,8 @@ Item {
     property bool show_chevron: false
     // The drop probe's tag.
     readonly property int probe_kind: 5
-    readonly property int probe_display: display
-    readonly property int probe_index: crumb_index
+    property alias probe_display: root.display
+    property alias probe_index: root.crumb_index
 
     signal clicked()
     signal context_menu(real x, real y)

@@ -8,7 +8,7 @@ import Orvanel.Ui
 // asked for by key).
 Rectangle {
     id: root
-    property int icon: 0
+    property alias icon: glyph.kind
     property string tooltip: ""
     signal clicked()
     signal right_clicked(real x, real y)
@@ -37,11 +37,11 @@ Rectangle {
     }
 
     Icon {
+        id: glyph
         x: 8
         y: 8
         width: 16
         height: 16
-        kind: root.icon
         color: root.enabled ? Theme.text : Theme.text_disabled
     }
     MouseArea {
