@@ -1,20 +1,22 @@
 #include "shell/typenames.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QLocale>
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QMimeType>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QXmlStreamReader>
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "core/unicode.h"
 #include "i18n/translate.h"
+#include "shell/file_device.h"
 #include "shell/test_hooks.h"
 #include "sys/registry.h"
+#include "sys/xdg_dirs.h"
 
 namespace orv::shell {
 namespace {
@@ -57,13 +59,16 @@ QStringList comment_languages() {
 // the toolkit's own answer when the type has no file with a comment (a
 // database built into the toolkit, or one kept in a single file).
 QString type_comment(const QMimeType& type) {
-  const QString type_name = type.name();
-  const QString lower = QStringLiteral("mime/") + type_name.toLower() + QStringLiteral(".xml");
-  QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation, lower);
-  if (path.isEmpty())
-    path = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("mime/") + type_name + ".xml");
-  QFile file(path);
-  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return type.comment();
+  const std::string name = type.name().toStdString();
+  const std::string lower = type.name().toLower().toStdString();
+  std::optional<sys::File> found;
+  for (const std::string& dir : sys::xdg_data_search_dirs()) {
+    found = FileDevice::at_host(dir + "/mime/" + lower + ".xml");
+    if (!found && lower != name) found = FileDevice::at_host(dir + "/mime/" + name + ".xml");
+    if (found) break;
+  }
+  FileDevice file(std::move(found));
+  if (!file.open(QIODevice::ReadOnly)) return type.comment();
   const QStringList languages = comment_languages();
   qsizetype best_rank = languages.size();
   QString best;

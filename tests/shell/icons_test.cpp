@@ -167,6 +167,18 @@ TEST(Icons, ThemeAnswersFollowTheFoldersSearched) {
   }
 }
 
+// A plain folder's icon, with the themes of the temporary data folder, is the green one.
+void expect_green_folder_icon(test::TempDir& dir) {
+  test::ScopedEnv data("XDG_DATA_HOME", dir.host_path("data"));
+  if (!QIcon::themeName().isEmpty() && QIcon::themeName() != "Adwaita" && QIcon::themeName() != "hicolor")
+    GTEST_SKIP() << "the desktop's own theme " << QIcon::themeName().toStdString() << " comes first";
+  auto icon = path_icon(dir.win_path("plain"), 16);
+  ASSERT_TRUE(icon);
+  ASSERT_EQ(icon->pixels.size(), 16u * 16 * 4);
+  EXPECT_EQ(icon->pixels[0], 0);
+  EXPECT_EQ(icon->pixels[1], 255);
+}
+
 // A theme folder's names are matched whole: names around the one asked (longer,
 // shorter, sorted next to it) don't stand in for it nor hide it.
 TEST(Icons, ThemeFolderNamesMatchWhole) {
@@ -184,14 +196,7 @@ TEST(Icons, ThemeFolderNamesMatchWhole) {
       save(places, decoy, qRgb(255, 0, 0));
     save(places, "folder.png", qRgb(0, 255, 0));
   }
-  test::ScopedEnv data("XDG_DATA_HOME", dir.host_path("data"));
-  if (!QIcon::themeName().isEmpty() && QIcon::themeName() != "Adwaita" && QIcon::themeName() != "hicolor")
-    GTEST_SKIP() << "the desktop's own theme " << QIcon::themeName().toStdString() << " comes first";
-  auto icon = path_icon(dir.win_path("plain"), 16);
-  ASSERT_TRUE(icon);
-  ASSERT_EQ(icon->pixels.size(), 16u * 16 * 4);
-  EXPECT_EQ(icon->pixels[0], 0);
-  EXPECT_EQ(icon->pixels[1], 255);
+  expect_green_folder_icon(dir);
 }
 
 // A theme folder's names are kept as hashes: a name of the same hash as the
@@ -208,14 +213,7 @@ TEST(Icons, ANameOfTheSameHashIsNotTheIcon) {
   };
   save("places", "hea296i.png", qRgb(255, 0, 0));  // hashed as folder.png is
   save("zz", "folder.png", qRgb(0, 255, 0));        // in a context searched later
-  test::ScopedEnv data("XDG_DATA_HOME", dir.host_path("data"));
-  if (!QIcon::themeName().isEmpty() && QIcon::themeName() != "Adwaita" && QIcon::themeName() != "hicolor")
-    GTEST_SKIP() << "the desktop's own theme " << QIcon::themeName().toStdString() << " comes first";
-  auto icon = path_icon(dir.win_path("plain"), 16);
-  ASSERT_TRUE(icon);
-  ASSERT_EQ(icon->pixels.size(), 16u * 16 * 4);
-  EXPECT_EQ(icon->pixels[0], 0);
-  EXPECT_EQ(icon->pixels[1], 255);
+  expect_green_folder_icon(dir);
 }
 
 }  // namespace

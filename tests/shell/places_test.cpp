@@ -80,6 +80,17 @@ TEST(TypeNames, TheDesktopsCommentsInTheUIsLanguage) {
   const std::string german = file_type_name("txt", false);
   set_type_name_language("en");
   EXPECT_NE(german, file_type_name("txt", false));  // the language was really chosen
+  {
+    // No type's own file in the data folders (a database kept in one file, or
+    // the toolkit's own): the toolkit's comment, not the type's bare name.
+    test::TempDir empty;
+    test::ScopedEnv home("XDG_DATA_HOME", empty.host_path("none"));
+    test::ScopedEnv dirs("XDG_DATA_DIRS", empty.host_path("none"));
+    set_type_name_language("fr");
+    const QMimeType pdf = db.mimeTypeForFile(QStringLiteral("file.pdf"), QMimeDatabase::MatchExtension);
+    EXPECT_EQ(file_type_name("pdf", false), pdf.comment().toStdString());
+    EXPECT_NE(file_type_name("pdf", false), pdf.name().toStdString());
+  }
   QLocale::setDefault(before);
 }
 
