@@ -650,7 +650,8 @@ with Bench("soak") as b:
             if kind == "copy":
                 copy_serial += 1
                 into = work / "tree" / "copies" / f"copy {copy_serial}"
-                into.mkdir()
+                # The walk's own keys may have moved or deleted the copies' folder.
+                into.mkdir(parents=True)
                 drive.send("go", windows_path(tree["copy source"]))
                 time.sleep(0.3)
                 drive.keys.chord("Control_L", "a")
@@ -861,7 +862,8 @@ with Bench("soak") as b:
                 # A copy: the source's files into a fresh folder, by the clipboard.
                 copy_serial += 1
                 into = work / "tree" / "copies" / f"copy {copy_serial}"
-                into.mkdir()
+                # The walk's own keys may have moved or deleted the copies' folder.
+                into.mkdir(parents=True)
                 drive.send("go", windows_path(tree["copy source"]))
                 time.sleep(0.3)
                 drive.keys.chord("Control_L", "a")
