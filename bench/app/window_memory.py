@@ -95,8 +95,8 @@ def start(cmd, env, screen):
     return proc, got[2] - begun
 
 
-def spread(values):
-    return f"{statistics.median(values):.1f} ({min(values):.1f}-{max(values):.1f})"
+def spread(values, places=1):
+    return f"{statistics.median(values):.{places}f} ({min(values):.{places}f}-{max(values):.{places}f})"
 
 
 def main():
@@ -149,8 +149,8 @@ def main():
             print(f"{p}: one window still {spread(g['still'])} MB | at rest {spread(g['rest'])} MB | a second window "
                   f"adds {spread(g['second'])} MB (both {spread(g['both'])}) | exec to still {spread(g['start'])} s")
             if g["in use"]:
-                print(f"  in use in the heaps: one window at rest {spread(g['in use'])} MB | a second window adds "
-                      f"{spread(g['second in use'])} MB")
+                print(f"  in use in the heaps: one window at rest {spread(g['in use'], 2)} MB | a second window adds "
+                      f"{spread(g['second in use'], 2)} MB")
             for when in ("rest", "second"):
                 groups = {}
                 for gr, _ in profiles[p][when]:
