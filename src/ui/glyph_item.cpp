@@ -6,6 +6,7 @@
 #include <QSGImageNode>
 #include <cmath>
 #include <tuple>
+#include "ui/drawn_texts.h"
 #include "ui/test_hooks.h"
 
 namespace orv::ui {
@@ -69,13 +70,7 @@ QImage shared_glyph_picture(const QMetaObject* type, const GlyphItem::Look& look
     for (auto at = all.by_key.begin(); at != all.by_key.end();)
       at = at->isDetached() ? all.by_key.erase(at) : std::next(at);
   }
-  QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
-  picture.setDevicePixelRatio(dpr);
-  picture.fill(Qt::transparent);
-  {
-    QPainter painter(&picture);
-    paint(&painter);
-  }
+  const QImage picture = painted_picture(QSize(width, height), dpr, paint);
   all.by_key.insert(key, picture);
   return picture;
 }
