@@ -1,4 +1,5 @@
 #include "ui/details_cells.h"
+#include "ui/folder_expander.h"
 #include "ui/drawn_texts.h"
 #include "ui/test_hooks.h"
 #include "ui/shared_globals.h"
@@ -231,6 +232,7 @@ void DetailsCells::set_draws_icon(bool on) {
   if (on == m_draws_icon) return;
   m_draws_icon = on;
   emit lookChanged();
+  tell_expander();
   accessible_parts_changed(this);
   show_picture();
   update();
@@ -318,6 +320,7 @@ void DetailsCells::set_drawn(T& field, const T& value, void (DetailsCells::*chan
   if (field == value) return;
   field = value;
   emit(this->*changed)();
+  tell_expander();
   update();
 }
 
@@ -463,7 +466,12 @@ QString DetailsCells::accessible_part_label(int part) const {
 
 void DetailsCells::geometryChange(const QRectF& now, const QRectF& before) {
   QQuickItem::geometryChange(now, before);
+  if (now.height() != before.height()) tell_expander();
   if (now.size() != before.size()) update();
+}
+
+void DetailsCells::tell_expander() {
+  if (m_expander) m_expander->read_cells();
 }
 
 QSGNode* DetailsCells::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
@@ -501,6 +509,7 @@ void DetailsCells::set_theme_look(bool on) {
   if (!on) CellsFollowers::leave(m_theme, CellsFollowers::Looks, this);
   if (!on) m_theme = nullptr;
   emit lookChanged();
+  tell_expander();
   if (on && isComponentComplete()) follow_theme();
 }
 
@@ -596,6 +605,7 @@ void DetailsCells::lay_out() {
     m_name_width = name_width;
     emit name_placeChanged();
     emit nameChanged();
+    tell_expander();
   }
 }
 
@@ -616,6 +626,7 @@ void DetailsCells::fill_name() {
   m_name_hidden = hidden;
   if (renamed && m_has_name) accessible_part_renamed(this, first_text_part());
   emit nameChanged();
+  tell_expander();
   update();
 }
 
@@ -631,6 +642,7 @@ void DetailsCells::fill_marks() {
   emit marksChanged();
   // The name's place and room follow the depth and the badge.
   emit nameChanged();
+  tell_expander();
   show_picture();
   update();
   tell_extras();

@@ -26,6 +26,7 @@ namespace orv::ui {
 QString details_cell_role(int order_key, int property_slot);
 
 class CellsFollowers;
+class FolderExpander;
 
 class DetailsCells : public QQuickItem, public AccessibleParts {
   Q_OBJECT
@@ -198,6 +199,7 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
 
  private:
   friend class CellsFollowers;
+  friend class FolderExpander;
   struct Column {
     int order_key = 0;
     int property_slot = 0;
@@ -246,9 +248,13 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   void set_drawn(T& field, const T& value, void (DetailsCells::*changed)());
   // extrasChanged once extras() is other than last told.
   void tell_extras();
+  // Tells the row's expander of a change of what it reads (the name's place,
+  // the marks, the looks, the height) without a connection a row.
+  void tell_expander();
 
   QPointer<QAbstractItemModel> m_columns;
   QPointer<QAbstractItemModel> m_rows;
+  FolderExpander* m_expander = nullptr;  // the row's, reading these cells
   int m_row_index = -1;
   double m_font_size = 14;
   QString m_font_family;

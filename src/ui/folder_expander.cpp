@@ -20,18 +20,17 @@ FolderExpander::FolderExpander(QQuickItem* parent) : QQuickItem(parent) {
   setVisible(false);
 }
 
-FolderExpander::~FolderExpander() { forget_accessible_parts(this); }
+FolderExpander::~FolderExpander() {
+  if (m_cells && m_cells->m_expander == this) m_cells->m_expander = nullptr;
+  forget_accessible_parts(this);
+}
 
 void FolderExpander::set_cells(DetailsCells* cells) {
   if (cells == m_cells) return;
-  if (m_cells) disconnect(m_cells, nullptr, this, nullptr);
+  // The cells tell their one expander of their changes themselves.
+  if (m_cells && m_cells->m_expander == this) m_cells->m_expander = nullptr;
   m_cells = cells;
-  if (cells) {
-    connect(cells, &DetailsCells::nameChanged, this, &FolderExpander::read_cells);
-    connect(cells, &DetailsCells::marksChanged, this, &FolderExpander::read_cells);
-    connect(cells, &DetailsCells::lookChanged, this, &FolderExpander::read_cells);
-    connect(cells, &QQuickItem::heightChanged, this, &FolderExpander::read_cells);
-  }
+  if (cells) cells->m_expander = this;
   emit cellsChanged();
   read_cells();
 }

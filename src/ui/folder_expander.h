@@ -50,6 +50,7 @@ class FolderExpander : public QQuickItem, public AccessibleParts {
   void itemChange(ItemChange change, const ItemChangeData& data) override;
 
  private:
+  friend class DetailsCells;
   void read_cells();
 
   QPointer<DetailsCells> m_cells;
