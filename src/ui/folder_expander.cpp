@@ -21,16 +21,16 @@ FolderExpander::FolderExpander(QQuickItem* parent) : QQuickItem(parent) {
 }
 
 FolderExpander::~FolderExpander() {
-  if (m_cells && m_cells->m_expander == this) m_cells->m_expander = nullptr;
+  if (m_cells && m_cells->reader() == this) m_cells->set_reader(nullptr);
   forget_accessible_parts(this);
 }
 
 void FolderExpander::set_cells(DetailsCells* cells) {
   if (cells == m_cells) return;
   // The cells tell their one expander of their changes themselves.
-  if (m_cells && m_cells->m_expander == this) m_cells->m_expander = nullptr;
+  if (m_cells && m_cells->reader() == this) m_cells->set_reader(nullptr);
   m_cells = cells;
-  if (cells) cells->m_expander = this;
+  if (cells) cells->set_reader(this);
   emit cellsChanged();
   read_cells();
 }

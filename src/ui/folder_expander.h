@@ -13,12 +13,11 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 #include "ui/accessible_item.h"
+#include "ui/details_cells.h"
 
 namespace orv::ui {
 
-class DetailsCells;
-
-class FolderExpander : public QQuickItem, public AccessibleParts {
+class FolderExpander : public QQuickItem, public AccessibleParts, public CellsReader {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(orv::ui::DetailsCells* cells READ cells WRITE set_cells NOTIFY cellsChanged)
@@ -50,7 +49,7 @@ class FolderExpander : public QQuickItem, public AccessibleParts {
   void itemChange(ItemChange change, const ItemChangeData& data) override;
 
  private:
-  friend class DetailsCells;
+  void cells_changed() override { read_cells(); }
   void read_cells();
 
   QPointer<DetailsCells> m_cells;
