@@ -79,13 +79,13 @@ void FolderExpander::itemChange(ItemChange change, const ItemChangeData& data) {
 }
 
 QSGNode* FolderExpander::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-  // As an Icon of the glyph, 12 px at (2, middle), draws it: the shared picture on a texture.
+  // As an Icon of the glyph, 12 px at (2, middle), draws it: the shared picture.
   QQuickWindow* shown_in = window();
   const QImage picture = shown_in && m_state.shown
                              ? line_glyph(m_state.expanded ? kOpen : kClosed, m_state.color, kGlyph,
                                           shown_in->effectiveDevicePixelRatio())
                              : QImage();
-  return glyph_picture_node(shown_in, old, picture, QRectF(kGlyphX, (height() - kGlyph) / 2, kGlyph, kGlyph),
+  return glyph_picture_node(*this, old, picture, QRectF(kGlyphX, (height() - kGlyph) / 2, kGlyph, kGlyph),
                             m_shown_picture);
 }
 

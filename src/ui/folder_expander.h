@@ -60,7 +60,7 @@ class FolderExpander : public QQuickItem, public AccessibleParts, public CellsRe
     QString name;
     bool operator==(const State&) const = default;
   } m_state;
-  qint64 m_shown_picture = 0;  // the picture the node's texture holds
+  qint64 m_shown_picture = 0;  // the picture the node shows
 };
 
 }  // namespace orv::ui
