@@ -41,9 +41,10 @@ class FaceFollowers : public QObject {
 
  private:
   using Key = std::pair<const Theme*, const void*>;
+  // Never freed: a theme may outlive the statics at exit.
   static QHash<Key, FaceFollowers*>& all() {
-    static QHash<Key, FaceFollowers*> followers;
-    return followers;
+    static auto* followers = new QHash<Key, FaceFollowers*>;
+    return *followers;
   }
   FaceFollowers(Theme* theme, Looks looks) : QObject(theme), m_theme(theme), m_looks(looks.data()) {
     for (HostFace::ThemeSignal changed : looks) connect(theme, changed, this, &FaceFollowers::tell);
