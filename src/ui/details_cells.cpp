@@ -231,6 +231,7 @@ void DetailsCells::set_draws_icon(bool on) {
   if (on == m_draws_icon) return;
   m_draws_icon = on;
   emit lookChanged();
+  tell_reader();
   accessible_parts_changed(this);
   show_picture();
   update();
@@ -318,6 +319,7 @@ void DetailsCells::set_drawn(T& field, const T& value, void (DetailsCells::*chan
   if (field == value) return;
   field = value;
   emit(this->*changed)();
+  tell_reader();
   update();
 }
 
@@ -463,7 +465,12 @@ QString DetailsCells::accessible_part_label(int part) const {
 
 void DetailsCells::geometryChange(const QRectF& now, const QRectF& before) {
   QQuickItem::geometryChange(now, before);
+  if (now.height() != before.height()) tell_reader();
   if (now.size() != before.size()) update();
+}
+
+void DetailsCells::tell_reader() {
+  if (m_reader) m_reader->cells_changed();
 }
 
 QSGNode* DetailsCells::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
@@ -501,6 +508,7 @@ void DetailsCells::set_theme_look(bool on) {
   if (!on) CellsFollowers::leave(m_theme, CellsFollowers::Looks, this);
   if (!on) m_theme = nullptr;
   emit lookChanged();
+  tell_reader();
   if (on && isComponentComplete()) follow_theme();
 }
 
@@ -596,6 +604,7 @@ void DetailsCells::lay_out() {
     m_name_width = name_width;
     emit name_placeChanged();
     emit nameChanged();
+    tell_reader();
   }
 }
 
@@ -616,6 +625,7 @@ void DetailsCells::fill_name() {
   m_name_hidden = hidden;
   if (renamed && m_has_name) accessible_part_renamed(this, first_text_part());
   emit nameChanged();
+  tell_reader();
   update();
 }
 
@@ -631,6 +641,7 @@ void DetailsCells::fill_marks() {
   emit marksChanged();
   // The name's place and room follow the depth and the badge.
   emit nameChanged();
+  tell_reader();
   show_picture();
   update();
   tell_extras();

@@ -27,6 +27,17 @@ QString details_cell_role(int order_key, int property_slot);
 
 class CellsFollowers;
 
+// What reads a row's cells and is told of the changes of what it reads (the
+// name's place, the marks, the looks, the height) by the cells themselves,
+// without a connection of its own: the row's folder expander.
+class CellsReader {
+ public:
+  virtual void cells_changed() = 0;
+
+ protected:
+  ~CellsReader() = default;
+};
+
 class DetailsCells : public QQuickItem, public AccessibleParts {
   Q_OBJECT
   QML_ELEMENT
@@ -103,6 +114,10 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
 
   explicit DetailsCells(QQuickItem* parent = nullptr);
   ~DetailsCells() override;
+
+  // The one reader told of the cells' changes (none: null); it lets go before it goes.
+  CellsReader* reader() const { return m_reader; }
+  void set_reader(CellsReader* reader) { m_reader = reader; }
 
   QAbstractItemModel* columns() const { return m_columns; }
   void set_columns(QAbstractItemModel* columns);
@@ -246,9 +261,12 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   void set_drawn(T& field, const T& value, void (DetailsCells::*changed)());
   // extrasChanged once extras() is other than last told.
   void tell_extras();
+  // Tells the reader of a change of what it reads.
+  void tell_reader();
 
   QPointer<QAbstractItemModel> m_columns;
   QPointer<QAbstractItemModel> m_rows;
+  CellsReader* m_reader = nullptr;
   int m_row_index = -1;
   double m_font_size = 14;
   QString m_font_family;

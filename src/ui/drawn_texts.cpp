@@ -193,16 +193,22 @@ QSGNode* painted_node(QQuickItem& item, QSGNode* old, std::function<void(QPainte
     node->setOwnsTexture(true);
   }
   const qreal ratio = w->effectiveDevicePixelRatio();
-  QImage picture((bounds.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-  picture.setDevicePixelRatio(ratio);
-  picture.fill(Qt::transparent);
-  {
-    QPainter painter(&picture);
-    draw(&painter);
-  }
-  node->setTexture(w->createTextureFromImage(picture));
+  node->setTexture(w->createTextureFromImage(painted_picture((bounds.size() * ratio).toSize(), ratio, draw)));
   node->setRect(bounds);
   return node;
+}
+
+QImage painted_picture(QSize pixels, qreal dpr, const std::function<void(QPainter*)>& paint, QImage::Format format) {
+  if (pixels.isEmpty()) return {};
+  QImage canvas(pixels, format);
+  canvas.setDevicePixelRatio(dpr);
+  canvas.fill(Qt::transparent);
+  {
+    QPainter painter(&canvas);
+    paint(&painter);
+  }
+  // The copy holds the same pixels and none of the engine, which goes with the canvas.
+  return canvas.copy();
 }
 
 }  // namespace orv::ui

@@ -5,6 +5,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <functional>
@@ -51,5 +52,11 @@ class TextPainter {
 // picture an item), else from a texture of the drawing. `draw` reads nothing
 // of the item (a copy of what it draws).
 QSGNode* painted_node(QQuickItem& item, QSGNode* old, std::function<void(QPainter*)> draw);
+
+// A picture to keep, drawn by `paint` on a transparent image of `pixels` at
+// `dpr`: its pixels alone. An image once painted on keeps the painter's
+// engine (its buffers, stroker and rasterizer) for as long as it lives.
+QImage painted_picture(QSize pixels, qreal dpr, const std::function<void(QPainter*)>& paint,
+                       QImage::Format format = QImage::Format_ARGB32_Premultiplied);
 
 }  // namespace orv::ui

@@ -20,18 +20,17 @@ FolderExpander::FolderExpander(QQuickItem* parent) : QQuickItem(parent) {
   setVisible(false);
 }
 
-FolderExpander::~FolderExpander() { forget_accessible_parts(this); }
+FolderExpander::~FolderExpander() {
+  if (m_cells && m_cells->reader() == this) m_cells->set_reader(nullptr);
+  forget_accessible_parts(this);
+}
 
 void FolderExpander::set_cells(DetailsCells* cells) {
   if (cells == m_cells) return;
-  if (m_cells) disconnect(m_cells, nullptr, this, nullptr);
+  // The cells tell their one expander of their changes themselves.
+  if (m_cells && m_cells->reader() == this) m_cells->set_reader(nullptr);
   m_cells = cells;
-  if (cells) {
-    connect(cells, &DetailsCells::nameChanged, this, &FolderExpander::read_cells);
-    connect(cells, &DetailsCells::marksChanged, this, &FolderExpander::read_cells);
-    connect(cells, &DetailsCells::lookChanged, this, &FolderExpander::read_cells);
-    connect(cells, &QQuickItem::heightChanged, this, &FolderExpander::read_cells);
-  }
+  if (cells) cells->set_reader(this);
   emit cellsChanged();
   read_cells();
 }
@@ -80,13 +79,13 @@ void FolderExpander::itemChange(ItemChange change, const ItemChangeData& data) {
 }
 
 QSGNode* FolderExpander::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
-  // As an Icon of the glyph, 12 px at (2, middle), draws it: the shared picture on a texture.
+  // As an Icon of the glyph, 12 px at (2, middle), draws it: the shared picture.
   QQuickWindow* shown_in = window();
   const QImage picture = shown_in && m_state.shown
                              ? line_glyph(m_state.expanded ? kOpen : kClosed, m_state.color, kGlyph,
                                           shown_in->effectiveDevicePixelRatio())
                              : QImage();
-  return glyph_picture_node(shown_in, old, picture, QRectF(kGlyphX, (height() - kGlyph) / 2, kGlyph, kGlyph),
+  return glyph_picture_node(*this, old, picture, QRectF(kGlyphX, (height() - kGlyph) / 2, kGlyph, kGlyph),
                             m_shown_picture);
 }
 

@@ -13,12 +13,11 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 #include "ui/accessible_item.h"
+#include "ui/details_cells.h"
 
 namespace orv::ui {
 
-class DetailsCells;
-
-class FolderExpander : public QQuickItem, public AccessibleParts {
+class FolderExpander : public QQuickItem, public AccessibleParts, public CellsReader {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(orv::ui::DetailsCells* cells READ cells WRITE set_cells NOTIFY cellsChanged)
@@ -50,6 +49,7 @@ class FolderExpander : public QQuickItem, public AccessibleParts {
   void itemChange(ItemChange change, const ItemChangeData& data) override;
 
  private:
+  void cells_changed() override { read_cells(); }
   void read_cells();
 
   QPointer<DetailsCells> m_cells;
@@ -60,7 +60,7 @@ class FolderExpander : public QQuickItem, public AccessibleParts {
     QString name;
     bool operator==(const State&) const = default;
   } m_state;
-  qint64 m_shown_picture = 0;  // the picture the node's texture holds
+  qint64 m_shown_picture = 0;  // the picture the node shows
 };
 
 }  // namespace orv::ui

@@ -4,8 +4,10 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGRendererInterface>
 #include <cmath>
 #include <tuple>
+#include "ui/drawn_texts.h"
 #include "ui/test_hooks.h"
 
 namespace orv::ui {
@@ -69,34 +71,39 @@ QImage shared_glyph_picture(const QMetaObject* type, const GlyphItem::Look& look
     for (auto at = all.by_key.begin(); at != all.by_key.end();)
       at = at->isDetached() ? all.by_key.erase(at) : std::next(at);
   }
-  QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
-  picture.setDevicePixelRatio(dpr);
-  picture.fill(Qt::transparent);
-  {
-    QPainter painter(&picture);
-    paint(&painter);
-  }
+  const QImage picture = painted_picture(QSize(width, height), dpr, paint);
   all.by_key.insert(key, picture);
   return picture;
 }
 
 qint64 glyph_picture_shown(const GlyphItem& item) { return item.m_shown; }
 
-QSGNode* glyph_picture_node(QQuickWindow* window, QSGNode* old, const QImage& picture, const QRectF& rect,
+QSGNode* glyph_picture_node(QQuickItem& item, QSGNode* old, const QImage& picture, const QRectF& rect,
                             qint64& shown) {
-  auto* node = static_cast<QSGImageNode*>(old);
+  QQuickWindow* window = item.window();
   if (!window || picture.isNull()) {
-    delete node;
+    delete old;
     return nullptr;
   }
+  if (window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+    // Drawn by the renderer's painter as an image node draws its texture,
+    // without a node, texture and pixmap of its own for each item.
+    shown = picture.cacheKey();
+    return painted_node(item, old, [picture, rect](QPainter* p) {
+      p->setRenderHint(QPainter::SmoothPixmapTransform, true);
+      p->setRenderHint(QPainter::Antialiasing, false);
+      p->drawImage(rect, picture, QRectF(QPointF(0, 0), picture.size()));
+    });
+  }
+  auto* node = dynamic_cast<QSGImageNode*>(old);
   if (!node) {
+    delete old;
     node = window->createImageNode();
     node->setOwnsTexture(true);
     node->setFiltering(QSGTexture::Linear);
     shown = 0;
   }
-  // The texture shares the picture's data (where the window draws in
-  // software): a new one only when the picture is another.
+  // A new texture only when the picture is another.
   if (!node->texture() || shown != picture.cacheKey()) {
     node->setTexture(window->createTextureFromImage(picture));
     shown = picture.cacheKey();
@@ -110,7 +117,7 @@ QSGNode* GlyphItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   QQuickWindow* shown_in = window();
   const QImage picture =
       shown_in ? shared_glyph_picture(*this, look(), size(), shown_in->effectiveDevicePixelRatio()) : QImage();
-  return glyph_picture_node(shown_in, old, picture, boundingRect(), m_shown);
+  return glyph_picture_node(*this, old, picture, boundingRect(), m_shown);
 }
 
 }  // namespace orv::ui

@@ -35,7 +35,7 @@ class GlyphItem : public QQuickItem {
 
  private:
   friend qint64 glyph_picture_shown(const GlyphItem& item);
-  qint64 m_shown = 0;  // the picture the node's texture holds
+  qint64 m_shown = 0;  // the picture the node shows
 };
 
 // The shared picture of a glyph for a box of `size` logical pixels at `dpr`
@@ -46,10 +46,11 @@ QImage shared_glyph_picture(GlyphItem& item, const GlyphItem::Look& look, QSizeF
 // an item each: drawn by `paint` when missing.
 QImage shared_glyph_picture(const QMetaObject* type, const GlyphItem::Look& look, QSizeF size, qreal dpr,
                             const std::function<void(QPainter*)>& paint);
-// The node that shows a glyph's shared picture in `rect` of an item in
-// `window`, as a GlyphItem shows its own: the old node kept, its texture made
-// again only for another picture (`shown` holds which); none for no picture.
-QSGNode* glyph_picture_node(QQuickWindow* window, QSGNode* old, const QImage& picture, const QRectF& rect,
+// The node that shows a glyph's shared picture in `rect` of `item`, as a
+// GlyphItem shows its own: drawn by the software renderer's painter, else
+// from a texture made again only for another picture (`shown` holds which
+// the item shows); none for no picture.
+QSGNode* glyph_picture_node(QQuickItem& item, QSGNode* old, const QImage& picture, const QRectF& rect,
                             qint64& shown);
 
 }  // namespace orv::ui

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMetaProperty>
 #include <QPainter>
+#include <algorithm>
 #include <utility>
 #include <vector>
 #include "ui/drawn_texts.h"
@@ -11,6 +12,76 @@
 #include "ui/shared_globals.h"
 
 namespace orv::ui {
+
+// The faces of one kind that follow a theme's looks, told of their changes by
+// one connection a look for all of them instead of one a face.
+class FaceFollowers : public QObject {
+ public:
+  using Looks = std::span<const HostFace::ThemeSignal>;
+  static void join(Theme* theme, Looks looks, HostFace* face) {
+    if (!theme) return;
+    FaceFollowers*& followers = all()[{theme, looks.data()}];
+    if (!followers) followers = new FaceFollowers(theme, looks);
+    followers->m_faces.push_back(face);
+  }
+  static void leave(Theme* theme, Looks looks, HostFace* face) {
+    if (!theme) return;
+    const auto found = all().constFind({theme, looks.data()});
+    if (found == all().cend()) return;
+    auto& list = (*found)->m_faces;
+    const auto at = std::find(list.begin(), list.end(), face);
+    if (at == list.end()) return;
+    // Faces that go while the others are told leave a gap, closed after.
+    if ((*found)->m_telling > 0)
+      *at = nullptr;
+    else
+      list.erase(at);
+  }
+  ~FaceFollowers() override { all().remove({m_theme, m_looks}); }
+
+ private:
+  using Key = std::pair<const Theme*, const void*>;
+  // Never freed: a theme may outlive the statics at exit.
+  static QHash<Key, FaceFollowers*>& all() {
+    static auto* followers = new QHash<Key, FaceFollowers*>;
+    return *followers;
+  }
+  FaceFollowers(Theme* theme, Looks looks) : QObject(theme), m_theme(theme), m_looks(looks.data()) {
+    for (HostFace::ThemeSignal changed : looks) connect(theme, changed, this, &FaceFollowers::tell);
+  }
+  // Tells the faces there now; those that come meanwhile read the theme as they come.
+  void tell() {
+    ++m_telling;
+    for (size_t i = 0, n = m_faces.size(); i < n; ++i)
+      if (HostFace* face = m_faces[i]) face->theme_changed();
+    if (--m_telling == 0) std::erase(m_faces, nullptr);
+  }
+
+  const Theme* m_theme;
+  const void* m_looks;
+  std::vector<HostFace*> m_faces;
+  int m_telling = 0;
+};
+
+namespace {
+
+// The globals of the window an item is in, from its outermost parent, made
+// in the window's context (whose public form is there already): asking for
+// the item's own context would make one for every component's context on
+// the way. As of the item's own context where the outermost has none.
+SharedGlobals* globals_of(QQuickItem* item) {
+  QObject* top = item;
+  for (QObject* up = item; up;) {
+    top = up;
+    auto* as_item = qobject_cast<QQuickItem*>(up);
+    QQuickItem* parent_item = as_item ? as_item->parentItem() : nullptr;
+    up = parent_item ? static_cast<QObject*>(parent_item) : up->parent();
+  }
+  if (SharedGlobals* globals = top != item ? SharedGlobals::of_object(top) : nullptr) return globals;
+  return SharedGlobals::of_object(item);
+}
+
+}  // namespace
 
 void draw_face_fill(QPainter* painter, const QRectF& box, const QColor& colour) {
   if (!colour.isValid() || colour.alpha() == 0) return;
@@ -37,6 +108,8 @@ HostFace::HostFace(std::span<const char* const> names, std::span<const ThemeSign
     : QQuickItem(parent), m_names(names), m_looks(looks), m_keys(keys) {
   setFlag(ItemHasContents);
 }
+
+HostFace::~HostFace() { FaceFollowers::leave(m_theme, m_looks, this); }
 
 const std::vector<int>& HostFace::indices() const {
   // Every face of a kind has hosts of one class: the names' indices are
@@ -81,13 +154,12 @@ void HostFace::componentComplete() {
 }
 
 void HostFace::follow_theme() {
-  SharedGlobals* globals = SharedGlobals::of_object(this);
+  SharedGlobals* globals = globals_of(this);
   Theme* theme = globals ? globals->theme() : nullptr;
   if (theme != m_theme) {
-    if (m_theme) disconnect(m_theme, nullptr, this, nullptr);
+    FaceFollowers::leave(m_theme, m_looks, this);
     m_theme = theme;
-    if (theme)
-      for (ThemeSignal changed : m_looks) connect(theme, changed, this, &HostFace::theme_changed);
+    FaceFollowers::join(theme, m_looks, this);
   }
   read_looks();
   read_host();

@@ -37,12 +37,15 @@ void draw_face_fill(QPainter* painter, const QRectF& box, const QColor& colour);
 // enabled; either opens a menu as one asked for by key. Whether it took the key.
 bool take_button_key(QQuickItem* host, QKeyEvent* key);
 
+class FaceFollowers;
+
 class HostFace : public QQuickItem {
   Q_OBJECT
   QML_ANONYMOUS
   Q_PROPERTY(QQuickItem* host READ host WRITE set_host NOTIFY hostChanged)
  public:
   using ThemeSignal = void (Theme::*)();
+  ~HostFace() override;
   QQuickItem* host() const { return m_host; }
   void set_host(QQuickItem* host);
 
@@ -78,8 +81,9 @@ class HostFace : public QQuickItem {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  friend class FaceFollowers;
   Q_SLOT void host_changed() { read_host(); }
-  Q_SLOT void theme_changed();
+  void theme_changed();
   void follow_theme();
   void read_looks();
   // The indices of the names in the host's class, looked up once for each class.

@@ -19,6 +19,7 @@
 #include "shell/pictures.h"
 #include "sys/host_names.h"
 #include "sys/paths.h"
+#include "ui/drawn_texts.h"
 #include "ui/surfaces_gen.h"
 #include "vfs/places.h"
 
@@ -45,12 +46,9 @@ QImage draw_svg(const std::string& path, bool& ok) {
   QSizeF size = renderer.defaultSize();
   if (size.isEmpty()) size = QSizeF(kPanePictureSide, kPanePictureSide);
   size.scale(QSizeF(kPanePictureSide, kPanePictureSide), Qt::KeepAspectRatio);
-  QImage image(size.toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  renderer.render(&painter);
   ok = true;
-  return image;
+  return ui::painted_picture(size.toSize().expandedTo(QSize(1, 1)), 1.0,
+                             [&renderer](QPainter* painter) { renderer.render(painter); });
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(GlobalsRules, ArrowsOnAPeekedPictureAskForOnePanEach) {
 }
 
 // An SVG that can't be drawn fills the preview pane with the failure and its
-// message; one that can be shows its picture with no message.
+// message; one that can be shows its picture, drawn whole, with no message.
 TEST_F(GlobalsRules, AnSvgThatCantBeDrawnShowsTheFailureInThePreview) {
   dir_.write("broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=");
   dir_.write("fine.svg",
@@ -133,6 +133,13 @@ TEST_F(GlobalsRules, AnSvgThatCantBeDrawnShowsTheFailureInThePreview) {
   w->viewer->schedule_preview();
   ASSERT_TRUE(wait_for([&] { return s->content_kind() == kPreviewPicture; }));
   EXPECT_EQ(s->message(), QString());
+  // Drawn whole at the picture's size in the pane, red through.
+  const QImage drawn = s->picture();
+  ASSERT_FALSE(drawn.isNull());
+  EXPECT_EQ(drawn.width(), 2 * drawn.height());
+  for (const QPoint at : {QPoint(0, 0), QPoint(drawn.width() / 2, drawn.height() / 2),
+                          QPoint(drawn.width() - 1, drawn.height() - 1)})
+    EXPECT_EQ(drawn.pixel(at), qRgb(255, 0, 0)) << at.x() << "," << at.y();
 }
 
 // Opening the rename dialog leaves no chosen row and no preset name, and the

@@ -778,6 +778,23 @@ TEST_F(DetailsCellsTest, TheFolderExpanderFollowsTheCellsAndIsAButtonWhereShown)
   EXPECT_FALSE(expander.isVisible());
   expander.accessible_part_press(0);
   EXPECT_EQ(toggled, 2);
+  // As high as the cells as they grow; cells whose expander went before them
+  // change on without it, and an expander let go of its cells follows them no more.
+  cells->set_expanders(true);
+  cells->setHeight(cells->height() + 6);
+  EXPECT_TRUE(expander.isVisible());
+  EXPECT_EQ(expander.height(), cells->height());
+  expander.set_cells(nullptr);
+  const double alone = expander.height();
+  {
+    FolderExpander gone(row.get());
+    gone.set_cells(cells);
+    EXPECT_EQ(gone.height(), cells->height());
+  }
+  cells->setHeight(cells->height() + 2);
+  rows.set_row(0, file_row("Beta", "1/2/2026 3:04 PM", ""));
+  EXPECT_EQ(expander.height(), alone);
+  EXPECT_FALSE(expander.isVisible());
 }
 
 }  // namespace

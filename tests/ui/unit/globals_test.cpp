@@ -8,6 +8,7 @@
 #include "markup.h"
 #include "ui/color_scheme.h"
 #include "ui/display_models.h"
+#include "ui/host_face.h"
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "ui/test_hooks.h"
@@ -177,6 +178,45 @@ TEST(Globals, ObjectsFindTheGlobalsOfTheWindowTheyWereMadeIn) {
   alone.setData("import QtQuick\nItem {}", QUrl("qrc:/alone_probe.qml"));
   std::unique_ptr<QObject> made(alone.create());
   EXPECT_EQ(SharedGlobals::of_object(made.get()), SharedGlobals::of(own.get()));
+}
+
+// The drawn faces of the controls follow the theme of the window they are
+// in alone, while other faces come and go.
+TEST(Globals, FacesFollowTheThemeOfTheirOwnWindow) {
+  WindowUi first, second;
+  const QByteArray page = QByteArray(kMarkupImports) +
+                          "Item { Row { Button { objectName: \"button\"; text: \"Neuer Ordner\" }\n"
+                          "             BarItem { objectName: \"bar\"; label: \"Umbenennen\" } } }";
+  std::unique_ptr<QObject> in_first = make_markup(*first.engine(), page, QUrl("qrc:/faces_probe.qml"), first.context());
+  std::unique_ptr<QObject> in_second =
+      make_markup(*second.engine(), page, QUrl("qrc:/faces_probe.qml"), second.context());
+  ASSERT_TRUE(in_first && in_second);
+  // The widths the faces lay out with the theme's font: a button's face's
+  // own, a bar button's (its face fills it).
+  auto width = [](const std::unique_ptr<QObject>& in, const char* name) {
+    auto* item = in->findChild<QQuickItem*>(name);
+    if (!item) return -1.0;
+    auto* face = item->findChild<HostFace*>();
+    return QByteArray(name) == "button" ? (face ? face->implicitWidth() : -1.0) : item->implicitWidth();
+  };
+  const double button = width(in_first, "button"), bar = width(in_first, "bar");
+  ASSERT_GT(button, 0);
+  ASSERT_GT(bar, 0);
+  EXPECT_EQ(width(in_second, "button"), button);
+  first.globals()->theme()->set_scale(1.25);
+  EXPECT_GT(width(in_first, "button"), button);
+  EXPECT_GT(width(in_first, "bar"), bar);
+  EXPECT_EQ(width(in_second, "button"), button);
+  EXPECT_EQ(width(in_second, "bar"), bar);
+  // A face gone follows nothing; the others still follow.
+  delete in_first->findChild<QQuickItem*>("button");
+  first.globals()->theme()->set_scale(1.0);
+  EXPECT_EQ(width(in_first, "bar"), bar);
+  second.globals()->theme()->set_scale(1.25);
+  EXPECT_GT(width(in_second, "button"), button);
+  EXPECT_GT(width(in_second, "bar"), bar);
+  second.globals()->theme()->set_scale(1.0);
+  EXPECT_EQ(width(in_second, "bar"), bar);
 }
 
 TEST(Globals, EveryPropertyStartsAtItsTableValue) {

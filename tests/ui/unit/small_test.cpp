@@ -6,10 +6,15 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <malloc.h>
 #include <cmath>
 #include <vector>
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #include "markup.h"
 #include "patience.h"
+#include "ui/drawn_texts.h"
 #include "ui/icon.h"
 #include "ui/item_glyphs.h"
 #include "ui/keys.h"
@@ -397,6 +402,101 @@ TEST(Shadow, EveryPixelAsThePlainSumsGiveIt) {
   // Unblurred, the box's middle is the colour at its full strength.
   const QImage sharp = shadow_image(0, 4, QColor::fromRgba(0x66000000));
   EXPECT_EQ(qAlpha(sharp.pixel(sharp.width() / 2, sharp.height() / 2)), 0x66);
+}
+
+// The bytes the program's heaps hold in use, by the allocator's own account.
+size_t heap_bytes_in_use() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
+
+// A drawing painted here, on a transparent image of `pixels` at `dpr`: an
+// image that keeps its painter's engine.
+QImage painted_here(QSize pixels, qreal dpr, const std::function<void(QPainter*)>& paint) {
+  QImage here(pixels, QImage::Format_ARGB32_Premultiplied);
+  here.setDevicePixelRatio(dpr);
+  here.fill(Qt::transparent);
+  QPainter painter(&here);
+  paint(&painter);
+  return here;
+}
+
+// Every picture the program paints and keeps holds the pixels painted and
+// none of the painter's engine (its buffers, stroker and rasterizer), which
+// an image painted on keeps while it lives: the heaps grow by little more
+// than the pixels for a kept one, by the engine too for one painted here.
+TEST(KeptPictures, HoldThePaintedPixelsAndNoPaintEngine) {
+  // Another look or size each time, so that a table of pictures draws it anew.
+  static int fresh = 0;
+  auto ink = [](int n) { return QColor::fromRgb(0x10 + n % 200, 0x30, 0x50 + n / 200 % 150); };
+  FolderIcon folder;
+  auto lines = [](QColor colour) {
+    return [colour](QPainter* p) {
+      p->setRenderHint(QPainter::Antialiasing, true);
+      p->setPen(QPen(colour, 1.5));
+      p->drawEllipse(QRectF(2, 1, 14, 6));
+      p->drawLine(QPointF(0, 9), QPointF(19, 0));
+    };
+  };
+  struct Case {
+    const char* name;
+    // The kept picture of the drawing of look `n`, and the same painted here.
+    std::function<QImage(int n)> kept, here;
+  };
+  const std::vector<Case> cases = {
+      {"a line glyph", [&](int n) { return line_glyph(24, ink(n), 16, 1.0); },
+       [&](int n) {
+         return painted_here(QSize(16, 16), 1.0, [&](QPainter* p) { paint_glyph(*p, 24, ink(n), 1.25, QSizeF(16, 16)); });
+       }},
+      {"a glyph item's picture at twice the density",
+       [&](int n) {
+         folder.setSize(QSizeF(8 + n % 48, 16));
+         return shared_glyph_picture(folder, {}, folder.size(), 2.0);
+       },
+       [&](int n) {
+         const QSizeF size(8 + n % 48, 16);
+         return painted_here((size * 2).toSize(), 2.0, [&](QPainter* p) { paint_folder(p, size); });
+       }},
+      {"a glyph class's picture drawn without an item",
+       [&](int n) {
+         return shared_glyph_picture(&FileIcon::staticMetaObject, FileIcon::look_of(ink(n), false), QSizeF(12, 12), 1.5,
+                                     [&](QPainter* p) { paint_file_icon(p, QSizeF(12, 12), ink(n), false); });
+       },
+       [&](int n) {
+         return painted_here(QSize(18, 18), 1.5, [&](QPainter* p) { paint_file_icon(p, QSizeF(12, 12), ink(n), false); });
+       }},
+      {"a drawing's texture or a vector picture", [&](int n) { return painted_picture(QSize(20, 10), 1.0, lines(ink(n))); },
+       [&](int n) { return painted_here(QSize(20, 10), 1.0, lines(ink(n))); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // What is made once (a table's room, a path read) or a table's growth may
+    // come with one picture: the least of a few costs is the picture's alone.
+    size_t engine_bytes = SIZE_MAX, kept_bytes = SIZE_MAX, pixel_bytes = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      const int n = fresh++;
+      size_t before = heap_bytes_in_use();
+      const QImage here = c.here(n);
+      pixel_bytes = size_t(here.sizeInBytes());
+      engine_bytes = std::min(engine_bytes, heap_bytes_in_use() - before - pixel_bytes);
+      before = heap_bytes_in_use();
+      const QImage kept = c.kept(n);
+      kept_bytes = std::min(kept_bytes, heap_bytes_in_use() - before);
+      ASSERT_FALSE(kept.isNull());
+      EXPECT_EQ(kept.size(), here.size());
+      EXPECT_EQ(kept.devicePixelRatio(), here.devicePixelRatio());
+      EXPECT_TRUE(kept.convertToFormat(QImage::Format_ARGB32_Premultiplied) == here);
+    }
+    // What a painter's engine costs, against what a kept picture holds beyond its pixels.
+    EXPECT_GT(engine_bytes, 2048u);
+    EXPECT_LT(kept_bytes, pixel_bytes + engine_bytes / 2) << "engine " << engine_bytes;
+  }
+  // An empty box gives no picture.
+  EXPECT_TRUE(painted_picture(QSize(0, 8), 1.0, lines(Qt::black)).isNull());
 }
 
 // What a glyph item draws into a transparent picture of its size.
