@@ -21,6 +21,7 @@
 #include "core/filter.h"
 #include "core/format_choice.h"
 #include "core/location.h"
+#include "core/shared_text.h"
 #include "core/view.h"
 #include "records/session.h"
 #include "ui/display_models.h"
@@ -46,16 +47,18 @@ enum class ListingState : int { Shown = 0, Loading = 1, Empty = 2, Failed = 3 };
 using PanelAction = vfs::PanelAction;
 
 // One listed item: the file-system facts and what the listing made of them.
+// A folder's items share their texts that are alike (types, dates, sizes,
+// folders), each holding one pointer to them.
 struct ListedEntry {
   core::Entry facts;
-  core::Location location;    // its own: the folder's joined with its name (its place tells what can be done)
-  std::string type_text;      // the Type column
-  std::string size_text;      // empty for folders until measured
-  std::string modified_text;  // empty when the time is 0
-  std::string created_text;   // empty unless the format shows Created
+  core::Location location;      // its own: the folder's joined with its name (its place tells what can be done)
+  core::SharedText type_text;      // the Type column
+  core::SharedText size_text;      // empty for folders until measured
+  core::SharedText modified_text;  // empty when the time is 0
+  core::SharedText created_text;   // empty unless the format shows Created
+  core::SharedText folder;   // relative to the tab's location; "" for its own items (read by folder_text)
+  core::SharedText heading;  // the item's heading in a grouped collection; "" otherwise
   std::vector<std::pair<std::string, std::string>> properties;  // (display text, sort text) by property number
-  std::string folder;         // relative to the tab's location; "" for its own items (read by folder_text)
-  std::string heading;        // the item's heading in a grouped collection; "" otherwise
   uint32_t position = 0;      // place in the last full sort
   bool on_disk = true;        // a file-system item that opens by its path
   bool expanded_here = false; // a folder expanded in place (its items follow it)
