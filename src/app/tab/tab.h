@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,6 +47,39 @@ enum class ListingState : int { Shown = 0, Loading = 1, Empty = 2, Failed = 3 };
 // its (translated) text.
 using PanelAction = vfs::PanelAction;
 
+// The texts of an item's property columns by property number, each a
+// (display text, sort text): kept out of line, as most listings show none.
+class PropertyTexts {
+ public:
+  using Cell = std::pair<std::string, std::string>;
+  PropertyTexts() = default;
+  PropertyTexts(std::initializer_list<Cell> cells) {
+    if (cells.size() != 0) cells_ = std::make_unique<std::vector<Cell>>(cells);
+  }
+  PropertyTexts(const PropertyTexts& other)
+      : cells_(other.cells_ ? std::make_unique<std::vector<Cell>>(*other.cells_) : nullptr) {}
+  PropertyTexts(PropertyTexts&&) noexcept = default;
+  PropertyTexts& operator=(PropertyTexts other) noexcept {
+    cells_ = std::move(other.cells_);
+    return *this;
+  }
+  size_t size() const { return cells_ ? cells_->size() : 0; }
+  const Cell& operator[](size_t number) const { return (*cells_)[number]; }
+  Cell& operator[](size_t number) { return (*cells_)[number]; }
+  void resize(size_t count) { made().resize(count); }
+  template <class... Parts>
+  Cell& emplace_back(Parts&&... parts) {
+    return made().emplace_back(std::forward<Parts>(parts)...);
+  }
+
+ private:
+  std::vector<Cell>& made() {
+    if (!cells_) cells_ = std::make_unique<std::vector<Cell>>();
+    return *cells_;
+  }
+  std::unique_ptr<std::vector<Cell>> cells_;
+};
+
 // One listed item: the file-system facts and what the listing made of them.
 // A folder's items share their texts that are alike (types, dates, sizes,
 // folders), each holding one pointer to them.
@@ -58,7 +92,7 @@ struct ListedEntry {
   core::SharedText created_text;   // empty unless the format shows Created
   core::SharedText folder;   // relative to the tab's location; "" for its own items (read by folder_text)
   core::SharedText heading;  // the item's heading in a grouped collection; "" otherwise
-  std::vector<std::pair<std::string, std::string>> properties;  // (display text, sort text) by property number
+  PropertyTexts properties;
   uint32_t position = 0;      // place in the last full sort
   bool on_disk = true;        // a file-system item that opens by its path
   bool expanded_here = false; // a folder expanded in place (its items follow it)
