@@ -42,8 +42,8 @@ QString text_at(const ListRowModel::Packed& row, int at) {
   if (!(row.present & (1u << at))) return QString();
   int skip = std::popcount(row.present & ((1u << at) - 1));
   qsizetype start = 0;
-  while (skip-- > 0) start = row.texts.indexOf(QChar(0), start) + 1;
-  return row.texts.mid(start, row.texts.indexOf(QChar(0), start) - start);
+  while (skip-- > 0) start = row.texts.indexOf('\0', start) + 1;
+  return QString::fromUtf8(row.texts.constData() + start, row.texts.indexOf('\0', start) - start);
 }
 
 }  // namespace
@@ -66,11 +66,6 @@ ListRowModel::Packed ListRowModel::pack_row(const ListRow& row) {
   Packed packed;
   const QMetaObject& meta = ListRow::staticMetaObject;
   const std::vector<Slot>& places = slots_of_list_row();
-  qsizetype length = 0;
-  for (size_t i = 0; i < places.size(); ++i) {
-    if (places[i].kind == Slot::Text) length += meta.property(static_cast<int>(i)).readOnGadget(&row).toString().size() + 1;
-  }
-  packed.texts.reserve(length);
   for (size_t i = 0; i < places.size(); ++i) {
     const QVariant value = meta.property(static_cast<int>(i)).readOnGadget(&row);
     const Slot slot = places[i];
@@ -78,8 +73,8 @@ ListRowModel::Packed ListRowModel::pack_row(const ListRow& row) {
       case Slot::Text:
         if (const QString text = value.toString(); !text.isEmpty()) {
           packed.present |= 1u << slot.at;
-          packed.texts += text;
-          packed.texts += QChar(0);
+          packed.texts += text.toUtf8();
+          packed.texts += '\0';
         }
         break;
       case Slot::Number: packed.numbers[slot.at] = value.toInt(); break;
@@ -204,8 +199,9 @@ ListRow ListRowModel::row(int index) const {
   qsizetype start = 0;
   for (quint32 present = packed.present; present != 0; present &= present - 1) {
     const int text = std::countr_zero(present);
-    const qsizetype end = packed.texts.indexOf(QChar(0), start);
-    meta.property(text_fields[static_cast<size_t>(text)]).writeOnGadget(&row, packed.texts.mid(start, end - start));
+    const qsizetype end = packed.texts.indexOf('\0', start);
+    meta.property(text_fields[static_cast<size_t>(text)])
+        .writeOnGadget(&row, QString::fromUtf8(packed.texts.constData() + start, end - start));
     start = end + 1;
   }
   if (packed.shared && packed.shared->at >= 0 && packed.shared->at < 32 && text_fields[size_t(packed.shared->at)] >= 0)

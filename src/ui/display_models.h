@@ -22,7 +22,7 @@ namespace orv::ui {
 // The rows of a display's active tab. Besides the fields of ListRow each row
 // has the role "icon": the URL of its picture, from the display's images
 // model (one entry per row; empty while there is none). A row is kept packed
-// (its non-empty texts in one string, its numbers and flags beside), so that
+// (its non-empty texts in one UTF-8 string, its numbers and flags beside), so that
 // a folder of 100,000 items stays small.
 class ListRowModel : public RecordModelBase {
   Q_OBJECT
@@ -68,7 +68,7 @@ class ListRowModel : public RecordModelBase {
     int at = -1;
   };
   struct Packed {
-    QString texts;         // the present texts, each ended by a NUL
+    QByteArray texts;      // the present texts in UTF-8, each ended by a NUL
     quint32 present = 0;   // bit t: text field t is present among `texts`
     quint32 flags = 0;     // bit b: flag field b is set
     qint32 numbers[4] = {0, 0, 0, 0};

@@ -63,7 +63,7 @@ core::LocalDateTime core_time(const shell::LocalDateTime& t) {
 class DateTexts {
  public:
   template <class Make>
-  const std::string& text(int64_t ms, const Make& make) {
+  const core::SharedText& text(int64_t ms, const Make& make) {
     // Spans of a zone in whole minutes are UTC minutes: one slot each.
     Span& slot = m_spans[size_t(uint64_t(ms / kMinute) % m_spans.size())];
     if (ms >= slot.from && ms < slot.to) {
@@ -93,29 +93,31 @@ class DateTexts {
     int64_t from = 0, to = 0;  // the times [from, to) show as `text`
     core::LocalDateTime at;
     bool confirmed = false;
-    std::string text;
+    core::SharedText text;
   };
   std::array<Span, 64> m_spans;
 };
 
 // Makes the texts of a listed item. Items of a folder often share a time, a
-// type and a size in KB: the last type and size are kept, and the texts of
-// recent minutes, the modified and the created times apart, so that the one
-// doesn't push the other out item after item.
+// type, a size in KB and a folder: the last type, size, folder and heading
+// are kept, and the texts of recent minutes, the modified and the created
+// times apart, so that the one doesn't push the other out item after item.
+// The items hold the texts kept, not copies of them.
 struct Texts {
   core::LocalDateTime today, yesterday;
   bool created;
   mutable DateTexts modified_dates, created_dates;
   mutable std::optional<std::pair<std::string, bool>> last_kind;  // extension, folder
-  mutable std::string last_type;
+  mutable core::SharedText last_type;
   mutable std::optional<uint64_t> last_kb;
-  mutable std::string last_size;
+  mutable core::SharedText last_size;
+  mutable core::SharedText last_folder, last_heading, last_place_type;
 
-  std::string date(int64_t ms, DateTexts& dates) const {
+  core::SharedText date(int64_t ms, DateTexts& dates) const {
     if (ms == 0) return {};
     return dates.text(ms, [this](const core::LocalDateTime& at) { return core::format_list_date(at, today, yesterday); });
   }
-  std::string type(const core::Entry& facts) const {
+  core::SharedText type(const core::Entry& facts) const {
     std::string extension = core::entry_extension(facts);
     if (!last_kind || last_kind->second != facts.is_dir || last_kind->first != extension) {
       last_type = shell::file_type_name(extension, facts.is_dir);
@@ -123,13 +125,18 @@ struct Texts {
     }
     return last_type;
   }
-  std::string size(uint64_t bytes) const {
+  core::SharedText size(uint64_t bytes) const {
     const uint64_t kb = core::size_in_kb(bytes);
     if (last_kb != kb) {
       last_size = core::format_size_kb(bytes);
       last_kb = kb;
     }
     return last_size;
+  }
+  // The text `last` keeps when it is `text`, else `text` kept in its place.
+  static const core::SharedText& alike(core::SharedText& last, std::string_view text) {
+    if (last.view() != text) last = core::SharedText(text);
+    return last;
   }
   void fill(ListedEntry& e) const {
     e.type_text = type(e.facts);
@@ -153,9 +160,9 @@ vfs::ListDepth depth_of(FlatView view) {
 void fill_listed(ListedEntry& e, vfs::PlaceItem&& item, const Texts& texts) {
   e.facts = std::move(item.facts);
   e.location = std::move(item.location);
-  e.folder = std::move(item.folder);
+  e.folder = Texts::alike(texts.last_folder, item.folder);
   e.folder_is_parent = item.folder_is_parent;
-  e.heading = std::move(item.heading);
+  e.heading = Texts::alike(texts.last_heading, item.heading);
   e.on_disk = item.on_disk;
   e.expanded_here = item.expanded_here;
   e.depth = item.depth;
@@ -164,8 +171,7 @@ void fill_listed(ListedEntry& e, vfs::PlaceItem&& item, const Texts& texts) {
     return;
   }
   // The place names its items' type; a size is shown when it has one.
-  e.type_text = !item.type_text.empty() ? std::move(item.type_text)
-                                        : shell::file_type_name(core::entry_extension(e.facts), e.is_dir());
+  e.type_text = !item.type_text.empty() ? Texts::alike(texts.last_place_type, item.type_text) : texts.type(e.facts);
   if (!e.is_dir() && e.facts.size != 0) e.size_text = texts.size(e.facts.size);
   e.modified_text = texts.date(e.facts.modified, texts.modified_dates);
 }

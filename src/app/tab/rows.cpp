@@ -112,7 +112,7 @@ void pack_texts(PackedRow& p, const std::array<std::string_view, RowPlaces::kTex
     joined.append(text);
     joined.push_back('\0');
   }
-  p.texts = QString::fromUtf8(joined.data(), qsizetype(joined.size()));
+  p.texts = QByteArray(joined.data(), qsizetype(joined.size()));
 }
 
 // The Location text of rows made on this thread, as the rows share it: one

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "core/filter.h"
 #include "core/format_choice.h"
 #include "core/location.h"
+#include "core/shared_text.h"
 #include "core/view.h"
 #include "records/session.h"
 #include "ui/display_models.h"
@@ -45,17 +47,52 @@ enum class ListingState : int { Shown = 0, Loading = 1, Empty = 2, Failed = 3 };
 // its (translated) text.
 using PanelAction = vfs::PanelAction;
 
+// The texts of an item's property columns by property number, each a
+// (display text, sort text): kept out of line, as most listings show none.
+class PropertyTexts {
+ public:
+  using Cell = std::pair<std::string, std::string>;
+  PropertyTexts() = default;
+  PropertyTexts(std::initializer_list<Cell> cells) {
+    if (cells.size() != 0) cells_ = std::make_unique<std::vector<Cell>>(cells);
+  }
+  PropertyTexts(const PropertyTexts& other)
+      : cells_(other.cells_ ? std::make_unique<std::vector<Cell>>(*other.cells_) : nullptr) {}
+  PropertyTexts(PropertyTexts&&) noexcept = default;
+  PropertyTexts& operator=(PropertyTexts other) noexcept {
+    cells_ = std::move(other.cells_);
+    return *this;
+  }
+  size_t size() const { return cells_ ? cells_->size() : 0; }
+  const Cell& operator[](size_t number) const { return (*cells_)[number]; }
+  Cell& operator[](size_t number) { return (*cells_)[number]; }
+  void resize(size_t count) { made().resize(count); }
+  template <class... Parts>
+  Cell& emplace_back(Parts&&... parts) {
+    return made().emplace_back(std::forward<Parts>(parts)...);
+  }
+
+ private:
+  std::vector<Cell>& made() {
+    if (!cells_) cells_ = std::make_unique<std::vector<Cell>>();
+    return *cells_;
+  }
+  std::unique_ptr<std::vector<Cell>> cells_;
+};
+
 // One listed item: the file-system facts and what the listing made of them.
+// A folder's items share their texts that are alike (types, dates, sizes,
+// folders), each holding one pointer to them.
 struct ListedEntry {
   core::Entry facts;
-  core::Location location;    // its own: the folder's joined with its name (its place tells what can be done)
-  std::string type_text;      // the Type column
-  std::string size_text;      // empty for folders until measured
-  std::string modified_text;  // empty when the time is 0
-  std::string created_text;   // empty unless the format shows Created
-  std::vector<std::pair<std::string, std::string>> properties;  // (display text, sort text) by property number
-  std::string folder;         // relative to the tab's location; "" for its own items (read by folder_text)
-  std::string heading;        // the item's heading in a grouped collection; "" otherwise
+  core::Location location;      // its own: the folder's joined with its name (its place tells what can be done)
+  core::SharedText type_text;      // the Type column
+  core::SharedText size_text;      // empty for folders until measured
+  core::SharedText modified_text;  // empty when the time is 0
+  core::SharedText created_text;   // empty unless the format shows Created
+  core::SharedText folder;   // relative to the tab's location; "" for its own items (read by folder_text)
+  core::SharedText heading;  // the item's heading in a grouped collection; "" otherwise
+  PropertyTexts properties;
   uint32_t position = 0;      // place in the last full sort
   bool on_disk = true;        // a file-system item that opens by its path
   bool expanded_here = false; // a folder expanded in place (its items follow it)

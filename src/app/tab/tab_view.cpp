@@ -215,7 +215,7 @@ core::GroupItem group_item(const ListedEntry& e, const core::GroupBy& by) {
       item.attributes = core::attribute_letters(e.facts);
       break;
     case core::GroupByKind::Location:
-      item.location = e.heading.empty() ? std::string(e.folder_text()) : e.heading;
+      item.location = e.heading.empty() ? std::string(e.folder_text()) : e.heading.str();
       break;
     case core::GroupByKind::Property:
       if (const auto* slot = property_slot(e, by.index)) {

@@ -340,7 +340,7 @@ TEST_F(TipSizes, AMeasuredSizeReachesTheOpenTip) {
   tab->folder_sizes.clear();
   measure_tip_folder(*w, 0, *photos);
   ASSERT_TRUE(wait_for([&] { return tip->text().contains(QStringLiteral("Size: ")); }, 60000));
-  EXPECT_EQ(tip->text(), QString::fromStdString("File folder\nSize: " + tab->entries[*photos].size_text + "\nModified: today"));
+  EXPECT_EQ(tip->text(), QString::fromStdString("File folder\nSize: " + tab->entries[*photos].size_text.str() + "\nModified: today"));
   EXPECT_EQ(tab->entries[*photos].facts.size, 5000u);
 }
 

@@ -293,6 +293,33 @@ TEST(ReadLocation, ModifiedAndCreatedTextsEachOfTheirOwnTime) {
   EXPECT_NE(both.entries[0].modified_text, both.entries[1].modified_text);
 }
 
+// Items alike in a text (the type, the times, the size, the folder of a flat
+// view) hold that text made once, whatever order the folder lists them in.
+TEST(ReadLocation, ItemsAlikeHoldOneTextEach) {
+  test::TempDir dir;
+  const std::vector<std::string> names = {"sub/a.txt", "sub/b.txt", "sub/c.txt", "sub/d.txt", "sub/e.txt"};
+  for (size_t i = 0; i < names.size(); ++i) {
+    dir.write(names[i], std::string(i + 1, 'x'));
+    const timespec times[2] = {{1'300'000'000, 0}, {1'300'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.host_path(names[i]).c_str(), times, 0), 0);
+  }
+  ListingRequest r = request(dir.win());
+  r.flat_view = FlatView::FilesOnly;
+  const LocationRead read = read_location(r);
+  ASSERT_TRUE(listed(read));
+  ASSERT_EQ(read.entries.size(), names.size());
+  const ListedEntry& first = read.entries[0];
+  EXPECT_EQ(first.folder, "sub");
+  for (const ListedEntry& e : read.entries) {
+    SCOPED_TRACE(e.name());
+    EXPECT_FALSE(e.type_text.empty() || e.modified_text.empty() || e.size_text.empty());
+    EXPECT_TRUE(e.type_text.same(first.type_text));
+    EXPECT_TRUE(e.modified_text.same(first.modified_text));
+    EXPECT_TRUE(e.size_text.same(first.size_text));
+    EXPECT_TRUE(e.folder.same(first.folder));
+  }
+}
+
 TEST(ReadLocation, TimesOfOneLocalMinuteShareItsTextInEveryZone) {
   // In name order, times to the millisecond: two minutes interleaved, the
   // last and first millisecond of a minute, a zone whose minutes start 32 s

@@ -269,7 +269,7 @@ TEST(Rows, TheRowsOfOneFolderHoldItsTextOnce) {
     EXPECT_EQ(model.row(i), entry_to_row(tab.entries[size_t(i)], {}, false, {})) << paths[i];
     shown.push_back(model.data(model.index(i), location).toString());
     EXPECT_EQ(shown.back(), i == 1 || i == 4 ? "/two" : "/one") << paths[i];
-    EXPECT_FALSE(rows[size_t(i)].texts.contains(shown.back())) << paths[i];
+    EXPECT_FALSE(rows[size_t(i)].texts.contains(shown.back().toUtf8())) << paths[i];
   }
   // One text for each folder: its rows' cells read the same characters in memory.
   EXPECT_EQ(shown[0].constData(), shown[2].constData());

@@ -183,7 +183,7 @@ TEST(TabSort, ExpandedFoldersKeepTheirItemsRightAfterThem) {
       e.folder = i.folder;
       e.depth = uint8_t(e.folder.empty() ? 0 : 1 + std::count(e.folder.begin(), e.folder.end(), '\\'));
       e.expanded_here = i.expanded;
-      e.location = core::Location::parse("C:\\s\\" + (e.folder.empty() ? e.facts.name : e.folder + "\\" + e.facts.name));
+      e.location = core::Location::parse("C:\\s\\" + (e.folder.empty() ? e.facts.name : e.folder.str() + "\\" + e.facts.name));
       entries.push_back(std::move(e));
     }
     core::SortSpec sort;
@@ -191,7 +191,7 @@ TEST(TabSort, ExpandedFoldersKeepTheirItemsRightAfterThem) {
     sort.folders = core::FolderPlacement::Mixed;
     sort_entries(entries, sort);
     std::vector<std::string> got;
-    for (const ListedEntry& e : entries) got.push_back(e.folder.empty() ? e.name() : e.folder + "\\" + e.name());
+    for (const ListedEntry& e : entries) got.push_back(e.folder.empty() ? e.name() : e.folder.str() + "\\" + e.name());
     EXPECT_EQ(got, c.order) << c.what;
   }
 }
