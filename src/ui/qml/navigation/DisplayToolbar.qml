@@ -61,7 +61,6 @@ Item {
         width: root.location_width
         height: 32
         sourceComponent: PathBar {
-            width: root.location_width
             display: root.display
             crumbs: root.record ? root.record.crumbs : null
             current_index: root.record ? root.record.current_crumb : -1
