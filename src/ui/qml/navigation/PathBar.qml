@@ -25,9 +25,7 @@ Rectangle {
     // The crumbs' flags, set here on each change rather than bound in every crumb.
     function mark(crumb) {
         const i = crumb.index
-        crumb.dimmed = i > current_index
-        crumb.drop_target = i === drop_index
-        crumb.show_chevron = i < count - 1 || crumb.drop_target
+        crumb.mark(i > current_index, i === drop_index, i < count - 1 || i === drop_index)
     }
     function mark_all() {
         for (let i = 0; i < crumb_items.count; ++i) {
@@ -77,6 +75,7 @@ Rectangle {
             id: crumb_items
             model: root.crumbs
             onItemAdded: (index, item) => {
+                item.objectName = "crumb" + index
                 item.display = root.display
                 root.mark(item)
             }

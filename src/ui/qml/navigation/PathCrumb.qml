@@ -13,6 +13,7 @@ Item {
     required property string modelData
     // The display's number, read once at the making (a display keeps it).
     property int display: 0
+    // Set by mark().
     property bool dimmed: false
     property bool drop_target: false
     property bool show_chevron: false
@@ -28,11 +29,26 @@ Item {
 
     implicitWidth: box.width + (show_chevron ? 20 : 0)
     implicitHeight: 32
-    Component.onCompleted: objectName = "crumb" + index
 
-    onDrop_targetChanged: {
-        box.border.width = drop_target ? 1 : 0
-        name.font.weight = drop_target ? 600 : 400
+    // The flags as the bar gives them: the drop target's name bold in a frame;
+    // the chevron (PathCrumbChevron), by its file, made only while shown (a
+    // Loader and its component in every crumb weighed more than the part).
+    property Item chevron: null
+    function mark(dim, target, chevron_shown) {
+        dimmed = dim
+        if (target !== drop_target) {
+            drop_target = target
+            box.border.width = target ? 1 : 0
+            name.font.weight = target ? 600 : 400
+        }
+        show_chevron = chevron_shown
+        if (chevron_shown && !chevron) {
+            chevron = Qt.createComponent("PathCrumbChevron.qml").createObject(root, { crumb: root })
+        } else if (!chevron_shown && chevron) {
+            chevron.visible = false
+            chevron.destroy()
+            chevron = null
+        }
     }
 
     Rectangle {
@@ -74,18 +90,6 @@ Item {
                     root.clicked()
             }
             onPositionChanged: root.pointer_moved()
-        }
-    }
-    // The chevron (PathCrumbChevron), by its file, made only while shown: a
-    // Loader and its component in every crumb weighed more than the part.
-    property Item chevron: null
-    onShow_chevronChanged: {
-        if (show_chevron && !chevron) {
-            chevron = Qt.createComponent("PathCrumbChevron.qml").createObject(root, { crumb: root })
-        } else if (!show_chevron && chevron) {
-            chevron.visible = false
-            chevron.destroy()
-            chevron = null
         }
     }
 }
