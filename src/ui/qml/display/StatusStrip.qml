@@ -129,7 +129,8 @@ Item {
         Loader {
             id: hidden_loader
             active: root.hidden_count > 0
-            visible: active
+            // Shown while active (set here with the making, rather than bound).
+            visible: false
             // Its type loads when it first shows, not with the strip.
             function make() {
                 setSource("HiddenItemsStatus.qml", {
@@ -137,8 +138,16 @@ Item {
                     names: Qt.binding(() => root.hidden_names)
                 })
             }
-            Component.onCompleted: if (active) make()
-            onActiveChanged: if (active && source.toString() === "") make()
+            Component.onCompleted: {
+                visible = active
+                if (active)
+                    make()
+            }
+            onActiveChanged: {
+                visible = active
+                if (active && source.toString() === "")
+                    make()
+            }
         }
         Loader {
             id: filtered_loader
@@ -190,13 +199,22 @@ Item {
             Loader {
                 id: thumb_loader
                 active: root.thumbnails_view
-                visible: active
+                // Shown while active (set here with the making, rather than bound).
+                visible: false
                 // Its type loads when the Thumbnails view first shows, not with the strip.
                 function make() {
                     setSource("ThumbSizeControl.qml", { value: Qt.binding(() => root.thumb_size) })
                 }
-                Component.onCompleted: if (active) make()
-                onActiveChanged: if (active && source.toString() === "") make()
+                Component.onCompleted: {
+                    visible = active
+                    if (active)
+                        make()
+                }
+                onActiveChanged: {
+                    visible = active
+                    if (active && source.toString() === "")
+                        make()
+                }
                 onLoaded: item.changed.connect(v => root.thumb_size_changed(v))
             }
             Loader {
