@@ -29,47 +29,46 @@ Item {
     // source, the Source or Destination word, the gauge) and the texts are
     // elided in the middle, each keeping a share of the room.
     clip: true
-    readonly property real gap: Theme.size_16
-    readonly property real room: Math.max(0, width - 2 * Theme.size_12)
-    // The items text whole; where it doesn't fit, its count (the part before " · ") shows alone.
-    // The widths by the texts' font: read, so that a change of it measures them again.
-    readonly property real items_natural: {
+    // The cells' fit, worked out in one pass from the texts' widths and the
+    // room: which cells show and the texts' widths.
+    readonly property var fit: {
+        const gap = Theme.size_16
+        const room = Math.max(0, width - 2 * Theme.size_12)
+        // The widths by the texts' font: read, so that a change of it measures them again.
         metrics.font
-        return Math.ceil(metrics.advanceWidth(items_text))
-    }
-    readonly property string items_count: items_text.split(" \u00b7 ")[0]
-    readonly property bool items_whole_fits: items_natural <= flex
-    readonly property string items_shown: items_whole_fits ? items_text : items_count
-    readonly property real items_shown_natural: {
-        if (items_whole_fits)
-            return items_natural
-        metrics.font
-        return Math.ceil(metrics.advanceWidth(items_count))
+        const items_natural = Math.ceil(metrics.advanceWidth(items_text))
+        const free_natural = free_label.implicitWidth
+        const error_natural = filter_error !== "" ? error_label.implicitWidth : 0
+        const badges_width = (hidden_loader.active ? hidden_loader.width + gap : 0)
+                             + (filtered_loader.active ? filtered_loader.width + gap : 0)
+        const thumbs_width = thumbnails_view ? thumb_loader.width + crop_loader.width + 2 * gap : 0
+        const role_width = role_label.implicitWidth + gap
+        const gauge_width = 80 + gap
+        const texts_natural = items_natural + free_natural + error_natural + (error_natural > 0 ? gap : 0) + gap
+        const show_gauge = room >= texts_natural + badges_width + thumbs_width + gauge_width
+        const show_role = room >= texts_natural + badges_width + thumbs_width + (show_gauge ? gauge_width : 0)
+                          + role_width
+        const flex = Math.max(0, room - badges_width - thumbs_width - (show_gauge ? gauge_width : 0)
+                              - (show_role ? role_width : 0) - gap - (error_natural > 0 ? gap : 0))
+        // The items text whole; where it doesn't fit, its count (the part before " · ") shows alone.
+        const whole = items_natural <= flex
+        const items_shown = whole ? items_text : items_text.split(" \u00b7 ")[0]
+        const shown_natural = whole ? items_natural : Math.ceil(metrics.advanceWidth(items_shown))
+        // The items text comes first; the free space shows only where it fits whole.
+        const items_width = Math.min(shown_natural, flex)
+        const show_free = flex - items_width - error_natural >= free_natural
+        const free_width = show_free ? free_natural : 0
+        return {
+            show_gauge: show_gauge, show_role: show_role, items_shown: items_shown, items_width: items_width,
+            show_free: show_free, free_width: free_width,
+            error_width: Math.max(0, Math.min(error_natural, flex - items_width - free_width))
+        }
     }
     FontMetrics {
         id: metrics
         font.family: Theme.text_font
         font.pixelSize: Theme.scaled_12
     }
-    readonly property real free_natural: free_label.implicitWidth
-    readonly property real error_natural: filter_error !== "" ? error_label.implicitWidth : 0
-    readonly property real badges_width: (hidden_loader.active ? hidden_loader.width + gap : 0)
-                                         + (filtered_loader.active ? filtered_loader.width + gap : 0)
-    readonly property real thumbs_width: thumbnails_view ? thumb_loader.width + crop_loader.width + 2 * gap : 0
-    readonly property real role_width: role_label.implicitWidth + gap
-    readonly property real gauge_width: 80 + gap
-    readonly property real texts_natural: items_natural + free_natural + error_natural
-                                          + (error_natural > 0 ? gap : 0) + gap
-    readonly property bool show_gauge: room >= texts_natural + badges_width + thumbs_width + gauge_width
-    readonly property bool show_role: room >= texts_natural + badges_width + thumbs_width
-                                      + (show_gauge ? gauge_width : 0) + role_width
-    readonly property real flex: Math.max(0, room - badges_width - thumbs_width - (show_gauge ? gauge_width : 0)
-                                          - (show_role ? role_width : 0) - gap - (error_natural > 0 ? gap : 0))
-    // The items text comes first; the free space shows only where it fits whole.
-    readonly property real items_width: Math.min(items_shown_natural, flex)
-    readonly property bool show_free: flex - items_width - error_natural >= free_natural
-    readonly property real free_width: show_free ? free_natural : 0
-    readonly property real error_width: Math.max(0, Math.min(error_natural, flex - items_width - free_width))
     Accessible.role: Accessible.StaticText
     Accessible.name: items_text + ". " + (filter_error !== "" ? filter_error + ". " : "") + free_text
 
@@ -102,7 +101,7 @@ Item {
         Text {
             id: role_label
             objectName: "role_label"
-            visible: root.show_role
+            visible: root.fit.show_role
             height: Theme.size_24
             verticalAlignment: Text.AlignVCenter
             text: root.is_destination ? qsTr("Destination") : qsTr("Source")
@@ -116,14 +115,13 @@ Item {
         Text {
             id: items_label
             objectName: "items_text"
-            width: root.items_width
+            width: root.fit.items_width
             height: Theme.size_24
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideMiddle
-            text: root.items_shown
+            text: root.fit.items_shown
             textFormat: Text.PlainText
-            font.family: Theme.text_font
-            font.pixelSize: Theme.scaled_12
+            font: metrics.font
             color: Theme.text_secondary
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -131,7 +129,8 @@ Item {
         Loader {
             id: hidden_loader
             active: root.hidden_count > 0
-            visible: active
+            // Shown while active (set here with the making, rather than bound).
+            visible: false
             // Its type loads when it first shows, not with the strip.
             function make() {
                 setSource("HiddenItemsStatus.qml", {
@@ -139,8 +138,16 @@ Item {
                     names: Qt.binding(() => root.hidden_names)
                 })
             }
-            Component.onCompleted: if (active) make()
-            onActiveChanged: if (active && source.toString() === "") make()
+            Component.onCompleted: {
+                visible = active
+                if (active)
+                    make()
+            }
+            onActiveChanged: {
+                visible = active
+                if (active && source.toString() === "")
+                    make()
+            }
         }
         Loader {
             id: filtered_loader
@@ -151,15 +158,14 @@ Item {
         Text {
             id: error_label
             objectName: "filter_error"
-            visible: root.filter_error !== "" && root.error_width > 0
-            width: root.error_width
+            visible: root.filter_error !== "" && root.fit.error_width > 0
+            width: root.fit.error_width
             elide: Text.ElideRight
             height: Theme.size_24
             verticalAlignment: Text.AlignVCenter
             text: root.filter_error
             textFormat: Text.PlainText
-            font.family: Theme.text_font
-            font.pixelSize: Theme.scaled_12
+            font: metrics.font
             color: Theme.error
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -193,13 +199,22 @@ Item {
             Loader {
                 id: thumb_loader
                 active: root.thumbnails_view
-                visible: active
+                // Shown while active (set here with the making, rather than bound).
+                visible: false
                 // Its type loads when the Thumbnails view first shows, not with the strip.
                 function make() {
                     setSource("ThumbSizeControl.qml", { value: Qt.binding(() => root.thumb_size) })
                 }
-                Component.onCompleted: if (active) make()
-                onActiveChanged: if (active && source.toString() === "") make()
+                Component.onCompleted: {
+                    visible = active
+                    if (active)
+                        make()
+                }
+                onActiveChanged: {
+                    visible = active
+                    if (active && source.toString() === "")
+                        make()
+                }
                 onLoaded: item.changed.connect(v => root.thumb_size_changed(v))
             }
             Loader {
@@ -211,22 +226,21 @@ Item {
             Text {
                 id: free_label
                 objectName: "free_text"
-                visible: root.show_free
-                width: root.free_width
+                visible: root.fit.show_free
+                width: root.fit.free_width
                 height: Theme.size_24
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideMiddle
                 text: root.free_text
                 textFormat: Text.PlainText
-                font.family: Theme.text_font
-                font.pixelSize: Theme.scaled_12
+                font: metrics.font
                 color: Theme.text_secondary
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
             Rectangle {
                 objectName: "gauge"
-                visible: root.show_gauge
+                visible: root.fit.show_gauge
                 y: 10
                 width: 80
                 height: 4

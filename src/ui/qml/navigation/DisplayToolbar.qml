@@ -8,7 +8,7 @@ Item {
     property DisplayRow record: null
     property int display: 0
     readonly property bool editing: record !== null && record.address_editing
-    readonly property real location_x: 8 + 4 * 34
+    readonly property real location_x: 144  // past the four 34-px steps of the buttons, 8 px in
     readonly property real location_width: Math.max(120, width - location_x - 2 - 32 - 8)
 
     function take_focus() {
@@ -28,7 +28,7 @@ Item {
     }
     ToolbarIconButton {
         objectName: "forward_button"
-        x: 8 + 34
+        x: 42
         y: 4
         icon: 2
         enabled: root.record !== null && root.record.can_forward
@@ -38,7 +38,7 @@ Item {
     }
     ToolbarIconButton {
         objectName: "up_button"
-        x: 8 + 2 * 34
+        x: 76
         y: 4
         icon: 3
         enabled: root.record !== null && root.record.can_up
@@ -47,7 +47,7 @@ Item {
     }
     ToolbarIconButton {
         objectName: "refresh_button"
-        x: 8 + 3 * 34
+        x: 110
         y: 4
         icon: 0
         tooltip: qsTr("Refresh (F5)")
@@ -61,7 +61,6 @@ Item {
         width: root.location_width
         height: 32
         sourceComponent: PathBar {
-            width: root.location_width
             display: root.display
             crumbs: root.record ? root.record.crumbs : null
             current_index: root.record ? root.record.current_crumb : -1

@@ -114,7 +114,8 @@ Rectangle {
         }
         MouseArea {
             id: close_area
-            anchors.fill: parent
+            width: 20
+            height: 20
             hoverEnabled: true
             onClicked: if (!root.locked) root.close_requested()
         }

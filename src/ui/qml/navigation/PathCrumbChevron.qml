@@ -6,14 +6,14 @@ import Orvanel.Ui
 Rectangle {
     required property Item crumb
     objectName: "crumb_chevron"
-    x: crumb.name_width + 12
+    x: crumb.width - 20
     y: 4
     width: 20
     height: 24
     radius: 4
     color: chevron_area.containsMouse ? Theme.fill_hover : "transparent"
     Accessible.role: Accessible.Button
-    Accessible.name: qsTranslate("PathCrumb", "Folders in %1").arg(crumb.label)
+    Accessible.name: qsTranslate("PathCrumb", "Folders in %1").arg(crumb.modelData)
     Accessible.onPressAction: MenuByKey.run(() => { open_menu() })
     function open_menu() {
         const at = mapToItem(null, 0, height)
@@ -29,7 +29,8 @@ Rectangle {
     }
     MouseArea {
         id: chevron_area
-        anchors.fill: parent
+        width: 20
+        height: 24
         hoverEnabled: true
         onClicked: parent.open_menu()
     }

@@ -91,7 +91,8 @@ Item {
             }
             MouseArea {
                 id: new_area
-                anchors.fill: parent
+                width: 32
+                height: 32
                 hoverEnabled: true
                 onClicked: MainWindow.new_tab_requested(root.display)
             }

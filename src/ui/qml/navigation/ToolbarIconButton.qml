@@ -46,7 +46,8 @@ Rectangle {
     }
     MouseArea {
         id: area
-        anchors.fill: parent
+        width: 32
+        height: 32
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onClicked: mouse => {

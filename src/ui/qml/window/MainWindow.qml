@@ -55,6 +55,52 @@ FocusScope {
     readonly property real below_height: previewBelow.item ? previewBelow.item.implicitHeight : 0
     readonly property real displays_height: Math.max(0, centre_height - below_height)
 
+    // The seldom shown parts get their places as they show: while none shows,
+    // the window keeps no bindings for where they would be.
+    function place(loader) {
+        if (!loader.active)
+            return
+        if (loader === adminBanner) {
+            loader.y = Qt.binding(() => root.menu_bar_height)
+            loader.width = Qt.binding(() => root.width)
+            loader.height = Qt.binding(() => root.banner_height)
+        } else if (loader === previewBelow) {
+            loader.y = Qt.binding(() => root.displays_height)
+            loader.width = Qt.binding(() => root.centre_width)
+            loader.height = Qt.binding(() => root.below_height)
+        } else if (loader === previewBeside) {
+            loader.x = Qt.binding(() => root.width - 8 - root.beside_width)
+            loader.width = Qt.binding(() => root.beside_width)
+            loader.height = Qt.binding(() => root.centre_height)
+        } else if (loader === toolPanel) {
+            loader.y = Qt.binding(() => root.bands_y)
+            loader.width = Qt.binding(() => root.width)
+            loader.height = Qt.binding(() => root.tool_panel_height)
+        } else if (loader === ftpLog) {
+            loader.y = Qt.binding(() => root.bands_y + root.tool_panel_height)
+            loader.width = Qt.binding(() => root.width)
+            loader.height = Qt.binding(() => root.ftp_log_height)
+        } else if (loader === customizePanel) {
+            loader.y = Qt.binding(() => root.bands_y + root.tool_panel_height + root.ftp_log_height)
+            loader.width = Qt.binding(() => root.width)
+            loader.height = Qt.binding(() => root.customize_height)
+        } else if (loader === jobsStrip) {
+            loader.y = Qt.binding(() => root.bands_y - root.jobs_strip_height)
+            loader.width = Qt.binding(() => root.width)
+            loader.height = Qt.binding(() => root.jobs_strip_height)
+        } else if (loader === noticeRow) {
+            loader.width = Qt.binding(() => root.width)
+            loader.height = Qt.binding(() => root.bands_y)
+        } else {
+            // The layers over the whole window.
+            loader.width = Qt.binding(() => root.width)
+            loader.height = Qt.binding(() => root.height)
+        }
+    }
+    // Those shown from the start.
+    Component.onCompleted: [adminBanner, previewBelow, previewBeside, toolPanel, ftpLog, customizePanel, jobsStrip,
+                            noticeRow, infoTip, tooltip].forEach(place)
+
     // Gives the keyboard to the top-most overlay that takes it, else to the
     // active display.
     function focus_top() {
@@ -244,9 +290,7 @@ FocusScope {
         id: adminBanner
         objectName: "adminBanner"
         active: MainWindow.admin_banner_shown
-        y: root.menu_bar_height
-        width: root.width
-        height: root.banner_height
+        onActiveChanged: root.place(adminBanner)
         source: "AdminBanner.qml"
     }
     Repeater {
@@ -319,9 +363,7 @@ FocusScope {
                 id: previewBelow
                 objectName: "previewBelow"
                 active: PreviewState.shown && PreviewState.docked_bottom
-                y: root.displays_height
-                width: root.centre_width
-                height: root.below_height
+                onActiveChanged: root.place(previewBelow)
                 source: "PreviewHostBelow.qml"
             }
         }
@@ -349,9 +391,7 @@ FocusScope {
             id: previewBeside
             objectName: "previewBeside"
             active: PreviewState.shown && !PreviewState.docked_bottom
-            x: root.width - 8 - root.beside_width
-            width: root.beside_width
-            height: root.centre_height
+            onActiveChanged: root.place(previewBeside)
             source: "PreviewHostBeside.qml"
         }
     }
@@ -361,27 +401,20 @@ FocusScope {
         id: toolPanel
         objectName: "toolPanel"
         active: ToolsState.panel_open
-        y: root.bands_y
-        width: root.width
-        height: root.tool_panel_height
+        onActiveChanged: root.place(toolPanel)
         source: "ToolPanelColumn.qml"
     }
     Loader {
         id: ftpLog
         objectName: "ftpLog"
         active: FtpLogState.shown
-        y: root.bands_y + root.tool_panel_height
-        width: root.width
-        height: root.ftp_log_height
+        onActiveChanged: root.place(ftpLog)
         source: "FtpLogHost.qml"
     }
     Loader {
         id: customizePanel
         objectName: "customizePanel"
         active: CustomizeState.open
-        y: root.bands_y + root.tool_panel_height + root.ftp_log_height
-        width: root.width
-        height: root.customize_height
         source: "CustomizeDialog.qml"
         // The band takes the keyboard as it opens; what had it outside the
         // dialogs gets it back at the close.
@@ -392,6 +425,7 @@ FocusScope {
             item.take_focus()
         }
         onActiveChanged: {
+            root.place(customizePanel)
             if (active)
                 return
             const back = return_focus
@@ -414,17 +448,14 @@ FocusScope {
         id: jobsStrip
         objectName: "jobsStrip"
         active: MainWindow.jobs_bar_shown
-        y: root.bands_y - root.jobs_strip_height
-        width: root.width
-        height: root.jobs_strip_height
+        onActiveChanged: root.place(jobsStrip)
         source: "JobsStrip.qml"
     }
     Loader {
         id: noticeRow
         objectName: "noticeRow"
         active: MainWindow.notice_open
-        width: root.width
-        height: root.bands_y
+        onActiveChanged: root.place(noticeRow)
         source: "NoticeRow.qml"
     }
 
@@ -580,9 +611,10 @@ FocusScope {
         }
     }
     Loader {
+        id: infoTip
         objectName: "infoTipHost"
         active: InfoTipState.shown
-        anchors.fill: parent
+        onActiveChanged: root.place(infoTip)
         source: "InfoTipLayer.qml"
     }
     Loader {
@@ -593,9 +625,10 @@ FocusScope {
         source: "PopupMenu.qml"
     }
     Loader {
+        id: tooltip
         objectName: "tooltipHost"
         active: TooltipState.visible
-        anchors.fill: parent
+        onActiveChanged: root.place(tooltip)
         source: "TooltipLayer.qml"
     }
 }
