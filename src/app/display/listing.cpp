@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "app/base/ui_thread.h"
@@ -99,18 +101,22 @@ class DateTexts {
 };
 
 // Makes the texts of a listed item. Items of a folder often share a time, a
-// type, a size in KB and a folder: the last type, size, folder and heading
-// are kept, and the texts of recent minutes, the modified and the created
-// times apart, so that the one doesn't push the other out item after item.
-// The items hold the texts kept, not copies of them.
+// type, a size in KB and a folder, in any order: the texts of recent types
+// and sizes are kept, each in a slot by its own (an extension, a size in KB),
+// and of recent minutes, the modified and the created times apart, so that
+// the one doesn't push the other out item after item; the last folder and
+// heading are kept. The items hold the texts kept, not copies of them.
 struct Texts {
   core::LocalDateTime today, yesterday;
   bool created;
   mutable DateTexts modified_dates, created_dates;
-  mutable std::optional<std::pair<std::string, bool>> last_kind;  // extension, folder
-  mutable core::SharedText last_type;
-  mutable std::optional<uint64_t> last_kb;
-  mutable core::SharedText last_size;
+  template <class Key>
+  struct Kept {
+    std::optional<Key> key;
+    core::SharedText text;
+  };
+  mutable std::array<Kept<std::pair<std::string, bool>>, 32> types;  // by extension and folder
+  mutable std::array<Kept<uint64_t>, 64> sizes;                      // by size in KB
   mutable core::SharedText last_folder, last_heading, last_place_type;
 
   core::SharedText date(int64_t ms, DateTexts& dates) const {
@@ -118,20 +124,23 @@ struct Texts {
     return dates.text(ms, [this](const core::LocalDateTime& at) { return core::format_list_date(at, today, yesterday); });
   }
   core::SharedText type(const core::Entry& facts) const {
-    std::string extension = core::entry_extension(facts);
-    if (!last_kind || last_kind->second != facts.is_dir || last_kind->first != extension) {
-      last_type = shell::file_type_name(extension, facts.is_dir);
-      last_kind.emplace(std::move(extension), facts.is_dir);
+    std::pair<std::string, bool> kind(core::entry_extension(facts), facts.is_dir);
+    Kept<std::pair<std::string, bool>>& slot =
+        types[(std::hash<std::string>{}(kind.first) + size_t(kind.second)) % types.size()];
+    if (slot.key != kind) {
+      slot.text = shell::file_type_name(kind.first, kind.second);
+      slot.key = std::move(kind);
     }
-    return last_type;
+    return slot.text;
   }
   core::SharedText size(uint64_t bytes) const {
     const uint64_t kb = core::size_in_kb(bytes);
-    if (last_kb != kb) {
-      last_size = core::format_size_kb(bytes);
-      last_kb = kb;
+    Kept<uint64_t>& slot = sizes[size_t(kb % sizes.size())];
+    if (slot.key != kb) {
+      slot.text = core::format_size_kb(bytes);
+      slot.key = kb;
     }
-    return last_size;
+    return slot.text;
   }
   // The text `last` keeps when it is `text`, else `text` kept in its place.
   static const core::SharedText& alike(core::SharedText& last, std::string_view text) {

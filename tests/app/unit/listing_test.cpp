@@ -294,12 +294,13 @@ TEST(ReadLocation, ModifiedAndCreatedTextsEachOfTheirOwnTime) {
 }
 
 // Items alike in a text (the type, the times, the size, the folder of a flat
-// view) hold that text made once, whatever order the folder lists them in.
+// view) hold that text made once, whatever order the folder lists them in:
+// two sizes in KB come in turns.
 TEST(ReadLocation, ItemsAlikeHoldOneTextEach) {
   test::TempDir dir;
-  const std::vector<std::string> names = {"sub/a.txt", "sub/b.txt", "sub/c.txt", "sub/d.txt", "sub/e.txt"};
+  const std::vector<std::string> names = {"sub/a.txt", "sub/b.txt", "sub/c.txt", "sub/d.txt", "sub/e.txt", "sub/f.txt"};
   for (size_t i = 0; i < names.size(); ++i) {
-    dir.write(names[i], std::string(i + 1, 'x'));
+    dir.write(names[i], std::string(i % 2 == 0 ? 100 : 2500, 'x'));
     const timespec times[2] = {{1'300'000'000, 0}, {1'300'000'000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, dir.host_path(names[i]).c_str(), times, 0), 0);
   }
@@ -315,8 +316,9 @@ TEST(ReadLocation, ItemsAlikeHoldOneTextEach) {
     EXPECT_FALSE(e.type_text.empty() || e.modified_text.empty() || e.size_text.empty());
     EXPECT_TRUE(e.type_text.same(first.type_text));
     EXPECT_TRUE(e.modified_text.same(first.modified_text));
-    EXPECT_TRUE(e.size_text.same(first.size_text));
     EXPECT_TRUE(e.folder.same(first.folder));
+    for (const ListedEntry& other : read.entries)
+      EXPECT_EQ(e.size_text.same(other.size_text), e.facts.size == other.facts.size) << other.name();
   }
 }
 
