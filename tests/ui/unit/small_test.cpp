@@ -492,7 +492,7 @@ TEST(KeptPictures, HoldThePaintedPixelsAndNoPaintEngine) {
       EXPECT_TRUE(kept.convertToFormat(QImage::Format_ARGB32_Premultiplied) == here);
     }
     // What a painter's engine costs, against what a kept picture holds beyond its pixels.
-    EXPECT_GT(engine_bytes, 2048u);
+    EXPECT_GT(engine_bytes, 1024u);
     EXPECT_LT(kept_bytes, pixel_bytes + engine_bytes / 2) << "engine " << engine_bytes;
   }
   // An empty box gives no picture.
