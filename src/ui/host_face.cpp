@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMetaProperty>
 #include <QPainter>
+#include <QQuickView>
+#include <QQuickWindow>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -65,17 +67,23 @@ class FaceFollowers : public QObject {
 
 namespace {
 
-// The globals of the window an item is in, from its outermost parent, made
-// in the window's context (whose public form is there already): asking for
-// the item's own context would make one for every component's context on
-// the way. As of the item's own context where the outermost has none.
+// The globals of the window an item is in, found from the window's root
+// object (or from its outermost parent while it is in none), made in the
+// window's context, whose public form is there already: asking for the
+// item's own context would make one for every component's context on the
+// way. As of the item's own context where that finds none.
 SharedGlobals* globals_of(QQuickItem* item) {
   QObject* top = item;
-  for (QObject* up = item; up;) {
-    top = up;
-    auto* as_item = qobject_cast<QQuickItem*>(up);
-    QQuickItem* parent_item = as_item ? as_item->parentItem() : nullptr;
-    up = parent_item ? static_cast<QObject*>(parent_item) : up->parent();
+  if (QQuickWindow* window = item->window()) {
+    auto* view = qobject_cast<QQuickView*>(window);
+    top = view && view->rootObject() ? static_cast<QObject*>(view->rootObject()) : window;
+  } else {
+    for (QObject* up = item; up;) {
+      top = up;
+      auto* as_item = qobject_cast<QQuickItem*>(up);
+      QQuickItem* parent_item = as_item ? as_item->parentItem() : nullptr;
+      up = parent_item ? static_cast<QObject*>(parent_item) : up->parent();
+    }
   }
   if (SharedGlobals* globals = top != item ? SharedGlobals::of_object(top) : nullptr) return globals;
   return SharedGlobals::of_object(item);

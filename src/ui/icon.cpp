@@ -115,7 +115,7 @@ void paint_glyph(QPainter& painter, int kind, const QColor& colour, double strok
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setPen(pen);
   painter.setBrush(Qt::NoBrush);
-  painter.drawPath(to_box.map(glyph_path(kind)));
+  painter.drawPath(path_to_draw(glyph_path(kind), to_box));
 }
 
 Icon::Icon(QQuickItem* parent) : GlyphItem(parent) {}

@@ -31,7 +31,7 @@ void paint_folder(QPainter* painter, QSizeF size) {
   painter->setRenderHint(QPainter::Antialiasing, true);
   painter->setPen(Qt::NoPen);
   painter->setBrush(QColor(0xD9, 0xA5, 0x3F));
-  painter->drawPath(to_box(size).map(folder_path()));
+  painter->drawPath(path_to_draw(folder_path(), to_box(size)));
 }
 
 FolderIcon::FolderIcon(QQuickItem* parent) : GlyphItem(parent) {}
@@ -62,7 +62,7 @@ void paint_file_icon(QPainter* painter, QSizeF size, const QColor& color, bool f
   painter->setRenderHint(QPainter::Antialiasing, true);
   painter->setPen(QPen(color, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
   painter->setBrush(Qt::NoBrush);
-  painter->drawPath(to_box(size).map(page_path()));
+  painter->drawPath(path_to_draw(page_path(), to_box(size)));
 }
 
 void FileIcon::paint(QPainter* painter) { paint_file_icon(painter, size(), m_color, m_folder); }
@@ -90,7 +90,7 @@ void CloudGlyph::paint(QPainter* painter) {
   painter->setRenderHint(QPainter::Antialiasing, true);
   painter->setPen(m_color.alpha() ? QPen(m_color, 1.25) : QPen(Qt::NoPen));
   painter->setBrush(m_fill.alpha() ? QBrush(m_fill) : QBrush(Qt::NoBrush));
-  painter->drawPath(to_box(size()).map(cloud_path()));
+  painter->drawPath(path_to_draw(cloud_path(), to_box(size())));
 }
 
 }  // namespace orv::ui

@@ -124,4 +124,13 @@ std::optional<QPainterPath> parse_svg_path(QStringView commands) {
   return path;
 }
 
+QPainterPath path_to_draw(const QPainterPath& path, const QTransform& to) {
+  // Mapped other than as it is, the path is a copy of its own already.
+  if (to.type() != QTransform::TxNone) return to.map(path);
+  QPainterPath own;
+  own.setFillRule(path.fillRule());
+  own.addPath(path);
+  return own;
+}
+
 }  // namespace orv::ui

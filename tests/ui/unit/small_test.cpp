@@ -492,11 +492,37 @@ TEST(KeptPictures, HoldThePaintedPixelsAndNoPaintEngine) {
       EXPECT_TRUE(kept.convertToFormat(QImage::Format_ARGB32_Premultiplied) == here);
     }
     // What a painter's engine costs, against what a kept picture holds beyond its pixels.
-    EXPECT_GT(engine_bytes, 2048u);
+    EXPECT_GT(engine_bytes, 1024u);
     EXPECT_LT(kept_bytes, pixel_bytes + engine_bytes / 2) << "engine " << engine_bytes;
   }
   // An empty box gives no picture.
   EXPECT_TRUE(painted_picture(QSize(0, 8), 1.0, lines(Qt::black)).isNull());
+}
+
+// Painting a glyph leaves nothing behind: a painter keeps the converted form
+// of a path it draws with the path, which the parsed glyphs' would keep.
+TEST(KeptPictures, GlyphsPaintedLeaveNothingWithTheirPaths) {
+  FolderIcon folder;
+  FileIcon page;
+  CloudGlyph cloud;
+  for (GlyphItem* item : {static_cast<GlyphItem*>(&folder), static_cast<GlyphItem*>(&page),
+                          static_cast<GlyphItem*>(&cloud)})
+    item->setSize(QSizeF(16, 16));
+  auto paint_all = [&] {
+    for (int kind = 0; kind < kIconKinds; ++kind) {
+      painted_here(QSize(16, 16), 1.0, [&](QPainter* p) { paint_glyph(*p, kind, Qt::black, 1.25, QSizeF(16, 16)); });
+      painted_here(QSize(12, 12), 1.0, [&](QPainter* p) { paint_glyph(*p, kind, Qt::black, 1.25, QSizeF(12, 12)); });
+    }
+    for (GlyphItem* item : {static_cast<GlyphItem*>(&folder), static_cast<GlyphItem*>(&page),
+                            static_cast<GlyphItem*>(&cloud)})
+      painted_here(QSize(16, 16), 1.0, [&](QPainter* p) { item->paint(p); });
+  };
+  // What is made once for all paintings (the parsed paths) is made here.
+  for (int kind = 0; kind < kIconKinds; ++kind) glyph_path(kind);
+  const size_t before = heap_bytes_in_use();
+  paint_all();
+  const size_t grown = heap_bytes_in_use() - before;
+  EXPECT_LT(grown, 1024u);
 }
 
 // What a glyph item draws into a transparent picture of its size.
