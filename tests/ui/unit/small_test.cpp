@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <malloc.h>
 #include <cmath>
+#include <optional>
 #include <vector>
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -517,8 +518,26 @@ TEST(KeptPictures, GlyphsPaintedLeaveNothingWithTheirPaths) {
                             static_cast<GlyphItem*>(&cloud)})
       painted_here(QSize(16, 16), 1.0, [&](QPainter* p) { item->paint(p); });
   };
-  // What is made once for all paintings (the parsed paths) is made here.
+  // What is made once for all paintings (the parsed paths, the toolkit's own
+  // state for stroking and filling curves) is made here, with a path of its own.
   for (int kind = 0; kind < kIconKinds; ++kind) glyph_path(kind);
+  const std::optional<QPainterPath> warm = parse_svg_path(u"M 2 3 L 11 3 L 14 6 L 14 13 Q 14 14 13 14 L 3 14 A 1 1 0 0 1 2 13 Z");
+  ASSERT_TRUE(warm);
+  for (int side : {16, 12})
+    painted_here(QSize(side, side), 1.0, [&](QPainter* p) {
+      p->setRenderHint(QPainter::Antialiasing, true);
+      p->setPen(QPen(Qt::black, 1.25, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+      p->drawPath(path_to_draw(*warm, QTransform::fromScale(side / 16.0, side / 16.0)));
+      p->fillPath(path_to_draw(*warm, QTransform()), Qt::black);
+    });
+  // The items' own paths are read at their first painting: at another size,
+  // which paints a copy mapped to it.
+  for (GlyphItem* item : {static_cast<GlyphItem*>(&folder), static_cast<GlyphItem*>(&page),
+                          static_cast<GlyphItem*>(&cloud)}) {
+    item->setSize(QSizeF(12, 12));
+    painted_here(QSize(12, 12), 1.0, [&](QPainter* p) { item->paint(p); });
+    item->setSize(QSizeF(16, 16));
+  }
   const size_t before = heap_bytes_in_use();
   paint_all();
   const size_t grown = heap_bytes_in_use() - before;
