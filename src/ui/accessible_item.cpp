@@ -1123,6 +1123,7 @@ void AccessibleItem::set_label(const QString& label) {
   if (m_label == label) return;
   m_label = label;
   emit labelChanged();
+  shown_state_changed();
   if (QAccessible::isActive() && listed(this)) {
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
@@ -1139,6 +1140,7 @@ void AccessibleItem::set_expandable(bool expandable) {
   if (m_expandable == expandable) return;
   m_expandable = expandable;
   emit expandableChanged();
+  shown_state_changed();
   state_changed(false, false, true);
 }
 
@@ -1146,6 +1148,7 @@ void AccessibleItem::set_expanded(bool expanded) {
   if (m_expanded == expanded) return;
   m_expanded = expanded;
   emit expandedChanged();
+  shown_state_changed();
   state_changed(false, false, true);
 }
 
@@ -1165,12 +1168,25 @@ QQuickItem* AccessibleItem::speaker() const {
 void AccessibleItem::connect_speaker() {
   disconnect(m_enabled_link);
   disconnect(m_focus_link);
-  QQuickItem* speaker = this->speaker();
-  m_enabled_link = connect(speaker, &QQuickItem::enabledChanged, this, [this] { state_changed(true, false, false); });
-  m_focus_link = connect(speaker, &QQuickItem::activeFocusChanged, this, [this](bool focused) {
-    state_changed(false, true, false);
-    if (focused && listed(this)) FocusTeller::get().offer(this);
-  });
+  // The item's own changes come to itemChange, with no connection.
+  if (!m_control || m_control == this) return;
+  m_enabled_link = connect(m_control, &QQuickItem::enabledChanged, this, [this] { state_changed(true, false, false); });
+  m_focus_link = connect(m_control, &QQuickItem::activeFocusChanged, this,
+                         [this](bool focused) { speaker_focus_changed(focused); });
+}
+
+void AccessibleItem::speaker_focus_changed(bool focused) {
+  state_changed(false, true, false);
+  if (focused && listed(this)) FocusTeller::get().offer(this);
+}
+
+void AccessibleItem::itemChange(ItemChange change, const ItemChangeData& data) {
+  QQuickItem::itemChange(change, data);
+  if (m_control && m_control != this) return;
+  if (change == ItemEnabledHasChanged)
+    state_changed(true, false, false);
+  else if (change == ItemActiveFocusHasChanged)
+    speaker_focus_changed(data.boolValue);
 }
 
 void AccessibleItem::state_changed(bool disabled, bool focused, bool expansion) {

@@ -111,8 +111,15 @@ class AccessibleItem : public QQuickItem {
   void expandableChanged();
   void expandedChanged();
 
+ protected:
+  // The label, expandable or expanded changed: for an item that draws them.
+  virtual void shown_state_changed() {}
+  void itemChange(ItemChange change, const ItemChangeData& data) override;
+
  private:
+  // Follows the control's enabled flag and keyboard focus (the item's own come to itemChange).
   void connect_speaker();
+  void speaker_focus_changed(bool focused);
   void state_changed(bool disabled, bool focused, bool expansion);
 
   QPointer<QQuickItem> m_control;

@@ -134,20 +134,28 @@ const std::vector<int>& HostFace::indices() const {
 void HostFace::set_host(QQuickItem* host) {
   if (host == m_host) return;
   if (m_host) {
-    disconnect(m_host, nullptr, this, nullptr);
+    follow_host(m_host, false);
     if (m_keys == Keys::Take) m_host->removeEventFilter(this);
   }
   m_host = host;
   if (host) {
     if (m_keys == Keys::Take) host->installEventFilter(this);
-    static const QMetaMethod again = staticMetaObject.method(staticMetaObject.indexOfSlot("host_changed()"));
-    const QMetaObject* type = host->metaObject();
-    for (int index : indices())
-      if (index >= 0 && type->property(index).hasNotifySignal())
-        connect(host, type->property(index).notifySignal(), this, again);
+    follow_host(host, true);
   }
   emit hostChanged();
   read_host();
+}
+
+void HostFace::follow_host(QQuickItem* host, bool follow) {
+  if (!follow) {
+    disconnect(host, nullptr, this, nullptr);
+    return;
+  }
+  static const QMetaMethod again = staticMetaObject.method(staticMetaObject.indexOfSlot("host_changed()"));
+  const QMetaObject* type = host->metaObject();
+  for (int index : indices())
+    if (index >= 0 && type->property(index).hasNotifySignal())
+      connect(host, type->property(index).notifySignal(), this, again);
 }
 
 QVariant HostFace::host_value(int index) const {

@@ -76,6 +76,9 @@ class HostFace : public QQuickItem {
   Theme* theme() const { return m_theme; }
   // The host or the theme changed: what the face draws is read again.
   virtual void read_host() = 0;
+  // Starts or stops following the host's changes (read_host on each): by
+  // default through one connection for each of the names' notify signals.
+  virtual void follow_host(QQuickItem* host, bool follow);
   void componentComplete() override;
   void itemChange(ItemChange change, const ItemChangeData& data) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -15,27 +15,6 @@
 namespace orv::ui {
 namespace {
 
-// The row's properties the face reads, in the order of Row below.
-constexpr std::array<const char*, 14> kRowProperties = {
-    "label", "level",  "expandable", "expanded", "loading",      "ftp",        "icon",
-    "open",  "renaming", "width",    "height",   "selected", "tree_focused", "drop_target"};
-enum Row {
-  kLabel,
-  kLevel,
-  kExpandable,
-  kExpanded,
-  kLoading,
-  kFtp,
-  kPictured,
-  kBold,
-  kRenaming,
-  kWidth,
-  kHeight,
-  kSelected,
-  kFocused,
-  kDropTarget
-};
-
 // The theme's changes that change what a row draws.
 constexpr std::array<HostFace::ThemeSignal, 8> kLooks = {
     &Theme::scaled_14Changed, &Theme::scaled_12Changed,        &Theme::text_secondaryChanged,
@@ -87,13 +66,68 @@ void draw(QPainter* painter, const Drawing& d) {
 
 }  // namespace
 
-TreeRowFace::TreeRowFace(QQuickItem* parent) : HostFace(kRowProperties, kLooks, parent) {
+void TreeRowItem::set_icon(const QVariant& icon) {
+  if (icon == m_icon) return;
+  m_icon = icon;
+  emit iconChanged();
+  tell_face();
+}
+
+void TreeRowItem::set_level(int level) {
+  if (level == m_level) return;
+  m_level = level;
+  emit levelChanged();
+  tell_face();
+}
+
+void TreeRowItem::set_flag(bool& flag, bool value, void (TreeRowItem::*changed)()) {
+  if (value == flag) return;
+  flag = value;
+  emit(this->*changed)();
+  tell_face();
+}
+
+void TreeRowItem::set_open(bool open) { set_flag(m_open, open, &TreeRowItem::openChanged); }
+void TreeRowItem::set_loading(bool loading) { set_flag(m_loading, loading, &TreeRowItem::loadingChanged); }
+void TreeRowItem::set_ftp(bool ftp) { set_flag(m_ftp, ftp, &TreeRowItem::ftpChanged); }
+void TreeRowItem::set_selected(bool selected) { set_flag(m_selected, selected, &TreeRowItem::selectedChanged); }
+void TreeRowItem::set_tree_focused(bool focused) {
+  set_flag(m_tree_focused, focused, &TreeRowItem::tree_focusedChanged);
+}
+void TreeRowItem::set_renaming(bool renaming) { set_flag(m_renaming, renaming, &TreeRowItem::renamingChanged); }
+void TreeRowItem::set_drop_target(bool target) {
+  set_flag(m_drop_target, target, &TreeRowItem::drop_targetChanged);
+}
+
+void TreeRowItem::geometryChange(const QRectF& now, const QRectF& before) {
+  AccessibleItem::geometryChange(now, before);
+  if (now.size() != before.size()) tell_face();
+}
+
+void TreeRowItem::tell_face() {
+  if (m_face) m_face->read_host();
+}
+
+TreeRowFace::TreeRowFace(QQuickItem* parent) : HostFace({}, kLooks, parent) {
   setX(kExpanderX);
   setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
   setAcceptHoverEvents(true);
 }
 
-TreeRowFace::~TreeRowFace() { forget_accessible_parts(this); }
+TreeRowFace::~TreeRowFace() {
+  // A row that goes has let go of its face first.
+  if (host()) follow_host(host(), false);
+  forget_accessible_parts(this);
+}
+
+void TreeRowFace::follow_host(QQuickItem* host, bool follow) {
+  auto* row = qobject_cast<TreeRowItem*>(host);
+  if (!row) return;
+  if (follow)
+    row->m_face = this;
+  else if (row->m_face == this)
+    row->m_face = nullptr;
+}
 
 void TreeRowFace::componentComplete() {
   if (!host()) set_host(parentItem());
@@ -101,28 +135,29 @@ void TreeRowFace::componentComplete() {
 }
 
 void TreeRowFace::read_host() {
+  const auto* row = qobject_cast<const TreeRowItem*>(host());
+  if (!row) return;
   State s;
-  const auto read = [this](Row r) { return host_value(r); };
-  s.label = read(kLabel).toString();
-  s.level = read(kLevel).toInt();
-  s.expandable = read(kExpandable).toBool();
-  s.expanded = read(kExpanded).toBool();
-  s.loading = read(kLoading).toBool();
-  s.ftp = read(kFtp).toBool();
+  s.label = row->label();
+  s.level = row->level();
+  s.expandable = row->expandable();
+  s.expanded = row->expanded();
+  s.loading = row->loading();
+  s.ftp = row->ftp();
   // The row's own picture takes the folder glyph's place.
-  const QVariant icon = read(kPictured);
+  const QVariant icon = row->icon();
   s.pictured = icon.canConvert<QImage>() && icon.value<QImage>().width() > 0;
-  s.bold = read(kBold).toBool();
-  s.renaming = read(kRenaming).toBool();
-  s.width = std::max(0.0, read(kWidth).toDouble() - 2 * kExpanderX);
-  s.height = read(kHeight).toDouble();
+  s.bold = row->open();
+  s.renaming = row->renaming();
+  s.width = std::max(0.0, row->width() - 2 * kExpanderX);
+  s.height = row->height();
   s.text = looks().text;
   s.secondary = looks().text_secondary;
   s.name_size = looks().scaled_14;
   s.busy_size = looks().scaled_12;
-  m_tint.selected = read(kSelected).toBool();
-  m_tint.focused = read(kFocused).toBool();
-  m_tint.drop_target = read(kDropTarget).toBool();
+  m_tint.selected = row->selected();
+  m_tint.focused = row->tree_focused();
+  m_tint.drop_target = row->drop_target();
   if (const Theme* t = theme()) {
     m_tint.selection = t->selection();
     m_tint.selection_strong = t->selection_strong();

@@ -10,9 +10,8 @@
 // an expandable row is a toggle, elsewhere a click; a double click outside
 // the zone toggles; a press moved more than 4 px is a drag; every move is a
 // move; a right button's release is the menu at x, y, in the window's
-// coordinates. Its host is the row (its parent unless set), whose properties it reads
-// (label, level, expandable, expanded, loading, ftp, icon, open, renaming,
-// width, height, selected, tree_focused, drop_target). Assistive
+// coordinates. Its host is the row, a TreeRowItem (its parent unless set),
+// whose state it reads as the row tells it of each change. Assistive
 // technology meets the busy glyph and the name as texts of the row
 // (AccessibleParts).
 #pragma once
@@ -24,6 +23,80 @@
 #include "ui/host_face.h"
 
 namespace orv::ui {
+
+class TreeRowFace;
+
+// A folder tree's row, whose state the tree sets (its label, expandable and
+// expanded are AccessibleItem's): it tells its face each change of it and of
+// its size, with no connection of the face to each of its signals.
+class TreeRowItem : public AccessibleItem {
+  Q_OBJECT
+  QML_ELEMENT
+  // The row's own picture, which takes the folder glyph's place (none where empty).
+  Q_PROPERTY(QVariant icon READ icon WRITE set_icon NOTIFY iconChanged)
+  Q_PROPERTY(int level READ level WRITE set_level NOTIFY levelChanged)
+  // The folder is open in a tab (its name is drawn bold).
+  Q_PROPERTY(bool open READ open WRITE set_open NOTIFY openChanged)
+  // Its subfolders are being listed (the busy glyph in place of the chevron).
+  Q_PROPERTY(bool loading READ loading WRITE set_loading NOTIFY loadingChanged)
+  // A server's row.
+  Q_PROPERTY(bool ftp READ ftp WRITE set_ftp NOTIFY ftpChanged)
+  Q_PROPERTY(bool selected READ selected WRITE set_selected NOTIFY selectedChanged)
+  // The tree has the keyboard.
+  Q_PROPERTY(bool tree_focused READ tree_focused WRITE set_tree_focused NOTIFY tree_focusedChanged)
+  // The row is renamed in place (its name isn't drawn).
+  Q_PROPERTY(bool renaming READ renaming WRITE set_renaming NOTIFY renamingChanged)
+  // A drag is over the row.
+  Q_PROPERTY(bool drop_target READ drop_target WRITE set_drop_target NOTIFY drop_targetChanged)
+ public:
+  explicit TreeRowItem(QQuickItem* parent = nullptr) : AccessibleItem(parent) {}
+
+  QVariant icon() const { return m_icon; }
+  void set_icon(const QVariant& icon);
+  int level() const { return m_level; }
+  void set_level(int level);
+  bool open() const { return m_open; }
+  void set_open(bool open);
+  bool loading() const { return m_loading; }
+  void set_loading(bool loading);
+  bool ftp() const { return m_ftp; }
+  void set_ftp(bool ftp);
+  bool selected() const { return m_selected; }
+  void set_selected(bool selected);
+  bool tree_focused() const { return m_tree_focused; }
+  void set_tree_focused(bool focused);
+  bool renaming() const { return m_renaming; }
+  void set_renaming(bool renaming);
+  bool drop_target() const { return m_drop_target; }
+  void set_drop_target(bool target);
+
+ signals:
+  void iconChanged();
+  void levelChanged();
+  void openChanged();
+  void loadingChanged();
+  void ftpChanged();
+  void selectedChanged();
+  void tree_focusedChanged();
+  void renamingChanged();
+  void drop_targetChanged();
+
+ protected:
+  void shown_state_changed() override { tell_face(); }
+  void geometryChange(const QRectF& now, const QRectF& before) override;
+
+ private:
+  friend class TreeRowFace;
+  // Sets a flag of the row's, and tells it where it changed.
+  void set_flag(bool& flag, bool value, void (TreeRowItem::*changed)());
+  void tell_face();
+
+  TreeRowFace* m_face = nullptr;
+  QVariant m_icon;
+  int m_level = 0;
+  bool m_open = false, m_loading = false, m_ftp = false, m_selected = false, m_tree_focused = false,
+       m_renaming = false, m_drop_target = false;
+};
 
 class TreeRowFace : public HostFace, public AccessibleParts {
   Q_OBJECT
@@ -66,6 +139,7 @@ class TreeRowFace : public HostFace, public AccessibleParts {
   // Without a host set, the face's parent is its host.
   void componentComplete() override;
   void read_host() override;
+  void follow_host(QQuickItem* host, bool follow) override;
   QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
   // The whole row, the 4 px on either side of the item too.
   bool contains(const QPointF& point) const override;
@@ -120,6 +194,7 @@ class TreeRowFace : public HostFace, public AccessibleParts {
   // and whether the press is a double click's second.
   bool m_hovered = false, m_pressed = false, m_drag_armed = false, m_double = false;
   QPointF m_press_at;
+  friend class TreeRowItem;
 };
 
 }  // namespace orv::ui

@@ -9,32 +9,24 @@ import Orvanel.Ui
 // toggles an expandable row; a press moved more than 4 px starts a drag
 // (all taken by its TreeRowFace).
 // Assistive technology sees a tree item, expandable and expanded or not.
-AccessibleItem {
+TreeRowItem {
     id: root
     // The name is the item's label (AccessibleItem's), which assistive
-    // technology reads as the name too.
-    property var icon
+    // technology reads as the name too; the state the face draws (the icon,
+    // level, open, loading, ftp and the marks below) is TreeRowItem's.
+
     // The row's own picture laid over its icon (a share, a link), if any.
     property var overlay
-    property int level: 0
-    // The folder is open in a tab (its name is drawn bold).
-    property bool open: false
-    property bool loading: false
-    // A server's row.
-    property bool ftp: false
     // The row's place among the tree's rows, set by the list as it makes or
     // reuses the row (-1 as it lets the row go).
     required property int index
     readonly property alias row_index: root.index
-    property bool selected: false
     // The row's marks, set by its tree as its state changes: the tree has the
-    // keyboard, the row is its current one, both (the focus frame), the row
-    // is renamed, a drag is over it.
-    property bool tree_focused: false
+    // keyboard (tree_focused), the row is its current one, both (the focus
+    // frame), the row is renamed (renaming), a drag is over it (drop_target);
+    // the selection (selected) is the list's.
     property bool is_current: false
     property bool show_focus: false
-    property bool renaming: false
-    property bool drop_target: false
     // The parts that only some rows show at a time, made by the tree once for
     // all its rows (FolderTreeRowParts): a part written out in the row would
     // be made anew with every row, shown or not.
@@ -97,6 +89,6 @@ AccessibleItem {
     // name, drawn by one item, which takes the pointer over the whole row
     // (the clicks, the drag and the menu above); the parts few rows show are
     // made over it while needed (see rare_parts).
-    // Its host is the row, its parent.
+    // Its host is the row, its parent, which tells it of its changes.
     TreeRowFace {}
 }
