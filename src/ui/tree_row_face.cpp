@@ -66,11 +66,37 @@ void draw(QPainter* painter, const Drawing& d) {
 
 }  // namespace
 
+namespace {
+bool is_picture(const QVariant& value) { return value.canConvert<QImage>() && value.value<QImage>().width() > 0; }
+}  // namespace
+
 void TreeRowItem::set_icon(const QVariant& icon) {
   if (icon == m_icon) return;
   m_icon = icon;
   emit iconChanged();
+  follow_rare_parts();
   tell_face();
+}
+
+void TreeRowItem::set_overlay(const QVariant& overlay) {
+  if (overlay == m_overlay) return;
+  m_overlay = overlay;
+  emit overlayChanged();
+  follow_rare_parts();
+}
+
+void TreeRowItem::set_parts(QObject* parts) {
+  if (parts == m_parts) return;
+  m_parts = parts;
+  emit partsChanged();
+  follow_rare_parts();
+}
+
+void TreeRowItem::follow_rare_parts() {
+  const int now = (m_selected ? 1 : 0) | (is_picture(m_icon) || is_picture(m_overlay) ? 2 : 0) | (m_parts ? 4 : 0);
+  if (now == m_rare_parts) return;
+  m_rare_parts = now;
+  emit rare_partsChanged();
 }
 
 void TreeRowItem::set_level(int level) {
@@ -90,7 +116,10 @@ void TreeRowItem::set_flag(bool& flag, bool value, void (TreeRowItem::*changed)(
 void TreeRowItem::set_open(bool open) { set_flag(m_open, open, &TreeRowItem::openChanged); }
 void TreeRowItem::set_loading(bool loading) { set_flag(m_loading, loading, &TreeRowItem::loadingChanged); }
 void TreeRowItem::set_ftp(bool ftp) { set_flag(m_ftp, ftp, &TreeRowItem::ftpChanged); }
-void TreeRowItem::set_selected(bool selected) { set_flag(m_selected, selected, &TreeRowItem::selectedChanged); }
+void TreeRowItem::set_selected(bool selected) {
+  set_flag(m_selected, selected, &TreeRowItem::selectedChanged);
+  follow_rare_parts();
+}
 void TreeRowItem::set_tree_focused(bool focused) {
   set_flag(m_tree_focused, focused, &TreeRowItem::tree_focusedChanged);
 }
@@ -145,8 +174,7 @@ void TreeRowFace::read_host() {
   s.loading = row->loading();
   s.ftp = row->ftp();
   // The row's own picture takes the folder glyph's place.
-  const QVariant icon = row->icon();
-  s.pictured = icon.canConvert<QImage>() && icon.value<QImage>().width() > 0;
+  s.pictured = is_picture(row->icon());
   s.bold = row->open();
   s.renaming = row->renaming();
   s.width = std::max(0.0, row->width() - 2 * kExpanderX);

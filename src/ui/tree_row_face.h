@@ -48,6 +48,14 @@ class TreeRowItem : public AccessibleItem {
   Q_PROPERTY(bool renaming READ renaming WRITE set_renaming NOTIFY renamingChanged)
   // A drag is over the row.
   Q_PROPERTY(bool drop_target READ drop_target WRITE set_drop_target NOTIFY drop_targetChanged)
+  // The row's own picture laid over its icon (a share, a link), if any.
+  Q_PROPERTY(QVariant overlay READ overlay WRITE set_overlay NOTIFY overlayChanged)
+  // The maker of the parts few rows show (the tree's FolderTreeRowParts).
+  Q_PROPERTY(QObject* parts READ parts WRITE set_parts NOTIFY partsChanged)
+  // The parts the row shows, or asks for, now: the selection mark (1), its own
+  // pictures (2), and the parts' maker known (4), for one handler of them in
+  // the markup.
+  Q_PROPERTY(int rare_parts READ rare_parts NOTIFY rare_partsChanged)
  public:
   explicit TreeRowItem(QQuickItem* parent = nullptr) : AccessibleItem(parent) {}
 
@@ -69,6 +77,11 @@ class TreeRowItem : public AccessibleItem {
   void set_renaming(bool renaming);
   bool drop_target() const { return m_drop_target; }
   void set_drop_target(bool target);
+  QVariant overlay() const { return m_overlay; }
+  void set_overlay(const QVariant& overlay);
+  QObject* parts() const { return m_parts; }
+  void set_parts(QObject* parts);
+  int rare_parts() const { return m_rare_parts; }
 
  signals:
   void iconChanged();
@@ -80,6 +93,9 @@ class TreeRowItem : public AccessibleItem {
   void tree_focusedChanged();
   void renamingChanged();
   void drop_targetChanged();
+  void overlayChanged();
+  void partsChanged();
+  void rare_partsChanged();
 
  protected:
   void shown_state_changed() override { tell_face(); }
@@ -90,9 +106,12 @@ class TreeRowItem : public AccessibleItem {
   // Sets a flag of the row's, and tells it where it changed.
   void set_flag(bool& flag, bool value, void (TreeRowItem::*changed)());
   void tell_face();
+  void follow_rare_parts();
 
   TreeRowFace* m_face = nullptr;
-  QVariant m_icon;
+  QVariant m_icon, m_overlay;
+  QPointer<QObject> m_parts;
+  int m_rare_parts = 0;
   int m_level = 0;
   bool m_open = false, m_loading = false, m_ftp = false, m_selected = false, m_tree_focused = false,
        m_renaming = false, m_drop_target = false;

@@ -679,6 +679,33 @@ TEST_F(FolderTreePaneTest, PartsOverTheFaceLieInItsSlots) {
   window()->set_tree_rename_row(-1);
 }
 
+// The face spans its row, 4 px in on either side, as the row's width follows
+// the tree's (the pane's width, then a content wider than the pane), and the
+// name's room with it.
+TEST_F(FolderTreePaneTest, FaceFollowsItsRowsSize) {
+  rows_->set_rows({tree_row("First", 0, true), tree_row("Second", 1, false)});
+  open();
+  const struct {
+    double tree_width, content_width;
+  } cases[] = {{240, 0}, {400, 0}, {180, 0}, {180, 600}, {300, 0}};
+  for (const auto& c : cases) {
+    window()->set_tree_width(c.tree_width);
+    window()->set_tree_content_width(c.content_width);
+    const double want = std::max(list_->width(), c.content_width);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row_item(1) && row_item(1)->width() == want; }, kPatienceMs))
+        << c.tree_width << " " << c.content_width;
+    for (int row = 0; row < 2; ++row) {
+      QQuickItem* r = row_item(row);
+      TreeRowFace* f = face(row);
+      ASSERT_TRUE(r && f) << row;
+      EXPECT_DOUBLE_EQ(f->x(), TreeRowFace::kExpanderX) << row;
+      EXPECT_DOUBLE_EQ(f->width(), r->width() - 2 * TreeRowFace::kExpanderX) << c.tree_width << " " << row;
+      EXPECT_DOUBLE_EQ(f->height(), r->height()) << row;
+      EXPECT_DOUBLE_EQ(f->name_rect().right(), f->width() - 4) << c.tree_width << " " << row;
+    }
+  }
+}
+
 TEST_F(FolderTreePaneTest, SplitterKeepsItsLimitsAndReportsOnRelease) {
   open({1200, 800});
   QQuickItem* band = find("treeSplitter");

@@ -13,10 +13,8 @@ TreeRowItem {
     id: root
     // The name is the item's label (AccessibleItem's), which assistive
     // technology reads as the name too; the state the face draws (the icon,
-    // level, open, loading, ftp and the marks below) is TreeRowItem's.
-
-    // The row's own picture laid over its icon (a share, a link), if any.
-    property var overlay
+    // level, open, loading, ftp and the marks below) is TreeRowItem's, and
+    // so are its overlay and its parts' maker.
     // The row's place among the tree's rows, set by the list as it makes or
     // reuses the row (-1 as it lets the row go).
     required property int index
@@ -27,10 +25,9 @@ TreeRowItem {
     // the selection (selected) is the list's.
     property bool is_current: false
     property bool show_focus: false
-    // The parts that only some rows show at a time, made by the tree once for
-    // all its rows (FolderTreeRowParts): a part written out in the row would
-    // be made anew with every row, shown or not.
-    property FolderTreeRowParts parts: null
+    // The parts that only some rows show at a time are made from the tree's
+    // components (parts, its FolderTreeRowParts): a part written out in the
+    // row would be made anew with every row, shown or not.
     // The tree's one name box and focus frame while this row has them, and
     // the row's rare parts, are the row's own children after the face, laid
     // in the face's place (4 px in on either side, see TreeRowFace): apart
@@ -60,23 +57,24 @@ TreeRowItem {
     // The parts that few rows show, made from the tree's components while the
     // row shows them and dropped after: the selection mark and the row's own
     // pictures (the picture and the mark laid over it). One watch for them
-    // all: an inactive Loader or a hidden item in every row weighed more than
-    // the rows that show one. It watches the selection for assistive
-    // technology too, and the parts' maker (4), which the row may get after
-    // the rest.
-    readonly property int rare_parts: (selected ? 1 : 0)
-        | (Pictures.width(icon) > 0 || Pictures.width(overlay) > 0 ? 2 : 0) | (parts !== null ? 4 : 0)
-    property var made_parts: [null, null]
+    // all (TreeRowItem's rare_parts): an inactive Loader or a hidden item in
+    // every row weighed more than the rows that show one. It watches the
+    // selection for assistive technology too, and the parts' maker (4), which
+    // the row may get after the rest.
+    // The parts made, [selection mark, pictures], once the row has made one.
+    property var made_parts
     onRare_partsChanged: {
         Accessible.selected = selected
         if (parts === null)
             return
-        const made = made_parts
+        let made = made_parts
         for (let i = 0; i < 2; ++i) {
             const wanted = (rare_parts & (1 << i)) !== 0
-            if (wanted && !made[i]) {
+            if (wanted && !(made && made[i])) {
+                if (!made)
+                    made = made_parts = [null, null]
                 made[i] = parts.make(i, root)
-            } else if (!wanted && made[i]) {
+            } else if (!wanted && made && made[i]) {
                 made[i].visible = false
                 made[i].destroy()
                 made[i] = null
