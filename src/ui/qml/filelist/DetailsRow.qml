@@ -20,7 +20,7 @@ ItemPointerArea {
     // from the view (its columns, its rows model, the rename editor's state,
     // where the pointer was last seen), rather than through a property and
     // a binding of its own each.
-    // The row's width is the line's, set by the line. Where the row only
+    // Where the row only
     // hands a state on, the state is the part's own (an alias), not a
     // property and a binding more on every row.
     property bool selected: false
@@ -36,7 +36,14 @@ ItemPointerArea {
         return view === null || view.list_has_focus
     }
 
-    height: Theme.row_height
+    // The row's size and its frame's, set by its line as the line's changes
+    // (the frame keeps 4 px either side), not bound on every row.
+    function fit(w, h) {
+        width = w
+        height = h
+        frame.width = w - 8
+        frame.height = h
+    }
     is_row: true
     // The folder expander's band, read at a press rather than bound on every row.
     function in_zone(x) {
@@ -72,8 +79,6 @@ ItemPointerArea {
     Rectangle {
         id: frame
         x: 4
-        width: root.width - 8
-        height: root.height
         radius: 4
         ColorFade on color {
             id: fade
