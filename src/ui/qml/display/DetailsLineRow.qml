@@ -9,10 +9,11 @@ DetailsRow {
     row: line && line.row_model ? line.row_model : FileList.empty_row
     selected: line && line.row_model ? line.row_model.selected : false
     row_index: line ? line.row_index : -1
+    editing: view !== null && view.rename_row >= 0 && view.rename_row === row_index
     // The row's size, the line's (the view's Details width, the theme's row
     // height), and what it shows of the view's state for its index: the drop's row
     // (a line without a row, its index -1, never is), the focused row, the
-    // row renamed, the expanders, and whether its colour changes at once (a
+    // expanders, and whether its colour changes at once (a
     // row without a line, a pooled line, rows being replaced). Set as the
     // row's index changes and, by the view, as that state changes
     // (DisplayPane.follow_row), rather than bound on every row.
@@ -22,7 +23,6 @@ DetailsRow {
         jump = line === null || line.pooled || view === null || view.rows_replacing
         drop_target = at && view.drop_row === row_index
         focused = at && view.focused_row === row_index
-        editing = at && view.rename_row === row_index
         show_expanders = view !== null && view.can_expand_folders
     }
     onRow_indexChanged: follow_view()

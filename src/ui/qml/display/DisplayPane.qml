@@ -338,7 +338,6 @@ Rectangle {
         followed_drop = drop_row
         follow_row(drop_row)
     }
-    onRename_rowChanged: follow_rows()
     onDetails_widthChanged: follow_rows()
     onDensity_rowChanged: follow_rows()
     onCan_expand_foldersChanged: follow_rows()
