@@ -14,7 +14,8 @@ DetailsRow {
     // height), and what it shows of the view's state for its index: the drop's row
     // (a line without a row, its index -1, never is), the focused row, the
     // expanders, and whether its colour changes at once (a
-    // row without a line, a pooled line, rows being replaced). Set as the
+    // row without a line, a pooled line, rows being replaced), with the
+    // view's columns and rows its cells show. Set as the
     // row's index changes and, by the view, as that state changes
     // (DisplayPane.follow_row), rather than bound on every row.
     function follow_view() {
@@ -23,7 +24,9 @@ DetailsRow {
         jump = line === null || line.pooled || view === null || view.rows_replacing
         drop_target = at && view.drop_row === row_index
         focused = at && view.focused_row === row_index
+        Accessible.focused = focused
         show_expanders = view !== null && view.can_expand_folders
+        show_cells()
     }
     onRow_indexChanged: follow_view()
     // The row being renamed draws its line above the lines after it: its

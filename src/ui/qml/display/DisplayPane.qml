@@ -340,6 +340,7 @@ Rectangle {
     }
     onDetails_widthChanged: follow_rows()
     onDensity_rowChanged: follow_rows()
+    onColumnsChanged: follow_rows()
     onCan_expand_foldersChanged: follow_rows()
     // The component the Details lines' rows are made from, made with the
     // first of them: a pane showing another view never holds it. It is of
@@ -388,7 +389,10 @@ Rectangle {
         if (!rows_replacing)
             keyboard_teller.restart()
     }
-    onRowsChanged: keyboard_teller.restart()
+    onRowsChanged: {
+        follow_rows()
+        keyboard_teller.restart()
+    }
     // Given back the keyboard (a card closed), the list may show other rows than when it lost it.
     onList_has_keyboardChanged: if (list_has_keyboard) keyboard_teller.restart()
     Timer {

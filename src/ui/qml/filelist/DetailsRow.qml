@@ -44,6 +44,13 @@ ItemPointerArea {
         frame.width = w - 8
         frame.height = h
     }
+    // The cells show the view's columns, and its rows at the row's index: set
+    // as the row takes its index (DetailsLineRow), not bound on every row.
+    function show_cells() {
+        cells.columns = view ? view.columns : null
+        cells.rows = view ? view.rows : null
+        cells.row_index = row_index
+    }
     is_row: true
     // The folder expander's band, read at a press rather than bound on every row.
     function in_zone(x) {
@@ -73,8 +80,8 @@ ItemPointerArea {
     // The description is the row's cells, each with its column's title (DetailsCells).
     Accessible.selectable: true
     Accessible.selected: selected
-    // The list's focused row has the keyboard for assistive technology.
-    Accessible.focused: focused
+    // The list's focused row has the keyboard for assistive technology: set
+    // with `focused` (DetailsLineRow).
 
     Rectangle {
         id: frame
@@ -173,9 +180,6 @@ ItemPointerArea {
         // As high as the theme's rows (as the row), drawn faded while the item is cut.
         DetailsCells {
             id: cells
-            columns: root.view ? root.view.columns : null
-            rows: root.view ? root.view.rows : null
-            row_index: root.row_index
             theme_look: true
             draws_icon: true
         }
