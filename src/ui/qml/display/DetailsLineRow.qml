@@ -7,15 +7,28 @@ import Orvanel.Ui
 DetailsRow {
     property Item line: null
     row: line && line.row_model ? line.row_model : FileList.empty_row
-    width: view ? view.details_width : 0
     selected: line && line.row_model ? line.row_model.selected : false
-    jump: line === null || line.pooled || view === null || view.rows_replacing
-    // A line without a row (its index -1) is never the drop's row.
-    drop_target: line !== null && view !== null && view.drop_row >= 0 && view.drop_row === row_index
-    focused: view !== null && view.focused_row >= 0 && view.focused_row === row_index
-    editing: view !== null && view.rename_row >= 0 && view.rename_row === row_index
-    show_expanders: view !== null && view.can_expand_folders
     row_index: line ? line.row_index : -1
+    editing: view !== null && view.rename_row >= 0 && view.rename_row === row_index
+    // The row's size, the line's (the view's Details width, the theme's row
+    // height), and what it shows of the view's state for its index: the drop's row
+    // (a line without a row, its index -1, never is), the focused row, the
+    // expanders, and whether its colour changes at once (a
+    // row without a line, a pooled line, rows being replaced), with the
+    // view's columns and rows its cells show. Set as the
+    // row's index changes and, by the view, as that state changes
+    // (DisplayPane.follow_row), rather than bound on every row.
+    function follow_view() {
+        const at = line !== null && view !== null && row_index >= 0
+        fit(view ? view.details_width : 0, Theme.row_height)
+        jump = line === null || line.pooled || view === null || view.rows_replacing
+        drop_target = at && view.drop_row === row_index
+        focused = at && view.focused_row === row_index
+        Accessible.focused = focused
+        show_expanders = view !== null && view.can_expand_folders
+        show_cells()
+    }
+    onRow_indexChanged: follow_view()
     // The row being renamed draws its line above the lines after it: its
     // message hangs below it. The view puts each line at 1.
     function raise_line() {
@@ -23,5 +36,8 @@ DetailsRow {
             line.z = editing ? 2 : 1
     }
     onEditingChanged: raise_line()
-    Component.onCompleted: raise_line()
+    Component.onCompleted: {
+        follow_view()
+        raise_line()
+    }
 }

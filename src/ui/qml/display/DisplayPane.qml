@@ -308,6 +308,40 @@ Rectangle {
             }
         }
     }
+    // The Details rows take what they show of the view's state for their row
+    // (DetailsLineRow.follow_view) as it changes: the focused row and the
+    // drop's row from the rows they leave and the rows they come to, the
+    // rest on every line.
+    function follow_row(i) {
+        const line = i >= 0 && details_view ? details_view.itemAtIndex(i) : null
+        if (line && line.row_item)
+            line.row_item.follow_view()
+    }
+    function follow_rows() {
+        if (!details_view)
+            return
+        const lines = details_view.contentItem.children
+        for (let i = 0; i < lines.length; ++i) {
+            if (lines[i].row_item)
+                lines[i].row_item.follow_view()
+        }
+    }
+    property int followed_focus: -1
+    property int followed_drop: -1
+    onFocused_rowChanged: {
+        follow_row(followed_focus)
+        followed_focus = focused_row
+        follow_row(focused_row)
+    }
+    onDrop_rowChanged: {
+        follow_row(followed_drop)
+        followed_drop = drop_row
+        follow_row(drop_row)
+    }
+    onDetails_widthChanged: follow_rows()
+    onDensity_rowChanged: follow_rows()
+    onColumnsChanged: follow_rows()
+    onCan_expand_foldersChanged: follow_rows()
     // The component the Details lines' rows are made from, made with the
     // first of them: a pane showing another view never holds it. It is of
     // the rows' own small file, not of the pane's: a component keeps room
@@ -350,8 +384,15 @@ Rectangle {
     // The list keeps the keyboard while it is shown another folder or tab:
     // assistive technology is told again of its row with the keyboard (or
     // of the list), once the new rows are laid out.
-    onRows_replacingChanged: if (!rows_replacing) keyboard_teller.restart()
-    onRowsChanged: keyboard_teller.restart()
+    onRows_replacingChanged: {
+        follow_rows()
+        if (!rows_replacing)
+            keyboard_teller.restart()
+    }
+    onRowsChanged: {
+        follow_rows()
+        keyboard_teller.restart()
+    }
     // Given back the keyboard (a card closed), the list may show other rows than when it lost it.
     onList_has_keyboardChanged: if (list_has_keyboard) keyboard_teller.restart()
     Timer {
@@ -660,13 +701,17 @@ Rectangle {
                         visible = false
                         objectName = ""
                         probe_kind = 0
-                        if (row_item) row_item.drop_tip()
+                        if (row_item) {
+                            row_item.drop_tip()
+                            row_item.follow_view()
+                        }
                     }
                     ListView.onReused: {
                         pooled = false
                         visible = true
                         objectName = "details_line"
                         probe_kind = 1
+                        if (row_item) row_item.follow_view()
                     }
                 }
                 // Without group headings a line takes a row made ahead while the

@@ -20,7 +20,7 @@ ItemPointerArea {
     // from the view (its columns, its rows model, the rename editor's state,
     // where the pointer was last seen), rather than through a property and
     // a binding of its own each.
-    // The row's width is the line's, set by the line. Where the row only
+    // Where the row only
     // hands a state on, the state is the part's own (an alias), not a
     // property and a binding more on every row.
     property bool selected: false
@@ -36,7 +36,21 @@ ItemPointerArea {
         return view === null || view.list_has_focus
     }
 
-    height: Theme.row_height
+    // The row's size and its frame's, set by its line as the line's changes
+    // (the frame keeps 4 px either side), not bound on every row.
+    function fit(w, h) {
+        width = w
+        height = h
+        frame.width = w - 8
+        frame.height = h
+    }
+    // The cells show the view's columns, and its rows at the row's index: set
+    // as the row takes its index (DetailsLineRow), not bound on every row.
+    function show_cells() {
+        cells.columns = view ? view.columns : null
+        cells.rows = view ? view.rows : null
+        cells.row_index = row_index
+    }
     is_row: true
     // The folder expander's band, read at a press rather than bound on every row.
     function in_zone(x) {
@@ -66,14 +80,12 @@ ItemPointerArea {
     // The description is the row's cells, each with its column's title (DetailsCells).
     Accessible.selectable: true
     Accessible.selected: selected
-    // The list's focused row has the keyboard for assistive technology.
-    Accessible.focused: focused
+    // The list's focused row has the keyboard for assistive technology: set
+    // with `focused` (DetailsLineRow).
 
     Rectangle {
         id: frame
         x: 4
-        width: root.width - 8
-        height: root.height
         radius: 4
         ColorFade on color {
             id: fade
@@ -168,9 +180,6 @@ ItemPointerArea {
         // As high as the theme's rows (as the row), drawn faded while the item is cut.
         DetailsCells {
             id: cells
-            columns: root.view ? root.view.columns : null
-            rows: root.view ? root.view.rows : null
-            row_index: root.row_index
             theme_look: true
             draws_icon: true
         }
