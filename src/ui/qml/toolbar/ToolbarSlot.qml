@@ -27,9 +27,6 @@ Item {
     required property var model
     property bool always_labelled: false
     property bool labelled_when_compact: false
-    readonly property bool compact: kind === 0 && !always_labelled
-                                    && bar_row !== null
-                                    && (bar_row.fit_level === 2 || (bar_row.fit_level === 1 && !labelled_when_compact))
     readonly property bool overflowing: bar_row !== null && bar_row.overflow && 8 + x + width > bar_row.width - 48
     // The button or menu button, or a separator's line (a room has neither),
     // made from the row's components when the slot is complete: a Loader and
@@ -56,13 +53,27 @@ Item {
     // own, rounded up to the whole pixel (one binding, no implicit width).
     width: kind === 3 ? (bar_row ? bar_row.room_width : 0) : kind === 2 ? 1 : part ? Math.ceil(part.implicitWidth) : 0
     implicitHeight: 40
-    onOverflowingChanged: MainWindow.toolbar_event(toolbar_index, item_index, overflowing)
+    onOverflowingChanged: {
+        if (part)
+            part.visible = !overflowing
+        MainWindow.toolbar_event(toolbar_index, item_index, overflowing)
+    }
+    // The roles a button shows that change while it lives, given to it as
+    // they change (a handler here weighs less than a binding in the button).
+    onLabelChanged: if (part && kind <= 1) part.label = label
+    onTooltipChanged: if (part && kind <= 1) part.tooltip = tooltip
+    onIconChanged: if (part && kind <= 1) part.icon = icon
+    onCheckableChanged: if (part && kind <= 1) part.checkable = checkable
+    onCheckedChanged: if (part && kind <= 1) part.checked = checked
     // Made complete by its row as the row's repeater adds it (one handler
     // there in place of one in every slot).
     function complete() {
-        const made = !bar_row ? null : kind === 2 ? bar_row.line_part : kind <= 1 ? bar_row.button_part : null
-        if (made)
-            part = made.createObject(slot, { slot: slot })
+        if (bar_row && kind <= 1)
+            part = bar_row.button_part.createObject(slot, {
+                slot: slot, visible: !overflowing, label: label, tooltip: tooltip, icon: icon, menu_arrow: has_menu,
+                checkable: checkable, checked: checked })
+        else if (bar_row && kind === 2)
+            part = bar_row.line_part.createObject(slot, { visible: !overflowing })
         if (overflowing)
             MainWindow.toolbar_event(toolbar_index, item_index, true)
         if (CustomizeState.open)
