@@ -47,7 +47,6 @@ Item {
         return [full, kind === 1 || labelled_when_compact || always_labelled ? full : bare,
                 kind === 1 || always_labelled ? full : bare]
     }
-    objectName: "toolbarSlot" + toolbar_index + "_" + item_index
 
     // A room takes the width the row's other items leave; the others their
     // own, rounded up to the whole pixel (one binding, no implicit width).
@@ -68,6 +67,8 @@ Item {
     // Made complete by its row as the row's repeater adds it (one handler
     // there in place of one in every slot).
     function complete() {
+        // Named once: its row and its place in it stay while it lives.
+        objectName = "toolbarSlot" + toolbar_index + "_" + item_index
         if (bar_row && kind <= 1)
             part = bar_row.button_part.createObject(slot, {
                 slot: slot, visible: !overflowing, label: label, tooltip: tooltip, icon: icon, menu_arrow: has_menu,
