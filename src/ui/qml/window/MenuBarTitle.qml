@@ -5,12 +5,12 @@ import Orvanel.Ui
 // when pointed at, focused from the keyboard or open. A left press asks for
 // its menu below it; while a menu of the bar is shown, pointing at another
 // title switches to that title's menu; the keyboard's request, which the
-// menu bar passes on, opens it.
+// menu bar passes on, opens it. The bar names it ("menuTitle" and its index)
+// as it adds it.
 Rectangle {
     id: root
     property int index: -1
     property string title: ""
-    objectName: "menuTitle" + index
     // The application fills the two lists once, when the window opens.
     readonly property string prefix: Rows.text(MainWindow.menu_title_prefixes, index)
     readonly property string access_letter: Rows.text(MainWindow.menu_access_letters, index)
