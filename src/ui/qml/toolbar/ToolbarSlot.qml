@@ -57,13 +57,18 @@ Item {
             part.visible = !overflowing
         MainWindow.toolbar_event(toolbar_index, item_index, overflowing)
     }
-    // The roles a button shows that change while it lives, given to it as
-    // they change (a handler here weighs less than a binding in the button).
-    onLabelChanged: if (part && kind <= 1) part.label = label
-    onTooltipChanged: if (part && kind <= 1) part.tooltip = tooltip
-    onIconChanged: if (part && kind <= 1) part.icon = icon
-    onCheckableChanged: if (part && kind <= 1) part.checkable = checkable
-    onCheckedChanged: if (part && kind <= 1) part.checked = checked
+    // Gives the button the roles it shows that change while it lives, read
+    // from the row's model `items` as the row is told the item changed (in
+    // place of a binding for each in the button, or a handler in the slot).
+    function pass_roles(items) {
+        if (!part || kind > 1)
+            return
+        part.label = Rows.field(items, index, "label")
+        part.tooltip = Rows.field(items, index, "tooltip")
+        part.icon = Rows.field(items, index, "icon")
+        part.checkable = Rows.field(items, index, "checkable")
+        part.checked = Rows.field(items, index, "checked")
+    }
     // Made complete by its row as the row's repeater adds it (one handler
     // there in place of one in every slot).
     function complete() {
