@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QQuickWindow>
+#include <algorithm>
 #include <array>
 #include <utility>
 #include "ui/drawn_texts.h"
@@ -12,9 +13,9 @@ namespace orv::ui {
 namespace {
 
 // The button's properties the face reads, in the order of Host below.
-constexpr std::array<const char*, 8> kHostProperties = {"label",   "icon",    "menu_arrow", "label_shown",
+constexpr std::array<const char*, 8> kHostProperties = {"label",   "icon",    "menu_arrow", "compact",
                                                         "enabled", "checked", "width",      "height"};
-enum Host { kBarLabel, kBarIcon, kBarArrow, kBarLabelShown, kBarEnabled, kBarChecked, kBarWidth, kBarHeight };
+enum Host { kBarLabel, kBarIcon, kBarArrow, kBarCompact, kBarEnabled, kBarChecked, kBarWidth, kBarHeight };
 constexpr std::array<HostFace::ThemeSignal, 8> kBarLooks = {
     &Theme::text_fontChanged, &Theme::scaled_14Changed,        &Theme::textChanged,
     &Theme::text_disabledChanged, &Theme::selectionChanged, &Theme::selection_strongChanged,
@@ -39,7 +40,7 @@ void BarItemFace::read_host() {
   s.label = host_value(kBarLabel).toString();
   s.icon = host_value(kBarIcon).toInt();
   s.arrow = host_value(kBarArrow).toBool();
-  s.label_shown = host_value(kBarLabelShown).toBool();
+  s.label_shown = !s.label.isEmpty() && !host_value(kBarCompact).toBool();
   // The label's and the icon's colour, and the background: lit when
   // pointed at, pressed or checked, none while dimmed.
   const bool enabled = host_value(kBarEnabled).toBool();
@@ -55,15 +56,22 @@ void BarItemFace::read_host() {
   s.height = host_value(kBarHeight).toDouble();
   s.family = looks().text_font;
   s.size = looks().scaled_14;
-  if (s == m_state) return;
-  m_state = s;
-  setSize(QSizeF(s.width, s.height));
-  update();
-  const double width = drawn_text_width(s.label, font());
-  if (width != m_label_width) {
-    m_label_width = width;
-    emit label_widthChanged();
+  if (s != m_state) {
+    m_state = s;
+    setSize(QSizeF(s.width, s.height));
+    update();
+    const double width = drawn_text_width(s.label, font());
+    if (width != m_label_width) {
+      m_label_width = width;
+      emit label_widthChanged();
+    }
   }
+  // The button's own width: with its label as the host's labelled_width()
+  // has it, or bare as its bare_width() (set here in place of a binding
+  // in every button).
+  if (QQuickItem* button = host())
+    button->setImplicitWidth(s.label_shown ? std::max(64.0, 24 + 16 + 8 + m_label_width + (s.arrow ? 18 : 0))
+                                           : s.arrow ? 44 : 32);
 }
 
 QFont BarItemFace::font() const { return shared_font(m_state.family, m_state.size, QFont::Normal); }

@@ -5,8 +5,9 @@
 // that opens a menu, laid out as
 // a row of them centred in the button's height, in the theme's text colour
 // (its dimmed one while the button is). Its host is the button, whose
-// properties it reads (label, icon, menu_arrow, label_shown, enabled,
-// checked, width, height). It tells whether the pointer is on it (hovered)
+// properties it reads (label, icon, menu_arrow, compact, enabled,
+// checked, width, height) and whose implicit width it sets: with the label
+// unless compact, else bare. It tells whether the pointer is on it (hovered)
 // and whether a button of it is held (pressed); a left press calls the
 // host's activate(), a right release over an enabled button emits the host's
 // context_requested(x, y) at the pointer in the window's coordinates. It

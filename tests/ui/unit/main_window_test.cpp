@@ -199,6 +199,79 @@ TEST_F(MainWindowFrame, RowsAndBandsTakeTheirHeightFromTheBody) {
   EXPECT_EQ(rect("jobsStrip"), QRectF(0, 840 - 48, 1360, 48));
 }
 
+// A toolbar item's button shows its item's roles and follows them as they
+// change; a button or line that the row has no room for hides, and comes
+// back with the room.
+TEST_F(MainWindowFrame, ToolbarButtonsFollowTheirItemsAndHideWhereTheyOverflow) {
+  auto* bars = new RecordListModel<ToolbarRowData>(window());
+  auto* items = new RecordListModel<ToolbarEntry>(bars);
+  std::vector<ToolbarEntry> entries(3);
+  entries[0].label = QStringLiteral("Copy");
+  entries[0].tooltip = QStringLiteral("Copy the selection");
+  entries[0].icon = 3;
+  entries[0].enabled = true;
+  entries[1].kind = 2;
+  entries[2].kind = 1;
+  entries[2].label = QStringLiteral("Views");
+  entries[2].has_menu = true;
+  entries[2].enabled = true;
+  items->set_rows(entries);
+  std::vector<ToolbarRowData> rows(1);
+  rows[0].items = items;
+  bars->set_rows(rows);
+  window()->set_command_rows(bars);
+  open();
+  auto part = [&](int i) {
+    QQuickItem* slot = item(QStringLiteral("toolbarSlot0_%1").arg(i));
+    return slot ? slot->property("part").value<QQuickItem*>() : nullptr;
+  };
+  QQuickItem* copy = part(0);
+  QQuickItem* line = part(1);
+  QQuickItem* views = part(2);
+  ASSERT_TRUE(copy && line && views);
+  struct Shown {
+    const char* what;
+    QQuickItem* button;
+    QString label, tooltip;
+    int icon;
+    bool arrow, checkable, checked;
+  };
+  auto expect = [](const Shown& s) {
+    SCOPED_TRACE(s.what);
+    EXPECT_EQ(s.button->property("label").toString(), s.label);
+    EXPECT_EQ(s.button->property("tooltip").toString(), s.tooltip);
+    EXPECT_EQ(s.button->property("icon").toInt(), s.icon);
+    EXPECT_EQ(s.button->property("menu_arrow").toBool(), s.arrow);
+    EXPECT_EQ(s.button->property("checkable").toBool(), s.checkable);
+    EXPECT_EQ(s.button->property("checked").toBool(), s.checked);
+    EXPECT_TRUE(s.button->isVisible());
+  };
+  expect({"a plain button as made", copy, "Copy", "Copy the selection", 3, false, false, false});
+  expect({"a menu button as made", views, "Views", "", 0, true, false, false});
+  entries[0].label = QStringLiteral("Copy to");
+  entries[0].tooltip = QStringLiteral("Copy elsewhere");
+  entries[0].icon = 5;
+  entries[0].checkable = true;
+  entries[0].checked = true;
+  items->set_row(0, entries[0]);
+  expect({"the button's roles changed", copy, "Copy to", "Copy elsewhere", 5, false, true, true});
+  expect({"the other button as it was", views, "Views", "", 0, true, false, false});
+  EXPECT_EQ(part(0), copy);
+  entries[0].checked = false;
+  items->set_row(0, entries[0]);
+  EXPECT_FALSE(copy->property("checked").toBool());
+
+  // Too narrow for all but the first button: the line and the menu button go.
+  view_->resize(QSize(90, 840));
+  QTRY_VERIFY_WITH_TIMEOUT(!views->isVisible(), kPatienceMs);
+  EXPECT_TRUE(copy->isVisible());
+  EXPECT_FALSE(line->isVisible());
+  view_->resize(QSize(1360, 840));
+  QTRY_VERIFY_WITH_TIMEOUT(views->isVisible(), kPatienceMs);
+  EXPECT_TRUE(line->isVisible());
+  EXPECT_TRUE(copy->isVisible());
+}
+
 TEST_F(MainWindowFrame, TheNoticeFloatsNearTheBodysBottomAndTakesNoRoom) {
   window()->set_displays_model(display_rows(1, window()));
   open({720, 480});

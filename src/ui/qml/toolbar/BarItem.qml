@@ -17,7 +17,6 @@ ControlBase {
     property bool compact: false
     property bool checkable: false
     property bool checked: false
-    readonly property bool label_shown: label !== "" && !compact
 
     signal clicked(real x, real y)
     signal context_requested(real x, real y)
@@ -35,14 +34,14 @@ ControlBase {
     activeFocusOnTab: enabled && visible
 
     // The widths with the label and without it, whichever it shows (read by
-    // bindings, which follow what they read).
+    // bindings, which follow what they read). Its implicit width is the one
+    // it shows, the label's unless compact, set by its face.
     function labelled_width() {
         return Math.max(64, 24 + 16 + 8 + face.label_width + (menu_arrow ? 18 : 0))
     }
     function bare_width() {
         return menu_arrow ? 44 : 32
     }
-    implicitWidth: label_shown ? labelled_width() : bare_width()
     implicitHeight: 32
     // Hidden (a separator's slot, a button gone behind "More buttons") it isn't there at all.
     Accessible.ignored: !visible

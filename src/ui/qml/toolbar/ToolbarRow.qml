@@ -190,6 +190,19 @@ Item {
         }
     }
 
+    // Items changed in place: their buttons take the roles they show from
+    // the model (one connection for the row).
+    Connections {
+        target: row.items
+        function onDataChanged(from, to) {
+            for (let i = from.row; i <= to.row; ++i) {
+                const it = slotItems.itemAt(i)
+                if (it)
+                    it.pass_roles(row.items)
+            }
+        }
+    }
+
     // An item's button or separator line, made by its slot (ToolbarSlot) in it;
     // one component each for the whole row, of the part's own small file: a
     // component keeps room for every object and binding of its file, and of

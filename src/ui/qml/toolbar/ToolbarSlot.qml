@@ -27,9 +27,6 @@ Item {
     required property var model
     property bool always_labelled: false
     property bool labelled_when_compact: false
-    readonly property bool compact: kind === 0 && !always_labelled
-                                    && bar_row !== null
-                                    && (bar_row.fit_level === 2 || (bar_row.fit_level === 1 && !labelled_when_compact))
     readonly property bool overflowing: bar_row !== null && bar_row.overflow && 8 + x + width > bar_row.width - 48
     // The button or menu button, or a separator's line (a room has neither),
     // made from the row's components when the slot is complete: a Loader and
@@ -50,19 +47,39 @@ Item {
         return [full, kind === 1 || labelled_when_compact || always_labelled ? full : bare,
                 kind === 1 || always_labelled ? full : bare]
     }
-    objectName: "toolbarSlot" + toolbar_index + "_" + item_index
 
     // A room takes the width the row's other items leave; the others their
     // own, rounded up to the whole pixel (one binding, no implicit width).
     width: kind === 3 ? (bar_row ? bar_row.room_width : 0) : kind === 2 ? 1 : part ? Math.ceil(part.implicitWidth) : 0
     implicitHeight: 40
-    onOverflowingChanged: MainWindow.toolbar_event(toolbar_index, item_index, overflowing)
+    onOverflowingChanged: {
+        if (part)
+            part.visible = !overflowing
+        MainWindow.toolbar_event(toolbar_index, item_index, overflowing)
+    }
+    // Gives the button the roles it shows that change while it lives, read
+    // from the row's model `items` as the row is told the item changed (in
+    // place of a binding for each in the button, or a handler in the slot).
+    function pass_roles(items) {
+        if (!part || kind > 1)
+            return
+        part.label = Rows.field(items, index, "label")
+        part.tooltip = Rows.field(items, index, "tooltip")
+        part.icon = Rows.field(items, index, "icon")
+        part.checkable = Rows.field(items, index, "checkable")
+        part.checked = Rows.field(items, index, "checked")
+    }
     // Made complete by its row as the row's repeater adds it (one handler
     // there in place of one in every slot).
     function complete() {
-        const made = !bar_row ? null : kind === 2 ? bar_row.line_part : kind <= 1 ? bar_row.button_part : null
-        if (made)
-            part = made.createObject(slot, { slot: slot })
+        // Named once: its row and its place in it stay while it lives.
+        objectName = "toolbarSlot" + toolbar_index + "_" + item_index
+        if (bar_row && kind <= 1)
+            part = bar_row.button_part.createObject(slot, {
+                slot: slot, visible: !overflowing, label: label, tooltip: tooltip, icon: icon, menu_arrow: has_menu,
+                checkable: checkable, checked: checked })
+        else if (bar_row && kind === 2)
+            part = bar_row.line_part.createObject(slot, { visible: !overflowing })
         if (overflowing)
             MainWindow.toolbar_event(toolbar_index, item_index, true)
         if (CustomizeState.open)

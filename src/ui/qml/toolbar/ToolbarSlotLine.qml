@@ -1,10 +1,9 @@
 import QtQuick
 import Orvanel.Ui
 
-// A toolbar's separator line, made by its slot (ToolbarSlot) in it.
+// A toolbar's separator line, made by its slot (ToolbarSlot) in it, which
+// hides it while it overflows.
 Item {
-    required property ToolbarSlot slot
-    visible: !slot.overflowing
     y: 4
     width: 1
     height: 32

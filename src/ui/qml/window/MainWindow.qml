@@ -259,7 +259,11 @@ FocusScope {
             Repeater {
                 id: menuTitles
                 model: MainWindow.menu_titles
-                onItemAdded: (index, item) => item.place_underline()
+                // Named once as it is added (the titles stay in their places).
+                onItemAdded: (index, item) => {
+                    item.objectName = "menuTitle" + index
+                    item.place_underline()
+                }
                 delegate: MenuBarTitle {
                     measure: titleMeasure
                     index: model.index

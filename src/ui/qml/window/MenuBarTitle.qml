@@ -5,27 +5,26 @@ import Orvanel.Ui
 // when pointed at, focused from the keyboard or open. A left press asks for
 // its menu below it; while a menu of the bar is shown, pointing at another
 // title switches to that title's menu; the keyboard's request, which the
-// menu bar passes on, opens it.
+// menu bar passes on, opens it. The bar names it ("menuTitle" and its index)
+// as it adds it.
 Rectangle {
     id: root
     property int index: -1
     property string title: ""
-    objectName: "menuTitle" + index
     // The application fills the two lists once, when the window opens.
     readonly property string prefix: Rows.text(MainWindow.menu_title_prefixes, index)
     readonly property string access_letter: Rows.text(MainWindow.menu_access_letters, index)
     readonly property bool is_open: index === MainWindow.open_menu
     readonly property bool is_focused: index === MainWindow.menu_bar_focus
-    readonly property bool menu_shown: MainWindow.open_menu >= 0 && MainWindow.popup_menu_open
 
     function open_menu() {
         const at = mapToItem(null, 0, 0)
         MainWindow.open_menubar_menu(index, at.x, at.y + 24)
     }
 
+    // Its width follows this.
     implicitWidth: label.implicitWidth + 16
     implicitHeight: 24
-    width: implicitWidth
     height: 24
     radius: Theme.radius
     border.width: is_focused ? 1 : 0
@@ -47,35 +46,34 @@ Rectangle {
         Accessible.ignored: true
         onFontChanged: root.place_underline()
     }
-    // Where the underline lies: the widths of the text before the letter
-    // and of the letter, and the letter's height, each as a text item of
-    // its own in the title's font has them; measured by the bar's one
-    // measuring text when the title, its parts or its font change, and by
-    // the bar as it adds the title.
+    // The underline lies under the letter, after the text before it, each
+    // as wide and the letter as high as a text item of its own in the
+    // title's font has them; measured by the bar's one measuring text and
+    // laid here when the title, its parts or its font change, and by the bar
+    // as it adds the title (in place of a binding for each of its places).
     property Text measure: null
-    property real prefix_width: 0
-    property real letter_width: 0
-    property real letter_height: 0
     function place_underline() {
         if (!measure)
             return
         measure.font = label.font
         measure.text = prefix
-        prefix_width = measure.implicitWidth
+        underline.x = 8 + (prefix !== "" ? measure.implicitWidth : 0)
         measure.text = access_letter
-        letter_width = measure.implicitWidth
-        letter_height = measure.implicitHeight
+        underline.y = (24 + measure.implicitHeight) / 2 - 1
+        underline.width = access_letter !== "" ? measure.implicitWidth : 0
+        underline.visible = underline.width > 0
     }
     onPrefixChanged: place_underline()
     onAccess_letterChanged: place_underline()
     onMeasureChanged: place_underline()
     Rectangle {
+        id: underline
         objectName: "titleUnderline"
-        x: 8 + (root.prefix !== "" ? root.prefix_width : 0)
-        y: (24 + root.letter_height) / 2 - 1
-        width: root.access_letter !== "" ? root.letter_width : 0
+        x: 8
+        y: 11
+        width: 0
         height: 1
-        visible: width > 0
+        visible: false
         color: Theme.text_secondary
     }
     MouseArea {
@@ -89,7 +87,8 @@ Rectangle {
                 root.open_menu()
         }
         onContainsMouseChanged: {
-            if (containsMouse && root.menu_shown && !root.is_open) {
+            // Pointed at while another title's menu is shown.
+            if (containsMouse && MainWindow.open_menu >= 0 && MainWindow.popup_menu_open && !root.is_open) {
                 const at = root.mapToItem(null, 0, 0)
                 MainWindow.show_menubar_menu(root.index, at.x, at.y + 24)
             }
