@@ -19,6 +19,42 @@
 
 namespace orv::ui {
 
+// A bar's button (BarItem), with the properties its face reads, which it
+// tells the face of itself.
+class BarItemHost : public FaceHost {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString label READ label WRITE set_label NOTIFY labelChanged)
+  Q_PROPERTY(int icon READ icon WRITE set_icon NOTIFY iconChanged)
+  Q_PROPERTY(bool menu_arrow READ menu_arrow WRITE set_menu_arrow NOTIFY menu_arrowChanged)
+  Q_PROPERTY(bool compact READ compact WRITE set_compact NOTIFY compactChanged)
+  Q_PROPERTY(bool checked READ checked WRITE set_checked NOTIFY checkedChanged)
+ public:
+  using FaceHost::FaceHost;
+  QString label() const { return m_label; }
+  void set_label(const QString& label) { set_told(m_label, label, &BarItemHost::labelChanged); }
+  int icon() const { return m_icon; }
+  void set_icon(int icon) { set_told(m_icon, icon, &BarItemHost::iconChanged); }
+  bool menu_arrow() const { return m_menu_arrow; }
+  void set_menu_arrow(bool arrow) { set_told(m_menu_arrow, arrow, &BarItemHost::menu_arrowChanged); }
+  bool compact() const { return m_compact; }
+  void set_compact(bool compact) { set_told(m_compact, compact, &BarItemHost::compactChanged); }
+  bool checked() const { return m_checked; }
+  void set_checked(bool checked) { set_told(m_checked, checked, &BarItemHost::checkedChanged); }
+
+ signals:
+  void labelChanged();
+  void iconChanged();
+  void menu_arrowChanged();
+  void compactChanged();
+  void checkedChanged();
+
+ private:
+  QString m_label;
+  int m_icon = 0;
+  bool m_menu_arrow = false, m_compact = false, m_checked = false;
+};
+
 class BarItemFace : public HostFace {
   Q_OBJECT
   QML_ELEMENT

@@ -117,7 +117,24 @@ HostFace::HostFace(std::span<const char* const> names, std::span<const ThemeSign
   setFlag(ItemHasContents);
 }
 
-HostFace::~HostFace() { FaceFollowers::leave(m_theme, m_looks, this); }
+HostFace::~HostFace() {
+  FaceFollowers::leave(m_theme, m_looks, this);
+  if (auto* told = qobject_cast<FaceHost*>(m_host.data()); told && told->m_face == this) told->m_face = nullptr;
+}
+
+void FaceHost::tell_face() {
+  if (m_face) m_face->read_host();
+}
+
+void FaceHost::geometryChange(const QRectF& now, const QRectF& before) {
+  ControlBase::geometryChange(now, before);
+  if (now.size() != before.size()) tell_face();
+}
+
+void FaceHost::itemChange(ItemChange change, const ItemChangeData& value) {
+  ControlBase::itemChange(change, value);
+  if (change == ItemEnabledHasChanged) tell_face();
+}
 
 const std::vector<int>& HostFace::indices() const {
   // Every face of a kind has hosts of one class: the names' indices are
@@ -147,6 +164,13 @@ void HostFace::set_host(QQuickItem* host) {
 }
 
 void HostFace::follow_host(QQuickItem* host, bool follow) {
+  if (auto* told = qobject_cast<FaceHost*>(host)) {
+    if (follow)
+      told->m_face = this;
+    else if (told->m_face == this)
+      told->m_face = nullptr;
+    return;
+  }
   if (!follow) {
     disconnect(host, nullptr, this, nullptr);
     return;

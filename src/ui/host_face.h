@@ -11,6 +11,7 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 #include <span>
+#include "ui/control_base.h"
 #include "ui/surfaces_gen.h"
 
 namespace orv::ui {
@@ -38,6 +39,35 @@ void draw_face_fill(QPainter* painter, const QRectF& box, const QColor& colour);
 bool take_button_key(QQuickItem* host, QKeyEvent* key);
 
 class FaceFollowers;
+class HostFace;
+
+// A control whose face (a HostFace) reads its properties: it tells the face
+// of each change of them and of its size and enabled flag itself, with no
+// connection of the face to each of their signals. Its subclasses tell of
+// their own properties' changes (tell_face).
+class FaceHost : public ControlBase {
+  Q_OBJECT
+  QML_ANONYMOUS
+ public:
+  using ControlBase::ControlBase;
+
+ protected:
+  // Sets a property the face reads, and tells the face where it changed.
+  template <typename T, typename Host>
+  void set_told(T& field, const T& value, void (Host::*changed)()) {
+    if (field == value) return;
+    field = value;
+    emit(static_cast<Host*>(this)->*changed)();
+    tell_face();
+  }
+  void tell_face();
+  void geometryChange(const QRectF& now, const QRectF& before) override;
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+ private:
+  friend class HostFace;
+  HostFace* m_face = nullptr;
+};
 
 class HostFace : public QQuickItem {
   Q_OBJECT
@@ -76,8 +106,8 @@ class HostFace : public QQuickItem {
   Theme* theme() const { return m_theme; }
   // The host or the theme changed: what the face draws is read again.
   virtual void read_host() = 0;
-  // Starts or stops following the host's changes (read_host on each): by
-  // default through one connection for each of the names' notify signals.
+  // Starts or stops following the host's changes (read_host on each): told
+  // by a FaceHost, else through one connection for each of the names' notify signals.
   virtual void follow_host(QQuickItem* host, bool follow);
   void componentComplete() override;
   void itemChange(ItemChange change, const ItemChangeData& data) override;
@@ -85,6 +115,7 @@ class HostFace : public QQuickItem {
 
  private:
   friend class FaceFollowers;
+  friend class FaceHost;
   Q_SLOT void host_changed() { read_host(); }
   void theme_changed();
   void follow_theme();

@@ -4,22 +4,17 @@ import Orvanel.Ui
 // The push button of every area: text, glyph, picture, drop-down and toggle
 // buttons in four styles, with a focus ring after keyboard focus only, the
 // window's tooltip after the pointer rests 600 ms, and keyboard activation.
-ControlBase {
+// Its text, show_icon, icon, style, busy, compact, drop_down and foreground
+// are its host type's (ButtonHost), which tells its face of their changes.
+ButtonHost {
     id: root
-    property string text: ""
     property string tooltip: ""
     // The name a screen reader says, when it isn't the text.
     property string accessible_label: ""
-    property bool show_icon: false
-    property int icon: 0
     property var image
-    property int style: ButtonStyle.Standard
-    property bool busy: false
-    property bool compact: false
-    property bool drop_down: false
     property bool checkable: false
     property bool checked: false
-    readonly property color foreground: !enabled ? Theme.text_disabled
+    foreground: !enabled ? Theme.text_disabled
         : (style === ButtonStyle.Accent || style === ButtonStyle.Danger) ? Theme.text_on_accent
         : Theme.text
     readonly property alias focus_visible: root.visualFocus

@@ -8,15 +8,12 @@ import Orvanel.Ui
 // reaches it while it is enabled: the focus ring shows, Space and Return press
 // it (a menu it opens has its first row lit), Shift+F10 and the Menu key ask
 // for its menu below it.
-ControlBase {
+// Its label, icon, menu_arrow, compact and checked are its host type's
+// (BarItemHost), which tells its face of their changes.
+BarItemHost {
     id: root
-    property string label: ""
     property string tooltip: ""
-    property int icon: 0
-    property bool menu_arrow: false
-    property bool compact: false
     property bool checkable: false
-    property bool checked: false
 
     signal clicked(real x, real y)
     signal context_requested(real x, real y)
