@@ -739,6 +739,48 @@ TEST_F(WidgetPage, AFaceTakesTheKeysOfTheHostItHasNow) {
   }
 }
 
+// A face follows the host it has now, told by it of each change of what it
+// reads: not by a host it had before, and the host goes on without it once
+// the face is gone.
+TEST_F(WidgetPage, AFaceFollowsOnlyTheHostItHasNow) {
+  struct Case {
+    const char *host, *face, *text, *reading;
+  };
+  for (const Case& c : {Case{"ButtonHost", "ButtonFace", "text", "implicitWidth"},
+                        Case{"BarItemHost", "BarItemFace", "label", "label_width"}}) {
+    SCOPED_TRACE(c.face);
+    const QByteArray host = QByteArray(c.host) + " { width: 40; height: 30; function activate() {}"
+                            " signal context_requested(real x, real y) }\n";
+    std::unique_ptr<QObject> made =
+        make_markup(*engine_, QByteArray(kMarkupImports) + "Item {\n" + host + host + c.face + " {} }");
+    auto* page = qobject_cast<QQuickItem*>(made.get());
+    ASSERT_TRUE(page);
+    page->setParentItem(view_->rootObject());
+    const QList<QQuickItem*> parts = page->childItems();
+    ASSERT_EQ(parts.size(), 3);
+    QQuickItem *first = parts[0], *second = parts[1], *face = parts[2];
+    const auto reading = [&] { return face->property(c.reading).toDouble(); };
+    face->setProperty("host", QVariant::fromValue(first));
+    first->setProperty(c.text, "Open");
+    const double short_text = reading();
+    EXPECT_GT(short_text, 0);
+    first->setProperty(c.text, "Open the folder");
+    const double long_text = reading();
+    EXPECT_GT(long_text, short_text);
+    face->setProperty("host", QVariant::fromValue(second));
+    EXPECT_DOUBLE_EQ(reading(), 0);
+    first->setProperty(c.text, "Open");
+    EXPECT_DOUBLE_EQ(reading(), 0);
+    second->setProperty(c.text, "Open the folder");
+    EXPECT_DOUBLE_EQ(reading(), long_text);
+    delete face;
+    second->setProperty(c.text, "Open");
+    second->setSize(QSizeF(50, 20));
+    second->setEnabled(false);
+    EXPECT_EQ(second->property(c.text).toString(), "Open");
+  }
+}
+
 TEST_F(WidgetPage, IncludeRowAndSegmentOnlyReport) {
   QQuickItem* include = item("include");
   QSignalSpy clicked(include, SIGNAL(clicked()));
