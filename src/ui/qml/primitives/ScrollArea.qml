@@ -46,145 +46,191 @@ Item {
         function onContentYChanged() { root.scrolled() }
     }
 
-    component Bar: Item {
+    // A bar: a track tinted under the pointer and a thumb that grows with it. At
+    // rest it holds one binding for the thumb's target and its two colours; the
+    // rest is set from the handlers where hover, drag or the content change.
+    component Bar: MouseArea {
         id: bar
         property bool vertical: true
-        readonly property real range: vertical ? root.vertical_range : root.horizontal_range
-        readonly property real page: vertical ? root.height : root.width
-        readonly property real offset: vertical ? root.viewport_y : root.viewport_x
-        readonly property real usable: (vertical ? height : width) - 4
-        readonly property real thumb_length: range <= 0 ? usable
-                                                        : Math.min(usable, Math.max(24, usable * page / (range + page)))
-        readonly property real thumb_offset: range <= 0 ? 0
-                                                        : Math.max(0, Math.min(-offset / range, 1)) * (usable - thumb_length)
-        readonly property real pointer: vertical ? area.mouseY : area.mouseX
-        readonly property bool on_thumb: area.containsMouse && pointer >= thumb_offset + 2
-                                         && pointer <= thumb_offset + 2 + thumb_length
-        readonly property bool active: area.containsMouse || dragging
         property bool dragging: false
+        property bool active: false     // under the pointer or dragged
+        property bool hot: false        // the pointer on the thumb, or dragging
+        property real grown: 0          // 0 thin, 1 grown (thickness 4 to 8 px, inset 6 to 2 px)
         property real start_pointer: 0
         property real start_offset: 0
-        readonly property int motion: Theme.reduce_motion ? 0 : 120
 
+        function range() { return vertical ? root.vertical_range : root.horizontal_range }
+        function page() { return vertical ? root.height : root.width }
+        function offset() { return vertical ? root.viewport_y : root.viewport_x }
+        function usable() { return (vertical ? height : width) - 4 }
+        function pointer() { return vertical ? mouseY : mouseX }
+        function on_thumb() {
+            const at = pointer()
+            return containsMouse && at >= thumb_target.x + 2 && at <= thumb_target.x + 2 + thumb_target.y
+        }
         function move_to(value) {
             if (vertical)
                 root.set_viewport_y(value)
             else
                 root.set_viewport_x(value)
         }
+        // The thumb's place (x) and length (y) along the bar.
+        readonly property point thumb_target: {
+            const span = range()
+            const room = usable()
+            if (span <= 0)
+                return Qt.point(0, room)
+            const length = Math.min(room, Math.max(24, room * page() / (span + page())))
+            return Qt.point(Math.max(0, Math.min(-offset() / span, 1)) * (room - length), length)
+        }
 
-        x: vertical ? root.width - 12 : 0
-        y: vertical ? 0 : root.height - 12
-        width: vertical ? 12 : root.width - (root.vertical_shown ? 12 : 0)
-        height: vertical ? root.height - (root.horizontal_shown ? 12 : 0) : 12
-
-        Rectangle {
-            anchors.fill: parent
-            radius: 6
-            color: bar.active ? Theme.fill_hover : "transparent"
-            Behavior on color {
-                ColorAnimation { duration: bar.motion }
+        // Hover and drag: the thumb's colour and radius at once, its growth and the
+        // track's tint in one animation.
+        function restyle() {
+            hot = dragging || on_thumb()
+            const now = containsMouse || dragging
+            if (now === active)
+                return
+            active = now
+            thumb.radius = now ? 4 : 2
+            hover.stop()
+            if (Theme.reduce_motion) {
+                grown = now ? 1 : 0
+            } else {
+                hover.from = grown
+                hover.to = now ? 1 : 0
+                hover.start()
             }
         }
-        // The thumb's place along the bar glides when the content is scrolled; when
-        // the content itself changes (rows come or go, the view is resized, the bar
-        // appears) it is put in its new place at once, so a refilled list's last
-        // frame isn't held back by the glide.
-        property real shown_offset: 0
-        property real shown_length: usable
-        property real known_extent: -1
-        property real known_usable: -1
-        property real known_page: -1
-        property bool content_moved: false
-        // Ends content_moved once this turn's changes are in; goes with the bar.
-        Timer {
-            id: settled
-            interval: 0
-            onTriggered: bar.content_moved = false
-        }
-        function follow_thumb() {
-            const extent = vertical ? root.viewport_height : root.viewport_width
-            if (extent !== known_extent || usable !== known_usable || page !== known_page || !visible) {
-                known_extent = extent
-                known_usable = usable
-                known_page = page
-                if (!content_moved) {
-                    content_moved = true
-                    settled.start()
-                }
-            }
-            shown_length = thumb_length
-            if (content_moved || motion === 0) {
-                glide.stop()
-                shown_offset = thumb_offset
-            } else if (thumb_offset !== (glide.running ? glide.to : shown_offset)) {
-                glide.stop()
-                glide.from = shown_offset
-                glide.to = thumb_offset
-                glide.start()
+        function place_thickness() {
+            if (vertical) {
+                thumb.x = 6 - 4 * grown
+                thumb.width = 4 + 4 * grown
+            } else {
+                thumb.y = 6 - 4 * grown
+                thumb.height = 4 + 4 * grown
             }
         }
-        onThumb_offsetChanged: follow_thumb()
-        onThumb_lengthChanged: follow_thumb()
-        onVisibleChanged: follow_thumb()
-        Component.onCompleted: follow_thumb()
+        onGrownChanged: place_thickness()
         NumberAnimation {
-            id: glide
+            id: hover
             target: bar
-            property: "shown_offset"
-            duration: bar.motion
+            property: "grown"
+            duration: 120
             easing.type: Easing.BezierSpline
             easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
         }
 
-        Rectangle {
-            // 0 thin, 1 grown: the thickness (4 to 8 px) and the inset (6 to
-            // 2 px) follow it, one animation for both.
-            property real grown: bar.active ? 1 : 0
-            Behavior on grown {
-                NumberAnimation { duration: bar.motion; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+        // The thumb's place along the bar glides when the content is scrolled; when
+        // the content itself changes (rows come or go, the view is resized, the bar
+        // appears) it is put in its new place at once, so a refilled list's last
+        // frame isn't held back by the glide.
+        property real known_extent: -1
+        property real known_usable: -1
+        property real known_page: -1
+        property bool content_moved: false
+        function settle() { content_moved = false }
+        function follow_thumb() {
+            const extent = vertical ? root.viewport_height : root.viewport_width
+            const room = usable()
+            const seen = page()
+            if (extent !== known_extent || room !== known_usable || seen !== known_page || !visible) {
+                known_extent = extent
+                known_usable = room
+                known_page = seen
+                if (!content_moved) {
+                    content_moved = true
+                    Qt.callLater(bar.settle)
+                }
             }
-            x: bar.vertical ? 6 - 4 * grown : bar.shown_offset + 2
-            y: bar.vertical ? bar.shown_offset + 2 : 6 - 4 * grown
-            width: bar.vertical ? 4 + 4 * grown : bar.shown_length
-            height: bar.vertical ? bar.shown_length : 4 + 4 * grown
-            radius: bar.active ? 4 : 2
-            color: bar.dragging || bar.on_thumb ? Theme.text_secondary : Theme.mid_grey
+            const place = thumb_target.x + 2
+            if (vertical)
+                thumb.height = thumb_target.y
+            else
+                thumb.width = thumb_target.y
+            const shown = vertical ? thumb.y : thumb.x
+            if (content_moved || Theme.reduce_motion) {
+                glide.stop()
+                if (vertical)
+                    thumb.y = place
+                else
+                    thumb.x = place
+            } else if (place !== (glide.running ? glide.to : shown)) {
+                glide.stop()
+                glide.from = shown
+                glide.to = place
+                glide.start()
+            }
+            if (containsMouse)
+                hot = dragging || on_thumb()
         }
-        MouseArea {
-            id: area
+        onThumb_targetChanged: follow_thumb()
+        onVisibleChanged: follow_thumb()
+        Component.onCompleted: {
+            glide.property = vertical ? "y" : "x"
+            place_thickness()
+            follow_thumb()
+        }
+        NumberAnimation {
+            id: glide
+            target: thumb
+            duration: 120
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+        }
+
+        hoverEnabled: true
+        acceptedButtons: Qt.LeftButton
+        onContainsMouseChanged: restyle()
+        onPressed: {
+            if (on_thumb()) {
+                dragging = true
+                start_pointer = pointer()
+                start_offset = offset()
+                restyle()
+            } else if (pointer() < thumb_target.x + 2) {
+                move_to(offset() + page())
+            } else {
+                move_to(offset() - page())
+            }
+        }
+        onReleased: {
+            dragging = false
+            restyle()
+        }
+        onCanceled: {
+            dragging = false
+            restyle()
+        }
+        onPositionChanged: {
+            if (!dragging)
+                restyle()
+            else if (usable() > thumb_target.y)
+                move_to(start_offset - range() * (pointer() - start_pointer) / (usable() - thumb_target.y))
+        }
+        onWheel: wheel => {
+            // Pixels when the device gives them, else 60 px a notch.
+            const dy = wheel.pixelDelta.y !== 0 ? wheel.pixelDelta.y : wheel.angleDelta.y / 2
+            const dx = wheel.pixelDelta.x !== 0 ? wheel.pixelDelta.x : wheel.angleDelta.x / 2
+            const delta = vertical ? dy : (Math.abs(dx) >= 0.000001 ? dx : dy)
+            if (Math.abs(delta) < 0.000001) {
+                wheel.accepted = false
+                return
+            }
+            move_to(offset() + delta)
+        }
+
+        Rectangle {
+            // The track: transparent at rest, tinted as the bar grows.
             anchors.fill: parent
-            hoverEnabled: true
-            acceptedButtons: Qt.LeftButton
-            onPressed: {
-                if (bar.on_thumb) {
-                    bar.dragging = true
-                    bar.start_pointer = bar.pointer
-                    bar.start_offset = bar.offset
-                } else if (bar.pointer < bar.thumb_offset + 2) {
-                    bar.move_to(bar.offset + bar.page)
-                } else {
-                    bar.move_to(bar.offset - bar.page)
-                }
-            }
-            onReleased: bar.dragging = false
-            onCanceled: bar.dragging = false
-            onPositionChanged: {
-                if (bar.dragging && bar.usable > bar.thumb_length)
-                    bar.move_to(bar.start_offset - bar.range * (bar.pointer - bar.start_pointer)
-                                / (bar.usable - bar.thumb_length))
-            }
-            onWheel: wheel => {
-                // Pixels when the device gives them, else 60 px a notch.
-                const dy = wheel.pixelDelta.y !== 0 ? wheel.pixelDelta.y : wheel.angleDelta.y / 2
-                const dx = wheel.pixelDelta.x !== 0 ? wheel.pixelDelta.x : wheel.angleDelta.x / 2
-                const delta = bar.vertical ? dy : (Math.abs(dx) >= 0.000001 ? dx : dy)
-                if (Math.abs(delta) < 0.000001) {
-                    wheel.accepted = false
-                    return
-                }
-                bar.move_to(bar.offset + delta)
-            }
+            radius: 6
+            color: Qt.rgba(Theme.fill_hover.r * bar.grown, Theme.fill_hover.g * bar.grown,
+                           Theme.fill_hover.b * bar.grown, Theme.fill_hover.a * bar.grown)
+        }
+        Rectangle {
+            id: thumb
+            radius: 2
+            color: bar.hot ? Theme.text_secondary : Theme.mid_grey
         }
     }
 
@@ -195,13 +241,23 @@ Item {
         z: 1
         active: root.vertical_shown
         visible: active
-        sourceComponent: Bar { vertical: true }
+        sourceComponent: Bar {
+            vertical: true
+            x: root.width - 12
+            width: 12
+            height: root.height - (root.horizontal_shown ? 12 : 0)
+        }
     }
     Loader {
         objectName: "horizontalBar"
         z: 1
         active: root.horizontal_shown
         visible: active
-        sourceComponent: Bar { vertical: false }
+        sourceComponent: Bar {
+            vertical: false
+            y: root.height - 12
+            width: root.width - (root.vertical_shown ? 12 : 0)
+            height: 12
+        }
     }
 }
