@@ -119,10 +119,10 @@ HostFace::HostFace(std::span<const char* const> names, std::span<const ThemeSign
 
 HostFace::~HostFace() {
   FaceFollowers::leave(m_theme, m_looks, this);
-  if (auto* told = qobject_cast<FaceHost*>(m_host.data()); told && told->m_face == this) told->m_face = nullptr;
+  if (auto* told = dynamic_cast<FaceTeller*>(m_host.data()); told && told->m_face == this) told->m_face = nullptr;
 }
 
-void FaceHost::tell_face() {
+void FaceTeller::tell_face() {
   if (m_face) m_face->read_host();
 }
 
@@ -164,7 +164,7 @@ void HostFace::set_host(QQuickItem* host) {
 }
 
 void HostFace::follow_host(QQuickItem* host, bool follow) {
-  if (auto* told = qobject_cast<FaceHost*>(host)) {
+  if (auto* told = dynamic_cast<FaceTeller*>(host)) {
     if (follow)
       told->m_face = this;
     else if (told->m_face == this)

@@ -41,11 +41,25 @@ bool take_button_key(QQuickItem* host, QKeyEvent* key);
 class FaceFollowers;
 class HostFace;
 
-// A control whose face (a HostFace) reads its properties: it tells the face
-// of each change of them and of its size and enabled flag itself, with no
-// connection of the face to each of their signals. Its subclasses tell of
-// their own properties' changes (tell_face).
-class FaceHost : public ControlBase {
+// A host that tells its face (a HostFace) of each change of what the face
+// reads itself (tell_face), with no connection of the face to each of its
+// signals: the face finds it as it takes its host.
+class FaceTeller {
+ public:
+  virtual ~FaceTeller() = default;
+
+ protected:
+  void tell_face();
+
+ private:
+  friend class HostFace;
+  HostFace* m_face = nullptr;
+};
+
+// A control whose face reads its properties: it tells the face of each change
+// of them and of its size and enabled flag. Its subclasses tell of their own
+// properties' changes (set_told).
+class FaceHost : public ControlBase, public FaceTeller {
   Q_OBJECT
   QML_ANONYMOUS
  public:
@@ -60,13 +74,8 @@ class FaceHost : public ControlBase {
     emit(static_cast<Host*>(this)->*changed)();
     tell_face();
   }
-  void tell_face();
   void geometryChange(const QRectF& now, const QRectF& before) override;
   void itemChange(ItemChange change, const ItemChangeData& value) override;
-
- private:
-  friend class HostFace;
-  HostFace* m_face = nullptr;
 };
 
 class HostFace : public QQuickItem {
@@ -107,15 +116,15 @@ class HostFace : public QQuickItem {
   // The host or the theme changed: what the face draws is read again.
   virtual void read_host() = 0;
   // Starts or stops following the host's changes (read_host on each): told
-  // by a FaceHost, else through one connection for each of the names' notify signals.
-  virtual void follow_host(QQuickItem* host, bool follow);
+  // by a FaceTeller, else through one connection for each of the names' notify signals.
+  void follow_host(QQuickItem* host, bool follow);
   void componentComplete() override;
   void itemChange(ItemChange change, const ItemChangeData& data) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   friend class FaceFollowers;
-  friend class FaceHost;
+  friend class FaceTeller;
   Q_SLOT void host_changed() { read_host(); }
   void theme_changed();
   void follow_theme();

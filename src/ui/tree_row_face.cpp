@@ -133,30 +133,13 @@ void TreeRowItem::geometryChange(const QRectF& now, const QRectF& before) {
   if (now.size() != before.size()) tell_face();
 }
 
-void TreeRowItem::tell_face() {
-  if (m_face) m_face->read_host();
-}
-
 TreeRowFace::TreeRowFace(QQuickItem* parent) : HostFace({}, kLooks, parent) {
   setX(kExpanderX);
   setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
   setAcceptHoverEvents(true);
 }
 
-TreeRowFace::~TreeRowFace() {
-  // A row that goes has let go of its face first.
-  if (host()) follow_host(host(), false);
-  forget_accessible_parts(this);
-}
-
-void TreeRowFace::follow_host(QQuickItem* host, bool follow) {
-  auto* row = qobject_cast<TreeRowItem*>(host);
-  if (!row) return;
-  if (follow)
-    row->m_face = this;
-  else if (row->m_face == this)
-    row->m_face = nullptr;
-}
+TreeRowFace::~TreeRowFace() { forget_accessible_parts(this); }
 
 void TreeRowFace::componentComplete() {
   if (!host()) set_host(parentItem());

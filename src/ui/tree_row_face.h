@@ -24,12 +24,10 @@
 
 namespace orv::ui {
 
-class TreeRowFace;
-
 // A folder tree's row, whose state the tree sets (its label, expandable and
 // expanded are AccessibleItem's): it tells its face each change of it and of
 // its size, with no connection of the face to each of its signals.
-class TreeRowItem : public AccessibleItem {
+class TreeRowItem : public AccessibleItem, public FaceTeller {
   Q_OBJECT
   QML_ELEMENT
   // The row's own picture, which takes the folder glyph's place (none where empty).
@@ -102,13 +100,10 @@ class TreeRowItem : public AccessibleItem {
   void geometryChange(const QRectF& now, const QRectF& before) override;
 
  private:
-  friend class TreeRowFace;
-  // Sets a flag of the row's, and tells it where it changed.
+  // Sets a flag of the row's, and tells its face where it changed.
   void set_flag(bool& flag, bool value, void (TreeRowItem::*changed)());
-  void tell_face();
   void follow_rare_parts();
 
-  TreeRowFace* m_face = nullptr;
   QVariant m_icon, m_overlay;
   QPointer<QObject> m_parts;
   int m_rare_parts = 0;
@@ -158,7 +153,6 @@ class TreeRowFace : public HostFace, public AccessibleParts {
   // Without a host set, the face's parent is its host.
   void componentComplete() override;
   void read_host() override;
-  void follow_host(QQuickItem* host, bool follow) override;
   QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
   // The whole row, the 4 px on either side of the item too.
   bool contains(const QPointF& point) const override;
@@ -213,7 +207,6 @@ class TreeRowFace : public HostFace, public AccessibleParts {
   // and whether the press is a double click's second.
   bool m_hovered = false, m_pressed = false, m_drag_armed = false, m_double = false;
   QPointF m_press_at;
-  friend class TreeRowItem;
 };
 
 }  // namespace orv::ui
