@@ -30,10 +30,12 @@ minute's figure and the slope without the files mapped. No peer: a limit of
 its own.
 
 The caches the script fills, and what each holds at most: the item pictures
-4,000 pictures or 16 MiB (each window's image provider lets go of its own at
-the same bound; pictures alike up to 64 KiB, such as a type's icon made for
-each item of the folder of 5,000 files, held once); the overlay icons and the pictures that failed 20,000 keys
-each; the small icons of single items 2,000; the names of file types one for
+1,024 pictures or 16 MiB, those shown longest ago let go of first (each
+window's image provider lets go of its own at the same bound; pictures alike
+up to 64 KiB, such as a type's icon made for each item of the folder of 5,000
+files, held once); the texts the drawn cells lay out 1,024, the least
+recently used let go of first; the overlay icons 20,000 keys, the pictures
+that failed 4,096; the small icons of single items 2,000; the names of file types one for
 each extension the listings met (the script's tree has six); Qt Quick's
 pixmap cache, for pictures no view shows, its own limit. The per-path
 entries of items a listing no longer shows (the copies and scratch folders

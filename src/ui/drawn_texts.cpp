@@ -1,7 +1,7 @@
 #include "ui/drawn_texts.h"
 
+#include <QCache>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QQuickItem>
@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "ui/test_hooks.h"
+
 namespace orv::ui {
 namespace {
 
@@ -22,44 +24,51 @@ namespace {
 // cells repeat (dates, types, sizes), and an item drawn again lays out nothing.
 // Laid out as a Text item lays out its text (design metrics, one line). Held
 // under a lock while read or drawn; made once and never freed, so that no
-// text outlives the fonts at exit.
+// text outlives the fonts at exit. Kept least recently used first out, to a
+// few screens of cells: a long scroll through unique names, or a font no
+// longer drawn, leaves no more behind than that.
 class LaidOutTexts {
  public:
   struct Text {
     QStaticText laid_out;
     double width = 0;
   };
+  // The texts kept at most: a window full of Details lines or icons draws a
+  // few hundred, and two panes of a few windows some more.
+  static constexpr int kMost = 1024;
 
   std::mutex& lock() { return m_lock; }
 
-  // The text laid out in the font (the lock held).
+  // The text laid out in the font (the lock held); valid until the next call.
   const Text& get(const QFont& font, const QString& key, const QString& text) {
-    if (m_count >= kMost) {
-      m_fonts.clear();
-      m_count = 0;
-    }
-    QHash<QString, Text>& texts = m_fonts[key];
-    auto found = texts.find(text);
-    if (found != texts.end()) return *found;
-    Text made;
-    made.laid_out.setText(text);
-    made.laid_out.setTextFormat(Qt::PlainText);
+    const Key at{key, text};
+    if (const Text* found = m_texts.object(at)) return *found;
+    auto* made = new Text;
+    made->laid_out.setText(text);
+    made->laid_out.setTextFormat(Qt::PlainText);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setUseDesignMetrics(true);
-    made.laid_out.setTextOption(option);
-    made.laid_out.prepare(QTransform(), font);
-    made.width = made.laid_out.size().width();
-    ++m_count;
-    return *texts.insert(text, made);
+    made->laid_out.setTextOption(option);
+    made->laid_out.prepare(QTransform(), font);
+    made->width = made->laid_out.size().width();
+    m_texts.insert(at, made);  // lets go of the least recently used past the bound
+    return *made;
   }
 
+  int size() const { return int(m_texts.size()); }
+  bool holds(const QString& key, const QString& text) const { return m_texts.contains(Key{key, text}); }
+  void clear() { m_texts.clear(); }
+
  private:
-  // Past this many texts the store starts again (a long scroll through unique names).
-  static constexpr int kMost = 8192;
+  struct Key {
+    QString font;  // the font's key
+    QString text;
+    bool operator==(const Key&) const = default;
+    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.font, k.text); }
+  };
   std::mutex m_lock;
-  QHash<QString, QHash<QString, Text>> m_fonts;
-  int m_count = 0;
+  QCache<Key, Text> m_texts{kMost};
 };
 
 LaidOutTexts& laid_out_texts() {
@@ -141,6 +150,26 @@ QSizeF drawn_text_size(const QString& text, const QFont& font) {
   LaidOutTexts& texts = laid_out_texts();
   const std::lock_guard held(texts.lock());
   return texts.get(font, font.key(), text).laid_out.size();
+}
+
+int laid_out_texts_kept() {
+  LaidOutTexts& texts = laid_out_texts();
+  const std::lock_guard held(texts.lock());
+  return texts.size();
+}
+
+int laid_out_texts_bound() { return LaidOutTexts::kMost; }
+
+bool laid_out_text_kept(const QString& text, const QFont& font) {
+  LaidOutTexts& texts = laid_out_texts();
+  const std::lock_guard held(texts.lock());
+  return texts.holds(font.key(), text);
+}
+
+void forget_laid_out_texts() {
+  LaidOutTexts& texts = laid_out_texts();
+  const std::lock_guard held(texts.lock());
+  texts.clear();
 }
 
 TextPainter::TextPainter(QPainter* painter) : m_painter(painter), m_held(laid_out_texts().lock()) {}

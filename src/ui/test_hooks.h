@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 class QAccessibleInterface;
+class QFont;
 class QQuickItem;
 
 namespace orv::ui {
@@ -36,6 +37,12 @@ QString ui_language();
 // named ones).
 std::span<const Glyph> glyphs();
 std::optional<int> icon_kind_by_name(QStringView name);
+// The laid-out texts the drawn items share: how many are kept, their bound,
+// whether the text is kept in the font, and emptying them.
+int laid_out_texts_kept();
+int laid_out_texts_bound();
+bool laid_out_text_kept(const QString& text, const QFont& font);
+void forget_laid_out_texts();
 // Whether the cells draw their name shortened.
 bool name_shortened(const DetailsCells& cells);
 // Which shared picture a glyph item's texture shows (0 before it is first

@@ -274,9 +274,10 @@ class Indexed {
 // Every cache and set, under one lock (the UI thread and the providers' loader threads).
 struct Caches {
   std::mutex lock;
-  // The item pictures, each with the number of its arrival; `image_order` holds
-  // (key, number) oldest first, so the cache lets go of its oldest pictures
-  // first (entries whose picture went or came again are skipped there).
+  // The item pictures, each with the number of its arrival or of its last
+  // showing; `image_order` holds (key, number) oldest first, so the cache lets
+  // go of the pictures shown longest ago first (entries whose picture went,
+  // came again or was shown again are skipped there).
   struct Cached {
     QImage picture;
     uint64_t arrival = 0;
@@ -323,6 +324,15 @@ void drop_images(Caches& c) {
   c.image_bytes = 0;
 }
 
+// Entries of the order whose picture went, or was shown again since, don't pile up.
+void drop_stale_order(Caches& c) {
+  if (c.image_order.size() > 2 * c.images.size() + 64)
+    std::erase_if(c.image_order, [&](const auto& e) {
+      auto it = c.images.find(e.first);
+      return it == c.images.end() || it->second.arrival != e.second;
+    });
+}
+
 // Lets go of the oldest pictures until one more of `bytes` fits the bounds.
 void make_room(Caches& c, size_t bytes) {
   while (!c.image_order.empty() &&
@@ -334,12 +344,7 @@ void make_room(Caches& c, size_t bytes) {
     c.image_bytes -= bytes_of(it->second.picture);
     c.images.erase(it);
   }
-  // Entries of pictures that went otherwise don't pile up.
-  if (c.image_order.size() > 2 * c.images.size() + 64)
-    std::erase_if(c.image_order, [&](const auto& e) {
-      auto it = c.images.find(e.first);
-      return it == c.images.end() || it->second.arrival != e.second;
-    });
+  drop_stale_order(c);
 }
 
 // The item-picture queue and its two workers.
@@ -587,6 +592,10 @@ std::optional<QImage> lookup_image_cache(const std::string& key) {
   std::lock_guard lock(c.lock);
   auto it = c.images.find(key);
   if (it == c.images.end()) return std::nullopt;
+  // A picture shown again is the last to go.
+  it->second.arrival = ++c.arrivals;
+  c.image_order.emplace_back(key, it->second.arrival);
+  drop_stale_order(c);
   return it->second.picture;
 }
 

@@ -21,14 +21,15 @@
 namespace orv::app {
 
 // Item pictures the cache holds at most, and their bytes at most (a thumbnail
-// of 256 px is 256 KiB); the next one past either empties it first.
-inline constexpr size_t kImageCacheLimit = 4000;
+// of 256 px is 256 KiB): a few screens of the open views. The next one past
+// either lets go of those shown longest ago first.
+inline constexpr size_t kImageCacheLimit = 1024;
 inline constexpr size_t kImageCacheBytes = size_t(16) << 20;
 // Items' overlay icons (or the mark that an item has none), items whose
 // picture failed, and small icons of single items the caches hold at most;
 // the next past the bound empties that cache first.
 inline constexpr size_t kOverlayCacheLimit = 20000;
-inline constexpr size_t kFailedLimit = 20000;
+inline constexpr size_t kFailedLimit = 4096;
 inline constexpr size_t kSmallIconLimit = 2000;
 
 struct ImageCacheKey {

@@ -223,12 +223,14 @@ TEST_F(Pictures, CacheLimitAndOverlaySwitch) {
   EXPECT_TRUE(lookup_image_cache("big0"));
   EXPECT_FALSE(lookup_image_cache("big1"));
   EXPECT_TRUE(lookup_image_cache("big2"));
-  // A picture larger than the rest lets go of as many as it needs.
+  // A picture larger than the rest lets go of as many as it needs, those
+  // shown longest ago first (big2 was just shown again).
   QImage bigger(512, 256, QImage::Format_ARGB32_Premultiplied);
   cache_image("bigger", bigger);
   EXPECT_EQ(image_cache_size(), fit - 1);
-  EXPECT_FALSE(lookup_image_cache("big2"));
+  EXPECT_TRUE(lookup_image_cache("big2"));
   EXPECT_FALSE(lookup_image_cache("big3"));
+  EXPECT_FALSE(lookup_image_cache("big4"));
   EXPECT_TRUE(lookup_image_cache("bigger"));
   // The marks of failed pictures are bounded too.
   for (size_t i = 0; i < kFailedLimit; ++i) mark_image_failed("failed" + std::to_string(i));
@@ -250,6 +252,68 @@ TEST_F(Pictures, CacheLimitAndOverlaySwitch) {
 
 // At start the screen's scale and the overlay preference (none stored: on)
 // decide the pictures' size and keys.
+// The cache full, a few of its pictures shown again (looked up) or stored
+// again, then more come: those shown or stored longest ago go first, the
+// bound holds, and a picture that went is stored and shown again whole.
+TEST_F(Pictures, TheCacheLetsGoOfThePicturesShownLongestAgoFirst) {
+  struct Case {
+    const char* name;
+    std::vector<size_t> shown_again;  // looked up, in this order, once the cache is full
+    std::vector<size_t> stored_again;
+    size_t more;                      // new pictures after that
+    std::vector<size_t> kept, gone;
+  };
+  const size_t n = kImageCacheLimit;
+  const std::vector<Case> cases = {
+      {"none shown again: the first in go first", {}, {}, 3, {3, n - 1}, {0, 1, 2}},
+      {"the first shown again outlives the next ones", {0}, {}, 2, {0, 3}, {1, 2}},
+      {"shown again twice counts from the last time", {1, 0, 1}, {}, 3, {0, 1}, {2, 3, 4}},
+      {"stored again counts as new", {}, {0}, 1, {0, 2}, {1}},
+      {"every one shown again: the order of showing", {2, 1, 0}, {}, 2, {0, 1}, {3, 4}},
+      {"more than the cache holds: only the newest", {0, 1}, {}, n, {}, {0, 1, 2, n - 1}},
+  };
+  const auto key = [](size_t i) { return "16|false|c:\\pic" + std::to_string(i); };
+  for (const Case& c : cases) {
+    reset_pictures_for_testing();
+    for (size_t i = 0; i < n; ++i) {
+      QImage one(4, 4, QImage::Format_ARGB32_Premultiplied);
+      one.fill(QColor::fromRgb(QRgb(0xff000000u | uint32_t(i))));  // pixels of its own
+      cache_image(key(i), one);
+    }
+    for (size_t i : c.shown_again) EXPECT_TRUE(lookup_image_cache(key(i))) << c.name << " " << i;
+    for (size_t i : c.stored_again) {
+      QImage one(4, 4, QImage::Format_ARGB32_Premultiplied);
+      one.fill(QColor::fromRgb(QRgb(0xff000000u | uint32_t(i))));
+      cache_image(key(i), one);
+    }
+    for (size_t i = 0; i < c.more; ++i) {
+      QImage one(4, 4, QImage::Format_ARGB32_Premultiplied);
+      one.fill(Qt::red);
+      cache_image("16|false|c:\\more" + std::to_string(i), one);
+    }
+    EXPECT_EQ(image_cache_size(), n) << c.name;
+    // Looking up the gone ones first, so that a kept one shown by this check moves nothing.
+    for (size_t i : c.gone) EXPECT_FALSE(lookup_image_cache(key(i))) << c.name << " " << i;
+    for (size_t i : c.kept) {
+      const auto picture = lookup_image_cache(key(i));
+      ASSERT_TRUE(picture) << c.name << " " << i;
+      EXPECT_EQ(picture->pixel(1, 1), 0xff000000u | uint32_t(i)) << c.name << " " << i;
+    }
+    // A picture that went, made again, shows as made.
+    if (!c.gone.empty()) {
+      const size_t i = c.gone.front();
+      QImage again(4, 4, QImage::Format_ARGB32_Premultiplied);
+      again.fill(QColor::fromRgb(QRgb(0xff000000u | uint32_t(i))));
+      cache_image(key(i), again);
+      const auto picture = lookup_image_cache(key(i));
+      ASSERT_TRUE(picture) << c.name;
+      EXPECT_EQ(picture->pixel(1, 1), 0xff000000u | uint32_t(i)) << c.name;
+      EXPECT_EQ(image_cache_size(), n) << c.name;
+    }
+    EXPECT_EQ(picture_index_fault_for_testing(), "") << c.name;
+  }
+}
+
 TEST_F(Pictures, StartTakesTheScreensScaleAndTheOverlayPreference) {
   struct Case {
     float screen;

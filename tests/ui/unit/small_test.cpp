@@ -90,6 +90,66 @@ TEST(DrawnItems, AButtonWhollyOutsideItsClipDrawsNothing) {
   EXPECT_EQ(marked(40, 100), 0);
 }
 
+// The texts drawn items share are kept least recently used first out, to
+// their bound: what was asked for again stays, the bound holds however many
+// texts pass, and a text asked for again after it went is laid out as before
+// (its width, and its pixels drawn).
+TEST(DrawnItems, SharedTextsKeepTheRecentlyUsedToTheirBound) {
+  const QFont font = shared_font({}, 13, QFont::Normal);
+  const QFont bold = shared_font({}, 13, QFont::Bold);
+  const int most = laid_out_texts_bound();
+  const auto name = [](int i) { return QStringLiteral("file %1.txt").arg(i); };
+  const auto drawn = [&](const QString& text) {
+    QImage canvas(160, 24, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    TextPainter texts(&painter);
+    texts.set_look(font, Qt::black);
+    texts.put(text, Qt::ElideRight, 150, 4, 24, false);
+    return canvas;
+  };
+  struct Case {
+    const char* name;
+    std::vector<int> again;  // asked for again, in this order, once the store is full
+    int more;                // new texts after that
+    std::vector<int> kept, gone;
+  };
+  const std::vector<Case> cases = {
+      {"none asked again: the first in go first", {}, 2, {2, most - 1}, {0, 1}},
+      {"the first asked again outlives the next", {0}, 2, {0, 3}, {1, 2}},
+      {"asked again twice counts from the last time", {1, 0, 1}, 3, {0, 1}, {2, 3, 4}},
+      {"far more than the bound: only the newest", {0}, 3 * most, {}, {0, 1, most - 1}},
+  };
+  for (const Case& c : cases) {
+    forget_laid_out_texts();
+    for (int i = 0; i < most; ++i) drawn_text_width(name(i), font);
+    ASSERT_EQ(laid_out_texts_kept(), most) << c.name;
+    for (int i : c.again) drawn_text_width(name(i), font);
+    for (int i = 0; i < c.more; ++i) drawn_text_width(QStringLiteral("other %1").arg(i), font);
+    EXPECT_EQ(laid_out_texts_kept(), most) << c.name;
+    for (int i : c.kept) EXPECT_TRUE(laid_out_text_kept(name(i), font)) << c.name << " " << i;
+    for (int i : c.gone) EXPECT_FALSE(laid_out_text_kept(name(i), font)) << c.name << " " << i;
+  }
+
+  // Each font keeps its own; a text that went is laid out again as it was.
+  forget_laid_out_texts();
+  const QString text = name(7);
+  const double width = drawn_text_width(text, font);
+  const double bold_width = drawn_text_width(text, bold);
+  const QSizeF size = drawn_text_size(text, font);
+  const QImage before = drawn(text);
+  EXPECT_TRUE(laid_out_text_kept(text, font) && laid_out_text_kept(text, bold));
+  for (int i = 0; i < 2 * most; ++i) drawn_text_width(QStringLiteral("passing %1").arg(i), font);
+  EXPECT_FALSE(laid_out_text_kept(text, font));
+  EXPECT_FALSE(laid_out_text_kept(text, bold));
+  EXPECT_DOUBLE_EQ(drawn_text_width(text, font), width);
+  EXPECT_DOUBLE_EQ(drawn_text_width(text, bold), bold_width);
+  EXPECT_EQ(drawn_text_size(text, font), size);
+  EXPECT_EQ(drawn(text), before);
+  EXPECT_GT(width, 0);
+  EXPECT_LE(laid_out_texts_kept(), most);
+}
+
 TEST(Keys, SpecialKeysBecomePrivateUseCodes) {
   struct Case {
     int key;
