@@ -31,7 +31,8 @@ its own.
 
 The caches the script fills, and what each holds at most: the item pictures
 1,024 pictures or 16 MiB, those shown longest ago let go of first (each
-window's image provider lets go of its own at the same bound; pictures alike
+window's image provider lets go of its own at the same bound, and of those no
+row of the window shows past 256 of them; pictures alike
 up to 64 KiB, such as a type's icon made for each item of the folder of 5,000
 files, held once); the texts the drawn cells lay out 1,024, the least
 recently used let go of first; the overlay icons 20,000 keys, the pictures

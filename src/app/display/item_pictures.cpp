@@ -1,5 +1,7 @@
 #include "app/display/item_pictures.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
@@ -34,6 +36,23 @@ std::pair<size_t, size_t> wanted_cells(const Display& disp, size_t cells) {
   return {from, to};
 }
 
+// The provider's pictures that no row of the window's tabs shows go (shown
+// again, their rows take them from the cache, or ask for them anew).
+void drop_unshown_urls(WindowState& w, WindowPictures& pictures, ui::ItemPictures* provider) {
+  QSet<QString> shown;
+  for (const Display& d : w.displays)
+    for (const TabRef& tab : d.tabs)
+      if (tab && tab->images_model)
+        for (const QString& url : tab->images_model->rows())
+          if (!url.isEmpty()) shown.insert(url);
+  std::erase_if(pictures.urls, [&](const auto& e) {
+    if (shown.contains(e.second)) return false;
+    if (provider) provider->remove(QString::fromStdString(e.first));
+    return true;
+  });
+  pictures.urls_shown = pictures.urls.size();
+}
+
 // Shows the cached pictures of the wanted cells of one display; with `waiting`
 // the entries of the cells still without a picture are collected.
 void fill_display(WindowState& w, size_t display, std::vector<const ListedEntry*>* waiting) {
@@ -46,10 +65,14 @@ void fill_display(WindowState& w, size_t display, std::vector<const ListedEntry*
   WindowPictures& pictures = state_of(w);
   ui::ItemPictures* provider = (w.ui ? w.ui->pictures() : nullptr);
   // The provider holds what this window showed, the pictures the cache has
-  // let go of among them: emptied at the cache's own bounds, of count and of
-  // bytes (its rows then take the pictures again from the cache).
+  // let go of among them. Past a few screens of them it lets go of those no
+  // row of the window shows; past the cache's own bounds, of count and of
+  // bytes, of all (its rows then take the pictures again from the cache).
+  if (pictures.urls.size() > std::max(kWindowPictureLimit, 2 * pictures.urls_shown))
+    drop_unshown_urls(w, pictures, provider);
   if (pictures.urls.size() > kImageCacheLimit || (provider && size_t(provider->bytes()) > kImageCacheBytes)) {
     pictures.urls.clear();
+    pictures.urls_shown = 0;
     if (provider) provider->clear();
     for (Display& p : w.displays) tab_update_row_count(*p.tabs[p.active]);
   }

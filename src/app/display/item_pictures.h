@@ -27,6 +27,7 @@ struct WindowPictures {
   std::unique_ptr<QTimer> fill_timer;              // shows arrived pictures, at most every 30 ms
   QElapsedTimer since_pass;                         // since the last pass (invalid before the first)
   std::unordered_map<std::string, QString> urls;   // cache key -> the URL of the window's image provider
+  size_t urls_shown = 0;                            // those rows showed when the unshown last went
   bool icons_pending = false;                       // icons arrived since the last pass
   std::vector<std::function<void(WindowState&)>> icon_hooks;  // run by a pass after icons arrived
   uint64_t fill_passes = 0;                         // passes run (benchmarks count them)

@@ -25,6 +25,10 @@ namespace orv::app {
 // either lets go of those shown longest ago first.
 inline constexpr size_t kImageCacheLimit = 1024;
 inline constexpr size_t kImageCacheBytes = size_t(16) << 20;
+// Pictures a window's image provider keeps past those its rows show, for a
+// folder shown again (it lets go of them past this, or past twice as many
+// as its rows showed the last time).
+inline constexpr size_t kWindowPictureLimit = 256;
 // Items' overlay icons (or the mark that an item has none), items whose
 // picture failed, and small icons of single items the caches hold at most;
 // the next past the bound empties that cache first.

@@ -139,6 +139,85 @@ TEST_F(WindowPictureBytes, EveryPageScrolledToGetsItsPicturesThoughTheCacheFills
   EXPECT_GE(pages, size_t(3));
 }
 
+// Folder after folder shown, the window's image provider keeps a few
+// screens of pictures past those its rows show and lets go of the rest; a
+// folder shown again takes its pictures from the cache, and pictures the
+// cache let go of too are asked for and shown again.
+TEST_F(WindowPictureBytes, TheProviderLetsGoOfWhatNoRowShowsAndShowsItAgain) {
+  constexpr int kFolders = 30, kEach = 30;
+  const auto folder = [](int f) { return "d" + std::to_string(100 + f); };
+  for (int f = 0; f < kFolders; ++f)
+    for (int i = 0; i < kEach; ++i) dir_.write(folder(f) + "/s" + std::to_string(100 + i) + "/x", "x");
+  WindowRef w = open(dir_.win_path(folder(0)));
+  ASSERT_TRUE(w);
+  ui::ItemPictures* provider = w->ui->pictures();
+  ASSERT_NE(provider, nullptr);
+  Tab& tab = *display_active_tab(*w, 0);
+  const Display& disp = w->displays[0];
+  ASSERT_TRUE(wait_for([&] { return tab.entries.size() == size_t(kEach) && tab.images_model; }));
+  ASSERT_TRUE(wait_for([&] { return disp.last_visible_row > disp.first_visible_row; }));
+  int reads = 0;
+  w->listeners.listing_applied.push_back([&reads](WindowState&, Tab&, bool) { ++reads; });
+  QImage icon(16, 16, QImage::Format_ARGB32_Premultiplied);
+  icon.fill(Qt::darkCyan);
+  const size_t one = size_t(icon.sizeInBytes());
+  const auto go = [&](int f) {
+    const int before = reads;
+    open_location(*w, 0, dir_.win_path(folder(f)), HistoryMode::New);
+    return wait_for([&] { return reads > before && tab.entries.size() == size_t(kEach); });
+  };
+  // The rows with a picture, each served by the provider whole.
+  const auto served = [&] {
+    int n = 0;
+    for (const QString& url : tab.images_model->rows()) {
+      if (url.isEmpty()) continue;
+      QSize size;
+      const QImage picture = provider->requestImage(url.section(u'/', 3), &size, {});
+      if (picture.size() != icon.size() || picture.pixel(3, 3) != icon.pixel(3, 3)) return -1;
+      ++n;
+    }
+    return n;
+  };
+  size_t passed = 0;
+  int shown = 0;
+  std::vector<std::string> first_keys;
+  for (int f = 0; f < kFolders; ++f) {
+    ASSERT_TRUE(f == 0 || go(f)) << folder(f);
+    for (const ListedEntry& e : tab.entries) {
+      cache_image(image_cache_key(e, tab.format).key, icon.copy());
+      if (f == 0) first_keys.push_back(image_cache_key(e, tab.format).key);
+    }
+    fill_visible_pictures(*w);
+    shown = served();
+    ASSERT_GT(shown, 0) << folder(f);
+    passed += size_t(shown);
+    const auto& urls = w->item_pictures->urls;
+    EXPECT_LE(urls.size(), std::max(kWindowPictureLimit, 2 * size_t(shown)) + size_t(shown)) << folder(f);
+    EXPECT_EQ(size_t(provider->bytes()), urls.size() * one) << folder(f);
+  }
+  ASSERT_GT(passed, 2 * kWindowPictureLimit);
+  ASSERT_LT(passed, kImageCacheLimit);  // the cache kept them all
+
+  // The first folder again: its pictures went from the provider, and come back from the cache.
+  for (const std::string& key : first_keys) EXPECT_FALSE(w->item_pictures->urls.contains(key)) << key;
+  ASSERT_TRUE(go(0));
+  fill_visible_pictures(*w);
+  EXPECT_EQ(served(), shown);
+
+  // A folder whose pictures the cache let go of too: asked for, then shown as made.
+  for (size_t i = 0; i < kImageCacheLimit; ++i) cache_image("16|false|elsewhere " + std::to_string(i), icon.copy());
+  ASSERT_TRUE(go(1));
+  for (const ListedEntry& e : tab.entries) ASSERT_FALSE(lookup_image_cache(image_cache_key(e, tab.format).key));
+  const auto made = [&] {
+    for (const ImageRequest& r : queued_image_requests()) {
+      drop_window_image_requests(r.window);
+      store_item_image(r.window, r.key, icon.copy());
+    }
+    return served() == shown;
+  };
+  EXPECT_TRUE(wait_for(made));
+}
+
 // Rows put anew (renamed in place, sorted again) show the pictures the
 // window has at hand in the frame that shows them, not a frame later once
 // the display is quiet: the rows never flash without their icons.
