@@ -34,7 +34,7 @@ The caches the script fills, and what each holds at most: the item pictures
 window's image provider lets go of its own at the same bound, and of those no
 row of the window shows past 256 of them; pictures alike
 up to 64 KiB, such as a type's icon made for each item of the folder of 5,000
-files, held once); the texts the drawn cells lay out 1,024, the least
+files, held once); the texts the drawn cells lay out 2,048, the least
 recently used let go of first; the overlay icons 20,000 keys, the pictures
 that failed 4,096; the small icons of single items 2,000; the names of file types one for
 each extension the listings met (the script's tree has six); Qt Quick's

@@ -34,8 +34,9 @@ class LaidOutTexts {
     double width = 0;
   };
   // The texts kept at most: a window full of Details lines or icons draws a
-  // few hundred, and two panes of a few windows some more.
-  static constexpr int kMost = 1024;
+  // few hundred, two panes of a large screen a thousand or so; fewer kept than
+  // one frame draws would lay them all out again every frame.
+  static constexpr int kMost = 2048;
 
   std::mutex& lock() { return m_lock; }
 
