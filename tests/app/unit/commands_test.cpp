@@ -532,6 +532,16 @@ TEST_F(Commands, AToolbarButtonFollowsItsItem) {
   set_display_view_mode(*w, 0, core::ViewMode::Details);
   EXPECT_EQ(button(16)->property("label").toString().toStdString(), "Details");
   EXPECT_EQ(slot(16)->width(), details_width);
+  // A dimmed button (Copy to other, with one display) takes presses while
+  // Customize is open, and is dimmed again after it closes.
+  ui::CustomizeState* customize = w->globals->customize_state();
+  ASSERT_FALSE(button(5)->isEnabled());
+  run_command(*w, cmd::kCustomize);
+  ASSERT_TRUE(customize->open());
+  EXPECT_TRUE(button(5)->isEnabled());
+  emit customize->close();
+  ASSERT_FALSE(customize->open());
+  EXPECT_FALSE(button(5)->isEnabled());
   emit w->face->press_toolbar_item(0, 1, 10, 80);
   ASSERT_EQ(w->displays.size(), 2u);
   EXPECT_TRUE(button(1)->property("checked").toBool());

@@ -17,6 +17,14 @@ Item {
     readonly property real needed_none: needed.none
     readonly property int fit_level: needed_full <= width ? 0 : needed_some <= width ? 1 : 2
     readonly property bool overflow: width < needed_none
+    // The buttons show bare or labelled by the level: the row tells its slots.
+    onFit_levelChanged: {
+        for (let i = 0; i < slotItems.count; ++i) {
+            const it = slotItems.itemAt(i)
+            if (it)
+                it.pass_state()
+        }
+    }
     readonly property bool has_room: needed.room
     objectName: "toolbarRow" + toolbar_index
     height: 44
