@@ -178,7 +178,14 @@ Item {
         Repeater {
             id: slotItems
             model: row.items
-            onItemAdded: (index, item) => item.complete()
+            // The row and its place are given once, as the slot is added
+            // (both stay while the row lives: the window makes its rows anew
+            // when its toolbars change), then the slot completes itself.
+            onItemAdded: (index, item) => {
+                item.toolbar_index = row.toolbar_index
+                item.bar_row = row
+                item.complete()
+            }
             // The roles are set on the slot's properties of their names by
             // the model, which keeps them up to date, in place of a binding each.
             delegate: ToolbarSlot {
@@ -192,8 +199,6 @@ Item {
                 required has_menu
                 required always_labelled
                 required labelled_when_compact
-                bar_row: row
-                toolbar_index: row.toolbar_index
             }
         }
     }

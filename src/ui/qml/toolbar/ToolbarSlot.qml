@@ -9,7 +9,8 @@ import Orvanel.Ui
 Item {
     id: slot
     // The row (ToolbarRow) it is in, whose fit level, overflow, width and
-    // parts it reads where it uses them.
+    // parts it reads where it uses them, and the row's place: given by the
+    // row as it adds the slot.
     property Item bar_row: null
     property int toolbar_index: 0
     // The item's place in its toolbar and its roles (the row's delegate takes
@@ -101,8 +102,7 @@ Item {
                 checkable: checkable, checked: checked, compact: compact_now(), enabled: enabled_now() })
         else if (bar_row && kind === 2)
             part = bar_row.line_part.createObject(slot, { visible: !overflowing })
-        if (overflowing)
-            MainWindow.toolbar_event(toolbar_index, item_index, true)
+        // (An item already overflowing was reported as its row was given.)
         if (CustomizeState.open)
             set_editing(true)
     }
