@@ -893,6 +893,26 @@ TEST_F(Commands, ToolbarFitsTheWindowByLevels) {
     hidden.push_back(item);
   }
   ASSERT_FALSE(hidden.empty());
+  // Exactly the items whose right end passes the row's width less 48 px go,
+  // their buttons hidden; the others stay shown, at each width as the window
+  // narrows and widens again.
+  for (const double width : {500.0, 700.0, 420.0, 500.0}) {
+    w->view->rootObject()->setWidth(width);
+    settle();
+    std::set<int> reported;
+    for (const auto& [bar, item] : overflow_items(*w)) reported.insert(item);
+    for (int i = 0; i < 23; ++i) {
+      QQuickItem* slot = visual_item(w->view->rootObject(), QStringLiteral("toolbarSlot0_%1").arg(i));
+      ASSERT_TRUE(slot) << i;
+      const bool passes =
+          row()->property("overflow").toBool() && 8 + slot->x() + slot->width() > row()->width() - 48;
+      EXPECT_EQ(slot->property("overflowing").toBool(), passes) << width << " " << i;
+      EXPECT_EQ(reported.count(i) == 1, passes) << width << " " << i;
+      if (auto* part = slot->property("part").value<QQuickItem*>()) {
+        EXPECT_EQ(part->isVisible(), !passes) << i;
+      }
+    }
+  }
   EXPECT_EQ(hidden.back(), 22);  // the last item first of all
   for (size_t i = 1; i < hidden.size(); ++i) EXPECT_EQ(hidden[i], hidden[i - 1] + 1);
   emit w->face->show_toolbar_menu(0, 400, 80);

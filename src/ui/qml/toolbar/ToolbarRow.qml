@@ -17,6 +17,18 @@ Item {
     readonly property real needed_none: needed.none
     readonly property int fit_level: needed_full <= width ? 0 : needed_some <= width ? 1 : 2
     readonly property bool overflow: width < needed_none
+    // Which items pass the row's width less 48 px while it overflows: marked
+    // on the slots after each layout of the items and as the row's width or
+    // overflow changes.
+    function mark_overflow() {
+        for (let i = 0; i < slotItems.count; ++i) {
+            const it = slotItems.itemAt(i)
+            if (it)
+                it.overflowing = overflow && 8 + it.x + it.width > width - 48
+        }
+    }
+    onOverflowChanged: mark_overflow()
+    onWidthChanged: mark_overflow()
     // The buttons show bare or labelled by the level: the row tells its slots.
     onFit_levelChanged: {
         for (let i = 0; i < slotItems.count; ++i) {
@@ -175,6 +187,7 @@ Item {
         width: Math.max(0, row.width - 16)
         height: 40
         spacing: 4
+        onPositioningComplete: row.mark_overflow()
         Repeater {
             id: slotItems
             model: row.items

@@ -26,7 +26,11 @@ Item {
     property bool has_menu: false
     property bool always_labelled: false
     property bool labelled_when_compact: false
-    readonly property bool overflowing: bar_row !== null && bar_row.overflow && 8 + x + width > bar_row.width - 48
+    // Whether the item's right end passes the row's width less 48 px while
+    // the row overflows: set by the row after each layout of its items and
+    // each change of its width or overflow (one pass over its slots in place
+    // of a binding in every slot).
+    property bool overflowing: false
     // The button or menu button, or a separator's line (a room has neither),
     // made from the row's components when the slot is complete: a Loader and
     // components of its own in every slot weighed more than the part itself.
@@ -102,7 +106,7 @@ Item {
                 checkable: checkable, checked: checked, compact: compact_now(), enabled: enabled_now() })
         else if (bar_row && kind === 2)
             part = bar_row.line_part.createObject(slot, { visible: !overflowing })
-        // (An item already overflowing was reported as its row was given.)
+        // (An item that overflows is reported as the row marks it so.)
         if (CustomizeState.open)
             set_editing(true)
     }
