@@ -1,11 +1,13 @@
 #include "ui/bar_item_face.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QQuickWindow>
 #include <algorithm>
 #include <array>
 #include <utility>
+#include "ui/accessible_item.h"
 #include "ui/drawn_texts.h"
 #include "ui/icon.h"
 
@@ -29,6 +31,55 @@ constexpr int kArrowKind = 6;
 double middle(double height) { return int(height) % 2 ? (height + 1) / 2 : height / 2; }
 
 }  // namespace
+
+void BarItemHost::set_label(const QString& label) {
+  if (label == m_label) return;
+  set_told(m_label, label, &BarItemHost::labelChanged);
+  tell_access();
+}
+
+void BarItemHost::set_tooltip(const QString& tooltip) {
+  if (tooltip == m_tooltip) return;
+  m_tooltip = tooltip;
+  emit tooltipChanged();
+  tell_access();
+}
+
+void BarItemHost::set_checkable(bool checkable) {
+  if (checkable == m_checkable) return;
+  m_checkable = checkable;
+  emit checkableChanged();
+  tell_access();
+}
+
+void BarItemHost::set_checked(bool checked) {
+  if (checked == m_checked) return;
+  set_told(m_checked, checked, &BarItemHost::checkedChanged);
+  tell_access();
+}
+
+void BarItemHost::componentComplete() {
+  FaceHost::componentComplete();
+  tell_access();
+}
+
+void BarItemHost::itemChange(ItemChange change, const ItemChangeData& value) {
+  FaceHost::itemChange(change, value);
+  if (change == ItemEnabledHasChanged || change == ItemVisibleHasChanged) tell_access();
+}
+
+void BarItemHost::tell_access() {
+  if (!isComponentComplete()) return;
+  const bool enabled = isEnabled(), shown = isVisible();
+  setActiveFocusOnTab(enabled && shown);
+  QObject* a = attached_of(this);
+  if (!a) return;
+  a->setProperty("ignored", !shown);
+  a->setProperty("name", m_label.isEmpty() ? m_tooltip : m_label);
+  a->setProperty("description", enabled ? QString() : QCoreApplication::translate("BarItem", "Not available now"));
+  a->setProperty("checkable", m_checkable);
+  a->setProperty("checked", m_checked);
+}
 
 BarItemFace::BarItemFace(QQuickItem* parent) : HostFace(kHostProperties, kBarLooks, parent, Keys::Take) {
   setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);

@@ -20,11 +20,18 @@
 namespace orv::ui {
 
 // A bar's button (BarItem), with the properties its face reads, which it
-// tells the face of itself.
+// tells the face of itself. It also keeps what assistive technology reads of
+// it (its Accessible name, description, checkable, checked and ignored) and
+// whether Tab reaches it up to date itself, in place of a binding each: the
+// name is the label, else the tooltip; a disabled button says it is not
+// available; a hidden one is neither read nor reached; Tab reaches it while
+// it is enabled and shown.
 class BarItemHost : public FaceHost {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString label READ label WRITE set_label NOTIFY labelChanged)
+  Q_PROPERTY(QString tooltip READ tooltip WRITE set_tooltip NOTIFY tooltipChanged)
+  Q_PROPERTY(bool checkable READ checkable WRITE set_checkable NOTIFY checkableChanged)
   Q_PROPERTY(int icon READ icon WRITE set_icon NOTIFY iconChanged)
   Q_PROPERTY(bool menu_arrow READ menu_arrow WRITE set_menu_arrow NOTIFY menu_arrowChanged)
   Q_PROPERTY(bool compact READ compact WRITE set_compact NOTIFY compactChanged)
@@ -32,7 +39,11 @@ class BarItemHost : public FaceHost {
  public:
   using FaceHost::FaceHost;
   QString label() const { return m_label; }
-  void set_label(const QString& label) { set_told(m_label, label, &BarItemHost::labelChanged); }
+  void set_label(const QString& label);
+  QString tooltip() const { return m_tooltip; }
+  void set_tooltip(const QString& tooltip);
+  bool checkable() const { return m_checkable; }
+  void set_checkable(bool checkable);
   int icon() const { return m_icon; }
   void set_icon(int icon) { set_told(m_icon, icon, &BarItemHost::iconChanged); }
   bool menu_arrow() const { return m_menu_arrow; }
@@ -40,19 +51,28 @@ class BarItemHost : public FaceHost {
   bool compact() const { return m_compact; }
   void set_compact(bool compact) { set_told(m_compact, compact, &BarItemHost::compactChanged); }
   bool checked() const { return m_checked; }
-  void set_checked(bool checked) { set_told(m_checked, checked, &BarItemHost::checkedChanged); }
+  void set_checked(bool checked);
 
  signals:
   void labelChanged();
+  void tooltipChanged();
+  void checkableChanged();
   void iconChanged();
   void menu_arrowChanged();
   void compactChanged();
   void checkedChanged();
 
+ protected:
+  void componentComplete() override;
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
+
  private:
-  QString m_label;
+  // What assistive technology reads and Tab's reach, from the state now (once complete).
+  void tell_access();
+
+  QString m_label, m_tooltip;
   int m_icon = 0;
-  bool m_menu_arrow = false, m_compact = false, m_checked = false;
+  bool m_menu_arrow = false, m_compact = false, m_checked = false, m_checkable = false;
 };
 
 class BarItemFace : public HostFace {

@@ -92,6 +92,8 @@ void TreeRowItem::set_parts(QObject* parts) {
   follow_rare_parts();
 }
 
+int TreeRowItem::probe_display() const { return m_parts ? m_parts->property("display_index").toInt() : 0; }
+
 void TreeRowItem::follow_rare_parts() {
   const int now = (m_selected ? 1 : 0) | (is_picture(m_icon) || is_picture(m_overlay) ? 2 : 0) | (m_parts ? 4 : 0);
   if (now == m_rare_parts) return;

@@ -54,6 +54,10 @@ class TreeRowItem : public AccessibleItem, public FaceTeller {
   // pictures (2), and the parts' maker known (4), for one handler of them in
   // the markup.
   Q_PROPERTY(int rare_parts READ rare_parts NOTIFY rare_partsChanged)
+  // The drop probe's tag: the display the row's tree belongs to, the parts'
+  // maker's display_index (read by the probe when it asks, with no binding
+  // in every row).
+  Q_PROPERTY(int probe_display READ probe_display)
  public:
   explicit TreeRowItem(QQuickItem* parent = nullptr) : AccessibleItem(parent) {}
 
@@ -78,6 +82,7 @@ class TreeRowItem : public AccessibleItem, public FaceTeller {
   QVariant overlay() const { return m_overlay; }
   void set_overlay(const QVariant& overlay);
   QObject* parts() const { return m_parts; }
+  int probe_display() const;
   void set_parts(QObject* parts);
   int rare_parts() const { return m_rare_parts; }
 

@@ -532,6 +532,16 @@ TEST_F(Commands, AToolbarButtonFollowsItsItem) {
   set_display_view_mode(*w, 0, core::ViewMode::Details);
   EXPECT_EQ(button(16)->property("label").toString().toStdString(), "Details");
   EXPECT_EQ(slot(16)->width(), details_width);
+  // A dimmed button (Copy to other, with one display) takes presses while
+  // Customize is open, and is dimmed again after it closes.
+  ui::CustomizeState* customize = w->globals->customize_state();
+  ASSERT_FALSE(button(5)->isEnabled());
+  run_command(*w, cmd::kCustomize);
+  ASSERT_TRUE(customize->open());
+  EXPECT_TRUE(button(5)->isEnabled());
+  emit customize->close();
+  ASSERT_FALSE(customize->open());
+  EXPECT_FALSE(button(5)->isEnabled());
   emit w->face->press_toolbar_item(0, 1, 10, 80);
   ASSERT_EQ(w->displays.size(), 2u);
   EXPECT_TRUE(button(1)->property("checked").toBool());
@@ -883,6 +893,26 @@ TEST_F(Commands, ToolbarFitsTheWindowByLevels) {
     hidden.push_back(item);
   }
   ASSERT_FALSE(hidden.empty());
+  // Exactly the items whose right end passes the row's width less 48 px go,
+  // their buttons hidden; the others stay shown, at each width as the window
+  // narrows and widens again.
+  for (const double width : {500.0, 700.0, 420.0, 500.0}) {
+    w->view->rootObject()->setWidth(width);
+    settle();
+    std::set<int> reported;
+    for (const auto& [bar, item] : overflow_items(*w)) reported.insert(item);
+    for (int i = 0; i < 23; ++i) {
+      QQuickItem* slot = visual_item(w->view->rootObject(), QStringLiteral("toolbarSlot0_%1").arg(i));
+      ASSERT_TRUE(slot) << i;
+      const bool passes =
+          row()->property("overflow").toBool() && 8 + slot->x() + slot->width() > row()->width() - 48;
+      EXPECT_EQ(slot->property("overflowing").toBool(), passes) << width << " " << i;
+      EXPECT_EQ(reported.count(i) == 1, passes) << width << " " << i;
+      if (auto* part = slot->property("part").value<QQuickItem*>()) {
+        EXPECT_EQ(part->isVisible(), !passes) << i;
+      }
+    }
+  }
   EXPECT_EQ(hidden.back(), 22);  // the last item first of all
   for (size_t i = 1; i < hidden.size(); ++i) EXPECT_EQ(hidden[i], hidden[i - 1] + 1);
   emit w->face->show_toolbar_menu(0, 400, 80);

@@ -15,6 +15,7 @@
 #include <string>
 #include "markup.h"
 #include "patience.h"
+#include "ui/accessible_item.h"
 #include "ui/bar_item_face.h"
 #include "ui/button_face.h"
 #include "ui/keys.h"
@@ -706,6 +707,57 @@ TEST_F(WidgetPage, ABarItemAnswersItsKeys) {
     EXPECT_EQ(bar->property("by_key").toBool(), c.clicks + c.menus > 0);
     EXPECT_FALSE(menu_asked_by_key());
   }
+}
+
+// What assistive technology reads of a bar's button, and whether Tab reaches
+// it, follow each change of its label, tooltip, toggle, enabled flag and
+// visibility: named by its label, else its tooltip; a disabled one says it is
+// not available and Tab passes it; a hidden one is neither read nor reached.
+TEST_F(WidgetPage, ABarItemTellsAssistiveTechnologyWhatItIsNow) {
+  QQuickItem* bar = item("barItem");
+  QObject* access = attached_of(bar);
+  ASSERT_TRUE(access);
+  struct Case {
+    const char* label;
+    const char* tooltip;
+    bool enabled, visible, checkable, checked;
+    const char* name;
+    bool described, reached;
+  };
+  const Case cases[] = {
+      {"Find", "Find files", true, true, false, false, "Find", false, true},
+      {"", "Find files", true, true, false, false, "Find files", false, true},
+      {"", "", true, true, false, false, "", false, true},
+      {"Find", "Find files", false, true, false, false, "Find", true, false},
+      {"Find", "Find files", true, false, false, false, "Find", false, false},
+      {"Find", "Find files", true, true, true, false, "Find", false, true},
+      {"Find", "Find files", true, true, true, true, "Find", false, true},
+      {"Sort", "Sort by", false, false, true, true, "Sort", true, false},
+      {"Find", "Find files", true, true, false, false, "Find", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + "/" + c.tooltip + (c.enabled ? " enabled" : " disabled") +
+                 (c.visible ? " shown" : " hidden") + (c.checked ? " checked" : ""));
+    bar->setProperty("label", QString::fromUtf8(c.label));
+    bar->setProperty("tooltip", QString::fromUtf8(c.tooltip));
+    bar->setEnabled(c.enabled);
+    bar->setVisible(c.visible);
+    bar->setProperty("checkable", c.checkable);
+    bar->setProperty("checked", c.checked);
+    EXPECT_EQ(access->property("name").toString(), QString::fromUtf8(c.name));
+    EXPECT_EQ(!access->property("description").toString().isEmpty(), c.described);
+    EXPECT_EQ(access->property("ignored").toBool(), !c.visible);
+    EXPECT_EQ(access->property("checkable").toBool(), c.checkable);
+    EXPECT_EQ(access->property("checked").toBool(), c.checked);
+    EXPECT_EQ(bar->activeFocusOnTab(), c.reached);
+  }
+  // Hidden with its parent too.
+  view_->rootObject()->setVisible(false);
+  EXPECT_TRUE(access->property("ignored").toBool());
+  EXPECT_FALSE(bar->activeFocusOnTab());
+  view_->rootObject()->setVisible(true);
+  EXPECT_FALSE(access->property("ignored").toBool());
+  EXPECT_TRUE(bar->activeFocusOnTab());
 }
 
 // A face takes the keys of the host it has, whenever that is given: a host

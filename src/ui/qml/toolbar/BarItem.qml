@@ -8,12 +8,11 @@ import Orvanel.Ui
 // reaches it while it is enabled: the focus ring shows, Space and Return press
 // it (a menu it opens has its first row lit), Shift+F10 and the Menu key ask
 // for its menu below it.
-// Its label, icon, menu_arrow, compact and checked are its host type's
-// (BarItemHost), which tells its face of their changes.
+// Its label, tooltip, icon, menu_arrow, compact, checkable and checked are
+// its host type's (BarItemHost), which tells its face of their changes and
+// keeps what assistive technology reads of it and Tab's reach to it.
 BarItemHost {
     id: root
-    property string tooltip: ""
-    property bool checkable: false
 
     signal clicked(real x, real y)
     signal context_requested(real x, real y)
@@ -27,8 +26,8 @@ BarItemHost {
         clicked(at.x, at.y)
     }
 
-    // Space, Return and the menu keys reach the face, which takes them.
-    activeFocusOnTab: enabled && visible
+    // Space, Return and the menu keys reach the face, which takes them (Tab
+    // reaches the button while it is enabled and shown, as its host sets).
 
     // The widths with the label and without it, whichever it shows (read by
     // bindings, which follow what they read). Its implicit width is the one
@@ -40,14 +39,12 @@ BarItemHost {
         return menu_arrow ? 44 : 32
     }
     implicitHeight: 32
-    // Hidden (a separator's slot, a button gone behind "More buttons") it isn't there at all.
-    Accessible.ignored: !visible
+    // Its name (the label, else the tooltip), its description (a disabled
+    // item says it is not available: the enabled flag doesn't reach the
+    // accessibility tree), checkable and checked, and ignored while hidden
+    // (a separator's slot, a button gone behind "More buttons"), are set by
+    // its host.
     Accessible.role: Accessible.Button
-    Accessible.name: label !== "" ? label : tooltip
-    // The enabled flag doesn't reach the accessibility tree: a disabled item says so.
-    Accessible.description: enabled ? "" : qsTr("Not available now")
-    Accessible.checkable: checkable
-    Accessible.checked: checked
     Accessible.onPressAction: MenuByKey.run(() => { activate() })
 
     // The background (lit when pointed at, pressed or checked), the icon, the

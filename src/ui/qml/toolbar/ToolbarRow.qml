@@ -17,6 +17,26 @@ Item {
     readonly property real needed_none: needed.none
     readonly property int fit_level: needed_full <= width ? 0 : needed_some <= width ? 1 : 2
     readonly property bool overflow: width < needed_none
+    // Which items pass the row's width less 48 px while it overflows: marked
+    // on the slots after each layout of the items and as the row's width or
+    // overflow changes.
+    function mark_overflow() {
+        for (let i = 0; i < slotItems.count; ++i) {
+            const it = slotItems.itemAt(i)
+            if (it)
+                it.overflowing = overflow && 8 + it.x + it.width > width - 48
+        }
+    }
+    onOverflowChanged: mark_overflow()
+    onWidthChanged: mark_overflow()
+    // The buttons show bare or labelled by the level: the row tells its slots.
+    onFit_levelChanged: {
+        for (let i = 0; i < slotItems.count; ++i) {
+            const it = slotItems.itemAt(i)
+            if (it)
+                it.pass_state()
+        }
+    }
     readonly property bool has_room: needed.room
     objectName: "toolbarRow" + toolbar_index
     height: 44
@@ -167,10 +187,18 @@ Item {
         width: Math.max(0, row.width - 16)
         height: 40
         spacing: 4
+        onPositioningComplete: row.mark_overflow()
         Repeater {
             id: slotItems
             model: row.items
-            onItemAdded: (index, item) => item.complete()
+            // The row and its place are given once, as the slot is added
+            // (both stay while the row lives: the window makes its rows anew
+            // when its toolbars change), then the slot completes itself.
+            onItemAdded: (index, item) => {
+                item.toolbar_index = row.toolbar_index
+                item.bar_row = row
+                item.complete()
+            }
             // The roles are set on the slot's properties of their names by
             // the model, which keeps them up to date, in place of a binding each.
             delegate: ToolbarSlot {
@@ -184,8 +212,6 @@ Item {
                 required has_menu
                 required always_labelled
                 required labelled_when_compact
-                bar_row: row
-                toolbar_index: row.toolbar_index
             }
         }
     }

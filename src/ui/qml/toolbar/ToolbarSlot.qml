@@ -9,7 +9,8 @@ import Orvanel.Ui
 Item {
     id: slot
     // The row (ToolbarRow) it is in, whose fit level, overflow, width and
-    // parts it reads where it uses them.
+    // parts it reads where it uses them, and the row's place: given by the
+    // row as it adds the slot.
     property Item bar_row: null
     property int toolbar_index: 0
     // The item's place in its toolbar and its roles (the row's delegate takes
@@ -23,11 +24,13 @@ Item {
     property bool checkable: false
     property bool checked: false
     property bool has_menu: false
-    // The row's object of the item's roles, whose enabled role the button reads.
-    required property var model
     property bool always_labelled: false
     property bool labelled_when_compact: false
-    readonly property bool overflowing: bar_row !== null && bar_row.overflow && 8 + x + width > bar_row.width - 48
+    // Whether the item's right end passes the row's width less 48 px while
+    // the row overflows: set by the row after each layout of its items and
+    // each change of its width or overflow (one pass over its slots in place
+    // of a binding in every slot).
+    property bool overflowing: false
     // The button or menu button, or a separator's line (a room has neither),
     // made from the row's components when the slot is complete: a Loader and
     // components of its own in every slot weighed more than the part itself.
@@ -68,6 +71,29 @@ Item {
         part.icon = Rows.field(items, index, "icon")
         part.checkable = Rows.field(items, index, "checkable")
         part.checked = Rows.field(items, index, "checked")
+        pass_state()
+    }
+    // Whether the button shows without its label at the row's fit level
+    // (a plain button not always labelled, at level 2 or, unless kept when
+    // compact, at level 1), and whether it takes presses (its command is
+    // available, or Customize is open): read from the row's model and state.
+    // Given to the button by the slot as the row's fit level, the item or
+    // Customize changes (the row tells its slots), in place of a binding
+    // for each in every button.
+    function compact_now() {
+        const items = bar_row ? bar_row.items : null
+        const level = bar_row ? bar_row.fit_level : 0
+        return Rows.field(items, index, "kind") === 0 && !Rows.field(items, index, "always_labelled")
+            && (level === 2 || (level === 1 && !Rows.field(items, index, "labelled_when_compact")))
+    }
+    function enabled_now() {
+        return (bar_row !== null && Rows.field(bar_row.items, index, "enabled") === true) || CustomizeState.open
+    }
+    function pass_state() {
+        if (!part || kind > 1)
+            return
+        part.compact = compact_now()
+        part.enabled = enabled_now()
     }
     // Made complete by its row as the row's repeater adds it (one handler
     // there in place of one in every slot).
@@ -77,11 +103,10 @@ Item {
         if (bar_row && kind <= 1)
             part = bar_row.button_part.createObject(slot, {
                 slot: slot, visible: !overflowing, label: label, tooltip: tooltip, icon: icon, menu_arrow: has_menu,
-                checkable: checkable, checked: checked })
+                checkable: checkable, checked: checked, compact: compact_now(), enabled: enabled_now() })
         else if (bar_row && kind === 2)
             part = bar_row.line_part.createObject(slot, { visible: !overflowing })
-        if (overflowing)
-            MainWindow.toolbar_event(toolbar_index, item_index, true)
+        // (An item that overflows is reported as the row marks it so.)
         if (CustomizeState.open)
             set_editing(true)
     }
@@ -91,6 +116,7 @@ Item {
     // tells its slots, in place of a binding to Customize in each).
     property Item edit: null
     function set_editing(editing) {
+        pass_state()
         if (editing && !edit) {
             edit = Qt.createComponent("ToolbarSlotEdit.qml").createObject(slot, { slot: slot })
         } else if (!editing && edit) {

@@ -76,6 +76,7 @@ Item {
 
     FolderTreeRowParts {
         id: row_parts
+        display_index: root.display_index
         // What a row's face tells of the pointer (TreeRowFace.Pointer).
         onPointer: (row, kind, x, y) => {
             switch (kind) {
@@ -343,9 +344,9 @@ Item {
                     // hidden here, so that assistive technology never meets it.
                     ListView.onPooled: visible = false
                     ListView.onReused: visible = true
-                    // The drop probe: a tree row and the display its tree belongs to.
+                    // The drop probe: a tree row and (TreeRowItem's
+                    // probe_display) the display its tree belongs to.
                     readonly property int probe_kind: 4
-                    readonly property int probe_display: root.display_index
                     readonly property alias probe_index: tree_row.index
                     // The row's marks from the tree's state, watched together:
                     // the current row (1; a row being let go has the index -1,

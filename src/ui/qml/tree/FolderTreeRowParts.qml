@@ -7,6 +7,8 @@ import Orvanel.Ui
 // drawn itself.
 Item {
     visible: false
+    // The display the tree belongs to, which its rows tell the drop probe.
+    property int display_index: 0
     // The pointer in a row (see FolderTreeRow.pointer).
     signal pointer(int row, int kind, real x, real y)
     // Part `kind` (0 or 1) of `row`, in the row, laid in its face's place

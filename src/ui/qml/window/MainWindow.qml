@@ -277,13 +277,23 @@ FocusScope {
             visible: false
             textFormat: Text.PlainText
         }
-        // The keyboard's request to open a title's menu.
+        // The keyboard's request to open a title's menu; the titles' parts
+        // before their access letters and the letters, given anew.
         Connections {
             target: MainWindow
             function onMenu_open_request_serialChanged() {
                 const title = menuTitles.itemAt(MainWindow.menu_open_request)
                 if (title)
                     title.open_menu()
+            }
+            function onMenu_title_prefixesChanged() { menuBar.place_underlines() }
+            function onMenu_access_lettersChanged() { menuBar.place_underlines() }
+        }
+        function place_underlines() {
+            for (let i = 0; i < menuTitles.count; ++i) {
+                const title = menuTitles.itemAt(i)
+                if (title)
+                    title.place_underline()
             }
         }
     }

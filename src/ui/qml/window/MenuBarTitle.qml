@@ -11,9 +11,11 @@ Rectangle {
     id: root
     property int index: -1
     property string title: ""
-    // The application fills the two lists once, when the window opens.
-    readonly property string prefix: Rows.text(MainWindow.menu_title_prefixes, index)
-    readonly property string access_letter: Rows.text(MainWindow.menu_access_letters, index)
+    // The text before the access letter, and the letter: from the two lists
+    // the application fills once, when the window opens; read again by
+    // place_underline (in place of a binding and a handler each).
+    property string prefix: ""
+    property string access_letter: ""
     readonly property bool is_open: index === MainWindow.open_menu
     readonly property bool is_focused: index === MainWindow.menu_bar_focus
 
@@ -49,10 +51,13 @@ Rectangle {
     // The underline lies under the letter, after the text before it, each
     // as wide and the letter as high as a text item of its own in the
     // title's font has them; measured by the bar's one measuring text and
-    // laid here when the title, its parts or its font change, and by the bar
-    // as it adds the title (in place of a binding for each of its places).
+    // laid here when its font changes, and by the bar as it adds the title
+    // and as the lists of its parts change (in place of a binding for each
+    // of its places).
     property Text measure: null
     function place_underline() {
+        prefix = Rows.text(MainWindow.menu_title_prefixes, index)
+        access_letter = Rows.text(MainWindow.menu_access_letters, index)
         if (!measure)
             return
         measure.font = label.font
@@ -63,8 +68,6 @@ Rectangle {
         underline.width = access_letter !== "" ? measure.implicitWidth : 0
         underline.visible = underline.width > 0
     }
-    onPrefixChanged: place_underline()
-    onAccess_letterChanged: place_underline()
     onMeasureChanged: place_underline()
     Rectangle {
         id: underline
