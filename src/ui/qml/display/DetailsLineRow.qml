@@ -6,15 +6,20 @@ import Orvanel.Ui
 // lose its model's row first.
 DetailsRow {
     property Item line: null
-    row: line && line.row_model ? line.row_model : FileList.empty_row
-    selected: line && line.row_model ? line.row_model.selected : false
+    row: {
+        const model_row = line ? line.row_model : null
+        return model_row ? model_row : FileList.empty_row
+    }
+    selected: {
+        const model_row = line ? line.row_model : null
+        return model_row ? model_row.selected : false
+    }
     row_index: line ? line.row_index : -1
-    editing: view !== null && view.rename_row >= 0 && view.rename_row === row_index
     // The row's size, the line's (the view's Details width, the theme's row
     // height), and what it shows of the view's state for its index: the drop's row
     // (a line without a row, its index -1, never is), the focused row, the
-    // expanders, and whether its colour changes at once (a
-    // row without a line, a pooled line, rows being replaced), with the
+    // row renamed in place, the expanders, and whether its colour changes at
+    // once (a row without a line, a pooled line, rows being replaced), with the
     // view's columns and rows its cells show. Set as the
     // row's index changes and, by the view, as that state changes
     // (DisplayPane.follow_row), rather than bound on every row.
@@ -25,6 +30,9 @@ DetailsRow {
         drop_target = at && view.drop_row === row_index
         focused = at && view.focused_row === row_index
         Accessible.focused = focused
+        show_marks()
+        editing = at && view.rename_row === row_index
+        raise_line()
         show_expanders = view !== null && view.can_expand_folders
         show_cells()
     }
@@ -35,9 +43,5 @@ DetailsRow {
         if (line)
             line.z = editing ? 2 : 1
     }
-    onEditingChanged: raise_line()
-    Component.onCompleted: {
-        follow_view()
-        raise_line()
-    }
+    Component.onCompleted: follow_view()
 }

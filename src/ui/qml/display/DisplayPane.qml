@@ -322,6 +322,9 @@ Rectangle {
             return
         const lines = details_view.contentItem.children
         for (let i = 0; i < lines.length; ++i) {
+            // (a line going away no longer has its functions)
+            if (lines[i].fit)
+                lines[i].fit()
             if (lines[i].row_item)
                 lines[i].row_item.follow_view()
         }
@@ -337,6 +340,12 @@ Rectangle {
         follow_row(followed_drop)
         followed_drop = drop_row
         follow_row(drop_row)
+    }
+    property int followed_rename: -1
+    onRename_rowChanged: {
+        follow_row(followed_rename)
+        followed_rename = rename_row
+        follow_row(rename_row)
     }
     onDetails_widthChanged: follow_rows()
     onDensity_rowChanged: follow_rows()
@@ -693,8 +702,13 @@ Rectangle {
                     readonly property int row_index: index
                     // The row the line shows; none on a heading's line.
                     property Item row_item: null
-                    width: root.details_width
-                    height: root.density_row
+                    // As wide as the columns and as high as the theme's rows: set
+                    // as the line is made and comes back from the pool and, by the
+                    // view, as those change (follow_rows), not bound on every line.
+                    function fit() {
+                        width = root.details_width
+                        height = root.density_row
+                    }
                     // Raised by its row while that is renamed (DetailsLineRow).
                     ListView.onPooled: {
                         pooled = true
@@ -707,6 +721,7 @@ Rectangle {
                         }
                     }
                     ListView.onReused: {
+                        fit()
                         pooled = false
                         visible = true
                         objectName = "details_line"
@@ -720,13 +735,18 @@ Rectangle {
                     id: details_row_line
                     DetailsLine {
                         id: plain_line
-                        Component.onCompleted: row_item = root.take_line_row(plain_line)
+                        Component.onCompleted: {
+                            fit()
+                            row_item = root.take_line_row(plain_line)
+                        }
                     }
                 }
                 Component {
                     id: details_grouped_line
                     DetailsLine {
                         id: grouped_line
+                        width: root.details_width
+                        height: root.density_row
                         row_item: grouped_row.item
                         // A line whose row goes (a heading's line now) is at the view's 1 again.
                         onRow_itemChanged: if (!row_item) z = 1
