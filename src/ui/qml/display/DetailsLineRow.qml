@@ -15,11 +15,12 @@ DetailsRow {
         return model_row ? model_row.selected : false
     }
     row_index: line ? line.row_index : -1
+    editing: view !== null && view.rename_row >= 0 && view.rename_row === row_index
     // The row's size, the line's (the view's Details width, the theme's row
     // height), and what it shows of the view's state for its index: the drop's row
     // (a line without a row, its index -1, never is), the focused row, the
-    // row renamed in place, the expanders, and whether its colour changes at
-    // once (a row without a line, a pooled line, rows being replaced), with the
+    // expanders, and whether its colour changes at once (a
+    // row without a line, a pooled line, rows being replaced), with the
     // view's columns and rows its cells show. Set as the
     // row's index changes and, by the view, as that state changes
     // (DisplayPane.follow_row), rather than bound on every row.
@@ -31,8 +32,6 @@ DetailsRow {
         focused = at && view.focused_row === row_index
         Accessible.focused = focused
         show_marks()
-        editing = at && view.rename_row === row_index
-        raise_line()
         show_expanders = view !== null && view.can_expand_folders
         show_cells()
     }
@@ -43,5 +42,9 @@ DetailsRow {
         if (line)
             line.z = editing ? 2 : 1
     }
-    Component.onCompleted: follow_view()
+    onEditingChanged: raise_line()
+    Component.onCompleted: {
+        follow_view()
+        raise_line()
+    }
 }

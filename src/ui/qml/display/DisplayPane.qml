@@ -341,12 +341,6 @@ Rectangle {
         followed_drop = drop_row
         follow_row(drop_row)
     }
-    property int followed_rename: -1
-    onRename_rowChanged: {
-        follow_row(followed_rename)
-        followed_rename = rename_row
-        follow_row(rename_row)
-    }
     onDetails_widthChanged: follow_rows()
     onDensity_rowChanged: follow_rows()
     onColumnsChanged: follow_rows()
