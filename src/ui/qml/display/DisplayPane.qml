@@ -320,13 +320,18 @@ Rectangle {
     function follow_rows() {
         if (!details_view)
             return
-        const lines = details_view.contentItem.children
-        for (let i = 0; i < lines.length; ++i) {
-            // (a line going away no longer has its functions)
-            if (lines[i].fit)
-                lines[i].fit()
-            if (lines[i].row_item)
-                lines[i].row_item.follow_view()
+        // The lines as they are now: a line's new size lays the view out
+        // again, which can make lines and take others away.
+        const lines = Array.prototype.slice.call(details_view.contentItem.children)
+        const w = details_width
+        const h = density_row
+        for (const line of lines) {
+            // Sized here rather than by its own fit(): a line going away can
+            // no longer run its functions.
+            line.width = w
+            line.height = h
+            if (line.row_item)
+                line.row_item.follow_view()
         }
     }
     property int followed_focus: -1
