@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "patience.h"
 #include "ui/display_models.h"
@@ -17,6 +18,7 @@
 #include "ui/record_model.h"
 #include "ui/shared_globals.h"
 #include "ui/surfaces_gen.h"
+#include "ui/theme.h"
 #include "ui/window_engine.h"
 
 namespace orv::ui {
@@ -173,6 +175,60 @@ TEST_F(QuietPanes, TheLineOfTheRowBeingRenamedDrawsAboveTheOthers) {
       EXPECT_TRUE(raised(other).empty());
     }
     rename(display, -1);
+  }
+}
+
+// The Details lines are as wide as the columns (at least the pane) and as high
+// as the theme's rows, and their rows show the selected and focused rows' marks, as the
+// columns' width, the density and the selection change, lines reused among them.
+TEST_F(QuietPanes, TheLinesFollowTheColumnsTheDensityAndTheSelection) {
+  QQuickItem* pane = find(view_->rootObject(), QStringLiteral("display0"));
+  ASSERT_TRUE(pane);
+  Theme* theme = SharedGlobals::of(engine_.get())->theme();
+  DisplayRow* display = displays_->at(0);
+  struct Step {
+    double content_width;
+    int density;
+    std::vector<int> selected;
+    int current;
+  };
+  const Step steps[] = {
+      {2000, 1, {0, 2}, -1}, {300, 2, {}, 5}, {2500, 0, {1, 3, 4}, 30}, {2500, 0, {}, 0}, {900, 1, {5}, 12},
+  };
+  for (const Step& step : steps) {
+    display->set_content_width(step.content_width);
+    theme->set_density(step.density);
+    display->rows_model()->update_selected([&](int row) {
+      return std::find(step.selected.begin(), step.selected.end(), row) != step.selected.end();
+    });
+    display->set_current_row(step.current);
+    const double width = std::max(pane->width(), step.content_width + 8);
+    // What each line shown is not yet of the step, none when all are.
+    auto off = [&] {
+      QStringList wrong;
+      int lines = 0;
+      std::function<void(QQuickItem*)> walk = [&](QQuickItem* it) {
+        if (it->objectName() == QLatin1String("details_line") && it->isVisible()) {
+          ++lines;
+          const int index = it->property("row_index").toInt();
+          auto* row = it->property("row_item").value<QQuickItem*>();
+          const bool selected =
+              std::find(step.selected.begin(), step.selected.end(), index) != step.selected.end();
+          if (it->width() != width || it->height() != theme->row_height() || !row || row->width() != width ||
+              row->property("selected").toBool() != selected ||
+              (row->property("marks").value<QQuickItem*>() != nullptr) !=
+                  (selected || row->property("focused").toBool()))
+            wrong << QString::number(index);
+        }
+        for (QQuickItem* child : it->childItems()) walk(child);
+      };
+      walk(pane);
+      if (lines == 0) wrong << QStringLiteral("no lines");
+      return wrong;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return off().isEmpty(); }, kPatienceMs))
+        << "content width " << step.content_width << ", density " << step.density << ": lines "
+        << off().join(u' ').toStdString();
   }
 }
 

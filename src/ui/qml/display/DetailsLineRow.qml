@@ -6,8 +6,14 @@ import Orvanel.Ui
 // lose its model's row first.
 DetailsRow {
     property Item line: null
-    row: line && line.row_model ? line.row_model : FileList.empty_row
-    selected: line && line.row_model ? line.row_model.selected : false
+    row: {
+        const model_row = line ? line.row_model : null
+        return model_row ? model_row : FileList.empty_row
+    }
+    selected: {
+        const model_row = line ? line.row_model : null
+        return model_row ? model_row.selected : false
+    }
     row_index: line ? line.row_index : -1
     editing: view !== null && view.rename_row >= 0 && view.rename_row === row_index
     // The row's size, the line's (the view's Details width, the theme's row
@@ -25,6 +31,7 @@ DetailsRow {
         drop_target = at && view.drop_row === row_index
         focused = at && view.focused_row === row_index
         Accessible.focused = focused
+        show_marks()
         show_expanders = view !== null && view.can_expand_folders
         show_cells()
     }

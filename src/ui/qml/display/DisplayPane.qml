@@ -320,10 +320,18 @@ Rectangle {
     function follow_rows() {
         if (!details_view)
             return
-        const lines = details_view.contentItem.children
-        for (let i = 0; i < lines.length; ++i) {
-            if (lines[i].row_item)
-                lines[i].row_item.follow_view()
+        // The lines as they are now: a line's new size lays the view out
+        // again, which can make lines and take others away.
+        const lines = Array.prototype.slice.call(details_view.contentItem.children)
+        const w = details_width
+        const h = density_row
+        for (const line of lines) {
+            // Sized here rather than by its own fit(): a line going away can
+            // no longer run its functions.
+            line.width = w
+            line.height = h
+            if (line.row_item)
+                line.row_item.follow_view()
         }
     }
     property int followed_focus: -1
@@ -693,8 +701,13 @@ Rectangle {
                     readonly property int row_index: index
                     // The row the line shows; none on a heading's line.
                     property Item row_item: null
-                    width: root.details_width
-                    height: root.density_row
+                    // As wide as the columns and as high as the theme's rows: set
+                    // as the line is made and comes back from the pool and, by the
+                    // view, as those change (follow_rows), not bound on every line.
+                    function fit() {
+                        width = root.details_width
+                        height = root.density_row
+                    }
                     // Raised by its row while that is renamed (DetailsLineRow).
                     ListView.onPooled: {
                         pooled = true
@@ -707,6 +720,7 @@ Rectangle {
                         }
                     }
                     ListView.onReused: {
+                        fit()
                         pooled = false
                         visible = true
                         objectName = "details_line"
@@ -720,13 +734,18 @@ Rectangle {
                     id: details_row_line
                     DetailsLine {
                         id: plain_line
-                        Component.onCompleted: row_item = root.take_line_row(plain_line)
+                        Component.onCompleted: {
+                            fit()
+                            row_item = root.take_line_row(plain_line)
+                        }
                     }
                 }
                 Component {
                     id: details_grouped_line
                     DetailsLine {
                         id: grouped_line
+                        width: root.details_width
+                        height: root.density_row
                         row_item: grouped_row.item
                         // A line whose row goes (a heading's line now) is at the view's 1 again.
                         onRow_itemChanged: if (!row_item) z = 1

@@ -79,7 +79,7 @@ ItemPointerArea {
     Accessible.name: cells.name
     // The description is the row's cells, each with its column's title (DetailsCells).
     Accessible.selectable: true
-    Accessible.selected: selected
+    // Accessible.selected follows `selected` (onSelectedChanged).
     // The list's focused row has the keyboard for assistive technology: set
     // with `focused` (DetailsLineRow).
 
@@ -89,10 +89,14 @@ ItemPointerArea {
         radius: 4
         ColorFade on color {
             id: fade
-            to: root.drop_target ? Theme.selection
-                : !root.selected ? (root.containsMouse ? Theme.fill_hover : "transparent")
-                : !root.list_active() ? Theme.fill_neutral
-                : root.containsMouse ? Theme.selection_strong : Theme.selection
+            // (the row read once: each read of it is a dependency more)
+            to: {
+                const row = root
+                return row.drop_target ? Theme.selection
+                    : !row.selected ? (row.containsMouse ? Theme.fill_hover : "transparent")
+                    : !row.list_active() ? Theme.fill_neutral
+                    : row.containsMouse ? Theme.selection_strong : Theme.selection
+            }
             duration: Theme.motion_fast
         }
 
@@ -185,10 +189,15 @@ ItemPointerArea {
         }
     }
     // The selected row's mark and the focused row's ring (DetailsRowMarks), by
-    // its file: made only on those rows, above the cells.
-    readonly property bool marked: selected || focused
+    // its file: made only on those rows, above the cells. Shown as the
+    // selection changes and, by the line, as the focus does (set, not bound).
+    onSelectedChanged: {
+        Accessible.selected = selected
+        show_marks()
+    }
     property Item marks: null
-    onMarkedChanged: {
+    function show_marks() {
+        const marked = selected || focused
         if (marked && !marks) {
             marks = Qt.createComponent("DetailsRowMarks.qml").createObject(frame, { row: root })
         } else if (!marked && marks) {
