@@ -37,12 +37,11 @@ GridView {
             id: cell
             // Named only while on screen, not while waiting in the pool;
             // hidden there (the list only culls it), so that assistive
-            // technology never meets it.
+            // technology never meets it. Set by the pool's handlers below.
             property bool pooled: false
-            visible: !pooled
-            objectName: pooled ? "" : "icon_cell"
+            objectName: "icon_cell"
             // The drop probe: any item row names itself (the app tells folder rows apart).
-            readonly property int probe_kind: pooled ? 0 : 1
+            property int probe_kind: 1
             readonly property int probe_display: pane.index_
             readonly property int probe_index: cell.index
             required property var model
@@ -53,13 +52,22 @@ GridView {
             z: pane.rename_row >= 0 && pane.rename_row === cell.index ? 1 : 0
             GridView.onPooled: {
                 pooled = true
+                visible = false
+                objectName = ""
+                probe_kind = 0
                 if (icon_row.item) icon_row.item.drop_tip()
             }
-            GridView.onReused: pooled = false
+            GridView.onReused: {
+                pooled = false
+                visible = true
+                objectName = "icon_cell"
+                probe_kind = 1
+            }
+            // The heading's place is worked out only in a heading, not in every cell.
             Loader {
                 active: cell.model.is_heading
-                y: pane.row_height - pane.density_row
                 sourceComponent: GroupHeading {
+                    y: pane.row_height - pane.density_row
                     width: pane.width - 8
                     label: cell.model.heading
                     count: cell.model.group_count
@@ -79,8 +87,8 @@ GridView {
                     pointer_memory: pane.pointer_memory
                     jump: cell.pooled || pane.rows_replacing
                     view_mode: pane.view_mode
-                    row_width: pane.tile_width
-                    row_height: pane.row_height
+                    row_width: cell.width
+                    row_height: cell.height
                     thumb_size: pane.thumb_size
                     selected: cell.model.selected
                     list_active: pane.list_has_focus

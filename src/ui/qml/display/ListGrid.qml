@@ -34,12 +34,11 @@ GridView {
             id: slot
             // Named only while on screen, not while waiting in the pool;
             // hidden there (the list only culls it), so that assistive
-            // technology never meets it.
+            // technology never meets it. Set by the pool's handlers below.
             property bool pooled: false
-            visible: !pooled
-            objectName: pooled ? "" : "list_slot"
+            objectName: "list_slot"
             // The drop probe: any item row names itself (the app tells folder rows apart).
-            readonly property int probe_kind: pooled ? 0 : 1
+            property int probe_kind: 1
             readonly property int probe_display: pane.index_
             readonly property int probe_index: slot.index
             required property var model
@@ -50,9 +49,17 @@ GridView {
             z: pane.rename_row >= 0 && pane.rename_row === slot.index ? 1 : 0
             GridView.onPooled: {
                 pooled = true
+                visible = false
+                objectName = ""
+                probe_kind = 0
                 list_row.drop_tip()
             }
-            GridView.onReused: pooled = false
+            GridView.onReused: {
+                pooled = false
+                visible = true
+                objectName = "list_slot"
+                probe_kind = 1
+            }
             FileRow {
                 id: list_row
                 row: slot.model
