@@ -73,12 +73,13 @@ Item {
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
+    // The editor's place is worked out only while it is there.
     Loader {
         active: root.editing
         x: 32
-        y: (root.height - 24) / 2
-        width: Math.max(96, root.width - 40)
         sourceComponent: InlineRenameEditor {
+            y: (root.height - 24) / 2
+            width: Math.max(96, root.width - 40)
             request: root.rename_state
             onRename_edited: text => root.rename_edited(text)
             onRename_finished: (code, text) => root.rename_finished(code, text)
