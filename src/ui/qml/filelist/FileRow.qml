@@ -88,13 +88,10 @@ Item {
             active: root.compact
             sourceComponent: SmallItemCell {
                 row: root.row
-                view_mode: root.view_mode
                 editing: root.editing
                 rename_state: root.rename_state
-                thumb_size: root.thumb_size
-                row_width: root.row_width
-                frame_width: root.frame_width
-                frame_height: root.frame_height
+                width: root.frame_width
+                height: root.frame_height
                 onRename_edited: text => root.rename_edited(text)
                 onRename_finished: (code, text) => root.rename_finished(code, text)
             }
@@ -107,9 +104,8 @@ Item {
                 editing: root.editing
                 rename_state: root.rename_state
                 thumb_size: root.thumb_size
-                row_width: root.row_width
-                frame_width: root.frame_width
-                frame_height: root.frame_height
+                width: root.frame_width
+                height: root.frame_height
                 onRename_edited: text => root.rename_edited(text)
                 onRename_finished: (code, text) => root.rename_finished(code, text)
             }
@@ -118,13 +114,10 @@ Item {
             active: root.view_mode === 4
             sourceComponent: TileItemCell {
                 row: root.row
-                view_mode: root.view_mode
                 editing: root.editing
                 rename_state: root.rename_state
-                thumb_size: root.thumb_size
-                row_width: root.row_width
-                frame_width: root.frame_width
-                frame_height: root.frame_height
+                width: root.frame_width
+                height: root.frame_height
                 onRename_edited: text => root.rename_edited(text)
                 onRename_finished: (code, text) => root.rename_finished(code, text)
             }

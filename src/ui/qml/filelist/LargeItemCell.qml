@@ -13,18 +13,14 @@ Item {
     property bool editing: false
     property var rename_state
     property real thumb_size: 128
-    property real row_width: 0
-    property real frame_width: 0
-    property real frame_height: 0
 
     signal rename_edited(string text)
     signal rename_finished(int code, string text)
     readonly property bool thumbnails: root.view_mode === 5
     readonly property real picture_size: thumbnails ? root.thumb_size : 64
-    readonly property real column_width: root.row_width - 12
+    // The frame is 4 px narrower than the row, the column 12.
+    readonly property real column_width: root.width - 8
 
-    width: root.frame_width
-    height: root.frame_height
     opacity: row.cut ? 0.5 : 1.0
 
     // The picture, the name and the editor take their places from here when
