@@ -59,19 +59,16 @@ Item {
         width: root.frame_width
         height: root.frame_height
         radius: 4
-        color: root.drop_target ? Theme.selection
-            : root.selected && root.list_active ? (root.hovered ? Theme.selection_strong : Theme.selection)
-            : root.selected ? Theme.fill_neutral
-            : root.hovered ? Theme.fill_hover : "transparent"
         border.width: root.drop_target ? 1 : root.selected && !root.compact ? 2 : 0
         border.color: root.drop_target || root.list_active ? Theme.accent : Theme.text_secondary
-        Behavior on color {
-            enabled: !root.jump
-            ColorAnimation {
-                duration: Theme.motion_fast
-                easing.type: Easing.BezierSpline
-                easing.bezierCurve: [0, 0, 0, 1, 1, 1]
-            }
+        // One fade object a row, in place of a Behavior and its animation.
+        ColorFade on color {
+            to: root.drop_target ? Theme.selection
+                : root.selected && root.list_active ? (root.hovered ? Theme.selection_strong : Theme.selection)
+                : root.selected ? Theme.fill_neutral
+                : root.hovered ? Theme.fill_hover : "transparent"
+            duration: Theme.motion_fast
+            jump: root.jump
         }
 
         Loader {
@@ -84,9 +81,15 @@ Item {
                 color: root.list_active ? Theme.accent : Theme.text_secondary
             }
         }
+        // The body of the view: one loader whose component follows the view mode.
         Loader {
-            active: root.compact
-            sourceComponent: SmallItemCell {
+            sourceComponent: root.compact ? small_body
+                : root.view_mode === 3 || root.view_mode === 5 ? large_body
+                : root.view_mode === 4 ? tile_body : null
+        }
+        Component {
+            id: small_body
+            SmallItemCell {
                 row: root.row
                 editing: root.editing
                 rename_state: root.rename_state
@@ -96,9 +99,9 @@ Item {
                 onRename_finished: (code, text) => root.rename_finished(code, text)
             }
         }
-        Loader {
-            active: root.view_mode === 3 || root.view_mode === 5
-            sourceComponent: LargeItemCell {
+        Component {
+            id: large_body
+            LargeItemCell {
                 row: root.row
                 view_mode: root.view_mode
                 editing: root.editing
@@ -110,9 +113,9 @@ Item {
                 onRename_finished: (code, text) => root.rename_finished(code, text)
             }
         }
-        Loader {
-            active: root.view_mode === 4
-            sourceComponent: TileItemCell {
+        Component {
+            id: tile_body
+            TileItemCell {
                 row: root.row
                 editing: root.editing
                 rename_state: root.rename_state
