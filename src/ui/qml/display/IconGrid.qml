@@ -90,7 +90,11 @@ GridView {
             }
             Loader {
                 id: icon_row
-                active: !cell.model.is_heading && !cell.model.filler
+                // The row read once: each read in a binding is a dependency of its own.
+                active: {
+                    const row = cell.model
+                    return !row.is_heading && !row.filler
+                }
                 sourceComponent: file_row
             }
             Component {

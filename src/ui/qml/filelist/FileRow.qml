@@ -21,7 +21,12 @@ Item {
     property real thumb_size: 128
     property real row_width: 0
     property real row_height: 0
-    readonly property bool compact: view_mode === 1 || view_mode === 2
+    // Each read of a property in a binding is a dependency of its own: what a
+    // binding reads twice it reads once, into a constant.
+    readonly property bool compact: {
+        const mode = view_mode
+        return mode === 1 || mode === 2
+    }
     readonly property real frame_width: row_width - 4
     readonly property real frame_height: compact ? row_height : row_height - 4
     readonly property bool hovered: area.containsMouse
@@ -46,7 +51,10 @@ Item {
 
     Accessible.role: Accessible.ListItem
     Accessible.name: row.name
-    Accessible.description: qsTranslate("FileList", "%1, %2, modified %3").arg(row.type).arg(row.size).arg(row.modified)
+    Accessible.description: {
+        const item = row
+        return qsTranslate("FileList", "%1, %2, modified %3").arg(item.type).arg(item.size).arg(item.modified)
+    }
     Accessible.selectable: true
     Accessible.selected: selected
     // The list's focused row has the keyboard for assistive technology.
@@ -63,18 +71,22 @@ Item {
         border.color: root.drop_target || root.list_active ? Theme.accent : Theme.text_secondary
         // One fade object a row, in place of a Behavior and its animation.
         ColorFade on color {
-            to: root.drop_target ? Theme.selection
-                : root.selected && root.list_active ? (root.hovered ? Theme.selection_strong : Theme.selection)
-                : root.selected ? Theme.fill_neutral
-                : root.hovered ? Theme.fill_hover : "transparent"
+            to: {
+                const selected = root.selected
+                return root.drop_target ? Theme.selection
+                    : selected && root.list_active ? (root.hovered ? Theme.selection_strong : Theme.selection)
+                    : selected ? Theme.fill_neutral
+                    : root.hovered ? Theme.fill_hover : "transparent"
+            }
             duration: Theme.motion_fast
             jump: root.jump
         }
 
+        // The selected row's bar; its place is worked out only while it is there.
         Loader {
             active: root.selected && root.compact
-            y: (root.frame_height - 16) / 2
             sourceComponent: Rectangle {
+                y: (root.frame_height - 16) / 2
                 width: 3
                 height: 16
                 radius: 1.5
