@@ -67,19 +67,22 @@ Item {
         width: root.frame_width
         height: root.frame_height
         radius: 4
+        color: {
+            const selected = root.selected
+            return root.drop_target ? Theme.selection
+                : selected && root.list_active ? (root.hovered ? Theme.selection_strong : Theme.selection)
+                : selected ? Theme.fill_neutral
+                : root.hovered ? Theme.fill_hover : "transparent"
+        }
         border.width: root.drop_target ? 1 : root.selected && !root.compact ? 2 : 0
         border.color: root.drop_target || root.list_active ? Theme.accent : Theme.text_secondary
-        // One fade object a row, in place of a Behavior and its animation.
-        ColorFade on color {
-            to: {
-                const selected = root.selected
-                return root.drop_target ? Theme.selection
-                    : selected && root.list_active ? (root.hovered ? Theme.selection_strong : Theme.selection)
-                    : selected ? Theme.fill_neutral
-                    : root.hovered ? Theme.fill_hover : "transparent"
+        Behavior on color {
+            enabled: !root.jump
+            ColorAnimation {
+                duration: Theme.motion_fast
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: [0, 0, 0, 1, 1, 1]
             }
-            duration: Theme.motion_fast
-            jump: root.jump
         }
 
         // The selected row's bar; its place is worked out only while it is there.
