@@ -32,11 +32,11 @@ TEST(NameDirection, ANameStartsAtItsRoomsStartInEitherDirection) {
   };
   const Case cases[] = {
       {"a List or Small icons cell",
-       "SmallItemCell { frame_width: 640; frame_height: 80; row_width: 640\n"
+       "SmallItemCell { width: 640; height: 80\n"
        "  row: Object.assign({}, FileList.empty_row, {name: \"%1\"}) }",
        nullptr, 32},
       {"a Tiles cell",
-       "TileItemCell { frame_width: 640; frame_height: 80; row_width: 640\n"
+       "TileItemCell { width: 640; height: 80\n"
        "  row: Object.assign({}, FileList.empty_row, {name: \"%1\"}) }",
        nullptr, 68},
       {"a conflict's item card", "ConflictItemCard { width: 640; item: ({name: \"%1\", label: \"\", folder: \"\", size: \"\", date: \"\"}) }", "conflictName", 0},

@@ -31,35 +31,56 @@ GridView {
     // Only the list of the view shown is there for assistive technology.
     Accessible.focused: visible && pane.list_has_keyboard
     Accessible.ignored: !visible
+    // What the cells read of the display, read here once: a cell that follows
+    // these holds one dependency for each, not two (the display, then its
+    // property). The cells' size is the grid's cellWidth and cellHeight.
+    readonly property int cells_display: pane.index_
+    readonly property int cells_view_mode: pane.view_mode
+    readonly property int cells_thumb_size: pane.thumb_size
+    readonly property var cells_pointer_memory: pane.pointer_memory
+    readonly property bool cells_replacing: pane.rows_replacing
+    readonly property bool cells_list_active: pane.list_has_focus
+    readonly property int cells_drop_row: pane.drop_row
+    readonly property int cells_focused_row: pane.focused_row
+    readonly property int cells_rename_row: pane.rename_row
+    readonly property var cells_rename_state: pane.rename_editor
     Component {
         id: icon_cell
         Item {
             id: cell
             // Named only while on screen, not while waiting in the pool;
             // hidden there (the list only culls it), so that assistive
-            // technology never meets it.
+            // technology never meets it. Set by the pool's handlers below.
             property bool pooled: false
-            visible: !pooled
-            objectName: pooled ? "" : "icon_cell"
+            objectName: "icon_cell"
             // The drop probe: any item row names itself (the app tells folder rows apart).
-            readonly property int probe_kind: pooled ? 0 : 1
-            readonly property int probe_display: pane.index_
+            property int probe_kind: 1
+            readonly property int probe_display: cells_display
             readonly property int probe_index: cell.index
             required property var model
             required property int index
-            width: pane.tile_width
-            height: pane.row_height
+            width: cellWidth
+            height: cellHeight
             // The row being renamed draws above the rows after it: its message hangs below it.
-            z: pane.rename_row >= 0 && pane.rename_row === cell.index ? 1 : 0
+            z: cells_rename_row >= 0 && cells_rename_row === cell.index ? 1 : 0
             GridView.onPooled: {
                 pooled = true
+                visible = false
+                objectName = ""
+                probe_kind = 0
                 if (icon_row.item) icon_row.item.drop_tip()
             }
-            GridView.onReused: pooled = false
+            GridView.onReused: {
+                pooled = false
+                visible = true
+                objectName = "icon_cell"
+                probe_kind = 1
+            }
+            // The heading's place is worked out only in a heading, not in every cell.
             Loader {
                 active: cell.model.is_heading
-                y: pane.row_height - pane.density_row
                 sourceComponent: GroupHeading {
+                    y: pane.row_height - pane.density_row
                     width: pane.width - 8
                     label: cell.model.heading
                     count: cell.model.group_count
@@ -69,25 +90,29 @@ GridView {
             }
             Loader {
                 id: icon_row
-                active: !cell.model.is_heading && !cell.model.filler
+                // The row read once: each read in a binding is a dependency of its own.
+                active: {
+                    const row = cell.model
+                    return !row.is_heading && !row.filler
+                }
                 sourceComponent: file_row
             }
             Component {
                 id: file_row
                 FileRow {
                     row: cell.model
-                    pointer_memory: pane.pointer_memory
-                    jump: cell.pooled || pane.rows_replacing
-                    view_mode: pane.view_mode
-                    row_width: pane.tile_width
-                    row_height: pane.row_height
-                    thumb_size: pane.thumb_size
+                    pointer_memory: cells_pointer_memory
+                    jump: cell.pooled || cells_replacing
+                    view_mode: cells_view_mode
+                    row_width: cellWidth
+                    row_height: cellHeight
+                    thumb_size: cells_thumb_size
                     selected: cell.model.selected
-                    list_active: pane.list_has_focus
-                    drop_target: pane.drop_row === cell.index
-                    focused: pane.focused_row >= 0 && pane.focused_row === cell.index
-                    editing: pane.rename_row >= 0 && pane.rename_row === cell.index
-                    rename_state: pane.rename_editor
+                    list_active: cells_list_active
+                    drop_target: cells_drop_row === cell.index
+                    focused: cells_focused_row >= 0 && cells_focused_row === cell.index
+                    editing: cells_rename_row >= 0 && cells_rename_row === cell.index
+                    rename_state: cells_rename_state
                     onOpen: pane.item_opened(cell.index, false)
                     onOpen_other: pane.item_opened(cell.index, true)
                     onPressed: (right, ctrl, shift, alt) => pane.item_pressed(cell.index, right, ctrl, shift, alt)

@@ -21,7 +21,12 @@ Item {
     property real thumb_size: 128
     property real row_width: 0
     property real row_height: 0
-    readonly property bool compact: view_mode === 1 || view_mode === 2
+    // Each read of a property in a binding is a dependency of its own: what a
+    // binding reads twice it reads once, into a constant.
+    readonly property bool compact: {
+        const mode = view_mode
+        return mode === 1 || mode === 2
+    }
     readonly property real frame_width: row_width - 4
     readonly property real frame_height: compact ? row_height : row_height - 4
     readonly property bool hovered: area.containsMouse
@@ -46,7 +51,10 @@ Item {
 
     Accessible.role: Accessible.ListItem
     Accessible.name: row.name
-    Accessible.description: qsTranslate("FileList", "%1, %2, modified %3").arg(row.type).arg(row.size).arg(row.modified)
+    Accessible.description: {
+        const item = row
+        return qsTranslate("FileList", "%1, %2, modified %3").arg(item.type).arg(item.size).arg(item.modified)
+    }
     Accessible.selectable: true
     Accessible.selected: selected
     // The list's focused row has the keyboard for assistive technology.
@@ -59,10 +67,13 @@ Item {
         width: root.frame_width
         height: root.frame_height
         radius: 4
-        color: root.drop_target ? Theme.selection
-            : root.selected && root.list_active ? (root.hovered ? Theme.selection_strong : Theme.selection)
-            : root.selected ? Theme.fill_neutral
-            : root.hovered ? Theme.fill_hover : "transparent"
+        color: {
+            const selected = root.selected
+            return root.drop_target ? Theme.selection
+                : selected && root.list_active ? (root.hovered ? Theme.selection_strong : Theme.selection)
+                : selected ? Theme.fill_neutral
+                : root.hovered ? Theme.fill_hover : "transparent"
+        }
         border.width: root.drop_target ? 1 : root.selected && !root.compact ? 2 : 0
         border.color: root.drop_target || root.list_active ? Theme.accent : Theme.text_secondary
         Behavior on color {
@@ -74,57 +85,57 @@ Item {
             }
         }
 
+        // The selected row's bar; its place is worked out only while it is there.
         Loader {
             active: root.selected && root.compact
-            y: (root.frame_height - 16) / 2
             sourceComponent: Rectangle {
+                y: (root.frame_height - 16) / 2
                 width: 3
                 height: 16
                 radius: 1.5
                 color: root.list_active ? Theme.accent : Theme.text_secondary
             }
         }
+        // The body of the view: one loader whose component follows the view mode.
         Loader {
-            active: root.compact
-            sourceComponent: SmallItemCell {
+            sourceComponent: root.compact ? small_body
+                : root.view_mode === 3 || root.view_mode === 5 ? large_body
+                : root.view_mode === 4 ? tile_body : null
+        }
+        Component {
+            id: small_body
+            SmallItemCell {
                 row: root.row
-                view_mode: root.view_mode
                 editing: root.editing
                 rename_state: root.rename_state
-                thumb_size: root.thumb_size
-                row_width: root.row_width
-                frame_width: root.frame_width
-                frame_height: root.frame_height
+                width: root.frame_width
+                height: root.frame_height
                 onRename_edited: text => root.rename_edited(text)
                 onRename_finished: (code, text) => root.rename_finished(code, text)
             }
         }
-        Loader {
-            active: root.view_mode === 3 || root.view_mode === 5
-            sourceComponent: LargeItemCell {
+        Component {
+            id: large_body
+            LargeItemCell {
                 row: root.row
                 view_mode: root.view_mode
                 editing: root.editing
                 rename_state: root.rename_state
                 thumb_size: root.thumb_size
-                row_width: root.row_width
-                frame_width: root.frame_width
-                frame_height: root.frame_height
+                width: root.frame_width
+                height: root.frame_height
                 onRename_edited: text => root.rename_edited(text)
                 onRename_finished: (code, text) => root.rename_finished(code, text)
             }
         }
-        Loader {
-            active: root.view_mode === 4
-            sourceComponent: TileItemCell {
+        Component {
+            id: tile_body
+            TileItemCell {
                 row: root.row
-                view_mode: root.view_mode
                 editing: root.editing
                 rename_state: root.rename_state
-                thumb_size: root.thumb_size
-                row_width: root.row_width
-                frame_width: root.frame_width
-                frame_height: root.frame_height
+                width: root.frame_width
+                height: root.frame_height
                 onRename_edited: text => root.rename_edited(text)
                 onRename_finished: (code, text) => root.rename_finished(code, text)
             }

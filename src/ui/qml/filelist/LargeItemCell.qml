@@ -13,22 +13,36 @@ Item {
     property bool editing: false
     property var rename_state
     property real thumb_size: 128
-    property real row_width: 0
-    property real frame_width: 0
-    property real frame_height: 0
 
     signal rename_edited(string text)
     signal rename_finished(int code, string text)
     readonly property bool thumbnails: root.view_mode === 5
     readonly property real picture_size: thumbnails ? root.thumb_size : 64
-    readonly property real column_width: root.row_width - 12
+    // The frame is 4 px narrower than the row, the column 12.
+    readonly property real column_width: root.width - 8
 
-    width: root.frame_width
-    height: root.frame_height
     opacity: row.cut ? 0.5 : 1.0
 
+    // The picture, the name and the editor take their places from here when
+    // the picture's size, the column's width or the height change: each cell
+    // of the view has these few handlers in place of a binding on each place.
+    function place() {
+        const p = root.picture_size
+        const w = root.column_width
+        icon.x = 4 + Math.max(0, w - p) / 2
+        name_text.y = p + 8
+        name_text.width = w
+        name_text.height = Math.max(0, root.height - p - 12)
+        editor.y = p + 8
+        editor.width = Math.max(96, w)
+    }
+    onPicture_sizeChanged: place()
+    onColumn_widthChanged: place()
+    onHeightChanged: place()
+
     LargeItemIcon {
-        x: 4 + Math.max(0, root.column_width - root.picture_size) / 2
+        id: icon
+        x: 4
         y: 4
         size: root.picture_size
         image: root.row.icon ?? ""
@@ -37,11 +51,10 @@ Item {
         fill: root.thumbnails && ThumbsState.fill
     }
     Text {
+        id: name_text
         visible: !root.editing
         x: 4
-        y: root.picture_size + 8
-        width: root.column_width
-        height: Math.max(0, root.height - y - 4)
+        y: 8
         text: root.row.name ?? ""
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
@@ -55,10 +68,11 @@ Item {
         Accessible.name: text
     }
     Loader {
+        id: editor
         active: root.editing
         x: 4
-        y: root.picture_size + 8
-        width: Math.max(96, root.column_width)
+        y: 8
+        width: 96
         sourceComponent: InlineRenameEditor {
             centered: true
             request: root.rename_state

@@ -13,34 +13,45 @@ Item {
     property bool plate: false
     readonly property bool loaded: picture.status === Image.Ready
 
-    width: size
-    height: size
+    // The square and its parts take a new size, the fill and the plate from
+    // these handlers: each cell of an icon view has one, so they spare the
+    // bindings (and their dependencies) that would follow each.
+    onSizeChanged: {
+        const s = root.size
+        root.width = s
+        root.height = s
+        plate_box.width = s
+        plate_box.height = s
+        picture.width = s
+        picture.height = s
+        picture.sourceSize = Qt.size(s, s)
+        glyph.x = s * 0.125
+        glyph.y = s * 0.125
+        glyph.width = s * 0.75
+        glyph.height = s * 0.75
+    }
+    onFillChanged: {
+        picture.fillMode = root.fill ? Image.PreserveAspectCrop : Image.PreserveAspectFit
+        picture.clip = root.fill
+    }
+    onPlateChanged: plate_box.visible = root.plate
 
     Rectangle {
-        visible: root.plate
-        width: root.size
-        height: root.size
+        id: plate_box
+        visible: false
         radius: 4
         color: Theme.surface_raised
     }
     Image {
         id: picture
-        width: root.size
-        height: root.size
         source: root.image
         visible: root.loaded
         asynchronous: true
-        fillMode: root.fill ? Image.PreserveAspectCrop : Image.PreserveAspectFit
-        clip: root.fill
-        sourceSize.width: root.size
-        sourceSize.height: root.size
+        fillMode: Image.PreserveAspectFit
     }
     Loader {
+        id: glyph
         active: !root.loaded
-        x: root.size * 0.125
-        y: root.size * 0.125
-        width: root.size * 0.75
-        height: root.size * 0.75
         sourceComponent: root.is_dir ? folder_glyph : file_glyph
     }
     Component {

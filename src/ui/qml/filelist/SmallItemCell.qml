@@ -8,19 +8,12 @@ Item {
     // A line whose model row has gone (waiting in its view's pool, or going
     // away) reads its roles as undefined a moment: they show as empty.
     property var row: FileList.empty_row
-    property int view_mode: 1
     property bool editing: false
     property var rename_state
-    property real thumb_size: 128
-    property real row_width: 0
-    property real frame_width: 0
-    property real frame_height: 0
 
     signal rename_edited(string text)
     signal rename_finished(int code, string text)
 
-    width: root.frame_width
-    height: root.frame_height
     opacity: row.cut ? 0.5 : 1.0
 
     Image {
@@ -73,12 +66,13 @@ Item {
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
+    // The editor's place is worked out only while it is there.
     Loader {
         active: root.editing
         x: 32
-        y: (root.height - 24) / 2
-        width: Math.max(96, root.width - 40)
         sourceComponent: InlineRenameEditor {
+            y: (root.height - 24) / 2
+            width: Math.max(96, root.width - 40)
             request: root.rename_state
             onRename_edited: text => root.rename_edited(text)
             onRename_finished: (code, text) => root.rename_finished(code, text)

@@ -8,20 +8,15 @@ Item {
     // A line whose model row has gone (waiting in its view's pool, or going
     // away) reads its roles as undefined a moment: they show as empty.
     property var row: FileList.empty_row
-    property int view_mode: 1
     property bool editing: false
     property var rename_state
-    property real thumb_size: 128
-    property real row_width: 0
-    property real frame_width: 0
-    property real frame_height: 0
 
     signal rename_edited(string text)
     signal rename_finished(int code, string text)
-    readonly property real block_width: Math.max(root.editing ? 96 : 0, root.row_width - 80)
+    // The room of the name, type and size: the frame less the picture's column
+    // (the frame is 4 px narrower than the row).
+    readonly property real block_width: Math.max(root.editing ? 96 : 0, root.width - 76)
 
-    width: root.frame_width
-    height: root.frame_height
     opacity: row.cut ? 0.5 : 1.0
 
     LargeItemIcon {
