@@ -24,6 +24,9 @@ class Event {
   Event& operator=(Event&& o) noexcept;
   ~Event();
   void set();
+  // Empties the event: it is no longer set (an event that wakes a waiter
+  // again and again is emptied by the waiter each time it wakes).
+  void reset();
   // Sleeps until the event is set or `timeout` has passed; true when set.
   bool wait_for(std::chrono::milliseconds timeout) const;
   int native_handle() const { return fd_; }
@@ -34,6 +37,8 @@ class Event {
 };
 
 Result<Event> create_event();  // "event" fault
+
+enum class LookResult;
 
 enum class WaitResult {
   Changes,  // one or more changes came (or so many that they were dropped)
@@ -70,6 +75,7 @@ class ChangeHandle {
  private:
   friend Result<ChangeHandle> open_directory_for_changes(std::string_view, ChangeKinds);
   friend WaitResult wait_for_changes(ChangeHandle&, const Event&);
+  friend LookResult look_for_changes(ChangeHandle&, bool&);
   friend Status hold_changes(ChangeHandle&, bool, bool);
   friend std::optional<std::vector<FolderChange>> take_held_changes(ChangeHandle&);
   int fd_ = -1;
@@ -100,6 +106,28 @@ Result<ChangeHandle> open_directory_for_changes(std::string_view windows_path, C
 // takes every change record that is waiting (64 KiB at a time), passing over
 // those of other kinds.
 WaitResult wait_for_changes(ChangeHandle& handle, const Event& stop);
+
+// What a look at a handle found, without sleeping: what wait_for_changes
+// would return now, or Nothing where it would sleep on.
+enum class LookResult { Changes, Nothing, Failed };
+
+// Looks at a handle without sleeping, for a thread that watches many at once
+// (wait_for_any). While the handle's changes are kept (hold_changes with
+// `keep`), what is waiting goes to them, nothing but the folder's end is
+// told, and `keeping` is set: the handle is then looked at again after
+// kKeptChangesWait, not when it is ready (a waiter woken by each record
+// would cost each change's maker a wake-up).
+LookResult look_for_changes(ChangeHandle& handle, bool& keeping);
+// How long the records wait in the kernel's queue while the changes are
+// kept (its 16,384 records hold far more than come meanwhile; past them the
+// changes count as lost and the folder is read).
+inline constexpr std::chrono::milliseconds kKeptChangesWait{20};
+
+// Sleeps until one of `handles` is ready to be looked at, `wake` is set or
+// `timeout` has passed (none: no limit); gives the positions of the ready
+// handles, in order.
+std::vector<size_t> wait_for_any(const std::vector<const ChangeHandle*>& handles, const Event& wake,
+                                 std::optional<std::chrono::milliseconds> timeout);
 
 // Holds the handle's watch (`held`) or lets it go, from any one thread while
 // another waits: while held, changes of the folder's items are neither told

@@ -1,11 +1,11 @@
-// Watching one folder for changes made by others: a thread of its own calls
-// back each time the folder's own items change; dropping the handle stops it.
+// Watching folders for changes made by others: one thread watches every
+// folder and calls back each time a folder's own items change; dropping a
+// folder's handle stops its watch.
 #pragma once
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "sys/error.h"
@@ -21,9 +21,10 @@ class FolderWatch {
   FolderWatch& operator=(FolderWatch&& o) noexcept;
   ~FolderWatch() { stop(); }
 
-  // Stops the thread and waits for it (what dropping does).
+  // Stops the watch, waiting for a call back of it that runs meanwhile on
+  // the watching thread (what dropping does): none comes after this.
   void stop();
-  bool running() const { return thread_.joinable(); }
+  bool running() const { return bool(watcher_); }
 
   // Holds the watch while the caller changes many of the folder's items
   // itself, or lets it go (sys::hold_changes): the changes made while held
@@ -35,16 +36,17 @@ class FolderWatch {
   // some were lost or none were kept (the caller reads the folder then).
   std::optional<std::vector<sys::FolderChange>> take_held_changes();
 
+  struct Watcher;  // the watched folder, shared with the watching thread
+
  private:
   friend sys::Expected<FolderWatch, sys::Error> watch_folder(std::string_view, std::function<void()>,
                                                              sys::ChangeKinds);
-  std::shared_ptr<sys::Event> stop_event_;  // shared with the thread, which only waits on it
-  std::shared_ptr<sys::ChangeHandle> handle_;  // shared with the thread, which waits on it
-  std::thread thread_;
+  std::shared_ptr<Watcher> watcher_;  // shared with the watching thread while it looks at it
 };
 
-// Starts watching a folder; `on_change` runs on the watcher thread, once per
+// Starts watching a folder; `on_change` runs on the watching thread, once per
 // batch of changes (of those `kinds`), and says only that something changed.
+// It must not wait long: the other folders' changes wait for it.
 sys::Expected<FolderWatch, sys::Error> watch_folder(std::string_view folder, std::function<void()> on_change,
                                                     sys::ChangeKinds kinds = sys::ChangeKinds::All);
 

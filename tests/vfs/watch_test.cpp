@@ -9,7 +9,9 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "support/odd_names.h"
 #include "support/temp_dir.h"
@@ -194,6 +196,109 @@ TEST(Watch, FolderRemovedOrRenamedWhileWatched) {
   auto t0 = std::chrono::steady_clock::now();
   w->stop();
   EXPECT_LT(std::chrono::steady_clock::now() - t0, kPrompt);
+}
+
+// The threads of this process now.
+size_t thread_count() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& t : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+// Folders watched at once share the watching thread, and each change calls
+// back only its own folder's watch.
+TEST(Watch, ManyFoldersShareOneThreadAndEachTellsItsOwn) {
+  test::TempDir dir;
+  constexpr int kFolders = 24;
+  std::vector<Counter> counters(kFolders);
+  auto first = watch_folder(dir.win(), [] {});
+  ASSERT_TRUE(first);
+  const size_t before = thread_count();
+  std::vector<FolderWatch> watches;
+  for (int i = 0; i < kFolders; ++i) {
+    dir.mkdir("d" + std::to_string(i));
+    auto w = watch_folder(dir.win_path("d" + std::to_string(i)), [&counters, i] { counters[i].hit(); });
+    ASSERT_TRUE(w) << i;
+    watches.push_back(std::move(*w));
+  }
+  EXPECT_EQ(thread_count(), before);
+  for (int i : {0, 7, kFolders - 1, 3}) {
+    dir.write("d" + std::to_string(i) + "/x.txt", std::to_string(i));
+    EXPECT_TRUE(counters[i].wait_past(0)) << i;
+  }
+  // The others heard nothing of those changes; each is still watched.
+  for (int i = 0; i < kFolders; ++i) {
+    if (i != 0 && i != 7 && i != kFolders - 1 && i != 3) {
+      EXPECT_EQ(counters[i].now(), 0) << i;
+    }
+  }
+  watches[7].stop();
+  watches[5].stop();
+  const int seen = counters[7].now();
+  dir.write("d7/y.txt", "");
+  dir.write("d6/y.txt", "");
+  EXPECT_TRUE(counters[6].wait_past(0));
+  EXPECT_EQ(counters[7].now(), seen);
+}
+
+// A stop waits for its watch's call back that runs meanwhile, none comes
+// after it, and a call back may stop its own watch.
+TEST(Watch, AStopWaitsForItsCallBackAndACallBackMayStopItsWatch) {
+  test::TempDir dir;
+  std::mutex m;
+  std::condition_variable cv;
+  bool entered = false, release = false, done = false;
+  auto w = watch_folder(dir.win(), [&] {
+    std::unique_lock l(m);
+    if (done) return;
+    entered = true;
+    cv.notify_all();
+    cv.wait(l, [&] { return release; });
+    done = true;
+  });
+  ASSERT_TRUE(w);
+  dir.write("a.txt", "");
+  {
+    std::unique_lock l(m);
+    ASSERT_TRUE(cv.wait_for(l, 5s, [&] { return entered; }));
+  }
+  std::atomic<bool> stopped{false};
+  std::thread stopper([&] {
+    w->stop();
+    stopped = true;
+  });
+  std::this_thread::sleep_for(100ms);
+  EXPECT_FALSE(stopped);
+  {
+    std::lock_guard l(m);
+    release = true;
+  }
+  cv.notify_all();
+  stopper.join();
+  {
+    std::lock_guard l(m);
+    EXPECT_TRUE(done);
+  }
+
+  Counter c;
+  std::optional<FolderWatch> own;
+  std::mutex own_lock;
+  {
+    std::lock_guard l(own_lock);
+    auto made = watch_folder(dir.win(), [&] {
+      std::lock_guard l2(own_lock);
+      c.hit();
+      if (own) own->stop();
+    });
+    ASSERT_TRUE(made);
+    own.emplace(std::move(*made));
+  }
+  dir.write("b.txt", "");
+  ASSERT_TRUE(c.wait_past(0));
+  dir.write("c.txt", "");
+  EXPECT_FALSE(c.wait_past(1, 300ms));
+  std::lock_guard l(own_lock);
+  EXPECT_FALSE(own->running());
 }
 
 TEST(Watch, StartFailures) {

@@ -117,16 +117,6 @@ bool ends_watch(const char* buf, ssize_t n) {
   return ends;
 }
 
-// How long the records wait in the kernel's queue while the changes are
-// kept (its 16,384 records hold far more than come meanwhile; past them the
-// changes count as lost and the folder is read).
-constexpr std::chrono::milliseconds kKeptBatch{20};
-
-bool kept_now(KeptChanges& kept) {
-  std::lock_guard hold(kept.lock);
-  return kept.on;
-}
-
 }  // namespace
 
 Event& Event::operator=(Event&& o) noexcept {
@@ -144,8 +134,13 @@ Event::~Event() {
 
 void Event::set() {
   uint64_t one = 1;
-  // The counter is never read back, so the event stays set.
+  // The counter is read back only by reset, so the event stays set until then.
   [[maybe_unused]] ssize_t r = ::write(fd_, &one, sizeof one);
+}
+
+void Event::reset() {
+  uint64_t count = 0;
+  [[maybe_unused]] ssize_t r = ::read(fd_, &count, sizeof count);
 }
 
 
@@ -265,52 +260,28 @@ Status hold_changes(ChangeHandle& handle, bool held, bool keep) {
   return detail::windows_context(std::unexpected(wd >= 0 ? Error{ERROR_PATH_NOT_FOUND, handle.host_} : e));
 }
 
-WaitResult wait_for_changes(ChangeHandle& handle, const Event& stop) {
-  if (handle.gone_ || handle.fd_ < 0) return WaitResult::Failed;
+LookResult look_for_changes(ChangeHandle& handle, bool& keeping) {
+  keeping = false;
+  if (handle.gone_ || handle.fd_ < 0) return LookResult::Failed;
   std::unique_ptr<char[]> buf;
   for (;;) {
-    // While the changes are kept they are read a batch at a time: a waiter
-    // woken by each record would cost each change's maker a wake-up.
-    if (handle.kept_ && kept_now(*handle.kept_)) {
-      if (stop.wait_for(kKeptBatch)) return WaitResult::Stopped;
-      if (!buf) buf.reset(new char[kChangeBuffer]);
-      std::lock_guard keeping(handle.kept_->lock);
-      if (!handle.kept_->on) continue;
-      for (;;) {
-        const ssize_t n = ::read(handle.fd_, buf.get(), kChangeBuffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        if (ends_watch(buf.get(), n)) handle.gone_ = true;
-        keep_records(*handle.kept_, buf.get(), n);
-      }
-      if (handle.gone_) return WaitResult::Changes;
-      continue;
-    }
-    pollfd p[2] = {{handle.fd_, POLLIN, 0}, {stop.native_handle(), POLLIN, 0}};
-    int r = ::poll(p, 2, -1);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return WaitResult::Failed;
-    }
-    // A stop request wins over changes that keep coming.
-    if (p[1].revents) return WaitResult::Stopped;
-    if (!(p[0].revents & POLLIN)) return WaitResult::Failed;
-    if (!buf) buf.reset(new char[kChangeBuffer]);
     // While the changes are kept, what is read goes to them at once: none is
     // between the two when they are taken.
-    std::unique_lock keeping = handle.kept_ ? std::unique_lock(handle.kept_->lock) : std::unique_lock<std::mutex>();
-    ssize_t n = ::read(handle.fd_, buf.get(), kChangeBuffer);
-    if (n < 0) {
-      if (errno == EAGAIN || errno == EINTR) continue;
-      return WaitResult::Failed;
-    }
-    if (keeping && handle.kept_->on) {
+    std::unique_lock kept = handle.kept_ ? std::unique_lock(handle.kept_->lock) : std::unique_lock<std::mutex>();
+    if (!buf) buf.reset(new char[kChangeBuffer]);
+    const ssize_t n = ::read(handle.fd_, buf.get(), kChangeBuffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (kept && handle.kept_->on) {
+      keeping = true;
+      if (n <= 0) return LookResult::Nothing;
       if (ends_watch(buf.get(), n)) handle.gone_ = true;
       keep_records(*handle.kept_, buf.get(), n);
-      if (handle.gone_) return WaitResult::Changes;
+      if (handle.gone_) return LookResult::Changes;
       continue;
     }
-    if (keeping) keeping.unlock();
+    if (n < 0) return errno == EAGAIN ? LookResult::Nothing : LookResult::Failed;
+    if (n == 0) return LookResult::Nothing;
+    if (kept) kept.unlock();
     bool told = handle.kinds_ == ChangeKinds::All;
     if (handle.kinds_ == ChangeKinds::FolderNames && handle.links_stale_.exchange(false)) {
       handle.links_ = links_in(handle.host_);
@@ -322,7 +293,54 @@ WaitResult wait_for_changes(ChangeHandle& handle, const Event& stop) {
       if (handle.kinds_ == ChangeKinds::FolderNames && folder_name_change(handle.host_, handle.links_, *ev)) told = true;
       off += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
     }
-    if (told) return WaitResult::Changes;
+    if (told) return LookResult::Changes;
+  }
+}
+
+WaitResult wait_for_changes(ChangeHandle& handle, const Event& stop) {
+  for (;;) {
+    // A stop request wins over changes that keep coming.
+    if (stop.wait_for(std::chrono::milliseconds(0))) return WaitResult::Stopped;
+    bool keeping = false;
+    const LookResult look = look_for_changes(handle, keeping);
+    if (look == LookResult::Changes) return WaitResult::Changes;
+    if (look == LookResult::Failed) return WaitResult::Failed;
+    if (keeping) {
+      if (stop.wait_for(kKeptChangesWait)) return WaitResult::Stopped;
+      continue;
+    }
+    pollfd p[2] = {{handle.fd_, POLLIN, 0}, {stop.native_handle(), POLLIN, 0}};
+    const int r = ::poll(p, 2, -1);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return WaitResult::Failed;
+    }
+    if (p[1].revents) return WaitResult::Stopped;
+    if (!(p[0].revents & POLLIN)) return WaitResult::Failed;
+  }
+}
+
+std::vector<size_t> wait_for_any(const std::vector<const ChangeHandle*>& handles, const Event& wake,
+                                 std::optional<std::chrono::milliseconds> timeout) {
+  std::vector<pollfd> p;
+  p.reserve(handles.size() + 1);
+  for (const ChangeHandle* h : handles) p.push_back({h->native_handle(), POLLIN, 0});
+  p.push_back({wake.native_handle(), POLLIN, 0});
+  const auto until = std::chrono::steady_clock::now() + timeout.value_or(std::chrono::milliseconds(0));
+  std::vector<size_t> ready;
+  for (;;) {
+    int wait = -1;
+    if (timeout) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      wait = int(std::max<int64_t>(0, left.count()));
+    }
+    const int r = ::poll(p.data(), p.size(), wait);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return ready;
+    // A handle that failed is ready too: its look tells why.
+    for (size_t i = 0; i < handles.size(); ++i)
+      if (p[i].revents) ready.push_back(i);
+    return ready;
   }
 }
 
