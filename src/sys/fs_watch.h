@@ -1,6 +1,6 @@
-// Change notification on one folder (the folder's own entries, not those of
-// its sub-folders), in the shape of ReadDirectoryChangesW with an event that
-// stops the wait.
+// Change notification on folders (a folder's own entries, not those of its
+// sub-folders), in the shape of ReadDirectoryChangesW, looked at by one
+// thread for many folders.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -38,11 +38,10 @@ class Event {
 
 Result<Event> create_event();  // "event" fault
 
-enum class LookResult;
-
-enum class WaitResult {
-  Changes,  // one or more changes came (or so many that they were dropped)
-  Stopped,  // the stop event is set; it wins over pending changes
+// What a look at a handle found, without sleeping (look_for_changes).
+enum class LookResult {
+  Changes,  // one or more changes came (or so many that they were dropped), or the folder ended
+  Nothing,  // nothing to tell yet
   Failed,   // the folder is gone or reading failed
 };
 
@@ -74,7 +73,6 @@ class ChangeHandle {
 
  private:
   friend Result<ChangeHandle> open_directory_for_changes(std::string_view, ChangeKinds);
-  friend WaitResult wait_for_changes(ChangeHandle&, const Event&);
   friend LookResult look_for_changes(ChangeHandle&, bool&);
   friend Status hold_changes(ChangeHandle&, bool, bool);
   friend std::optional<std::vector<FolderChange>> take_held_changes(ChangeHandle&);
@@ -102,17 +100,9 @@ class ChangeHandle {
 // ERROR_PATH_NOT_FOUND for a missing folder, ERROR_DIRECTORY for a file.
 Result<ChangeHandle> open_directory_for_changes(std::string_view windows_path, ChangeKinds kinds = ChangeKinds::All);
 
-// Sleeps until changes of the handle's kinds come or the stop event is set;
-// takes every change record that is waiting (64 KiB at a time), passing over
-// those of other kinds.
-WaitResult wait_for_changes(ChangeHandle& handle, const Event& stop);
-
-// What a look at a handle found, without sleeping: what wait_for_changes
-// would return now, or Nothing where it would sleep on.
-enum class LookResult { Changes, Nothing, Failed };
-
 // Looks at a handle without sleeping, for a thread that watches many at once
-// (wait_for_any). While the handle's changes are kept (hold_changes with
+// (wait_for_any): takes the change records waiting (64 KiB at a time),
+// passing over those of other kinds, until one of its kinds is told. While the handle's changes are kept (hold_changes with
 // `keep`), what is waiting goes to them, nothing but the folder's end is
 // told, and `keeping` is set: the handle is then looked at again after
 // kKeptChangesWait, not when it is ready (a waiter woken by each record

@@ -475,6 +475,25 @@ TEST(Volumes, ExtentsOfTheRootDrive) {
   EXPECT_GT(c->front().extent_length, 0);
 }
 
+enum class WaitResult { Changes, Stopped, Failed };
+
+// Sleeps until changes of the handle's kinds come or `stop` is set, as the
+// watching thread does for each handle: a stop wins over changes waiting.
+WaitResult wait_for_changes(ChangeHandle& h, const Event& stop) {
+  for (;;) {
+    if (stop.wait_for(std::chrono::milliseconds(0))) return WaitResult::Stopped;
+    bool keeping = false;
+    const LookResult look = look_for_changes(h, keeping);
+    if (look == LookResult::Changes) return WaitResult::Changes;
+    if (look == LookResult::Failed) return WaitResult::Failed;
+    if (keeping) {
+      if (stop.wait_for(kKeptChangesWait)) return WaitResult::Stopped;
+      continue;
+    }
+    (void)wait_for_any({&h}, stop, std::nullopt);
+  }
+}
+
 TEST(Watch, StopWinsOverWaitingChanges) {
   test::TempDir dir;
   auto h = open_directory_for_changes(dir.win());

@@ -297,29 +297,6 @@ LookResult look_for_changes(ChangeHandle& handle, bool& keeping) {
   }
 }
 
-WaitResult wait_for_changes(ChangeHandle& handle, const Event& stop) {
-  for (;;) {
-    // A stop request wins over changes that keep coming.
-    if (stop.wait_for(std::chrono::milliseconds(0))) return WaitResult::Stopped;
-    bool keeping = false;
-    const LookResult look = look_for_changes(handle, keeping);
-    if (look == LookResult::Changes) return WaitResult::Changes;
-    if (look == LookResult::Failed) return WaitResult::Failed;
-    if (keeping) {
-      if (stop.wait_for(kKeptChangesWait)) return WaitResult::Stopped;
-      continue;
-    }
-    pollfd p[2] = {{handle.fd_, POLLIN, 0}, {stop.native_handle(), POLLIN, 0}};
-    const int r = ::poll(p, 2, -1);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return WaitResult::Failed;
-    }
-    if (p[1].revents) return WaitResult::Stopped;
-    if (!(p[0].revents & POLLIN)) return WaitResult::Failed;
-  }
-}
-
 std::vector<size_t> wait_for_any(const std::vector<const ChangeHandle*>& handles, const Event& wake,
                                  std::optional<std::chrono::milliseconds> timeout) {
   std::vector<pollfd> p;
