@@ -65,7 +65,48 @@ ButtonHost::ButtonHost(QQuickItem* parent) : FaceHost(parent) {
 void ButtonHost::set_text(const QString& text) {
   if (text == m_text) return;
   set_told(m_text, text, &ButtonHost::textChanged);
+  lay_out();
   tell_access();
+}
+
+void ButtonHost::set_compact(bool compact) {
+  if (compact == m_compact) return;
+  set_told(m_compact, compact, &ButtonHost::compactChanged);
+  lay_out();
+}
+
+void ButtonHost::set_drop_down(bool drop_down) {
+  if (drop_down == m_drop_down) return;
+  set_told(m_drop_down, drop_down, &ButtonHost::drop_downChanged);
+  lay_out();
+}
+
+void ButtonHost::follow_content(QQuickItem* row) {
+  if (row == m_content) return;
+  if (m_content) disconnect(m_content, nullptr, this, nullptr);
+  m_content = row;
+  if (row) {
+    connect(row, &QQuickItem::implicitWidthChanged, this, &ButtonHost::lay_out);
+    connect(row, &QQuickItem::implicitHeightChanged, this, &ButtonHost::lay_out);
+  }
+  lay_out();
+}
+
+void ButtonHost::lay_out() {
+  QQuickItem* row = m_content;
+  if (!row) return;
+  const double padding = !m_text.isEmpty() ? 12 : m_drop_down ? 8 : 0;
+  if (row->property("padding").toDouble() != padding) row->setProperty("padding", padding);
+  row->setHeight(height());
+  // Narrower than its content (a shrunk bar button): the start stays in view.
+  row->setX(std::max(0.0, (width() - row->implicitWidth()) / 2));
+  setImplicitSize(std::max(row->implicitWidth(), !m_text.isEmpty() ? 64.0 : (m_compact ? 24.0 : 32.0) + (m_drop_down ? 12 : 0)),
+                  std::max(row->implicitHeight(), m_compact ? 24.0 : 32.0));
+}
+
+void ButtonHost::geometryChange(const QRectF& now, const QRectF& before) {
+  FaceHost::geometryChange(now, before);
+  if (now.size() != before.size()) lay_out();
 }
 
 void ButtonHost::set_tooltip(const QString& tooltip) {
@@ -266,6 +307,7 @@ void ButtonFace::read_host() {
     button->show_colours(c);
   }
   s.color = button ? button->foreground() : QColor();
+  if (button) button->follow_content(parentItem());
   s.spoken = !s.text.isEmpty() && button && button->accessible_name() != s.text;
   s.family = looks().text_font;
   s.size = looks().scaled_14;

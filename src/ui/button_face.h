@@ -29,7 +29,11 @@ namespace orv::ui {
 // (foreground: the glyph's and the text's). It also keeps what assistive
 // technology reads of it (its Accessible name: the accessible label, else the
 // text, else the tooltip; checkable and checked) up to date itself, in place
-// of a binding each.
+// of a binding each. It lays out the row its face stands in (its content): in
+// the middle of its width (its start in view where narrower), as high as it
+// is, 12 px in with a text, else 8 px with a drop-down arrow; and is as large
+// as that row, at least 64 px wide with a text, else 32 (24 compact, 12 more
+// with the arrow), and 32 high (24 compact).
 class ButtonHost : public FaceHost {
   Q_OBJECT
   QML_ELEMENT
@@ -57,6 +61,8 @@ class ButtonHost : public FaceHost {
   explicit ButtonHost(QQuickItem* parent = nullptr);
   QString text() const { return m_text; }
   void set_text(const QString& text);
+  // The row the face stands in, which the button lays out (told by the face).
+  void follow_content(QQuickItem* row);
   QString tooltip() const { return m_tooltip; }
   void set_tooltip(const QString& tooltip);
   QString accessible_label() const { return m_accessible_label; }
@@ -74,9 +80,9 @@ class ButtonHost : public FaceHost {
   bool busy() const { return m_busy; }
   void set_busy(bool busy) { set_told(m_busy, busy, &ButtonHost::busyChanged); }
   bool compact() const { return m_compact; }
-  void set_compact(bool compact) { set_told(m_compact, compact, &ButtonHost::compactChanged); }
+  void set_compact(bool compact);
   bool drop_down() const { return m_drop_down; }
-  void set_drop_down(bool drop_down) { set_told(m_drop_down, drop_down, &ButtonHost::drop_downChanged); }
+  void set_drop_down(bool drop_down);
   QColor foreground() const { return m_foreground; }
   QColor fill() const { return m_fill; }
   bool hovered() const { return m_hovered; }
@@ -116,6 +122,7 @@ class ButtonHost : public FaceHost {
  protected:
   void componentComplete() override;
   void itemChange(ItemChange change, const ItemChangeData& value) override;
+  void geometryChange(const QRectF& now, const QRectF& before) override;
   QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
   void hoverEnterEvent(QHoverEvent* event) override;
   void hoverMoveEvent(QHoverEvent* event) override;
@@ -130,6 +137,8 @@ class ButtonHost : public FaceHost {
   void tell_access();
   void set_hovered(bool hovered);
   void set_held(Qt::MouseButtons held);
+  // Lays out the content row and takes its size, from the state now.
+  void lay_out();
 
   QString m_text, m_tooltip, m_accessible_label;
   int m_icon = 0, m_style = 0;
@@ -140,6 +149,7 @@ class ButtonHost : public FaceHost {
   // The fill drawn now, which a fade under way has reached.
   QColor m_fill_shown;
   QPointer<QVariantAnimation> m_fade;
+  QPointer<QQuickItem> m_content;
 };
 
 class ButtonFace : public HostFace, public AccessibleParts {

@@ -26,9 +26,8 @@ ButtonHost {
         clicked()
     }
 
-    implicitWidth: Math.max(content.implicitWidth,
-                            text !== "" ? 64 : (compact ? 24 : 32) + (drop_down ? 12 : 0))
-    implicitHeight: Math.max(content.implicitHeight, compact ? 24 : 32)
+    // Its implicit size is its content's (at least 64 px wide with a text,
+    // else 32 or 24 compact, and 32 or 24 high), set by its host.
     activeFocusOnTab: true
     hoverEnabled: true
 
@@ -70,16 +69,13 @@ ButtonHost {
         }
     }
 
-    // The content, above the rest (the focus ring among it).
+    // The content, above the rest (the focus ring among it), placed and
+    // padded by the host: in the middle of the button, as high as it is.
     Row {
         id: content
-        // Narrower than its content (a shrunk bar button): the start stays in view.
-        x: Math.max(0, (root.width - implicitWidth) / 2)
-        height: root.height
-        padding: root.text !== "" ? 12 : root.drop_down ? 8 : 0
         topPadding: 0
         bottomPadding: 0
-        spacing: Theme.size_8_c
+        spacing: 8
 
         // The glyph, the text and the drop-down arrow, drawn by one item
         // (the glyph and the picture never show together).
