@@ -308,6 +308,54 @@ TEST_F(WidgetPage, GlyphButtonSizes) {
   EXPECT_GE(item("okButton")->width(), 64);
 }
 
+// A push button lays out its content and takes its size from it: the row of
+// its glyph, text and arrow in the middle of its width, 12 px in with a text,
+// else 8 px with an arrow; at least 64 px wide with a text, else 32 (24
+// compact) and 12 more with the arrow; 32 high (24 compact). Narrower than
+// its content, the content's start stays in view.
+TEST_F(WidgetPage, AButtonLaysOutItsContentAndTakesItsSize) {
+  struct Case {
+    const char* props;
+    // The padding either side of the face; the floor of the implicit width and height.
+    double padding, min_width, min_height;
+    // A width set narrower than the content, none where 0.
+    double narrow;
+  };
+  const Case cases[] = {
+      {"text: \"OK\"", 12, 64, 32, 0},
+      {"text: \"A much longer label than the floor\"", 12, 64, 32, 0},
+      {"show_icon: true; icon: 14", 0, 32, 32, 0},
+      {"show_icon: true; icon: 14; compact: true", 0, 24, 24, 0},
+      {"show_icon: true; icon: 14; drop_down: true", 8, 44, 32, 0},
+      {"drop_down: true", 8, 44, 32, 0},
+      {"drop_down: true; compact: true", 8, 36, 24, 0},
+      {"text: \"Open with\"; drop_down: true", 12, 64, 32, 0},
+      {"text: \"A much longer label than the floor\"", 12, 64, 32, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.props) + (c.narrow > 0 ? " (narrow)" : ""));
+    std::unique_ptr<QObject> made =
+        make_markup(*engine_, QByteArray(kMarkupImports) + "Button { x: 20; y: 360; " + c.props + " }");
+    auto* button = qobject_cast<QQuickItem*>(made.get());
+    ASSERT_TRUE(button);
+    button->setParentItem(view_->rootObject());
+    if (c.narrow > 0) button->setWidth(c.narrow);
+    ButtonFace* face = button->findChild<ButtonFace*>();
+    ASSERT_TRUE(face);
+    const double content = face->width() + 2 * c.padding;
+    const double width = std::max(content, c.min_width);
+    // The row lays out on the next frame.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->implicitWidth() == width; }, kPatienceMs))
+        << button->implicitWidth() << " for " << width;
+    EXPECT_DOUBLE_EQ(button->implicitHeight(), std::max(face->height(), c.min_height));
+    const double shown = c.narrow > 0 ? c.narrow : width;
+    EXPECT_DOUBLE_EQ(button->width(), shown);
+    const double at = face->mapToItem(button, QPointF(0, 0)).x();
+    EXPECT_DOUBLE_EQ(at, std::max(0.0, (shown - content) / 2) + c.padding);
+    EXPECT_DOUBLE_EQ(face->parentItem()->height(), button->height());
+  }
+}
+
 // The parts a button makes only while shown: the busy glyph before the text,
 // in the text's colour and the button's height, and a picture in place of
 // the glyph, which goes while busy.
@@ -733,7 +781,7 @@ TEST_F(WidgetPage, AButtonLightsByItsStyleAsThePointerMovesAndPressesIt) {
 // label, else its text, else its tooltip; checkable and checked as set;
 // disabled and not focusable while dimmed. Its text is a part of its own
 // inside it only where the name isn't the text already. The element presses
-// the button, but not a dimmed one.
+// the button, but not a dimmed one, which Tab passes by.
 TEST_F(WidgetPage, AButtonTellsAssistiveTechnologyWhatItIsNow) {
   QQuickItem* ok = item("okButton");
   QAccessible::setActive(true);
@@ -785,6 +833,12 @@ TEST_F(WidgetPage, AButtonTellsAssistiveTechnologyWhatItIsNow) {
     ASSERT_NE(action, nullptr);
     action->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(clicked.count(), c.enabled ? 1 : 0);
+    bool reached = false;
+    for (int i = 0; i < 40 && !reached; ++i) {
+      QTest::keyClick(view_.get(), Qt::Key_Tab);
+      reached = ok->hasActiveFocus();
+    }
+    EXPECT_EQ(reached, c.enabled);
   }
   ok->setProperty("accessible_label", QString());
   ok->setProperty("tooltip", QStringLiteral("Accept it"));
