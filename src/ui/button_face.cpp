@@ -69,12 +69,6 @@ void ButtonHost::set_text(const QString& text) {
   tell_access();
 }
 
-void ButtonHost::set_compact(bool compact) {
-  if (compact == m_compact) return;
-  set_told(m_compact, compact, &ButtonHost::compactChanged);
-  lay_out();
-}
-
 void ButtonHost::set_drop_down(bool drop_down) {
   if (drop_down == m_drop_down) return;
   set_told(m_drop_down, drop_down, &ButtonHost::drop_downChanged);
@@ -87,7 +81,6 @@ void ButtonHost::follow_content(QQuickItem* row) {
   m_content = row;
   if (row) {
     connect(row, &QQuickItem::implicitWidthChanged, this, &ButtonHost::lay_out);
-    connect(row, &QQuickItem::implicitHeightChanged, this, &ButtonHost::lay_out);
   }
   lay_out();
 }
@@ -100,8 +93,6 @@ void ButtonHost::lay_out() {
   row->setHeight(height());
   // Narrower than its content (a shrunk bar button): the start stays in view.
   row->setX(std::max(0.0, (width() - row->implicitWidth()) / 2));
-  setImplicitSize(std::max(row->implicitWidth(), !m_text.isEmpty() ? 64.0 : (m_compact ? 24.0 : 32.0) + (m_drop_down ? 12 : 0)),
-                  std::max(row->implicitHeight(), m_compact ? 24.0 : 32.0));
 }
 
 void ButtonHost::geometryChange(const QRectF& now, const QRectF& before) {

@@ -31,9 +31,7 @@ namespace orv::ui {
 // text, else the tooltip; checkable and checked) up to date itself, in place
 // of a binding each. It lays out the row its face stands in (its content): in
 // the middle of its width (its start in view where narrower), as high as it
-// is, 12 px in with a text, else 8 px with a drop-down arrow; and is as large
-// as that row, at least 64 px wide with a text, else 32 (24 compact, 12 more
-// with the arrow), and 32 high (24 compact).
+// is, 12 px in with a text, else 8 px with a drop-down arrow.
 class ButtonHost : public FaceHost {
   Q_OBJECT
   QML_ELEMENT
@@ -80,7 +78,7 @@ class ButtonHost : public FaceHost {
   bool busy() const { return m_busy; }
   void set_busy(bool busy) { set_told(m_busy, busy, &ButtonHost::busyChanged); }
   bool compact() const { return m_compact; }
-  void set_compact(bool compact);
+  void set_compact(bool compact) { set_told(m_compact, compact, &ButtonHost::compactChanged); }
   bool drop_down() const { return m_drop_down; }
   void set_drop_down(bool drop_down);
   QColor foreground() const { return m_foreground; }
@@ -137,7 +135,7 @@ class ButtonHost : public FaceHost {
   void tell_access();
   void set_hovered(bool hovered);
   void set_held(Qt::MouseButtons held);
-  // Lays out the content row and takes its size, from the state now.
+  // Lays out the content row, from the state now.
   void lay_out();
 
   QString m_text, m_tooltip, m_accessible_label;

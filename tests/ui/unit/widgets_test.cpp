@@ -354,6 +354,19 @@ TEST_F(WidgetPage, AButtonLaysOutItsContentAndTakesItsSize) {
     EXPECT_DOUBLE_EQ(at, std::max(0.0, (shown - content) / 2) + c.padding);
     EXPECT_DOUBLE_EQ(face->parentItem()->height(), button->height());
   }
+  // A button whose markup gives it a width of its own keeps that one, as it
+  // follows what it reads.
+  std::unique_ptr<QObject> made = make_markup(
+      *engine_, QByteArray(kMarkupImports) + "Button { property real wanted: 100; implicitWidth: wanted; text: \"OK\" }");
+  auto* sized = qobject_cast<QQuickItem*>(made.get());
+  ASSERT_TRUE(sized);
+  sized->setParentItem(view_->rootObject());
+  QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(sized->implicitWidth(), 100);
+  sized->setProperty("text", QStringLiteral("A much longer label than the floor"));
+  sized->setProperty("wanted", 140.0);
+  QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(sized->implicitWidth(), 140);
 }
 
 // The parts a button makes only while shown: the busy glyph before the text,

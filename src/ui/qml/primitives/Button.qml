@@ -26,8 +26,9 @@ ButtonHost {
         clicked()
     }
 
-    // Its implicit size is its content's (at least 64 px wide with a text,
-    // else 32 or 24 compact, and 32 or 24 high), set by its host.
+    implicitWidth: Math.max(content.implicitWidth,
+                            text !== "" ? 64 : (compact ? 24 : 32) + (drop_down ? 12 : 0))
+    implicitHeight: Math.max(content.implicitHeight, compact ? 24 : 32)
     activeFocusOnTab: true
     hoverEnabled: true
 
