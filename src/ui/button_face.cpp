@@ -12,6 +12,7 @@
 #include "ui/theme.h"
 #include "ui/enums.h"
 #include "ui/icon.h"
+#include "ui/keys.h"
 
 namespace orv::ui {
 namespace {
@@ -75,6 +76,33 @@ void ButtonHost::set_drop_down(bool drop_down) {
   lay_out();
 }
 
+void ButtonHost::set_show_icon(bool show) {
+  if (show == m_show_icon) return;
+  set_told(m_show_icon, show, &ButtonHost::show_iconChanged);
+  count_rare_parts();
+}
+
+void ButtonHost::set_busy(bool busy) {
+  if (busy == m_busy) return;
+  set_told(m_busy, busy, &ButtonHost::busyChanged);
+  count_rare_parts();
+}
+
+void ButtonHost::set_image(const QVariant& image) {
+  if (image == m_image) return;
+  m_image = image;
+  emit imageChanged();
+  count_rare_parts();
+}
+
+void ButtonHost::count_rare_parts() {
+  const bool picture = !m_show_icon && !m_busy && m_image.canConvert<QImage>() && m_image.value<QImage>().width() > 0;
+  const int parts = (m_busy ? 1 : 0) | (picture ? 2 : 0);
+  if (parts == m_rare_parts) return;
+  m_rare_parts = parts;
+  emit rare_partsChanged();
+}
+
 void ButtonHost::follow_content(QQuickItem* row) {
   if (row == m_content) return;
   if (m_content) disconnect(m_content, nullptr, this, nullptr);
@@ -132,6 +160,8 @@ QString ButtonHost::accessible_name() const {
 void ButtonHost::componentComplete() {
   FaceHost::componentComplete();
   tell_access();
+  // Parts asked for as the button was made, before its markup followed the change.
+  if (m_rare_parts != 0) emit rare_partsChanged();
 }
 
 void ButtonHost::itemChange(ItemChange change, const ItemChangeData& value) {
@@ -146,9 +176,18 @@ void ButtonHost::tell_access() {
   if (!isComponentComplete()) return;
   QObject* a = attached_of(this);
   if (!a) return;
+  if (!m_press_followed) {
+    m_press_followed = true;
+    connect(a, SIGNAL(pressAction()), this, SLOT(press_by_assistive()));
+  }
   a->setProperty("name", accessible_name());
   a->setProperty("checkable", m_checkable);
   a->setProperty("checked", m_checked);
+}
+
+void ButtonHost::press_by_assistive() {
+  MenuAskedByKey by_key(true);
+  QMetaObject::invokeMethod(this, "activate");
 }
 
 void ButtonHost::show_colours(const Colours& colours) {

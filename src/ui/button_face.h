@@ -29,7 +29,7 @@ namespace orv::ui {
 // (foreground: the glyph's and the text's). It also keeps what assistive
 // technology reads of it (its Accessible name: the accessible label, else the
 // text, else the tooltip; checkable and checked) up to date itself, in place
-// of a binding each. It lays out the row its face stands in (its content): in
+// of a binding each, and takes its press (as a press by key). It lays out the row its face stands in (its content): in
 // the middle of its width (its start in view where narrower), as high as it
 // is, 12 px in with a text, else 8 px with a drop-down arrow.
 class ButtonHost : public FaceHost {
@@ -50,6 +50,11 @@ class ButtonHost : public FaceHost {
   Q_PROPERTY(bool busy READ busy WRITE set_busy NOTIFY busyChanged)
   Q_PROPERTY(bool compact READ compact WRITE set_compact NOTIFY compactChanged)
   Q_PROPERTY(bool drop_down READ drop_down WRITE set_drop_down NOTIFY drop_downChanged)
+  // A picture shown in place of the glyph (a QImage; none else).
+  Q_PROPERTY(QVariant image READ image WRITE set_image NOTIFY imageChanged)
+  // The parts made only while shown: the busy glyph (1) and the picture (2),
+  // which shows without the glyph and while not busy.
+  Q_PROPERTY(int rare_parts READ rare_parts NOTIFY rare_partsChanged)
   Q_PROPERTY(QColor foreground READ foreground NOTIFY foregroundChanged)
   Q_PROPERTY(QColor fill READ fill NOTIFY fillChanged)
   Q_PROPERTY(bool hovered READ hovered NOTIFY hoveredChanged)
@@ -70,17 +75,20 @@ class ButtonHost : public FaceHost {
   bool checked() const { return m_checked; }
   void set_checked(bool checked);
   bool show_icon() const { return m_show_icon; }
-  void set_show_icon(bool show) { set_told(m_show_icon, show, &ButtonHost::show_iconChanged); }
+  void set_show_icon(bool show);
   int icon() const { return m_icon; }
   void set_icon(int icon) { set_told(m_icon, icon, &ButtonHost::iconChanged); }
   int style() const { return m_style; }
   void set_style(int style) { set_told(m_style, style, &ButtonHost::styleChanged); }
   bool busy() const { return m_busy; }
-  void set_busy(bool busy) { set_told(m_busy, busy, &ButtonHost::busyChanged); }
+  void set_busy(bool busy);
   bool compact() const { return m_compact; }
   void set_compact(bool compact) { set_told(m_compact, compact, &ButtonHost::compactChanged); }
   bool drop_down() const { return m_drop_down; }
   void set_drop_down(bool drop_down);
+  QVariant image() const { return m_image; }
+  void set_image(const QVariant& image);
+  int rare_parts() const { return m_rare_parts; }
   QColor foreground() const { return m_foreground; }
   QColor fill() const { return m_fill; }
   bool hovered() const { return m_hovered; }
@@ -109,6 +117,8 @@ class ButtonHost : public FaceHost {
   void busyChanged();
   void compactChanged();
   void drop_downChanged();
+  void imageChanged();
+  void rare_partsChanged();
   void foregroundChanged();
   void fillChanged();
   void hoveredChanged();
@@ -137,11 +147,15 @@ class ButtonHost : public FaceHost {
   void set_held(Qt::MouseButtons held);
   // Lays out the content row, from the state now.
   void lay_out();
+  void count_rare_parts();
+  // The press of assistive technology, as one asked for by key.
+  Q_SLOT void press_by_assistive();
 
   QString m_text, m_tooltip, m_accessible_label;
-  int m_icon = 0, m_style = 0;
+  QVariant m_image;
+  int m_icon = 0, m_style = 0, m_rare_parts = 0;
   bool m_show_icon = false, m_busy = false, m_compact = false, m_drop_down = false;
-  bool m_checkable = false, m_checked = false, m_hovered = false;
+  bool m_checkable = false, m_checked = false, m_hovered = false, m_press_followed = false;
   Qt::MouseButtons m_held = Qt::NoButton;
   QColor m_foreground, m_fill, m_border;
   // The fill drawn now, which a fade under way has reached.

@@ -369,6 +369,27 @@ TEST_F(WidgetPage, AButtonLaysOutItsContentAndTakesItsSize) {
   EXPECT_DOUBLE_EQ(sized->implicitWidth(), 140);
 }
 
+// A button busy from the start shows its busy glyph from the start, whether
+// its markup says so outright or by a binding.
+TEST_F(WidgetPage, AButtonMadeBusyShowsItsGlyphAtOnce) {
+  for (const char* busy : {"busy: true", "property bool working: true; busy: working"}) {
+    SCOPED_TRACE(busy);
+    std::unique_ptr<QObject> made = make_markup(
+        *engine_, QByteArray(kMarkupImports) + "Button { x: 20; y: 360; text: \"Wait\"; " + busy + " }");
+    auto* button = qobject_cast<QQuickItem*>(made.get());
+    ASSERT_TRUE(button);
+    button->setParentItem(view_->rootObject());
+    QQuickItem* glyph = nullptr;
+    for (QQuickItem* i : button->findChildren<QQuickItem*>())
+      if (i->isVisible() && i->property("text").toString() == QStringLiteral("\u25CC")) glyph = i;
+    ASSERT_TRUE(glyph);
+    EXPECT_EQ(glyph->property("color").value<QColor>(), button->property("foreground").value<QColor>());
+    button->setProperty("busy", false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(glyph->isVisible());
+  }
+}
+
 // The parts a button makes only while shown: the busy glyph before the text,
 // in the text's colour and the button's height, and a picture in place of
 // the glyph, which goes while busy.
@@ -846,6 +867,10 @@ TEST_F(WidgetPage, AButtonTellsAssistiveTechnologyWhatItIsNow) {
     ASSERT_NE(action, nullptr);
     action->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(clicked.count(), c.enabled ? 1 : 0);
+    // A press by assistive technology is one by key (a menu it opens has its first row lit).
+    EXPECT_EQ(ok->property("clicked_by_key").toBool(), c.enabled);
+    EXPECT_FALSE(menu_asked_by_key());
+    ok->setProperty("clicked_by_key", false);
     bool reached = false;
     for (int i = 0; i < 40 && !reached; ++i) {
       QTest::keyClick(view_.get(), Qt::Key_Tab);

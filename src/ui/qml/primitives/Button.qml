@@ -12,7 +12,6 @@ import Orvanel.Ui
 // what assistive technology reads of it.
 ButtonHost {
     id: root
-    property var image
     readonly property alias focus_visible: root.visualFocus
 
     signal clicked()
@@ -34,9 +33,9 @@ ButtonHost {
 
     // The accessible element is the control itself, which reports its
     // enabled flag and keyboard focus; its name (the accessible label, else
-    // the text, else the tooltip), checkable and checked are set by its host.
+    // the text, else the tooltip), checkable and checked are set by its host,
+    // which also takes its press (as a press by key).
     Accessible.role: Accessible.Button
-    Accessible.onPressAction: MenuByKey.run(() => { root.activate() })
 
     // The tip (ControlTip), made while the pointer rests on the control; not
     // under a pointer that has only rested where the window appeared.
@@ -88,7 +87,6 @@ ButtonHost {
     // The busy glyph (1) and the picture (2), by their files, made before the
     // face in the content only while shown and dropped after: a component
     // written out here, or a Loader for each, would be made with every button.
-    readonly property int rare_parts: (busy ? 1 : 0) | (!show_icon && !busy && Pictures.width(image) > 0 ? 2 : 0)
     property var made_parts: [null, null]
     onRare_partsChanged: {
         const made = made_parts
