@@ -5,11 +5,12 @@ import Orvanel.Ui
 // buttons in four styles, with a focus ring after keyboard focus only, the
 // window's tooltip after the pointer rests 600 ms, and keyboard activation.
 // Its text, tooltip, accessible_label, checkable, checked, show_icon, icon,
-// style, busy, compact and drop_down are its host type's (ButtonHost), which
-// tells its face of their changes, takes the pointer (hovered, pressed; a
-// left click activates, a right release asks for the menu), draws the
-// background in the fill its face works out (with the foreground) and keeps
-// what assistive technology reads of it.
+// image, style, busy, compact and drop_down are its host type's
+// (ButtonHost), which tells its face of their changes, takes the pointer
+// (hovered, pressed; a left click activates, a right release asks for the
+// menu), draws the background in the fill its face works out (with the
+// foreground), lays out the content, tells which rare parts it shows and
+// keeps what assistive technology reads of it.
 ButtonHost {
     id: root
     readonly property alias focus_visible: root.visualFocus
