@@ -87,6 +87,8 @@ QAccessible::Role role_of(const QObject* item) {
 // element is first asked for, as the item is made and before its role is set.
 bool read_by_qt(const QQuickItem* item) {
   const QMetaObject* meta = item->metaObject();
+  // A control that keeps its Accessible properties itself says so in its class.
+  if (meta->indexOfClassInfo("AccessibleElement") >= 0) return false;
   for (const QMetaObject* m = meta; m; m = m->superClass()) {
     const char* name = m->className();
     if (qstrcmp(name, "QQuickText") == 0 || qstrcmp(name, "QQuickTextInput") == 0 || qstrcmp(name, "QQuickTextEdit") == 0)

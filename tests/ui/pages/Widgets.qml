@@ -22,6 +22,9 @@ Rectangle {
         // Whether its last menu request came from a key.
         property bool by_key: false
         onContext_requested: by_key = MenuByKey.active
+        // Whether its last click came from a key.
+        property bool clicked_by_key: false
+        onClicked: clicked_by_key = MenuByKey.active
     }
     Button {
         objectName: "glyphButton"

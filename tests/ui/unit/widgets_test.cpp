@@ -1,6 +1,7 @@
 // The shared widgets in a real window on the offscreen platform, driven by
 // synthetic keys and pointer events.
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
@@ -18,8 +19,10 @@
 #include "ui/accessible_item.h"
 #include "ui/bar_item_face.h"
 #include "ui/button_face.h"
+#include "ui/enums.h"
 #include "ui/keys.h"
 #include "ui/shared_globals.h"
+#include "ui/theme.h"
 #include "ui/window_engine.h"
 
 namespace orv::ui {
@@ -305,6 +308,88 @@ TEST_F(WidgetPage, GlyphButtonSizes) {
   EXPECT_GE(item("okButton")->width(), 64);
 }
 
+// A push button lays out its content and takes its size from it: the row of
+// its glyph, text and arrow in the middle of its width, 12 px in with a text,
+// else 8 px with an arrow; at least 64 px wide with a text, else 32 (24
+// compact) and 12 more with the arrow; 32 high (24 compact). Narrower than
+// its content, the content's start stays in view.
+TEST_F(WidgetPage, AButtonLaysOutItsContentAndTakesItsSize) {
+  struct Case {
+    const char* props;
+    // The padding either side of the face; the floor of the implicit width and height.
+    double padding, min_width, min_height;
+    // A width set narrower than the content, none where 0.
+    double narrow;
+  };
+  const Case cases[] = {
+      {"text: \"OK\"", 12, 64, 32, 0},
+      {"text: \"A much longer label than the floor\"", 12, 64, 32, 0},
+      {"show_icon: true; icon: 14", 0, 32, 32, 0},
+      {"show_icon: true; icon: 14; compact: true", 0, 24, 24, 0},
+      {"show_icon: true; icon: 14; drop_down: true", 8, 44, 32, 0},
+      {"drop_down: true", 8, 44, 32, 0},
+      {"drop_down: true; compact: true", 8, 36, 24, 0},
+      {"text: \"Open with\"; drop_down: true", 12, 64, 32, 0},
+      {"text: \"A much longer label than the floor\"", 12, 64, 32, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.props) + (c.narrow > 0 ? " (narrow)" : ""));
+    std::unique_ptr<QObject> made =
+        make_markup(*engine_, QByteArray(kMarkupImports) + "Button { x: 20; y: 360; " + c.props + " }");
+    auto* button = qobject_cast<QQuickItem*>(made.get());
+    ASSERT_TRUE(button);
+    button->setParentItem(view_->rootObject());
+    if (c.narrow > 0) button->setWidth(c.narrow);
+    ButtonFace* face = button->findChild<ButtonFace*>();
+    ASSERT_TRUE(face);
+    const double content = face->width() + 2 * c.padding;
+    const double width = std::max(content, c.min_width);
+    // The row lays out on the next frame.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->implicitWidth() == width; }, kPatienceMs))
+        << button->implicitWidth() << " for " << width;
+    EXPECT_DOUBLE_EQ(button->implicitHeight(), std::max(face->height(), c.min_height));
+    const double shown = c.narrow > 0 ? c.narrow : width;
+    EXPECT_DOUBLE_EQ(button->width(), shown);
+    const double at = face->mapToItem(button, QPointF(0, 0)).x();
+    EXPECT_DOUBLE_EQ(at, std::max(0.0, (shown - content) / 2) + c.padding);
+    EXPECT_DOUBLE_EQ(face->parentItem()->height(), button->height());
+  }
+  // A button whose markup gives it a width of its own keeps that one, as it
+  // follows what it reads.
+  std::unique_ptr<QObject> made = make_markup(
+      *engine_, QByteArray(kMarkupImports) + "Button { property real wanted: 100; implicitWidth: wanted; text: \"OK\" }");
+  auto* sized = qobject_cast<QQuickItem*>(made.get());
+  ASSERT_TRUE(sized);
+  sized->setParentItem(view_->rootObject());
+  QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(sized->implicitWidth(), 100);
+  sized->setProperty("text", QStringLiteral("A much longer label than the floor"));
+  sized->setProperty("wanted", 140.0);
+  QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(sized->implicitWidth(), 140);
+}
+
+// A button busy from the start shows its busy glyph from the start, whether
+// its markup says so outright or by a binding.
+TEST_F(WidgetPage, AButtonMadeBusyShowsItsGlyphAtOnce) {
+  for (const char* busy : {"busy: true", "property bool working: true; busy: working"}) {
+    SCOPED_TRACE(busy);
+    std::unique_ptr<QObject> made = make_markup(
+        *engine_, QByteArray(kMarkupImports) + "Button { x: 20; y: 360; text: \"Wait\"; " + busy + " }");
+    auto* button = qobject_cast<QQuickItem*>(made.get());
+    ASSERT_TRUE(button);
+    button->setParentItem(view_->rootObject());
+    QQuickItem* glyph = nullptr;
+    for (QQuickItem* i : button->findChildren<QQuickItem*>())
+      if (i->isVisible() && i->property("text").toString() == QStringLiteral("\u25CC")) glyph = i;
+    ASSERT_TRUE(glyph);
+    EXPECT_EQ(glyph->property("color").value<QColor>(), button->property("foreground").value<QColor>());
+    button->setProperty("busy", false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(glyph->isVisible());
+  }
+}
+
 // The parts a button makes only while shown: the busy glyph before the text,
 // in the text's colour and the button's height, and a picture in place of
 // the glyph, which goes while busy.
@@ -584,6 +669,218 @@ TEST_F(WidgetPage, ABarItemIsAsWideAsItsLabelLaidOutAsAText) {
     EXPECT_EQ(label, QRectF(36, middle(bar->height()) - middle(row) + middle(row) - middle(th), tw, th)) << c.label;
   }
   globals()->theme()->set_scale(1.0);
+}
+
+// A push button takes the pointer itself and draws its background in the
+// fill of its style and state, faded to, with its glyph's and text's colour:
+// lit when pointed at, darker while the left button holds it, a checked
+// subtle one in the selection's colour (stronger when pointed at), greyed
+// while dimmed. A left click (released on it) activates it, a press that
+// leaves it before its release does not (it looks held until then); a right release asks for its menu
+// at the pointer; dimmed it reports nothing but still wants its tip; any
+// held button hides the tip. Each style, in the light and the dark theme.
+TEST_F(WidgetPage, AButtonLightsByItsStyleAsThePointerMovesAndPressesIt) {
+  Theme* theme = globals()->theme();
+  const QPoint away(5, 400);
+  const auto over = [](QColor under, QColor top) {
+    const double a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + under.redF() * (1 - a)),
+                            float(top.greenF() * a + under.greenF() * (1 - a)),
+                            float(top.blueF() * a + under.blueF() * (1 - a)));
+  };
+  const auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+           std::abs(a.blue() - b.blue()) <= 2;
+  };
+  using Colour = std::function<QColor()>;
+  const Colour none = [] { return QColor(Qt::transparent); };
+  const Colour text = [&] { return theme->text(); }, on_accent = [&] { return theme->text_on_accent(); };
+  const Colour dimmed_text = [&] { return theme->text_disabled(); };
+  const Colour raised = [&] { return theme->surface_raised(); };
+  const Colour danger_lit = [&] { return darker(theme->error(), 0.1); };
+  struct Style {
+    const char* name;
+    int style;
+    Colour foreground;
+  };
+  const Style styles[] = {{"standard", ButtonStyle::Standard, text},
+                          {"accent", ButtonStyle::Accent, on_accent},
+                          {"subtle", ButtonStyle::Subtle, text},
+                          {"danger", ButtonStyle::Danger, on_accent}};
+  for (bool dark : {false, true}) {
+    theme->set_dark(dark);
+    for (const Style& st : styles) {
+      SCOPED_TRACE(std::string(dark ? "dark " : "light ") + st.name);
+      std::unique_ptr<QObject> made = make_markup(
+          *engine_, QByteArray(kMarkupImports) + "Button { x: 300; y: 360; text: \"Go\"; tooltip: \"Go there\"; style: " +
+                        QByteArray::number(st.style) + "; property int activations: 0; onClicked: activations += 1 }");
+      auto* button = qobject_cast<QQuickItem*>(made.get());
+      ASSERT_TRUE(button);
+      QTest::mouseMove(view_.get(), away);
+      // A point of the background clear of the text and of the border.
+      const QPoint plain = QPoint(300 + 4, 360 + 16);
+      const auto shown = [&] { return view_->grabWindow().pixelColor(plain * view_->devicePixelRatio()); };
+      const QColor under = shown();
+      button->setParentItem(view_->rootObject());
+      QSignalSpy context(button, SIGNAL(context_requested(double, double)));
+      const QPoint at = centre(button);
+      const QPoint outside = at + QPoint(0, 30);
+      struct Step {
+        const char* what;
+        std::function<void()> act;
+        // The fill in each style, by the order of `styles`.
+        Colour fill[4];
+        bool enabled, wants_tip;
+      };
+      const Colour hover = [&] { return theme->surface_hover(); }, pressed = [&] { return theme->surface_pressed(); };
+      const Colour surface = [&] { return theme->surface(); }, accent = [&] { return theme->accent(); };
+      const Colour accent_hover = [&] { return theme->accent_hover(); };
+      const Colour accent_pressed = [&] { return theme->accent_pressed(); };
+      const Colour fill_hover = [&] { return theme->fill_hover(); }, fill_subtle = [&] { return theme->fill_subtle(); };
+      const Colour selection = [&] { return theme->selection(); };
+      const Colour selection_strong = [&] { return theme->selection_strong(); };
+      const Colour error = [&] { return theme->error(); };
+      const Step steps[] = {
+          {"at rest", [] {}, {surface, accent, none, error}, true, false},
+          {"pointed at", [&] { QTest::mouseMove(view_.get(), at); }, {hover, accent_hover, fill_hover, danger_lit},
+           true, true},
+          {"pressed", [&] { QTest::mousePress(view_.get(), Qt::LeftButton, {}, at); },
+           {pressed, accent_pressed, fill_subtle, danger_lit}, true, false},
+          {"clicked", [&] { QTest::mouseRelease(view_.get(), Qt::LeftButton, {}, at); },
+           {hover, accent_hover, fill_hover, danger_lit}, true, true},
+          {"held by the right button", [&] { QTest::mousePress(view_.get(), Qt::RightButton, {}, at); },
+           {hover, accent_hover, fill_hover, danger_lit}, true, false},
+          {"right released", [&] { QTest::mouseRelease(view_.get(), Qt::RightButton, {}, at); },
+           {hover, accent_hover, fill_hover, danger_lit}, true, true},
+          {"pressed and dragged off",
+           [&] {
+             QTest::mousePress(view_.get(), Qt::LeftButton, {}, at);
+             QTest::mouseMove(view_.get(), outside);
+           },
+           {pressed, accent_pressed, fill_subtle, danger_lit}, true, false},
+          {"released off it", [&] { QTest::mouseRelease(view_.get(), Qt::LeftButton, {}, outside); },
+           {surface, accent, none, error}, true, false},
+          {"checked, pointed at",
+           [&] {
+             button->setProperty("checked", true);
+             QTest::mouseMove(view_.get(), at);
+           },
+           {hover, accent_hover, selection_strong, danger_lit}, true, true},
+          {"checked, pressed", [&] { QTest::mousePress(view_.get(), Qt::LeftButton, {}, at); },
+           {pressed, accent_pressed, selection, danger_lit}, true, false},
+          {"checked, released", [&] { QTest::mouseRelease(view_.get(), Qt::LeftButton, {}, at); },
+           {hover, accent_hover, selection_strong, danger_lit}, true, true},
+          {"checked, left", [&] { QTest::mouseMove(view_.get(), away); }, {surface, accent, selection, error}, true,
+           false},
+          {"dimmed, pointed at",
+           [&] {
+             button->setProperty("checked", false);
+             button->setEnabled(false);
+             QTest::mouseMove(view_.get(), at);
+           },
+           {raised, raised, none, raised}, false, true},
+          {"dimmed, clicked both ways",
+           [&] {
+             QTest::mouseClick(view_.get(), Qt::LeftButton, {}, at);
+             QTest::mouseClick(view_.get(), Qt::RightButton, {}, at);
+           },
+           {raised, raised, none, raised}, false, true},
+          {"dimmed, left", [&] { QTest::mouseMove(view_.get(), away); }, {raised, raised, none, raised}, false, false},
+      };
+      const int index = int(&st - styles);
+      for (const Step& s : steps) {
+        s.act();
+        QCoreApplication::processEvents();
+        const QColor fill = s.fill[index]();
+        EXPECT_EQ(button->property("fill").value<QColor>(), fill) << s.what;
+        EXPECT_EQ(button->property("foreground").value<QColor>(), s.enabled ? st.foreground() : dimmed_text())
+            << s.what;
+        const QColor want = over(under, fill);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return near(shown(), want); }, kPatienceMs))
+            << s.what << ": " << shown().name().toStdString() << " for " << want.name().toStdString();
+        EXPECT_EQ(button->property("want_tooltip").toBool(), s.wants_tip) << s.what;
+      }
+      // Two clicks (the second while checked); one right release, at the pointer.
+      EXPECT_EQ(button->property("activations").toInt(), 2);
+      ASSERT_EQ(context.count(), 1);
+      EXPECT_DOUBLE_EQ(context[0][0].toDouble(), at.x());
+      EXPECT_DOUBLE_EQ(context[0][1].toDouble(), at.y());
+    }
+  }
+  theme->set_dark(false);
+}
+
+// What assistive technology reads of a push button follows each change of its
+// texts, toggle and enabled flag: a button element named by its accessible
+// label, else its text, else its tooltip; checkable and checked as set;
+// disabled and not focusable while dimmed. Its text is a part of its own
+// inside it only where the name isn't the text already. The element presses
+// the button, but not a dimmed one, which Tab passes by.
+TEST_F(WidgetPage, AButtonTellsAssistiveTechnologyWhatItIsNow) {
+  QQuickItem* ok = item("okButton");
+  QAccessible::setActive(true);
+  QSignalSpy clicked(ok, SIGNAL(clicked()));
+  struct Case {
+    const char* label;
+    const char* text;
+    const char* tooltip;
+    bool checkable, checked, enabled;
+    const char* name;
+    // The text part inside the element, none where empty.
+    const char* part;
+  };
+  const Case cases[] = {
+      {"", "OK", "Accept it", false, false, true, "OK", ""},
+      {"", "", "Accept it", false, false, true, "Accept it", ""},
+      {"Accept the change", "OK", "Accept it", false, false, true, "Accept the change", "OK"},
+      {"", "", "", false, false, true, "", ""},
+      {"", "OK", "Accept it", true, false, true, "OK", ""},
+      {"", "OK", "Accept it", true, true, true, "OK", ""},
+      {"Accept the change", "OK", "", true, true, false, "Accept the change", "OK"},
+      {"", "OK", "Accept it", false, false, false, "OK", ""},
+      {"", "OK", "Accept it", false, false, true, "OK", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + "/" + c.text + "/" + c.tooltip + (c.enabled ? " enabled" : " disabled") +
+                 (c.checked ? " checked" : ""));
+    ok->setProperty("accessible_label", QString::fromUtf8(c.label));
+    ok->setProperty("text", QString::fromUtf8(c.text));
+    ok->setProperty("tooltip", QString::fromUtf8(c.tooltip));
+    ok->setProperty("checkable", c.checkable);
+    ok->setProperty("checked", c.checked);
+    ok->setEnabled(c.enabled);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(ok);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), c.name);
+    const QAccessible::State state = a->state();
+    EXPECT_EQ(state.checkable, c.checkable);
+    EXPECT_EQ(state.checked, c.checked);
+    EXPECT_EQ(state.disabled, !c.enabled);
+    QStringList parts;
+    for (int i = 0; i < a->childCount(); ++i)
+      if (QAccessibleInterface* child = a->child(i); child && child->role() == QAccessible::StaticText)
+        parts.append(child->text(QAccessible::Name));
+    EXPECT_EQ(parts.join('|').toStdString(), c.part);
+    clicked.clear();
+    QAccessibleActionInterface* action = a->actionInterface();
+    ASSERT_NE(action, nullptr);
+    action->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicked.count(), c.enabled ? 1 : 0);
+    // A press by assistive technology is one by key (a menu it opens has its first row lit).
+    EXPECT_EQ(ok->property("clicked_by_key").toBool(), c.enabled);
+    EXPECT_FALSE(menu_asked_by_key());
+    ok->setProperty("clicked_by_key", false);
+    bool reached = false;
+    for (int i = 0; i < 40 && !reached; ++i) {
+      QTest::keyClick(view_.get(), Qt::Key_Tab);
+      reached = ok->hasActiveFocus();
+    }
+    EXPECT_EQ(reached, c.enabled);
+  }
+  ok->setProperty("accessible_label", QString());
+  ok->setProperty("tooltip", QStringLiteral("Accept it"));
+  QAccessible::setActive(false);
 }
 
 // A bar button takes the pointer itself: lit when pointed at, darker while

@@ -24,7 +24,9 @@ Item {
     property real thumb_size: 128
     signal thumb_size_changed(real size)
 
-    implicitHeight: Theme.size_24
+    // Its sizes are the theme's fixed ones (12, 16 and 24 px), written out:
+    // a binding each otherwise.
+    implicitHeight: 24
     // Too narrow for every cell, the least needed go first (the format's
     // source, the Source or Destination word, the gauge) and the texts are
     // elided in the middle, each keeping a share of the room.
@@ -32,11 +34,13 @@ Item {
     // The cells' fit, worked out in one pass from the texts' widths and the
     // room: which cells show and the texts' widths.
     readonly property var fit: {
-        const gap = Theme.size_16
-        const room = Math.max(0, width - 2 * Theme.size_12)
+        // Each property read once: every read holds a dependency of its own.
+        const items = items_text
+        const gap = 16
+        const room = Math.max(0, width - 2 * 12)
         // The widths by the texts' font: read, so that a change of it measures them again.
         metrics.font
-        const items_natural = Math.ceil(metrics.advanceWidth(items_text))
+        const items_natural = Math.ceil(metrics.advanceWidth(items))
         const free_natural = free_label.implicitWidth
         const error_natural = filter_error !== "" ? error_label.implicitWidth : 0
         const badges_width = (hidden_loader.active ? hidden_loader.width + gap : 0)
@@ -52,7 +56,7 @@ Item {
                               - (show_role ? role_width : 0) - gap - (error_natural > 0 ? gap : 0))
         // The items text whole; where it doesn't fit, its count (the part before " · ") shows alone.
         const whole = items_natural <= flex
-        const items_shown = whole ? items_text : items_text.split(" \u00b7 ")[0]
+        const items_shown = whole ? items : items.split(" \u00b7 ")[0]
         const shown_natural = whole ? items_natural : Math.ceil(metrics.advanceWidth(items_shown))
         // The items text comes first; the free space shows only where it fits whole.
         const items_width = Math.min(shown_natural, flex)
@@ -81,33 +85,31 @@ Item {
         height: root.height + root.bottom_radius
         radius: root.bottom_radius
         color: Theme.surface_raised
-        Accessible.ignored: true
     }
     Rectangle {
         objectName: "top_line"
         width: root.width
         height: 1
         color: Theme.border
-        Accessible.ignored: true
     }
 
     // Cells left of the stretching gap.
     Row {
         id: left_cells
         objectName: "left_cells"
-        x: Theme.size_12
+        x: 12
         height: root.height
-        spacing: Theme.size_16
+        spacing: 16
         Text {
             id: role_label
             objectName: "role_label"
             visible: root.fit.show_role
-            height: Theme.size_24
+            height: 24
             verticalAlignment: Text.AlignVCenter
             text: root.is_destination ? qsTr("Destination") : qsTr("Source")
             font.family: Theme.text_font
             font.pixelSize: Theme.scaled_12
-            font.weight: Theme.weight_600
+            font.weight: 600
             color: root.is_destination ? Theme.text_secondary : Theme.accent_text
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -116,7 +118,7 @@ Item {
             id: items_label
             objectName: "items_text"
             width: root.fit.items_width
-            height: Theme.size_24
+            height: 24
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideMiddle
             text: root.fit.items_shown
@@ -161,7 +163,7 @@ Item {
             visible: root.filter_error !== "" && root.fit.error_width > 0
             width: root.fit.error_width
             elide: Text.ElideRight
-            height: Theme.size_24
+            height: 24
             verticalAlignment: Text.AlignVCenter
             text: root.filter_error
             textFormat: Text.PlainText
@@ -176,12 +178,12 @@ Item {
     Row {
         id: right_cells
         objectName: "right_cells"
-        x: Math.max(left_cells.x + left_cells.width + Theme.size_16, root.width - Theme.size_12 - width)
+        x: Math.max(left_cells.x + left_cells.width + 16, root.width - 12 - width)
         height: root.height
-        spacing: Theme.size_16
+        spacing: 16
         Loader {
             readonly property real room: Math.max(0, root.width - left_cells.x - left_cells.width
-                                                     - fixed_right.width - 3 * Theme.size_16 - Theme.size_12)
+                                                     - fixed_right.width - 3 * 16 - 12)
             active: root.format_text !== ""
             // Whole or not at all, as the free space.
             visible: active && item !== null && item.implicitWidth <= room
@@ -195,7 +197,7 @@ Item {
         Row {
             id: fixed_right
             height: root.height
-            spacing: Theme.size_16
+            spacing: 16
             Loader {
                 id: thumb_loader
                 active: root.thumbnails_view
@@ -228,7 +230,7 @@ Item {
                 objectName: "free_text"
                 visible: root.fit.show_free
                 width: root.fit.free_width
-                height: Theme.size_24
+                height: 24
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideMiddle
                 text: root.free_text
@@ -247,7 +249,6 @@ Item {
                 radius: 2
                 color: Theme.border
                 clip: true
-                Accessible.ignored: true
                 Rectangle {
                     objectName: "gauge_fill"
                     width: Math.max(0, Math.min(1, root.used_fraction)) * 80

@@ -23,19 +23,28 @@ Rectangle {
     signal column_resized(int index, real width)
     signal menu_requested(real x, real y)
 
-    height: Theme.density === 0 ? 28 : Theme.density === 2 ? 40 : 32
+    height: {
+        const density = Theme.density
+        return density === 0 ? 28 : density === 2 ? 40 : 32
+    }
     color: cell_area.pressed ? Theme.fill_subtle : cell_area.containsMouse ? Theme.fill_hover : "transparent"
     Accessible.role: Accessible.Button
-    Accessible.name: (sort_mark === 1 ? qsTranslate("FileList", "%1, sorted ascending").arg(title)
-                      : sort_mark === 2 ? qsTranslate("FileList", "%1, sorted descending").arg(title) : title)
-                     + (sort_level >= 2 ? qsTranslate("FileList", ", sort key %1").arg(sort_level) : "")
+    // Each property read once: every read holds a dependency of its own.
+    Accessible.name: {
+        const mark = sort_mark, level = sort_level, named = title
+        return (mark === 1 ? qsTranslate("FileList", "%1, sorted ascending").arg(named)
+                : mark === 2 ? qsTranslate("FileList", "%1, sorted descending").arg(named) : named)
+               + (level >= 2 ? qsTranslate("FileList", ", sort key %1").arg(level) : "")
+    }
     Accessible.onPressAction: root.sort_clicked(root.column_key, false)
 
     // The title, the sort chevron and the key number.
     Row {
         id: content
-        readonly property real free: root.width - 16 - (glyph.visible ? 16 : 0)
-                                     - (number.item ? number.item.implicitWidth + 4 : 0)
+        readonly property real free: {
+            const made = number.item
+            return root.width - 16 - (glyph.visible ? 16 : 0) - (made ? made.implicitWidth + 4 : 0)
+        }
         x: root.right_aligned ? root.width - 8 - implicitWidth : 8
         spacing: 4
         Text {
