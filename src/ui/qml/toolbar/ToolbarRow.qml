@@ -29,6 +29,63 @@ Item {
     }
     onOverflowChanged: mark_overflow()
     onWidthChanged: mark_overflow()
+    // The widths the items take at the three levels, as a row of them 4 px
+    // apart, 8 px in from each end, would take (an item of no width takes no
+    // gap), whether a room is among them, and the width each room takes:
+    // what the other items and the gaps between them all leave of the row,
+    // shared alike (at least 24 px while Customize is open). Measured, and
+    // each slot given its width (a room the one the others leave), as the
+    // items come or go, as a button's widths change (its host tells the row),
+    // and as the row's width, its items or Customize change: one pass in
+    // place of bindings over every slot.
+    property var needed: ({ full: 16, some: 16, none: 16, room: false })
+    property real room_width: 0
+    function measure() {
+        const sums = [16, 16, 16]
+        const counted = [0, 0, 0]
+        let room = false
+        let used = 0
+        let others = 0
+        let rooms = 0
+        const n = slotItems.count
+        const widths_now = []
+        for (let i = 0; i < n; ++i) {
+            const m = slotItems.itemAt(i)
+            if (!m)
+                continue
+            const widths = m.level_widths()
+            for (let k = 0; k < 3; ++k) {
+                if (widths[k] > 0) {
+                    sums[k] += widths[k]
+                    counted[k] += 1
+                }
+            }
+            const own = m.own_width()
+            widths_now[i] = own
+            if (m.kind === 3) {
+                room = true
+                rooms += 1
+            } else if (own > 0) {
+                used += own
+                others += 1
+            }
+        }
+        for (let k = 0; k < 3; ++k)
+            sums[k] += Math.max(0, counted[k] - 1) * 4
+        const free = slots.width - used - Math.max(0, others + rooms - 1) * 4
+        const shared = rooms === 0 ? 0 : Math.max(CustomizeState.open ? 24 : 0, Math.floor(free / rooms))
+        for (let i = 0; i < n; ++i) {
+            const m = slotItems.itemAt(i)
+            if (m)
+                m.width = m.kind === 3 ? shared : widths_now[i]
+        }
+        room_width = shared
+        // Last: a change of the fit level makes buttons compact, which
+        // measures the row again.
+        const was = needed
+        if (was.full !== sums[0] || was.some !== sums[1] || was.none !== sums[2] || was.room !== room)
+            needed = { full: sums[0], some: sums[1], none: sums[2], room: room }
+    }
     // The buttons show bare or labelled by the level: the row tells its slots.
     onFit_levelChanged: {
         for (let i = 0; i < slotItems.count; ++i) {
@@ -83,6 +140,7 @@ Item {
             if (it)
                 it.set_editing(editing)
         }
+        measure()
     }
     Rectangle {
         anchors.fill: parent
@@ -128,54 +186,6 @@ Item {
         return -1
     }
 
-    // The widths at the three levels, as a row of the items 4 px apart, 8 px
-    // in from each end, would take (an item of no width takes no gap).
-    readonly property var needed: {
-        const sums = [16, 16, 16]
-        const counted = [0, 0, 0]
-        let room = false
-        for (let i = 0; i < slotItems.count; ++i) {
-            const m = slotItems.itemAt(i)
-            if (!m)
-                continue
-            const widths = m.level_widths()
-            for (let k = 0; k < 3; ++k) {
-                if (widths[k] > 0) {
-                    sums[k] += widths[k]
-                    counted[k] += 1
-                }
-            }
-            room = room || m.kind === 3
-        }
-        for (let k = 0; k < 3; ++k)
-            sums[k] += Math.max(0, counted[k] - 1) * 4
-        return { full: sums[0], some: sums[1], none: sums[2], room: room }
-    }
-
-    // The width each room takes: what the other items and the gaps between
-    // them all leave of the row, shared alike (at least 24 px while Customize
-    // is open).
-    readonly property real room_width: {
-        let used = 0
-        let counted = 0
-        let rooms = 0
-        for (let i = 0; i < slotItems.count; ++i) {
-            const m = slotItems.itemAt(i)
-            if (!m)
-                continue
-            if (m.kind === 3) {
-                rooms += 1
-            } else if (m.width > 0) {
-                used += m.width
-                counted += 1
-            }
-        }
-        if (rooms === 0)
-            return 0
-        const free = slots.width - used - Math.max(0, counted + rooms - 1) * 4
-        return Math.max(CustomizeState.open ? 24 : 0, Math.floor(free / rooms))
-    }
-
     // The items from the left, each at its own width (a whole number of
     // pixels), a room at the width the others leave; without a room the
     // width they leave stays past the last one. An item of no width (a room
@@ -188,6 +198,7 @@ Item {
         height: 40
         spacing: 4
         onPositioningComplete: row.mark_overflow()
+        onWidthChanged: row.measure()
         Repeater {
             id: slotItems
             model: row.items
@@ -198,7 +209,9 @@ Item {
                 item.toolbar_index = row.toolbar_index
                 item.bar_row = row
                 item.complete()
+                row.measure()
             }
+            onItemRemoved: row.measure()
             // The roles are set on the slot's properties of their names by
             // the model, which keeps them up to date, in place of a binding each.
             delegate: ToolbarSlot {
@@ -226,6 +239,7 @@ Item {
                 if (it)
                     it.pass_roles(row.items)
             }
+            row.measure()
         }
     }
 

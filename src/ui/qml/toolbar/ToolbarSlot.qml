@@ -38,22 +38,27 @@ Item {
     // The widths the item takes at the row's three levels: with its label,
     // with it where the item keeps it when compact, and with it where it is
     // always shown. A separator 1 px, a room nothing, a button its own width
-    // with its label (it has one) or without. Read by the row's binding, which
-    // follows what they read, in place of three bindings in every slot.
+    // with its label (it has one) or without, by the item as the row's model
+    // has it now. Read as the row measures its items (ToolbarRow.measure),
+    // in place of three bindings in every slot.
     function level_widths() {
         if (kind === 2)
             return [1, 1, 1]
         if (kind === 3 || !part)
             return [0, 0, 0]
+        const items = bar_row ? bar_row.items : null
+        const always = Rows.field(items, index, "always_labelled") === true
+        const kept = Rows.field(items, index, "labelled_when_compact") === true
         const bare = part.bare_width()
-        const full = label !== "" ? part.labelled_width() : bare
-        return [full, kind === 1 || labelled_when_compact || always_labelled ? full : bare,
-                kind === 1 || always_labelled ? full : bare]
+        const full = part.label !== "" ? part.labelled_width() : bare
+        return [full, kind === 1 || kept || always ? full : bare, kind === 1 || always ? full : bare]
     }
-
-    // A room takes the width the row's other items leave; the others their
-    // own, rounded up to the whole pixel (one binding, no implicit width).
-    width: kind === 3 ? (bar_row ? bar_row.room_width : 0) : kind === 2 ? 1 : part ? Math.ceil(part.implicitWidth) : 0
+    // The width the item takes now, rounded up to the whole pixel, but a
+    // room's (the width the row's other items leave): the row sets it on the
+    // slot as it measures its items, in place of a binding in every slot.
+    function own_width() {
+        return kind === 2 ? 1 : kind !== 3 && part ? Math.ceil(part.implicitWidth) : 0
+    }
     implicitHeight: 40
     onOverflowingChanged: {
         if (part)
@@ -102,7 +107,7 @@ Item {
         objectName = "toolbarSlot" + toolbar_index + "_" + item_index
         if (bar_row && kind <= 1)
             part = bar_row.button_part.createObject(slot, {
-                slot: slot, visible: !overflowing, label: label, tooltip: tooltip, icon: icon, menu_arrow: has_menu,
+                slot: slot, bar: bar_row, visible: !overflowing, label: label, tooltip: tooltip, icon: icon, menu_arrow: has_menu,
                 checkable: checkable, checked: checked, compact: compact_now(), enabled: enabled_now() })
         else if (bar_row && kind === 2)
             part = bar_row.line_part.createObject(slot, { visible: !overflowing })
