@@ -73,11 +73,12 @@ void BarItemHost::face_pointer(bool hovered, bool pressed) {
 }
 
 void BarItemHost::follow_tooltip() {
+  // The window's pointer_moved is followed only while the pointer is on the button.
   TooltipState* tips = m_hovered ? tooltip_state_of(this) : nullptr;
   const bool moved = tips && tips->pointer_moved();
-  if (tips && !moved && !m_moved_link)
+  if (tips && !m_moved_link)
     m_moved_link = connect(tips, &TooltipState::pointer_movedChanged, this, &BarItemHost::follow_tooltip);
-  else if ((!tips || moved) && m_moved_link)
+  else if (!tips && m_moved_link)
     disconnect(std::exchange(m_moved_link, {}));
   const bool want = m_hovered && !m_pressed && !m_tooltip.isEmpty() && moved;
   if (want == m_want_tooltip) return;

@@ -91,7 +91,7 @@ class BarItemHost : public FaceHost {
 
   QString m_label, m_tooltip;
   QPointer<QObject> m_bar;
-  // Followed while the pointer rests on the button before it has moved in the window.
+  // The window's tips' state, followed while the pointer is on the button.
   QMetaObject::Connection m_moved_link;
   double m_labelled = -1, m_bare = -1;
   int m_icon = 0;
