@@ -212,19 +212,10 @@ Item {
                 row.measure()
             }
             onItemRemoved: row.measure()
-            // The roles are set on the slot's properties of their names by
-            // the model, which keeps them up to date, in place of a binding each.
+            // The slot's place is set by the model, which keeps it up to
+            // date; the slot reads its roles from the model (ToolbarSlot).
             delegate: ToolbarSlot {
                 required index
-                required kind
-                required label
-                required tooltip
-                required icon
-                required checkable
-                required checked
-                required has_menu
-                required always_labelled
-                required labelled_when_compact
             }
         }
     }

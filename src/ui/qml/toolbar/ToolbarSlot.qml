@@ -13,19 +13,15 @@ Item {
     // row as it adds the slot.
     property Item bar_row: null
     property int toolbar_index: 0
-    // The item's place in its toolbar and its roles (the row's delegate takes
-    // them from its model).
+    // The item's place in its toolbar (the row's delegate takes it from its
+    // model) and its kind, read from the row's model as the slot completes
+    // (the row is made anew when its items change kind). The other roles are
+    // read from the model where they are used, as the row is told they
+    // changed: a role on every slot, kept up to date by the model, weighed
+    // more than the reads.
     property int index: 0
     readonly property alias item_index: slot.index
     property int kind: 0
-    property string label: ""
-    property string tooltip: ""
-    property int icon: 0
-    property bool checkable: false
-    property bool checked: false
-    property bool has_menu: false
-    property bool always_labelled: false
-    property bool labelled_when_compact: false
     // Whether the item's right end passes the row's width less 48 px while
     // the row overflows: set by the row after each layout of its items and
     // each change of its width or overflow (one pass over its slots in place
@@ -105,10 +101,15 @@ Item {
     function complete() {
         // Named once: its row and its place in it stay while it lives.
         objectName = "toolbarSlot" + toolbar_index + "_" + item_index
+        const items = bar_row ? bar_row.items : null
+        kind = Rows.field(items, index, "kind")
         if (bar_row && kind <= 1)
             part = bar_row.button_part.createObject(slot, {
-                slot: slot, bar: bar_row, visible: !overflowing, label: label, tooltip: tooltip, icon: icon, menu_arrow: has_menu,
-                checkable: checkable, checked: checked, compact: compact_now(), enabled: enabled_now() })
+                slot: slot, bar: bar_row, visible: !overflowing, label: Rows.field(items, index, "label"),
+                tooltip: Rows.field(items, index, "tooltip"), icon: Rows.field(items, index, "icon"),
+                menu_arrow: Rows.field(items, index, "has_menu") === true,
+                checkable: Rows.field(items, index, "checkable") === true,
+                checked: Rows.field(items, index, "checked") === true, compact: compact_now(), enabled: enabled_now() })
         else if (bar_row && kind === 2)
             part = bar_row.line_part.createObject(slot, { visible: !overflowing })
         // (An item that overflows is reported as the row marks it so.)
