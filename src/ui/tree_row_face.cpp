@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -90,7 +91,10 @@ void TreeRowItem::set_parts(QObject* parts) {
   if (parts == m_parts) return;
   if (TreeRowParts* before = marker()) before->remove_row(this);
   m_parts = parts;
-  if (TreeRowParts* now = marker()) now->add_row(this);
+  if (TreeRowParts* now = marker()) {
+    now->add_row(this);
+    now->read_row(this);
+  }
   emit partsChanged();
   follow_rare_parts();
   follow_marks();
@@ -104,6 +108,7 @@ void TreeRowItem::set_index(int index) {
   if (index == m_index) return;
   m_index = index;
   emit indexChanged();
+  if (TreeRowParts* p = marker()) p->read_row(this);
   follow_marks();
 }
 
@@ -200,6 +205,57 @@ void TreeRowParts::remove_row(TreeRowItem* row) {
     m_focus_host = nullptr;
     emit focus_hostChanged();
   }
+}
+
+namespace {
+// The roles a row takes, by name.
+enum Role { kLabel, kIcon, kOverlay, kLevel, kExpanded, kExpandable, kOpen, kLoading, kFtp, kSelected };
+constexpr std::array<const char*, 10> kRoleNames = {"label", "icon",    "overlay", "level", "expanded",
+                                                    "expandable", "open", "loading", "ftp",   "selected"};
+}  // namespace
+
+void TreeRowParts::set_rows(QAbstractItemModel* rows) {
+  if (rows == m_model) return;
+  for (QMetaObject::Connection* link : {&m_changed_link, &m_reset_link, &m_layout_link})
+    disconnect(std::exchange(*link, {}));
+  m_model = rows;
+  m_role_ids.fill(-1);
+  if (rows) {
+    const QHash<int, QByteArray> names = rows->roleNames();
+    for (auto it = names.begin(); it != names.end(); ++it)
+      for (size_t r = 0; r < kRoleNames.size(); ++r)
+        if (it.value() == kRoleNames[r]) m_role_ids[r] = it.key();
+    m_changed_link = connect(rows, &QAbstractItemModel::dataChanged, this,
+                             [this](const QModelIndex& from, const QModelIndex& to) { rows_changed(from.row(), to.row()); });
+    // A row kept at its place through a new set of rows shows its new row.
+    m_reset_link = connect(rows, &QAbstractItemModel::modelReset, this, [this] { rows_changed(0, INT_MAX); });
+    m_layout_link = connect(rows, &QAbstractItemModel::layoutChanged, this, [this] { rows_changed(0, INT_MAX); });
+  }
+  emit rowsChanged();
+  rows_changed(0, INT_MAX);
+}
+
+void TreeRowParts::rows_changed(int first, int last) {
+  for_rows([this, first, last](TreeRowItem* row) {
+    if (row->index() >= first && row->index() <= last) read_row(row);
+  });
+}
+
+void TreeRowParts::read_row(TreeRowItem* row) const {
+  const int at = row->index();
+  if (!m_model || at < 0 || at >= m_model->rowCount()) return;
+  const QModelIndex index = m_model->index(at, 0);
+  auto role = [&](Role r) { return m_role_ids[r] >= 0 ? m_model->data(index, m_role_ids[r]) : QVariant(); };
+  row->set_label(role(kLabel).toString());
+  row->set_icon(role(kIcon));
+  row->set_overlay(role(kOverlay));
+  row->set_level(role(kLevel).toInt());
+  row->set_expanded(role(kExpanded).toBool());
+  row->set_expandable(role(kExpandable).toBool());
+  row->set_open(role(kOpen).toBool());
+  row->set_loading(role(kLoading).toBool());
+  row->set_ftp(role(kFtp).toBool());
+  row->set_selected(role(kSelected).toBool());
 }
 
 QQuickItem* TreeRowParts::rename_host() const { return m_rename_host; }

@@ -15,10 +15,12 @@
 // technology meets the busy glyph and the name as texts of the row
 // (AccessibleParts).
 #pragma once
+#include <QAbstractItemModel>
 #include <QColor>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
+#include <array>
 #include <functional>
 #include <vector>
 #include "ui/accessible_item.h"
@@ -35,10 +37,15 @@ class TreeRowItem;
 // its place changes, with no binding in any row; and it keeps the row being
 // renamed and the row with the focus frame (the current one while the tree
 // has the keyboard), where the tree lays its one name box and one frame. It
-// gives its rows their size too: the tree's content width and row height.
+// gives its rows their size too: the tree's content width and row height;
+// and their values, the roles of the tree's rows (a row's label, icon,
+// overlay, level, expanded, expandable, open, loading, ftp and selected are
+// its roles of those names), as a row takes another place and as the rows
+// change: one watch of the rows in place of one for each role in every row.
 class TreeRowParts : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
+  Q_PROPERTY(QAbstractItemModel* rows READ rows WRITE set_rows NOTIFY rowsChanged)
   Q_PROPERTY(int current_row READ current_row WRITE set_current_row NOTIFY current_rowChanged)
   Q_PROPERTY(int rename_row READ rename_row WRITE set_rename_row NOTIFY rename_rowChanged)
   Q_PROPERTY(int drop_row READ drop_row WRITE set_drop_row NOTIFY drop_rowChanged)
@@ -65,8 +72,11 @@ class TreeRowParts : public QQuickItem {
   void set_row_height(double height);
   QQuickItem* rename_host() const;
   QQuickItem* focus_host() const;
+  QAbstractItemModel* rows() const { return m_model; }
+  void set_rows(QAbstractItemModel* rows);
 
  signals:
+  void rowsChanged();
   void current_rowChanged();
   void rename_rowChanged();
   void drop_rowChanged();
@@ -86,6 +96,15 @@ class TreeRowParts : public QQuickItem {
   void set_int(int& value, int now, void (TreeRowParts::*changed)());
   void mark_rows();
   void for_rows(const std::function<void(TreeRowItem*)>& act);
+  // Gives the row the roles of the row at its place (none while it has none).
+  void read_row(TreeRowItem* row) const;
+  void rows_changed(int first, int last);
+
+  // The roles read, in the order of Role (tree_row_face.cpp).
+  static constexpr int kRoles = 10;
+  QPointer<QAbstractItemModel> m_model;
+  std::array<int, kRoles> m_role_ids{};
+  QMetaObject::Connection m_changed_link, m_reset_link, m_layout_link;
 
   std::vector<TreeRowItem*> m_rows;
   QSizeF m_row_size;

@@ -547,6 +547,21 @@ TEST_F(FolderTreePaneTest, RowsTakenAgainAsTheListScrollsShowTheirOwnRows) {
   }
   settle();
   expect_rows("changed");
+  // A new set of as many rows: the rows kept at their places show the new ones.
+  std::vector<TreeRow> others;
+  for (int i = 0; i < 200; ++i) {
+    TreeRow r = row_of(i + 1);
+    r.label = QStringLiteral("Other %1").arg(i);
+    others.push_back(r);
+  }
+  for (const double y : {0.0, 120 * kRow}) {
+    list_->setProperty("contentY", y);
+    settle();
+    rows_->set_rows(others);
+    settle();
+    expect_rows("a new set of rows");
+    std::reverse(others.begin(), others.end());
+  }
 }
 
 // The tree's one name box and one focus frame sit in the row that has them:

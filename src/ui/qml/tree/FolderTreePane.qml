@@ -83,6 +83,8 @@ Item {
         rename_row: root.rename_row
         tree_focused: root.has_focus
         drop_row: root.drop_row
+        // The rows whose roles the rows show.
+        rows: root.rows || null
         // The rows' size, given to each as it comes and as it changes.
         row_width: list.contentWidth
         row_height: Theme.row_height
@@ -325,18 +327,8 @@ Item {
                 delegate: FolderTreeRow {
                     id: tree_row
                     // The row's values, from the rows' roles of the same
-                    // names: set by the list as it makes or reuses the row and
-                    // as they change, with no binding each.
-                    required label
-                    required icon
-                    required overlay
-                    required level
-                    required expanded
-                    required expandable
-                    required open
-                    required loading
-                    required ftp
-                    required selected
+                    // names, are set by its parts' maker as the list makes or
+                    // reuses the row and as they change, with no binding each.
                     parts: row_parts
                     // A row kept for reuse is culled, not hidden, by the list:
                     // hidden here, so that assistive technology never meets it.
