@@ -87,10 +87,16 @@ void BarItemHost::follow_tooltip() {
 }
 
 void BarItemHost::face_widths(double labelled, double bare, bool shown_changed) {
-  if (labelled == m_labelled && bare == m_bare && !shown_changed) return;
-  m_labelled = labelled;
-  m_bare = bare;
-  tell_bar();
+  const double full = m_label.isEmpty() ? bare : labelled;
+  if (full != m_full || bare != m_bare) {
+    m_full = full;
+    m_bare = bare;
+    emit widthsChanged();
+  } else if (!shown_changed) {
+    return;
+  }
+  // A button being made is measured as its bar takes it in.
+  if (isComponentComplete()) tell_bar();
 }
 
 void BarItemHost::tell_bar() const {

@@ -35,6 +35,10 @@ class BarItemHost : public FaceHost {
   // The bar told of the button's widths (none outside a toolbar row).
   Q_PROPERTY(QObject* bar READ bar WRITE set_bar NOTIFY barChanged)
   Q_PROPERTY(bool want_tooltip READ want_tooltip NOTIFY want_tooltipChanged)
+  // The width it takes with its label (bare without one), shown or not, and
+  // the one without it, as its face has them (read as its bar measures).
+  Q_PROPERTY(double full_width READ full_width NOTIFY widthsChanged)
+  Q_PROPERTY(double bare_width READ bare_width NOTIFY widthsChanged)
   Q_PROPERTY(QString label READ label WRITE set_label NOTIFY labelChanged)
   Q_PROPERTY(QString tooltip READ tooltip WRITE set_tooltip NOTIFY tooltipChanged)
   Q_PROPERTY(bool checkable READ checkable WRITE set_checkable NOTIFY checkableChanged)
@@ -61,6 +65,8 @@ class BarItemHost : public FaceHost {
   QObject* bar() const { return m_bar; }
   void set_bar(QObject* bar);
   bool want_tooltip() const { return m_want_tooltip; }
+  double full_width() const { return m_full; }
+  double bare_width() const { return m_bare; }
 
   // What its face tells: the pointer on it and a press, and the widths the
   // button takes with its label and without it, as it set the implicit
@@ -71,6 +77,7 @@ class BarItemHost : public FaceHost {
  signals:
   void barChanged();
   void want_tooltipChanged();
+  void widthsChanged();
   void labelChanged();
   void tooltipChanged();
   void checkableChanged();
@@ -93,7 +100,7 @@ class BarItemHost : public FaceHost {
   QPointer<QObject> m_bar;
   // The window's tips' state, followed while the pointer is on the button.
   QMetaObject::Connection m_moved_link;
-  double m_labelled = -1, m_bare = -1;
+  double m_full = 0, m_bare = 0;
   int m_icon = 0;
   bool m_menu_arrow = false, m_compact = false, m_checked = false, m_checkable = false;
   bool m_hovered = false, m_pressed = false, m_want_tooltip = false;

@@ -210,8 +210,8 @@ void TreeRowParts::remove_row(TreeRowItem* row) {
 namespace {
 // The roles a row takes, by name.
 enum Role { kLabel, kIcon, kOverlay, kLevel, kExpanded, kExpandable, kOpen, kLoading, kFtp, kSelected };
-constexpr std::array<const char*, 10> kRoleNames = {"label", "icon",    "overlay", "level", "expanded",
-                                                    "expandable", "open", "loading", "ftp",   "selected"};
+constexpr std::array<const char*, TreeRowParts::kRoles> kRoleNames = {
+    "label", "icon", "overlay", "level", "expanded", "expandable", "open", "loading", "ftp", "selected"};
 }  // namespace
 
 void TreeRowParts::set_rows(QAbstractItemModel* rows) {
@@ -226,7 +226,9 @@ void TreeRowParts::set_rows(QAbstractItemModel* rows) {
       for (size_t r = 0; r < kRoleNames.size(); ++r)
         if (it.value() == kRoleNames[r]) m_role_ids[r] = it.key();
     m_changed_link = connect(rows, &QAbstractItemModel::dataChanged, this,
-                             [this](const QModelIndex& from, const QModelIndex& to) { rows_changed(from.row(), to.row()); });
+                             [this](const QModelIndex& from, const QModelIndex& to) {
+                               rows_changed(from.row(), to.row());
+                             });
     // A row kept at its place through a new set of rows shows its new row.
     m_reset_link = connect(rows, &QAbstractItemModel::modelReset, this, [this] { rows_changed(0, INT_MAX); });
     m_layout_link = connect(rows, &QAbstractItemModel::layoutChanged, this, [this] { rows_changed(0, INT_MAX); });

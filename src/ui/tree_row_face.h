@@ -55,6 +55,8 @@ class TreeRowParts : public QQuickItem {
   Q_PROPERTY(QQuickItem* rename_host READ rename_host NOTIFY rename_hostChanged)
   Q_PROPERTY(QQuickItem* focus_host READ focus_host NOTIFY focus_hostChanged)
  public:
+  // The roles a row takes (their names in tree_row_face.cpp).
+  static constexpr size_t kRoles = 10;
   explicit TreeRowParts(QQuickItem* parent = nullptr) : QQuickItem(parent) {}
   ~TreeRowParts() override;
 
@@ -100,8 +102,6 @@ class TreeRowParts : public QQuickItem {
   void read_row(TreeRowItem* row) const;
   void rows_changed(int first, int last);
 
-  // The roles read, in the order of Role (tree_row_face.cpp).
-  static constexpr int kRoles = 10;
   QPointer<QAbstractItemModel> m_model;
   std::array<int, kRoles> m_role_ids{};
   QMetaObject::Connection m_changed_link, m_reset_link, m_layout_link;

@@ -29,16 +29,10 @@ BarItemHost {
     // Space, Return and the menu keys reach the face, which takes them (Tab
     // reaches the button while it is enabled and shown, as its host sets).
 
-    // The widths with the label and without it, whichever it shows (read as
-    // its bar measures its items, which its host tells the bar to do as they
-    // change). Its implicit width is the one it shows, the label's unless
+    // The widths with the label and without it, whichever it shows, are its
+    // host's full_width and bare_width, which its host tells its bar of as
+    // they change. Its implicit width is the one it shows, the label's unless
     // compact, set by its face.
-    function labelled_width() {
-        return Math.max(64, 24 + 16 + 8 + face.label_width + (menu_arrow ? 18 : 0))
-    }
-    function bare_width() {
-        return menu_arrow ? 44 : 32
-    }
     implicitHeight: 32
     // Its name (the label, else the tooltip), its description (a disabled
     // item says it is not available: the enabled flag doesn't reach the

@@ -40,59 +40,72 @@ Item {
     // place of bindings over every slot.
     property var needed: ({ full: 16, some: 16, none: 16, room: false })
     property real room_width: 0
+    // While the row passes a change to every slot: their buttons' widths are
+    // measured once after, not as each of them changes.
+    property bool passing: false
     function measure() {
-        const sums = [16, 16, 16]
-        const counted = [0, 0, 0]
-        let room = false
-        let used = 0
-        let others = 0
-        let rooms = 0
+        if (passing)
+            return
+        // (Plain numbers: a pass makes no objects for the script heap.)
+        let full = 16, some = 16, none = 16
+        let full_n = 0, some_n = 0, none_n = 0
+        let used = 0, others = 0, rooms = 0
         const n = slotItems.count
-        const widths_now = []
         for (let i = 0; i < n; ++i) {
             const m = slotItems.itemAt(i)
             if (!m)
                 continue
-            const widths = m.level_widths()
-            for (let k = 0; k < 3; ++k) {
-                if (widths[k] > 0) {
-                    sums[k] += widths[k]
-                    counted[k] += 1
+            const w0 = m.level_width(0), w1 = m.level_width(1), w2 = m.level_width(2)
+            if (w0 > 0) {
+                full += w0
+                ++full_n
+            }
+            if (w1 > 0) {
+                some += w1
+                ++some_n
+            }
+            if (w2 > 0) {
+                none += w2
+                ++none_n
+            }
+            if (m.kind === 3) {
+                ++rooms
+            } else {
+                const own = m.own_width()
+                if (own > 0) {
+                    used += own
+                    ++others
                 }
             }
-            const own = m.own_width()
-            widths_now[i] = own
-            if (m.kind === 3) {
-                room = true
-                rooms += 1
-            } else if (own > 0) {
-                used += own
-                others += 1
-            }
         }
-        for (let k = 0; k < 3; ++k)
-            sums[k] += Math.max(0, counted[k] - 1) * 4
+        full += Math.max(0, full_n - 1) * 4
+        some += Math.max(0, some_n - 1) * 4
+        none += Math.max(0, none_n - 1) * 4
         const free = slots.width - used - Math.max(0, others + rooms - 1) * 4
         const shared = rooms === 0 ? 0 : Math.max(CustomizeState.open ? 24 : 0, Math.floor(free / rooms))
         for (let i = 0; i < n; ++i) {
             const m = slotItems.itemAt(i)
             if (m)
-                m.width = m.kind === 3 ? shared : widths_now[i]
+                m.width = m.kind === 3 ? shared : m.own_width()
         }
         room_width = shared
         // Last: a change of the fit level makes buttons compact, which
         // measures the row again.
         const was = needed
-        if (was.full !== sums[0] || was.some !== sums[1] || was.none !== sums[2] || was.room !== room)
-            needed = { full: sums[0], some: sums[1], none: sums[2], room: room }
+        const room = rooms > 0
+        if (was.full !== full || was.some !== some || was.none !== none || was.room !== room)
+            needed = { full: full, some: some, none: none, room: room }
     }
     // The buttons show bare or labelled by the level: the row tells its slots.
     onFit_levelChanged: {
+        passing = true
         for (let i = 0; i < slotItems.count; ++i) {
             const it = slotItems.itemAt(i)
             if (it)
                 it.pass_state()
         }
+        passing = false
+        measure()
     }
     readonly property bool has_room: needed.room
     objectName: "toolbarRow" + toolbar_index
@@ -135,11 +148,13 @@ Item {
     // slot made while it is open makes its own).
     readonly property bool editing: CustomizeState.open
     onEditingChanged: {
+        passing = true
         for (let i = 0; i < slotItems.count; ++i) {
             const it = slotItems.itemAt(i)
             if (it)
                 it.set_editing(editing)
         }
+        passing = false
         measure()
     }
     Rectangle {
@@ -209,7 +224,10 @@ Item {
                 item.toolbar_index = row.toolbar_index
                 item.bar_row = row
                 item.complete()
-                row.measure()
+                // Once the row has every slot (the slots come in their order
+                // as the row is made).
+                if (slotItems.itemAt(slotItems.count - 1))
+                    row.measure()
             }
             onItemRemoved: row.measure()
             // The slot's place is set by the model, which keeps it up to
@@ -225,11 +243,13 @@ Item {
     Connections {
         target: row.items
         function onDataChanged(from, to) {
+            row.passing = true
             for (let i = from.row; i <= to.row; ++i) {
                 const it = slotItems.itemAt(i)
                 if (it)
                     it.pass_roles(row.items)
             }
+            row.passing = false
             row.measure()
         }
     }

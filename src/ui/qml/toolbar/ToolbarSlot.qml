@@ -31,23 +31,24 @@ Item {
     // made from the row's components when the slot is complete: a Loader and
     // components of its own in every slot weighed more than the part itself.
     property Item part: null
-    // The widths the item takes at the row's three levels: with its label,
-    // with it where the item keeps it when compact, and with it where it is
-    // always shown. A separator 1 px, a room nothing, a button its own width
-    // with its label (it has one) or without, by the item as the row's model
-    // has it now. Read as the row measures its items (ToolbarRow.measure),
-    // in place of three bindings in every slot.
-    function level_widths() {
+    // The width the item takes at the row's fit level `level`: with its
+    // label (0), with it where the item keeps it when compact (1), with it
+    // where it is always shown (2). A separator 1 px, a room nothing, a
+    // button its own width with its label (it has one) or without, by the
+    // item as the row's model has it now. Read as the row measures its items
+    // (ToolbarRow.measure), in place of three bindings in every slot.
+    function level_width(level) {
         if (kind === 2)
-            return [1, 1, 1]
+            return 1
         if (kind === 3 || !part)
-            return [0, 0, 0]
-        const items = bar_row ? bar_row.items : null
-        const always = Rows.field(items, index, "always_labelled") === true
-        const kept = Rows.field(items, index, "labelled_when_compact") === true
-        const bare = part.bare_width()
-        const full = part.label !== "" ? part.labelled_width() : bare
-        return [full, kind === 1 || kept || always ? full : bare, kind === 1 || always ? full : bare]
+            return 0
+        if (level > 0 && kind !== 1) {
+            const items = bar_row ? bar_row.items : null
+            if (Rows.field(items, index, "always_labelled") !== true
+                    && (level === 2 || Rows.field(items, index, "labelled_when_compact") !== true))
+                return part.bare_width
+        }
+        return part.full_width
     }
     // The width the item takes now, rounded up to the whole pixel, but a
     // room's (the width the row's other items leave): the row sets it on the

@@ -326,6 +326,8 @@ Item {
                 Accessible.focused: root.has_focus
                 delegate: FolderTreeRow {
                     id: tree_row
+                    // The row's place, set by the list as it makes or reuses the row.
+                    required index
                     // The row's values, from the rows' roles of the same
                     // names, are set by its parts' maker as the list makes or
                     // reuses the row and as they change, with no binding each.

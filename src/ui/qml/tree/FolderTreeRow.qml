@@ -17,7 +17,6 @@ TreeRowItem {
     // so are its overlay and its parts' maker.
     // The row's place among the tree's rows (TreeRowItem's index), set by the
     // list as it makes or reuses the row (-1 as it lets the row go).
-    required index
     readonly property alias row_index: root.index
     // The row's marks (the tree has the keyboard, the row is its current one,
     // both, it is renamed, a drag is over it) are set by TreeRowItem from the
