@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QQuickView>
 #include <QQuickWindow>
 #include <algorithm>
 #include <array>
@@ -10,6 +11,7 @@
 #include "ui/accessible_item.h"
 #include "ui/drawn_texts.h"
 #include "ui/icon.h"
+#include "ui/shared_globals.h"
 
 namespace orv::ui {
 namespace {
@@ -30,6 +32,18 @@ constexpr int kArrowKind = 6;
 // top for an odd height.
 double middle(double height) { return int(height) % 2 ? (height + 1) / 2 : height / 2; }
 
+// The tips' state of the window the item is in (its view's, or its own
+// window's), or none.
+TooltipState* tooltip_state_of(QQuickItem* item) {
+  QQuickWindow* window = item->window();
+  if (!window) return nullptr;
+  auto* view = qobject_cast<QQuickView*>(window);
+  QObject* top = view && view->rootObject() ? static_cast<QObject*>(view->rootObject()) : window;
+  SharedGlobals* globals = SharedGlobals::of_object(top);
+  if (!globals) globals = SharedGlobals::of_object(window->contentItem());
+  return globals ? globals->tooltip_state() : nullptr;
+}
+
 }  // namespace
 
 void BarItemHost::set_label(const QString& label) {
@@ -43,6 +57,50 @@ void BarItemHost::set_tooltip(const QString& tooltip) {
   m_tooltip = tooltip;
   emit tooltipChanged();
   tell_access();
+  follow_tooltip();
+}
+
+void BarItemHost::set_bar(QObject* bar) {
+  if (bar == m_bar) return;
+  m_bar = bar;
+  emit barChanged();
+}
+
+void BarItemHost::face_pointer(bool hovered, bool pressed) {
+  m_hovered = hovered;
+  m_pressed = pressed;
+  follow_tooltip();
+}
+
+void BarItemHost::follow_tooltip() {
+  // The window's pointer_moved is followed only while the pointer is on the button.
+  TooltipState* tips = m_hovered ? tooltip_state_of(this) : nullptr;
+  const bool moved = tips && tips->pointer_moved();
+  if (tips && !m_moved_link)
+    m_moved_link = connect(tips, &TooltipState::pointer_movedChanged, this, &BarItemHost::follow_tooltip);
+  else if (!tips && m_moved_link)
+    disconnect(std::exchange(m_moved_link, {}));
+  const bool want = m_hovered && !m_pressed && !m_tooltip.isEmpty() && moved;
+  if (want == m_want_tooltip) return;
+  m_want_tooltip = want;
+  emit want_tooltipChanged();
+}
+
+void BarItemHost::face_widths(double labelled, double bare, bool shown_changed) {
+  const double full = m_label.isEmpty() ? bare : labelled;
+  if (full != m_full || bare != m_bare) {
+    m_full = full;
+    m_bare = bare;
+    emit widthsChanged();
+  } else if (!shown_changed) {
+    return;
+  }
+  // A button being made is measured as its bar takes it in.
+  if (isComponentComplete()) tell_bar();
+}
+
+void BarItemHost::tell_bar() const {
+  if (m_bar) QMetaObject::invokeMethod(m_bar, "measure");
 }
 
 void BarItemHost::set_checkable(bool checkable) {
@@ -120,9 +178,15 @@ void BarItemFace::read_host() {
   // The button's own width: with its label as the host's labelled_width()
   // has it, or bare as its bare_width() (set here in place of a binding
   // in every button).
-  if (QQuickItem* button = host())
-    button->setImplicitWidth(s.label_shown ? std::max(64.0, 24 + 16 + 8 + m_label_width + (s.arrow ? 18 : 0))
-                                           : s.arrow ? 44 : 32);
+  const double labelled = std::max(64.0, 24 + 16 + 8 + m_label_width + (s.arrow ? 18 : 0));
+  const double bare = s.arrow ? 44 : 32;
+  QQuickItem* button = host();
+  if (!button) return;
+  const double shown = button->implicitWidth();
+  button->setImplicitWidth(s.label_shown ? labelled : bare);
+  // Its bar measures its items again as a width they take changes.
+  if (auto* bar_item = qobject_cast<BarItemHost*>(button))
+    bar_item->face_widths(labelled, bare, bar_item->implicitWidth() != shown);
 }
 
 QFont BarItemFace::font() const { return shared_font(m_state.family, m_state.size, QFont::Normal); }
@@ -170,6 +234,7 @@ void BarItemFace::set_hovered(bool hovered) {
   m_hovered = hovered;
   emit hoveredChanged();
   read_host();
+  if (auto* bar_item = qobject_cast<BarItemHost*>(host())) bar_item->face_pointer(m_hovered, m_pressed);
 }
 
 void BarItemFace::set_pressed(bool pressed) {
@@ -177,6 +242,7 @@ void BarItemFace::set_pressed(bool pressed) {
   m_pressed = pressed;
   emit pressedChanged();
   read_host();
+  if (auto* bar_item = qobject_cast<BarItemHost*>(host())) bar_item->face_pointer(m_hovered, m_pressed);
 }
 
 void BarItemFace::hoverEnterEvent(QHoverEvent* event) { hoverMoveEvent(event); }

@@ -25,10 +25,20 @@ namespace orv::ui {
 // whether Tab reaches it up to date itself, in place of a binding each: the
 // name is the label, else the tooltip; a disabled button says it is not
 // available; a hidden one is neither read nor reached; Tab reaches it while
-// it is enabled and shown.
+// it is enabled and shown. It also tells the bar it is in (its bar, by the
+// bar's measure()) as the widths it takes change (with its label, without it
+// and the one it shows), and whether its tip is wanted now (the pointer rests
+// on it, unpressed, it has a tooltip and the pointer has moved in the window).
 class BarItemHost : public FaceHost {
   Q_OBJECT
   QML_ELEMENT
+  // The bar told of the button's widths (none outside a toolbar row).
+  Q_PROPERTY(QObject* bar READ bar WRITE set_bar NOTIFY barChanged)
+  Q_PROPERTY(bool want_tooltip READ want_tooltip NOTIFY want_tooltipChanged)
+  // The width it takes with its label (bare without one), shown or not, and
+  // the one without it, as its face has them (read as its bar measures).
+  Q_PROPERTY(double full_width READ full_width NOTIFY widthsChanged)
+  Q_PROPERTY(double bare_width READ bare_width NOTIFY widthsChanged)
   Q_PROPERTY(QString label READ label WRITE set_label NOTIFY labelChanged)
   Q_PROPERTY(QString tooltip READ tooltip WRITE set_tooltip NOTIFY tooltipChanged)
   Q_PROPERTY(bool checkable READ checkable WRITE set_checkable NOTIFY checkableChanged)
@@ -52,8 +62,22 @@ class BarItemHost : public FaceHost {
   void set_compact(bool compact) { set_told(m_compact, compact, &BarItemHost::compactChanged); }
   bool checked() const { return m_checked; }
   void set_checked(bool checked);
+  QObject* bar() const { return m_bar; }
+  void set_bar(QObject* bar);
+  bool want_tooltip() const { return m_want_tooltip; }
+  double full_width() const { return m_full; }
+  double bare_width() const { return m_bare; }
+
+  // What its face tells: the pointer on it and a press, and the widths the
+  // button takes with its label and without it, as it set the implicit
+  // width (the one shown) from them, changed or not.
+  void face_pointer(bool hovered, bool pressed);
+  void face_widths(double labelled, double bare, bool shown_changed);
 
  signals:
+  void barChanged();
+  void want_tooltipChanged();
+  void widthsChanged();
   void labelChanged();
   void tooltipChanged();
   void checkableChanged();
@@ -69,10 +93,17 @@ class BarItemHost : public FaceHost {
  private:
   // What assistive technology reads and Tab's reach, from the state now (once complete).
   void tell_access();
+  void follow_tooltip();
+  void tell_bar() const;
 
   QString m_label, m_tooltip;
+  QPointer<QObject> m_bar;
+  // The window's tips' state, followed while the pointer is on the button.
+  QMetaObject::Connection m_moved_link;
+  double m_full = 0, m_bare = 0;
   int m_icon = 0;
   bool m_menu_arrow = false, m_compact = false, m_checked = false, m_checkable = false;
+  bool m_hovered = false, m_pressed = false, m_want_tooltip = false;
 };
 
 class BarItemFace : public HostFace {

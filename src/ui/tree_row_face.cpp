@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 #include "ui/drawn_texts.h"
@@ -87,9 +89,56 @@ void TreeRowItem::set_overlay(const QVariant& overlay) {
 
 void TreeRowItem::set_parts(QObject* parts) {
   if (parts == m_parts) return;
+  if (TreeRowParts* before = marker()) before->remove_row(this);
   m_parts = parts;
+  if (TreeRowParts* now = marker()) {
+    now->add_row(this);
+    now->read_row(this);
+  }
   emit partsChanged();
   follow_rare_parts();
+  follow_marks();
+}
+
+TreeRowItem::~TreeRowItem() {
+  if (TreeRowParts* p = marker()) p->remove_row(this);
+}
+
+void TreeRowItem::set_index(int index) {
+  if (index == m_index) return;
+  m_index = index;
+  emit indexChanged();
+  if (TreeRowParts* p = marker()) p->read_row(this);
+  follow_marks();
+}
+
+void TreeRowItem::follow_marks() {
+  TreeRowParts* p = marker();
+  // A row being let go (at -1) is never marked, also while the tree's state names no row.
+  const bool placed = p && m_index >= 0;
+  const bool was_focus = show_focus(), was_renaming = m_renaming;
+  bool looks = false;
+  auto mark = [&](bool& flag, bool value, void (TreeRowItem::*changed)(), bool drawn) {
+    if (value == flag) return;
+    flag = value;
+    emit(this->*changed)();
+    looks = looks || drawn;
+  };
+  mark(m_current, placed && m_index == p->current_row(), &TreeRowItem::is_currentChanged, false);
+  mark(m_tree_focused, p && p->tree_focused(), &TreeRowItem::tree_focusedChanged, true);
+  mark(m_renaming, placed && m_index == p->rename_row(), &TreeRowItem::renamingChanged, true);
+  mark(m_drop_target, placed && m_index == p->drop_row(), &TreeRowItem::drop_targetChanged, true);
+  if (looks) tell_face();
+  const bool focus = show_focus();
+  if (focus != was_focus) {
+    emit show_focusChanged();
+    // Assistive technology reads the row with the focus frame as the focused one.
+    if (QObject* a = attached_of(this)) a->setProperty("focused", focus);
+  }
+  // Above the rows after it (the list lays its rows at 1): the rename message
+  // hangs below the row.
+  if (m_renaming != was_renaming) setZ(m_renaming ? 2 : 1);
+  if (p && (m_renaming != was_renaming || focus != was_focus)) p->track(this);
 }
 
 int TreeRowItem::probe_display() const { return m_parts ? m_parts->property("display_index").toInt() : 0; }
@@ -122,12 +171,137 @@ void TreeRowItem::set_selected(bool selected) {
   set_flag(m_selected, selected, &TreeRowItem::selectedChanged);
   follow_rare_parts();
 }
-void TreeRowItem::set_tree_focused(bool focused) {
-  set_flag(m_tree_focused, focused, &TreeRowItem::tree_focusedChanged);
+
+TreeRowParts::~TreeRowParts() {
+  for (TreeRowItem* row : m_rows) row->m_parts = nullptr;
 }
-void TreeRowItem::set_renaming(bool renaming) { set_flag(m_renaming, renaming, &TreeRowItem::renamingChanged); }
-void TreeRowItem::set_drop_target(bool target) {
-  set_flag(m_drop_target, target, &TreeRowItem::drop_targetChanged);
+
+void TreeRowParts::add_row(TreeRowItem* row) {
+  m_rows.push_back(row);
+  row->setSize(m_row_size);
+}
+
+void TreeRowParts::set_row_width(double width) {
+  if (width == m_row_size.width()) return;
+  m_row_size.setWidth(width);
+  emit row_widthChanged();
+  for_rows([width](TreeRowItem* row) { row->setWidth(width); });
+}
+
+void TreeRowParts::set_row_height(double height) {
+  if (height == m_row_size.height()) return;
+  m_row_size.setHeight(height);
+  emit row_heightChanged();
+  for_rows([height](TreeRowItem* row) { row->setHeight(height); });
+}
+
+void TreeRowParts::remove_row(TreeRowItem* row) {
+  std::erase(m_rows, row);
+  if (m_rename_host == row) {
+    m_rename_host = nullptr;
+    emit rename_hostChanged();
+  }
+  if (m_focus_host == row) {
+    m_focus_host = nullptr;
+    emit focus_hostChanged();
+  }
+}
+
+namespace {
+// The roles a row takes, by name.
+enum Role { kLabel, kIcon, kOverlay, kLevel, kExpanded, kExpandable, kOpen, kLoading, kFtp, kSelected };
+constexpr std::array<const char*, TreeRowParts::kRoles> kRoleNames = {
+    "label", "icon", "overlay", "level", "expanded", "expandable", "open", "loading", "ftp", "selected"};
+}  // namespace
+
+void TreeRowParts::set_rows(QAbstractItemModel* rows) {
+  if (rows == m_model) return;
+  for (QMetaObject::Connection* link : {&m_changed_link, &m_reset_link, &m_layout_link})
+    disconnect(std::exchange(*link, {}));
+  m_model = rows;
+  m_role_ids.fill(-1);
+  if (rows) {
+    const QHash<int, QByteArray> names = rows->roleNames();
+    for (auto it = names.begin(); it != names.end(); ++it)
+      for (size_t r = 0; r < kRoleNames.size(); ++r)
+        if (it.value() == kRoleNames[r]) m_role_ids[r] = it.key();
+    m_changed_link = connect(rows, &QAbstractItemModel::dataChanged, this,
+                             [this](const QModelIndex& from, const QModelIndex& to) {
+                               rows_changed(from.row(), to.row());
+                             });
+    // A row kept at its place through a new set of rows shows its new row.
+    m_reset_link = connect(rows, &QAbstractItemModel::modelReset, this, [this] { rows_changed(0, INT_MAX); });
+    m_layout_link = connect(rows, &QAbstractItemModel::layoutChanged, this, [this] { rows_changed(0, INT_MAX); });
+  }
+  emit rowsChanged();
+  rows_changed(0, INT_MAX);
+}
+
+void TreeRowParts::rows_changed(int first, int last) {
+  for_rows([this, first, last](TreeRowItem* row) {
+    if (row->index() >= first && row->index() <= last) read_row(row);
+  });
+}
+
+void TreeRowParts::read_row(TreeRowItem* row) const {
+  const int at = row->index();
+  if (!m_model || at < 0 || at >= m_model->rowCount()) return;
+  const QModelIndex index = m_model->index(at, 0);
+  auto role = [&](Role r) { return m_role_ids[r] >= 0 ? m_model->data(index, m_role_ids[r]) : QVariant(); };
+  row->set_label(role(kLabel).toString());
+  row->set_icon(role(kIcon));
+  row->set_overlay(role(kOverlay));
+  row->set_level(role(kLevel).toInt());
+  row->set_expanded(role(kExpanded).toBool());
+  row->set_expandable(role(kExpandable).toBool());
+  row->set_open(role(kOpen).toBool());
+  row->set_loading(role(kLoading).toBool());
+  row->set_ftp(role(kFtp).toBool());
+  row->set_selected(role(kSelected).toBool());
+}
+
+QQuickItem* TreeRowParts::rename_host() const { return m_rename_host; }
+QQuickItem* TreeRowParts::focus_host() const { return m_focus_host; }
+
+void TreeRowParts::track(TreeRowItem* row) {
+  auto follow = [row](TreeRowItem*& host, bool has, void (TreeRowParts::*changed)(), TreeRowParts* self) {
+    TreeRowItem* now = has ? row : host == row ? nullptr : host;
+    if (now == host) return;
+    host = now;
+    emit(self->*changed)();
+  };
+  follow(m_rename_host, row->renaming(), &TreeRowParts::rename_hostChanged, this);
+  follow(m_focus_host, row->show_focus(), &TreeRowParts::focus_hostChanged, this);
+}
+
+void TreeRowParts::for_rows(const std::function<void(TreeRowItem*)>& act) {
+  // Over a copy: what a row does as it changes (the list laying out its rows
+  // anew) may make rows or drop them.
+  std::vector<QPointer<TreeRowItem>> rows(m_rows.begin(), m_rows.end());
+  for (const QPointer<TreeRowItem>& row : rows)
+    if (row) act(row);
+}
+
+void TreeRowParts::mark_rows() {
+  for_rows([](TreeRowItem* row) { row->follow_marks(); });
+}
+
+void TreeRowParts::set_int(int& value, int now, void (TreeRowParts::*changed)()) {
+  if (now == value) return;
+  value = now;
+  emit(this->*changed)();
+  mark_rows();
+}
+
+void TreeRowParts::set_current_row(int row) { set_int(m_current_row, row, &TreeRowParts::current_rowChanged); }
+void TreeRowParts::set_rename_row(int row) { set_int(m_rename_row, row, &TreeRowParts::rename_rowChanged); }
+void TreeRowParts::set_drop_row(int row) { set_int(m_drop_row, row, &TreeRowParts::drop_rowChanged); }
+
+void TreeRowParts::set_tree_focused(bool focused) {
+  if (focused == m_tree_focused) return;
+  m_tree_focused = focused;
+  emit tree_focusedChanged();
+  mark_rows();
 }
 
 void TreeRowItem::geometryChange(const QRectF& now, const QRectF& before) {

@@ -15,14 +15,104 @@
 // technology meets the busy glyph and the name as texts of the row
 // (AccessibleParts).
 #pragma once
+#include <QAbstractItemModel>
 #include <QColor>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
+#include <array>
+#include <functional>
+#include <vector>
 #include "ui/accessible_item.h"
 #include "ui/host_face.h"
 
 namespace orv::ui {
+
+class TreeRowItem;
+
+// What a folder tree's rows take from the tree, held once for them all (the
+// tree's FolderTreeRowParts, every row's parts): the current row, the row
+// renamed in place and the row a drag is over (-1 for none), and whether the
+// tree has the keyboard. It marks its rows as these change, and each row as
+// its place changes, with no binding in any row; and it keeps the row being
+// renamed and the row with the focus frame (the current one while the tree
+// has the keyboard), where the tree lays its one name box and one frame. It
+// gives its rows their size too: the tree's content width and row height;
+// and their values, the roles of the tree's rows (a row's label, icon,
+// overlay, level, expanded, expandable, open, loading, ftp and selected are
+// its roles of those names), as a row takes another place and as the rows
+// change: one watch of the rows in place of one for each role in every row.
+class TreeRowParts : public QQuickItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QAbstractItemModel* rows READ rows WRITE set_rows NOTIFY rowsChanged)
+  Q_PROPERTY(int current_row READ current_row WRITE set_current_row NOTIFY current_rowChanged)
+  Q_PROPERTY(int rename_row READ rename_row WRITE set_rename_row NOTIFY rename_rowChanged)
+  Q_PROPERTY(int drop_row READ drop_row WRITE set_drop_row NOTIFY drop_rowChanged)
+  Q_PROPERTY(bool tree_focused READ tree_focused WRITE set_tree_focused NOTIFY tree_focusedChanged)
+  Q_PROPERTY(double row_width READ row_width WRITE set_row_width NOTIFY row_widthChanged)
+  Q_PROPERTY(double row_height READ row_height WRITE set_row_height NOTIFY row_heightChanged)
+  Q_PROPERTY(QQuickItem* rename_host READ rename_host NOTIFY rename_hostChanged)
+  Q_PROPERTY(QQuickItem* focus_host READ focus_host NOTIFY focus_hostChanged)
+ public:
+  // The roles a row takes (their names in tree_row_face.cpp).
+  static constexpr size_t kRoles = 10;
+  explicit TreeRowParts(QQuickItem* parent = nullptr) : QQuickItem(parent) {}
+  ~TreeRowParts() override;
+
+  int current_row() const { return m_current_row; }
+  void set_current_row(int row);
+  int rename_row() const { return m_rename_row; }
+  void set_rename_row(int row);
+  int drop_row() const { return m_drop_row; }
+  void set_drop_row(int row);
+  bool tree_focused() const { return m_tree_focused; }
+  void set_tree_focused(bool focused);
+  double row_width() const { return m_row_size.width(); }
+  void set_row_width(double width);
+  double row_height() const { return m_row_size.height(); }
+  void set_row_height(double height);
+  QQuickItem* rename_host() const;
+  QQuickItem* focus_host() const;
+  QAbstractItemModel* rows() const { return m_model; }
+  void set_rows(QAbstractItemModel* rows);
+
+ signals:
+  void rowsChanged();
+  void current_rowChanged();
+  void rename_rowChanged();
+  void drop_rowChanged();
+  void tree_focusedChanged();
+  void row_widthChanged();
+  void row_heightChanged();
+  void rename_hostChanged();
+  void focus_hostChanged();
+
+ private:
+  friend class TreeRowItem;
+  void add_row(TreeRowItem* row);
+  void remove_row(TreeRowItem* row);
+  // A row's renaming or focus frame changed: it is the host of the box or
+  // frame now, or no longer.
+  void track(TreeRowItem* row);
+  void set_int(int& value, int now, void (TreeRowParts::*changed)());
+  void mark_rows();
+  void for_rows(const std::function<void(TreeRowItem*)>& act);
+  // Gives the row the roles of the row at its place (none while it has none).
+  void read_row(TreeRowItem* row) const;
+  void rows_changed(int first, int last);
+
+  QPointer<QAbstractItemModel> m_model;
+  std::array<int, kRoles> m_role_ids{};
+  QMetaObject::Connection m_changed_link, m_reset_link, m_layout_link;
+
+  std::vector<TreeRowItem*> m_rows;
+  QSizeF m_row_size;
+  TreeRowItem* m_rename_host = nullptr;
+  TreeRowItem* m_focus_host = nullptr;
+  int m_current_row = -1, m_rename_row = -1, m_drop_row = -1;
+  bool m_tree_focused = false;
+};
 
 // A folder tree's row, whose state the tree sets (its label, expandable and
 // expanded are AccessibleItem's): it tells its face each change of it and of
@@ -40,12 +130,19 @@ class TreeRowItem : public AccessibleItem, public FaceTeller {
   // A server's row.
   Q_PROPERTY(bool ftp READ ftp WRITE set_ftp NOTIFY ftpChanged)
   Q_PROPERTY(bool selected READ selected WRITE set_selected NOTIFY selectedChanged)
-  // The tree has the keyboard.
-  Q_PROPERTY(bool tree_focused READ tree_focused WRITE set_tree_focused NOTIFY tree_focusedChanged)
-  // The row is renamed in place (its name isn't drawn).
-  Q_PROPERTY(bool renaming READ renaming WRITE set_renaming NOTIFY renamingChanged)
-  // A drag is over the row.
-  Q_PROPERTY(bool drop_target READ drop_target WRITE set_drop_target NOTIFY drop_targetChanged)
+  // The row's place among the tree's rows, set by the list as it makes or
+  // reuses the row (-1 as it lets the row go).
+  Q_PROPERTY(int index READ index WRITE set_index NOTIFY indexChanged)
+  // The row's marks, from its parts' maker (TreeRowParts) as its place or the
+  // tree's state changes: the tree has the keyboard, the row is the current
+  // one, both (the focus frame, which assistive technology reads as the
+  // row's focus), the row is renamed in place (its name isn't drawn), a drag
+  // is over it.
+  Q_PROPERTY(bool tree_focused READ tree_focused NOTIFY tree_focusedChanged)
+  Q_PROPERTY(bool is_current READ is_current NOTIFY is_currentChanged)
+  Q_PROPERTY(bool show_focus READ show_focus NOTIFY show_focusChanged)
+  Q_PROPERTY(bool renaming READ renaming NOTIFY renamingChanged)
+  Q_PROPERTY(bool drop_target READ drop_target NOTIFY drop_targetChanged)
   // The row's own picture laid over its icon (a share, a link), if any.
   Q_PROPERTY(QVariant overlay READ overlay WRITE set_overlay NOTIFY overlayChanged)
   // The maker of the parts few rows show (the tree's FolderTreeRowParts).
@@ -60,6 +157,7 @@ class TreeRowItem : public AccessibleItem, public FaceTeller {
   Q_PROPERTY(int probe_display READ probe_display)
  public:
   explicit TreeRowItem(QQuickItem* parent = nullptr) : AccessibleItem(parent) {}
+  ~TreeRowItem() override;
 
   QVariant icon() const { return m_icon; }
   void set_icon(const QVariant& icon);
@@ -73,12 +171,13 @@ class TreeRowItem : public AccessibleItem, public FaceTeller {
   void set_ftp(bool ftp);
   bool selected() const { return m_selected; }
   void set_selected(bool selected);
+  int index() const { return m_index; }
+  void set_index(int index);
   bool tree_focused() const { return m_tree_focused; }
-  void set_tree_focused(bool focused);
+  bool is_current() const { return m_current; }
+  bool show_focus() const { return m_current && m_tree_focused; }
   bool renaming() const { return m_renaming; }
-  void set_renaming(bool renaming);
   bool drop_target() const { return m_drop_target; }
-  void set_drop_target(bool target);
   QVariant overlay() const { return m_overlay; }
   void set_overlay(const QVariant& overlay);
   QObject* parts() const { return m_parts; }
@@ -93,7 +192,10 @@ class TreeRowItem : public AccessibleItem, public FaceTeller {
   void loadingChanged();
   void ftpChanged();
   void selectedChanged();
+  void indexChanged();
   void tree_focusedChanged();
+  void is_currentChanged();
+  void show_focusChanged();
   void renamingChanged();
   void drop_targetChanged();
   void overlayChanged();
@@ -108,13 +210,18 @@ class TreeRowItem : public AccessibleItem, public FaceTeller {
   // Sets a flag of the row's, and tells its face where it changed.
   void set_flag(bool& flag, bool value, void (TreeRowItem::*changed)());
   void follow_rare_parts();
+  friend class TreeRowParts;
+  // Takes the marks from the tree's state (none without a TreeRowParts).
+  void follow_marks();
+  TreeRowParts* marker() const { return qobject_cast<TreeRowParts*>(m_parts.data()); }
 
   QVariant m_icon, m_overlay;
   QPointer<QObject> m_parts;
   int m_rare_parts = 0;
   int m_level = 0;
+  int m_index = -1;
   bool m_open = false, m_loading = false, m_ftp = false, m_selected = false, m_tree_focused = false,
-       m_renaming = false, m_drop_target = false;
+       m_current = false, m_renaming = false, m_drop_target = false;
 };
 
 class TreeRowFace : public HostFace, public AccessibleParts {

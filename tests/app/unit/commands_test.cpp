@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
@@ -928,6 +929,79 @@ TEST_F(Commands, ToolbarFitsTheWindowByLevels) {
   w->view->rootObject()->setWidth(1360);
   settle();
   EXPECT_TRUE(overflow_items(*w).empty());
+}
+
+// The widths the toolbar needs follow its items as they change in place and
+// the theme's text size: after each change, in a wide row the room takes what
+// the items leave, to the row's end; at the width the row needs with every
+// label the labels show (each slot as wide as its button, on the whole
+// pixel) and the room takes nothing; a pixel less drops labels.
+// While Customize is open the room keeps 24 px even where the items leave it
+// nothing.
+TEST_F(Commands, ToolbarFitFollowsItsItemsAndTheTextSize) {
+  WindowRef w = open(dir_.win());
+  ASSERT_TRUE(w);
+  QQuickItem* root = w->view->rootObject();
+  auto row = [&] { return visual_item(root, QStringLiteral("toolbarRow0")); };
+  auto slot = [&](int i) { return visual_item(root, QStringLiteral("toolbarSlot0_%1").arg(i)); };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return slot(22) != nullptr; }, 5000));
+  auto settle = [&] {
+    for (int i = 0; i < 2; ++i) {
+      bool drawn = false;
+      auto c = QObject::connect(w->view.get(), &QQuickWindow::frameSwapped, [&] { drawn = true; });
+      w->view->update();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return drawn; }, 5000)) << "no frame was drawn";
+      QObject::disconnect(c);
+    }
+  };
+  int room = -1;
+  for (int i = 0; i < 23; ++i)
+    if (slot(i)->property("kind").toInt() == 3) room = i;
+  ASSERT_GE(room, 0);
+  ui::Theme* theme = w->globals->theme();
+  ui::CustomizeState* customize = w->globals->customize_state();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    int grows;  // how the width needed with every label changes: wider (1), narrower (-1), the same (0)
+  } steps[] = {
+      {"as shown", [] {}, 0},
+      {"a longer label", [&] { set_display_view_mode(*w, 0, core::ViewMode::Thumbnails); }, 1},
+      {"larger text", [&] { theme->set_scale(1.25); }, 1},
+      {"the shorter label again", [&] { set_display_view_mode(*w, 0, core::ViewMode::Details); }, -1},
+      {"the text size back", [&] { theme->set_scale(1.0); }, -1},
+      {"Customize open", [&] { run_command(*w, cmd::kCustomize); }, 0},
+      {"Customize closed", [&] { emit customize->close(); }, 0},
+  };
+  double before = 0;
+  root->setWidth(2400);
+  for (const auto& s : steps) {
+    // Each change in a row as wide as before.
+    s.change();
+    settle();
+    const double full = row()->property("needed_full").toDouble();
+    if (before > 0) {
+      EXPECT_EQ(full > before ? 1 : full < before ? -1 : 0, s.grows) << s.what << ": " << before << " to " << full;
+    }
+    before = full;
+    // Wider than that: the room takes what the items leave, to the row's end.
+    EXPECT_EQ(8 + slot(22)->x() + slot(22)->width(), 2400 - 8) << s.what;
+    root->setWidth(full);
+    settle();
+    EXPECT_EQ(row()->property("fit_level").toInt(), 0) << s.what;
+    for (int i = 0; i < 23; ++i) {
+      QQuickItem* part = slot(i)->property("part").value<QQuickItem*>();
+      if (!part || slot(i)->property("kind").toInt() == 2) continue;
+      EXPECT_FALSE(part->property("compact").toBool()) << s.what << " " << i;
+      EXPECT_EQ(slot(i)->width(), std::ceil(part->implicitWidth())) << s.what << " " << i;
+    }
+    EXPECT_EQ(slot(room)->width(), customize->open() ? 24 : 0) << s.what;
+    root->setWidth(full - 1);
+    settle();
+    EXPECT_EQ(row()->property("fit_level").toInt(), 1) << s.what;
+    root->setWidth(2400);
+    settle();
+  }
 }
 
 // A toolbar's items sit from the left, 4 px apart, on whole pixels, at every

@@ -547,6 +547,21 @@ TEST_F(FolderTreePaneTest, RowsTakenAgainAsTheListScrollsShowTheirOwnRows) {
   }
   settle();
   expect_rows("changed");
+  // A new set of as many rows: the rows kept at their places show the new ones.
+  std::vector<TreeRow> others;
+  for (int i = 0; i < 200; ++i) {
+    TreeRow r = row_of(i + 1);
+    r.label = QStringLiteral("Other %1").arg(i);
+    others.push_back(r);
+  }
+  for (const double y : {0.0, 120 * kRow}) {
+    list_->setProperty("contentY", y);
+    settle();
+    rows_->set_rows(others);
+    settle();
+    expect_rows("a new set of rows");
+    std::reverse(others.begin(), others.end());
+  }
 }
 
 // The tree's one name box and one focus frame sit in the row that has them:
@@ -685,24 +700,122 @@ TEST_F(FolderTreePaneTest, PartsOverTheFaceLieInItsSlots) {
 TEST_F(FolderTreePaneTest, FaceFollowsItsRowsSize) {
   rows_->set_rows({tree_row("First", 0, true), tree_row("Second", 1, false)});
   open();
+  Theme* theme = SharedGlobals::of(engine_.get())->theme();
+  ASSERT_TRUE(theme);
+  // The rows' height is the density's, their width the tree's (its content's, when wider).
   const struct {
     double tree_width, content_width;
-  } cases[] = {{240, 0}, {400, 0}, {180, 0}, {180, 600}, {300, 0}};
+    int density;
+    double row_height;
+  } cases[] = {{240, 0, 1, 28}, {400, 0, 0, 24}, {180, 0, 2, 36}, {180, 600, 2, 36}, {300, 0, 1, 28}};
   for (const auto& c : cases) {
     window()->set_tree_width(c.tree_width);
     window()->set_tree_content_width(c.content_width);
+    theme->set_density(c.density);
     const double want = std::max(list_->width(), c.content_width);
     ASSERT_TRUE(QTest::qWaitFor([&] { return row_item(1) && row_item(1)->width() == want; }, kPatienceMs))
         << c.tree_width << " " << c.content_width;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row_item(1)->y() == c.row_height; }, kPatienceMs)) << c.density;
     for (int row = 0; row < 2; ++row) {
       QQuickItem* r = row_item(row);
       TreeRowFace* f = face(row);
       ASSERT_TRUE(r && f) << row;
+      EXPECT_DOUBLE_EQ(r->height(), c.row_height) << c.density << " " << row;
       EXPECT_DOUBLE_EQ(f->x(), TreeRowFace::kExpanderX) << row;
       EXPECT_DOUBLE_EQ(f->width(), r->width() - 2 * TreeRowFace::kExpanderX) << c.tree_width << " " << row;
       EXPECT_DOUBLE_EQ(f->height(), r->height()) << row;
       EXPECT_DOUBLE_EQ(f->name_rect().right(), f->width() - 4) << c.tree_width << " " << row;
     }
+  }
+}
+
+// Each row's marks follow the tree's state as it changes, on the rows in view
+// and on the rows the list takes again as it scrolls: the current row, the
+// focus frame on it while the tree has the keyboard (which assistive
+// technology reads as the row's focus), the renamed row (its box in place of
+// its name, drawn above the other rows) and the row under a drag.
+TEST_F(FolderTreePaneTest, RowsMarksFollowTheTreesState) {
+  std::vector<TreeRow> rows;
+  for (int i = 0; i < 200; ++i) rows.push_back(tree_row(QStringLiteral("Folder %1").arg(i), i % 3, i % 2 == 0));
+  rows_->set_rows(rows);
+  open();
+  RenameEditor request;
+  request.text = QStringLiteral("Folder");
+  request.text_length = 6;
+  request.serial = 1;
+  window()->set_tree_rename(request);
+  HitProbe* probe = SharedGlobals::of(engine_.get())->hit_probe();
+  QQuickItem* pane = find("folderTreePane");
+  ASSERT_TRUE(probe && pane);
+  const struct {
+    const char* what;
+    int current;
+    bool focused;
+    int renamed, dropped;
+    int top;  // the row at the top of the view
+  } cases[] = {
+      {"no current row", -1, false, -1, -1, 0},
+      {"a current row, the tree without the keyboard", 3, false, -1, -1, 0},
+      {"the tree takes the keyboard", 3, true, -1, -1, 0},
+      {"the current row moves", 5, true, -1, -1, 0},
+      {"the current row scrolled out of view", 5, true, -1, -1, 150},
+      {"a current row among the rows taken again", 152, true, -1, -1, 150},
+      {"a drag over a row", 152, true, -1, 155, 150},
+      {"the drag over the current row", 152, true, -1, 152, 150},
+      {"a row renamed", 152, true, 154, -1, 150},
+      {"the current row renamed, scrolled back", 1, true, 1, -1, 0},
+      {"the renaming on a row taken again", 1, true, 160, 2, 150},
+      {"the tree loses the keyboard", 160, false, -1, 2, 0},
+      {"a drag in another display's tree", 2, false, -1, -1, 0},
+  };
+  for (const auto& c : cases) {
+    window()->set_tree_edit_b(c.current);
+    window()->set_tree_rename_row(c.renamed);
+    if (c.focused && !pane->property("has_focus").toBool()) {
+      window()->set_tree_serial(window()->tree_serial() + 1);
+    } else if (!c.focused) {
+      find("folderTreeScope")->setFocus(false);
+      view_->rootObject()->forceActiveFocus();
+    }
+    probe->set_hit_b(4);
+    probe->set_hit_c(std::string_view(c.what).find("another") != std::string_view::npos ? 1 : 0);
+    probe->set_hit_a(c.dropped >= 0 ? c.dropped : 2);
+    probe->set_active(c.dropped >= 0 || probe->hit_c() == 1);
+    list_->setProperty("contentY", c.top * kRow);
+    QMetaObject::invokeMethod(list_, "forceLayout");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->property("has_focus").toBool() == c.focused; }, kPatienceMs))
+        << c.what;
+    QCoreApplication::processEvents();
+    int seen = 0;
+    auto* content = list_->property("contentItem").value<QQuickItem*>();
+    for (QQuickItem* item : content->childItems()) {
+      auto* row = qobject_cast<TreeRowItem*>(item);
+      if (!row) continue;
+      const int i = row->index();
+      const std::string at = std::string(c.what) + ", row " + std::to_string(i);
+      // Rows kept for reuse too (hidden), by the place they last had.
+      EXPECT_EQ(row->is_current(), i >= 0 && i == c.current) << at;
+      EXPECT_EQ(row->tree_focused(), c.focused) << at;
+      EXPECT_EQ(row->show_focus(), c.focused && i >= 0 && i == c.current) << at;
+      EXPECT_EQ(row->renaming(), i >= 0 && i == c.renamed) << at;
+      EXPECT_EQ(row->drop_target(), i >= 0 && i == c.dropped) << at;
+      if (!row->isVisible()) continue;
+      ++seen;
+      EXPECT_EQ(shown(i, "label_text"), i != c.renamed) << at;
+      EXPECT_EQ(shown(i, "rename_box"), i == c.renamed) << at;
+      EXPECT_EQ(shown(i, "focus_frame"), c.focused && i == c.current) << at;
+      if (c.renamed >= 0 && i != c.renamed && row_item(c.renamed)) {
+        EXPECT_GT(row_item(c.renamed)->z(), row->z()) << at;
+      }
+      QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(row);
+      ASSERT_TRUE(spoken) << at;
+      EXPECT_EQ(spoken->state().focused, c.focused && i == c.current) << at;
+    }
+    EXPECT_GE(seen, 10) << c.what;
+    for (int i : {c.current, c.renamed, c.dropped})
+      if (i >= c.top && i < c.top + 10) {
+        EXPECT_TRUE(row_item(i)) << c.what << ", row " << i;
+      }
   }
 }
 

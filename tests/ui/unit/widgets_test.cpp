@@ -887,10 +887,13 @@ TEST_F(WidgetPage, AButtonTellsAssistiveTechnologyWhatItIsNow) {
 // pressed, in the selection's colour while checked (stronger when pointed
 // at), unlit while dimmed; a left press reports the point below its left
 // edge, a right release the pointer; dimmed it reports nothing but still
-// wants its tip; a press hides the tip. In the light and the dark theme.
+// wants its tip; a press hides the tip, and so does an empty tooltip or a
+// pointer that hasn't moved in the window yet. In the light and the dark theme.
 TEST_F(WidgetPage, ABarItemLightsAsThePointerMovesAndPressesIt) {
   QQuickItem* bar = item("barItem");
   Theme* theme = globals()->theme();
+  TooltipState* tips = globals()->tooltip_state();
+  const QString tooltip = bar->property("tooltip").toString();
   QSignalSpy clicked(bar, SIGNAL(clicked(double, double)));
   QSignalSpy context(bar, SIGNAL(context_requested(double, double)));
   const QPoint away(5, 400);
@@ -934,6 +937,12 @@ TEST_F(WidgetPage, ABarItemLightsAsThePointerMovesAndPressesIt) {
          [&] { return theme->fill_subtle(); }, false},
         {"right released", [&] { QTest::mouseRelease(view_.get(), Qt::RightButton, {}, at); },
          [&] { return theme->fill_hover(); }, true},
+        {"its tooltip emptied", [&] { bar->setProperty("tooltip", QString()); }, [&] { return theme->fill_hover(); },
+         false},
+        {"its tooltip back", [&] { bar->setProperty("tooltip", tooltip); }, [&] { return theme->fill_hover(); }, true},
+        {"the pointer not moved in the window yet", [&] { tips->set_pointer_moved(false); },
+         [&] { return theme->fill_hover(); }, false},
+        {"the pointer moved", [&] { tips->set_pointer_moved(true); }, [&] { return theme->fill_hover(); }, true},
         {"checked", [&] { bar->setProperty("checked", true); }, [&] { return theme->selection_strong(); }, true},
         {"checked, left", [&] { QTest::mouseMove(view_.get(), away); }, [&] { return theme->selection(); }, false},
         {"dimmed, pointed at",

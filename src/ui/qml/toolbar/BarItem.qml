@@ -29,15 +29,10 @@ BarItemHost {
     // Space, Return and the menu keys reach the face, which takes them (Tab
     // reaches the button while it is enabled and shown, as its host sets).
 
-    // The widths with the label and without it, whichever it shows (read by
-    // bindings, which follow what they read). Its implicit width is the one
-    // it shows, the label's unless compact, set by its face.
-    function labelled_width() {
-        return Math.max(64, 24 + 16 + 8 + face.label_width + (menu_arrow ? 18 : 0))
-    }
-    function bare_width() {
-        return menu_arrow ? 44 : 32
-    }
+    // The widths with the label and without it, whichever it shows, are its
+    // host's full_width and bare_width, which its host tells its bar of as
+    // they change. Its implicit width is the one it shows, the label's unless
+    // compact, set by its face.
     implicitHeight: 32
     // Its name (the label, else the tooltip), its description (a disabled
     // item says it is not available: the enabled flag doesn't reach the
@@ -56,8 +51,8 @@ BarItemHost {
         host: root
     }
     // The tip (ControlTip), made while the pointer rests on the control; not
-    // under a pointer that has only rested where the window appeared.
-    readonly property bool want_tooltip: face.hovered && !face.pressed && tooltip !== "" && TooltipState.pointer_moved
+    // under a pointer that has only rested where the window appeared (the
+    // host's want_tooltip, which its face tells of the pointer).
     property QtObject tip_part: null
     onWant_tooltipChanged: {
         if (want_tooltip && !tip_part) {

@@ -29,13 +29,83 @@ Item {
     }
     onOverflowChanged: mark_overflow()
     onWidthChanged: mark_overflow()
+    // The widths the items take at the three levels, as a row of them 4 px
+    // apart, 8 px in from each end, would take (an item of no width takes no
+    // gap), whether a room is among them, and the width each room takes:
+    // what the other items and the gaps between them all leave of the row,
+    // shared alike (at least 24 px while Customize is open). Measured, and
+    // each slot given its width (a room the one the others leave), as the
+    // items come or go, as a button's widths change (its host tells the row),
+    // and as the row's width, its items or Customize change: one pass in
+    // place of bindings over every slot.
+    property var needed: ({ full: 16, some: 16, none: 16, room: false })
+    property real room_width: 0
+    // While the row passes a change to every slot: their buttons' widths are
+    // measured once after, not as each of them changes.
+    property bool passing: false
+    function measure() {
+        if (passing)
+            return
+        // (Plain numbers: a pass makes no objects for the script heap.)
+        let full = 16, some = 16, none = 16
+        let full_n = 0, some_n = 0, none_n = 0
+        let used = 0, others = 0, rooms = 0
+        const n = slotItems.count
+        for (let i = 0; i < n; ++i) {
+            const m = slotItems.itemAt(i)
+            if (!m)
+                continue
+            const w0 = m.level_width(0), w1 = m.level_width(1), w2 = m.level_width(2)
+            if (w0 > 0) {
+                full += w0
+                ++full_n
+            }
+            if (w1 > 0) {
+                some += w1
+                ++some_n
+            }
+            if (w2 > 0) {
+                none += w2
+                ++none_n
+            }
+            if (m.kind === 3) {
+                ++rooms
+            } else {
+                const own = m.own_width()
+                if (own > 0) {
+                    used += own
+                    ++others
+                }
+            }
+        }
+        full += Math.max(0, full_n - 1) * 4
+        some += Math.max(0, some_n - 1) * 4
+        none += Math.max(0, none_n - 1) * 4
+        const free = slots.width - used - Math.max(0, others + rooms - 1) * 4
+        const shared = rooms === 0 ? 0 : Math.max(CustomizeState.open ? 24 : 0, Math.floor(free / rooms))
+        for (let i = 0; i < n; ++i) {
+            const m = slotItems.itemAt(i)
+            if (m)
+                m.width = m.kind === 3 ? shared : m.own_width()
+        }
+        room_width = shared
+        // Last: a change of the fit level makes buttons compact, which
+        // measures the row again.
+        const was = needed
+        const room = rooms > 0
+        if (was.full !== full || was.some !== some || was.none !== none || was.room !== room)
+            needed = { full: full, some: some, none: none, room: room }
+    }
     // The buttons show bare or labelled by the level: the row tells its slots.
     onFit_levelChanged: {
+        passing = true
         for (let i = 0; i < slotItems.count; ++i) {
             const it = slotItems.itemAt(i)
             if (it)
                 it.pass_state()
         }
+        passing = false
+        measure()
     }
     readonly property bool has_room: needed.room
     objectName: "toolbarRow" + toolbar_index
@@ -78,11 +148,14 @@ Item {
     // slot made while it is open makes its own).
     readonly property bool editing: CustomizeState.open
     onEditingChanged: {
+        passing = true
         for (let i = 0; i < slotItems.count; ++i) {
             const it = slotItems.itemAt(i)
             if (it)
                 it.set_editing(editing)
         }
+        passing = false
+        measure()
     }
     Rectangle {
         anchors.fill: parent
@@ -128,54 +201,6 @@ Item {
         return -1
     }
 
-    // The widths at the three levels, as a row of the items 4 px apart, 8 px
-    // in from each end, would take (an item of no width takes no gap).
-    readonly property var needed: {
-        const sums = [16, 16, 16]
-        const counted = [0, 0, 0]
-        let room = false
-        for (let i = 0; i < slotItems.count; ++i) {
-            const m = slotItems.itemAt(i)
-            if (!m)
-                continue
-            const widths = m.level_widths()
-            for (let k = 0; k < 3; ++k) {
-                if (widths[k] > 0) {
-                    sums[k] += widths[k]
-                    counted[k] += 1
-                }
-            }
-            room = room || m.kind === 3
-        }
-        for (let k = 0; k < 3; ++k)
-            sums[k] += Math.max(0, counted[k] - 1) * 4
-        return { full: sums[0], some: sums[1], none: sums[2], room: room }
-    }
-
-    // The width each room takes: what the other items and the gaps between
-    // them all leave of the row, shared alike (at least 24 px while Customize
-    // is open).
-    readonly property real room_width: {
-        let used = 0
-        let counted = 0
-        let rooms = 0
-        for (let i = 0; i < slotItems.count; ++i) {
-            const m = slotItems.itemAt(i)
-            if (!m)
-                continue
-            if (m.kind === 3) {
-                rooms += 1
-            } else if (m.width > 0) {
-                used += m.width
-                counted += 1
-            }
-        }
-        if (rooms === 0)
-            return 0
-        const free = slots.width - used - Math.max(0, counted + rooms - 1) * 4
-        return Math.max(CustomizeState.open ? 24 : 0, Math.floor(free / rooms))
-    }
-
     // The items from the left, each at its own width (a whole number of
     // pixels), a room at the width the others leave; without a room the
     // width they leave stays past the last one. An item of no width (a room
@@ -188,6 +213,7 @@ Item {
         height: 40
         spacing: 4
         onPositioningComplete: row.mark_overflow()
+        onWidthChanged: row.measure()
         Repeater {
             id: slotItems
             model: row.items
@@ -198,20 +224,16 @@ Item {
                 item.toolbar_index = row.toolbar_index
                 item.bar_row = row
                 item.complete()
+                // Once the row has every slot (the slots come in their order
+                // as the row is made).
+                if (slotItems.itemAt(slotItems.count - 1))
+                    row.measure()
             }
-            // The roles are set on the slot's properties of their names by
-            // the model, which keeps them up to date, in place of a binding each.
+            onItemRemoved: row.measure()
+            // The slot's place is set by the model, which keeps it up to
+            // date; the slot reads its roles from the model (ToolbarSlot).
             delegate: ToolbarSlot {
                 required index
-                required kind
-                required label
-                required tooltip
-                required icon
-                required checkable
-                required checked
-                required has_menu
-                required always_labelled
-                required labelled_when_compact
             }
         }
     }
@@ -221,11 +243,14 @@ Item {
     Connections {
         target: row.items
         function onDataChanged(from, to) {
+            row.passing = true
             for (let i = from.row; i <= to.row; ++i) {
                 const it = slotItems.itemAt(i)
                 if (it)
                     it.pass_roles(row.items)
             }
+            row.passing = false
+            row.measure()
         }
     }
 

@@ -13,19 +13,15 @@ Item {
     // row as it adds the slot.
     property Item bar_row: null
     property int toolbar_index: 0
-    // The item's place in its toolbar and its roles (the row's delegate takes
-    // them from its model).
+    // The item's place in its toolbar (the row's delegate takes it from its
+    // model) and its kind, read from the row's model as the slot completes
+    // (the row is made anew when its items change kind). The other roles are
+    // read from the model where they are used, as the row is told they
+    // changed: a role on every slot, kept up to date by the model, weighed
+    // more than the reads.
     property int index: 0
     readonly property alias item_index: slot.index
     property int kind: 0
-    property string label: ""
-    property string tooltip: ""
-    property int icon: 0
-    property bool checkable: false
-    property bool checked: false
-    property bool has_menu: false
-    property bool always_labelled: false
-    property bool labelled_when_compact: false
     // Whether the item's right end passes the row's width less 48 px while
     // the row overflows: set by the row after each layout of its items and
     // each change of its width or overflow (one pass over its slots in place
@@ -35,25 +31,31 @@ Item {
     // made from the row's components when the slot is complete: a Loader and
     // components of its own in every slot weighed more than the part itself.
     property Item part: null
-    // The widths the item takes at the row's three levels: with its label,
-    // with it where the item keeps it when compact, and with it where it is
-    // always shown. A separator 1 px, a room nothing, a button its own width
-    // with its label (it has one) or without. Read by the row's binding, which
-    // follows what they read, in place of three bindings in every slot.
-    function level_widths() {
+    // The width the item takes at the row's fit level `level`: with its
+    // label (0), with it where the item keeps it when compact (1), with it
+    // where it is always shown (2). A separator 1 px, a room nothing, a
+    // button its own width with its label (it has one) or without, by the
+    // item as the row's model has it now. Read as the row measures its items
+    // (ToolbarRow.measure), in place of three bindings in every slot.
+    function level_width(level) {
         if (kind === 2)
-            return [1, 1, 1]
+            return 1
         if (kind === 3 || !part)
-            return [0, 0, 0]
-        const bare = part.bare_width()
-        const full = label !== "" ? part.labelled_width() : bare
-        return [full, kind === 1 || labelled_when_compact || always_labelled ? full : bare,
-                kind === 1 || always_labelled ? full : bare]
+            return 0
+        if (level > 0 && kind !== 1) {
+            const items = bar_row ? bar_row.items : null
+            if (Rows.field(items, index, "always_labelled") !== true
+                    && (level === 2 || Rows.field(items, index, "labelled_when_compact") !== true))
+                return part.bare_width
+        }
+        return part.full_width
     }
-
-    // A room takes the width the row's other items leave; the others their
-    // own, rounded up to the whole pixel (one binding, no implicit width).
-    width: kind === 3 ? (bar_row ? bar_row.room_width : 0) : kind === 2 ? 1 : part ? Math.ceil(part.implicitWidth) : 0
+    // The width the item takes now, rounded up to the whole pixel, but a
+    // room's (the width the row's other items leave): the row sets it on the
+    // slot as it measures its items, in place of a binding in every slot.
+    function own_width() {
+        return kind === 2 ? 1 : kind !== 3 && part ? Math.ceil(part.implicitWidth) : 0
+    }
     implicitHeight: 40
     onOverflowingChanged: {
         if (part)
@@ -100,10 +102,15 @@ Item {
     function complete() {
         // Named once: its row and its place in it stay while it lives.
         objectName = "toolbarSlot" + toolbar_index + "_" + item_index
+        const items = bar_row ? bar_row.items : null
+        kind = Rows.field(items, index, "kind")
         if (bar_row && kind <= 1)
             part = bar_row.button_part.createObject(slot, {
-                slot: slot, visible: !overflowing, label: label, tooltip: tooltip, icon: icon, menu_arrow: has_menu,
-                checkable: checkable, checked: checked, compact: compact_now(), enabled: enabled_now() })
+                slot: slot, bar: bar_row, visible: !overflowing, label: Rows.field(items, index, "label"),
+                tooltip: Rows.field(items, index, "tooltip"), icon: Rows.field(items, index, "icon"),
+                menu_arrow: Rows.field(items, index, "has_menu") === true,
+                checkable: Rows.field(items, index, "checkable") === true,
+                checked: Rows.field(items, index, "checked") === true, compact: compact_now(), enabled: enabled_now() })
         else if (bar_row && kind === 2)
             part = bar_row.line_part.createObject(slot, { visible: !overflowing })
         // (An item that overflows is reported as the row marks it so.)

@@ -31,9 +31,11 @@ Item {
                 return
             if (Math.abs(mouse.x - press_x) > 6) {
                 const at = mapToItem(null, mouse.x, mouse.y)
+                const label = Rows.field(slot.bar_row.items, slot.item_index, "label")
                 CustomizeState.drag_label = slot.kind === 2 ? qsTranslate("ToolbarSlot", "Separator")
                                           : slot.kind === 3 ? qsTranslate("ToolbarSlot", "Room")
-                                          : slot.label !== "" ? slot.label : slot.tooltip
+                                          : label !== "" ? label
+                                          : Rows.field(slot.bar_row.items, slot.item_index, "tooltip")
                 CustomizeState.drag_x = at.x
                 CustomizeState.drag_y = at.y
                 CustomizeState.dragging = true

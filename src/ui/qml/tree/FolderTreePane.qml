@@ -77,6 +77,17 @@ Item {
     FolderTreeRowParts {
         id: row_parts
         display_index: root.display_index
+        // The tree's state its rows are marked by, held here once for them
+        // all (a row being let go, at -1, is never marked).
+        current_row: root.current_row
+        rename_row: root.rename_row
+        tree_focused: root.has_focus
+        drop_row: root.drop_row
+        // The rows whose roles the rows show.
+        rows: root.rows || null
+        // The rows' size, given to each as it comes and as it changes.
+        row_width: list.contentWidth
+        row_height: Theme.row_height
         // What a row's face tells of the pointer (TreeRowFace.Pointer).
         onPointer: (row, kind, x, y) => {
             switch (kind) {
@@ -104,32 +115,21 @@ Item {
             }
         }
     }
-    // The row a drag is over in this tree (none while no drag is over it),
+    // The row a drag is over in this tree (-1 while no drag is over it),
     // read once for all rows.
-    readonly property var drop_row: HitProbe.active && HitProbe.hit_b === 4 && HitProbe.hit_c === display_index
-                                    ? HitProbe.hit_a : undefined
+    readonly property int drop_row: HitProbe.active && HitProbe.hit_b === 4 && HitProbe.hit_c === display_index
+                                    ? HitProbe.hit_a : -1
 
-    // The row being renamed and the row with the focus frame: the tree's one
-    // name box and one frame are laid in them (made while shown), in place
-    // of a part in every row.
-    property Item rename_host: null
-    property Item focus_host: null
-    function track_parts(row) {
-        if (row.renaming)
-            rename_host = row
-        else if (rename_host === row)
-            rename_host = null
-        if (row.show_focus)
-            focus_host = row
-        else if (focus_host === row)
-            focus_host = null
-    }
+    // The row being renamed and the row with the focus frame (kept by the
+    // rows' parts): the tree's one name box and one frame are laid in them
+    // (made while shown), in place of a part in every row.
+    readonly property Item focus_host: row_parts.focus_host
     Loader {
         objectName: "rename_box"
         // Made anew in each row renamed, in its place from the first: a box
         // moved with the keyboard in it would lose the keyboard, which ends
         // the renaming.
-        property Item host: root.rename_host
+        property Item host: row_parts.rename_host
         active: false
         onHostChanged: {
             active = false
@@ -326,19 +326,11 @@ Item {
                 Accessible.focused: root.has_focus
                 delegate: FolderTreeRow {
                     id: tree_row
+                    // The row's place, set by the list as it makes or reuses the row.
+                    required index
                     // The row's values, from the rows' roles of the same
-                    // names: set by the list as it makes or reuses the row and
-                    // as they change, with no binding each.
-                    required label
-                    required icon
-                    required overlay
-                    required level
-                    required expanded
-                    required expandable
-                    required open
-                    required loading
-                    required ftp
-                    required selected
+                    // names, are set by its parts' maker as the list makes or
+                    // reuses the row and as they change, with no binding each.
                     parts: row_parts
                     // A row kept for reuse is culled, not hidden, by the list:
                     // hidden here, so that assistive technology never meets it.
@@ -348,31 +340,6 @@ Item {
                     // probe_display) the display its tree belongs to.
                     readonly property int probe_kind: 4
                     readonly property alias probe_index: tree_row.index
-                    // The row's marks from the tree's state, watched together:
-                    // the current row (1; a row being let go has the index -1,
-                    // never the current one, also while none is), the tree has
-                    // the keyboard (2), the row is renamed (4), a drag is over
-                    // it (8).
-                    readonly property int marks: (root.current_row >= 0 && index === root.current_row ? 1 : 0)
-                        | (root.has_focus ? 2 : 0)
-                        | (root.rename_row >= 0 && index === root.rename_row ? 4 : 0)
-                        | (index === root.drop_row ? 8 : 0)
-                    // Also as the row is made: a row made renamed or focused says so.
-                    onMarksChanged: {
-                        const was_renaming = renaming
-                        const was_focus = show_focus
-                        is_current = (marks & 1) !== 0
-                        tree_focused = (marks & 2) !== 0
-                        renaming = (marks & 4) !== 0
-                        drop_target = (marks & 8) !== 0
-                        show_focus = is_current && tree_focused
-                        // Above the rows after it: the rename message hangs below the row.
-                        z = renaming ? 1 : 0
-                        Accessible.focused = show_focus
-                        if (renaming !== was_renaming || show_focus !== was_focus)
-                            root.track_parts(this)
-                    }
-                    width: list.contentWidth
                 }
             }
         }

@@ -15,16 +15,13 @@ TreeRowItem {
     // technology reads as the name too; the state the face draws (the icon,
     // level, open, loading, ftp and the marks below) is TreeRowItem's, and
     // so are its overlay and its parts' maker.
-    // The row's place among the tree's rows, set by the list as it makes or
-    // reuses the row (-1 as it lets the row go).
-    required property int index
+    // The row's place among the tree's rows (TreeRowItem's index), set by the
+    // list as it makes or reuses the row (-1 as it lets the row go).
     readonly property alias row_index: root.index
-    // The row's marks, set by its tree as its state changes: the tree has the
-    // keyboard (tree_focused), the row is its current one, both (the focus
-    // frame), the row is renamed (renaming), a drag is over it (drop_target);
-    // the selection (selected) is the list's.
-    property bool is_current: false
-    property bool show_focus: false
+    // The row's marks (the tree has the keyboard, the row is its current one,
+    // both, it is renamed, a drag is over it) are set by TreeRowItem from the
+    // parts' maker as the row's place or the tree's state changes; the
+    // selection (selected) is the list's.
     // The parts that only some rows show at a time are made from the tree's
     // components (parts, its FolderTreeRowParts): a part written out in the
     // row would be made anew with every row, shown or not.
@@ -43,15 +40,14 @@ TreeRowItem {
             parts.pointer(row_index, kind, x, y)
     }
 
-    // The row's width is the tree's, set by the tree.
-    height: Theme.row_height
+    // The row's width and height are the tree's, set by its parts' maker.
 
     // The name assistive technology reads is the label (AccessibleItem's).
     Accessible.role: Accessible.TreeItem
     Accessible.selectable: true
     // Accessible.selected follows the selection from rare_parts' watch, and
     // Accessible.focused (the tree's current row has the keyboard for
-    // assistive technology) is set by the tree with show_focus: no binding
+    // assistive technology) is set by TreeRowItem with show_focus: no binding
     // each.
 
     // The parts that few rows show, made from the tree's components while the

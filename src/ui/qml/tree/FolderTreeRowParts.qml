@@ -4,8 +4,9 @@ import Orvanel.Ui
 // What the rows of one folder tree make while they show it, made from one
 // set of components for the tree (see FolderTreeRow's rare_parts): the
 // selection mark and the 16 px picture with the mark laid over it. Never
-// drawn itself.
-Item {
+// drawn itself. The tree's state the rows are marked by (the current row,
+// the renamed one, the one under a drag, the keyboard) is TreeRowParts'.
+TreeRowParts {
     visible: false
     // The display the tree belongs to, which its rows tell the drop probe.
     property int display_index: 0
