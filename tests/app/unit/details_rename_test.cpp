@@ -73,7 +73,7 @@ class DetailsRename : public WindowTest {
 // the keyboard, and no other line keeps one or ends the renaming. "z" typed
 // over the selected "b", each way of ending then gives what it gives where
 // the item stays; the name that lands sorts the item last, and F2 there
-// opens the editor on its new line.
+// opens the editor on its new line, also right after the last one there ended.
 TEST_F(DetailsRename, TheEditorFollowsItsItemToAnotherLineAndEndsAsItWould) {
   struct Case {
     const char* name;
@@ -112,11 +112,18 @@ TEST_F(DetailsRename, TheEditorFollowsItsItemToAnotherLineAndEndsAsItWould) {
     ASSERT_TRUE(wait_for([&] { return listed(*w, c.on_disk) && fs::exists(dir.host_path(c.on_disk)); }));
     EXPECT_EQ(fs::exists(dir.host_path("b.txt")), std::string(c.on_disk) == "b.txt");
 
-    // F2 on the item where it now is.
+    // F2 on the item where it now is, and on it again in the same turn as
+    // the renaming is cancelled: its line's row is renamed again before the
+    // parts it dropped are deleted.
     select(*w, {c.on_disk});
     press_f2(*w);
     ASSERT_TRUE(wait_for([&] { return rename_row(*w) == c.sorted_row; }));
     ASSERT_TRUE(wait_for([&] { return editor_on(*w, c.sorted_row, QString::fromStdString(c.on_disk)); })) << seen(*w);
+    emit w->face->rename_commit(0, c.sorted_row, 0, QString::fromStdString(c.on_disk));
+    EXPECT_TRUE(editors(*w).empty()) << seen(*w);
+    start_inline_rename(*w, 0);
+    ASSERT_TRUE(wait_for([&] { return editor_on(*w, c.sorted_row, QString::fromStdString(c.on_disk)); })) << seen(*w);
+    EXPECT_TRUE(display_active_tab(*w, 0)->rename.entry) << "the second editor ended the renaming";
     type(*w, Qt::Key_Escape);
     ASSERT_TRUE(wait_for([&] { return editors(*w).empty(); }));
     w->view->close();

@@ -361,6 +361,14 @@ Rectangle {
             line_rows = Qt.createComponent("DetailsLineRow.qml")
         return line_rows
     }
+    // The component of the rare parts of the Details rows (DetailsRowExtras),
+    // made with the first row that shows one.
+    property Component row_extras: null
+    function row_extras_maker() {
+        if (!row_extras)
+            row_extras = Qt.createComponent("DetailsRowExtras.qml")
+        return row_extras
+    }
     // A new line's row: one made ahead, else made now.
     function take_line_row(line) {
         const row = spare_rows.pop()
