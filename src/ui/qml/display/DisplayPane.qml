@@ -361,13 +361,20 @@ Rectangle {
             line_rows = Qt.createComponent("DetailsLineRow.qml")
         return line_rows
     }
-    // The component of the rare parts of the Details rows (DetailsRowExtras),
-    // made with the first row that shows one.
+    // The components of the rare parts of the Details rows (DetailsRowExtras)
+    // and of their folder expander (DetailsRowExpander), each made with the
+    // first row that shows one.
     property Component row_extras: null
     function row_extras_maker() {
         if (!row_extras)
             row_extras = Qt.createComponent("DetailsRowExtras.qml")
         return row_extras
+    }
+    property Component row_expander: null
+    function row_expander_maker() {
+        if (!row_expander)
+            row_expander = Qt.createComponent("DetailsRowExpander.qml")
+        return row_expander
     }
     // A new line's row: one made ahead, else made now.
     function take_line_row(line) {

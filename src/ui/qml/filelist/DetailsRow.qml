@@ -109,17 +109,13 @@ ItemPointerArea {
         // item is cut; read before them by assistive technology.
         //
         // The folder expander, shown on a folder's row while expanders are
-        // shown: one drawn item a row that reads the cells, and places and
-        // fades itself with them (a file's row has no chevron, nothing to
-        // press, and nothing for assistive technology there). What only some
-        // rows show (the label mark, the cloud badge and the in-place editor,
-        // DetailsRowExtras) is made only on those, as they come to show it,
-        // and put after the expander, before the cells.
-        FolderExpander {
-            z: 1
-            cells: cells
-            onToggled: root.view.expand_toggled(root.row_index)
-        }
+        // shown (DetailsRowExpander): one drawn item that reads the cells,
+        // and places and fades itself with them, made only on those rows (a
+        // file's row has no chevron, nothing to press, and nothing for
+        // assistive technology there). What only some rows show (the label
+        // mark, the cloud badge and the in-place editor, DetailsRowExtras) is
+        // made only on those too. Each is made as the row comes to show it
+        // and put before the cells, the expander first.
         // The icon, the name and the text cells of the other columns, drawn by
         // one item; the rest of the Name column's place is the Name cell's above.
         // As high as the theme's rows (as the row), drawn faded while the item is cut.
@@ -128,6 +124,21 @@ ItemPointerArea {
             theme_look: true
             draws_icon: true
             onExtrasChanged: root.show_extras()
+            onHas_expanderChanged: root.show_expander()
+        }
+    }
+    property Item expander: null
+    function show_expander() {
+        if (cells.has_expander && !expander) {
+            const maker = view ? view.row_expander_maker() : Qt.createComponent("DetailsRowExpander.qml")
+            expander = maker.createObject(frame, { row: root, cells: cells })
+            FileList.stack_before(expander, extras ? extras : cells)
+        } else if (!cells.has_expander && expander) {
+            // It stops reading the cells at once; its deletion waits for the event loop.
+            expander.visible = false
+            expander.cells = null
+            expander.destroy()
+            expander = null
         }
     }
     // The rare parts, made from the view's component (one for all its rows)
