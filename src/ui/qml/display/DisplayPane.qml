@@ -405,15 +405,8 @@ Rectangle {
             line_rows = Qt.createComponent("DetailsLineRow.qml")
         return line_rows
     }
-    // The components of the rare parts of the Details rows (DetailsRowExtras)
-    // and of their folder expander (DetailsRowExpander), each made with the
-    // first row that shows one.
-    property Component row_extras: null
-    function row_extras_maker() {
-        if (!row_extras)
-            row_extras = Qt.createComponent("DetailsRowExtras.qml")
-        return row_extras
-    }
+    // The component of the Details rows' folder expanders
+    // (DetailsRowExpander), made with the first row that shows one.
     property Component row_expander: null
     function row_expander_maker() {
         if (!row_expander)

@@ -112,10 +112,69 @@ ItemPointerArea {
         // shown (DetailsRowExpander): one drawn item that reads the cells,
         // and places and fades itself with them, made only on those rows (a
         // file's row has no chevron, nothing to press, and nothing for
-        // assistive technology there). What only some rows show (the label
-        // mark, the cloud badge and the in-place editor, DetailsRowExtras) is
-        // made only on those too. Each is made as the row comes to show it
-        // and put before the cells, the expander first.
+        // assistive technology there), first among the row's elements for
+        // assistive technology. With what only some rows show, made only on
+        // those (the label mark, the cloud badge and the in-place editor).
+        Loader {
+            id: rare_parts
+            z: 1
+            active: cells.extras
+            // Placed and faded as it is made, on the few rows that make it.
+            sourceComponent: Item {
+                x: cells.name_x
+                opacity: cells.cut ? 0.5 : 1.0
+                Loader {
+                    active: root.row !== null && root.row.label_colour !== 0
+                    x: cells.icon_x + 10
+                    y: Theme.row_height / 2 + 1
+                    sourceComponent: Rectangle {
+                        width: 9
+                        height: 9
+                        radius: 4.5
+                        color: root.row ? FileList.packed_colour(root.row.label_colour) : "transparent"
+                        border.width: 1.5
+                        border.color: Theme.surface
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: qsTranslate("FileList", "Label: %1").arg(root.row ? root.row.label : "")
+                        Accessible.ignored: !visible
+                    }
+                }
+                Loader {
+                    active: cells.badge
+                    x: cells.name_start + cells.name_drawn_width + 8
+                    y: (root.height - 16) / 2
+                    sourceComponent: CloudGlyph {
+                        readonly property int cloud: root.row ? root.row.cloud : 0
+                        width: 16
+                        height: 16
+                        color: cloud === 3 ? Theme.accent : Theme.text_secondary
+                        fill: cloud === 1 ? "transparent" : color
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: cloud === 1 ? qsTranslate("FileList", "Online only")
+                            : cloud === 2 ? qsTranslate("FileList", "On this device")
+                            : qsTranslate("FileList", "Always on this device")
+                    }
+                }
+                Loader {
+                    active: root.editing
+                    x: cells.name_start
+                    y: (Theme.row_height - 24) / 2
+                    width: Math.max(96, cells.name_width - cells.name_start - 8)
+                    // The editor's type loads at the first renaming, not with the rows.
+                    function make() {
+                        setSource("InlineRenameEditor.qml", {
+                            request: Qt.binding(() => root.view.rename_editor)
+                        })
+                    }
+                    Component.onCompleted: if (active) make()
+                    onActiveChanged: if (active && source.toString() === "") make()
+                    onLoaded: {
+                        item.rename_edited.connect(text => root.view.rename_edited(text))
+                        item.rename_finished.connect((code, text) => root.view.rename_finished(root.row_index, code, text))
+                    }
+                }
+            }
+        }
         // The icon, the name and the text cells of the other columns, drawn by
         // one item; the rest of the Name column's place is the Name cell's above.
         // As high as the theme's rows (as the row), drawn faded while the item is cut.
@@ -123,36 +182,31 @@ ItemPointerArea {
             id: cells
             theme_look: true
             draws_icon: true
-            onExtrasChanged: root.show_extras()
             onHas_expanderChanged: root.show_expander()
         }
     }
+    // The expander is made once the row is complete, as a loader makes its
+    // item, from the view's component (one for all its rows), as the cells
+    // come to show one, and dropped as they stop.
+    property bool made: false
+    Component.onCompleted: {
+        made = true
+        show_expander()
+    }
     property Item expander: null
     function show_expander() {
+        if (!made)
+            return
         if (cells.has_expander && !expander) {
             const maker = view ? view.row_expander_maker() : Qt.createComponent("DetailsRowExpander.qml")
             expander = maker.createObject(frame, { row: root, cells: cells })
-            FileList.stack_before(expander, extras ? extras : cells)
+            FileList.stack_before(expander, rare_parts)
         } else if (!cells.has_expander && expander) {
             // It stops reading the cells at once; its deletion waits for the event loop.
             expander.visible = false
             expander.cells = null
             expander.destroy()
             expander = null
-        }
-    }
-    // The rare parts, made from the view's component (one for all its rows)
-    // as the cells come to show one and dropped as they stop: the editor
-    // among them is the editing row's, whichever line that is now.
-    property Item extras: null
-    function show_extras() {
-        if (cells.extras && !extras) {
-            const maker = view ? view.row_extras_maker() : Qt.createComponent("DetailsRowExtras.qml")
-            extras = maker.createObject(frame, { row: root, cells: cells })
-            FileList.stack_before(extras, cells)
-        } else if (!cells.extras && extras) {
-            extras.drop()
-            extras = null
         }
     }
     // The selected row's mark and the focused row's ring (DetailsRowMarks), by
