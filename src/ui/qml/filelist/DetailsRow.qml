@@ -185,18 +185,10 @@ ItemPointerArea {
             onHas_expanderChanged: root.show_expander()
         }
     }
-    // The expander is made once the row is complete, as a loader makes its
-    // item, from the view's component (one for all its rows), as the cells
-    // come to show one, and dropped as they stop.
-    property bool made: false
-    Component.onCompleted: {
-        made = true
-        show_expander()
-    }
+    // The expander, made from the view's component (one for all its rows)
+    // as the cells come to show one, and dropped as they stop.
     property Item expander: null
     function show_expander() {
-        if (!made)
-            return
         if (cells.has_expander && !expander) {
             const maker = view ? view.row_expander_maker() : Qt.createComponent("DetailsRowExpander.qml")
             expander = maker.createObject(frame, { row: root, cells: cells })
