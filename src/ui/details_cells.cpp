@@ -323,11 +323,20 @@ void DetailsCells::set_drawn(T& field, const T& value, void (DetailsCells::*chan
   update();
 }
 
-void DetailsCells::set_expanders(bool shown) { set_drawn(m_expanders, shown, &DetailsCells::nameChanged); }
+void DetailsCells::set_expanders(bool shown) {
+  set_drawn(m_expanders, shown, &DetailsCells::nameChanged);
+  tell_expander();
+}
 void DetailsCells::set_name_color(const QColor& color) { set_drawn(m_name_color, color, &DetailsCells::nameChanged); }
 void DetailsCells::set_name_shown(bool shown) {
   set_drawn(m_name_shown, shown, &DetailsCells::nameChanged);
   tell_extras();
+}
+
+void DetailsCells::tell_expander() {
+  if (expander_shown() == m_expander_told) return;
+  m_expander_told = expander_shown();
+  emit has_expanderChanged();
 }
 
 void DetailsCells::tell_extras() {
@@ -644,6 +653,7 @@ void DetailsCells::fill_marks() {
   tell_reader();
   show_picture();
   update();
+  tell_expander();
   tell_extras();
 }
 

@@ -64,6 +64,8 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   // expander's pointer band in the item's, -1 on a row without one.
   Q_PROPERTY(bool expanders READ expanders WRITE set_expanders NOTIFY nameChanged)
   Q_PROPERTY(bool expander_shown READ expander_shown NOTIFY nameChanged)
+  // Whether the row shows the folder expander (expander_shown), told only as it changes.
+  Q_PROPERTY(bool has_expander READ expander_shown NOTIFY has_expanderChanged)
   Q_PROPERTY(double expander_x READ expander_x NOTIFY nameChanged)
   Q_PROPERTY(double expander_band READ expander_band NOTIFY nameChanged)
   Q_PROPERTY(double icon_x READ icon_x NOTIFY nameChanged)
@@ -202,6 +204,7 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   void marksChanged();
   void pictureChanged();
   void extrasChanged();
+  void has_expanderChanged();
 
  protected:
   void componentComplete() override;
@@ -261,6 +264,8 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   void set_drawn(T& field, const T& value, void (DetailsCells::*changed)());
   // extrasChanged once extras() is other than last told.
   void tell_extras();
+  // has_expanderChanged once expander_shown() is other than last told.
+  void tell_expander();
   // Tells the reader of a change of what it reads.
   void tell_reader();
 
@@ -315,6 +320,7 @@ class DetailsCells : public QQuickItem, public AccessibleParts {
   QColor m_name_color;
   bool m_name_shown = true;
   bool m_extras_told = false;  // extras() as last told
+  bool m_expander_told = false;  // expander_shown() as last told
 };
 
 }  // namespace orv::ui

@@ -210,6 +210,12 @@ class FileList : public QObject {
   Q_INVOKABLE void hand_to(QObject* object, QObject* owner) const {
     if (object && owner) object->setParent(owner);
   }
+  // `item` goes before `sibling` among their parent's children: drawn under
+  // it and read before it by assistive technology (a part made later than
+  // its siblings, in its place among them).
+  Q_INVOKABLE void stack_before(QQuickItem* item, QQuickItem* sibling) const {
+    if (item && sibling) item->stackBefore(sibling);
+  }
   // Assistive technology is told again of the list's row that has the
   // keyboard, or of the list (it shows another folder or tab).
   Q_INVOKABLE void tell_keyboard(QQuickItem* list) const;

@@ -294,7 +294,7 @@ TEST_F(Navigation, AFolderRowsExpanderOpensAndClosesItHere) {
   };
   std::function<QQuickItem*(QQuickItem*)> expander = [&](QQuickItem* item) -> QQuickItem* {
     for (QQuickItem* c : item->childItems()) {
-      if (QString::fromLatin1(c->metaObject()->className()).contains(QLatin1String("FolderExpander"))) return c;
+      if (c->inherits("orv::ui::FolderExpander")) return c;
       if (QQuickItem* found = expander(c)) return found;
     }
     return nullptr;

@@ -81,6 +81,19 @@ class DetailsExpanderAccessibility(uitest.GalleryUnderX):
             self.assertIsNotNone(row, name)
             self.assertEqual(self.buttons_in(row), buttons, name)
 
+    def test_expanders_come_and_go_with_the_setting(self):
+        # Turned off, no row has one; turned on again, the folder rows have
+        # theirs again, before their other parts.
+        shown = [("Photos", ["Open Photos here"]), ("notes.txt", []), ("Work", ["Open Work here"])]
+        for allowed, expected in [(False, [(name, []) for name, _ in shown]), (True, shown)]:
+            self.g.command(display=0, set={"can_expand_folders": allowed})
+            for name, buttons in expected:
+                uitest.until(lambda: self.buttons_in(self.node(self.pyatspi.ROLE_LIST_ITEM, name)) == buttons,
+                             what=f"{name} with {buttons} while expanders are {'on' if allowed else 'off'}")
+        row = self.node(self.pyatspi.ROLE_LIST_ITEM, "Work")
+        children = [row.getChildAtIndex(i) for i in range(row.childCount)]
+        self.assertEqual([c.name for c in children][:2], ["Open Work here", "Label: Red"])
+
     def test_the_label_mark_stands_beside_the_expander(self):
         for name, marks in [("Work", ["Label: Red"]), ("plan.txt", ["Label: Red"]), ("Photos", []), ("Shared", [])]:
             row = self.node(self.pyatspi.ROLE_LIST_ITEM, name)

@@ -515,19 +515,22 @@ TEST_F(DetailsCellsTest, TheNamePlaceLaysOutByDepthExpandersBadgeAndRenaming) {
     shown.is_folder = c.folder;
     shown.cloud = c.cloud;
     const double start_before = cells->name_start(), room_before = cells->name_room();
-    const bool extras_before = cells->extras();
-    int told = 0, extras_told = 0;
+    const bool extras_before = cells->extras(), expander_before = cells->expander_shown();
+    int told = 0, extras_told = 0, expander_told = 0;
     const auto link = QObject::connect(cells, &DetailsCells::nameChanged, [&] { ++told; });
     const auto extras_link = QObject::connect(cells, &DetailsCells::extrasChanged, [&] { ++extras_told; });
+    const auto expander_link = QObject::connect(cells, &DetailsCells::has_expanderChanged, [&] { ++expander_told; });
     rows.set_row(0, shown);
-    const bool extras_between = cells->extras();
+    const bool extras_between = cells->extras(), expander_between = cells->expander_shown();
     const int extras_told_between = extras_told;
     cells->set_expanders(c.expanders);
     cells->set_name_shown(!c.renaming);
     QObject::disconnect(link);
     QObject::disconnect(extras_link);
-    // Whether the row shows a rare part is told as it changes (by the row's
-    // marks, then by renaming), and only then.
+    QObject::disconnect(expander_link);
+    // Whether the row shows a rare part, and the expander, is told as it
+    // changes (by the row's marks, then by expanders shown or renaming), and only then.
+    EXPECT_EQ(expander_told, int(expander_before != expander_between) + int(expander_between != c.expander));
     EXPECT_EQ(extras_told_between, extras_before != extras_between ? 1 : 0);
     EXPECT_EQ(extras_told - extras_told_between, extras_between != c.extras ? 1 : 0);
     EXPECT_EQ(cells->expander_shown(), c.expander);

@@ -14,8 +14,16 @@ DetailsRow {
         const model_row = line ? line.row_model : null
         return model_row ? model_row.selected : false
     }
-    row_index: line ? line.row_index : -1
-    editing: view !== null && view.rename_row >= 0 && view.rename_row === row_index
+    // (the line and the view read once: each read of them is a dependency more)
+    row_index: {
+        const at = line
+        return at ? at.row_index : -1
+    }
+    editing: {
+        const pane = view
+        const renamed = pane !== null ? pane.rename_row : -1
+        return renamed >= 0 && renamed === row_index
+    }
     // The row's size, the line's (the view's Details width, the theme's row
     // height), and what it shows of the view's state for its index: the drop's row
     // (a line without a row, its index -1, never is), the focused row, the

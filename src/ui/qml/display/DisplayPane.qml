@@ -14,26 +14,61 @@ Rectangle {
     property int display: -1
     property DisplayRow record: MainWindow.displays_model && display >= 0
                                  ? MainWindow.displays_model.object_at(display) : null
-    readonly property int index_: display >= 0 ? display : record ? record.display : 0
+    readonly property int index_: {
+        const r = record
+        return display >= 0 ? display : r ? r.display : 0
+    }
 
-    readonly property int view_mode: record ? record.view_mode : 0
-    readonly property var rows: record ? record.rows : null
+    // Bindings read the record once, into a constant: each read of it is a
+    // dependency more.
+    readonly property int view_mode: {
+        const r = root.record
+        return r ? r.view_mode : 0
+    }
+    readonly property var rows: {
+        const r = root.record
+        return r ? r.rows : null
+    }
     // The rows each view shows: only the view of the view mode has them. As
     // properties, they change only with their value: a delegate model given
     // its model again (a change between two icon views) makes its items anew.
     readonly property QtObject details_rows_shown: view_mode === 0 ? rows : null
     readonly property QtObject list_rows_shown: view_mode === 1 ? rows : null
     readonly property QtObject icon_rows_shown: view_mode >= 2 ? rows : null
-    readonly property int row_total: rows ? rows.count : 0
-    readonly property bool rows_replacing: rows ? rows.replacing : false
+    readonly property int row_total: {
+        const r = rows
+        return r ? r.count : 0
+    }
+    readonly property bool rows_replacing: {
+        const r = rows
+        return r ? r.replacing : false
+    }
     // What the rows read of the record. Its object can go before the rows
     // (the display closing): they then read these, never a null record.
-    readonly property int current_row: record ? record.current_row : -1
-    readonly property int rename_row: record ? record.rename_row : -1
-    readonly property var rename_editor: record ? record.rename_editor : null
-    readonly property var columns: record ? record.columns : null
-    readonly property bool can_expand_folders: record !== null && record.can_expand_folders
-    readonly property int thumb_size: record ? record.thumb_size : 128
+    readonly property int current_row: {
+        const r = root.record
+        return r ? r.current_row : -1
+    }
+    readonly property int rename_row: {
+        const r = root.record
+        return r ? r.rename_row : -1
+    }
+    readonly property var rename_editor: {
+        const r = root.record
+        return r ? r.rename_editor : null
+    }
+    readonly property var columns: {
+        const r = root.record
+        return r ? r.columns : null
+    }
+    readonly property bool can_expand_folders: {
+        const r = root.record
+        return r !== null && r.can_expand_folders
+    }
+    readonly property int thumb_size: {
+        const r = root.record
+        return r ? r.thumb_size : 128
+    }
     readonly property bool list_has_focus: file_focus.activeFocus
     // The list itself has the keyboard (not its in-place editor): what assistive technology is told.
     readonly property bool list_has_keyboard: list_has_focus && root.Window.activeFocusItem === file_focus
@@ -56,7 +91,10 @@ Rectangle {
         : thumb_size + 16
     readonly property int items_per_row: view_mode <= 1 ? 1 : Math.max(1, Math.floor((width - 8 - 16) / tile_width))
     readonly property int page_lines: Math.max(1, Math.floor((file_area.height - 16) / density_row))
-    readonly property real details_width: Math.max(width, (record ? record.content_width : 0) + 8)
+    readonly property real details_width: {
+        const r = record
+        return Math.max(width, (r ? r.content_width : 0) + 8)
+    }
     readonly property real header_height: Theme.density === 0 ? 28 : Theme.density === 2 ? 40 : 32
 
     // The active view's offsets: 0 or negative.
@@ -87,7 +125,10 @@ Rectangle {
     color: Theme.surface
     radius: 8
     border.width: 1
-    border.color: record && record.active ? Theme.border_strong : Theme.border
+    border.color: {
+        const r = record
+        return r && r.active ? Theme.border_strong : Theme.border
+    }
     clip: true
 
     // --- what the rows and the file area raise -------------------------------
@@ -269,7 +310,10 @@ Rectangle {
         for (const maker of spare_makers)
             maker.onStatusChanged = null
     }
-    readonly property bool awaiting_rows: rows !== null && rows.awaiting
+    readonly property bool awaiting_rows: {
+        const r = rows
+        return r !== null && r.awaiting
+    }
     onAwaiting_rowsChanged: {
         if (awaiting_rows) {
             spare_start.restart()
@@ -360,6 +404,14 @@ Rectangle {
         if (!line_rows)
             line_rows = Qt.createComponent("DetailsLineRow.qml")
         return line_rows
+    }
+    // The component of the Details rows' folder expanders
+    // (DetailsRowExpander), made with the first row that shows one.
+    property Component row_expander: null
+    function row_expander_maker() {
+        if (!row_expander)
+            row_expander = Qt.createComponent("DetailsRowExpander.qml")
+        return row_expander
     }
     // A new line's row: one made ahead, else made now.
     function take_line_row(line) {
@@ -565,15 +617,23 @@ Rectangle {
         Loader {
             id: filter_loader
             objectName: "filter_slot"
-            active: root.record !== null && root.record.filter_shown
+            active: {
+                const r = root.record
+                return r !== null && r.filter_shown
+            }
             width: root.width
             height: active ? 40 : 0
-            Component.onCompleted: setSource("FilterBar.qml", {
-                width: Qt.binding(() => root.width),
-                record: Qt.binding(() => root.record),
-                display: Qt.binding(() => root.index_),
-                focus_list: Qt.binding(() => root.focus_list)
-            })
+            // Its source and bindings are given as it first shows, not with every display.
+            function make() {
+                setSource("FilterBar.qml", {
+                    width: Qt.binding(() => root.width),
+                    record: Qt.binding(() => root.record),
+                    display: Qt.binding(() => root.index_),
+                    focus_list: Qt.binding(() => root.focus_list)
+                })
+            }
+            Component.onCompleted: if (active) make()
+            onActiveChanged: if (active && source.toString() === "") make()
             // A bar opened from the list (the filter command, "*")
             // takes the typing.
             onLoaded: if (root.list_has_focus) item.take_focus()
@@ -795,7 +855,10 @@ Rectangle {
                     highlightFollowsCurrentItem: false
                     model: details_rows
                     Accessible.role: Accessible.List
-                    Accessible.name: root.record ? root.record.list_label : ""
+                    Accessible.name: {
+                        const r = root.record
+                        return r ? r.list_label : ""
+                    }
                     // Only the list of the view shown is there for assistive technology.
                     Accessible.focused: visible && root.list_has_keyboard
                     Accessible.ignored: !visible
@@ -862,21 +925,27 @@ Rectangle {
             }
             Loader {
                 objectName: "loading_placeholder"
-                active: root.record !== null && root.record.listing_state === 1
+                active: {
+                    const r = root.record
+                    return r !== null && r.listing_state === 1
+                }
                 width: root.width
                 // Its type loads when it first shows, not with the display.
                 source: "LoadingPlaceholder.qml"
             }
             Loader {
                 objectName: "find_in_folder"
-                active: root.record !== null && root.record.typed_action !== ""
+                active: {
+                    const r = root.record
+                    return r !== null && r.typed_action !== ""
+                }
                 // Its type loads when it first shows, not with the display.
                 function make() {
                     setSource("FindInFolderBar.qml", {
                         objectName: "find_in_folder_bar",
-                        typed_text: Qt.binding(() => root.record ? root.record.typed_text : ""),
-                        action_text: Qt.binding(() => root.record ? root.record.typed_action : ""),
-                        no_match: Qt.binding(() => root.record !== null && root.record.typed_no_match),
+                        typed_text: Qt.binding(() => { const r = root.record; return r ? r.typed_text : "" }),
+                        action_text: Qt.binding(() => { const r = root.record; return r ? r.typed_action : "" }),
+                        no_match: Qt.binding(() => { const r = root.record; return r !== null && r.typed_no_match }),
                         area_width: Qt.binding(() => root.width),
                         area_height: Qt.binding(() => file_area.height)
                     })
@@ -887,7 +956,10 @@ Rectangle {
             Loader {
                 id: state_panel
                 objectName: "state_panel"
-                active: root.record !== null && root.record.listing_state > 1
+                active: {
+                    const r = root.record
+                    return r !== null && r.listing_state > 1
+                }
                 // Its type loads when it first shows, not with the display.
                 readonly property real natural_width: item ? item.natural_width : 0
                 readonly property real natural_height: item ? item.natural_height : 0
@@ -899,10 +971,10 @@ Rectangle {
                         x: Qt.binding(() => (root.width - Math.min(state_panel.natural_width,
                                                                    Math.max(0, root.width - 32))) / 2),
                         y: Qt.binding(() => (file_area.height - state_panel.natural_height) / 2),
-                        title: Qt.binding(() => root.record ? root.record.panel_title : ""),
-                        hint: Qt.binding(() => root.record ? root.record.panel_hint : ""),
-                        action_text: Qt.binding(() => root.record ? root.record.panel_action : ""),
-                        error: Qt.binding(() => root.record !== null && root.record.panel_is_failure),
+                        title: Qt.binding(() => { const r = root.record; return r ? r.panel_title : "" }),
+                        hint: Qt.binding(() => { const r = root.record; return r ? r.panel_hint : "" }),
+                        action_text: Qt.binding(() => { const r = root.record; return r ? r.panel_action : "" }),
+                        error: Qt.binding(() => { const r = root.record; return r !== null && r.panel_is_failure }),
                         icon_kind: Qt.binding(() => root.record && root.record.panel_is_failure ? 20 : 18)
                     })
                 }
@@ -918,15 +990,42 @@ Rectangle {
             width: root.width - 2
             height: 23
             bottom_radius: 7
-            is_destination: root.record !== null && root.record.dimmed
-            items_text: root.record ? root.record.status_text : ""
-            free_text: root.record ? root.record.free_text : ""
-            used_fraction: root.record ? root.record.used_fraction : 0
-            hidden_count: root.record ? root.record.hidden_count : 0
-            hidden_names: root.record ? root.record.hidden_tip : ""
-            filtered: root.record !== null && root.record.filter_active
-            filter_error: root.record ? root.record.filter_error : ""
-            format_text: root.record ? root.record.format_source : ""
+            is_destination: {
+                const r = root.record
+                return r !== null && r.dimmed
+            }
+            items_text: {
+                const r = root.record
+                return r ? r.status_text : ""
+            }
+            free_text: {
+                const r = root.record
+                return r ? r.free_text : ""
+            }
+            used_fraction: {
+                const r = root.record
+                return r ? r.used_fraction : 0
+            }
+            hidden_count: {
+                const r = root.record
+                return r ? r.hidden_count : 0
+            }
+            hidden_names: {
+                const r = root.record
+                return r ? r.hidden_tip : ""
+            }
+            filtered: {
+                const r = root.record
+                return r !== null && r.filter_active
+            }
+            filter_error: {
+                const r = root.record
+                return r ? r.filter_error : ""
+            }
+            format_text: {
+                const r = root.record
+                return r ? r.format_source : ""
+            }
             thumbnails_view: root.view_mode === 5
             thumb_size: root.thumb_size
             onThumb_size_changed: size => MainWindow.set_pane_thumb_size(root.index_, size)

@@ -109,18 +109,14 @@ ItemPointerArea {
         // item is cut; read before them by assistive technology.
         //
         // The folder expander, shown on a folder's row while expanders are
-        // shown: one drawn item a row that reads the cells, and places and
-        // fades itself with them (a file's row has no chevron, nothing to
-        // press, and nothing for assistive technology there). With what only
-        // some rows show, made only on those (the label mark, the cloud badge
-        // and the in-place editor), first among the row's elements for
-        // assistive technology.
-        FolderExpander {
-            z: 1
-            cells: cells
-            onToggled: root.view.expand_toggled(root.row_index)
-        }
+        // shown (DetailsRowExpander): one drawn item that reads the cells,
+        // and places and fades itself with them, made only on those rows (a
+        // file's row has no chevron, nothing to press, and nothing for
+        // assistive technology there), first among the row's elements for
+        // assistive technology. With what only some rows show, made only on
+        // those (the label mark, the cloud badge and the in-place editor).
         Loader {
+            id: rare_parts
             z: 1
             active: cells.extras
             // Placed and faded as it is made, on the few rows that make it.
@@ -186,6 +182,23 @@ ItemPointerArea {
             id: cells
             theme_look: true
             draws_icon: true
+            onHas_expanderChanged: root.show_expander()
+        }
+    }
+    // The expander, made from the view's component (one for all its rows)
+    // as the cells come to show one, and dropped as they stop.
+    property Item expander: null
+    function show_expander() {
+        if (cells.has_expander && !expander) {
+            const maker = view ? view.row_expander_maker() : Qt.createComponent("DetailsRowExpander.qml")
+            expander = maker.createObject(frame, { row: root, cells: cells })
+            FileList.stack_before(expander, rare_parts)
+        } else if (!cells.has_expander && expander) {
+            // It stops reading the cells at once; its deletion waits for the event loop.
+            expander.visible = false
+            expander.cells = null
+            expander.destroy()
+            expander = null
         }
     }
     // The selected row's mark and the focused row's ring (DetailsRowMarks), by
