@@ -36,26 +36,6 @@ constexpr std::array<HostFace::ThemeSignal, 20> kButtonLooks = {
 constexpr double kGlyphSize = 16, kDropSize = 10, kGap = 8;
 constexpr int kDropKind = 6;
 
-// The background: the box filled, its corners rounded by 4 px, with a line
-// of 1 px just inside its edge where bordered.
-void draw_back(QPainter* painter, const QRectF& box, const QColor& fill, const QColor& border) {
-  constexpr double kRadius = 4;
-  const bool bordered = border.isValid() && border.alpha() > 0;
-  if (!bordered && (!fill.isValid() || fill.alpha() == 0)) return;
-  painter->save();
-  painter->setRenderHint(QPainter::Antialiasing, true);
-  if (bordered) {
-    painter->setPen(QPen(border, 1));
-    painter->setBrush(fill.isValid() ? fill : QColor(Qt::transparent));
-    painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
-  } else {
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(fill);
-    painter->drawRoundedRect(box, kRadius, kRadius);
-  }
-  painter->restore();
-}
-
 }  // namespace
 
 ButtonHost::ButtonHost(QQuickItem* parent) : FaceHost(parent) {
@@ -218,7 +198,7 @@ void ButtonHost::show_colours(const Colours& colours) {
 QSGNode* ButtonHost::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   const QRectF box(0, 0, width(), height());
   return painted_node(*this, old, [box, fill = m_fill_shown, border = m_border](QPainter* p) {
-    draw_back(p, box, fill, border);
+    draw_face_fill(p, box, fill, border);
   });
 }
 

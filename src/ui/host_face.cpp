@@ -91,14 +91,21 @@ SharedGlobals* globals_of(QQuickItem* item) {
 
 }  // namespace
 
-void draw_face_fill(QPainter* painter, const QRectF& box, const QColor& colour) {
-  if (!colour.isValid() || colour.alpha() == 0) return;
+void draw_face_fill(QPainter* painter, const QRectF& box, const QColor& colour, const QColor& border) {
+  const bool bordered = border.isValid() && border.alpha() > 0;
+  if (!bordered && (!colour.isValid() || colour.alpha() == 0)) return;
   constexpr double kRadius = 4;
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing, true);
-  painter->setPen(Qt::NoPen);
-  painter->setBrush(colour);
-  painter->drawRoundedRect(box, kRadius, kRadius);
+  if (bordered) {
+    painter->setPen(QPen(border, 1));
+    painter->setBrush(colour.isValid() ? colour : QColor(Qt::transparent));
+    painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
+  } else {
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colour);
+    painter->drawRoundedRect(box, kRadius, kRadius);
+  }
   painter->restore();
 }
 

@@ -29,8 +29,9 @@ struct ControlDrawing {
 };
 
 // A face's background: `box` filled in `colour` with corners rounded by
-// 4 px; nothing where the colour is transparent.
-void draw_face_fill(QPainter* painter, const QRectF& box, const QColor& colour);
+// 4 px, with a line of 1 px in `border` just inside its edge where given;
+// nothing where both are transparent.
+void draw_face_fill(QPainter* painter, const QRectF& box, const QColor& colour, const QColor& border = {});
 
 // A key pressed on a button, the host of a face (which watches the host's
 // keys): Space and Return press it (its activate()), Shift+F10 and the Menu
